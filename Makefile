@@ -1,0 +1,35 @@
+# Two entry points for a fresh Debian machine:
+#   make run   installs what is missing, builds the game and runs it headless on the sample disc
+#   make test  installs what is missing, builds the check build and runs the test suite
+# FRAMES sets how many frames `make run` runs (the game itself never stops).
+
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+FRAMES ?= 300
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build build-check clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update && apt-get install -y --no-install-recommends $$missing; \
+	  else echo "Missing packages; run as root:"; echo "  apt-get install -y$$missing"; exit 1; fi; \
+	fi
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/default/src/host/lumitara --headless --frames $(FRAMES)
+
+build-check: deps
+	cmake --preset check
+	cmake --build --preset check -j $(JOBS)
+
+test: build-check
+	ctest --preset check
+
+clean:
+	rm -rf build
