@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -90,6 +91,8 @@ struct StickCase {
   uint32_t bits;
 };
 
+void PrintTo(const StickCase& c, std::ostream* os) { *os << "stick(" << c.x << "," << c.y << ")"; }
+
 class PadStickTest : public ::testing::TestWithParam<StickCase> {};
 
 TEST_P(PadStickTest, DeadZoneAndDirectionBits) {
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PadStickTest,
     ::testing::Values(StickCase{128 + 50, 128 + 50, kRunning, 0, 0, 0},            // 50²+50² < 80²
                       StickCase{128 + 90, 128, kRunning, 90, 0, kPadStickRight},
-                      StickCase{128 + 80, 128, kRunning, 0, 0, 0} /* on the radius: 80 is not above 80 */,
+                      StickCase{128 + 80, 128, kRunning, 80, 0, 0},  // on the radius: outside, but not above the threshold
                       StickCase{128 + 100, 128, kConstruction, 100, 0, 0},          // strict comparison
                       StickCase{128 + 101, 128, kConstruction, 101, 0, kPadStickRight},
                       StickCase{0, 0, kRunning, -128, -128, kPadStickLeft | kPadStickUp},
