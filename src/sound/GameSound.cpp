@@ -1,0 +1,47 @@
+#include "sound/GameSound.h"
+
+#include "platform/host/CallTrace.h"
+
+namespace {
+int32_t s_masterVolume = 0;
+}
+
+void CGameSound::Init()
+{
+    plat::TraceCall("CGameSound::Init");
+}
+
+void CGameSound::PostInit()
+{
+    plat::TraceCall("CGameSound::PostInit");
+}
+
+void CGameSound::PreShutdown()
+{
+    plat::TraceCall("CGameSound::PreShutdown");
+}
+
+void CGameSound::Shutdown()
+{
+    plat::TraceCall("CGameSound::Shutdown");
+}
+
+void CGameSound::Update()
+{
+    plat::TraceCall("CGameSound::Update");
+}
+
+void CGameSound::SetMasterVolume(int32_t volume)
+{
+    plat::TraceCall("CGameSound::SetMasterVolume");
+    if (volume < 0)
+        volume = 0;
+    if (volume > kFullScale)
+        volume = kFullScale;
+    s_masterVolume = volume * 127 / kFullScale;
+}
+
+int32_t CGameSound::GetMasterVolume()
+{
+    return s_masterVolume;
+}

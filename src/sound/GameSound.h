@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// Stands in for the game's sound front end until the sound system is built:
+// start-up, the per-frame service and shutdown reach it, and it keeps the
+// master volume; no sound plays yet.
+class CGameSound
+{
+public:
+    static constexpr int32_t kFullScale = 16383;
+
+    static void Init();
+    static void PostInit();
+    static void PreShutdown();
+    static void Shutdown();
+    // The once-a-frame service of the sound system.
+    static void Update();
+    // volume 0..16383 (clamped), kept scaled to 0..127.
+    static void SetMasterVolume(int32_t volume);
+    static int32_t GetMasterVolume();
+};
