@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+inline constexpr int32_t kLanguageCount = 12;
+
+// The language and confirm-button mode that system dialogs use. Returns 0, or
+// kErrorIllegalArgument for a language outside 0..11 or a mode other than 0 and 1.
+int32_t SetLanguageMode(int32_t language, int32_t buttonMode);
+int32_t GetLanguage();
+int32_t GetButtonMode();
+
+// Ends the game process with this exit code, as the system's quit does: output
+// is flushed, nothing of the game runs afterwards.
+[[noreturn]] void ExitGame(int32_t code);
+
+} // namespace plat
