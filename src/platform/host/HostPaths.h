@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// The default memory-stick folder: "lumitara/ms0" under $XDG_DATA_HOME, or
+// under ~/.local/share when that is unset or not absolute; "./ms0" when
+// neither variable helps.
+std::string HostDefaultMemoryStickFolder();
+
+// Creates the folder and its parents when missing. False, with error set,
+// when it cannot be made or a file of that name is in the way.
+bool HostEnsureFolder(const std::string& path, std::string& error);
+
+// True when path names an existing folder.
+bool HostIsFolder(const std::string& path);
+
+} // namespace plat
