@@ -1,11 +1,14 @@
 #include "platform/io/IoInternal.h"
 
+#include "platform/kernel/Callback.h"
+
 namespace plat::io {
 
-// Until the kernel's callback queue is linked in, waits run nothing and
-// notices go nowhere.
-void RunThreadCallbacks() {}
+void RunThreadCallbacks() { CheckCallbacks(); }
 
-void NotifyKernelCallback(int32_t /*callbackId*/, int32_t /*argument*/) {}
+void NotifyKernelCallback(int32_t callbackId, int32_t argument)
+{
+    NotifyCallback(callbackId, static_cast<uint32_t>(argument));
+}
 
 }  // namespace plat::io
