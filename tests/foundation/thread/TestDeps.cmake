@@ -1,0 +1,1 @@
+set(CommandQueueTest_DEPS foundation_memory)
