@@ -1,0 +1,2 @@
+set(TextCodecTest_DEPS tool_textconv)
+set(TextConverterTest_DEPS tool_textconv)
