@@ -1,0 +1,229 @@
+#include "app/GameApp.h"
+
+#include "app/BootSequence.h"
+#include "app/DeviceMounts.h"
+#include "app/PadFocus.h"
+#include "app/SceneKind.h"
+#include "app/SystemFunctionListener.h"
+#include "app/SystemTask.h"
+#include "app/TaskManager.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/system/SystemCallbacks.h"
+#include "foundation/text/TextCodec.h"
+#include "fs/DeviceSetup.h"
+#include "fs/FileSync.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/MaterialManager.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
+#include "platform/host/FloatControl.h"
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/Thread.h"
+#include "resource/ResourceManagers.h"
+#include "sound/GameSound.h"
+#include "village/ResidentActivityList.h"
+#include "world/CameraManager.h"
+
+CGameApp g_gameApp;
+
+namespace {
+
+// The last time the keep-alive ran a reduced frame.
+uint64_t s_lastKeepAliveMicros = 0;
+
+void IgnoreExit(int32_t, uint32_t, void*) {}
+
+void RegisterMaterialParamNames()
+{
+    CMaterialManager* manager = GetMaterialManager();
+    CMaterialParamNameMap* names = NewInHeap<CMaterialParamNameMap>(kHeapGameResource);
+    if (manager != nullptr && names != nullptr)
+    {
+        for (int32_t i = 0; i < kMaterialParamCount; ++i)
+            names->Insert(kMaterialParamNames[i], i);
+        manager->RegisterBuiltinKinds(*names);
+    }
+    DeleteInHeap(names);
+}
+
+template <typename T>
+CSequence* AddNewTask()
+{
+    CSequence* task = NewInHeap<T>(kHeapGameResource);
+    if (g_taskManager != nullptr)
+        g_taskManager->Add(task);
+    return task;
+}
+
+} // namespace
+
+bool IsUpdateAllowedByPowerState()
+{
+    const int32_t state = GetSystemCallbacks().GetPowerState();
+    return state == kPowerStateNormal || state == kPowerStateStandby || state == kPowerStateSuspending;
+}
+
+uint16_t SetTextReplacementChar(uint16_t code)
+{
+    return SetSjisReplacementChar(code);
+}
+
+void CGameApp::AddPowerListeners()
+{
+    if (m_suspendListener != nullptr || m_resumeListener != nullptr)
+        return;
+    m_suspendListener = NewInHeap<PowerListener>(kHeapSystem, kListenerSuspend, uint8_t(200), this,
+                                                 &CGameApp::OnSuspend);
+    m_resumeListener = NewInHeap<PowerListener>(kHeapSystem, kListenerResumeComplete, uint8_t(200), this,
+                                                &CGameApp::OnResumeCompleted);
+    // The registry frees an item it refuses; a null one is refused as such.
+    GetSystemCallbacks().AddPowerListener(m_suspendListener);
+    GetSystemCallbacks().AddPowerListener(m_resumeListener);
+}
+
+void CGameApp::RemovePowerListeners()
+{
+    for (PowerListener** field : {&m_suspendListener, &m_resumeListener})
+    {
+        if (*field == nullptr)
+            continue;
+        if (CSystemListener* back = GetSystemCallbacks().RemovePowerListener(*field))
+            DeleteInHeap(back);
+        *field = nullptr;
+    }
+}
+
+void CGameApp::OnSuspend(int32_t, uint32_t, void*)
+{
+}
+
+void CGameApp::OnResumeCompleted(int32_t, uint32_t, void*)
+{
+}
+
+void GameAppInitialize(CGameApp& app)
+{
+    GetSystemCallbacks().Install(false);
+    SetSystemLanguage(0, 0);
+    SetTextReplacementChar('?');
+    g_graphicsSystem.Configure();
+
+    GetSystemCallbacks().AddExitListener(
+        NewInHeap<CSystemFunctionListener>(kHeapSystem, kListenerExit, uint8_t(50), &IgnoreExit));
+
+    MountDevices(GetDeviceSetup());
+    SetLoadingModeHooks(&LoadingKeepAlive, nullptr);
+
+    plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
+    plat::MaskFloatExceptions();
+    GetPadFocus().Init();
+    g_graphicsSystem.Initialize();
+
+    CUiSystem::Create();
+    CUiSystem::CreateMenuSystems();
+    UiFlagSet(0, 1);
+    UiFlagSet(17, 1);
+
+    CreateMaterialManager(kHeapGameResource);
+    CreateResourceManagers();
+
+    CGameSound::Init();
+    CGameSound::SetMasterVolume(CGameSound::kFullScale);
+    CGameSound::PostInit();
+
+    CTaskManager::Create();
+    app.m_bootSequence = AddNewTask<CBootSequence>();
+    app.m_systemTask = AddNewTask<CSystemTask>();
+
+    CSceneKind::Create();
+    if (g_sceneKind != nullptr)
+        g_sceneKind->Init();
+
+    RegisterMaterialParamNames();
+    NetSessionCreate();
+    CreateResidentActivityList();
+    app.AddPowerListeners();
+}
+
+bool GameAppUpdate(CGameApp& app)
+{
+    GetPadFocus().Update();
+    if (g_taskManager != nullptr && (app.m_powerGate == 0 || IsUpdateAllowedByPowerState()))
+        g_taskManager->Update(kFrameStep);
+
+    if (GetDeviceSetup().loading == 0)
+    {
+        g_graphicsSystem.PreFrame();
+        g_graphicsSystem.BeginFrame(1);
+        if (g_taskManager != nullptr)
+            g_taskManager->Draw();
+        g_graphicsSystem.EndFrame(0);
+    }
+
+    ServiceFiles();
+    CGameSound::Update();
+    PollFrameCallbacks();
+    if (g_cameraManager != nullptr)
+        g_cameraManager->FlushDeletedCameras();
+    return true;
+}
+
+bool GameAppUpdateFast(CGameApp& app)
+{
+    if (NetIsAdhocMode())
+    {
+        g_netSession->Update(kFastFrameStep);
+        g_netSession->PostUpdate(kFastFrameStep);
+    }
+    GetPadFocus().Update();
+    if (g_uiSystem != nullptr && (app.m_powerGate == 0 || IsUpdateAllowedByPowerState()))
+        g_uiSystem->Update(kFastFrameStep);
+
+    ServiceFiles();
+    CGameSound::Update();
+    PollFrameCallbacks();
+
+    g_graphicsSystem.PreFrame();
+    g_graphicsSystem.BeginFrame(1);
+    if (g_uiSystem != nullptr)
+        g_uiSystem->Submit();
+    g_graphicsSystem.EndFrame(0);
+    return true;
+}
+
+void LoadingKeepAlive()
+{
+    const uint64_t now = plat::GetSystemTimeWide();
+    if (now - s_lastKeepAliveMicros < kKeepAliveIntervalMicros)
+        return;
+    GameAppUpdateFast(g_gameApp);
+    s_lastKeepAliveMicros = now;
+}
+
+void GameAppFinalize(CGameApp& app)
+{
+    app.RemovePowerListeners();
+    DestroyResidentActivityList();
+    CUiSystem::DestroyMenuSystems();
+    CUiSystem::Destroy();
+    NetSessionDestroy();
+    if (g_sceneKind != nullptr)
+        g_sceneKind->Shutdown();
+    CSceneKind::Destroy();
+
+    DeleteInHeap(app.m_bootSequence);
+    app.m_bootSequence = nullptr;
+    DeleteInHeap(app.m_systemTask);
+    app.m_systemTask = nullptr;
+    CTaskManager::Destroy();
+
+    CGameSound::PreShutdown();
+    CGameSound::Shutdown();
+    DestroyResourceManagers();
+    DestroyMaterialManager();
+    g_graphicsSystem.Finalize();
+    // The graphics context's further shutdown step has nothing to do here.
+
+    UnmountDevices(GetDeviceSetup());
+    GetSystemCallbacks().Shutdown();
+}

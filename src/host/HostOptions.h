@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The host's settings. The game never sees them: the host hands each to the
+// platform layer before the game starts.
+struct HostOptions {
+  std::string disc;      // folder holding PSP_GAME/USRDIR/...; empty: the sample disc
+  std::string memStick;  // empty: the default folder under the user's data directory
+  bool headless = false;
+  std::optional<uint64_t> frames;        // stop after this many frames
+  std::string script;                    // host script file
+  std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
+  std::string parentKeys;                // 88-byte file of the parent module's key pieces
+  struct Screenshot {
+    uint64_t frame;
+    std::string path;
+  };
+  std::vector<Screenshot> screenshots;
+  bool help = false;
+};
+
+inline constexpr uint64_t kDefaultVirtualClockStart = 1000000;
+
+// Parses the command line (argv[0] is the program). False, with error set,
+// for an unknown option, a missing or bad value, or a second disc.
+bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// The text of --help.
+std::string HostUsage(const char* program);

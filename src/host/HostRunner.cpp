@@ -1,0 +1,98 @@
+#include "host/HostRunner.h"
+
+#include "platform/host/HostPaths.h"
+#include "platform/host/ParentModule.h"
+#include "platform/io/FileIo.h"
+#include "platform/kernel/Callback.h"
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/ScriptEvents.h"
+#include "platform/kernel/System.h"
+#include "platform/pad/Pad.h"
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#ifndef LUMITARA_SAMPLE_DISC
+#define LUMITARA_SAMPLE_DISC ""
+#endif
+
+namespace {
+
+struct HostRun {
+  HostOptions options;
+  plat::HostScript script;
+};
+
+HostRun s_run;
+
+using ScriptHandler = bool (*)(std::string_view verb, std::span<const std::string_view> args);
+
+// Each platform module that owns script verbs, tried in turn.
+constexpr ScriptHandler kScriptHandlers[] = {
+    &plat::PadHandleScriptEvent,
+    &plat::KernelHandleScriptEvent,
+    &plat::IoHandleScriptEvent,
+};
+
+void DispatchFrame(uint64_t frame)
+{
+  for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
+    HostDispatchScriptEvent(event);
+}
+
+} // namespace
+
+bool HostDispatchScriptEvent(const plat::HostScriptEvent& event)
+{
+  std::vector<std::string_view> args(event.args.begin(), event.args.end());
+  for (ScriptHandler handler : kScriptHandlers)
+    if (handler(event.verb, args))
+      return true;
+  std::fprintf(stderr, "lumitara: script line %u: unknown verb '%s'\n", event.line, event.verb.c_str());
+  return false;
+}
+
+bool HostStart(const HostOptions& options, std::string& error)
+{
+  s_run.options = options;
+
+  std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
+  if (disc.empty() || !plat::HostIsFolder(disc)) {
+    error = disc.empty() ? "no disc given and no sample disc built" : "no disc folder " + disc;
+    return false;
+  }
+  std::string memStick = options.memStick.empty() ? plat::HostDefaultMemoryStickFolder() : options.memStick;
+  if (!plat::HostEnsureFolder(memStick, error))
+    return false;
+  plat::IoMapDevice("disc0:", disc);
+  plat::IoMapDevice("ms0:", memStick);
+
+  if (!options.parentKeys.empty() && !plat::LoadParentModuleKeys(options.parentKeys, error))
+    return false;
+
+  if (!options.script.empty() && !s_run.script.Load(options.script)) {
+    error = "script " + options.script + ": " + s_run.script.Error();
+    return false;
+  }
+
+  if (options.virtualClock)
+    plat::UseVirtualClock(*options.virtualClock);
+
+  plat::SetFrameHook(&HostOnFrame, nullptr);
+  DispatchFrame(0);
+  if (options.frames && *options.frames == 0)
+    HostOnFrame(0, nullptr);
+  return true;
+}
+
+void HostOnFrame(uint64_t framesDone, void*)
+{
+  const HostOptions& options = s_run.options;
+  if (options.frames && framesDone >= *options.frames) {
+    std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
+    plat::ExitGame(0);
+  }
+  DispatchFrame(framesDone);
+}
