@@ -13,8 +13,9 @@ int main()
     CGameThreadEntry entry;
     {
         CThread thread(&entry, 16, 0x20000, nullptr, nullptr);
-        thread.Start();
-        // Leaving the scope joins the thread.
+        if (thread.Start() != 0)
+            entry.WaitUntilEntered();
+        // Leaving the scope joins the thread, which runs the game for ever.
     }
     return 0;
 }
