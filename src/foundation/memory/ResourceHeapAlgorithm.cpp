@@ -308,7 +308,7 @@ void CResourceHeapAlgorithm::Free(void* payload)
     uint8_t* address = static_cast<uint8_t*>(payload);
     uint8_t* first = Address(m_head[kNext]);
     uint8_t* end = Address(m_end);
-    if (address < first + m_alignment || address >= end ||
+    if (address < first + m_alignment || address > end ||
         ((address - m_alignment - first) & (m_alignment - 1)) != 0)
         return;
     uint32_t q = RefOf(address - m_alignment);

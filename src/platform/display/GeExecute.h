@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The software graphics engine: runs finished display lists against video
+// memory. Lists, vertices and textures are found by device address
+// (GeMemory.h); an address outside engine memory stops the list with a
+// diagnostic on stderr.
+namespace plat {
+
+// Runs the list at a device address until its end command. False when the
+// list was stopped by a bad address, a bad command or a runaway (too many
+// commands, calls nested too deep).
+bool GeExecuteList(uint32_t deviceAddress);
+
+// Called for every signal command with its argument; without a handler the
+// signal is reported on stderr.
+void GeSetSignalHandler(void (*handler)(int32_t signal));
+
+// Back to the power-on state (all registers zero).
+void GeReset();
+
+// One command word as a readable line, without the newline.
+std::string GeDecodeCommand(uint32_t word);
+
+// Writes the list at a device address as one decoded command a line,
+// following calls and jumps, until its end command. Vertex data is not shown.
+// False when an address was bad (the text so far is kept).
+bool GeDumpList(uint32_t deviceAddress, std::string* out);
+
+// Counters of the last GeExecuteList, for tests and benchmarks.
+struct GeStats {
+  uint32_t commands = 0;
+  uint32_t primitives = 0;
+  uint64_t pixels = 0;
+};
+const GeStats& GeGetStats();
+
+} // namespace plat

@@ -1,0 +1,472 @@
+#include "platform/display/GeCommands.h"
+#include "platform/display/GeExecute.h"
+#include "platform/display/GeList.h"
+#include "platform/display/GeMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+constexpr int32_t kStride = 64;
+constexpr uint32_t kDepthOffset = 0x100000; // video-memory offset of the depth buffer
+
+// A small target: an 8-8-8-8 (or 16-bit) colour buffer of stride 64 at video
+// offset 0, a depth buffer at 1 MiB, scissor (0, 0)-(32, 32).
+class GeFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    GeReset();
+    GuInit();
+    std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+    if (s_list == nullptr)
+      s_list = static_cast<uint32_t*>(GeMainArenaAlloc(kListBytes, 64));
+    ASSERT_NE(s_list, nullptr);
+  }
+
+  void Begin(uint32_t format = kGePixel8888)
+  {
+    GuStart(kGeContextDirect, s_list, kListBytes);
+    GuDrawBuffer(format, 0, kStride);
+    GuDepthBuffer(kDepthOffset, kStride);
+    GuDispBuffer(32, 32, 0, kStride);
+    GuOffset(2048 - 16, 2048 - 16);
+    GuViewport(2048, 2048, 32, 32);
+    GuDepthRange(65000, 100);
+    GuScissor(0, 0, 32, 32);
+    GuEnable(kGuScissorTest);
+    GuFrontFace(1);
+    GuShadeModel(1);
+  }
+
+  uint32_t Pixel(int x, int y) const
+  {
+    uint32_t v;
+    std::memcpy(&v, static_cast<uint8_t*>(GeEdramGetAddr()) + (y * kStride + x) * 4, 4);
+    return v;
+  }
+  uint16_t Pixel16(int x, int y) const
+  {
+    uint16_t v;
+    std::memcpy(&v, static_cast<uint8_t*>(GeEdramGetAddr()) + (y * kStride + x) * 2, 2);
+    return v;
+  }
+  void SetPixel(int x, int y, uint32_t v)
+  {
+    std::memcpy(static_cast<uint8_t*>(GeEdramGetAddr()) + (y * kStride + x) * 4, &v, 4);
+  }
+  uint16_t Depth(int x, int y) const
+  {
+    uint16_t v;
+    std::memcpy(&v, static_cast<uint8_t*>(GeEdramGetAddr()) + kDepthOffset + (y * kStride + x) * 2, 2);
+    return v;
+  }
+
+  // A sprite in screen coordinates with a colour per sprite and optional
+  // texture coordinates.
+  struct SpriteVertex {
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+  };
+  static constexpr uint32_t kSpriteType =
+      3u << kGeVertexTexShift | 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough;
+
+  void DrawSprite(float x0, float y0, float x1, float y1, uint32_t colour, float u1 = 0, float v1 = 0)
+  {
+    auto* v = static_cast<SpriteVertex*>(GuGetMemory(2 * sizeof(SpriteVertex)));
+    ASSERT_NE(v, nullptr);
+    v[0] = {0, 0, colour, x0, y0, 0};
+    v[1] = {u1, v1, colour, x1, y1, 0};
+    GuDrawArray(kGePrimSprites, kSpriteType, 2, nullptr, v);
+  }
+
+  static constexpr uint32_t kListBytes = 0x10000;
+  static uint32_t* s_list;
+};
+
+uint32_t* GeFixture::s_list = nullptr;
+
+TEST_F(GeFixture, ShortFrameDumpsAsExpected)
+{
+  GuStart(kGeContextDirect, s_list, kListBytes);
+  GuClearColor(0x00112233);
+  GuClearDepth(0);
+  GuClear(kGuClearColour | kGuClearDepth);
+  GuDisable(kGuTexture2D);
+  DrawSprite(0, 0, 8, 8, 0xFF0000FF);
+  GuFinish();
+  std::string dump;
+  ASSERT_TRUE(GeDumpList(GeDeviceAddress(s_list), &dump));
+  // The reserved vertex blocks sit right after their jumps.
+  EXPECT_EQ(dump, "base 0x080000\n"
+                  "jump 0x000020\n"
+                  "clearmode 0x000501\n"
+                  "vtype 0x80011C\n"
+                  "base 0x080000\n"
+                  "vaddr 0x000008\n"
+                  "prim 6 2\n"
+                  "clearmode 0x000000\n"
+                  "texture 0x000000\n"
+                  "base 0x080000\n"
+                  "jump 0x000074\n"
+                  "vtype 0x80019F\n"
+                  "base 0x080000\n"
+                  "vaddr 0x000044\n"
+                  "prim 6 2\n"
+                  "finish 0x000000\n"
+                  "end 0x000000\n");
+}
+
+TEST_F(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
+{
+  Begin();
+  GuClearColor(0x80332211);
+  GuClearDepth(1234);
+  GuClearStencil(0);
+  GuClear(kGuClearColour | kGuClearStencil | kGuClearDepth);
+  GuFinish();
+  // The GE never sees the clear colour's alpha; the stencil clears alpha.
+  EXPECT_EQ(Pixel(0, 0), 0x00332211u);
+  EXPECT_EQ(Pixel(31, 31), 0x00332211u);
+  EXPECT_EQ(Pixel(32, 0), 0u);
+  EXPECT_EQ(Depth(5, 5), 1234);
+}
+
+TEST_F(GeFixture, FlatSpriteCoversItsPixelsOnly)
+{
+  Begin();
+  GuDisable(kGuTexture2D);
+  DrawSprite(2, 3, 6, 5, 0xFF00FF00);
+  GuFinish();
+  EXPECT_EQ(Pixel(2, 3) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(5, 4) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(6, 4), 0u);
+  EXPECT_EQ(Pixel(2, 5), 0u);
+  EXPECT_EQ(Pixel(1, 3), 0u);
+}
+
+TEST_F(GeFixture, ScissorClipsSprites)
+{
+  Begin();
+  GuScissor(4, 4, 8, 8);
+  DrawSprite(0, 0, 16, 16, 0xFFFFFFFF);
+  GuFinish();
+  EXPECT_EQ(Pixel(3, 4), 0u);
+  EXPECT_NE(Pixel(4, 4), 0u);
+  EXPECT_NE(Pixel(7, 7), 0u);
+  EXPECT_EQ(Pixel(8, 7), 0u);
+}
+
+// A 2 × 2 texture in each format, drawn 1:1 with nearest filtering; the
+// expected pixels are the texels as 8-8-8-8.
+struct TextureCase {
+  const char* name;
+  uint32_t format;
+  uint8_t texels[16];
+  uint32_t texelBytes; // bytes of one row of the 2 × 2 image at buffer width 16 ... see fill
+  uint32_t expected[4];
+};
+
+class GeTextureFormats : public GeFixture, public ::testing::WithParamInterface<TextureCase>
+{
+};
+
+TEST_P(GeTextureFormats, TexturedSpriteShowsTexels)
+{
+  const TextureCase& c = GetParam();
+  // Buffer width 16 texels keeps every row 16-byte aligned for all formats.
+  auto* texture = static_cast<uint8_t*>(GeMainArenaAlloc(16 * 4 * 2, 16));
+  auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  ASSERT_NE(texture, nullptr);
+  std::memset(texture, 0, 128);
+  uint32_t bits = c.format == kGePixel8888 ? 32 : c.format == kGePixelIndex4 ? 4 : c.format == kGePixelIndex8 ? 8 : 16;
+  uint32_t rowBytes = 16 * bits / 8;
+  uint32_t pairBytes = bits == 4 ? 1 : 2 * bits / 8;
+  std::memcpy(texture, c.texels, pairBytes);
+  std::memcpy(texture + rowBytes, c.texels + pairBytes, pairBytes);
+  const uint32_t pal[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF};
+  std::memcpy(palette, pal, sizeof(pal));
+
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(c.format, 0, 0, 0);
+  GuTexImage(0, 2, 2, 16, texture);
+  GuTexFunc(3, 1); // replace, RGBA
+  GuTexFilter(0, 0);
+  GuClutMode(kGePixel8888, 0, 0xFF, 0);
+  GuClutLoad(1, palette);
+  DrawSprite(0, 0, 2, 2, 0xFFFFFFFF, 2, 2);
+  GuFinish();
+  // Drawing leaves the alpha channel (the stencil) alone.
+  EXPECT_EQ(Pixel(0, 0), c.expected[0] & 0xFFFFFF) << c.name;
+  EXPECT_EQ(Pixel(1, 0), c.expected[1] & 0xFFFFFF) << c.name;
+  EXPECT_EQ(Pixel(0, 1), c.expected[2] & 0xFFFFFF) << c.name;
+  EXPECT_EQ(Pixel(1, 1), c.expected[3] & 0xFFFFFF) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GeTextureFormats,
+    ::testing::Values(
+        TextureCase{"5650", kGePixel5650, {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
+        TextureCase{"5551", kGePixel5551, {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0xFF, 0xFF}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
+        TextureCase{"4444", kGePixel4444, {0x0F, 0xF0, 0xF0, 0xF0, 0x00, 0xFF, 0x88, 0xF8}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF888888}},
+        TextureCase{"8888", kGePixel8888,
+                    {0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 0xFF, 0x77, 0x88, 0x99, 0xFF, 0xAA, 0xBB, 0xCC, 0xFF}, 0,
+                    {0xFF332211, 0xFF665544, 0xFF998877, 0xFFCCBBAA}},
+        TextureCase{"index8", kGePixelIndex8, {0, 1, 2, 3}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+        TextureCase{"index4", kGePixelIndex4, {0x10, 0x32}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeFixture, SwizzledTextureReadsBlocksOfSixteenBytesByEightRows)
+{
+  // A 32 × 8 index-8 texture: two blocks side by side. Texel (x, y) holds
+  // x + y * 32 in the plain layout; swizzled, block 1 starts at byte 128.
+  auto* texture = static_cast<uint8_t*>(GeMainArenaAlloc(256, 16));
+  auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(1024, 16));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 32; ++x)
+      texture[(x / 16) * 128 + y * 16 + x % 16] = uint8_t(x + y * 32);
+  for (uint32_t i = 0; i < 256; ++i)
+    palette[i] = 0xFF000000u | i;
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixelIndex8, 0, 0, 1);
+  GuTexImage(0, 32, 8, 32, texture);
+  GuTexFunc(3, 0);
+  GuTexFilter(0, 0);
+  GuClutMode(kGePixel8888, 0, 0xFF, 0);
+  GuClutLoad(32, palette);
+  DrawSprite(0, 0, 32, 8, 0xFFFFFFFF, 32, 8);
+  GuFinish();
+  EXPECT_EQ(Pixel(0, 0) & 0xFF, 0u);
+  EXPECT_EQ(Pixel(17, 0) & 0xFF, 17u);
+  EXPECT_EQ(Pixel(3, 5) & 0xFF, 3u + 5 * 32);
+  EXPECT_EQ(Pixel(31, 7) & 0xFF, 255u);
+}
+
+TEST_F(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(6 * sizeof(Vertex), 16));
+  // Far red triangle drawn after a near green one over the same pixels; the
+  // depth test (greater or equal: larger is nearer) keeps green.
+  v[0] = {0xFF00FF00, 0, 0, 40000};
+  v[1] = {0xFF00FF00, 16, 0, 40000};
+  v[2] = {0xFF00FF00, 0, 16, 40000};
+  v[3] = {0xFF0000FF, 0, 0, 1000};
+  v[4] = {0xFF0000FF, 16, 0, 1000};
+  v[5] = {0xFF0000FF, 0, 16, 60000};
+  Begin();
+  GuClearDepth(0);
+  GuClear(kGuClearDepth);
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuDepthTest);
+  GuDepthFunc(kGeGreaterEqual);
+  GuDepthMask(0);
+  GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough, 6,
+              nullptr, v);
+  GuFinish();
+  EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0x00FF00u); // red is farther here
+  EXPECT_EQ(Depth(1, 1), 40000);
+  EXPECT_EQ(Pixel(1, 13) & 0xFFFFFF, 0x0000FFu); // red is nearer near its third vertex
+  EXPECT_EQ(Pixel(15, 15), 0u);
+}
+
+TEST_F(GeFixture, BackFacesAreCulledWithCounterClockwiseFront)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(6 * sizeof(Vertex), 16));
+  // Clockwise on screen (y down) is front with order 1.
+  v[0] = {0xFFFFFFFF, 0, 0, 0};
+  v[1] = {0xFFFFFFFF, 8, 0, 0};
+  v[2] = {0xFFFFFFFF, 0, 8, 0};
+  v[3] = {0xFFFFFFFF, 16, 16, 0};
+  v[4] = {0xFFFFFFFF, 16, 24, 0};
+  v[5] = {0xFFFFFFFF, 24, 16, 0};
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuCullFace);
+  GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough, 6,
+              nullptr, v);
+  GuFinish();
+  EXPECT_NE(Pixel(1, 1), 0u);
+  EXPECT_EQ(Pixel(17, 17), 0u);
+}
+
+struct BlendCase {
+  const char* name;
+  int32_t op, src, dst;
+  uint32_t srcFix, dstFix;
+  uint32_t source, destination, expected;
+};
+
+class GeBlend : public GeFixture, public ::testing::WithParamInterface<BlendCase>
+{
+};
+
+TEST_P(GeBlend, BlendsSourceOverDestination)
+{
+  const BlendCase& c = GetParam();
+  SetPixel(0, 0, c.destination);
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuBlend);
+  GuBlendFunc(c.op, c.src, c.dst, c.srcFix, c.dstFix);
+  DrawSprite(0, 0, 1, 1, c.source);
+  GuFinish();
+  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, c.expected & 0xFFFFFF) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, GeBlend,
+    ::testing::Values(
+        BlendCase{"alpha", 0, 2, 3, 0, 0, 0x80FF0000, 0xFF0000FF, 0x80007F},
+        BlendCase{"additive", 0, 2, 10, 0, 0xFFFFFF, 0x80204060, 0xFF101010, 0x203040},
+        BlendCase{"doubling", 0, 0, 0, 0xFFFFFF, 0, 0xFFFFFFFF, 0xFF408090, 0x80FFFF},
+        BlendCase{"sourceonly", 0, 10, 10, 0xFFFFFF, 0, 0xFF123456, 0xFF999999, 0x123456},
+        BlendCase{"subtract", 2, 2, 10, 0, 0xFFFFFF, 0xFF101010, 0xFF808080, 0x707070},
+        BlendCase{"minimum", 3, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x104010},
+        BlendCase{"maximum", 4, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x808080},
+        BlendCase{"difference", 5, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x704070}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeFixture, AlphaTestDropsFragmentsBelowTheReference)
+{
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuAlphaTest);
+  GuAlphaFunc(kGeGreaterEqual, 0x40, 0xFF);
+  DrawSprite(0, 0, 1, 1, 0x3FFFFFFF);
+  DrawSprite(1, 0, 2, 1, 0x40FFFFFF);
+  GuFinish();
+  EXPECT_EQ(Pixel(0, 0), 0u);
+  EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(GeFixture, ConversionTo5650AddsTheDitherMatrix)
+{
+  // An 8-8-8-8 source copied into a 5-6-5 buffer with dithering on: each
+  // channel gets the matrix value of its pixel before it is cut.
+  auto* source = static_cast<uint32_t*>(GeMainArenaAlloc(16 * 4 * 4, 16));
+  for (int i = 0; i < 64; ++i)
+    source[i] = 0xFF848484; // 132: 5 bits give 16 with remainder 4, 6 bits 33 with 0
+  const int8_t dither[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
+  Begin(kGePixel5650);
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 0, 0, 0);
+  GuTexImage(0, 16, 4, 16, source);
+  GuTexFunc(0, 0);
+  GuTexFilter(0, 0);
+  GuEnable(kGuDither);
+  GuSetDither(dither);
+  DrawSprite(0, 0, 4, 4, 0xFFFFFFFF, 4, 4);
+  GuFinish();
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      int d = dither[y * 4 + x];
+      uint32_t v = 132 + uint32_t(d);
+      uint16_t expected = uint16_t(v >> 3 | (v >> 2) << 5 | (v >> 3) << 11);
+      EXPECT_EQ(Pixel16(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GeFixture, TransformedTriangleLandsThroughViewportAndOffset)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+  // Clip space = positions (identity matrices): the right half of the view.
+  v[0] = {0xFFFFFFFF, 0, 1, 0};
+  v[1] = {0xFFFFFFFF, 1, 1, 0};
+  v[2] = {0xFFFFFFFF, 1, -1, 0};
+  Begin();
+  GuDisable(kGuTexture2D);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  GuSetMatrix(kGuProjection, identity);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift, 3, nullptr, v);
+  GuFinish();
+  EXPECT_NE(Pixel(30, 1), 0u);
+  EXPECT_NE(Pixel(17, 1), 0u);
+  EXPECT_EQ(Pixel(14, 1), 0u);
+  EXPECT_EQ(Pixel(17, 30), 0u);
+}
+
+TEST_F(GeFixture, BadVertexAddressStopsTheList)
+{
+  Begin();
+  GuSendCommand(kGeVertexType, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough);
+  GuSendCommand(kGeBase, 0x0F << 16);
+  GuSendCommand(kGeVertexAddr, 0xFFFF00);
+  GuSendCommand(kGePrim, kGePrimSprites << 16 | 2);
+  uint32_t* after = GuGetCursor();
+  GuFinish();
+  EXPECT_FALSE(GeExecuteList(GeDeviceAddress(s_list)));
+  EXPECT_NE(after, nullptr);
+}
+
+TEST_F(GeFixture, FullListDropsCommandsButStillEnds)
+{
+  GuStart(kGeContextDirect, s_list, 64);
+  for (int i = 0; i < 100; ++i)
+    GuSendCommand(kGeNop, 0);
+  EXPECT_TRUE(GuOverflowed());
+  EXPECT_EQ(GuGetRoom(), 0u);
+  EXPECT_EQ(GuFinish(), 64u);
+  EXPECT_TRUE(GeExecuteList(GeDeviceAddress(s_list)));
+}
+
+TEST_F(GeFixture, CallListRunsAnotherListAndReturns)
+{
+  auto* sub = static_cast<uint32_t*>(GeMainArenaAlloc(256, 16));
+  GuStart(kGeContextCall, sub, 256);
+  GuDrawBuffer(kGePixel8888, 0, kStride);
+  GuScissor(0, 0, 32, 32);
+  GuEnable(kGuScissorTest);
+  DrawSprite(0, 0, 1, 1, 0xFF0000FF);
+  GuSendCommand(kGeReturn, 0);
+  GuFinish();
+  EXPECT_EQ(Pixel(0, 0), 0u); // a call-context list does not run by itself
+  GuStart(kGeContextDirect, s_list, kListBytes);
+  GuCallList(sub);
+  GuFinish();
+  EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST(GeMemory, TranslatesBothArenasAndRefusesOthers)
+{
+  void* block = GeMainArenaAlloc(64, 64);
+  ASSERT_NE(block, nullptr);
+  uint32_t address = GeDeviceAddress(block);
+  EXPECT_GE(address, kGeMainArenaBase);
+  EXPECT_EQ(GeHostAddress(address, 64), block);
+  EXPECT_EQ(GeDeviceAddress(GeEdramGetAddr()), kGeVideoMemoryBase);
+  EXPECT_EQ(GeHostAddress(kGeVideoMemoryBase + kGeVideoMemorySize - 4, 8), nullptr);
+  int local = 0;
+  EXPECT_EQ(GeDeviceAddress(&local), 0u);
+  EXPECT_EQ(GeMainArenaAlloc(16, 3), nullptr);
+}
+
+} // namespace
