@@ -19,6 +19,7 @@ int32_t CThread::Start() {
   m_stop.store(false);
   m_threadId = plat::CreateThread(kThreadName, ThreadBody, m_priority, m_stackSize, kThreadAttributes);
   if (m_threadId <= 0) {
+    m_threadId = -1;
     return 0;
   }
   // The body receives the address of this object (the platform copies the block).

@@ -6,13 +6,15 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 namespace plat {
 namespace {
 
 // The work area holds a tag and the address of the host mutex; the host mutex
 // lives outside it, and a table of live mutexes tells a real one from stale
-// bytes that happen to carry the tag.
+// bytes that happen to carry the tag. Host mutexes are recycled, never freed, so
+// a thread racing a delete meets a deleted mutex rather than freed memory.
 constexpr uint32_t kLiveTag = 0x4C574D58;
 
 struct HostMutex {
@@ -35,6 +37,7 @@ static_assert(sizeof(WorkAreaView) <= sizeof(LwMutexWorkArea));
 struct LiveTable {
   std::mutex mutex;
   std::unordered_set<const HostMutex*> live;
+  std::vector<HostMutex*> spare;
 };
 
 LiveTable& Live() {
@@ -50,6 +53,13 @@ WorkAreaView Read(const LwMutexWorkArea* workArea) {
 
 void Write(LwMutexWorkArea* workArea, const WorkAreaView& view) {
   std::memcpy(workArea->bytes, &view, sizeof(view));
+}
+
+// Called once nobody waits on a deleted host mutex any more.
+void Recycle(HostMutex* host) {
+  LiveTable& table = Live();
+  std::lock_guard lock(table.mutex);
+  table.spare.push_back(host);
 }
 
 bool IsLive(const HostMutex* host) {
@@ -103,7 +113,7 @@ int32_t Acquire(LwMutexWorkArea* workArea, int32_t count, bool wait, const uint3
       const bool last = host->waiters == 0;
       lock.unlock();
       if (last) {
-        delete host;
+        Recycle(host);
       }
       return kErrorLwMutexDeleted;
     }
@@ -130,10 +140,18 @@ int32_t CreateLwMutex(LwMutexWorkArea* workArea, const char* /*name*/, uint32_t 
   if (existing != nullptr && table.live.count(existing) == 1) {
     return kErrorLwMutexExists;
   }
-  auto* host = new HostMutex;
-  host->recursive = recursive;
-  if (initialCount > 0) {
-    host->owner = detail::CurrentThread().id;
+  HostMutex* host = nullptr;
+  if (!table.spare.empty()) {
+    host = table.spare.back();
+    table.spare.pop_back();
+  } else {
+    host = new HostMutex;
+  }
+  {
+    std::lock_guard hostLock(host->mutex);
+    host->recursive = recursive;
+    host->deleted = false;
+    host->owner = initialCount > 0 ? detail::CurrentThread().id : 0;
     host->count = initialCount;
   }
   table.live.insert(host);
@@ -158,9 +176,9 @@ int32_t DeleteLwMutex(LwMutexWorkArea* workArea) {
     waitersLeft = host->waiters > 0;
   }
   if (waitersLeft) {
-    host->released.notify_all(); // the last waiter to leave frees it
+    host->released.notify_all(); // the last waiter to leave recycles it
   } else {
-    delete host;
+    Recycle(host);
   }
   return 0;
 }
