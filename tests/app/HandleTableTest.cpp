@@ -13,7 +13,7 @@ struct Entity : CHandleItem {
   float position[3] = {1.0f, 2.0f, 3.0f};
 };
 
-// A heap manager with one game-resource heap under the root.
+// A heap manager with one heap under the root.
 class HandleTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,11 +21,11 @@ class HandleTableTest : public ::testing::Test {
     HeapConfig config(kHeapTypeStandard);
     config.AttachEntries(&entries);
     config.AddTypedHeap(0, kHeapTypeRoot, 1u << 20, 16, "Root", 0);
-    config.AddHeap(kHeapGameResource, 512u << 10, 16, "GameResource", 0);
+    config.AddHeap(kHeapSystem, 512u << 10, 16, "System", 0);
     CHeapManager* manager = CreateHeapManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->Build(config)) << manager->GetBuildError();
-    heap = GetHeap(kHeapGameResource);
+    heap = GetHeap(kHeapSystem);
     ASSERT_NE(heap, nullptr);
     usedBefore = heap->GetUsedSize();
   }
