@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include "platform/display/Display.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
@@ -79,6 +80,7 @@ bool HostStart(const HostOptions& options, std::string& error)
 
   if (options.virtualClock)
     plat::UseVirtualClock(*options.virtualClock);
+  plat::DisplaySetHeadless(options.headless);
 
   plat::SetFrameHook(&HostOnFrame, nullptr);
   DispatchFrame(0);
@@ -90,6 +92,16 @@ bool HostStart(const HostOptions& options, std::string& error)
 void HostOnFrame(uint64_t framesDone, void*)
 {
   const HostOptions& options = s_run.options;
+  for (const HostOptions::Screenshot& shot : options.screenshots) {
+    if (shot.frame != framesDone)
+      continue;
+    if (plat::DisplayWriteScreenshot(shot.path.c_str()))
+      std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
+                  shot.path.c_str());
+    else
+      std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
+                   static_cast<unsigned long long>(framesDone), shot.path.c_str());
+  }
   if (options.frames && framesDone >= *options.frames) {
     std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
     plat::ExitGame(0);
