@@ -12,6 +12,8 @@
 #include "foundation/text/TextCodec.h"
 #include "fs/DeviceSetup.h"
 #include "fs/FileSync.h"
+#include "fs/InflatedDataCache.h"
+#include "fs/SmallFileCache.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "menu/UiSystem.h"
@@ -95,10 +97,14 @@ void CGameApp::RemovePowerListeners()
 
 void CGameApp::OnSuspend(int32_t, uint32_t, void*)
 {
+    if (CFileCache* cache = GetFileCache())
+        cache->Freeze();
 }
 
 void CGameApp::OnResumeCompleted(int32_t, uint32_t, void*)
 {
+    if (CFileCache* cache = GetFileCache())
+        cache->Thaw();
 }
 
 void GameAppInitialize(CGameApp& app)
@@ -113,6 +119,8 @@ void GameAppInitialize(CGameApp& app)
 
     MountDevices(GetDeviceSetup());
     SetLoadingModeHooks(&LoadingKeepAlive, nullptr);
+    CreateFileCache();
+    CreateResourceCache();
 
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
@@ -223,6 +231,8 @@ void GameAppFinalize(CGameApp& app)
     DestroyMaterialManager();
     g_graphicsSystem.Finalize();
     // The graphics context's further shutdown step has nothing to do here.
+    DestroyResourceCache();
+    DestroyFileCache();
 
     UnmountDevices(GetDeviceSetup());
     GetSystemCallbacks().Shutdown();

@@ -7,6 +7,7 @@
 #include "foundation/text/FixedVector.h"
 #include "foundation/text/TextCodec.h"
 #include "fs/DeviceSetup.h"
+#include "fs/SmallFileCache.h"
 #include "graphics/MaterialManager.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
@@ -226,6 +227,28 @@ TEST_F(GameAppTest, WhileResumingFramesDrawAndServiceButUpdateNoTask)
     GetSystemCallbacks().DispatchPower(1, plat::kPowerResumeComplete, nullptr);
     GameAppUpdate(g_gameApp);
     EXPECT_EQ(probe.updates, 1);
+}
+
+TEST_F(GameAppTest, SuspendFreezesTheSmallFileCacheAndResumeGivesBackItsState)
+{
+    CFileCache* cache = GetFileCache();
+    ASSERT_NE(cache, nullptr);
+    cache->SetFrozen(false);
+    // Notices reach the listeners inside the frame's callback service.
+    plat::InjectPowerEvent(plat::kPowerSuspending);
+    EXPECT_FALSE(cache->IsFrozen());
+    GameAppUpdate(g_gameApp);
+    EXPECT_TRUE(cache->IsFrozen());
+    plat::InjectPowerEvent(plat::kPowerResuming);
+    plat::InjectPowerEvent(plat::kPowerResumeComplete);
+    GameAppUpdate(g_gameApp);
+    EXPECT_FALSE(cache->IsFrozen());
+
+    // A cache that was frozen before the suspend stays frozen after it.
+    cache->SetFrozen(true);
+    GetSystemCallbacks().DispatchPower(1, plat::kPowerStandby, nullptr);
+    GetSystemCallbacks().DispatchPower(1, plat::kPowerResumeComplete, nullptr);
+    EXPECT_TRUE(cache->IsFrozen());
 }
 
 TEST_F(GameAppTest, PowerStatesThatAllowUpdates)
