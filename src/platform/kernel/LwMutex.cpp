@@ -20,6 +20,7 @@ constexpr uint32_t kLiveTag = 0x4C574D58;
 struct HostMutex {
   std::mutex mutex;
   std::condition_variable released;
+  const LwMutexWorkArea* area = nullptr; // the work area it was created in
   bool recursive = false;
   bool deleted = false;
   int32_t waiters = 0;
@@ -137,7 +138,8 @@ int32_t CreateLwMutex(LwMutexWorkArea* workArea, const char* /*name*/, uint32_t 
   HostMutex* existing = HostOf(workArea);
   LiveTable& table = Live();
   std::lock_guard lock(table.mutex);
-  if (existing != nullptr && table.live.count(existing) == 1) {
+  // Bytes copied from another area do not make this one live.
+  if (existing != nullptr && table.live.count(existing) == 1 && existing->area == workArea) {
     return kErrorLwMutexExists;
   }
   HostMutex* host = nullptr;
@@ -149,6 +151,7 @@ int32_t CreateLwMutex(LwMutexWorkArea* workArea, const char* /*name*/, uint32_t 
   }
   {
     std::lock_guard hostLock(host->mutex);
+    host->area = workArea;
     host->recursive = recursive;
     host->deleted = false;
     host->owner = initialCount > 0 ? detail::CurrentThread().id : 0;

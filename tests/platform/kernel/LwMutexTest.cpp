@@ -64,6 +64,14 @@ TEST_F(LwMutex, StaleBytesOfADeletedMutexDoNotCountAsLive) {
   plat::LwMutexWorkArea copy = m_area;
   ASSERT_EQ(plat::DeleteLwMutex(&m_area), 0);
   EXPECT_EQ(plat::CreateLwMutex(&copy, "m", 0, 0, nullptr), 0);
+  // A copy of a live area is not live either: it gets a mutex of its own.
+  plat::LwMutexWorkArea second = copy;
+  EXPECT_EQ(plat::CreateLwMutex(&second, "m", 0, 0, nullptr), 0);
+  EXPECT_EQ(plat::LockLwMutex(&copy, 1, nullptr), 0);
+  EXPECT_EQ(plat::TryLockLwMutex(&second, 1), 0);
+  EXPECT_EQ(plat::UnlockLwMutex(&second, 1), 0);
+  EXPECT_EQ(plat::UnlockLwMutex(&copy, 1), 0);
+  EXPECT_EQ(plat::DeleteLwMutex(&second), 0);
   EXPECT_EQ(plat::DeleteLwMutex(&copy), 0);
 }
 
