@@ -3,6 +3,7 @@
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "fs/FileManager.h"
 
 #include <cstring>
 
@@ -86,6 +87,20 @@ bool CPackReader::Open(const void* image, uint32_t size, bool takeOwnership, Hea
     if (takeOwnership) {
         m_ownedImage = const_cast<void*>(image);
         m_ownerHeapId = heapId;
+    }
+    return true;
+}
+
+bool CPackReader::LoadFile(const char* path, HeapId heapId)
+{
+    Release();
+    void* data = nullptr;
+    const int32_t size = GetFileManager().LoadFileToMemory(&data, path, heapId);
+    if (size <= 0 || data == nullptr)
+        return false;
+    if (!OpenOwned(data, static_cast<uint32_t>(size), heapId)) {
+        FreeToOwnerHeap(data);
+        return false;
     }
     return true;
 }

@@ -46,6 +46,10 @@ public:
     // Open without ownership (a nested pack inside another image, say).
     bool Attach(const void* image, uint32_t size) { return Open(image, size, false, kHeapNone); }
     bool OpenOwned(void* image, uint32_t size, HeapId heapId) { return Open(image, size, true, heapId); }
+    // Reads the whole file into a new block of heap heapId and opens it with
+    // ownership. False when nothing was read or the image is malformed (the
+    // block is then freed).
+    bool LoadFile(const char* path, HeapId heapId);
     // Frees an owned image to its heap and empties the reader.
     void Release();
 
