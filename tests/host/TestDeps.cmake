@@ -1,0 +1,18 @@
+# The host executable itself, run headless on the sample disc with the virtual
+# clock: a bounded run ends with exit code 0 and says how many frames ran.
+set(host_test_ms ${CMAKE_CURRENT_BINARY_DIR}/host_test_ms0)
+set(host_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
+add_test(NAME host.RunsBoundedFramesHeadless
+         COMMAND lumitara --headless --frames 12 --virtual-clock --memstick ${host_test_ms})
+set_tests_properties(host.RunsBoundedFramesHeadless PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 12 frames")
+add_test(NAME host.ScriptEventsReachTheirModules
+         COMMAND lumitara --headless --frames 8 --virtual-clock --memstick ${host_test_ms}
+                 --script ${host_test_dir}/sample_script.txt)
+set_tests_properties(host.ScriptEventsReachTheirModules PROPERTIES
+                     PASS_REGULAR_EXPRESSION "script line 4: unknown verb 'jump'.*lumitara: 8 frames"
+                     FAIL_REGULAR_EXPRESSION "bad arguments")
+add_test(NAME host.RefusesABadScript
+         COMMAND lumitara --headless --frames 8 --memstick ${host_test_ms} --script ${host_test_dir}/HostOptionsTest.cpp)
+set_tests_properties(host.RefusesABadScript PROPERTIES WILL_FAIL TRUE)
+add_test(NAME host.RefusesAMissingDisc COMMAND lumitara --headless --frames 1 /no/such/disc)
+set_tests_properties(host.RefusesAMissingDisc PROPERTIES WILL_FAIL TRUE)
