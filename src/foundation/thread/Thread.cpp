@@ -50,11 +50,14 @@ int32_t CThread::ThreadBody(uint32_t argumentSize, void* argument) {
   if (self == nullptr) {
     plat::ExitDeleteThread(0);
   }
-  while (!self->m_stop.load()) {
+  // The first Run happens whatever the stop byte says: both users start a
+  // thread of higher priority than their own, which on the console enters Run
+  // before Start returns, and a Join right after Start must not skip it here.
+  do {
     if (self->m_eventQueue != nullptr) {
       self->m_eventQueue->Drain(*self->m_runnable);
     }
     self->m_runnable->Run(self->m_userArgument);
-  }
+  } while (!self->m_stop.load());
   plat::ExitDeleteThread(1);
 }

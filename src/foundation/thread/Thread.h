@@ -9,8 +9,9 @@ class CRunnable;
 class CThreadEventQueue;
 
 // A platform thread that calls runnable->Run(user argument) until asked to stop,
-// draining the optional event queue before each call. A runnable whose Run never
-// returns keeps the thread alive regardless of the stop request.
+// draining the optional event queue before each call. Run is called at least once
+// after a successful Start, even when Join follows at once. A runnable whose Run
+// never returns keeps the thread alive regardless of the stop request.
 class CThread {
 public:
   static constexpr const char* kThreadName = "UNKNOWN GAME THREAD";

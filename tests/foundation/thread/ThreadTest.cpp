@@ -66,6 +66,17 @@ TEST(CThread, RunsTheRunnableWithItsArgumentUntilJoined) {
   EXPECT_GT(runnable.m_runs.load(), runs);
 }
 
+TEST(CThread, JoinRightAfterStartStillRunsOnce) {
+  for (int i = 0; i < 20; ++i) {
+    CCountingRunnable runnable;
+    {
+      CThread thread(&runnable, 16, 0x4000, nullptr, nullptr);
+      ASSERT_EQ(thread.Start(), 1);
+    } // the destructor joins at once
+    EXPECT_GE(runnable.m_runs.load(), 1);
+  }
+}
+
 TEST(CThread, RecordsItsNamePriorityAndAttributes) {
   CCountingRunnable runnable;
   CThread thread(&runnable, 16, 0x20000, nullptr, nullptr);
