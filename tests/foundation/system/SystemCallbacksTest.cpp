@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -193,6 +194,23 @@ TEST_F(SystemCallbacksTest, ShutdownUnregistersThePowerCallback) {
   m_callbacks.Shutdown();
   EXPECT_EQ(m_callbacks.GetPowerSlot(), -1);
   EXPECT_EQ(plat::InjectPowerEvent(plat::kPowerSuspending), 0);
+}
+
+class CSayingListener : public CSystemListener {
+public:
+  CSayingListener() : CSystemListener(kListenerExit, 50) {}
+  void Notify(int32_t, uint32_t, void*) override { std::fprintf(stderr, "exit listener heard\n"); }
+};
+
+using SystemCallbacksDeathTest = SystemCallbacksTest;
+
+TEST_F(SystemCallbacksDeathTest, ExitRequestNotifiesTheExitListenersThenEndsTheGame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Build();
+  m_callbacks.Install(true);
+  ASSERT_TRUE(m_callbacks.AddExitListener(NewInHeap<CSayingListener>(kHeapSystem)));
+  ASSERT_EQ(plat::InjectExitRequest(), 1);
+  EXPECT_EXIT(PollSystemCallbacks(), testing::ExitedWithCode(0), "exit listener heard");
 }
 
 struct LanguageCase {
