@@ -146,6 +146,7 @@ TEST_F(InflatedDataCacheTest, EvictsOldestUnheldEntriesOfTheHeapInNeed)
     EXPECT_EQ(ownerB.drops, 0);
 
     m_cache->Release(a);
+    m_cache->Clear(); // before the owners go
 }
 
 struct OrderOwner : CCacheEntryOwner
@@ -189,6 +190,7 @@ TEST_F(InflatedDataCacheTest, EvictionOrderIsOldestFirstThenLatestListed)
     EXPECT_EQ(m_cache->Find(3), b);
     EXPECT_EQ(m_cache->Find(2), x);
     m_cache->Release(b);
+    m_cache->Clear();
 }
 
 TEST_F(InflatedDataCacheTest, ClearTellsOwnersAndDropsTheCacheReference)
