@@ -14,8 +14,6 @@ public:
     ~CFileBuffer() override { Release(); }
 
     CHeap* GetHeap() const { return m_heap; }
-
-protected:
     void* AllocBlock(uint32_t size) override;
     void FreeBlock(void* block) override;
 

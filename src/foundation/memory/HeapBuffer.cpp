@@ -34,6 +34,14 @@ void CHeapBuffer::Release()
     m_size = 0;
 }
 
+void CHeapBuffer::Attach(void* data, uint32_t size, bool owned)
+{
+    Release();
+    m_data = data;
+    m_size = size;
+    m_owned = owned && data != nullptr;
+}
+
 template <HeapId kId>
 void* CTableHeapBuffer<kId>::AllocBlock(uint32_t size)
 {

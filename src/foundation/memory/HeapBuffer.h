@@ -23,12 +23,15 @@ public:
     void* Allocate(uint32_t size);
     // Frees the block held; data and size become 0.
     void Release();
+    // Frees the block held, then points the buffer at data. When owned, data
+    // must be a block FreeBlock can take (Release will give it back there).
+    void Attach(void* data, uint32_t size, bool owned);
 
     void* GetData() const { return m_data; }
     uint32_t GetSize() const { return m_size; }
     bool IsOwned() const { return m_owned; }
 
-protected:
+    // Where the buffer's blocks come from and go to.
     virtual void* AllocBlock(uint32_t size) = 0;
     virtual void FreeBlock(void* block) = 0;
 
@@ -45,8 +48,6 @@ class CTableHeapBuffer : public CHeapBuffer
 public:
     ~CTableHeapBuffer() override { Release(); }
     HeapId GetHeapId() const override { return kId; }
-
-protected:
     void* AllocBlock(uint32_t size) override;
     void FreeBlock(void* block) override;
 };
@@ -62,7 +63,7 @@ extern template class CTableHeapBuffer<kHeapGameResource>;
 // A buffer that never allocates (the caller points loads at its own memory).
 class CExternalBuffer : public CHeapBuffer
 {
-protected:
+public:
     void* AllocBlock(uint32_t) override { return nullptr; }
     void FreeBlock(void*) override {}
 };

@@ -7,6 +7,13 @@
 namespace {
 
 CRootHeap* g_rootHeap = nullptr;
+CRootHeap::BlockAlloc g_blockAlloc = nullptr;
+CRootHeap::BlockRelease g_blockRelease = nullptr;
+
+void ReleaseToCLibrary(void* block)
+{
+    std::free(block);
+}
 
 } // namespace
 
@@ -26,11 +33,23 @@ CRootHeap* CRootHeap::Get()
     return g_rootHeap;
 }
 
+void CRootHeap::SetBlockSource(BlockAlloc alloc, BlockRelease release)
+{
+    g_blockAlloc = alloc;
+    g_blockRelease = release;
+}
+
 bool CRootHeap::Create(uint32_t size, uint32_t alignment)
 {
     m_criticalSection.Create(kDefaultCriticalSectionName);
     CScopedLock guard(m_criticalSection);
-    void* block = std::malloc(size);
+    void* block = g_blockAlloc != nullptr ? g_blockAlloc(size) : nullptr;
+    m_release = g_blockRelease;
+    if (block == nullptr)
+    {
+        block = std::malloc(size);
+        m_release = ReleaseToCLibrary;
+    }
     if (block == nullptr)
         return true;
     m_block = block;
@@ -41,7 +60,8 @@ bool CRootHeap::Create(uint32_t size, uint32_t alignment)
         // Without its range no block of the root could be given back.
         GetHeapRegistry().DeleteLock();
         m_algorithm.Clear();
-        std::free(block);
+        if (m_release != nullptr)
+            m_release(block);
         m_block = nullptr;
         return false;
     }
@@ -58,7 +78,8 @@ bool CRootHeap::Destroy()
     m_algorithm.Clear();
     if (m_block != nullptr)
     {
-        std::free(m_block);
+        if (m_release != nullptr)
+            m_release(m_block);
         m_block = nullptr;
     }
     m_criticalSection.Unlock();

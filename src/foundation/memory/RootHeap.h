@@ -9,11 +9,15 @@
 class CRootHeap : public CResourceHeap
 {
 public:
+    using BlockAlloc = void* (*)(uint32_t size);
+    using BlockRelease = void (*)(void* block);
+
     CRootHeap();
     ~CRootHeap() override;
 
-    // Takes size bytes from the C library and registers them. When the C
-    // library has no such block the heap stays empty (true). False when the
+    // Takes size bytes from the block source (else from the C library) and
+    // registers them. When neither has such a block the heap stays empty
+    // (true). False when the
     // registry refuses the range (the block is given back).
     bool Create(uint32_t size, uint32_t alignment) override;
     // Gives the block back to the C library and retires the registry.
@@ -23,4 +27,13 @@ public:
     void ReleaseBlock() override {}
 
     static CRootHeap* Get();
+
+    // Where later roots take their block. By default the C library; the host
+    // installs the graphics engine's memory, which the engine can read
+    // (release may be null: such a block is only dropped). When the source
+    // has no room the C library is used.
+    static void SetBlockSource(BlockAlloc alloc, BlockRelease release);
+
+private:
+    BlockRelease m_release = nullptr;
 };
