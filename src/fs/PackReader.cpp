@@ -95,9 +95,14 @@ bool CPackReader::LoadFile(const char* path, HeapId heapId)
 {
     Release();
     void* data = nullptr;
-    const int32_t size = GetFileManager().LoadFileToMemory(&data, path, heapId);
+    int32_t size = GetFileManager().LoadFileToMemory(&data, path, heapId);
     if (size <= 0 || data == nullptr)
         return false;
+    // The block is rounded up past the file; the bytes beyond its end are not
+    // part of the image.
+    const int32_t fileSize = GetFileManager().GetFileSize(path);
+    if (fileSize >= 0 && fileSize < size)
+        size = fileSize;
     if (!OpenOwned(data, static_cast<uint32_t>(size), heapId)) {
         FreeToOwnerHeap(data);
         return false;
