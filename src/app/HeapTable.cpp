@@ -1,11 +1,13 @@
 #include "app/HeapTable.h"
 
+#include "foundation/memory/DeviceMemoryHeap.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapIds.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/text/FixedVector.h"
+#include "graphics/DrawSystem.h"
 #include "platform/display/GeMemory.h"
 
 namespace {
@@ -22,6 +24,13 @@ constexpr uint32_t kConversationHeapSize = 102400;
 void* RootBlockFromEngineMemory(uint32_t size)
 {
     return plat::GeMainArenaAlloc(size, 64);
+}
+
+// The part of video memory the draw system's layout leaves free (empty until
+// the draw system is configured).
+uint8_t* FreeVideoMemory(uint32_t* size)
+{
+    return static_cast<uint8_t*>(g_drawSystem.GetFreeVideoMemory(size));
 }
 
 // A one-entry configuration of a standard on-demand heap, added under parent.
@@ -52,6 +61,7 @@ bool SetupHeaps()
     if (manager == nullptr)
         return false;
     CRootHeap::SetBlockSource(RootBlockFromEngineMemory, nullptr);
+    CDeviceMemoryHeap::SetVideoMemoryQuery(FreeVideoMemory);
 
     HeapConfigEntry storage[32];
     CFixedVector<HeapConfigEntry> entries(storage, 32);

@@ -6,6 +6,7 @@
 #include "foundation/memory/HeapRegistry.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/memory/VolatileMemLock.h"
+#include "graphics/DrawSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ TEST_P(HeapTableSizeTest, HeapHasItsConfiguredSize)
     heap->Free(block);
 }
 
-// The two-ended game-resource heap keeps 16 bytes for its end sentinel. The
-// device-memory heap has no video memory unless graphics tells it where.
+// The two-ended game-resource heap keeps 16 bytes for its end sentinel.
 INSTANTIATE_TEST_SUITE_P(Table, HeapTableSizeTest,
                          ::testing::Values(HeapSizeCase{kHeapSystem, 2097152}, HeapSizeCase{kHeapTemporary, 262144},
                                            HeapSizeCase{kHeapVolatile, 851968}, HeapSizeCase{kHeapDebug, 1024},
@@ -72,6 +72,26 @@ TEST_F(HeapTableTest, OnDemandHeapsStartEmptyAndTheRootIsNotInTheTable)
         EXPECT_NE(static_cast<CHeap*>(manager->GetHeap(id)), static_cast<CHeap*>(CHeapManager::GetRootHeap()));
     EXPECT_EQ(GetTextureHeapId(), kHeapTexture);
     EXPECT_TRUE(IsVolatileMemoryHeld());
+}
+
+// "VRAM" covers what the draw system's layout leaves free of video memory.
+TEST(HeapTableVideoMemoryTest, DeviceMemoryHeapCoversTheFreeVideoMemory)
+{
+    g_drawSystem.Configure(DrawSystemSettings{});
+    uint32_t freeSize = 0;
+    uint8_t* freeStart = static_cast<uint8_t*>(g_drawSystem.GetFreeVideoMemory(&freeSize));
+    ASSERT_GT(freeSize, 0u);
+    ASSERT_NE(CreateHeapManager(), nullptr);
+    ASSERT_TRUE(SetupHeaps());
+    CHeap* vram = GetHeap(kHeapDeviceMemory);
+    ASSERT_NE(vram, nullptr);
+    EXPECT_EQ(vram->GetTotalSize(), freeSize);
+    void* block = vram->Alloc(1000);
+    EXPECT_EQ(block, freeStart);
+    EXPECT_EQ(FindOwnerHeap(block), vram);
+    vram->Free(block);
+    ShutdownHeaps();
+    GetVolatileMemoryLock().Unlock();
 }
 
 TEST_F(HeapTableTest, AnimationHeapIsMadeOnceInsideTheTextureHeap)
