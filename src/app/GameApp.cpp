@@ -2,18 +2,21 @@
 
 #include "app/BootSequence.h"
 #include "app/DeviceMounts.h"
+#include "app/HeapTable.h"
 #include "app/PadFocus.h"
 #include "app/SceneKind.h"
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
 #include "fs/DeviceSetup.h"
 #include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
+#include "graphics/DrawSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "menu/UiSystem.h"
@@ -34,6 +37,13 @@ namespace {
 uint64_t s_lastKeepAliveMicros = 0;
 
 void IgnoreExit(int32_t, uint32_t, void*) {}
+
+// While loading, frames wait for one vertical blank instead of two.
+void PaceFramesForLoading(bool loading)
+{
+    if (CDrawSystem* draw = g_graphicsSystem.GetDrawSystem())
+        draw->GetPacer().SetInterval(loading ? 0 : 1);
+}
 
 void RegisterMaterialParamNames()
 {
@@ -113,12 +123,14 @@ void GameAppInitialize(CGameApp& app)
     SetSystemLanguage(0, 0);
     SetTextReplacementChar('?');
     g_graphicsSystem.Configure();
+    CreateHeapManager();
+    SetupHeaps();
 
     GetSystemCallbacks().AddExitListener(
         NewInHeap<CSystemFunctionListener>(kHeapSystem, kListenerExit, uint8_t(50), &IgnoreExit));
 
     MountDevices(GetDeviceSetup());
-    SetLoadingModeHooks(&LoadingKeepAlive, nullptr);
+    SetLoadingModeHooks(&LoadingKeepAlive, &PaceFramesForLoading);
     CreateFileCache();
     CreateResourceCache();
 
@@ -236,4 +248,5 @@ void GameAppFinalize(CGameApp& app)
 
     UnmountDevices(GetDeviceSetup());
     GetSystemCallbacks().Shutdown();
+    ShutdownHeaps();
 }

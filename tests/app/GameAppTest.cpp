@@ -1,10 +1,8 @@
 #include "app/GameApp.h"
 #include "app/Sequence.h"
 #include "app/TaskManager.h"
-#include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
-#include "foundation/text/FixedVector.h"
 #include "foundation/text/TextCodec.h"
 #include "fs/DeviceSetup.h"
 #include "fs/SmallFileCache.h"
@@ -54,14 +52,13 @@ public:
     float lastStep = 0.0f;
 };
 
-// Runs the application record's start-up over a fresh heap table and tears
-// it down again, recording what the stand-ins are asked to do.
+// Runs the application record's start-up (which builds the heap table) and
+// tears it down again, recording what the stand-ins are asked to do.
 class GameAppTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        BuildHeaps();
         plat::SetCallTrace(&Record, &trace);
         GameAppInitialize(g_gameApp);
     }
@@ -73,32 +70,7 @@ protected:
         DestroyCameraManager();
         GameAppFinalize(g_gameApp);
         plat::SetCallTrace(nullptr, nullptr);
-        if (CHeapManager* manager = GetHeapManager())
-            manager->DestroyAll();
-        DestroyHeapManager();
         plat::UseRealClock();
-    }
-
-    void BuildHeaps()
-    {
-        m_entries.Attach(m_storage, 32);
-        m_config.AttachEntries(&m_entries);
-        // The real table's ids (12 entries: the root and ids 0 to 10), smaller where the game
-        // does not need the room here; the two on-demand heaps stay absent.
-        m_config.AddTypedHeap(255, kHeapTypeRoot, 24u << 20, 16, "root", 1);
-        m_config.AddHeap(kHeapSystem, 2u << 20, 16, "system", 1);
-        m_config.AddHeap(kHeapTemporary, 256u << 10, 16, "temporary", 1);
-        m_config.AddTypedHeap(kHeapGameResource, kHeapTypeResource, 14u << 20, 16, "resource", 1);
-        m_config.AddHeap(kHeapNetwork, 384u << 10, 16, "Network", 1);
-        m_config.AddHeap(kHeapAnimationUnpack, 64u << 10, 16, "animation", 9);
-        m_config.AddHeap(kHeapConversationUnpack, 64u << 10, 16, "conversation", 9);
-        m_config.AddHeap(kHeapDebug, 1024, 16, "debug", 1);
-        m_config.AddHeap(kHeapDeviceMemory, 64u << 10, 16, "VRAM", 1);
-        m_config.AddHeap(kHeapTexture, 256u << 10, 16, "Texture", 1);
-        m_config.AddHeap(kHeapVolatile, 64u << 10, 16, "volatile", 1);
-        m_config.AddHeap(kHeapFileCache, 1u << 20, 16, "file cache", 1);
-        ASSERT_NE(CreateHeapManager(), nullptr);
-        ASSERT_TRUE(GetHeapManager()->Build(m_config)) << GetHeapManager()->GetBuildError();
     }
 
     // Adds the probe ahead of every other task and runs the frame that takes it in.
@@ -116,11 +88,6 @@ protected:
     Trace trace;
     Probe probe;
     bool probeAdded = false;
-
-private:
-    HeapConfigEntry m_storage[32] = {};
-    CFixedVector<HeapConfigEntry> m_entries;
-    HeapConfig m_config{kHeapTypeStandard};
 };
 
 TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
@@ -130,6 +97,9 @@ TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
                             "CSceneKind::Create", "NetSessionCreate", "CreateResidentActivityList"}));
 
     // What the steps leave behind.
+    EXPECT_NE(GetHeap(kHeapSystem), nullptr);
+    EXPECT_NE(GetHeap(kHeapGameResource), nullptr);
+    EXPECT_EQ(GetHeap(kHeapAnimationUnpack), nullptr);
     EXPECT_EQ(GetSjisReplacementChar(), '?');
     EXPECT_EQ(plat::GetLanguage(), 0);
     EXPECT_EQ(plat::GetButtonMode(), 0);
@@ -181,6 +151,7 @@ TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
     EXPECT_EQ(g_gameApp.m_bootSequence, nullptr);
     EXPECT_EQ(g_gameApp.m_suspendListener, nullptr);
     EXPECT_EQ(GetSystemCallbacks().GetPowerListenerCount(), 0u);
+    EXPECT_EQ(GetHeapManager(), nullptr);
     // TearDown finalises again: every step must tolerate that.
 }
 
@@ -251,6 +222,21 @@ TEST_F(GameAppTest, SuspendFreezesTheSmallFileCacheAndResumeGivesBackItsState)
     EXPECT_TRUE(cache->IsFrozen());
 }
 
+TEST_F(GameAppTest, ConversionsWriteTheReplacementCharacterStartUpSet)
+{
+    // A table that maps only 'A'.
+    std::vector<uint8_t> ucs2jis(kUcs2JisTableBytes);
+    ucs2jis['A' * 2] = 'A';
+    InstallCodecTables(nullptr, ucs2jis.data());
+    char out[8] = {};
+    EXPECT_EQ(Utf16ToSjis(out, sizeof(out), u"A\u3042A"), 3);
+    InstallCodecTables(nullptr, nullptr);
+    EXPECT_STREQ(out, "A?A");
+
+    EXPECT_EQ(SetTextReplacementChar('*'), '?');
+    EXPECT_EQ(SetTextReplacementChar('?'), '*');
+}
+
 TEST_F(GameAppTest, PowerStatesThatAllowUpdates)
 {
     struct Case
@@ -282,14 +268,14 @@ TEST_F(GameAppTest, WhileLoadingFramesUpdateButDrawNothing)
 TEST_F(GameAppTest, KeepAliveRunsAReducedFrameAtMostEveryTenMilliseconds)
 {
     AddProbe();
+    // Calls at t0, t0 + 9,999 and t0 + 10,000 microseconds. A reduced frame
+    // itself waits for the vertical blank, so each call sets the clock.
     const uint64_t t0 = 50'000'000'000ull;
-    plat::UseVirtualClock(t0);
-    LoadingKeepAlive();
-    plat::AdvanceVirtualClock(9'999);
-    LoadingKeepAlive();
-    plat::AdvanceVirtualClock(1);
-    ASSERT_EQ(plat::GetSystemTimeWide(), t0 + 10'000);
-    LoadingKeepAlive();
+    for (uint64_t at : {t0, t0 + 9'999, t0 + 10'000})
+    {
+        plat::UseVirtualClock(at);
+        LoadingKeepAlive();
+    }
 
     EXPECT_EQ(Calls("CUiSystem::Submit"), 2u);
     EXPECT_EQ(Calls("CUiSystem::Update"), 2u);
