@@ -1,0 +1,1 @@
+set(BinderManifestTest_DEPS tool_binder fs)
