@@ -95,6 +95,7 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+public:
     static std::vector<uint8_t> Pattern(size_t size, uint32_t seed = 1)
     {
         std::vector<uint8_t> bytes(size);
@@ -106,6 +107,7 @@ protected:
         return bytes;
     }
 
+protected:
     static void SetPowerSuspended() { GetSystemCallbacks().DispatchPower(0, plat::kPowerSuspending, nullptr); }
     static void SetPowerNormal() { GetSystemCallbacks().DispatchPower(0, plat::kPowerResumeComplete, nullptr); }
 
