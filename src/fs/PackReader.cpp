@@ -76,6 +76,9 @@ bool PackNameEquals(const char* a, const char* b)
 
 bool CPackReader::Open(const void* image, uint32_t size, bool takeOwnership, HeapId heapId)
 {
+    // Reopening the image this reader owns must not free it first.
+    if (image != nullptr && image == m_ownedImage)
+        m_ownedImage = nullptr;
     Release();
     const auto* bytes = static_cast<const uint8_t*>(image);
     if (bytes == nullptr || !IsWellFormed(bytes, size))
