@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include "foundation/util/RandomGenerator.h"
 #include "platform/display/Display.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
@@ -78,8 +79,13 @@ bool HostStart(const HostOptions& options, std::string& error)
     return false;
   }
 
-  if (options.virtualClock)
+  if (options.virtualClock) {
     plat::UseVirtualClock(*options.virtualClock);
+    // Static initialisation seeded the generators from the host clock; seed
+    // them again from the virtual one so that such runs repeat exactly.
+    for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
+      GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
+  }
   plat::DisplaySetHeadless(options.headless);
 
   plat::SetFrameHook(&HostOnFrame, nullptr);
