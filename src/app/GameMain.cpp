@@ -13,9 +13,8 @@ int main()
     CGameThreadEntry entry;
     {
         CThread thread(&entry, 16, 0x20000, nullptr, nullptr);
-        if (thread.Start() != 0)
-            entry.WaitUntilEntered();
-        // Leaving the scope joins the thread, which runs the game for ever.
+        thread.Start();
+        // Leaving the scope joins the thread; its body runs the game for ever.
     }
     return 0;
 }
