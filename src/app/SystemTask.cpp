@@ -1,9 +1,13 @@
 #include "app/SystemTask.h"
 
+#include "graphics/Camera.h"
+#include "graphics/FadeSet.h"
+#include "graphics/GraphicsSystem.h"
 #include "menu/UiSystem.h"
+#include "sound/SePlayer.h"
 
 const CSystemTask::StepFn CSystemTask::kSteps[1] = {&CSystemTask::StepUpdate};
-const CSystemTask::DrawFn CSystemTask::kDraws[1] = {&CSystemTask::DrawUi};
+const CSystemTask::DrawFn CSystemTask::kDraws[1] = {&CSystemTask::DrawFadesAndUi};
 
 CSystemTask::CSystemTask() : CStepSequence(128, kSteps, kDraws) {}
 
@@ -11,10 +15,21 @@ void CSystemTask::StepUpdate(float dt)
 {
     if (g_uiSystem != nullptr)
         g_uiSystem->Update(dt);
+
+    // The listener follows the current camera; without one it is the identity.
+    Matrix44 listener;
+    if (const CCamera* camera = g_graphicsSystem.GetCurrentCamera())
+        listener = camera->view;
+    UpdateSePlayer(listener);
+
+    if (CFadeSet* fades = GetFadeSet())
+        fades->Update(dt);
 }
 
-void CSystemTask::DrawUi()
+void CSystemTask::DrawFadesAndUi()
 {
+    if (CFadeSet* fades = GetFadeSet())
+        fades->Draw();
     if (g_uiSystem != nullptr)
         g_uiSystem->Submit();
 }

@@ -3,10 +3,11 @@
 #include "app/StepSequence.h"
 
 // The task that is always present: once a frame it updates the services every
-// scene shares and draws the UI layer. Priority 128, so it runs after the
-// game-flow sequences (127). Its one step never advances: it never finishes.
-// Stands in, for now, for the scene holder, sound listener and screen-fade
-// passes, which come with the world, sound and graphics subsystems.
+// scene shares (the UI system, the sound listener, the screen fades) and draws
+// the fades and the UI layer. Priority 128, so it runs after the game-flow
+// sequences (127). Its one step never advances: it never finishes. The scene
+// holder and the pig race's listener camera join it with the world and the
+// race.
 class CSystemTask : public CStepSequence<CSystemTask>
 {
 public:
@@ -14,7 +15,7 @@ public:
 
 private:
     void StepUpdate(float dt);
-    void DrawUi();
+    void DrawFadesAndUi();
 
     static const StepFn kSteps[1];
     static const DrawFn kDraws[1];

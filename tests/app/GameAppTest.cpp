@@ -140,7 +140,7 @@ TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
     ASSERT_EQ(g_taskManager->Count(), 2u);
     EXPECT_EQ(g_taskManager->TaskAt(0), g_gameApp.m_bootSequence);
     EXPECT_EQ(g_taskManager->TaskAt(1), g_gameApp.m_systemTask);
-    EXPECT_EQ(trace, (Trace{"CUiSystem::Update", "CUiSystem::Submit", "CGameSound::Update"}));
+    EXPECT_EQ(trace, (Trace{"CUiSystem::Update", "UpdateSePlayer", "CUiSystem::Submit", "CGameSound::Update"}));
 
     trace.clear();
     GameAppFinalize(g_gameApp);
