@@ -6,7 +6,9 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/FixedVector.h"
+#include "foundation/memory/VolatileMemLock.h"
 #include "fs/FileManager.h"
+#include "fs/SmallFileCache.h"
 #include "fs/LoadCallback.h"
 #include "fs/LoadSlot.h"
 #include "platform/io/FileIo.h"
@@ -45,9 +47,19 @@ protected:
         m_config.AddHeap(3, 4096, 16, "unused", 1);
         m_config.AddHeap(4, 4096, 16, "unused", 1);
         m_config.AddTypedHeap(5, kHeapTypeResource, 16u << 20, 16, "game resource", 1);
+        if (WithFileCache()) {
+            for (uint32_t id = 6; id < 10; ++id)
+                m_config.AddHeap(id, 4096, 16, "unused", 1);
+            m_config.AddHeap(10, 1u << 20, 16, "file cache", 1);
+        }
         CHeapManager* manager = CreateHeapManager();
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(manager->Build(m_config));
+        if (WithFileCache()) {
+            AcquireVolatileMemory();
+            ASSERT_TRUE(CreateFileCache());
+            GetFileCache()->SetFrozen(false);
+        }
 
         char pattern[] = "/tmp/lumitara-fs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -78,6 +90,10 @@ protected:
         FreeToOwnerHeap(m_stagingA);
         FreeToOwnerHeap(m_stagingB);
         plat::CheckCallbacks();
+        if (WithFileCache()) {
+            DestroyFileCache();
+            GetVolatileMemoryLock().Unlock();
+        }
         if (CHeapManager* manager = GetHeapManager())
             manager->DestroyAll();
         DestroyHeapManager();
@@ -86,6 +102,7 @@ protected:
     }
 
     virtual int32_t PollsBeforeDone() const { return 0; }
+    virtual bool WithFileCache() const { return false; }
 
     void WriteFile(const stdfs::path& relative, const std::vector<uint8_t>& bytes)
     {
