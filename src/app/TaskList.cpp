@@ -65,9 +65,14 @@ void CTaskList::RemoveNow(CSequence* task)
 
 bool CTaskList::Update(float dt)
 {
+    // Each queue is taken from the front, so that a request made by an
+    // OnRemove or OnAdd that runs here is applied in this pass too, rather
+    // than dropped when the queue is emptied.
     bool removed = false;
-    for (CSequence* task : m_pendingRemoves)
+    while (!m_pendingRemoves.IsEmpty())
     {
+        CSequence* task = m_pendingRemoves[0];
+        m_pendingRemoves.EraseAt(0);
         Node* node = Find(task);
         if (node == nullptr)
             continue;
@@ -76,10 +81,11 @@ bool CTaskList::Update(float dt)
         task->SetDone(true);
         removed = true;
     }
-    m_pendingRemoves.Clear();
 
-    for (CSequence* task : m_pendingAdds)
+    while (!m_pendingAdds.IsEmpty())
     {
+        CSequence* task = m_pendingAdds[0];
+        m_pendingAdds.EraseAt(0);
         // The list holds a task at most once.
         if (Find(task) != nullptr)
             continue;
@@ -93,7 +99,6 @@ bool CTaskList::Update(float dt)
         task->SetDone(false);
         task->OnAdd();
     }
-    m_pendingAdds.Clear();
 
     Walk([this, dt](CSequence* task) {
         task->Update(dt);

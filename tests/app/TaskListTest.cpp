@@ -26,13 +26,25 @@ public:
         if (onUpdate)
             onUpdate();
     }
-    void OnAdd() override { m_log.push_back(m_name + ".OnAdd"); }
-    void OnRemove() override { m_log.push_back(m_name + ".OnRemove"); }
+    void OnAdd() override
+    {
+        m_log.push_back(m_name + ".OnAdd");
+        if (onAdd)
+            onAdd();
+    }
+    void OnRemove() override
+    {
+        m_log.push_back(m_name + ".OnRemove");
+        if (onRemove)
+            onRemove();
+    }
     void Draw() override { m_log.push_back(m_name + ".Draw"); }
     bool IsFinished() override { return finished; }
 
     bool finished = false;
     std::function<void()> onUpdate;
+    std::function<void()> onAdd;
+    std::function<void()> onRemove;
 
 private:
     Log& m_log;
@@ -208,6 +220,35 @@ TEST_F(TaskListTest, RemoveNowDuringTheWalkSkipsTheRemovedTask)
     list.Update(0.0f);
     EXPECT_EQ(Take(), (Log{"a.Update", "a.OnRemove", "c.Update"}));
     EXPECT_EQ(list.Count(), 1u);
+}
+
+TEST_F(TaskListTest, RequestsMadeWhileQueuesAreAppliedAreNotLost)
+{
+    Probe parent(log, "parent"), child(log, "child"), partner(log, "partner"), other(log, "other");
+    // A parent that adds its child as it enters, and takes its partner along as it leaves.
+    parent.onAdd = [&] { list.Add(&child); };
+    parent.onRemove = [&] { list.Remove(&partner); };
+    list.Add(&parent);
+    list.Add(&partner);
+    list.Add(&other);
+    list.Update(0.0f);
+    EXPECT_TRUE(list.Contains(&child));
+    EXPECT_FALSE(child.IsDone());
+    EXPECT_EQ(list.Count(), 4u);
+    Take();
+
+    list.Remove(&parent);
+    list.Update(0.0f);
+    EXPECT_EQ(Take(), (Log{"parent.OnRemove", "partner.OnRemove", "other.Update", "child.Update"}));
+    EXPECT_TRUE(partner.IsDone());
+
+    // A removal that takes the next queued one out at once leaves the rest queued.
+    other.onRemove = [&] { list.RemoveNow(&child); };
+    list.Remove(&other);
+    list.Remove(&child);
+    list.Update(0.0f);
+    EXPECT_EQ(Take(), (Log{"other.OnRemove", "child.OnRemove"}));
+    EXPECT_EQ(list.Count(), 0u);
 }
 
 TEST_F(TaskListTest, HiddenTaskIsUpdatedButNotDrawn)
