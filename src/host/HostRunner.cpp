@@ -10,6 +10,7 @@
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
 #include "platform/pad/Pad.h"
+#include "platform/umd/Umd.h"
 
 #include <cstdio>
 #include <span>
@@ -36,6 +37,7 @@ constexpr ScriptHandler kScriptHandlers[] = {
     &plat::PadHandleScriptEvent,
     &plat::KernelHandleScriptEvent,
     &plat::IoHandleScriptEvent,
+    &plat::UmdHandleScriptEvent,
 };
 
 void DispatchFrame(uint64_t frame)
