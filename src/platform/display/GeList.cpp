@@ -179,9 +179,13 @@ uint32_t GuFinish()
   ListWriter& l = g_gu.list;
   if (l.cursor == nullptr)
     return 0;
-  // Put keeps two words free for these.
-  *l.cursor++ = GeWord(kGeFinish, 0);
-  *l.cursor++ = GeWord(kGeEnd, 0);
+  // Put keeps two words free for these. A called list returns to its caller.
+  if (l.context == kGeContextCall) {
+    *l.cursor++ = GeWord(kGeReturn, 0);
+  } else {
+    *l.cursor++ = GeWord(kGeFinish, 0);
+    *l.cursor++ = GeWord(kGeEnd, 0);
+  }
   uint32_t bytes = uint32_t(l.cursor - l.start) * 4;
   if (l.context == kGeContextDirect)
     GeExecuteList(GeDeviceAddress(l.start));
@@ -255,7 +259,7 @@ void GuDepthBuffer(uint32_t vramOffset, int32_t stride)
   Send(kGeDepthBufWidth, uint32_t(stride) | ((vramOffset >> 24) & 0xF) << 16);
 }
 
-void GuDisplay(bool on) { Send(kGeDisplayEnable, on ? 1 : 0); }
+void GuDisplay(bool) {}
 
 void GuOffset(uint32_t x, uint32_t y)
 {

@@ -44,7 +44,7 @@ GuDrawContext& GuGetDrawContext();
 // in engine memory is refused with a diagnostic and nothing is recorded.
 void GuStart(int32_t context, void* list, uint32_t size);
 // Ends the list being recorded and returns its size in bytes. A direct list is
-// executed before the call returns.
+// executed before the call returns; a call-context list ends with a return.
 uint32_t GuFinish();
 // Lists run when they are finished, so there is never anything to wait for. 0.
 int32_t GuSync(int32_t mode, int32_t what);
@@ -72,6 +72,7 @@ void GuCallList(const void* list);
 void GuDrawBuffer(uint32_t format, uint32_t vramOffset, int32_t stride);
 void GuDispBuffer(int32_t width, int32_t height, uint32_t vramOffset, int32_t stride);
 void GuDepthBuffer(uint32_t vramOffset, int32_t stride);
+// The display shows whatever DisplaySetFrameBuf names; nothing to switch.
 void GuDisplay(bool on);
 
 void GuOffset(uint32_t x, uint32_t y);

@@ -382,6 +382,9 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
 
 Colour Shade(const Target& t, Colour f, float u, float v, float fog)
 {
+  // Clear mode writes the vertex colour as it is.
+  if (t.clearMode)
+    return f;
   if (t.texture.enabled) {
     Colour x = Sample(t.texture, u, v);
     Colour o;

@@ -139,6 +139,19 @@ TEST_F(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
   EXPECT_EQ(Depth(5, 5), 1234);
 }
 
+TEST_F(GeFixture, ClearIgnoresTheBoundTexture)
+{
+  auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 0, 0, 0);
+  GuTexImage(0, 2, 2, 4, texels); // all zero: modulating would give black
+  GuClearColor(0x00445566);
+  GuClear(kGuClearColour);
+  GuFinish();
+  EXPECT_EQ(Pixel(3, 3) & 0xFFFFFF, 0x445566u);
+}
+
 TEST_F(GeFixture, FlatSpriteCoversItsPixelsOnly)
 {
   Begin();
@@ -446,7 +459,6 @@ TEST_F(GeFixture, CallListRunsAnotherListAndReturns)
   GuScissor(0, 0, 32, 32);
   GuEnable(kGuScissorTest);
   DrawSprite(0, 0, 1, 1, 0xFF0000FF);
-  GuSendCommand(kGeReturn, 0);
   GuFinish();
   EXPECT_EQ(Pixel(0, 0), 0u); // a call-context list does not run by itself
   GuStart(kGeContextDirect, s_list, kListBytes);

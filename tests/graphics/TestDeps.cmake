@@ -1,0 +1,3 @@
+set(GraphicsSystemTest_DEPS foundation_memory platform_display platform_kernel)
+set(FramePacerTest_DEPS platform_display platform_kernel)
+set(DrawStateTest_DEPS platform_display)
