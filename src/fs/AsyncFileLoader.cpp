@@ -196,7 +196,7 @@ int32_t CAsyncFileLoader::PollAsync(int32_t handle, int64_t* result)
     int32_t polled = 1;
     for (int32_t attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0)
-            plat::DelayThread(100);
+            plat::IoDelayUntilAsyncDone(handle, 100);
         polled = plat::IoPollAsync(handle, result);
         if (polled != 1)
             break;

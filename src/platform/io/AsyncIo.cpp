@@ -1,6 +1,7 @@
 #include "platform/io/FileIo.h"
 
 #include "platform/io/IoInternal.h"
+#include "platform/kernel/Clock.h"
 
 #include <unistd.h>
 
@@ -229,6 +230,24 @@ int32_t Wait(int32_t handle, int64_t* result, bool runCallbacks) {
 }  // namespace
 
 int32_t IoWaitAsync(int32_t handle, int64_t* result) { return Wait(handle, result, false); }
+
+int32_t IoDelayUntilAsyncDone(int32_t handle, uint32_t micros)
+{
+    IoState& state = State();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    HandleEntry* entry = FindHandle(handle);
+    if (entry == nullptr)
+        return kIoErrorBadHandle;
+    if (entry->job.state == JobState::Pending && entry->job.pollsLeft >= 0) {
+        lock.unlock();
+        DelayThread(micros);
+        return 0;
+    }
+    state.jobDone.wait_for(lock, std::chrono::microseconds(micros), [&] {
+        return entry->job.state == JobState::Done || entry->job.state == JobState::None;
+    });
+    return 0;
+}
 
 int32_t IoWaitAsyncCB(int32_t handle, int64_t* result) { return Wait(handle, result, true); }
 

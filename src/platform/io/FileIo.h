@@ -123,6 +123,10 @@ int32_t IoWaitAsync(int32_t handle, int64_t* result);
 // As IoWaitAsync, running the calling thread's queued kernel callbacks while
 // it waits.
 int32_t IoWaitAsyncCB(int32_t handle, int64_t* result);
+// Sleeps up to micros, returning early once the handle's operation is done
+// (its result is left for IoPollAsync). With the deterministic setting below
+// it is a plain delay. 0, or a negative code for a handle that is not open.
+int32_t IoDelayUntilAsyncDone(int32_t handle, uint32_t micros);
 
 // Test setting for the asynchronous calls. pollsBeforeDone < 0 (the default):
 // the worker thread performs each operation. pollsBeforeDone >= 0: no worker;
