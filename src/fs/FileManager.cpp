@@ -50,7 +50,9 @@ private:
 
 CFileManager& GetFileManager() { return g_fileManager; }
 
-CFileManager::~CFileManager() { Shutdown(); }
+// At program end the heaps and the platform layer may already be gone:
+// releasing belongs to Shutdown (the unmount step), not to the static's end.
+CFileManager::~CFileManager() = default;
 
 bool CFileManager::Init(int32_t mode)
 {

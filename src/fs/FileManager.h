@@ -44,6 +44,7 @@ public:
     CFileManager() = default;
     CFileManager(const CFileManager&) = delete;
     CFileManager& operator=(const CFileManager&) = delete;
+    // Releases nothing: Shutdown does.
     ~CFileManager();
 
     // Creates the loader, the lock and the memory-stick watcher and mounts

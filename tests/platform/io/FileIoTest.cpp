@@ -1,4 +1,5 @@
 #include "platform/io/FileIo.h"
+#include "platform/kernel/Callback.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,11 @@ TEST_F(FileIoTest, WritesReadsAndSeeksThroughTheDeviceFolder) {
     EXPECT_EQ(status.mode & plat::kIoModeFile, plat::kIoModeFile);
     ASSERT_EQ(plat::IoGetStat("ms0:/PSP", &status), 0);
     EXPECT_EQ(status.mode & plat::kIoModeDirectory, plat::kIoModeDirectory);
+
+    EXPECT_EQ(plat::IoMkdir("ms0:/PSP/NEW", 0777), 0);
+    EXPECT_LT(plat::IoMkdir("ms0:/PSP/NEW", 0777), 0);
+    EXPECT_EQ(plat::IoRemove("ms0:/PSP/SAVEDATA/data.bin"), 0);
+    EXPECT_EQ(plat::IoRemove("ms0:/PSP/SAVEDATA/data.bin"), plat::kIoErrorNotFound);
 }
 
 TEST_F(FileIoTest, FailuresAreNegativeCodes) {
@@ -148,6 +154,34 @@ TEST_F(FileIoTest, FailedAsyncOpenReportsTheCodeAndReleasesTheHandle) {
     int32_t again = plat::IoOpenAsync("host0:/missing.bin", plat::kIoReadOnly, 0777);
     EXPECT_EQ(again, handle);  // the slot was given back
     EXPECT_EQ(plat::IoWaitAsync(again, &result), 0);
+}
+
+int32_t CountCallback(int32_t, uint32_t, void* counter)
+{
+    ++*static_cast<int*>(counter);
+    return 0;
+}
+
+TEST_F(FileIoTest, WaitingWithCallbacksRunsThem)
+{
+    WriteHostFile(m_base / "host" / "data.bin", "abc");
+    int ran = 0;
+    plat::CallbackId id = plat::CreateCallback("test", CountCallback, &ran);
+    ASSERT_GT(id, 0);
+    plat::IoSetAsyncPollsBeforeDone(3);
+    int32_t handle = plat::IoOpenAsync("host0:/data.bin", plat::kIoReadOnly, 0777);
+    plat::NotifyCallback(id, 1);
+    int64_t result = 0;
+    EXPECT_EQ(plat::IoWaitAsync(handle, &result), 0);
+    EXPECT_EQ(ran, 0);
+    ASSERT_EQ(plat::IoLseekAsync(handle, 0, plat::kIoSeekEnd), 0);
+    EXPECT_EQ(plat::IoDelayUntilAsyncDone(handle, 10), 0);
+    EXPECT_EQ(plat::IoWaitAsyncCB(handle, &result), 0);
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(plat::IoClose(handle), 0);
+    EXPECT_LT(plat::IoDelayUntilAsyncDone(handle, 10), 0);
+    plat::DeleteCallback(id);
 }
 
 TEST_F(FileIoTest, WorkerThreadPerformsAsyncReads) {
