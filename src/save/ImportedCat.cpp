@@ -1,0 +1,66 @@
+#include "save/ImportedCat.h"
+
+CImportedCat::CImportedCat()
+{
+    Clear();
+}
+
+int32_t CImportedCat::GetStat(int32_t kind) const
+{
+    if (m_valid == 0 || kind < 0 || kind >= kStatCount)
+        return -1;
+    return m_stats[kind];
+}
+
+bool CImportedCat::GetTextField(int32_t n, CString& out) const
+{
+    if (m_valid == 0 || n < 0 || n >= kTextFieldCount) {
+        out.Assign("");
+        return false;
+    }
+    out.Assign(m_textFields[n]);
+    return true;
+}
+
+void CImportedCat::Clear()
+{
+    m_valid = 0;
+    m_name.Assign("");
+    for (CString64& field : m_textFields)
+        field.Assign("");
+    for (int32_t& value : m_values)
+        value = -1;
+    m_values[kValueTalkId] = 0;
+    for (int32_t& stat : m_stats)
+        stat = -1;
+}
+
+void CImportedCat::SetName(const char* name)
+{
+    m_name.Assign(name);
+    m_valid = 1;
+}
+
+void CImportedCat::SetValue(Value value, int32_t number)
+{
+    if (value < 0 || value >= kValueCount)
+        return;
+    m_values[value] = number;
+    m_valid = 1;
+}
+
+void CImportedCat::SetStat(int32_t kind, int32_t number)
+{
+    if (kind < 0 || kind >= kStatCount)
+        return;
+    m_stats[kind] = number;
+    m_valid = 1;
+}
+
+void CImportedCat::SetTextField(int32_t n, const char* text)
+{
+    if (n < 0 || n >= kTextFieldCount)
+        return;
+    m_textFields[n].Assign(text);
+    m_valid = 1;
+}

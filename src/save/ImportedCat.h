@@ -1,0 +1,90 @@
+#pragma once
+
+#include "foundation/text/String.h"
+
+#include <cstdint>
+
+// A companion cat brought over from an earlier product's save. The save
+// import fills it; until then it holds nothing (IsValid false) and every
+// value reads as the empty import: -1, 0 for the talk id, an empty name.
+// The values stand for the fields of a Character row that an imported cat
+// replaces (the row offsets are named where they apply).
+class CImportedCat
+{
+public:
+    static constexpr int32_t kStatCount = 16;
+    static constexpr int32_t kTextFieldCount = 20;
+
+    // The text fields, in their numbering.
+    enum TextField : int32_t {
+        kMasterName = 0,
+        kWeapon,
+        kHead,
+        kBody,
+        kWaist,
+        kArms,
+        kLegs,
+        kComment,
+        kFirstMaster,
+        kTotalClears,
+        kHunts,
+        kVillageChiefRank,
+        kHallRank,
+        kHunterRank,
+        kWeaponUses,
+        kHuntingFriends,
+        kTotalDeaths,
+        kRetires,
+        kWeaponUpgrades,
+        kTopFiveCompanions,
+    };
+
+    // One value a row field stands for.
+    enum Value : int32_t {
+        kValueNameId = 0,   // row offset 2
+        kValueTalkId,       // row u16 at 8
+        kValue26,
+        kValueSubModelId,   // row offset 28
+        kValueModelId,      // row offset 30
+        kValue32,
+        kValue38,
+        kValueByte66,
+        kValueModelNumber,  // row offset 46
+        kValueCount
+    };
+
+    CImportedCat();
+
+    bool IsValid() const { return m_valid != 0; }
+    int32_t GetNameId() const { return m_values[kValueNameId]; }
+    // Never null; empty without data.
+    const char* GetName() const { return m_name.Data(); }
+    // -1 without data or for a kind outside 0..kStatCount-1.
+    int32_t GetStat(int32_t kind) const;
+    int32_t GetValue26() const { return m_values[kValue26]; }
+    int32_t GetSubModelId() const { return m_values[kValueSubModelId]; }
+    int32_t GetModelId() const { return m_values[kValueModelId]; }
+    int32_t GetValue32() const { return m_values[kValue32]; }
+    int32_t GetValue38() const { return m_values[kValue38]; }
+    int32_t GetByte66() const { return m_values[kValueByte66]; }
+    int32_t GetModelNumber() const { return m_values[kValueModelNumber]; }
+    int32_t GetTalkId() const { return m_values[kValueTalkId]; }
+    // Writes text field n into out (cut to its capacity); false and out
+    // emptied for n outside 0..19 or without data.
+    bool GetTextField(int32_t n, CString& out) const;
+
+    // The import's side: Clear empties the cat; the setters fill it and mark
+    // it valid. Out-of-range kinds, values and fields are ignored.
+    void Clear();
+    void SetName(const char* name);
+    void SetValue(Value value, int32_t number);
+    void SetStat(int32_t kind, int32_t number);
+    void SetTextField(int32_t n, const char* text);
+
+private:
+    CString64 m_name;
+    CString64 m_textFields[kTextFieldCount];
+    int32_t m_values[kValueCount];
+    int32_t m_stats[kStatCount];
+    uint8_t m_valid = 0;
+};
