@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -292,6 +294,36 @@ TEST_F(HeapTest, RefusedRangeFailsTheHeapCreation)
         registry.RemoveHeap(&dummies[0]);
         registry.RemoveHeap(&dummies[1]);
     }
+}
+
+// Locked heaps are shared between threads: allocations, frees and owner
+// lookups from several threads leave a consistent heap.
+TEST_F(HeapTest, LockedHeapsServeSeveralThreads)
+{
+    CHeap* locked = Make(kHeapTypeStandard, 256 * 1024, 16, 0, 1 | kHeapFlagLocked);
+    ASSERT_NE(locked, nullptr);
+    uint32_t rootUsed = m_root->GetUsedSize();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([this, locked, t] {
+            void* held[16] = {};
+            for (int i = 0; i < 2000; ++i)
+            {
+                int slot = (i * 7 + t) % 16;
+                CHeap* heap = (i + t) % 3 == 0 ? static_cast<CHeap*>(m_root.get()) : locked;
+                FreeToOwnerHeap(held[slot]);
+                held[slot] = heap->Alloc(static_cast<uint32_t>(16 + (i * 13) % 900));
+            }
+            for (void* block : held)
+                FreeToOwnerHeap(block);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(locked->GetUsedSize(), 0u);
+    EXPECT_EQ(m_root->GetUsedSize(), rootUsed);
+    EXPECT_TRUE(m_root->Check());
 }
 
 } // namespace
