@@ -110,6 +110,13 @@ void ReadElements(const uint8_t* p, uint32_t type, uint32_t count, bool isSigned
   }
 }
 
+// floor for the texel coordinates, without the library call.
+inline int32_t FloorInt(float v)
+{
+  auto i = int32_t(v);
+  return float(i) > v ? i - 1 : i;
+}
+
 Colour Unpack8888(uint32_t c)
 {
   return {float(c & 0xFF), float(c >> 8 & 0xFF), float(c >> 16 & 0xFF), float(c >> 24)};
@@ -208,15 +215,13 @@ uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
 
 Colour Sample(const Texture& t, float u, float v)
 {
-  if (!t.linear) {
-    return Unpack8888(Fetch(t, int32_t(std::floor(u)), int32_t(std::floor(v))));
-  }
+  if (!t.linear)
+    return Unpack8888(Fetch(t, FloorInt(u), FloorInt(v)));
   float fu = u - 0.5f, fv = v - 0.5f;
-  float x0f = std::floor(fu), y0f = std::floor(fv);
-  float ax = fu - x0f, ay = fv - y0f;
-  auto x0 = int32_t(x0f), y0 = int32_t(y0f);
-  Colour c00 = Unpack8888(Fetch(t, x0, y0)), c10 = Unpack8888(Fetch(t, x0 + 1, y0));
-  Colour c01 = Unpack8888(Fetch(t, x0, y0 + 1)), c11 = Unpack8888(Fetch(t, x0 + 1, y0 + 1));
+  int32_t tx = FloorInt(fu), ty = FloorInt(fv);
+  float ax = fu - float(tx), ay = fv - float(ty);
+  Colour c00 = Unpack8888(Fetch(t, tx, ty)), c10 = Unpack8888(Fetch(t, tx + 1, ty));
+  Colour c01 = Unpack8888(Fetch(t, tx, ty + 1)), c11 = Unpack8888(Fetch(t, tx + 1, ty + 1));
   auto mix = [&](float a, float b, float c, float d) {
     return (a * (1 - ax) + b * ax) * (1 - ay) + (c * (1 - ax) + d * ax) * ay;
   };
@@ -269,6 +274,7 @@ inline bool Compare(uint32_t func, float a, float b)
 
 inline float Clamp255(float v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+
 void BlendFactor(uint32_t code, bool source, const Colour& s, const Colour& d, const Colour& fix,
                  float out[3])
 {
@@ -316,11 +322,11 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
   bool wide = t.format == kGePixel8888;
   uint8_t* pixel = t.colour + (size_t(y) * uint32_t(t.stride) + uint32_t(x)) * (wide ? 4 : 2);
   uint8_t* depth = t.depth != nullptr ? t.depth + (size_t(y) * uint32_t(t.depthStride) + uint32_t(x)) * 2 : nullptr;
-  uint32_t old = wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel);
-  uint32_t oldRgba = ToRgba(t.format, old);
   auto zValue = uint16_t(std::clamp(z, 0.0f, 65535.0f));
 
   if (t.clearMode) {
+    uint32_t old = wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel);
+    uint32_t oldRgba = ToRgba(t.format, old);
     uint32_t value;
     Colour o = Unpack8888(oldRgba);
     Colour n = (t.clearWhat & 1) ? c : o;
@@ -344,6 +350,10 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
   if (t.depthTest && depth != nullptr && !Compare(t.depthFunc, float(zValue), float(Load<uint16_t>(depth))))
     return;
 
+  // Only blending and the stencil in the alpha channel need the old pixel.
+  uint32_t oldRgba = 0;
+  if (t.blend || t.format != kGePixel5650)
+    oldRgba = ToRgba(t.format, wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel));
   Colour d = Unpack8888(oldRgba);
   Colour out = c;
   if (t.blend) {
@@ -367,7 +377,11 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
     out = {r[0], r[1], r[2], c.a};
   }
   int32_t dv = t.dither ? t.ditherMatrix[y & 3][x & 3] : 0;
-  auto channel = [&](float v) { return uint32_t(Clamp255(std::floor(v + 0.5f) + float(dv))); };
+  auto channel = [dv](float v) {
+    int32_t i = v <= 0 ? 0 : v >= 255 ? 255 : int32_t(v + 0.5f);
+    i += dv;
+    return uint32_t(i < 0 ? 0 : i > 255 ? 255 : i);
+  };
   // The alpha channel holds the stencil: drawing leaves it alone.
   uint32_t value = PackPixel(t.format, channel(out.r), channel(out.g), channel(out.b), uint32_t(d.a));
   if (wide)
@@ -459,6 +473,9 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
   // Edge function of the edge opposite each vertex, as signed area.
   bool tl0 = IsTopLeft(b, c), tl1 = IsTopLeft(c, a), tl2 = IsTopLeft(a, b);
   float inv = 1.0f / area;
+  // Screen-space primitives (and 2D passes) need no per-pixel divide.
+  bool affine = a.invW == b.invW && a.invW == c.invW;
+  float constantW = a.invW != 0 ? 1.0f / a.invW : 0;
   for (int32_t y = minY; y <= maxY; ++y) {
     float py = float(y) + 0.5f;
     for (int32_t x = minX; x <= maxX; ++x) {
@@ -472,8 +489,11 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
         continue;
       w0 *= inv; w1 *= inv; w2 *= inv;
       float z = a.z * w0 + b.z * w1 + c.z * w2;
-      float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
-      float rw = iw != 0 ? 1.0f / iw : 0;
+      float rw = constantW;
+      if (!affine) {
+        float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
+        rw = iw != 0 ? 1.0f / iw : 0;
+      }
       float u = (a.u * w0 + b.u * w1 + c.u * w2) * rw;
       float v = (a.v * w0 + b.v * w1 + c.v * w2) * rw;
       Colour col;
@@ -509,11 +529,29 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint6
   int32_t maxY = std::min(t.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
   Colour col = {b.r * bw, b.g * bw, b.b * bw, b.a * bw};
   float du = (uR - uL) / (right - left), dv = (vB - vT) / (bottom - top);
+  if (t.clearMode) {
+    for (int32_t y = minY; y <= maxY; ++y)
+      for (int32_t x = minX; x <= maxX; ++x)
+        Fragment(t, x, y, b.z, col);
+    *pixels += uint64_t(std::max(0, maxX - minX + 1)) * uint64_t(std::max(0, maxY - minY + 1));
+    return;
+  }
+  // One texel a pixel at texel centres: bilinear filtering gives the texel
+  // itself, so sample without it.
+  Target nearest;
+  const Target* use = &t;
+  if (t.texture.enabled && t.texture.linear && du == 1 && dv == 1 &&
+      uL + (float(minX) + 0.5f - left) == std::floor(uL + (float(minX) + 0.5f - left)) + 0.5f &&
+      vT + (float(minY) + 0.5f - top) == std::floor(vT + (float(minY) + 0.5f - top)) + 0.5f) {
+    nearest = t;
+    nearest.texture.linear = false;
+    use = &nearest;
+  }
   for (int32_t y = minY; y <= maxY; ++y) {
     float v = vT + (float(y) + 0.5f - top) * dv;
     for (int32_t x = minX; x <= maxX; ++x) {
       float u = uL + (float(x) + 0.5f - left) * du;
-      Fragment(t, x, y, b.z, Shade(t, col, u, v, b.fog * bw));
+      Fragment(*use, x, y, b.z, Shade(*use, col, u, v, b.fog * bw));
       ++*pixels;
     }
   }
