@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -277,5 +279,99 @@ TEST_P(UnitAlgorithmTest, AlignsToMultiplesOfTheUnit)
 
 INSTANTIATE_TEST_SUITE_P(Alignments, UnitAlgorithmTest,
                          ::testing::Values(UnitCase{0, 64}, UnitCase{100, 64}, UnitCase{128, 128}, UnitCase{256, 256}));
+
+// Blocks cover the region in address order without gaps, the used count is
+// the sum of the used blocks, and no two neighbouring blocks are both free.
+void ExpectConsistent(const CHeapAlgorithm& heap)
+{
+    const uint8_t* expected = static_cast<const uint8_t*>(nullptr);
+    uint32_t covered = 0;
+    uint32_t used = 0;
+    bool previousFree = false;
+    bool first = true;
+    heap.ForEachBlock([&](const uint8_t* block, int32_t size) {
+        if (!first)
+        {
+            EXPECT_EQ(block, expected);
+        }
+        EXPECT_EQ(LoadWord(block), CHeapAlgorithm::kMagic);
+        bool isFree = size > 0;
+        uint32_t bytes = static_cast<uint32_t>(isFree ? size : -size);
+        EXPECT_EQ(bytes % heap.GetAlignment(), 0u);
+        if (!first)
+        {
+            EXPECT_FALSE(isFree && previousFree) << "missed merge";
+        }
+        if (!isFree)
+            used += bytes;
+        covered += bytes;
+        expected = block + bytes;
+        previousFree = isFree;
+        first = false;
+    });
+    EXPECT_EQ(covered, heap.GetTotalSize());
+    EXPECT_EQ(used, heap.GetUsedSize());
+}
+
+enum class Variant
+{
+    Plain,
+    Deferred,
+    Unit,
+};
+
+class HeapAlgorithmRandomTest : public ::testing::TestWithParam<Variant>
+{
+};
+
+TEST_P(HeapAlgorithmRandomTest, StaysConsistentUnderMixedUse)
+{
+    static std::vector<uint8_t> region(1 << 16);
+    std::unique_ptr<CHeapAlgorithm> heap;
+    switch (GetParam())
+    {
+    case Variant::Plain: heap = std::make_unique<CHeapAlgorithm>(); break;
+    case Variant::Deferred: heap = std::make_unique<CHeapAlgorithmAligned32>(); break;
+    case Variant::Unit: heap = std::make_unique<CUnitHeapAlgorithm>(64); break;
+    }
+    heap->Init(region.data() + 4, static_cast<uint32_t>(region.size() - 4), 16);
+    std::mt19937 random(99);
+    std::vector<void*> live;
+    for (int step = 0; step < 3000; ++step)
+    {
+        if (random() % 10 < 6 || live.empty())
+        {
+            uint32_t size = random() % 900;
+            uint32_t alignment = 1u << (random() % 10);
+            void* block = random() % 2 ? heap->Alloc(size) : heap->AllocAligned(size, alignment);
+            if (block != nullptr)
+                live.push_back(block);
+        }
+        else
+        {
+            size_t index = random() % live.size();
+            heap->Free(live[index]);
+            live.erase(live.begin() + static_cast<long>(index));
+        }
+        if (GetParam() == Variant::Deferred && step % 7 == 0)
+            static_cast<CHeapAlgorithmAligned32*>(heap.get())->TickDeferredFrees();
+        ExpectConsistent(*heap);
+        if (HasFailure())
+            FAIL() << "step " << step;
+    }
+    for (void* block : live)
+        heap->Free(block);
+    if (GetParam() == Variant::Deferred)
+    {
+        static_cast<CHeapAlgorithmAligned32*>(heap.get())->TickDeferredFrees();
+        static_cast<CHeapAlgorithmAligned32*>(heap.get())->TickDeferredFrees();
+    }
+    EXPECT_EQ(heap->GetUsedSize(), 0u);
+    ExpectConsistent(*heap);
+    heap->Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, HeapAlgorithmRandomTest,
+                         ::testing::Values(Variant::Plain, Variant::Deferred, Variant::Unit));
 
 } // namespace
