@@ -127,7 +127,7 @@ void CAsyncFileLoader::Service()
         if (done.request.flags & kLoadRetry) {
             // No limit here: the device decides, by clearing the retry bit.
             if (done.request.device != nullptr)
-                done.request.device->PrepareRetry(done.request);
+                done.request.device->PrepareRetry(done);
             std::fprintf(stderr, "loader: retrying %s (%u)\n", done.path, unsigned{done.retryCount} + 1u);
             if (Enqueue(done.path, done.request, done.id, static_cast<uint16_t>(done.retryCount + 1)) == 0)
                 DeleteInHeap(done.request.callback);

@@ -20,7 +20,7 @@ bool CFileDevice::Write(const char* /*path*/, const void* /*data*/, int32_t /*si
 
 int32_t CFileDevice::GetStartSector(const char* /*path*/) { return 0; }
 
-void CFileDevice::PrepareRetry(CLoadRequest& /*request*/) {}
+void CFileDevice::PrepareRetry(CLoadSlot& /*slot*/) {}
 
 bool CFileDevice::Load(CHeapBuffer& buffer, const char* path) { return LoadRange(buffer, path, 0, -1, -1); }
 

@@ -7,6 +7,7 @@
 class CHeapBuffer;
 class CLoadCallback;
 struct CLoadRequest;
+struct CLoadSlot;
 
 // A mounted namespace ("game:", "ms0:", ...). The file manager calls the load
 // helpers with normalized paths; each builds the device's full path and calls
@@ -44,9 +45,10 @@ public:
     virtual bool CloseDevice() { return false; }
     // First 2048-byte sector of the file on the disc; 0 when not a disc file.
     virtual int32_t GetStartSector(const char* path);
-    // Called by the loader before it queues a failed request again; may change
-    // any field (clearing kLoadRetry stops the retries).
-    virtual void PrepareRetry(CLoadRequest& request);
+    // Called by the loader before it queues a failed request again, with the
+    // slot that failed (request, path, result and detail); may change the
+    // request and the path (clearing kLoadRetry stops the retries).
+    virtual void PrepareRetry(CLoadSlot& slot);
 
     bool Load(CHeapBuffer& buffer, const char* path);
     bool LoadRange(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size, int32_t storedSize);

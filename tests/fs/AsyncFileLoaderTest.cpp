@@ -396,12 +396,14 @@ class CRetryingDevice : public CIoDevice
 {
 public:
     CRetryingDevice() : CIoDevice("retry:", "host0:") {}
-    void PrepareRetry(CLoadRequest& request) override
+    void PrepareRetry(CLoadSlot& slot) override
     {
         ++m_retries;
+        m_lastResult = slot.result;
         if (m_retries == 2)
-            request.flags &= ~kLoadRetry;
+            slot.request.flags &= ~kLoadRetry;
     }
+    int32_t m_lastResult = 0;
     int m_retries = 0;
 };
 
@@ -417,6 +419,7 @@ TEST_F(AsyncFileLoaderTest, RetriesKeepTheIdUntilTheDeviceStops)
     for (int i = 0; i < 100 && device->m_retries == 0; ++i)
         GetFileManager().Service();
     ASSERT_EQ(device->m_retries, 1);
+    EXPECT_EQ(device->m_lastResult, kLoadResultPlatform);
     EXPECT_EQ(record.calls, 0);  // no failure while it will be retried
     ASSERT_TRUE(Loader().IsBusy());
     EXPECT_EQ(Loader().Ring(1).At(0).id, id);

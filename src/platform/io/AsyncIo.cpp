@@ -147,8 +147,9 @@ IoState::~IoState() {
 
 using namespace io;
 
-int32_t IoOpenAsync(const char* path, int32_t flags, int32_t /*mode*/) {
+int32_t IoOpenAsync(const char* path, int32_t flags, int32_t mode) {
     if (path == nullptr || std::strlen(path) >= kMaxPath) return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForPath(path, flags)) return backend->openAsync(path, flags, mode);
     std::lock_guard<std::mutex> lock(State().mutex);
     int32_t handle = AllocateHandle(-1, DeviceKind::Host);
     if (handle < 0) return handle;
@@ -163,24 +164,31 @@ int32_t IoOpenAsync(const char* path, int32_t flags, int32_t /*mode*/) {
     return handle;
 }
 
-int32_t IoCloseAsync(int32_t handle) { return StartOnOpenHandle(handle, JobKind::Close, nullptr, 0, 0, 0); }
+int32_t IoCloseAsync(int32_t handle) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->closeAsync(handle);
+    return StartOnOpenHandle(handle, JobKind::Close, nullptr, 0, 0, 0);
+}
 
 int32_t IoReadAsync(int32_t handle, void* data, uint32_t size) {
     if (data == nullptr && size > 0) return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->readAsync(handle, data, size);
     return StartOnOpenHandle(handle, JobKind::Read, data, size, 0, 0);
 }
 
 int32_t IoWriteAsync(int32_t handle, const void* data, uint32_t size) {
     if (data == nullptr && size > 0) return kIoErrorInvalid;
+    if (BackendForHandle(handle) != nullptr) return kIoErrorDenied;
     return StartOnOpenHandle(handle, JobKind::Write, const_cast<void*>(data), size, 0, 0);
 }
 
 int32_t IoLseekAsync(int32_t handle, int64_t offset, int32_t whence) {
     if (whence < kIoSeekSet || whence > kIoSeekEnd) return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->lseekAsync(handle, offset, whence);
     return StartOnOpenHandle(handle, JobKind::Seek, nullptr, 0, offset, whence);
 }
 
 int32_t IoPollAsync(int32_t handle, int64_t* result) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->pollAsync(handle, result);
     IoState& state = State();
     std::unique_lock<std::mutex> lock(state.mutex);
     HandleEntry* entry = FindHandle(handle);
@@ -212,6 +220,7 @@ int32_t IoPollAsync(int32_t handle, int64_t* result) {
 namespace {
 
 int32_t Wait(int32_t handle, int64_t* result, bool runCallbacks) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->waitAsync(handle, result, runCallbacks);
     IoState& state = State();
     while (true) {
         int32_t polled = IoPollAsync(handle, result);
@@ -233,6 +242,8 @@ int32_t IoWaitAsync(int32_t handle, int64_t* result) { return Wait(handle, resul
 
 int32_t IoDelayUntilAsyncDone(int32_t handle, uint32_t micros)
 {
+    if (BackendForHandle(handle) != nullptr)
+        return 0;  // its calls are done when they return
     IoState& state = State();
     std::unique_lock<std::mutex> lock(state.mutex);
     HandleEntry* entry = FindHandle(handle);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -19,6 +20,12 @@ IoState& State() {
     static IoState state;
     return state;
 }
+
+namespace {
+std::atomic<const IoBackend*> g_backend{nullptr};
+}
+
+const IoBackend* Backend() { return g_backend.load(std::memory_order_acquire); }
 
 namespace {
 
@@ -260,6 +267,15 @@ int64_t HostSeek(int fd, int64_t offset, int32_t whence) {
 
 using namespace io;
 
+void IoSetBackend(const IoBackend* backend) { g_backend.store(backend, std::memory_order_release); }
+
+int32_t IoIoctl(int32_t handle, uint32_t command, const void* input, int32_t inputLength, void* output,
+                int32_t outputLength) {
+    if (const IoBackend* backend = BackendForHandle(handle))
+        return backend->ioctl(handle, command, input, inputLength, output, outputLength);
+    return kIoErrorInvalid;
+}
+
 bool IoMapDevice(std::string_view device, std::string_view hostFolder) {
     for (const DeviceName& known : kDeviceNames) {
         if (device == known.name) {
@@ -272,8 +288,9 @@ bool IoMapDevice(std::string_view device, std::string_view hostFolder) {
     return false;
 }
 
-int32_t IoOpen(const char* path, int32_t flags, int32_t /*mode*/) {
+int32_t IoOpen(const char* path, int32_t flags, int32_t mode) {
     if (path == nullptr) return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForPath(path, flags)) return backend->open(path, flags, mode);
     IoState& state = State();
     if (std::strcmp(path, kStickProbePath) == 0) {
         if (!IoIsMemoryStickInserted()) return kIoErrorNoDevice;
@@ -299,6 +316,7 @@ int32_t IoOpen(const char* path, int32_t flags, int32_t /*mode*/) {
 }
 
 int32_t IoClose(int32_t handle) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->close(handle);
     IoState& state = State();
     int fd;
     {
@@ -313,6 +331,7 @@ int32_t IoClose(int32_t handle) {
 }
 
 int32_t IoRead(int32_t handle, void* data, uint32_t size) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->read(handle, data, size);
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
@@ -325,6 +344,7 @@ int32_t IoRead(int32_t handle, void* data, uint32_t size) {
 }
 
 int32_t IoWrite(int32_t handle, const void* data, uint32_t size) {
+    if (BackendForHandle(handle) != nullptr) return kIoErrorDenied;  // the disc and installed data are read-only
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
@@ -337,6 +357,7 @@ int32_t IoWrite(int32_t handle, const void* data, uint32_t size) {
 }
 
 int64_t IoLseek(int32_t handle, int64_t offset, int32_t whence) {
+    if (const IoBackend* backend = BackendForHandle(handle)) return backend->lseek(handle, offset, whence);
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
@@ -368,6 +389,7 @@ IoDateTime ToDateTime(const timespec& time) {
 
 int32_t IoGetStat(const char* path, IoStat* status) {
     if (status == nullptr) return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForPath(path, 0)) return backend->getStat(path, status);
     ResolvedPath resolved;
     int32_t result = ResolvePath(path, &resolved);
     if (result < 0) return result;

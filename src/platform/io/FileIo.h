@@ -103,6 +103,10 @@ int32_t IoRemove(const char* path);
 int32_t IoDevctl(const char* device, uint32_t command, const void* input, int32_t inputLength, void* output,
                  int32_t outputLength);
 constexpr uint32_t kIoDevctlMsRegister = 0x02415821u;
+// Control of an open handle; served by the backend that owns it (IoBackend.h),
+// kIoErrorInvalid for this module's own handles.
+int32_t IoIoctl(int32_t handle, uint32_t command, const void* input, int32_t inputLength, void* output,
+                int32_t outputLength);
 constexpr uint32_t kIoDevctlMsUnregister = 0x02415822u;
 
 // Asynchronous calls: each starts one operation on a handle and returns 0 (for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/io/FileIo.h"
+#include "platform/io/IoBackend.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -102,6 +103,19 @@ int64_t HostWrite(int fd, const void* data, uint32_t size);
 int64_t HostSeek(int fd, int64_t offset, int32_t whence);
 
 void StopWorker();
+
+// The installed backend or null.
+const IoBackend* Backend();
+inline const IoBackend* BackendForPath(const char* path, int32_t flags)
+{
+    const IoBackend* backend = Backend();
+    return (backend != nullptr && path != nullptr && backend->claimsPath(path, flags)) ? backend : nullptr;
+}
+inline const IoBackend* BackendForHandle(int32_t handle)
+{
+    const IoBackend* backend = Backend();
+    return (backend != nullptr && backend->ownsHandle(handle)) ? backend : nullptr;
+}
 
 // Kernel services this module needs: running the calling thread's queued
 // callbacks, and queuing a notice for a callback id.

@@ -1,8 +1,10 @@
 #include "platform/io/FileIo.h"
+#include "platform/io/IoBackend.h"
 #include "platform/kernel/Callback.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -202,6 +204,59 @@ TEST_F(FileIoTest, WorkerThreadPerformsAsyncReads) {
     EXPECT_EQ(result, 300000);
     EXPECT_EQ(buffer[299999], 'y');
     EXPECT_EQ(plat::IoClose(handle), 0);
+}
+
+// A backend serving "fake0:" with one handle, 0x1000, that reads 'z's.
+namespace fake {
+int calls = 0;
+bool ClaimsPath(const char* path, int32_t) { return std::string_view(path).starts_with("fake0:"); }
+bool OwnsHandle(int32_t handle) { return handle == 0x1000; }
+int32_t Open(const char*, int32_t, int32_t) { return ++calls, 0x1000; }
+int32_t Close(int32_t) { return ++calls, 0; }
+int32_t Read(int32_t, void* data, uint32_t size) { return ++calls, std::memset(data, 'z', size), static_cast<int32_t>(size); }
+int64_t Lseek(int32_t, int64_t offset, int32_t) { return ++calls, offset; }
+int32_t GetStat(const char*, plat::IoStat* status) { return ++calls, status->size = 77, 0; }
+int32_t Ioctl(int32_t, uint32_t command, const void*, int32_t, void*, int32_t) { return ++calls, static_cast<int32_t>(command); }
+int32_t PollAsync(int32_t, int64_t* result) { return ++calls, *result = 5, 0; }
+int32_t WaitAsync(int32_t, int64_t* result, bool callbacks) { return ++calls, *result = callbacks ? 6 : 7, 0; }
+int32_t ReadAsync(int32_t, void*, uint32_t) { return ++calls, 0; }
+int32_t LseekAsync(int32_t, int64_t, int32_t) { return ++calls, 0; }
+int32_t CloseAsync(int32_t) { return ++calls, 0; }
+const plat::IoBackend kBackend = {ClaimsPath, OwnsHandle, Open, Close, Read, Lseek, GetStat, Ioctl,
+                                  Open, CloseAsync, ReadAsync, LseekAsync, PollAsync, WaitAsync};
+}  // namespace fake
+
+TEST_F(FileIoTest, ABackendServesThePathsAndHandlesItClaims)
+{
+    plat::IoSetBackend(&fake::kBackend);
+    fake::calls = 0;
+    int32_t handle = plat::IoOpen("fake0:/x", plat::kIoReadOnly, 0);
+    EXPECT_EQ(handle, 0x1000);
+    char bytes[4] = {};
+    EXPECT_EQ(plat::IoRead(handle, bytes, 3), 3);
+    EXPECT_STREQ(bytes, "zzz");
+    EXPECT_EQ(plat::IoLseek(handle, 9, plat::kIoSeekSet), 9);
+    EXPECT_EQ(plat::IoWrite(handle, bytes, 3), plat::kIoErrorDenied);
+    EXPECT_EQ(plat::IoIoctl(handle, 0x42, nullptr, 0, nullptr, 0), 0x42);
+    EXPECT_EQ(plat::IoIoctl(3, 0x42, nullptr, 0, nullptr, 0), plat::kIoErrorInvalid);
+    plat::IoStat status;
+    EXPECT_EQ(plat::IoGetStat("fake0:/x", &status), 0);
+    EXPECT_EQ(status.size, 77);
+    EXPECT_EQ(plat::IoOpenAsync("fake0:/y", plat::kIoReadOnly, 0), 0x1000);
+    EXPECT_EQ(plat::IoReadAsync(handle, bytes, 1), 0);
+    int64_t result = 0;
+    EXPECT_EQ(plat::IoPollAsync(handle, &result), 0);
+    EXPECT_EQ(result, 5);
+    EXPECT_EQ(plat::IoWaitAsyncCB(handle, &result), 0);
+    EXPECT_EQ(result, 6);
+    EXPECT_EQ(plat::IoDelayUntilAsyncDone(handle, 1000), 0);
+    EXPECT_EQ(plat::IoCloseAsync(handle), 0);
+    EXPECT_EQ(plat::IoClose(handle), 0);
+    EXPECT_EQ(fake::calls, 11);
+    // Other paths stay this module's.
+    EXPECT_EQ(plat::IoOpen("host0:/missing", plat::kIoReadOnly, 0), plat::kIoErrorNotFound);
+    plat::IoSetBackend(nullptr);
+    EXPECT_EQ(plat::IoOpen("fake0:/x", plat::kIoReadOnly, 0), plat::kIoErrorNoDevice);
 }
 
 TEST_F(FileIoTest, MemoryStickNoticesAndProbe) {
