@@ -38,13 +38,6 @@ uint64_t s_lastKeepAliveMicros = 0;
 
 void IgnoreExit(int32_t, uint32_t, void*) {}
 
-// While loading, frames wait for one vertical blank instead of two.
-void PaceFramesForLoading(bool loading)
-{
-    if (CDrawSystem* draw = g_graphicsSystem.GetDrawSystem())
-        draw->GetPacer().SetInterval(loading ? 0 : 1);
-}
-
 void RegisterMaterialParamNames()
 {
     CMaterialManager* manager = GetMaterialManager();
@@ -130,7 +123,7 @@ void GameAppInitialize(CGameApp& app)
         NewInHeap<CSystemFunctionListener>(kHeapSystem, kListenerExit, uint8_t(50), &IgnoreExit));
 
     MountDevices(GetDeviceSetup());
-    SetLoadingModeHooks(&LoadingKeepAlive, &PaceFramesForLoading);
+    SetLoadingModeHooks(&LoadingKeepAlive, &SetDrawSystemLoadingPacing);
     CreateFileCache();
     CreateResourceCache();
 
