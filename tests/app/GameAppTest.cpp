@@ -5,6 +5,7 @@
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
 #include "fs/DeviceSetup.h"
+#include "fs/FileSync.h"
 #include "fs/SmallFileCache.h"
 #include "graphics/MaterialManager.h"
 #include "menu/UiSystem.h"
@@ -256,9 +257,10 @@ TEST_F(GameAppTest, PowerStatesThatAllowUpdates)
 TEST_F(GameAppTest, WhileLoadingFramesUpdateButDrawNothing)
 {
     AddProbe();
-    GetDeviceSetup().loading = 1;
+    SetLoadingMode(true);
+    ASSERT_EQ(GetDeviceSetup().loading, 1);
     GameAppUpdate(g_gameApp);
-    GetDeviceSetup().loading = 0;
+    SetLoadingMode(false);
     EXPECT_EQ(probe.updates, 1);
     EXPECT_EQ(probe.draws, 0);
     EXPECT_EQ(Calls("CUiSystem::Submit"), 0u);
