@@ -71,6 +71,8 @@ int32_t UmdUnRegisterUmdCallBack(CallbackId callback);
 void UmdEject();
 void UmdInsert();
 bool UmdIsDiscIn();
+// True once a disc was mounted (in the drive or taken out).
+bool UmdHasDisc();
 
 // Host script verbs "eject" and "insert" (no arguments). True when the verb
 // is one of them.

@@ -226,6 +226,8 @@ void UmdInsert()
 
 bool UmdIsDiscIn() { return UmdCheckMedium() == 1; }
 
+bool UmdHasDisc() { return MountedDisc() != nullptr; }
+
 bool UmdHandleScriptEvent(std::string_view verb, std::span<const std::string_view> /*args*/)
 {
     if (verb == "eject") {

@@ -1,5 +1,7 @@
 #include "platform/umd/UmdIo.h"
 
+#include "platform/io/IoBackend.h"
+
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
 #include "platform/umd/UmdInternal.h"
@@ -388,7 +390,12 @@ namespace umd {
 
 void AttachToFileCalls()
 {
-    // The file calls ask this module for disc paths once their hook exists.
+    static const IoBackend kBackend = {
+        UmdIoClaimsPath, UmdIoOwnsHandle,   UmdIoOpen,        UmdIoClose,       UmdIoRead,
+        UmdIoLseek,      UmdIoGetStat,      UmdIoIoctl,       UmdIoOpenAsync,   UmdIoCloseAsync,
+        UmdIoReadAsync,  UmdIoLseekAsync,   UmdIoPollAsync,   UmdIoWaitAsync,
+    };
+    IoSetBackend(&kBackend);
 }
 
 }  // namespace umd
