@@ -199,7 +199,10 @@ TEST_P(GeTextureFormats, TexturedSpriteShowsTexels)
   auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
   ASSERT_NE(texture, nullptr);
   std::memset(texture, 0, 128);
-  uint32_t bits = c.format == kGePixel8888 ? 32 : c.format == kGePixelIndex4 ? 4 : c.format == kGePixelIndex8 ? 8 : 16;
+  uint32_t bits = c.format == kGePixel8888 || c.format == kGePixelIndex32 ? 32
+                  : c.format == kGePixelIndex4                         ? 4
+                  : c.format == kGePixelIndex8                         ? 8
+                                                                       : 16;
   uint32_t rowBytes = 16 * bits / 8;
   uint32_t pairBytes = bits == 4 ? 1 : 2 * bits / 8;
   std::memcpy(texture, c.texels, pairBytes);
@@ -239,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextureCase{"index8", kGePixelIndex8, {0, 1, 2, 3}, 0,
                     {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
         TextureCase{"index4", kGePixelIndex4, {0x10, 0x32}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+        TextureCase{"index16", kGePixelIndex16, {0, 0, 1, 0, 2, 0, 3, 0}, 0,
+                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+        TextureCase{"index32", kGePixelIndex32, {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}, 0,
                     {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -426,6 +433,55 @@ TEST_F(GeFixture, TransformedTriangleLandsThroughViewportAndOffset)
   EXPECT_EQ(Pixel(14, 1), 0u);
   EXPECT_EQ(Pixel(17, 30), 0u);
 }
+
+// A triangle facing the viewer lit by one directional light: ambient ×
+// material ambient + diffuse × material diffuse × N·L.
+struct LightCase {
+  const char* name;
+  float direction[3];
+  uint32_t expectedRed;
+};
+
+class GeLighting : public GeFixture, public ::testing::WithParamInterface<LightCase>
+{
+};
+
+TEST_P(GeLighting, DirectionalLightShadesByTheNormal)
+{
+  struct Vertex {
+    float nx, ny, nz;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+  v[0] = {0, 0, 1, -1, 1, 0};
+  v[1] = {0, 0, 1, 1, 1, 0};
+  v[2] = {0, 0, 1, -1, -1, 0};
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Begin();
+  GuSetMatrix(kGuProjection, identity);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuLighting);
+  GuEnable(kGuLight0);
+  GuLight(0, 0, 2, GetParam().direction);
+  GuLightColor(0, 2, 0xFFFFFF);
+  GuLightColor(0, 1, 0x000000);
+  GuAmbient(0xFF202020);
+  GuAmbientColor(0xFF404040);
+  GuMaterial(2, 0x808080);
+  GuColorMaterial(0);
+  GuDrawArray(kGePrimTriangles, 3u << kGeVertexNormalShift | 3u << kGeVertexPosShift, 3, nullptr, v);
+  GuFinish();
+  // 0x20 × 0x40 / 255 = 8 of ambient.
+  EXPECT_NEAR(double(Pixel(2, 2) & 0xFF), double(GetParam().expectedRed), 1.0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, GeLighting,
+                         ::testing::Values(LightCase{"facing", {0, 0, 1}, 8 + 128},
+                                           LightCase{"sixty", {0, 0.8660254f, 0.5f}, 8 + 64},
+                                           LightCase{"behind", {0, 0, -1}, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
