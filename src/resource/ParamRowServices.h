@@ -4,25 +4,7 @@
 
 #include <cstdint>
 
-// An imported cat of the game data's table of 20 (4 players x 5), as the
-// Character rows that link to it read it. Each value stands for the row field
-// named beside it.
-class CImportedCatInfo
-{
-public:
-    virtual ~CImportedCatInfo() = default;
-    virtual int32_t GetNameId() const = 0;          // row offset 2
-    virtual const char* GetName() const = 0;
-    virtual int32_t GetStat(int32_t kind) const = 0;
-    virtual int32_t GetValue26() const = 0;
-    virtual int32_t GetSubModelId() const = 0;      // row offset 28
-    virtual int32_t GetModelId() const = 0;         // row offset 30
-    virtual int32_t GetValue32() const = 0;
-    virtual int32_t GetByte66() const = 0;
-    virtual int32_t GetValue38() const = 0;
-    virtual int32_t GetModelNumber() const = 0;     // row offset 46
-    virtual int32_t GetTalkId() const = 0;          // row u16 at 8
-};
+class CImportedCat;
 
 // The village card of a visited-village slot, as a Character row reads it.
 class CGuestCardInfo
@@ -44,8 +26,9 @@ class CParamRowServices
 public:
     virtual ~CParamRowServices() = default;
 
-    // The imported cat of index 0..19 when it holds imported data, else null.
-    virtual const CImportedCatInfo* GetImportedCat(int32_t) const { return nullptr; }
+    // Entry 0..19 of the game data's imported cats (null when none; the
+    // caller checks its validity).
+    virtual const CImportedCat* GetImportedCat(int32_t) const { return nullptr; }
     // The card of visited-village slot 0..2; null in multiplayer or when empty.
     virtual const CGuestCardInfo* GetGuestCard(int32_t) const { return nullptr; }
     // The Character row the slot 0..2 holds; null when empty.

@@ -35,6 +35,16 @@ struct CParamRowView
         }
     }
 
+    // The part from offset, at most length bytes; empty when offset is past
+    // the end.
+    CParamRowView Sub(uint32_t offset, uint32_t length) const
+    {
+        if (data == nullptr || offset > size)
+            return {};
+        const uint32_t rest = size - offset;
+        return {data + offset, rest < length ? rest : length};
+    }
+
     uint8_t U8(uint32_t offset) const { return Read<uint8_t>(offset); }
     int8_t S8(uint32_t offset) const { return Read<int8_t>(offset); }
     uint16_t U16(uint32_t offset) const { return Read<uint16_t>(offset); }
