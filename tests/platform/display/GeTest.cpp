@@ -483,6 +483,66 @@ INSTANTIATE_TEST_SUITE_P(Directions, GeLighting,
                                            LightCase{"behind", {0, 0, -1}, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
+{
+  // Weights, then colour, then position: two float weights of one half each;
+  // bone 0 moves x by −2, bone 1 leaves it, so the right-half triangle lands
+  // in the left half.
+  struct Vertex {
+    float w0, w1;
+    uint32_t colour;
+    float x, y, z;
+  };
+  static_assert(sizeof(Vertex) == 24);
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+  v[0] = {0.5f, 0.5f, 0xFFFFFFFF, 0, 1, 0};
+  v[1] = {0.5f, 0.5f, 0xFFFFFFFF, 1, 1, 0};
+  v[2] = {0.5f, 0.5f, 0xFFFFFFFF, 1, -1, 0};
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1};
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuSetMatrix(kGuProjection, identity);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuBoneMatrix(0, moved);
+  GuBoneMatrix(1, identity);
+  GuDrawArray(kGePrimTriangles,
+              3u << kGeVertexWeightShift | 1u << kGeVertexWeightCountShift | 7u << kGeVertexColourShift |
+                  3u << kGeVertexPosShift,
+              3, nullptr, v);
+  GuFinish();
+  EXPECT_NE(Pixel(14, 1), 0u);
+  EXPECT_EQ(Pixel(17, 1), 0u);
+}
+
+TEST_F(GeFixture, IndexedStripSharesVertices)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(4 * sizeof(Vertex), 16));
+  auto* index = static_cast<uint16_t*>(GeMainArenaAlloc(8, 16));
+  v[0] = {0xFF0000FF, 0, 0, 0};
+  v[1] = {0xFF0000FF, 8, 0, 0};
+  v[2] = {0xFF0000FF, 0, 8, 0};
+  v[3] = {0xFF0000FF, 8, 8, 0};
+  const uint16_t order[4] = {0, 1, 2, 3};
+  std::memcpy(index, order, sizeof(order));
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuCullFace);
+  GuDrawArray(kGePrimTriangleStrip,
+              2u << kGeVertexIndexShift | 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough,
+              4, index, v);
+  GuFinish();
+  // Both triangles of the strip are front and cover the square.
+  EXPECT_NE(Pixel(1, 1), 0u);
+  EXPECT_NE(Pixel(6, 6), 0u);
+  EXPECT_EQ(Pixel(8, 8), 0u);
+}
+
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
   Begin();
