@@ -1,0 +1,19 @@
+#pragma once
+
+#include "resource/cache/ResourceManager.h"
+
+// The cache of world HMD models, by model name. A name-keyed cache
+// in the game-resource heap with the default bucket count.
+class CHmdModelManager final : public CResourceManager
+{
+public:
+    CHmdModelManager();
+
+    // The manager behind g_hmdModelManager (null when the heap has no room).
+    static void Create();
+    // Destroys it (entries still referenced are not destroyed) and clears
+    // g_hmdModelManager; nothing when there is none.
+    static void Destroy();
+};
+
+extern CHmdModelManager* g_hmdModelManager;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "resource/cache/ResourceManager.h"
+
+// The cache of layout files, by the file name of their path. A name-keyed cache
+// in the game-resource heap with the default bucket count.
+class CLayoutFileManager final : public CResourceManager
+{
+public:
+    CLayoutFileManager();
+
+    // The manager behind g_layoutFileManager (null when the heap has no room).
+    static void Create();
+    // Destroys it (entries still referenced are not destroyed) and clears
+    // g_layoutFileManager; nothing when there is none.
+    static void Destroy();
+};
+
+extern CLayoutFileManager* g_layoutFileManager;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "resource/cache/ResourceManager.h"
+
+// The cache of map models, by map model name. A name-keyed cache
+// in the game-resource heap with the default bucket count.
+class CMapModelManager final : public CResourceManager
+{
+public:
+    CMapModelManager();
+
+    // The manager behind g_mapModelManager (null when the heap has no room).
+    static void Create();
+    // Destroys it (entries still referenced are not destroyed) and clears
+    // g_mapModelManager; nothing when there is none.
+    static void Destroy();
+};
+
+extern CMapModelManager* g_mapModelManager;
