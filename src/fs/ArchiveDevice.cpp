@@ -10,6 +10,7 @@
 #include "fs/StatusCallback.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
+#include "platform/umd/Umd.h"
 
 #include <strings.h>
 
@@ -58,6 +59,16 @@ bool ParseNumber(const char* text, uint32_t* out)
     }
     *out = static_cast<uint32_t>(value);
     return true;
+}
+
+// The bytes of a loaded image that belong to the file: loads round up to
+// whole sectors, and what follows the file's end is not its content.
+uint32_t ImageSize(const char* path, int32_t loaded)
+{
+    plat::IoStat status;
+    if (plat::IoGetStat(path, &status) == 0 && status.size >= 0 && status.size < loaded)
+        return static_cast<uint32_t>(status.size);
+    return static_cast<uint32_t>(loaded);
 }
 
 class CArchivePowerListener final : public CSystemListener
@@ -115,7 +126,7 @@ bool CArchiveDevice::Open(const char* headerPath, const char* dataPath, const ch
         return false;
     }
     m_header = static_cast<uint8_t*>(image);
-    m_headerSize = static_cast<uint32_t>(size);
+    m_headerSize = ImageSize(headerPath, size);
     uint32_t tag = 0;
     uint32_t count = 0;
     if (!Read32(m_header, m_headerSize, 4, &tag) || tag != kFormatTag || !Read32(m_header, m_headerSize, 8, &count)) {
@@ -143,7 +154,7 @@ bool CArchiveDevice::Open(const char* headerPath, const char* dataPath, const ch
         int32_t namesSize = files.LoadFileToMemory(&names, namesPath, kHeapSystem);
         if (namesSize > 0 && names != nullptr) {
             m_names = static_cast<uint8_t*>(names);
-            m_namesSize = static_cast<uint32_t>(namesSize);
+            m_namesSize = ImageSize(namesPath, namesSize);
             uint32_t budget = m_namesSize / kFileRecordBytes + 1;
             if (!CheckNames(kRootDirectory, 0, &budget)) {
                 std::fprintf(stderr, "archive: %s: a record, name or entry index lies outside the tree\n", namesPath);
@@ -179,6 +190,8 @@ bool CArchiveDevice::Open(const char* headerPath, const char* dataPath, const ch
     if (m_powerListener != nullptr && !GetSystemCallbacks().AddPowerListener(m_powerListener))
         m_powerListener = nullptr;  // refused and freed by the registry
 
+    if (m_installedPath.Length() > 0)
+        plat::UmdAttachToFileCalls();  // installed-data opens are the disc module's
     if (std::strncmp(m_installedPath.Data(), "ms0:", 4) == 0) {
         m_stickCallback = plat::CreateCallback("DEZOziz MSCallback", OnStickNotice, this);
         if (m_stickCallback <= 0 ||

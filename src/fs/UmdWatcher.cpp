@@ -25,6 +25,7 @@ int32_t OnUmdReport(int32_t /*count*/, uint32_t flags, void* common)
 
 void RegisterUmdCallback(CFileManager& files)
 {
+    plat::UmdAttachToFileCalls();
     UnregisterUmdCallback();
     g_callback = plat::CreateCallback("UMD_Callback", OnUmdReport, &files);
     if (g_callback <= 0) {

@@ -38,6 +38,9 @@ constexpr int32_t kUmdErrorInvalid = static_cast<int32_t>(0x80010016u);
 // disc there, and attaches the disc to the file calls. The drive is not yet
 // activated. False (drive unchanged) when the path is neither.
 bool UmdMountDisc(std::string_view hostPath);
+// Hands the file calls' disc paths, installed-data opens and this module's
+// handles to this module (UmdMountDisc does it too). Idempotent.
+void UmdAttachToFileCalls();
 // Empties the drive and forgets the disc, the activation and the callback;
 // closes every disc handle. Tests call it to start clean.
 void UmdReset();

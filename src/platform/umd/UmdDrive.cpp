@@ -224,6 +224,8 @@ void UmdInsert()
     if (activated) Notify(callback, kUmdPresent | kUmdInitialised | kUmdReady);
 }
 
+void UmdAttachToFileCalls() { AttachToFileCalls(); }
+
 bool UmdIsDiscIn() { return UmdCheckMedium() == 1; }
 
 bool UmdHasDisc() { return MountedDisc() != nullptr; }
