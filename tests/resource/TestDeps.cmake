@@ -1,0 +1,5 @@
+set(MessageTableTest_DEPS tool_fmg)
+set(MessageBankTest_DEPS tool_fmg foundation_system)
+set(FileDataManagerTest_DEPS foundation_system)
+set(ResourceManagersTest_DEPS foundation_system)
+set(BinderEntrySourceTest_DEPS tool_binder)
