@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 // The rasterizer: vertex decoding, transform and lighting, clipping against
 // w, and per-pixel texturing, tests, blending, dithering and buffer writes.
@@ -113,6 +114,9 @@ void ReadElements(const uint8_t* p, uint32_t type, uint32_t count, bool isSigned
 // floor for the texel coordinates, without the library call.
 inline int32_t FloorInt(float v)
 {
+  // Out-of-range and NaN coordinates would make the cast undefined.
+  if (!(v > -1e6f && v < 1e6f))
+    v = v >= 1e6f ? 1e6f : v <= -1e6f ? -1e6f : 0.0f;
   auto i = int32_t(v);
   return float(i) > v ? i - 1 : i;
 }
@@ -442,6 +446,10 @@ Colour Shade(const Target& t, Colour f, float u, float v, float fog)
   return f;
 }
 
+// Primitives reaching past this many pixels from the origin are dropped
+// (clipping against w keeps real geometry far inside it).
+constexpr float kMaxCoordinate = 1 << 22;
+
 inline float Edge(float ax, float ay, float bx, float by, float px, float py)
 {
   return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
@@ -460,6 +468,9 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
   float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
   if (area == 0 || !std::isfinite(area))
     return;
+  for (const ScreenVertex* v : {&a, &b, &c})
+    if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
+      return;
   if (area < 0) {
     std::swap(b, c);
     area = -area;
@@ -513,6 +524,9 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
 
 void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
 {
+  for (const ScreenVertex* v : {&a, &b})
+    if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
+      return;
   float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
   float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   if (right - left <= 0 || bottom - top <= 0)
@@ -724,19 +738,21 @@ bool SetupTexture(const Engine& e, Texture* t)
   return true;
 }
 
-// Clips a polygon against w > epsilon. Returns the vertex count.
-int ClipW(const ClipVertex* in, int count, ClipVertex* out)
+// Clips a polygon against one plane: keeps the side where distance(v) >= 0.
+// Returns the vertex count (at most count + 1).
+template <typename Distance>
+int ClipPlane(const ClipVertex* in, int count, ClipVertex* out, Distance distance)
 {
-  constexpr float kMinW = 1e-4f;
   int n = 0;
   for (int i = 0; i < count; ++i) {
     const ClipVertex& a = in[i];
     const ClipVertex& b = in[(i + 1) % count];
-    bool aIn = a.cw > kMinW, bIn = b.cw > kMinW;
+    float da = distance(a), db = distance(b);
+    bool aIn = da >= 0, bIn = db >= 0;
     if (aIn)
       out[n++] = a;
     if (aIn != bIn) {
-      float s = (kMinW - a.cw) / (b.cw - a.cw);
+      float s = da / (da - db);
       auto lerp = [s](float x, float y) { return x + (y - x) * s; };
       out[n++] = {lerp(a.cx, b.cx), lerp(a.cy, b.cy), lerp(a.cz, b.cz), lerp(a.cw, b.cw),
                   lerp(a.u, b.u), lerp(a.v, b.v),
@@ -746,6 +762,21 @@ int ClipW(const ClipVertex* in, int count, ClipVertex* out)
     }
   }
   return n;
+}
+
+// Keeps the part of a triangle in front of the eye (w above a small
+// epsilon) and, with the clip planes on, in front of the near plane
+// (z >= −w). out holds at least 5 vertices.
+int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
+{
+  ClipVertex first[4];
+  int n = ClipPlane(in, 3, first, [](const ClipVertex& v) { return v.cw - 1e-4f; });
+  if (!nearPlane || n < 3) {
+    for (int i = 0; i < n; ++i)
+      out[i] = first[i];
+    return n;
+  }
+  return ClipPlane(first, n, out, [](const ClipVertex& v) { return v.cz + v.cw; });
 }
 
 } // namespace
@@ -871,11 +902,12 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     return layout.indexType == 1 ? uint32_t(indices[i]) : uint32_t(Load<uint16_t>(indices + 2 * i));
   };
   bool cull = Enabled(e, kGeCullEnable);
+  bool nearPlane = Enabled(e, kGeClipEnable);
   bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
   auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed) {
     ClipVertex in[3] = {a, b, c};
     ClipVertex clipped[6];
-    int n = layout.through ? 3 : ClipW(in, 3, clipped);
+    int n = layout.through ? 3 : ClipTriangle(in, nearPlane, clipped);
     const ClipVertex* poly = layout.through ? in : clipped;
     if (n < 3)
       return;

@@ -543,6 +543,59 @@ TEST_F(GeFixture, IndexedStripSharesVertices)
   EXPECT_EQ(Pixel(8, 8), 0u);
 }
 
+TEST_F(GeFixture, NonFiniteAndHugeCoordinatesDrawNothing)
+{
+  const float inf = 1.0f / 0.0f;
+  const float values[] = {inf, -inf, 0.0f / 0.0f, 3e9f};
+  Begin();
+  GuDisable(kGuTexture2D);
+  for (float bad : values) {
+    DrawSprite(bad, 0, 4, 4, 0xFFFFFFFF);
+    struct Vertex {
+      uint32_t colour;
+      float x, y, z;
+    };
+    auto* v = static_cast<Vertex*>(GuGetMemory(3 * sizeof(Vertex)));
+    v[0] = {0xFFFFFFFF, 0, 0, 0};
+    v[1] = {0xFFFFFFFF, bad, 0, 0};
+    v[2] = {0xFFFFFFFF, 0, bad, 0};
+    GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough, 3,
+                nullptr, v);
+  }
+  GuFinish();
+  EXPECT_EQ(Pixel(1, 1), 0u);
+}
+
+TEST_F(GeFixture, TriangleCrossingTheNearPlaneDrawsItsFrontPart)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+  // Eye space; the third vertex is behind the eye.
+  v[0] = {0xFFFFFFFF, -1, -1, -2};
+  v[1] = {0xFFFFFFFF, 1, -1, -2};
+  v[2] = {0xFFFFFFFF, 0, 1, 1};
+  // 90° field of view, aspect 1, near 1, far 100 (row vectors, w = −z).
+  const float n = 1, f = 100;
+  const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuEnable(kGuClipPlanes);
+  GuSetMatrix(kGuProjection, projection);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift, 3, nullptr, v);
+  GuFinish();
+  // The edge at distance 2 lies on screen row 24; the near plane cuts the
+  // triangle at row 21.3, so only the band between them is drawn.
+  EXPECT_NE(Pixel(16, 23), 0u);
+  EXPECT_EQ(Pixel(16, 25), 0u);
+  EXPECT_EQ(Pixel(16, 19), 0u);
+}
+
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
   Begin();
