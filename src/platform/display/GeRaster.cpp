@@ -487,6 +487,10 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
   // Screen-space primitives (and 2D passes) need no per-pixel divide.
   bool affine = a.invW == b.invW && a.invW == c.invW;
   float constantW = a.invW != 0 ? 1.0f / a.invW : 0;
+  // One colour over the whole triangle (full-screen passes, flat fills).
+  bool sameColour = affine && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b &&
+                    a.b == c.b && a.a == b.a && a.a == c.a;
+  Colour flatColour = {a.r * constantW, a.g * constantW, a.b * constantW, a.a * constantW};
   for (int32_t y = minY; y <= maxY; ++y) {
     float py = float(y) + 0.5f;
     for (int32_t x = minX; x <= maxX; ++x) {
@@ -508,7 +512,9 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
       float u = (a.u * w0 + b.u * w1 + c.u * w2) * rw;
       float v = (a.v * w0 + b.v * w1 + c.v * w2) * rw;
       Colour col;
-      if (t.smooth) {
+      if (sameColour) {
+        col = flatColour;
+      } else if (t.smooth) {
         col = {(a.r * w0 + b.r * w1 + c.r * w2) * rw, (a.g * w0 + b.g * w1 + c.g * w2) * rw,
                (a.b * w0 + b.b * w1 + c.b * w2) * rw, (a.a * w0 + b.a * w1 + c.a * w2) * rw};
       } else {
