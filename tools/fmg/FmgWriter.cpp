@@ -108,7 +108,8 @@ bool WriteGroups(const std::vector<Group>& groups, std::vector<uint8_t>* out, st
         const size_t at = kHeaderSize + kGroupSize * g;
         Put32(image, at, static_cast<uint32_t>(index));
         Put32(image, at + 4, static_cast<uint32_t>(group.firstId));
-        Put32(image, at + 8, static_cast<uint32_t>(group.firstId + static_cast<int32_t>(group.texts.size()) - 1));
+        const int64_t lastId = int64_t{group.firstId} + static_cast<int64_t>(group.texts.size()) - 1;
+        Put32(image, at + 8, static_cast<uint32_t>(static_cast<int32_t>(lastId)));
         for (const std::string& text : group.texts) {
             Put32(image, tableOffset + 4 * index, static_cast<uint32_t>(textOffset));
             std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(textOffset));

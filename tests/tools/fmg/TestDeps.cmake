@@ -1,0 +1,1 @@
+set(FmgWriterTest_DEPS tool_fmg)
