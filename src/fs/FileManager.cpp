@@ -10,6 +10,7 @@
 #include "fs/LoadCallback.h"
 #include "fs/MemoryStickWatcher.h"
 #include "fs/NullDevice.h"
+#include "fs/UmdWatcher.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/kernel/Clock.h"
@@ -60,17 +61,16 @@ bool CFileManager::Init(int32_t mode)
         return true;
     m_loader = NewInHeap<CAsyncFileLoader>(kHeapSystem, *this);
     m_lock.Create(kDefaultCriticalSectionName);
-    // The drive watcher and activation come with the disc devices; until then
-    // a mapped disc folder counts as a disc that is ready.
-    plat::IoStat status;
-    if (mode == kModeFromDisc && plat::IoGetStat("disc0:/", &status) == 0) {
-        m_discActive = true;
-        m_umdDriveState = kUmdReady;
-    }
+    RegisterUmdCallback(*this);
+    const bool active = mode == kModeFromDisc && ActivateUmd();
     m_memoryStick = NewInHeap<CMemoryStickWatcher>(kHeapSystem);
     if (m_memoryStick != nullptr)
         m_memoryStick->Start();
     std::fprintf(stderr, "msm init OK\n");
+    if (active) {
+        m_discActive = true;
+        AddDiscDevices(*this);
+    }
     AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "host0:", "host0:"), 0);
     AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "ms0:", "ms0:"), 0);
     return true;
@@ -81,6 +81,7 @@ void CFileManager::Shutdown()
     if (m_loader == nullptr && m_tables[0].IsEmpty() && m_tables[1].IsEmpty() && m_memoryStick == nullptr)
         return;
     Drain();
+    UnregisterUmdCallback();
     m_lock.Delete();
     for (CDeviceTable& table : m_tables) {
         for (int32_t i = 0; i < table.Size(); ++i)

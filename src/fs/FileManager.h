@@ -47,9 +47,10 @@ public:
     // Releases nothing: Shutdown does.
     ~CFileManager();
 
-    // Creates the loader, the lock and the memory-stick watcher and mounts
-    // "host0:" and "ms0:". kModeFromDisc also marks the disc ready when the
-    // platform has one. Fails in no step; a second call does nothing.
+    // Creates the loader, the lock, the drive watcher and the memory-stick
+    // watcher and mounts "host0:" and "ms0:". kModeFromDisc also activates the
+    // disc and, when that succeeds, mounts the disc devices. Fails in no step;
+    // a second call does nothing.
     bool Init(int32_t mode);
     // Drains the loader, destroys every device, the loader and the watcher.
     void Shutdown();

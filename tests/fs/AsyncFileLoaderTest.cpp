@@ -7,6 +7,7 @@
 #include "fs/IoDevice.h"
 #include "fs/LoadRequest.h"
 #include "loadcheck/LoadCheck.h"
+#include "platform/umd/Umd.h"
 
 #include <cstring>
 #include <functional>
@@ -367,28 +368,49 @@ TEST_F(AsyncFileLoaderTest, NothingAdvancesWhileThePowerStateIsNotNormal)
 TEST_F(AsyncFileLoaderTest, DiscRequestsRotateUntilTheDriveIsReady)
 {
     stdfs::create_directories(m_base / "disc");
-    plat::IoMapDevice("disc0:", (m_base / "disc").string());
     WriteFile("disc/a.bin", Pattern(100, 1));
     WriteFile("disc/b.bin", Pattern(100, 2));
-    GetFileManager().SetUmdDriveState(CFileManager::kUmdPresent);
+    ASSERT_TRUE(plat::UmdMountDisc((m_base / "disc").string()));  // in the drive, not activated
     LoadRecord first;
     LoadRecord second;
     uint32_t idA = Queue("disc0:/a.bin", Whole(&first));
     uint32_t idB = Queue("disc0:/b.bin", Whole(&second));
     GetFileManager().Service();
+    EXPECT_EQ(GetFileManager().GetUmdDriveState(), CFileManager::kUmdPresent);  // the watcher's report
     EXPECT_EQ(Loader().Ring(1).At(0).id, idB);  // a went to the back
     EXPECT_EQ(Loader().Ring(1).At(1).id, idA);
     for (int i = 0; i < 9; ++i)
         GetFileManager().Service();
     EXPECT_EQ(Loader().Ring(1).At(0).state, 0);
     EXPECT_EQ(first.calls + second.calls, 0);
-    GetFileManager().ApplyUmdReport(0x02 | 0x20, false);
-    EXPECT_EQ(GetFileManager().GetUmdDriveState(), CFileManager::kUmdReady);
+    ASSERT_GE(plat::UmdActivate(1, "disc0:"), 0);
     RunLoader();
+    EXPECT_EQ(GetFileManager().GetUmdDriveState(), CFileManager::kUmdReady);
     EXPECT_EQ(first.status, kLoadStatusLoaded);
     EXPECT_EQ(second.status, kLoadStatusLoaded);
+    ASSERT_NE(second.destination, nullptr);
+    EXPECT_EQ(std::memcmp(second.destination, Pattern(100, 2).data(), 100), 0);
     FreeToOwnerHeap(first.destination);
     FreeToOwnerHeap(second.destination);
+    plat::UmdReset();
+}
+
+TEST_F(AsyncFileLoaderTest, DriveReportsApplyTheirBitsInOrder)
+{
+    CFileManager& files = GetFileManager();
+    const std::pair<uint32_t, int32_t> cases[] = {
+        {0x01, CFileManager::kUmdNone},         {0x02, CFileManager::kUmdPresent},
+        {0x02 | 0x08, CFileManager::kUmdInitialising}, {0x02 | 0x10, CFileManager::kUmdInitialised},
+        {0x02 | 0x20, CFileManager::kUmdReady}, {0x01 | 0x20, CFileManager::kUmdReady},
+    };
+    for (const auto& [bits, state] : cases) {
+        files.ApplyUmdReport(bits, false);
+        EXPECT_EQ(files.GetUmdDriveState(), state) << bits;
+    }
+    files.ApplyUmdReport(0x04 | 0x20, false);
+    EXPECT_EQ(files.GetUmdDriveState(), CFileManager::kUmdReady);
+    files.ApplyUmdReport(0x04 | 0x20, true);  // read directly: "changed" comes last
+    EXPECT_EQ(files.GetUmdDriveState(), CFileManager::kUmdNone);
 }
 
 // Retries twice, then gives up.
