@@ -1,0 +1,1 @@
+set(AiManagerTest_DEPS tool_param tool_binder foundation_system)
