@@ -1,5 +1,7 @@
 #include "graphics/MaterialManager.h"
 
+#include "foundation/memory/HeapAlloc.h"
+
 #include <cstring>
 
 const char* const kMaterialParamNames[kMaterialParamCount] = {
@@ -70,13 +72,13 @@ bool CMaterialManager::RegisterBuiltinKinds(const CMaterialParamNameMap&)
 CMaterialManager* CreateMaterialManager(HeapId heap)
 {
   if (s_materialManager == nullptr)
-    s_materialManager = new CMaterialManager(heap);
+    s_materialManager = NewInHeap<CMaterialManager>(heap, heap);
   return s_materialManager;
 }
 
 void DestroyMaterialManager()
 {
-  delete s_materialManager;
+  DeleteInHeap(s_materialManager);
   s_materialManager = nullptr;
 }
 

@@ -1,3 +1,4 @@
 set(GraphicsSystemTest_DEPS foundation_memory platform_display platform_kernel)
 set(FramePacerTest_DEPS platform_display platform_kernel)
 set(DrawStateTest_DEPS platform_display)
+set(MaterialManagerTest_DEPS foundation_memory platform_display)
