@@ -6,6 +6,7 @@
 #include "fs/RawFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 void CIoDevice::MakeFullPath(CString256& out, const char* path)
 {
@@ -32,6 +33,7 @@ int32_t CIoDevice::Read(CHeapBuffer& buffer, const char* path, int32_t offset, i
         file.Seek(offset, 0);
     // At or past the end nothing remains (never a negative count).
     int32_t remaining = std::max(total - offset, 0);
+    const bool wholeFile = size < 0;
     if (size < 0) {
         size = remaining;
         if (size <= 0) {
@@ -44,8 +46,12 @@ int32_t CIoDevice::Read(CHeapBuffer& buffer, const char* path, int32_t offset, i
         size = std::min(size, remaining);
     }
     int32_t count = 0;
-    if (buffer.GetData() != nullptr && buffer.GetSize() >= static_cast<uint32_t>(size))
+    if (buffer.GetData() != nullptr && buffer.GetSize() >= static_cast<uint32_t>(size)) {
         count = file.Read(buffer.GetData(), size);
+        // The rounded tail of a whole-file buffer holds zeros, not old heap bytes.
+        if (wholeFile && buffer.GetSize() > static_cast<uint32_t>(count))
+            std::memset(static_cast<uint8_t*>(buffer.GetData()) + count, 0, buffer.GetSize() - static_cast<uint32_t>(count));
+    }
     file.Close();
     return count;
 }

@@ -9,6 +9,7 @@
 #include "fs/FileSync.h"
 #include "foundation/memory/HeapRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -121,6 +122,8 @@ TEST_F(FileSystemTest, SynchronousReadsOnTheStick)
     EXPECT_EQ(files.LoadFile(whole, "ms0:\\PSP\\a.bin"), 4096);  // rounded to whole 2048-byte units
     ASSERT_NE(whole.GetData(), nullptr);
     EXPECT_EQ(std::memcmp(whole.GetData(), bytes.data(), bytes.size()), 0);
+    const uint8_t* tail = static_cast<const uint8_t*>(whole.GetData()) + 3000;
+    EXPECT_EQ(std::count(tail, tail + 1096, 0), 1096);  // the rounding holds zeros
 
     EXPECT_TRUE(files.FileExists("ms0:/PSP/a.bin"));
     EXPECT_FALSE(files.FileExists("ms0:/PSP/empty.bin"));  // empty counts as missing
