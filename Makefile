@@ -1,5 +1,6 @@
 # Two entry points for a fresh Debian machine:
-#   make run   installs what is missing, builds the game and runs it headless on the sample disc
+#   make run   installs what is missing, builds the game and runs it headless on the sample disc,
+#              writing the last frame to build/screenshot.png
 #   make test  installs what is missing, builds the check build and runs the test suite
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
@@ -22,7 +23,8 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 run: build
-	./build/default/src/host/lumitara --headless --frames $(FRAMES)
+	./build/default/src/host/lumitara --headless --virtual-clock --frames $(FRAMES) \
+	  --screenshot-at $(FRAMES):build/screenshot.png
 
 build-check: deps
 	cmake --preset check

@@ -79,6 +79,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       if (!value(v))
         return false;
       options.parentKeys = v;
+    } else if (name == "--install-key") {
+      if (!value(v))
+        return false;
+      options.installKey = v;
     } else if (name == "--screenshot-at") {
       if (!value(v))
         return false;
@@ -106,9 +110,9 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 std::string HostUsage(const char* program)
 {
   return std::string("usage: ") + program + " [options] [DISC]\n"
-         "Runs the game on a disc folder (one holding PSP_GAME/USRDIR/...).\n"
+         "Runs the game on a disc: a folder holding PSP_GAME/USRDIR/... or an ISO 9660 image.\n"
          "\n"
-         "  DISC, --disc DIR       the disc folder (default: the sample disc of the build)\n"
+         "  DISC, --disc PATH      the disc folder or image (default: the sample disc of the build)\n"
          "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
          "                         else ~/.local/share/lumitara/ms0); made when missing\n"
          "  --headless             no window: frames are drawn off screen\n"
@@ -121,6 +125,8 @@ std::string HostUsage(const char* program)
          "                         microseconds (default 1000000)\n"
          "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
          "                         of the sample disc)\n"
+         "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
+         "                         disc's)\n"
          "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
          "  --help                 this text\n";
 }

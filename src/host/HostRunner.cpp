@@ -10,6 +10,7 @@
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
 #include "platform/pad/Pad.h"
+#include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
 
 #include <cstdio>
@@ -62,17 +63,28 @@ bool HostStart(const HostOptions& options, std::string& error)
 {
   s_run.options = options;
 
-  std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
-  if (disc.empty() || !plat::HostIsFolder(disc)) {
-    error = disc.empty() ? "no disc given and no sample disc built" : "no disc folder " + disc;
+  const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
+  if (disc.empty()) {
+    error = "no disc given and no sample disc built";
+    return false;
+  }
+  if (!plat::UmdMountDisc(disc)) {
+    error = "no disc at " + disc + " (a folder holding PSP_GAME/... or an ISO 9660 image)";
     return false;
   }
   std::string memStick = options.memStick.empty() ? plat::HostDefaultMemoryStickFolder() : options.memStick;
   if (!plat::HostEnsureFolder(memStick, error))
     return false;
-  plat::IoMapDevice("disc0:", disc);
   plat::IoMapDevice("ms0:", memStick);
 
+  if (!options.installKey.empty()) {
+    uint8_t key[plat::kInstallKeyBytes];
+    if (!plat::ParseInstallKey(options.installKey, key)) {
+      error = "--install-key needs 32 hex digits";
+      return false;
+    }
+    plat::SetInstallKey(key);
+  }
   if (!options.parentKeys.empty() && !plat::LoadParentModuleKeys(options.parentKeys, error))
     return false;
 

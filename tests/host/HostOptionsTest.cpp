@@ -17,7 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
   HostOptions options;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "300", "--disc=/d", "--memstick", "/ms", "--script", "s.txt",
-                     "--virtual-clock=5000", "--parent-keys", "k.bin", "--screenshot-at", "12:a.png",
+                     "--virtual-clock=5000", "--parent-keys", "k.bin", "--install-key", "00ff", "--screenshot-at", "12:a.png",
                      "--screenshot-at=30:b.png"},
                     options, error))
       << error;
@@ -28,6 +28,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
   EXPECT_EQ(options.script, "s.txt");
   EXPECT_EQ(options.virtualClock, 5000u);
   EXPECT_EQ(options.parentKeys, "k.bin");
+  EXPECT_EQ(options.installKey, "00ff");
   ASSERT_EQ(options.screenshots.size(), 2u);
   EXPECT_EQ(options.screenshots[1].frame, 30u);
   EXPECT_EQ(options.screenshots[1].path, "b.png");

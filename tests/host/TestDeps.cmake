@@ -16,3 +16,6 @@ add_test(NAME host.RefusesABadScript
 set_tests_properties(host.RefusesABadScript PROPERTIES WILL_FAIL TRUE)
 add_test(NAME host.RefusesAMissingDisc COMMAND lumitara --headless --frames 1 /no/such/disc)
 set_tests_properties(host.RefusesAMissingDisc PROPERTIES WILL_FAIL TRUE)
+add_test(NAME host.RefusesABadInstallKey
+         COMMAND lumitara --headless --frames 1 --memstick ${host_test_ms} --install-key 12345)
+set_tests_properties(host.RefusesABadInstallKey PROPERTIES WILL_FAIL TRUE)
