@@ -43,15 +43,19 @@ uint64_t Elapsed()
 
 uint32_t VcountAt(uint64_t elapsed) { return uint32_t(elapsed * kVblankPerSecond / 1000000); }
 
-void ApplyPending(uint32_t vcount)
+// True when a change waiting for the vertical blank took effect.
+bool ApplyPending(uint32_t vcount)
 {
   if (g_display.hasPending && vcount > g_display.pendingVcount) {
     g_display.shown = g_display.pending;
     g_display.hasPending = false;
+    return true;
   }
+  return false;
 }
 
-void Present()
+// Shows the picture (when it changed) and handles the window's events.
+void Present(bool pictureChanged)
 {
   if (g_display.headless)
     return;
@@ -64,7 +68,7 @@ void Present()
   if (!g_display.windowOpen)
     return;
   static uint32_t pixels[kDisplayWidth * kDisplayHeight];
-  if (DisplayReadPicture(pixels))
+  if (pictureChanged && DisplayReadPicture(pixels))
     window::Present(pixels);
   if (!window::Poll())
     ExitGame(0);
@@ -105,7 +109,7 @@ int32_t DisplaySetFrameBuf(const void* top, int32_t stride, int32_t format, int3
   if (sync == kDisplaySetImmediate) {
     g_display.shown = b;
     g_display.hasPending = false;
-    Present();
+    Present(true);
   } else {
     g_display.pending = b;
     g_display.hasPending = true;
@@ -141,8 +145,9 @@ int32_t DisplayWaitVblankStart()
   uint64_t target = (next * 1000000 + kVblankPerSecond - 1) / kVblankPerSecond;
   if (target > now)
     DelayThread(uint32_t(target - now));
-  ApplyPending(VcountAt(Elapsed()));
-  Present();
+  bool changed = ApplyPending(VcountAt(Elapsed()));
+  // A window that has not shown anything yet gets its first picture here.
+  Present(changed || !g_display.windowTried);
   return 0;
 }
 
