@@ -2,8 +2,11 @@
 
 class CDeviceSetup;
 
-// Stands in for the mount step until the file manager's devices are built: it
-// will attach "game:", "movie:", "event:" and "ai:", hand the loader its
-// staging buffers and the keys built from the parent module's pieces. For now
-// the file system is reached through the platform's own device names only.
+// The mount step of start-up. Starts the file manager from the disc, mounts
+// "game:" (the disc archive, or its installed copy on the memory stick),
+// "movie:" (the disc's movie folder), "event:" and "ai:" (no archive: they
+// resolve nothing), and gives the loader its decipher object, digest key,
+// check value and staging buffers and the archive the installed copy's key,
+// all kept in setup. Reports no failure: an archive that does not open stays
+// mounted and resolves nothing. UnmountDevices undoes it.
 void MountDevices(CDeviceSetup& setup);

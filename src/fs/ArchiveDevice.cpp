@@ -118,6 +118,19 @@ CArchiveDevice::~CArchiveDevice()
 bool CArchiveDevice::Open(const char* headerPath, const char* dataPath, const char* installedPath,
                           const char* namesPath)
 {
+    if (OpenImages(headerPath, dataPath, installedPath, namesPath))
+        return true;
+    // A failed archive resolves nothing (the entry table stays attached).
+    m_entryCount = 0;
+    FreeToOwnerHeap(m_names);
+    m_names = nullptr;
+    m_namesSize = 0;
+    return false;
+}
+
+bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, const char* installedPath,
+                                const char* namesPath)
+{
     CFileManager& files = GetFileManager();
     void* image = nullptr;
     int32_t size = headerPath != nullptr ? files.LoadFileToMemory(&image, headerPath, kHeapSystem) : 0;

@@ -83,6 +83,7 @@ protected:
         const uint8_t* digest;
     };
     Entry EntryAt(int32_t index) const;
+    bool OpenImages(const char* headerPath, const char* dataPath, const char* installedPath, const char* namesPath);
     // Entry index of the file record the name walk finds, or -1.
     int32_t FindInDirectory(uint32_t directoryOffset, const char* path) const;
     bool CheckNames(uint32_t directoryOffset, int32_t depth, uint32_t* budget) const;

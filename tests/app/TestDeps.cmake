@@ -1,0 +1,1 @@
+set(DeviceMountsTest_DEPS tool_discarchive platform_umd)
