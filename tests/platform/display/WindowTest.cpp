@@ -15,8 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The window library keeps a few allocations for the life of the process.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
@@ -79,22 +77,34 @@ TEST(Window, ShowsTheFrameBufferUnderXvfb)
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   setenv("DISPLAY", display.c_str(), 1);
 
-  // A red 5-6-5 picture in video memory.
-  auto* buffer = static_cast<uint16_t*>(plat::GeEdramGetAddr());
-  for (int i = 0; i < 512 * 272; ++i)
-    buffer[i] = 0x001F;
-  plat::DisplayReset();
-  plat::DisplaySetHeadless(false);
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(plat::DisplaySetFrameBuf(buffer, 512, plat::kGePixel5650, plat::kDisplaySetImmediate), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The window lives in a child process that ends with _exit: the window
+  // system's libraries keep blocks for the life of a process, and the leak
+  // check at a normal exit would report them.
   std::string dump = "window_test_" + std::to_string(getpid()) + ".xwd";
-  std::string command = "xwd -root -silent -display " + display + " -out " + dump;
-  int result = std::system(command.c_str());
-  plat::DisplayReset();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A red 5-6-5 picture in video memory.
+    auto* buffer = static_cast<uint16_t*>(plat::GeEdramGetAddr());
+    for (int i = 0; i < 512 * 272; ++i)
+      buffer[i] = 0x001F;
+    plat::DisplayReset();
+    plat::DisplaySetHeadless(false);
+    for (int i = 0; i < 20; ++i) {
+      if (plat::DisplaySetFrameBuf(buffer, 512, plat::kGePixel5650, plat::kDisplaySetImmediate) != 0)
+        _exit(2);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string command = "xwd -root -silent -display " + display + " -out " + dump;
+    int status = std::system(command.c_str());
+    plat::DisplayReset();
+    _exit(status == 0 ? 0 : 3);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
+  int result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   ASSERT_EQ(result, 0);
   uint32_t centre = 0, corner = 0;
   bool read = ReadDumpPixel(dump, 512, 384, &centre) && ReadDumpPixel(dump, 2, 2, &corner);
