@@ -244,6 +244,29 @@ TEST_F(MessageBankTest, TheBannedWordFileIsAttachedFromAWholeFileResource)
     CFileDataManager::Destroy();
 }
 
+// The sample disc's resident files, built from their sources as the disc
+// build does, load into the slots the boot sequence gives them.
+TEST_F(MessageBankTest, TheSampleDiscsResidentFilesLoad)
+{
+    const int32_t slots[] = {0, 2, 3, 4, 5, 6, 7, 18, 19, 327};
+    for (int32_t slot : slots) {
+        CString64 path;
+        ASSERT_TRUE(GetMessageSlotPath(slot, path, nullptr));
+        const std::string name = path.Data() + std::strlen("game:/msg/");
+        const std::string stem = name.substr(0, name.rfind('.'));
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(fmg::BuildFromSourceFile(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/msg/" + stem + ".txt",
+                                             false, &image, &error))
+            << error;
+        WriteHostFile("msg/" + name, image);
+        ASSERT_TRUE(m_bank->Load(m_heap, slot, ("host0:/msg/" + name).c_str(), false, false)) << name;
+        EXPECT_GT(m_bank->GetMessageCount(slot), 0) << name;
+        EXPECT_NE(m_bank->GetMessage(slot, 0), nullptr) << name;
+    }
+    EXPECT_STREQ(m_bank->GetMessage(4, 1), "\x82\xC9\x82\xDA\x82\xB5");  // "にぼし"
+}
+
 struct SlotPathCase
 {
     int32_t slot;
