@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of relocated character action files, by action file name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of relocated character action files, by action file name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CChrActionManager final : public CResourceManager
 {
 public:

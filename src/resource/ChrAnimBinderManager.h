@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of animation binders, by animation binder name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of animation binders, by animation binder name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CChrAnimBinderManager final : public CResourceManager
 {
 public:

@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of world HMD models, by model name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of world HMD models, by model name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CHmdModelManager final : public CResourceManager
 {
 public:

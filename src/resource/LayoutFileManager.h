@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of layout files, by the file name of their path. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of layout files, by the file name of their path.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CLayoutFileManager final : public CResourceManager
 {
 public:

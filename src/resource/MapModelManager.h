@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of map models, by map model name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of map models, by map model name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CMapModelManager final : public CResourceManager
 {
 public:

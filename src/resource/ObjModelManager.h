@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of object models, by object model name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of object models, by object model name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CObjModelManager final : public CResourceManager
 {
 public:

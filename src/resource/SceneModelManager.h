@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of scene models, by scene name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of scene models, by scene name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CSceneModelManager final : public CResourceManager
 {
 public:

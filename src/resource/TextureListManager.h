@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of texture lists, by file name without extension. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of texture lists, by file name without extension.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CTextureListManager final : public CResourceManager
 {
 public:

@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of decoded textures, by file name without extension. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of decoded textures, by file name without extension.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CTextureManager final : public CResourceManager
 {
 public:

@@ -2,8 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
-// The cache of weapon models, by weapon model name. A name-keyed cache
-// in the game-resource heap with the default bucket count.
+// The cache of weapon models, by weapon model name.
+// Name-keyed, in the game-resource heap, with the default bucket count.
 class CWeaponModelManager final : public CResourceManager
 {
 public:
