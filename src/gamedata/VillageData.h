@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gamedata/SavedBytes.h"
+#include "gamedata/records/VillageCultureRecord.h"
+
+#include <cstdint>
+#include <span>
+
+// One whole village: its core (name, stage, the 300 cats, the ten
+// facilities, the village records), its progress (calendar and flags) and
+// its culture record. Until their fields are built the core and the progress
+// keep their save forms as last read, so a save passes through unchanged.
+//
+// Save form (111,428 bytes): core form (84,228) at 0, progress form (27,168)
+// at 84,228, culture record form (32) at 111,396.
+class CVillageData
+{
+public:
+    static constexpr uint32_t kCoreSaveSize = 84228;
+    static constexpr uint32_t kProgressSaveSize = 27168;
+    static constexpr uint32_t kCoreOffset = 0;
+    static constexpr uint32_t kProgressOffset = kCoreOffset + kCoreSaveSize;
+    static constexpr uint32_t kCultureOffset = kProgressOffset + kProgressSaveSize;
+    static constexpr uint32_t kSaveSize = kCultureOffset + CVillageCultureRecord::kSaveSize;
+    static_assert(kProgressOffset == 84228 && kCultureOffset == 111396 && kSaveSize == 111428);
+
+    using SaveDest = std::span<uint8_t, kSaveSize>;
+    using SaveSource = std::span<const uint8_t, kSaveSize>;
+
+    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+
+    // Init hooks of the block's records (CGameData::InitVillage).
+    void Init() {}
+    // Release hooks, before the block is destroyed (CGameData::ReleaseVillage).
+    void Release() {}
+    // The clear hooks: the block's new-game state.
+    void Clear();
+
+    void WriteSave(SaveDest destination) const;
+    void ReadSave(SaveSource source);
+    // Range checks of a received village's save form; nothing to check until
+    // the records keep their fields.
+    static bool IsValidSaved(SaveSource) { return true; }
+
+private:
+    CSavedBytes<kCoreSaveSize> m_core;
+    CSavedBytes<kProgressSaveSize> m_progress;
+    CVillageCultureRecord m_culture;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// A calendar day as a count of days: 0001-01-01 is day 1, each later day one
+// more. Stored in saved records as a signed 32-bit word.
+class CDayNumber
+{
+public:
+    CDayNumber() = default;
+    explicit CDayNumber(int32_t day) : m_day(day) {}
+
+    // The day number of a calendar date; 0 for a date outside 0001-01-01 ..
+    // 9999-12-31 or a month or day that does not exist.
+    static CDayNumber FromDate(int32_t year, int32_t month, int32_t day);
+
+    int32_t Get() const { return m_day; }
+
+    // The days from b to a (negative when a is earlier).
+    static int32_t Difference(CDayNumber a, CDayNumber b) { return a.m_day - b.m_day; }
+
+private:
+    int32_t m_day = 0;
+};
+
+// The day number of the real-time clock's local date (pinnable with the
+// platform's clock, so tests get a fixed day).
+CDayNumber GetTodayDayNumber();

@@ -1,0 +1,238 @@
+#include "save/PlayerProfile.h"
+
+#include "platform/kernel/Rtc.h"
+#include "save/ImportedCatTable.h"
+#include "save/SaveFormReader.h"
+#include "save/SaveFormWriter.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t kNameOffset = 0;
+constexpr size_t kLastItemOffset = 20;
+constexpr size_t kLastCountOffset = 24;
+constexpr size_t kModelVariantOffset = 28;
+constexpr size_t kRowIdOffset = 32;
+constexpr size_t kVoiceTypeOffset = 36;
+constexpr size_t kQuestIdOffset = 40;
+constexpr size_t kModeOffset = 44;
+constexpr size_t kTimeStampOffset = 48;
+constexpr size_t kQuestCountOffset = 52;
+constexpr size_t kLastQuestDayOffset = 56;
+constexpr size_t kDailyOffset = 58;
+
+constexpr size_t kCatValidOffset = 0;
+constexpr size_t kCatValuesOffset = 4;
+constexpr size_t kCatStatsOffset = 40;
+constexpr size_t kCatNameOffset = 104;
+constexpr size_t kCatTextOffset = 168;
+constexpr size_t kCatTextSize = 64;
+constexpr size_t kCatEnd = kCatTextOffset + kCatTextSize * CImportedCat::kTextFieldCount;
+static_assert(kCatValuesOffset + 4 * CImportedCat::kValueCount <= kCatStatsOffset);
+static_assert(kCatStatsOffset + 4 * CImportedCat::kStatCount <= kCatNameOffset);
+static_assert(kCatEnd <= CPlayerProfile::kImportedCatSaveSize);
+
+size_t CatOffset(int32_t k)
+{
+    return CPlayerProfile::kRecordSize + static_cast<size_t>(k) * CPlayerProfile::kImportedCatSaveSize;
+}
+
+int32_t CatValue(const CImportedCat& cat, int32_t value)
+{
+    switch (value) {
+    case CImportedCat::kValueNameId: return cat.GetNameId();
+    case CImportedCat::kValueTalkId: return cat.GetTalkId();
+    case CImportedCat::kValue26: return cat.GetValue26();
+    case CImportedCat::kValueSubModelId: return cat.GetSubModelId();
+    case CImportedCat::kValueModelId: return cat.GetModelId();
+    case CImportedCat::kValue32: return cat.GetValue32();
+    case CImportedCat::kValue38: return cat.GetValue38();
+    case CImportedCat::kValueByte66: return cat.GetByte66();
+    case CImportedCat::kValueModelNumber: return cat.GetModelNumber();
+    default: return -1;
+    }
+}
+
+// Writes text as a terminated field of size bytes (the writer's zeroed bytes
+// pad it).
+void PutText(CSaveFormWriter& writer, size_t offset, const char* text, size_t size)
+{
+    const size_t length = strnlen(text, size - 1);
+    writer.PutBytes(offset, text, length);
+}
+
+// Reads a field of size bytes (at most 64) as a text, cut at the field's end.
+void GetText(CSaveFormReader& reader, size_t offset, size_t size, CString& out)
+{
+    char text[65] = {};
+    reader.GetBytes(offset, text, size < sizeof(text) - 1 ? size : sizeof(text) - 1);
+    out.Assign(text);
+}
+
+bool IsTerminated(std::span<const uint8_t> bytes, size_t offset, size_t size)
+{
+    return std::memchr(bytes.data() + offset, 0, size) != nullptr;
+}
+
+void WriteCat(CSaveFormWriter& writer, size_t base, const CImportedCat& cat)
+{
+    if (!cat.IsValid())
+        return;
+    writer.PutU8(base + kCatValidOffset, 1);
+    for (int32_t v = 0; v < CImportedCat::kValueCount; ++v)
+        writer.PutS32(base + kCatValuesOffset + 4 * static_cast<size_t>(v), CatValue(cat, v));
+    for (int32_t s = 0; s < CImportedCat::kStatCount; ++s)
+        writer.PutS32(base + kCatStatsOffset + 4 * static_cast<size_t>(s), cat.GetStat(s));
+    PutText(writer, base + kCatNameOffset, cat.GetName(), kCatTextSize);
+    CString64 field;
+    for (int32_t n = 0; n < CImportedCat::kTextFieldCount; ++n) {
+        cat.GetTextField(n, field);
+        PutText(writer, base + kCatTextOffset + kCatTextSize * static_cast<size_t>(n), field.Data(), kCatTextSize);
+    }
+}
+
+void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
+{
+    cat.Clear();
+    if (reader.GetU8(base + kCatValidOffset) == 0)
+        return;
+    for (int32_t v = 0; v < CImportedCat::kValueCount; ++v)
+        cat.SetValue(static_cast<CImportedCat::Value>(v),
+                     reader.GetS32(base + kCatValuesOffset + 4 * static_cast<size_t>(v)));
+    for (int32_t s = 0; s < CImportedCat::kStatCount; ++s)
+        cat.SetStat(s, reader.GetS32(base + kCatStatsOffset + 4 * static_cast<size_t>(s)));
+    CString64 text;
+    GetText(reader, base + kCatNameOffset, kCatTextSize, text);
+    cat.SetName(text.Data());
+    for (int32_t n = 0; n < CImportedCat::kTextFieldCount; ++n) {
+        GetText(reader, base + kCatTextOffset + kCatTextSize * static_cast<size_t>(n), kCatTextSize, text);
+        cat.SetTextField(n, text.Data());
+    }
+}
+
+} // namespace
+
+CPlayerProfile::CPlayerProfile() = default;
+
+void CPlayerProfile::Shutdown(CImportedCatTable* table)
+{
+    if (table == nullptr)
+        return;
+    for (const CImportedCat& cat : m_importedCats)
+        table->Remove(&cat);
+}
+
+void CPlayerProfile::Reset(const char* defaultName)
+{
+    m_name.Assign(defaultName);
+    m_lastObtainedItem = -1;
+    m_lastObtainedCount = 0;
+    m_modelVariant = 0;
+    m_characterRowId = 0;
+    m_voiceType = 0;
+    m_currentQuestId = -1;
+    m_mode = 0;
+    m_timeStamp = CurrentTimeSeconds();
+    m_questCount = 0;
+    m_lastQuestDay = 0;
+    m_daily = 0;
+}
+
+void CPlayerProfile::ResetImportedCats()
+{
+    for (CImportedCat& cat : m_importedCats)
+        cat.Clear();
+}
+
+void CPlayerProfile::WriteSave(SaveDest destination) const
+{
+    CSaveFormWriter writer(destination);
+    writer.Zero();
+    PutText(writer, kNameOffset, m_name.Data(), kNameSize);
+    writer.PutS32(kLastItemOffset, m_lastObtainedItem);
+    writer.PutS32(kLastCountOffset, m_lastObtainedCount);
+    writer.PutS32(kModelVariantOffset, m_modelVariant);
+    writer.PutS32(kRowIdOffset, m_characterRowId);
+    writer.PutS32(kVoiceTypeOffset, m_voiceType);
+    writer.PutS32(kQuestIdOffset, m_currentQuestId);
+    writer.PutS32(kModeOffset, m_mode);
+    writer.PutU32(kTimeStampOffset, m_timeStamp);
+    writer.PutS32(kQuestCountOffset, m_questCount);
+    writer.PutS16(kLastQuestDayOffset, m_lastQuestDay);
+    writer.PutS16(kDailyOffset, m_daily);
+    for (int32_t k = 0; k < kImportedCatCount; ++k)
+        WriteCat(writer, CatOffset(k), m_importedCats[k]);
+}
+
+void CPlayerProfile::ReadSave(SaveSource source)
+{
+    CSaveFormReader reader(source);
+    char text[kNameSize + 1] = {};
+    reader.GetBytes(kNameOffset, text, kNameSize);
+    m_name.Assign(text);
+    m_lastObtainedItem = reader.GetS32(kLastItemOffset);
+    m_lastObtainedCount = reader.GetS32(kLastCountOffset);
+    m_modelVariant = reader.GetS32(kModelVariantOffset);
+    m_characterRowId = reader.GetS32(kRowIdOffset);
+    m_voiceType = reader.GetS32(kVoiceTypeOffset);
+    m_currentQuestId = reader.GetS32(kQuestIdOffset);
+    m_mode = reader.GetS32(kModeOffset);
+    m_timeStamp = reader.GetU32(kTimeStampOffset);
+    m_questCount = reader.GetS32(kQuestCountOffset);
+    m_lastQuestDay = reader.GetS16(kLastQuestDayOffset);
+    m_daily = reader.GetS16(kDailyOffset);
+    for (int32_t k = 0; k < kImportedCatCount; ++k)
+        ReadCat(reader, CatOffset(k), m_importedCats[k]);
+}
+
+bool CPlayerProfile::IsValidSaved(SaveSource source)
+{
+    if (!IsTerminated(source, kNameOffset, kNameSize))
+        return false;
+    for (int32_t k = 0; k < kImportedCatCount; ++k) {
+        const size_t base = CatOffset(k);
+        const uint8_t valid = source[base + kCatValidOffset];
+        if (valid > 1)
+            return false;
+        if (valid == 0)
+            continue;
+        if (!IsTerminated(source, base + kCatNameOffset, kCatTextSize))
+            return false;
+        for (int32_t n = 0; n < CImportedCat::kTextFieldCount; ++n) {
+            if (!IsTerminated(source, base + kCatTextOffset + kCatTextSize * static_cast<size_t>(n), kCatTextSize))
+                return false;
+        }
+    }
+    return true;
+}
+
+CImportedCat* CPlayerProfile::GetImportedCat(int32_t k)
+{
+    return k >= 0 && k < kImportedCatCount ? &m_importedCats[k] : nullptr;
+}
+
+const CImportedCat* CPlayerProfile::GetImportedCat(int32_t k) const
+{
+    return k >= 0 && k < kImportedCatCount ? &m_importedCats[k] : nullptr;
+}
+
+void CPlayerProfile::AddQuestCount()
+{
+    if (m_questCount < kQuestCountMax)
+        ++m_questCount;
+}
+
+void CPlayerProfile::SetLastObtained(int32_t item, int32_t count)
+{
+    m_lastObtainedItem = item;
+    m_lastObtainedCount = count;
+}
+
+uint32_t CPlayerProfile::CurrentTimeSeconds()
+{
+    const uint64_t tick = plat::GetRtcCurrentTick();
+    if (tick < plat::kRtcTickAtUnixEpoch)
+        return 0;
+    return static_cast<uint32_t>((tick - plat::kRtcTickAtUnixEpoch) / 1000000u);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "foundation/text/String.h"
+#include "save/ImportedCat.h"
+
+#include <cstdint>
+#include <span>
+
+class CImportedCatTable;
+
+// One player's profile: name, look, the last obtained item, quest counts and
+// the five imported companion cats (two of the first kind, three of the
+// second). Slot 0 of the game data holds the local player's; slots 1-3 exist
+// during shared play.
+//
+// Save form (9,600 bytes, little-endian): a 128-byte record, then the five
+// imported cats at 128 + 1,888 k, then 32 zero bytes.
+//   record:  0 name (17 bytes, terminated, zero-padded to 20)
+//           20 s32 last obtained item   24 s32 last obtained count
+//           28 s32 model variant        32 s32 character row id
+//           36 s32 body and voice type  40 s32 current quest id
+//           44 s32 mode word            48 u32 time stamp (seconds)
+//           52 s32 quest count          56 s16 last quest day
+//           58 s16 daily value          60..127 zero
+//   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
+//            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
+//           168 the 20 text fields (64 bytes each); 1,448..1,887 zero.
+class CPlayerProfile
+{
+public:
+    static constexpr uint32_t kSaveSize = 9600;
+    static constexpr uint32_t kRecordSize = 128;
+    static constexpr uint32_t kImportedCatSaveSize = 1888;
+    static constexpr int32_t kImportedCatCount = 5;
+    static constexpr int32_t kNameSize = 17;
+    static constexpr int32_t kQuestCountMax = 999999999;
+    static_assert(kRecordSize + kImportedCatCount * kImportedCatSaveSize <= kSaveSize);
+
+    using SaveDest = std::span<uint8_t, kSaveSize>;
+    using SaveSource = std::span<const uint8_t, kSaveSize>;
+
+    // The default state with an empty name and a time stamp of 0; the
+    // imported cats hold nothing.
+    CPlayerProfile();
+
+    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+
+    // Boot hook: the imported cats have nothing to set up yet.
+    void BootInit() {}
+    // Shutdown hook: removes the five imported cats from table (null: none).
+    void Shutdown(CImportedCatTable* table);
+    // The default state: defaultName (null or empty: an empty name), last
+    // obtained item -1, current quest -1, counts 0, time stamp = now. The
+    // imported cats are left alone (ResetImportedCats).
+    void Reset(const char* defaultName);
+    void ResetImportedCats();
+
+    // Writes the whole save form (unused bytes zero).
+    void WriteSave(SaveDest destination) const;
+    // Restores the profile and its imported cats from a save form; texts are
+    // cut at their capacity, so an unterminated name cannot run on.
+    void ReadSave(SaveSource source);
+    // Range checks of a save form: the name is terminated within its 17
+    // bytes, each cat's holds-data byte is 0 or 1 and its texts are
+    // terminated.
+    static bool IsValidSaved(SaveSource source);
+
+    // Imported cat k (0..4), null beyond.
+    CImportedCat* GetImportedCat(int32_t k);
+    const CImportedCat* GetImportedCat(int32_t k) const;
+
+    const char* GetName() const { return m_name.Data(); }
+    void SetName(const char* name) { m_name.Assign(name); }
+    int32_t GetModelVariant() const { return m_modelVariant; }
+    void SetModelVariant(int32_t value) { m_modelVariant = value; }
+    int32_t GetCharacterRowId() const { return m_characterRowId; }
+    void SetCharacterRowId(int32_t value) { m_characterRowId = value; }
+    int32_t GetVoiceType() const { return m_voiceType; }
+    void SetVoiceType(int32_t value) { m_voiceType = value; }
+    int32_t GetCurrentQuestId() const { return m_currentQuestId; }
+    void SetCurrentQuestId(int32_t value) { m_currentQuestId = value; }
+    int32_t GetMode() const { return m_mode; }
+    void SetMode(int32_t value) { m_mode = value; }
+    uint32_t GetTimeStamp() const { return m_timeStamp; }
+    int32_t GetQuestCount() const { return m_questCount; }
+    // Adds one quest, capped at kQuestCountMax.
+    void AddQuestCount();
+    int16_t GetLastQuestDay() const { return m_lastQuestDay; }
+    void SetLastQuestDay(int16_t day) { m_lastQuestDay = day; }
+    int16_t GetDaily() const { return m_daily; }
+    void SetDaily(int16_t value) { m_daily = value; }
+    void ClearDaily() { m_daily = 0; }
+
+    // The last obtained item and its count, set together.
+    void SetLastObtained(int32_t item, int32_t count);
+    int32_t GetValue20() const { return m_lastObtainedItem; }
+    int32_t GetLastObtainedCount() const { return m_lastObtainedCount; }
+
+    // The clock of the time stamp: the real-time clock in whole seconds since
+    // 1970-01-01 (pinnable with the platform's clock).
+    static uint32_t CurrentTimeSeconds();
+
+private:
+    CSizedString<kNameSize> m_name;
+    int32_t m_lastObtainedItem = -1;
+    int32_t m_lastObtainedCount = 0;
+    int32_t m_modelVariant = 0;
+    int32_t m_characterRowId = 0;
+    int32_t m_voiceType = 0;
+    int32_t m_currentQuestId = -1;
+    int32_t m_mode = 0;
+    uint32_t m_timeStamp = 0;
+    int32_t m_questCount = 0;
+    int16_t m_lastQuestDay = 0;
+    int16_t m_daily = 0;
+    CImportedCat m_importedCats[kImportedCatCount];
+};

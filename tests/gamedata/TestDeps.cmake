@@ -1,0 +1,1 @@
+set(SaveImageTest_DEPS foundation_memory)
