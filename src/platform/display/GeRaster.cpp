@@ -528,6 +528,50 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
   }
 }
 
+// The frame-end copy: an unswizzled 8-8-8-8 texture one texel a pixel,
+// modulated by white (or replaced), without tests, blending or depth writes.
+// Gives the same pixels as the general path; false when it does not apply.
+bool CopySprite(const Target& t, const Colour& colour, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY,
+                float u0, float v0, float du, float dv)
+{
+  const Texture& tex = t.texture;
+  bool white = colour.r == 255 && colour.g == 255 && colour.b == 255;
+  if (t.clearMode || !tex.enabled || tex.linear || tex.swizzled || tex.format != kGePixel8888 || du != 1 ||
+      dv != 1 || t.blend || t.alphaTest || t.depthTest || (t.depthWrite && t.depth != nullptr) || t.fog ||
+      t.doubled || t.texAlpha || !((t.texFunc == 0 && white) || t.texFunc == 3) || minX > maxX || minY > maxY)
+    return false;
+  int32_t tx0 = FloorInt(u0), ty0 = FloorInt(v0);
+  if (tx0 < 0 || ty0 < 0 || tx0 + (maxX - minX) >= tex.width || ty0 + (maxY - minY) >= tex.height)
+    return false;
+  bool wide = t.format == kGePixel8888;
+  for (int32_t y = minY; y <= maxY; ++y) {
+    const uint8_t* source = tex.data + (size_t(ty0 + (y - minY)) * uint32_t(tex.bufferWidth) + uint32_t(tx0)) * 4;
+    uint8_t* row = t.colour + size_t(y) * uint32_t(t.stride) * (wide ? 4 : 2);
+    const int8_t* dither = t.ditherMatrix[y & 3];
+    for (int32_t x = minX; x <= maxX; ++x, source += 4) {
+      int32_t d = t.dither ? dither[x & 3] : 0;
+      auto channel = [d](uint8_t v) {
+        int32_t i = int32_t(v) + d;
+        return uint32_t(i < 0 ? 0 : i > 255 ? 255 : i);
+      };
+      uint32_t r = channel(source[0]), g = channel(source[1]), bl = channel(source[2]);
+      if (wide) {
+        // The alpha channel (the stencil) stays.
+        uint8_t* p = row + size_t(x) * 4;
+        p[0] = uint8_t(r);
+        p[1] = uint8_t(g);
+        p[2] = uint8_t(bl);
+      } else {
+        uint8_t* p = row + size_t(x) * 2;
+        uint32_t alpha = t.format == kGePixel5650 ? 0 : ToRgba(t.format, Load<uint16_t>(p)) >> 24;
+        auto v16 = uint16_t(PackPixel(t.format, r, g, bl, alpha));
+        std::memcpy(p, &v16, 2);
+      }
+    }
+  }
+  return true;
+}
+
 void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
 {
   for (const ScreenVertex* v : {&a, &b})
@@ -566,6 +610,11 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint6
     nearest = t;
     nearest.texture.linear = false;
     use = &nearest;
+  }
+  if (CopySprite(*use, col, minX, maxX, minY, maxY, uL + (float(minX) + 0.5f - left) * du,
+                 vT + (float(minY) + 0.5f - top) * dv, du, dv)) {
+    *pixels += uint64_t(std::max(0, maxX - minX + 1)) * uint64_t(std::max(0, maxY - minY + 1));
+    return;
   }
   for (int32_t y = minY; y <= maxY; ++y) {
     float v = vT + (float(y) + 0.5f - top) * dv;

@@ -384,27 +384,33 @@ TEST_F(GeFixture, AlphaTestDropsFragmentsBelowTheReference)
 TEST_F(GeFixture, ConversionTo5650AddsTheDitherMatrix)
 {
   // An 8-8-8-8 source copied into a 5-6-5 buffer with dithering on: each
-  // channel gets the matrix value of its pixel before it is cut.
+  // channel gets the matrix value of its pixel before it is cut. With depth
+  // writes off (as the frame-end pass) the copy takes its short path; both
+  // must give the same pixels.
   auto* source = static_cast<uint32_t*>(GeMainArenaAlloc(16 * 4 * 4, 16));
   for (int i = 0; i < 64; ++i)
     source[i] = 0xFF848484; // 132: 5 bits give 16 with remainder 4, 6 bits 33 with 0
   const int8_t dither[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
-  Begin(kGePixel5650);
-  GuEnable(kGuTexture2D);
-  GuTexMode(kGePixel8888, 0, 0, 0);
-  GuTexImage(0, 16, 4, 16, source);
-  GuTexFunc(0, 0);
-  GuTexFilter(0, 0);
-  GuEnable(kGuDither);
-  GuSetDither(dither);
-  DrawSprite(0, 0, 4, 4, 0xFFFFFFFF, 4, 4);
-  GuFinish();
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      int d = dither[y * 4 + x];
-      uint32_t v = 132 + uint32_t(d);
-      uint16_t expected = uint16_t(v >> 3 | (v >> 2) << 5 | (v >> 3) << 11);
-      EXPECT_EQ(Pixel16(x, y), expected) << x << "," << y;
+  for (int depthMask : {0, 1}) {
+    std::memset(GeEdramGetAddr(), 0, 64 * 1024);
+    Begin(kGePixel5650);
+    GuDepthMask(depthMask);
+    GuEnable(kGuTexture2D);
+    GuTexMode(kGePixel8888, 0, 0, 0);
+    GuTexImage(0, 16, 4, 16, source);
+    GuTexFunc(0, 0);
+    GuTexFilter(0, 0);
+    GuEnable(kGuDither);
+    GuSetDither(dither);
+    DrawSprite(0, 0, 4, 4, 0xFFFFFFFF, 4, 4);
+    GuFinish();
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        int d = dither[y * 4 + x];
+        uint32_t v = 132 + uint32_t(d);
+        uint16_t expected = uint16_t(v >> 3 | (v >> 2) << 5 | (v >> 3) << 11);
+        EXPECT_EQ(Pixel16(x, y), expected) << x << "," << y << " depth mask " << depthMask;
+      }
     }
   }
 }
