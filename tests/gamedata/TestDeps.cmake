@@ -1,1 +1,2 @@
 set(SaveImageTest_DEPS foundation_memory)
+set(GameDataTest_DEPS foundation_memory)

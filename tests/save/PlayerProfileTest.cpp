@@ -1,0 +1,163 @@
+#include "save/PlayerProfile.h"
+
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/Rtc.h"
+#include "save/ImportedCatTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Form = std::vector<uint8_t>;
+
+Form Write(const CPlayerProfile& profile)
+{
+    Form form(CPlayerProfile::kSaveSize, 0xCD);
+    profile.WriteSave(CPlayerProfile::SaveDest(form.data(), CPlayerProfile::kSaveSize));
+    return form;
+}
+
+CPlayerProfile::SaveSource Source(const Form& form)
+{
+    return CPlayerProfile::SaveSource(form.data(), CPlayerProfile::kSaveSize);
+}
+
+TEST(PlayerProfileTest, ResetGivesTheDefaultStateStampedWithTheClock)
+{
+    plat::UseVirtualClock(0);
+    plat::PinRtcTick(plat::kRtcTickAtUnixEpoch + 86400ull * 1000000ull);
+    CPlayerProfile profile;
+    profile.SetName("Old");
+    profile.SetLastObtained(120, 4);
+    profile.SetCurrentQuestId(5);
+    profile.GetImportedCat(0)->SetName("Kept");
+    profile.Reset("Villager");
+    EXPECT_STREQ(profile.GetName(), "Villager");
+    EXPECT_EQ(profile.GetValue20(), -1);
+    EXPECT_EQ(profile.GetLastObtainedCount(), 0);
+    EXPECT_EQ(profile.GetCurrentQuestId(), -1);
+    EXPECT_EQ(profile.GetTimeStamp(), 86400u);
+    EXPECT_TRUE(profile.GetImportedCat(0)->IsValid());
+    profile.Reset(nullptr);
+    EXPECT_STREQ(profile.GetName(), "");
+    plat::UnpinRtc();
+    plat::UseRealClock();
+}
+
+TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
+{
+    CPlayerProfile profile;
+    profile.SetName("ABCDEFGHIJKLMNOPQRS"); // cut to 16 bytes and a terminator
+    profile.SetModelVariant(1);
+    profile.SetCharacterRowId(0x01020304);
+    profile.SetLastQuestDay(-2);
+    profile.GetImportedCat(4)->SetStat(0, 7);
+    const Form form = Write(profile);
+    EXPECT_EQ(0, std::memcmp(form.data(), "ABCDEFGHIJKLMNOP\0\0\0\0", 20));
+    EXPECT_EQ(form[28], 1);
+    EXPECT_EQ(form[32], 0x04);
+    EXPECT_EQ(form[35], 0x01);
+    EXPECT_EQ(form[56], 0xFE);
+    EXPECT_EQ(form[57], 0xFF);
+    for (size_t offset = 60; offset < 128; ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+    // Cats 0..3 hold nothing: all zero. Cat 4 is marked and has stat 0 = 7.
+    for (size_t offset = 128; offset < 128 + 4 * 1888; ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+    const size_t cat4 = 128 + 4 * 1888;
+    EXPECT_EQ(form[cat4], 1);
+    EXPECT_EQ(form[cat4 + 40], 7);
+    for (size_t offset = 128 + 5 * 1888; offset < form.size(); ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+    EXPECT_TRUE(CPlayerProfile::IsValidSaved(Source(form)));
+}
+
+TEST(PlayerProfileTest, ReadCutsUnterminatedTexts)
+{
+    Form form(CPlayerProfile::kSaveSize, 0);
+    std::memset(form.data(), 'x', 20);
+    const size_t cat0 = 128;
+    form[cat0] = 1;
+    std::memset(form.data() + cat0 + 104, 'y', 64 + 64 * 20);
+    EXPECT_FALSE(CPlayerProfile::IsValidSaved(Source(form)));
+    CPlayerProfile profile;
+    profile.ReadSave(Source(form));
+    EXPECT_EQ(std::strlen(profile.GetName()), 16u);
+    EXPECT_EQ(std::strlen(profile.GetImportedCat(0)->GetName()), 63u);
+    CString64 field;
+    EXPECT_TRUE(profile.GetImportedCat(0)->GetTextField(19, field));
+    EXPECT_EQ(field.Length(), 63);
+}
+
+struct InvalidCase
+{
+    const char* name;
+    size_t offset;
+    uint8_t value;
+};
+
+class PlayerProfileInvalidTest : public ::testing::TestWithParam<InvalidCase>
+{
+};
+
+TEST_P(PlayerProfileInvalidTest, IsValidSavedRefuses)
+{
+    CPlayerProfile profile;
+    profile.GetImportedCat(2)->SetName("Moss");
+    Form form = Write(profile);
+    ASSERT_TRUE(CPlayerProfile::IsValidSaved(Source(form)));
+    if (GetParam().offset == 0)
+        std::memset(form.data(), 'n', 17);
+    else
+        std::memset(form.data() + GetParam().offset, GetParam().value, GetParam().offset < 200 ? 1 : 64);
+    EXPECT_FALSE(CPlayerProfile::IsValidSaved(Source(form)));
+}
+
+constexpr size_t kCat2 = 128 + 2 * 1888;
+INSTANTIATE_TEST_SUITE_P(Forms, PlayerProfileInvalidTest,
+                         ::testing::Values(InvalidCase{"NameWithoutTerminator", 0, 0},
+                                           InvalidCase{"CatMarkTwo", 128, 2},
+                                           InvalidCase{"CatNameWithoutTerminator", kCat2 + 104, 'm'},
+                                           InvalidCase{"CatLastTextWithoutTerminator", kCat2 + 168 + 19 * 64, 't'}),
+                         [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerProfileTest, ShutdownTakesItsCatsOutOfTheTable)
+{
+    CPlayerProfile mine;
+    CPlayerProfile other;
+    CImportedCatTable table;
+    table.Clear();
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_TRUE(table.Register(0, k, mine.GetImportedCat(k)));
+        EXPECT_TRUE(table.Register(3, k, other.GetImportedCat(k)));
+    }
+    EXPECT_FALSE(table.Register(4, 0, mine.GetImportedCat(0)));
+    EXPECT_FALSE(table.Register(0, 5, mine.GetImportedCat(0)));
+    EXPECT_FALSE(table.Register(-1, 0, mine.GetImportedCat(0)));
+    EXPECT_EQ(table.GetEntry(19), other.GetImportedCat(4));
+    EXPECT_EQ(table.GetEntry(20), nullptr);
+    mine.Shutdown(&table);
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(table.Get(0, k), nullptr);
+        EXPECT_EQ(table.Get(3, k), other.GetImportedCat(k));
+    }
+    EXPECT_EQ(mine.GetImportedCat(5), nullptr);
+    EXPECT_EQ(mine.GetImportedCat(-1), nullptr);
+}
+
+TEST(PlayerProfileTest, QuestCountStopsAtItsCap)
+{
+    CPlayerProfile profile;
+    Form form(CPlayerProfile::kSaveSize, 0);
+    const int32_t nearCap = CPlayerProfile::kQuestCountMax - 1;
+    std::memcpy(form.data() + 52, &nearCap, 4); // little-endian host
+    profile.ReadSave(Source(form));
+    profile.AddQuestCount();
+    profile.AddQuestCount();
+    EXPECT_EQ(profile.GetQuestCount(), CPlayerProfile::kQuestCountMax);
+}
+
+} // namespace
