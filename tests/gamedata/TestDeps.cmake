@@ -1,2 +1,3 @@
 set(SaveImageTest_DEPS foundation_memory)
 set(GameDataTest_DEPS foundation_memory)
+set(GameDataRowServicesTest_DEPS foundation_memory)

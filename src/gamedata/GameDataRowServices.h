@@ -1,0 +1,18 @@
+#pragma once
+
+#include "resource/ParamRowServices.h"
+
+// What the typed parameter rows ask of the game data: the 20 imported cats
+// through the game data's imported-cat table (null while there is no game
+// data or no table). The other answers stay the base's until their layers
+// derive from this and add theirs.
+class CGameDataRowServices : public CParamRowServices
+{
+public:
+    const CImportedCat* GetImportedCat(int32_t entry) const override;
+};
+
+// Installs one instance for the typed rows (start-up, once the game data
+// exists); UninstallGameDataRowServices puts the base's answers back.
+void InstallGameDataRowServices();
+void UninstallGameDataRowServices();
