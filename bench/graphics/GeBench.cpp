@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <initializer_list>
 
 using namespace plat;
 
@@ -123,6 +124,9 @@ void BM_FullScreenSpritePass(benchmark::State& state)
     GuInit();
     GuStart(kGeContextDirect, s.list, kListBytes);
     CommonState(kGePixel5650, kDisplayBuffer);
+    for (int32_t off : {kGuDepthTest, kGuAlphaTest, kGuBlend, kGuLighting, kGuFog, kGuCullFace})
+      GuDisable(off);
+    GuDepthMask(1);
     GuEnable(kGuDither);
     GuSetDither(dither);
     GuAmbientColor(0xFFFFFFFF);

@@ -594,9 +594,31 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint6
   Colour col = {b.r * bw, b.g * bw, b.b * bw, b.a * bw};
   float du = (uR - uL) / (right - left), dv = (vB - vT) / (bottom - top);
   if (t.clearMode) {
-    for (int32_t y = minY; y <= maxY; ++y)
-      for (int32_t x = minX; x <= maxX; ++x)
-        Fragment(t, x, y, b.z, col);
+    bool aligned = (reinterpret_cast<uintptr_t>(t.colour) & 3) == 0 &&
+                   (reinterpret_cast<uintptr_t>(t.depth) & 1) == 0;
+    bool whole = aligned && ((t.clearWhat & 3) == 3 || ((t.clearWhat & 1) && t.format == kGePixel5650));
+    auto z = uint16_t(std::clamp(b.z, 0.0f, 65535.0f));
+    uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
+                               uint32_t(Clamp255(col.b)), uint32_t(Clamp255(col.a)));
+    for (int32_t y = minY; y <= maxY && minX <= maxX; ++y) {
+      if (whole) {
+        // Colour and stencil together: one value for the whole row.
+        if (t.format == kGePixel8888) {
+          auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);
+          std::fill(row + minX, row + maxX + 1, value);
+        } else {
+          auto* row = reinterpret_cast<uint16_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 2);
+          std::fill(row + minX, row + maxX + 1, uint16_t(value));
+        }
+        if ((t.clearWhat & 4) && t.depth != nullptr) {
+          auto* depthRow = reinterpret_cast<uint16_t*>(t.depth + size_t(y) * uint32_t(t.depthStride) * 2);
+          std::fill(depthRow + minX, depthRow + maxX + 1, z);
+        }
+      } else {
+        for (int32_t x = minX; x <= maxX; ++x)
+          Fragment(t, x, y, b.z, col);
+      }
+    }
     *pixels += uint64_t(std::max(0, maxX - minX + 1)) * uint64_t(std::max(0, maxY - minY + 1));
     return;
   }
