@@ -1,0 +1,1 @@
+set(ParamSourceTest_DEPS tool_param resource)
