@@ -602,6 +602,136 @@ TEST_F(GeFixture, TriangleCrossingTheNearPlaneDrawsItsFrontPart)
   EXPECT_EQ(Pixel(16, 19), 0u);
 }
 
+// One texel 0x80C04020 (alpha 0x80) under a fragment colour 0xFF204080,
+// environment colour 0x00FFFFFF, through each texture function.
+struct TexFuncCase {
+  const char* name;
+  int32_t function, component;
+  bool doubled;
+  uint32_t expected; // RGB of the result
+};
+
+class GeTextureFunction : public GeFixture, public ::testing::WithParamInterface<TexFuncCase>
+{
+};
+
+TEST_P(GeTextureFunction, CombinesTexelAndFragment)
+{
+  const TexFuncCase& c = GetParam();
+  auto* texel = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  texel[0] = 0x80C04020;
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 0, 0, 0);
+  GuTexImage(0, 1, 1, 4, texel);
+  GuTexFilter(0, 0);
+  GuTexEnvColor(0xFFFFFF);
+  GuTexFunc(c.function, c.component);
+  if (c.doubled)
+    GuEnable(kGuFragment2X);
+  DrawSprite(0, 0, 1, 1, 0xFF204080, 1, 1);
+  GuFinish();
+  uint32_t p = Pixel(0, 0) & 0xFFFFFF;
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(double(p >> shift & 0xFF), double(c.expected >> shift & 0xFF), 1.0) << c.name << " channel " << shift;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, GeTextureFunction,
+    ::testing::Values(
+        // Texel R 0x20 G 0x40 B 0xC0; fragment R 0x80 G 0x40 B 0x20.
+        TexFuncCase{"modulate", 0, 1, false, 0x181010},
+        TexFuncCase{"modulatedoubled", 0, 1, true, 0x302020},
+        TexFuncCase{"decalrgba", 1, 1, false, 0x704050}, // texel over fragment by texel alpha 0x80
+        TexFuncCase{"decalrgb", 1, 0, false, 0xC04020},
+        TexFuncCase{"blend", 2, 0, false, 0xC87090},     // fragment × (1 − t) + env × t
+        TexFuncCase{"replace", 3, 1, false, 0xC04020},
+        TexFuncCase{"add", 4, 1, false, 0xE080A0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeFixture, WrapRepeatsOrClampsAndLinearFilteringMixes)
+{
+  // A 2 × 1 texture, black and white, stretched over 8 pixels for u 0..4.
+  auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  texels[0] = 0xFF000000;
+  texels[1] = 0xFFFFFFFF;
+  auto draw = [&](int32_t wrap, int32_t filter, int row) {
+    GuTexWrap(wrap, wrap);
+    GuTexFilter(filter, filter);
+    auto* v = static_cast<SpriteVertex*>(GuGetMemory(2 * sizeof(SpriteVertex)));
+    v[0] = {0, 0, 0xFFFFFFFF, 0, float(row), 0};
+    v[1] = {4, 1, 0xFFFFFFFF, 8, float(row + 1), 0};
+    GuDrawArray(kGePrimSprites, kSpriteType, 2, nullptr, v);
+  };
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 0, 0, 0);
+  GuTexImage(0, 2, 1, 4, texels);
+  GuTexFunc(3, 0);
+  draw(0, 0, 0); // repeat, nearest: u = 0.25, 0.75, ... → texel 0 0 1 1 0 0 1 1
+  draw(1, 0, 1); // clamp: texel 0 0 1 1 1 1 1 1
+  draw(0, 1, 2); // repeat, linear
+  GuFinish();
+  const uint32_t repeat[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
+  const uint32_t clamp[8] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(Pixel(x, 0) & 0xFF, repeat[x]) << x;
+    EXPECT_EQ(Pixel(x, 1) & 0xFF, clamp[x]) << x;
+  }
+  // Linear at u = 0.75 (between texel centres 0.5 and 1.5): one quarter white.
+  EXPECT_NEAR(double(Pixel(1, 2) & 0xFF), 255 * 0.25, 1.0);
+  // At u = 0.25 the repeat wraps to texel 1 on the left: one quarter white too.
+  EXPECT_NEAR(double(Pixel(0, 2) & 0xFF), 255 * 0.25, 1.0);
+}
+
+TEST_F(GeFixture, FogMixesTowardsTheFogColourWithDistance)
+{
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  // Eye-space triangles at distance 10 and 30 with fog from 0 to 40: a fog
+  // factor of (40 − d) / 40 keeps 3/4 and 1/4 of the colour.
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(6 * sizeof(Vertex), 16));
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  // Orthographic-like projection: clip = eye, w 1, z from −1 to 1 for the depth range.
+  const float projection[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.01f, 0, 0, 0, 0, 1};
+  v[0] = {0xFF0000FF, -10, 10, -10};
+  v[1] = {0xFF0000FF, 0, 10, -10};
+  v[2] = {0xFF0000FF, -10, -10, -10};
+  v[3] = {0xFF0000FF, 0, 10, -30};
+  v[4] = {0xFF0000FF, 10, 10, -30};
+  v[5] = {0xFF0000FF, 0, -10, -30};
+  Begin();
+  GuDisable(kGuTexture2D);
+  GuSetMatrix(kGuProjection, projection);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuEnable(kGuFog);
+  GuFog(0, 40, 0x00FF00);
+  GuDrawArray(kGePrimTriangles, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift, 6, nullptr, v);
+  GuFinish();
+  uint32_t nearPixel = Pixel(2, 2), farPixel = Pixel(17, 2);
+  EXPECT_NEAR(double(nearPixel & 0xFF), 255 * 0.75, 1.5);
+  EXPECT_NEAR(double(nearPixel >> 8 & 0xFF), 255 * 0.25, 1.5);
+  EXPECT_NEAR(double(farPixel & 0xFF), 255 * 0.25, 1.5);
+  EXPECT_NEAR(double(farPixel >> 8 & 0xFF), 255 * 0.75, 1.5);
+}
+
+TEST_F(GeFixture, FrameBuffer5551KeepsTheStencilBit)
+{
+  // The clear sets the stencil (top) bit; drawing leaves it.
+  Begin(kGePixel5551);
+  GuClearColor(0);
+  GuClearStencil(0xFF);
+  GuClear(kGuClearColour | kGuClearStencil);
+  GuDisable(kGuTexture2D);
+  DrawSprite(0, 0, 1, 1, 0x00FF0000); // blue, alpha 0
+  GuFinish();
+  EXPECT_EQ(Pixel16(0, 0), 0x8000 | 0x1F << 10);
+  EXPECT_EQ(Pixel16(1, 0), 0x8000);
+}
+
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
   Begin();
