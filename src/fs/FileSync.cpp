@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapBuffer.h"
+#include "fs/ArchiveDevice.h"
 #include "fs/Cipher.h"
 #include "fs/FileManager.h"
 #include "fs/LoadCallback.h"
@@ -101,11 +102,23 @@ int32_t GetFileSizeSync(const char* path)
 
 // The installed copy belongs to the "game:" archive device; without one every
 // answer is false or 0.
-bool IsInstalledInUse() { return false; }
+bool IsInstalledInUse()
+{
+    CArchiveDevice* device = g_deviceSetup.gameDevice;
+    return device != nullptr && device->IsInstalledInUse();
+}
 
-bool SetInstalledEnabled(bool /*enabled*/) { return false; }
+bool SetInstalledEnabled(bool enabled)
+{
+    CArchiveDevice* device = g_deviceSetup.gameDevice;
+    return device != nullptr && device->SetInstalledEnabled(enabled);
+}
 
-bool IsInstalledDataAvailable() { return false; }
+bool IsInstalledDataAvailable()
+{
+    CArchiveDevice* device = g_deviceSetup.gameDevice;
+    return device != nullptr && device->IsInstalledAvailable();
+}
 
 bool IsMemoryStickInserted()
 {
@@ -113,7 +126,14 @@ bool IsMemoryStickInserted()
     return watcher != nullptr && watcher->IsInserted();
 }
 
-int32_t TakeLastError() { return 0; }
+int32_t TakeLastError()
+{
+    CArchiveDevice* device = g_deviceSetup.gameDevice;
+    if (device == nullptr)
+        return 0;
+    int32_t error = device->TakeLastError();
+    return (error <= 0 && error >= -3) ? error : -1;
+}
 
 bool IsLoadingMode() { return g_deviceSetup.loading != 0; }
 

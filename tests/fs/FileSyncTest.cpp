@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapBuffer.h"
 #include "fs/AesCipher.h"
+#include "fs/ArchiveDevice.h"
 #include "fs/AsyncFileLoader.h"
 #include "fs/FileDevice.h"
 #include "fs/FileSync.h"
@@ -170,6 +171,15 @@ TEST_F(FileSyncTest, WithoutAGameDeviceTheInstalledCopyIsOff)
     EXPECT_FALSE(IsInstalledDataAvailable());
     EXPECT_EQ(TakeLastError(), 0);
     EXPECT_TRUE(IsMemoryStickInserted());
+
+    // An archive without an installed copy answers the same through the wrappers.
+    CArchiveDevice* game = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
+    GetDeviceSetup().gameDevice = game;
+    EXPECT_FALSE(IsInstalledInUse());
+    EXPECT_FALSE(IsInstalledDataAvailable());
+    EXPECT_EQ(TakeLastError(), 0);
+    GetDeviceSetup().gameDevice = nullptr;
+    DeleteInHeap(game);
 }
 
 TEST_F(FileSyncTest, UnmountEmptiesTheSetupRecordAndShutsTheFilesDown)
