@@ -4,10 +4,13 @@
 #include "foundation/system/SystemCallbacks.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageData.h"
+#include "gamedata/VillageImage.h"
 #include "gamedata/records/SessionBlock.h"
 #include "resource/MessageBank.h"
 #include "save/ImportedCatTable.h"
 #include "save/PlayerProfile.h"
+
+#include <cstring>
 
 namespace {
 
@@ -202,6 +205,82 @@ void CGameData::LeaveSharedPlay()
     m_sessionBlock = nullptr;
     m_playerIndex = 0;
     m_currentVillage = 0;
+}
+
+bool CGameData::OpenVillageCopy()
+{
+    if (m_sessionBlock != nullptr || m_villages[1] != nullptr)
+        return false;
+    m_villages[1] = NewInHeap<CVillageData>(kHeapGameResource);
+    InitVillage(1);
+    m_sessionBlock = NewInHeap<CSessionBlock>(kHeapGameResource);
+    bool complete = m_villages[1] != nullptr && m_sessionBlock != nullptr && m_sessionBlock->CreateSlotTable();
+    m_currentVillage = 1;
+    if (m_villages[1] != nullptr)
+        m_villages[1]->Clear();
+    complete = CopyVillage(0, 1) && complete;
+    return complete;
+}
+
+bool CGameData::CopyOwnVillageToSecond() { return CopyVillage(0, 1); }
+
+bool CGameData::CopyVillage(int32_t from, int32_t to)
+{
+    if (GetVillage(from) == nullptr || GetVillage(to) == nullptr)
+        return false;
+    const uint32_t size = VillageImageSize();
+    uint8_t* buffer = static_cast<uint8_t*>(AllocFromHeap(size, kHeapGameResource));
+    if (buffer == nullptr)
+        return false;
+    std::memset(buffer, 0, size);
+    const bool copied = WriteVillageImage(std::span<uint8_t>(buffer, size), from) &&
+                        ReadVillageImage(std::span<const uint8_t>(buffer, size), to);
+    FreeToOwnerHeap(buffer);
+    return copied;
+}
+
+bool CGameData::CommitSharedPlay()
+{
+    if (m_playerIndex == 0) {
+        if (m_villages[1] == nullptr || m_villages[0] == nullptr)
+            return false;
+        m_villages[1]->CopyCoreHeadFrom(*m_villages[0]);
+        return CopyVillage(1, 0);
+    }
+    CPlayerProfile* own = GetPlayerAt(static_cast<uint32_t>(m_playerIndex));
+    if (own == nullptr || m_profiles[0] == nullptr || own == m_profiles[0])
+        return false;
+    uint8_t* buffer = static_cast<uint8_t*>(AllocFromHeap(CPlayerProfile::kSaveSize, kHeapGameResource));
+    if (buffer == nullptr)
+        return false;
+    own->WriteSave(CPlayerProfile::SaveDest(buffer, CPlayerProfile::kSaveSize));
+    m_profiles[0]->ReadSave(CPlayerProfile::SaveSource(buffer, CPlayerProfile::kSaveSize));
+    FreeToOwnerHeap(buffer);
+    return true;
+}
+
+bool CGameData::WriteVillageImage(std::span<uint8_t> image, int32_t index) const
+{
+    const CVillageData* village = GetVillage(index);
+    if (village == nullptr || image.size() < VillageImageSize())
+        return false;
+    std::memcpy(image.data(), m_header.bytes, SaveImageHeader::kSize);
+    village->WriteSave(image.subspan<SaveImageHeader::kSize, CVillageData::kSaveSize>());
+    return true;
+}
+
+bool CGameData::ReadVillageImage(std::span<const uint8_t> image, int32_t index)
+{
+    CVillageData* village = GetVillage(index);
+    if (village == nullptr || image.size() < VillageImageSize())
+        return false;
+    SaveImageHeader header;
+    std::memcpy(header.bytes, image.data(), SaveImageHeader::kSize);
+    if (!IsSaveImageMagic(header.GetMagic()) || header.GetImageSize() != SaveImageSize())
+        return false;
+    m_header = header;
+    village->ReadSave(image.subspan<SaveImageHeader::kSize, CVillageData::kSaveSize>());
+    return true;
 }
 
 void CGameData::InitVillage(int32_t index)

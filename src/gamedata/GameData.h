@@ -22,6 +22,7 @@
 #include "gamedata/records/VillageCardAlbum.h"
 
 #include <cstdint>
+#include <span>
 
 class CImportedCatTable;
 class CPlayerProfile;
@@ -80,6 +81,32 @@ public:
     // deleted, block 1 released, the session block deleted, local player and
     // current village 0.
     void LeaveSharedPlay();
+
+    // Start of the celebration scene: block 1 as a copy of block 0 (through a
+    // village image), a session block with its slot table, current village
+    // 1; no profiles are added. LeaveSharedPlay discards the copy. False,
+    // nothing changed, while block 1 or a session block exists; false after a
+    // partial build when the heap runs out.
+    bool OpenVillageCopy();
+    // Block 0 copied into block 1 through a village image. False without
+    // both blocks or a heap buffer.
+    bool CopyOwnVillageToSecond();
+    // End of a session, before LeaveSharedPlay. The host (local player 0)
+    // keeps the shared village: block 1 is copied into block 0, except the
+    // first 64 bytes of the core, which stay block 0's. A guest takes its own
+    // profile back from slot [local player index] into slot 0. False when
+    // there was nothing to copy or no heap buffer.
+    bool CommitSharedPlay();
+
+    // Village images (the header of the game data, then block index's save
+    // form). Write: false, nothing written, for a missing block or a buffer
+    // shorter than VillageImageSize. Read: false, nothing changed, for a
+    // missing block, a short buffer, a wrong magic or a size word other than
+    // SaveImageSize; else the header and the block are taken from the image.
+    bool WriteVillageImage(std::span<uint8_t> image, int32_t index) const;
+    bool ReadVillageImage(std::span<const uint8_t> image, int32_t index);
+    bool WriteOwnVillageImage(std::span<uint8_t> image) const { return WriteVillageImage(image, 0); }
+    bool ReadSharedVillageImage(std::span<const uint8_t> image) { return ReadVillageImage(image, 1); }
 
     // Init / release hooks of block index (0 or 1; other indexes and missing
     // blocks do nothing). Release also destroys and frees the block.
@@ -159,6 +186,7 @@ public:
 
 private:
     void ShutdownProfile(int32_t slot);
+    bool CopyVillage(int32_t from, int32_t to);
 
     SaveImageHeader m_header;
     CPlayerProfile* m_profiles[kProfileCount] = {};

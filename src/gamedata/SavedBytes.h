@@ -16,6 +16,7 @@ public:
     void Write(std::span<uint8_t, Size> destination) const { std::memcpy(destination.data(), m_bytes, Size); }
     void Read(std::span<const uint8_t, Size> source) { std::memcpy(m_bytes, source.data(), Size); }
     std::span<const uint8_t, Size> Bytes() const { return std::span<const uint8_t, Size>(m_bytes, Size); }
+    std::span<uint8_t, Size> Bytes() { return std::span<uint8_t, Size>(m_bytes, Size); }
 
 private:
     uint8_t m_bytes[Size] = {};

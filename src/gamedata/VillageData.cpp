@@ -1,5 +1,7 @@
 #include "gamedata/VillageData.h"
 
+#include <cstring>
+
 void CVillageData::Clear()
 {
     m_core.Clear();
@@ -19,4 +21,10 @@ void CVillageData::ReadSave(SaveSource source)
     m_core.Read(source.subspan<kCoreOffset, kCoreSaveSize>());
     m_progress.Read(source.subspan<kProgressOffset, kProgressSaveSize>());
     m_culture.ReadSave(source.subspan<kCultureOffset, CVillageCultureRecord::kSaveSize>());
+}
+
+void CVillageData::CopyCoreHeadFrom(const CVillageData& other)
+{
+    if (&other != this)
+        std::memcpy(m_core.Bytes().data(), other.m_core.Bytes().data(), kCoreHeadSize);
 }

@@ -17,6 +17,7 @@ class CVillageData
 {
 public:
     static constexpr uint32_t kCoreSaveSize = 84228;
+    static constexpr uint32_t kCoreHeadSize = 64; // the visited maps
     static constexpr uint32_t kProgressSaveSize = 27168;
     static constexpr uint32_t kCoreOffset = 0;
     static constexpr uint32_t kProgressOffset = kCoreOffset + kCoreSaveSize;
@@ -38,6 +39,10 @@ public:
 
     void WriteSave(SaveDest destination) const;
     void ReadSave(SaveSource source);
+    // Copies the first 64 bytes of other's core (the visited maps) over this
+    // block's: the one part of the host's own village that shared play keeps.
+    void CopyCoreHeadFrom(const CVillageData& other);
+
     // Range checks of a received village's save form; nothing to check until
     // the records keep their fields.
     static bool IsValidSaved(SaveSource) { return true; }

@@ -1,0 +1,162 @@
+#include "gamedata/VillageImage.h"
+
+#include "GameDataTestHeaps.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/VillageData.h"
+#include "save/PlayerProfile.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kVillageImageSize = 111460;
+
+class VillageImageTest : public GameDataTestHeaps
+{
+protected:
+    void SetUp() override
+    {
+        GameDataTestHeaps::SetUp();
+        m_data = CreateGameData();
+        ASSERT_NE(m_data, nullptr);
+        ASSERT_TRUE(m_data->BootInit());
+        m_heapUsed = GameHeap()->GetUsedSize();
+    }
+
+    void TearDown() override
+    {
+        if (GetGameData() != nullptr) {
+            GetGameData()->Shutdown();
+            DestroyGameData();
+        }
+        GameDataTestHeaps::TearDown();
+    }
+
+    // Block index's save form.
+    std::vector<uint8_t> Form(int32_t index) const
+    {
+        std::vector<uint8_t> form(CVillageData::kSaveSize);
+        m_data->GetVillage(index)->WriteSave(CVillageData::SaveDest(form.data(), form.size()));
+        return form;
+    }
+
+    // Gives block index a recognisable save form.
+    void Pattern(int32_t index, uint8_t seed)
+    {
+        std::vector<uint8_t> form(CVillageData::kSaveSize);
+        for (size_t i = 0; i < form.size(); ++i)
+            form[i] = static_cast<uint8_t>(i * 7 + seed);
+        m_data->GetVillage(index)->ReadSave(CVillageData::SaveSource(form.data(), form.size()));
+    }
+
+    CGameData* m_data = nullptr;
+    uint32_t m_heapUsed = 0;
+};
+
+TEST_F(VillageImageTest, ImageIsTheHeaderAndTheVillageForm)
+{
+    EXPECT_EQ(VillageImageSize(), kVillageImageSize);
+    Pattern(0, 3);
+    std::vector<uint8_t> image(kVillageImageSize, 0xCD);
+    ASSERT_TRUE(m_data->WriteOwnVillageImage(image));
+    EXPECT_EQ(0, memcmp(image.data(), m_data->GetHeader().bytes, 32));
+    const std::vector<uint8_t> form = Form(0);
+    EXPECT_TRUE(std::equal(form.begin(), form.end(), image.begin() + 32));
+    EXPECT_TRUE(VillageImageCheck(image));
+
+    // No block 1 outside shared play, and a short buffer is refused.
+    EXPECT_FALSE(m_data->WriteVillageImage(image, 1));
+    EXPECT_FALSE(m_data->ReadSharedVillageImage(image));
+    std::vector<uint8_t> shortImage(kVillageImageSize - 1);
+    EXPECT_FALSE(m_data->WriteOwnVillageImage(shortImage));
+}
+
+struct BadVillageImage
+{
+    const char* name;
+    uint32_t offset;
+    uint32_t value;
+    uint32_t length;
+};
+
+class VillageImageBadTest : public VillageImageTest, public ::testing::WithParamInterface<BadVillageImage>
+{
+};
+
+TEST_P(VillageImageBadTest, RefusedAndNothingChanged)
+{
+    Pattern(0, 1);
+    std::vector<uint8_t> image(kVillageImageSize);
+    ASSERT_TRUE(m_data->WriteOwnVillageImage(image));
+    const BadVillageImage& c = GetParam();
+    if (c.offset != ~0u) {
+        for (uint32_t i = 0; i < 4; ++i)
+            image[c.offset + i] = static_cast<uint8_t>(c.value >> (8 * i));
+    }
+    Pattern(0, 9);
+    const std::vector<uint8_t> before = Form(0);
+    const std::span<const uint8_t> view(image.data(), c.length);
+    EXPECT_FALSE(VillageImageCheck(view));
+    EXPECT_FALSE(m_data->ReadVillageImage(view, 0));
+    EXPECT_EQ(Form(0), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, VillageImageBadTest,
+                         ::testing::Values(BadVillageImage{"WrongMagic", 0, 0x10000020, kVillageImageSize},
+                                           // The size word holds the save-image size, not the image's own.
+                                           BadVillageImage{"OwnSizeInSizeWord", 4, kVillageImageSize, kVillageImageSize},
+                                           BadVillageImage{"Truncated", ~0u, 0, kVillageImageSize - 4},
+                                           BadVillageImage{"Empty", ~0u, 0, 0}),
+                         [](const ::testing::TestParamInfo<BadVillageImage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(VillageImageTest, CelebrationCopyHoldsTheOwnVillageAndLeavesWithoutTrace)
+{
+    Pattern(0, 5);
+    ASSERT_TRUE(m_data->OpenVillageCopy());
+    EXPECT_FALSE(m_data->OpenVillageCopy());
+    EXPECT_EQ(m_data->GetCurrentVillageIndex(), 1);
+    EXPECT_EQ(m_data->GetPlayerAt(1), nullptr);
+    EXPECT_EQ(Form(1), Form(0));
+
+    Pattern(0, 6);
+    ASSERT_TRUE(m_data->CopyOwnVillageToSecond());
+    EXPECT_EQ(Form(1), Form(0));
+    m_data->LeaveSharedPlay();
+    EXPECT_EQ(m_data->GetVillage(1), nullptr);
+    EXPECT_FALSE(m_data->CopyOwnVillageToSecond());
+    EXPECT_EQ(GameHeap()->GetUsedSize(), m_heapUsed);
+}
+
+TEST_F(VillageImageTest, HostKeepsTheSharedVillageButItsOwnVisitedMaps)
+{
+    Pattern(0, 1);
+    const std::vector<uint8_t> own = Form(0);
+    ASSERT_TRUE(m_data->EnterSharedPlay());
+    Pattern(1, 2);
+    const std::vector<uint8_t> shared = Form(1);
+    ASSERT_TRUE(m_data->CommitSharedPlay());
+    const std::vector<uint8_t> after = Form(0);
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 64, own.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + 64, after.end(), shared.begin() + 64));
+    m_data->LeaveSharedPlay();
+    EXPECT_EQ(GameHeap()->GetUsedSize(), m_heapUsed);
+}
+
+TEST_F(VillageImageTest, GuestTakesItsOwnProfileBack)
+{
+    ASSERT_TRUE(m_data->EnterSharedPlay());
+    m_data->SetSessionMemberCount(2);
+    m_data->SetPlayerIndex(1);
+    m_data->GetPlayerAt(1)->SetName("Guest");
+    m_data->GetPlayerAt(1)->GetImportedCat(0)->SetName("Burr");
+    ASSERT_TRUE(m_data->CommitSharedPlay());
+    m_data->LeaveSharedPlay();
+    EXPECT_STREQ(m_data->GetPlayerAt(0)->GetName(), "Guest");
+    EXPECT_STREQ(m_data->GetPlayerAt(0)->GetImportedCat(0)->GetName(), "Burr");
+    EXPECT_EQ(GameHeap()->GetUsedSize(), m_heapUsed);
+}
+
+} // namespace
