@@ -491,6 +491,9 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
   bool sameColour = affine && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b &&
                     a.b == c.b && a.a == b.a && a.a == c.a;
   Colour flatColour = {a.r * constantW, a.g * constantW, a.b * constantW, a.a * constantW};
+  // Untextured and unfogged, such a triangle shades every pixel alike.
+  bool flatShaded = sameColour && !t.texture.enabled && !t.fog;
+  Colour flatShade = flatShaded ? Shade(t, flatColour, 0, 0, 1) : flatColour;
   for (int32_t y = minY; y <= maxY; ++y) {
     float py = float(y) + 0.5f;
     for (int32_t x = minX; x <= maxX; ++x) {
@@ -504,6 +507,11 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
         continue;
       w0 *= inv; w1 *= inv; w2 *= inv;
       float z = a.z * w0 + b.z * w1 + c.z * w2;
+      if (flatShaded) {
+        Fragment(t, x, y, z, flatShade);
+        ++*pixels;
+        continue;
+      }
       float rw = constantW;
       if (!affine) {
         float iw = a.invW * w0 + b.invW * w1 + c.invW * w2;
