@@ -2,6 +2,8 @@
 
 #include "discarchive/DiscArchive.h"
 #include "fs/ArchiveDevice.h"
+#include "fs/DeviceKeys.h"
+#include "platform/host/ParentModule.h"
 #include "fs/IndexedHeapBuffer.h"
 #include "fs/UmdWatcher.h"
 #include "platform/kernel/Clock.h"
@@ -396,6 +398,63 @@ TEST_F(ArchiveDeviceTest, DataFileWithoutAStartSectorFailsTheOpen)
     CArchiveDevice* device = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
     EXPECT_FALSE(device->Open("disc0:/PSP_GAME/USRDIR/LUMITARA.BHD", "disc0:/PSP_GAME/USRDIR/NOPE.BND", nullptr,
                               "disc0:/PSP_GAME/USRDIR/LUMITARA.FAT"));
+    DeleteInHeap(device);
+}
+
+// The check words and digests the writer signs pieces with pass the loader's
+// checks under the keys the mount step makes (the entry index is the seed).
+class CEntryRequests : public CArchiveDevice
+{
+public:
+    CEntryRequests() : CArchiveDevice("game:", "") {}
+    CLoadRequest RequestFor(int32_t index, CLoadCallback* callback) const
+    {
+        Entry entry = EntryAt(index);
+        CLoadRequest request;
+        request.callback = callback;
+        request.heapId = kHeapGameResource;
+        request.offset = static_cast<int32_t>(entry.sector * 2048);
+        request.size = static_cast<int32_t>(entry.size);
+        request.storedSize = entry.storedSize != 0 ? static_cast<int32_t>(entry.storedSize) : -1;
+        request.flags = kLoadCheckCrc | kLoadCheckHmac;
+        request.seed = index;
+        request.expectedCrc = entry.checkWord;
+        std::memcpy(request.expectedDigest, entry.digest, 20);
+        return request;
+    }
+};
+
+TEST_F(ArchiveDeviceTest, SignedPiecesPassTheLoadersChecks)
+{
+    uint8_t digestKey[64], checkValue[8];
+    devicekeys::BuildDigestKey(plat::kSampleDiscParentKeys + 16, digestKey);
+    devicekeys::BuildCheckValue(plat::kSampleDiscParentKeys + 80, checkValue);
+    discarchive::Options options;
+    options.checks = true;
+    options.digestKey.assign(digestKey, digestKey + 64);
+    options.checkValue.assign(checkValue, checkValue + 8);
+    std::vector<discarchive::FileSpec> files = {
+        {"a.bin", 1, {m_plain}, false}, {"b.bin", 2, m_pieces, false}, {"c.bin", 3, {m_compressed}, true}};
+    std::string error;
+    ASSERT_TRUE(discarchive::Build(files, options, &m_archive, &error)) << error;
+    // One byte of b.bin's last piece (sector 7, entry 3) is damaged.
+    m_archive.data[7 * 2048 + 5] ^= 1;
+    ASSERT_TRUE(discarchive::WriteArchive(m_archive, (m_base / "host").string(), &error));
+    const KeyRecord digest{digestKey, 64}, check{checkValue, 8};
+    GetFileManager().SetDigestKey(&digest);
+    GetFileManager().SetCheckValue(&check);
+    CEntryRequests* device = NewInHeap<CEntryRequests>(kHeapSystem);
+    ASSERT_TRUE(device->Open("host0:/LUMITARA.BHD", "host0:/LUMITARA.BND", nullptr, "host0:/LUMITARA.FAT"));
+    ASSERT_EQ(device->EntryCount(), 5);
+    for (int32_t index = 0; index < 5; ++index) {
+        fstest::LoadRecord record;
+        ASSERT_NE(GetFileManager().Enqueue("host0:/LUMITARA.BND", device->RequestFor(index, fstest::NewRecorder(&record))), 0u);
+        RunLoader();
+        EXPECT_EQ(record.status, index == 3 ? kLoadStatusFailed : kLoadStatusLoaded) << index;
+        FreeToOwnerHeap(record.status == kLoadStatusLoaded ? record.destination : nullptr);
+    }
+    GetFileManager().SetDigestKey(nullptr);
+    GetFileManager().SetCheckValue(nullptr);
     DeleteInHeap(device);
 }
 
