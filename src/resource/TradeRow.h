@@ -17,9 +17,11 @@ public:
     bool IsValid() const { return m_row.IsValid(); }
     const CParamRowView& GetRow() const { return m_row; }
     int32_t GetId() const { return m_id; }
+    // The handle's second word, always 1.
+    int32_t GetCount() const { return m_count; }
 
 private:
     CParamRowView m_row;
     int16_t m_id;
-    int16_t m_one = 1;
+    int16_t m_count = 1;
 };
