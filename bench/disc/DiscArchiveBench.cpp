@@ -44,7 +44,7 @@ struct Fixture
         char pattern[] = "/tmp/lumitara-discbench-XXXXXX";
         folder = mkdtemp(pattern);
         // Files of uneven sizes around 256 KiB, 64 MiB in all.
-        std::vector<discarchive::FileSpec> files;
+        std::vector<discarchive::ArchiveFile> files;
         size_t left = kTotalBytes;
         uint32_t state = 11;
         for (int i = 0; i < kFileCount; ++i) {
@@ -55,7 +55,7 @@ struct Fixture
                 state = state * 1103515245u + 12345u;
                 byte = static_cast<uint8_t>(state >> 16);
             }
-            discarchive::FileSpec file;
+            discarchive::ArchiveFile file;
             file.path = "data/file" + std::to_string(i) + ".bin";
             file.id = static_cast<uint32_t>(i + 1);
             ranges.push_back({0, size});

@@ -57,7 +57,7 @@ protected:
         m_font = Pattern(65536, 1);
         m_param = Pattern(3000, 2);
         m_movie = Pattern(5000, 3);
-        std::vector<discarchive::FileSpec> files = {
+        std::vector<discarchive::ArchiveFile> files = {
             {"font/jis2ucs.bin", 1, {m_font}, true},
             {"Param/Cast/Cast100.param", 2, {m_param}, false},
         };

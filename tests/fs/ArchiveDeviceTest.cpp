@@ -39,7 +39,7 @@ protected:
         m_pieces = {Pattern(4096, 1), Pattern(6144, 2), Pattern(100, 3)};
         m_compressed = Compressible(20000);
         m_deep = Pattern(2048 * 3 + 5, 4);
-        std::vector<discarchive::FileSpec> files = {
+        std::vector<discarchive::ArchiveFile> files = {
             {"Param/plain.bin", 10, {m_plain}, false},
             {"model/three.bnd", 20, m_pieces, false},
             {"font/packed.bin", 30, {m_compressed}, true},
@@ -433,7 +433,7 @@ TEST_F(ArchiveDeviceTest, SignedPiecesPassTheLoadersChecks)
     options.checks = true;
     options.digestKey.assign(digestKey, digestKey + 64);
     options.checkValue.assign(checkValue, checkValue + 8);
-    std::vector<discarchive::FileSpec> files = {
+    std::vector<discarchive::ArchiveFile> files = {
         {"a.bin", 1, {m_plain}, false}, {"b.bin", 2, m_pieces, false}, {"c.bin", 3, {m_compressed}, true}};
     std::string error;
     ASSERT_TRUE(discarchive::Build(files, options, &m_archive, &error)) << error;

@@ -123,13 +123,13 @@ bool WriteBytes(const stdfs::path& path, const std::vector<uint8_t>& bytes, std:
 
 }  // namespace
 
-bool Build(std::vector<FileSpec> files, const Options& options, Archive* out, std::string* error)
+bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out, std::string* error)
 {
     if (options.checks && (options.checkValue.size() != 8 || options.digestKey.size() != 64)) {
         *error = "checks need an 8-byte check value and a 64-byte digest key";
         return false;
     }
-    std::sort(files.begin(), files.end(), [](const FileSpec& a, const FileSpec& b) { return a.id < b.id; });
+    std::sort(files.begin(), files.end(), [](const ArchiveFile& a, const ArchiveFile& b) { return a.id < b.id; });
     std::set<std::string> paths;
     for (size_t i = 0; i < files.size(); ++i) {
         if (i > 0 && files[i].id == files[i - 1].id) {
@@ -152,7 +152,7 @@ bool Build(std::vector<FileSpec> files, const Options& options, Archive* out, st
     Directory root;
     std::vector<uint8_t> entries;
     uint32_t index = 0;
-    for (const FileSpec& file : files) {
+    for (const ArchiveFile& file : files) {
         // The name tree keeps the first piece's index.
         std::vector<std::string> parts = SplitPath(file.path);
         Directory* directory = &root;
@@ -202,7 +202,7 @@ bool Build(std::vector<FileSpec> files, const Options& options, Archive* out, st
     return true;
 }
 
-bool CollectFolder(const std::string& folder, const Options& options, std::vector<FileSpec>* files,
+bool CollectFolder(const std::string& folder, const Options& options, std::vector<ArchiveFile>* files,
                    std::string* error)
 {
     std::error_code code;
@@ -232,7 +232,7 @@ bool CollectFolder(const std::string& folder, const Options& options, std::vecto
             *error = "cannot read " + path;
             return false;
         }
-        FileSpec file;
+        ArchiveFile file;
         file.path = path;
         file.id = id++;
         file.compress = options.compress;

@@ -17,7 +17,7 @@
 // of 8 bytes {name, entry index}; names NUL-terminated, offsets from the start.
 namespace discarchive {
 
-struct FileSpec {
+struct ArchiveFile {
     std::string path;  // '/'-separated, relative to the archive's root
     uint32_t id = 0;
     std::vector<std::vector<uint8_t>> pieces;  // at least one
@@ -45,10 +45,10 @@ struct Archive {
 // Lays the files out in their id order (ids must be distinct). False with
 // error set for duplicate ids or paths, an empty path or a file without
 // pieces, or an archive past the format's 4,194,303 sectors.
-bool Build(std::vector<FileSpec> files, const Options& options, Archive* out, std::string* error);
+bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out, std::string* error);
 
 // The regular files below folder in sorted path order, ids from firstId.
-bool CollectFolder(const std::string& folder, const Options& options, std::vector<FileSpec>* files,
+bool CollectFolder(const std::string& folder, const Options& options, std::vector<ArchiveFile>* files,
                    std::string* error);
 
 // LUMITARA.BHD, LUMITARA.BND and LUMITARA.FAT into folder (created).

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    std::vector<discarchive::FileSpec> files;
+    std::vector<discarchive::ArchiveFile> files;
     discarchive::Archive archive;
     if (!discarchive::CollectFolder(input, options, &files, &error) ||
         !discarchive::Build(std::move(files), options, &archive, &error) ||
