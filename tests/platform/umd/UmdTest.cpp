@@ -125,6 +125,8 @@ protected:
 
 TEST_F(UmdTest, FolderDiscLaysFilesOutInSortedOrderFromSector32)
 {
+    // Links lead outside the disc: they are not part of it.
+    stdfs::create_symlink("/etc/hostname", m_disc / "PSP_GAME/LINK.BIN");
     ASSERT_TRUE(plat::UmdMountDisc(m_disc.string()));
     ASSERT_EQ(plat::UmdActivate(1, "disc0:"), 0);
     // Sorted: PSP_GAME/PARAM.SFO, .../LUMITARA.BND, .../font/..., .../movie/...
@@ -144,6 +146,7 @@ TEST_F(UmdTest, FolderDiscLaysFilesOutInSortedOrderFromSector32)
     EXPECT_EQ(ReadByName("disc0:\\psp_game\\usrdir\\lumitara.bnd"), m_files[0].second);
     EXPECT_EQ(plat::UmdIoOpen("disc0:/PSP_GAME/missing.bin", plat::kIoReadOnly, 0), plat::kIoErrorNotFound);
     EXPECT_LT(plat::UmdIoOpen("disc0:/PSP_GAME/../x", plat::kIoReadOnly, 0), 0);
+    EXPECT_EQ(plat::UmdIoOpen("disc0:/PSP_GAME/LINK.BIN", plat::kIoReadOnly, 0), plat::kIoErrorNotFound);
     EXPECT_LT(plat::UmdIoOpen("disc0:/PSP_GAME/PARAM.SFO", plat::kIoWriteOnly | plat::kIoCreate, 0), 0);
 }
 
