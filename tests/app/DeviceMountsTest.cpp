@@ -2,6 +2,7 @@
 
 #include "app/HeapTable.h"
 #include "discarchive/DiscArchive.h"
+#include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/VolatileMemLock.h"
 #include "fs/ArchiveDevice.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +140,10 @@ TEST_F(DeviceMountsTest, MountsTheGameMovieEventAndAiNamespacesAndTheLoaderKeys)
     ASSERT_NE(setup.stagingB, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(setup.stagingA) % 64, 0u);
     EXPECT_EQ(files.GetStagingSize(), 0x20000);
+    // The mount step is the system heap's first user: it must leave most of it.
+    CHeap* system = GetHeap(kHeapSystem);
+    std::printf("system heap after the mounts: %u of %u bytes used\n", system->GetUsedSize(), system->GetTotalSize());
+    EXPECT_LT(system->GetUsedSize(), system->GetTotalSize() / 2);
 }
 
 TEST_F(DeviceMountsTest, InstalledCopyMadeWithTheProgramsKeyIsUsed)
