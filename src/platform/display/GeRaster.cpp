@@ -147,13 +147,26 @@ inline uint32_t ToRgba(uint32_t format, uint32_t p)
   }
 }
 
+struct TextureLevel {
+  const uint8_t* data = nullptr;
+  int32_t width = 1, height = 1, bufferWidth = 0;
+};
+
 struct Texture {
   bool enabled = false;
+  // The level being sampled; texture coordinates stay in level-0 texels and
+  // are scaled by levelScale.
   const uint8_t* data = nullptr;
-  uint32_t format = 0;
   int32_t width = 1, height = 1, bufferWidth = 0;
+  float levelScaleU = 1, levelScaleV = 1;
+  uint32_t format = 0;
   bool swizzled = false;
   bool linear = false;
+  bool minLinear = false, magLinear = false, mipmapped = false;
+  uint32_t lodMode = 0;
+  float lodBias = 0;
+  int32_t levelCount = 1;
+  TextureLevel levels[8];
   bool clampU = false, clampV = false;
   uint32_t clutFormat = 0, clutShift = 0, clutMask = 0xFF, clutStart = 0;
   const uint8_t* clut = nullptr;
@@ -219,6 +232,8 @@ uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
 
 Colour Sample(const Texture& t, float u, float v)
 {
+  u *= t.levelScaleU;
+  v *= t.levelScaleV;
   if (!t.linear)
     return Unpack8888(Fetch(t, FloorInt(u), FloorInt(v)));
   float fu = u - 0.5f, fv = v - 0.5f;
@@ -231,6 +246,37 @@ Colour Sample(const Texture& t, float u, float v)
   };
   return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g),
           mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+// Whether a primitive's level of detail changes anything.
+bool NeedsLevelOfDetail(const Texture& t)
+{
+  return t.enabled && (t.mipmapped || t.minLinear != t.magLinear);
+}
+
+// Chooses filter and level for a primitive whose texels per pixel (area
+// ratio) is ratio: above one texel a pixel the minifying filter and, when
+// mipmapped, the nearest level.
+void ApplyLevelOfDetail(Texture* t, float ratio)
+{
+  float lod = t->lodBias;
+  if (t->lodMode != 1)
+    lod += ratio > 0 ? 0.5f * std::log2(ratio) : 0.0f;
+  if (!(lod > 0)) {
+    t->linear = t->magLinear;
+    return;
+  }
+  t->linear = t->minLinear;
+  if (!t->mipmapped)
+    return;
+  int32_t level = std::clamp(int32_t(lod + 0.5f), 0, t->levelCount - 1);
+  const TextureLevel& l = t->levels[level];
+  t->data = l.data;
+  t->levelScaleU = float(l.width) / float(t->levels[0].width);
+  t->levelScaleV = float(l.height) / float(t->levels[0].height);
+  t->width = l.width;
+  t->height = l.height;
+  t->bufferWidth = l.bufferWidth;
 }
 
 // Everything a pixel needs, fixed for one primitive.
@@ -462,12 +508,30 @@ inline bool IsTopLeft(const ScreenVertex& a, const ScreenVertex& b)
   return (dy < 0) || (dy == 0 && dx > 0);
 }
 
-void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c,
+void Triangle(const Target& target, ScreenVertex a, ScreenVertex b, ScreenVertex c,
               const ScreenVertex& provoking, uint64_t* pixels)
 {
   float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
   if (area == 0 || !std::isfinite(area))
     return;
+  Target withLevel;
+  const Target* chosen = &target;
+  if (NeedsLevelOfDetail(target.texture)) {
+    auto texel = [](const ScreenVertex& s, float* u, float* v) {
+      float w = s.invW != 0 ? 1 / s.invW : 0;
+      *u = s.u * w;
+      *v = s.v * w;
+    };
+    float u0, v0, u1, v1, u2, v2;
+    texel(a, &u0, &v0);
+    texel(b, &u1, &v1);
+    texel(c, &u2, &v2);
+    float texelArea = std::fabs((u1 - u0) * (v2 - v0) - (u2 - u0) * (v1 - v0));
+    withLevel = target;
+    ApplyLevelOfDetail(&withLevel.texture, texelArea / std::fabs(area));
+    chosen = &withLevel;
+  }
+  const Target& t = *chosen;
   for (const ScreenVertex* v : {&a, &b, &c})
     if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
       return;
@@ -580,7 +644,7 @@ bool CopySprite(const Target& t, const Colour& colour, int32_t minX, int32_t max
   return true;
 }
 
-void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
+void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
 {
   for (const ScreenVertex* v : {&a, &b})
     if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
@@ -595,12 +659,20 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, uint6
   float aw = a.invW != 0 ? 1 / a.invW : 1, bw = b.invW != 0 ? 1 / b.invW : 1;
   uL *= (a.x <= b.x ? aw : bw); uR *= (a.x <= b.x ? bw : aw);
   vT *= (a.y <= b.y ? aw : bw); vB *= (a.y <= b.y ? bw : aw);
-  int32_t minX = std::max(t.x0, int32_t(std::ceil(left - 0.5f)));
-  int32_t maxX = std::min(t.x1, int32_t(std::ceil(right - 0.5f)) - 1);
-  int32_t minY = std::max(t.y0, int32_t(std::ceil(top - 0.5f)));
-  int32_t maxY = std::min(t.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
+  int32_t minX = std::max(target.x0, int32_t(std::ceil(left - 0.5f)));
+  int32_t maxX = std::min(target.x1, int32_t(std::ceil(right - 0.5f)) - 1);
+  int32_t minY = std::max(target.y0, int32_t(std::ceil(top - 0.5f)));
+  int32_t maxY = std::min(target.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
   Colour col = {b.r * bw, b.g * bw, b.b * bw, b.a * bw};
   float du = (uR - uL) / (right - left), dv = (vB - vT) / (bottom - top);
+  Target withLevel;
+  const Target* chosen = &target;
+  if (NeedsLevelOfDetail(target.texture)) {
+    withLevel = target;
+    ApplyLevelOfDetail(&withLevel.texture, std::fabs(du * dv));
+    chosen = &withLevel;
+  }
+  const Target& t = *chosen;
   if (t.clearMode) {
     bool aligned = (reinterpret_cast<uintptr_t>(t.colour) & 3) == 0 &&
                    (reinterpret_cast<uintptr_t>(t.depth) & 1) == 0;
@@ -796,23 +868,35 @@ bool SetupTexture(const Engine& e, Texture* t)
     return true;
   t->format = r[kGeTexFormat] & 7;
   t->swizzled = (r[kGeTexMode] & 1) != 0;
-  t->width = 1 << std::min(r[kGeTexSize0] & 0xF, 10u);
-  t->height = 1 << std::min(r[kGeTexSize0] >> 8 & 0xF, 10u);
-  t->bufferWidth = int32_t(r[kGeTexBufWidth0] & 0xFFFF);
-  if (t->bufferWidth < t->width)
-    t->bufferWidth = t->width;
-  uint32_t address = (r[kGeTexAddr0] & 0xFFFFFF) | (r[kGeTexBufWidth0] >> 16 & 0xF) << 24;
-  uint32_t rowBytes = uint32_t(t->bufferWidth) * BitsPerTexel(t->format) / 8;
-  if (t->swizzled)
-    rowBytes = (rowBytes + 15) / 16 * 16;
-  uint32_t rows = t->swizzled ? (uint32_t(t->height) + 7) / 8 * 8 : uint32_t(t->height);
-  t->data = static_cast<const uint8_t*>(GeHostAddress(address, rowBytes * rows));
-  if (t->data == nullptr) {
-    std::fprintf(stderr, "ge: texture outside engine memory at 0x%08X\n", address);
-    return false;
+  t->levelCount = int32_t(r[kGeTexMode] >> 16 & 7) + 1;
+  for (int32_t level = 0; level < t->levelCount; ++level) {
+    TextureLevel& l = t->levels[level];
+    uint32_t size = r[kGeTexSize0 + level], widthWord = r[kGeTexBufWidth0 + level];
+    l.width = 1 << std::min(size & 0xF, 10u);
+    l.height = 1 << std::min(size >> 8 & 0xF, 10u);
+    l.bufferWidth = std::max(int32_t(widthWord & 0xFFFF), l.width);
+    uint32_t address = (r[kGeTexAddr0 + level] & 0xFFFFFF) | (widthWord >> 16 & 0xF) << 24;
+    uint32_t rowBytes = uint32_t(l.bufferWidth) * BitsPerTexel(t->format) / 8;
+    if (t->swizzled)
+      rowBytes = (rowBytes + 15) / 16 * 16;
+    uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
+    l.data = static_cast<const uint8_t*>(GeHostAddress(address, rowBytes * rows));
+    if (l.data == nullptr) {
+      std::fprintf(stderr, "ge: texture level %d outside engine memory at 0x%08X\n", level, address);
+      return false;
+    }
   }
-  uint32_t mag = r[kGeTexFilter] >> 8 & 7;
-  t->linear = (mag & 1) != 0;
+  t->data = t->levels[0].data;
+  t->width = t->levels[0].width;
+  t->height = t->levels[0].height;
+  t->bufferWidth = t->levels[0].bufferWidth;
+  uint32_t minFilter = r[kGeTexFilter] & 7, magFilter = r[kGeTexFilter] >> 8 & 7;
+  t->minLinear = (minFilter & 1) != 0;
+  t->magLinear = (magFilter & 1) != 0;
+  t->mipmapped = minFilter >= 4 && t->levelCount > 1;
+  t->linear = t->magLinear;
+  t->lodMode = r[kGeTexLevelMode] & 3;
+  t->lodBias = float(int8_t(r[kGeTexLevelMode] >> 16 & 0xFF)) / 16.0f;
   t->clampU = (r[kGeTexWrap] & 1) != 0;
   t->clampV = (r[kGeTexWrap] >> 8 & 1) != 0;
   t->clutFormat = r[kGeClutFormat] & 3;

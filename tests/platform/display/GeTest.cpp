@@ -732,6 +732,32 @@ TEST_F(GeFixture, FrameBuffer5551KeepsTheStencilBit)
   EXPECT_EQ(Pixel16(1, 0), 0x8000);
 }
 
+TEST_F(GeFixture, MinifiedPrimitivesTakeTheNearestLevel)
+{
+  // Level 0 red 4 × 4, level 1 green 2 × 2.
+  auto* level0 = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  auto* level1 = static_cast<uint32_t*>(GeMainArenaAlloc(32, 16));
+  for (int i = 0; i < 16; ++i)
+    level0[i] = 0xFF0000FF;
+  for (int i = 0; i < 8; ++i)
+    level1[i] = 0xFF00FF00;
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 1, 0, 0);
+  GuTexImage(0, 4, 4, 4, level0);
+  GuTexImage(1, 2, 2, 4, level1);
+  GuTexFilter(4, 0); // nearest within the nearest level
+  GuTexFunc(3, 0);
+  DrawSprite(0, 0, 4, 4, 0xFFFFFFFF, 4, 4); // one texel a pixel
+  DrawSprite(8, 0, 10, 2, 0xFFFFFFFF, 4, 4); // four texels a pixel
+  GuTexLevelMode(1, 1.0f);                   // constant level 1
+  DrawSprite(16, 0, 20, 4, 0xFFFFFFFF, 4, 4);
+  GuFinish();
+  EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(9, 1) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(17, 1) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
   Begin();
