@@ -216,6 +216,8 @@ struct CorruptCase
     SaveImageResult result;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr uint32_t kNoWord = ~0u;
 
 class SaveImageCorruptTest : public SaveImageTest, public ::testing::WithParamInterface<CorruptCase>

@@ -80,6 +80,8 @@ struct BadVillageImage
     uint32_t length;
 };
 
+void PrintTo(const BadVillageImage& c, std::ostream* os) { *os << c.name; }
+
 class VillageImageBadTest : public VillageImageTest, public ::testing::WithParamInterface<BadVillageImage>
 {
 };

@@ -99,6 +99,8 @@ struct InvalidCase
     uint8_t value;
 };
 
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
+
 class PlayerProfileInvalidTest : public ::testing::TestWithParam<InvalidCase>
 {
 };
