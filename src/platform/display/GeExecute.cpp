@@ -80,6 +80,8 @@ void StoreMatrixElement(float* matrix, uint32_t* index, uint32_t size, uint32_t 
 
 void GeSetSignalHandler(void (*handler)(int32_t)) { g_signalHandler = handler; }
 
+int32_t GeDrawSync(int32_t) { return 0; }
+
 void GeReset() { g_engine = ge::Engine{}; }
 
 const GeStats& GeGetStats() { return g_stats; }

@@ -14,6 +14,10 @@ namespace plat {
 // commands, calls nested too deep).
 bool GeExecuteList(uint32_t deviceAddress);
 
+// Waits until the engine has finished drawing. Lists run when they are
+// launched, so it never waits. 0.
+int32_t GeDrawSync(int32_t mode);
+
 // Called for every signal command with its argument; without a handler the
 // signal is reported on stderr.
 void GeSetSignalHandler(void (*handler)(int32_t signal));
