@@ -978,7 +978,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
   if (!SetupTexture(e, &target.texture))
     return false;
   if (!SetupTarget(e, &target, layout.through)) {
-    std::fprintf(stderr, "ge: no frame buffer set, primitive skipped\n");
+    static bool reported = false;
+    if (!reported)
+      std::fprintf(stderr, "ge: no frame buffer set, primitives skipped\n");
+    reported = true;
     return true;
   }
   if (layout.indexType == 0)
