@@ -4,7 +4,7 @@
 #   make test  installs what is missing, builds the check build and runs the test suite
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
 FRAMES ?= 300
 JOBS ?= $(shell nproc)
 
