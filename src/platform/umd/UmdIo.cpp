@@ -91,14 +91,16 @@ std::shared_ptr<const Disc> UsableDisc(const UmdHandle& entry, int32_t* error)
     return disc;
 }
 
-// Copy of the handle under the lock; the disc reads happen without it.
-bool Snapshot(int32_t handle, UmdHandle* out)
+// Copy of the handle under the lock (the disc reads happen without it): 0,
+// kIoErrorBadHandle, or kIoErrorBusy while a result waits to be collected.
+int32_t Snapshot(int32_t handle, UmdHandle* out)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* entry = Find(handle);
-    if (entry == nullptr || entry->pending != PendingKind::None) return false;
+    if (entry == nullptr) return kIoErrorBadHandle;
+    if (entry->pending != PendingKind::None) return kIoErrorBusy;
     *out = *entry;
-    return true;
+    return 0;
 }
 
 void SetPosition(int32_t handle, int64_t position)
@@ -214,7 +216,7 @@ int32_t UmdIoClose(int32_t handle)
 int32_t UmdIoRead(int32_t handle, void* data, uint32_t size)
 {
     UmdHandle entry;
-    if (!Snapshot(handle, &entry)) return kIoErrorBadHandle;
+    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
     if (data == nullptr && size > 0) return kIoErrorInvalid;
     if (entry.kind == HandleKind::Installed) {
         if (!entry.keyed) return kIoErrorInstallKey;
@@ -242,7 +244,7 @@ int32_t UmdIoRead(int32_t handle, void* data, uint32_t size)
 int64_t UmdIoLseek(int32_t handle, int64_t offset, int32_t whence)
 {
     UmdHandle entry;
-    if (!Snapshot(handle, &entry)) return kIoErrorBadHandle;
+    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
     if (entry.kind == HandleKind::Installed) {
         if (!entry.keyed) return kIoErrorInstallKey;
         return IoLseek(entry.inner, offset, whence);
@@ -289,7 +291,7 @@ int32_t UmdIoIoctl(int32_t handle, uint32_t command, const void* input, int32_t 
                    int32_t /*outputLength*/)
 {
     UmdHandle entry;
-    if (!Snapshot(handle, &entry)) return kIoErrorBadHandle;
+    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
     if (entry.kind != HandleKind::Installed || command != kIoctlSetInstallKey) return kIoErrorInvalid;
     if (input == nullptr || inputLength != kInstallKeyBytes) return kIoErrorInvalid;
     uint8_t recorded[kInstallKeyBytes];
@@ -331,7 +333,7 @@ int32_t UmdIoOpenAsync(const char* path, int32_t flags, int32_t mode)
 int32_t UmdIoCloseAsync(int32_t handle)
 {
     UmdHandle entry;
-    if (!Snapshot(handle, &entry)) return kIoErrorBadHandle;
+    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
     if (entry.inner >= 0) IoClose(entry.inner);
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* slot = Find(handle);
