@@ -1,5 +1,11 @@
 #include "resource/BinderEntrySource.h"
 
+#include "foundation/memory/Heap.h"
+#include "foundation/memory/HeapConfig.h"
+#include "foundation/memory/HeapManager.h"
+#include "foundation/text/FixedVector.h"
+#include "resource/BinderView.h"
+
 #include "binder/BinderWriter.h"
 #include "fs/PackReader.h"
 
@@ -87,6 +93,57 @@ TEST(BinderEntrySourceTest, AnOverlayComesFirst)
     int32_t size = 0;
     EXPECT_EQ(source.FindByName(".gim", &size), binder.reader.GetEntryData(1));
     EXPECT_EQ(size, 7);
+}
+
+class BinderViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_entries.Attach(m_storage, 4);
+        m_config.AttachEntries(&m_entries);
+        m_config.AddTypedHeap(255, kHeapTypeRoot, 1u << 20, 16, "root", 1);
+        m_config.AddHeap(0, 64u << 10, 16, "system", 1);
+        m_config.AddHeap(1, 64u << 10, 16, "temporary", 1);
+        ASSERT_NE(CreateHeapManager(), nullptr);
+        ASSERT_TRUE(GetHeapManager()->Build(m_config)) << GetHeapManager()->GetBuildError();
+    }
+    void TearDown() override
+    {
+        GetHeapManager()->DestroyAll();
+        DestroyHeapManager();
+    }
+
+private:
+    HeapConfigEntry m_storage[4] = {};
+    CFixedVector<HeapConfigEntry> m_entries;
+    HeapConfig m_config{kHeapTypeStandard};
+};
+
+TEST_F(BinderViewTest, TwoSourcesOverOneReaderLiveInTheTemporaryHeapWhileTheViewIsOpen)
+{
+    const std::vector<uint8_t> image = ModelBinder(0, 1).Build();
+    CHeap* temporary = GetHeap(kHeapTemporary);
+    const uint32_t free = temporary->GetFreeSize();
+    {
+        CBinderView view;
+        ASSERT_TRUE(view.Open(image.data(), static_cast<uint32_t>(image.size())));
+        EXPECT_LT(temporary->GetFreeSize(), free);
+        ASSERT_NE(view.GetSource(0), nullptr);
+        ASSERT_NE(view.GetSource(1), nullptr);
+        EXPECT_NE(view.GetSource(0), view.GetSource(1));
+        EXPECT_EQ(view.GetSource(1)->GetReader(), &view.GetReader());
+        EXPECT_EQ(view.GetSource(2), nullptr);
+        EXPECT_STREQ(view.GetSource(0)->Name(2), "c0000.tae");
+        EXPECT_EQ(view.GetReader().GetImage(), image.data());  // viewed, not copied
+
+        EXPECT_FALSE(view.Open(image.data(), 16));  // too short for a binder
+        EXPECT_FALSE(view.IsOpen());
+        EXPECT_EQ(view.GetSource(0), nullptr);
+        EXPECT_EQ(temporary->GetFreeSize(), free);
+        ASSERT_TRUE(view.Open(image.data(), static_cast<uint32_t>(image.size())));
+    }
+    EXPECT_EQ(temporary->GetFreeSize(), free);
 }
 
 }  // namespace
