@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -12,6 +13,8 @@ namespace plat {
 namespace io {
 
 namespace {
+
+constexpr uint32_t kSpinMicros = 50;
 
 struct JobOutcome {
     int64_t result = 0;
@@ -63,6 +66,14 @@ void WorkerLoop() {
     IoState& state = State();
     std::unique_lock<std::mutex> lock(state.mutex);
     while (true) {
+        // A loader issues its next call right after collecting a result: a
+        // short spin saves the sleep and wake-up of each hand-off.
+        auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
+        while (!state.workerStop && state.queueCount == 0 && std::chrono::steady_clock::now() < spinUntil) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        }
         state.jobQueued.wait(lock, [&] { return state.workerStop || state.queueCount > 0; });
         if (state.queueCount == 0) return;  // stopping, nothing left
         int32_t handle = state.queue[state.queueHead];
@@ -254,9 +265,15 @@ int32_t IoDelayUntilAsyncDone(int32_t handle, uint32_t micros)
         DelayThread(micros);
         return 0;
     }
-    state.jobDone.wait_for(lock, std::chrono::microseconds(micros), [&] {
-        return entry->job.state == JobState::Done || entry->job.state == JobState::None;
-    });
+    auto isDone = [&] { return entry->job.state == JobState::Done || entry->job.state == JobState::None; };
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(std::min<uint32_t>(micros, kSpinMicros));
+    while (!isDone() && std::chrono::steady_clock::now() < spinUntil) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
+    state.jobDone.wait_until(lock, until, isDone);
     return 0;
 }
 
