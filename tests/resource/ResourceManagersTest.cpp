@@ -12,6 +12,8 @@
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
+#include "resource/SfxModelSetManager.h"
+#include "resource/SfxTextureSetManager.h"
 #include "resource/TextureListManager.h"
 #include "resource/cache/ResourceManager.h"
 
@@ -114,6 +116,27 @@ TEST_F(ResourceManagersTest, ACreatedManagerIsKeptByASecondCreate)
     CChrAnimBinderManager::Destroy();
     CChrAnimBinderManager::Destroy();
     EXPECT_EQ(g_chrAnimBinderManager, nullptr);
+}
+
+TEST_F(ResourceManagersTest, TheEffectSetManagersAreLeftToTheEffects)
+{
+    CreateResourceManagers();
+    EXPECT_EQ(g_sfxModelSetManager, nullptr);
+    EXPECT_EQ(g_sfxTextureSetManager, nullptr);
+    CSfxModelSetManager::Create();
+    CSfxTextureSetManager::Create();
+    ASSERT_NE(g_sfxModelSetManager, nullptr);
+    ASSERT_NE(g_sfxTextureSetManager, nullptr);
+    EXPECT_TRUE(g_sfxModelSetManager->AllocateBuckets());
+    EXPECT_EQ(g_sfxTextureSetManager->GetBucketCount(), 251u);
+    EXPECT_EQ(g_sfxTextureSetManager->GetHeap(), m_heap);
+    DestroyResourceManagers();
+    EXPECT_NE(g_sfxModelSetManager, nullptr);  // not in the start-up rows
+    g_sfxModelSetManager->FreeBuckets();
+    CSfxModelSetManager::Destroy();
+    CSfxTextureSetManager::Destroy();
+    EXPECT_EQ(g_sfxModelSetManager, nullptr);
+    EXPECT_EQ(g_sfxTextureSetManager, nullptr);
 }
 
 }  // namespace
