@@ -107,7 +107,7 @@ std::string GeDecodeCommand(uint32_t word)
 
 bool GeDumpList(uint32_t deviceAddress, std::string* out)
 {
-  uint32_t pc = deviceAddress & kGeAddressMask;
+  uint32_t pc = deviceAddress & kGeAddressMask & ~3u;
   uint32_t base = 0;
   uint32_t stack[8];
   int depth = 0;
@@ -124,12 +124,12 @@ bool GeDumpList(uint32_t deviceAddress, std::string* out)
     if (command == kGeBase)
       base = (argument >> 16 & 0xF) << 24;
     else if (command == kGeJump)
-      pc = base | argument;
+      pc = (base | argument) & ~3u;
     else if (command == kGeCall) {
       if (depth == 8)
         return false;
       stack[depth++] = pc;
-      pc = base | argument;
+      pc = (base | argument) & ~3u;
     } else if (command == kGeReturn) {
       if (depth == 0)
         return false;

@@ -16,7 +16,14 @@ void (*g_signalHandler)(int32_t) = nullptr;
 constexpr uint32_t kMaxCommands = 1u << 24;
 constexpr int kCallDepth = 8;
 
+// Lists are read a word at a time: the engine ignores the low two bits.
 uint32_t Address(const ge::Engine& e, uint32_t argument)
+{
+  return (e.base | (argument & 0xFFFFFF)) & kGeAddressMask & ~3u;
+}
+
+// Vertex and index data may start at any byte.
+uint32_t DataAddress(const ge::Engine& e, uint32_t argument)
 {
   return (e.base | (argument & 0xFFFFFF)) & kGeAddressMask;
 }
@@ -91,7 +98,7 @@ bool GeExecuteList(uint32_t deviceAddress)
   ge::Engine& e = g_engine;
   g_stats = GeStats{};
   e.failed = false;
-  uint32_t pc = deviceAddress & kGeAddressMask;
+  uint32_t pc = deviceAddress & kGeAddressMask & ~3u;
   uint32_t stack[kCallDepth];
   int depth = 0;
   for (uint32_t executed = 0;; ++executed) {
@@ -141,10 +148,10 @@ bool GeExecuteList(uint32_t deviceAddress)
         std::fprintf(stderr, "ge: unexpected signal %u\n", argument & 0xFF);
       break;
     case kGeVertexAddr:
-      e.vertexAddr = Address(e, argument);
+      e.vertexAddr = DataAddress(e, argument);
       break;
     case kGeIndexAddr:
-      e.indexAddr = Address(e, argument);
+      e.indexAddr = DataAddress(e, argument);
       break;
     case kGePrim:
       ++g_stats.primitives;

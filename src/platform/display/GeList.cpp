@@ -400,8 +400,8 @@ void GuTexMapMode(int32_t mode, int32_t, int32_t) { Send(kGeTexMapMode, uint32_t
 
 void GuTexLevelMode(int32_t mode, float bias)
 {
-  auto offset = int32_t(bias * 16.0f);
-  offset = std::clamp(offset, -128, 127);
+  float scaled = bias * 16.0f;
+  auto offset = int32_t(scaled > -128.0f ? (scaled < 127.0f ? scaled : 127.0f) : -128.0f);
   Send(kGeTexLevelMode, uint32_t(mode) | (uint32_t(offset) & 0xFF) << 16);
 }
 

@@ -266,6 +266,7 @@ void ApplyLevelOfDetail(Texture* t, float ratio)
     t->linear = t->magLinear;
     return;
   }
+  lod = std::min(lod, 8.0f);
   t->linear = t->minLinear;
   if (!t->mipmapped)
     return;
@@ -322,7 +323,11 @@ inline bool Compare(uint32_t func, float a, float b)
   }
 }
 
-inline float Clamp255(float v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+// NaN gives 0.
+inline float Clamp255(float v) { return v > 0 ? (v < 255 ? v : 255) : 0; }
+
+// A depth value for the buffer; NaN gives 0.
+inline uint16_t DepthValue(float z) { return z > 0 ? uint16_t(z < 65535 ? z : 65535) : 0; }
 
 
 void BlendFactor(uint32_t code, bool source, const Colour& s, const Colour& d, const Colour& fix,
@@ -372,7 +377,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
   bool wide = t.format == kGePixel8888;
   uint8_t* pixel = t.colour + (size_t(y) * uint32_t(t.stride) + uint32_t(x)) * (wide ? 4 : 2);
   uint8_t* depth = t.depth != nullptr ? t.depth + (size_t(y) * uint32_t(t.depthStride) + uint32_t(x)) * 2 : nullptr;
-  auto zValue = uint16_t(std::clamp(z, 0.0f, 65535.0f));
+  uint16_t zValue = DepthValue(z);
 
   if (t.clearMode) {
     uint32_t old = wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel);
@@ -428,7 +433,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
   }
   int32_t dv = t.dither ? t.ditherMatrix[y & 3][x & 3] : 0;
   auto channel = [dv](float v) {
-    int32_t i = v <= 0 ? 0 : v >= 255 ? 255 : int32_t(v + 0.5f);
+    int32_t i = v > 0 ? (v < 255 ? int32_t(v + 0.5f) : 255) : 0;
     i += dv;
     return uint32_t(i < 0 ? 0 : i > 255 ? 255 : i);
   };
@@ -677,7 +682,7 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
     bool aligned = (reinterpret_cast<uintptr_t>(t.colour) & 3) == 0 &&
                    (reinterpret_cast<uintptr_t>(t.depth) & 1) == 0;
     bool whole = aligned && ((t.clearWhat & 3) == 3 || ((t.clearWhat & 1) && t.format == kGePixel5650));
-    auto z = uint16_t(std::clamp(b.z, 0.0f, 65535.0f));
+    uint16_t z = DepthValue(b.z);
     uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
                                uint32_t(Clamp255(col.b)), uint32_t(Clamp255(col.a)));
     for (int32_t y = minY; y <= maxY && minX <= maxX; ++y) {

@@ -798,6 +798,52 @@ TEST_F(GeFixture, CallListRunsAnotherListAndReturns)
   EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST_F(GeFixture, RandomListsNeverReachOutsideEngineMemory)
+{
+  // Random command words (primitive counts kept small so the run stays
+  // short) over random buffers, textures and addresses, some of them in
+  // engine memory: every list must end or stop without touching anything else.
+  auto* scratch = static_cast<uint8_t*>(GeMainArenaAlloc(4096, 16));
+  for (int i = 0; i < 4096; ++i)
+    scratch[i] = uint8_t(i * 37 + 11);
+  uint32_t scratchAddress = GeDeviceAddress(scratch);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  for (int list = 0; list < 200; ++list) {
+    uint32_t* words = s_list;
+    int count = 200;
+    for (int i = 0; i < count; ++i) {
+      uint32_t command = next() & 0xFF;
+      uint32_t argument = next() & 0xFFFFFF;
+      switch (next() % 4) {
+      case 0: // an address inside the scratch block
+        argument = (scratchAddress + (next() % 4096)) & 0xFFFFFF;
+        break;
+      case 1:
+        argument &= 0xFF;
+        break;
+      default:
+        break;
+      }
+      if (command == kGePrim)
+        argument = (argument & 0x70000) | (argument & 0xF);
+      if (command == kGeBase)
+        argument = (next() & 1) ? (scratchAddress >> 24 & 0xF) << 16 : argument;
+      if (command == kGeEnd)
+        command = kGeNop;
+      words[i] = GeWord(uint8_t(command), argument);
+    }
+    words[count] = GeWord(kGeEnd, 0);
+    GeExecuteList(GeDeviceAddress(s_list));
+  }
+  SUCCEED();
+}
+
 TEST(GeMemory, TranslatesBothArenasAndRefusesOthers)
 {
   void* block = GeMainArenaAlloc(64, 64);
