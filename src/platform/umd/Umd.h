@@ -73,12 +73,16 @@ int32_t UmdUnRegisterUmdCallBack(CallbackId callback);
 // Each does nothing when the drive is already in that state.
 void UmdEject();
 void UmdInsert();
+// Takes the disc out and puts it back by itself once millis of system time
+// have passed (a waiting game runs no frames, so a script cannot put it back).
+void UmdEjectFor(uint32_t millis);
 bool UmdIsDiscIn();
 // True once a disc was mounted (in the drive or taken out).
 bool UmdHasDisc();
 
-// Host script verbs "eject" and "insert" (no arguments). True when the verb
-// is one of them.
+// Host script verbs "eject [millis]" (with a duration: UmdEjectFor) and
+// "insert". True when the verb is one of them; bad arguments change nothing
+// and are reported on stderr.
 bool UmdHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
 
 }  // namespace plat

@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -17,6 +20,17 @@ DriveState& Drive()
 {
     static DriveState state;
     return state;
+}
+
+DriveState::~DriveState()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopReinserter = true;
+    }
+    reinsertChanged.notify_all();
+    if (reinserter.joinable())
+        reinserter.join();
 }
 
 std::shared_ptr<const Disc> ReadyDisc()
@@ -74,6 +88,43 @@ int32_t Wait(uint32_t bits, uint32_t timeoutMicros, bool runCallbacks)
     }
 }
 
+constexpr auto kReinsertPoll = std::chrono::milliseconds(1);
+
+// Puts a disc taken out for a while back once the system clock (real or
+// virtual) reaches its time.
+void ReinserterLoop()
+{
+    DriveState& drive = Drive();
+    std::unique_lock<std::mutex> lock(drive.mutex);
+    while (!drive.stopReinserter) {
+        if (drive.reinsertAt != 0 && GetSystemTimeWide() >= drive.reinsertAt) {
+            drive.reinsertAt = 0;
+            lock.unlock();
+            UmdInsert();
+            lock.lock();
+            continue;
+        }
+        drive.reinsertChanged.wait_for(lock, kReinsertPoll);
+    }
+}
+
+void StopReinserter()
+{
+    DriveState& drive = Drive();
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(drive.mutex);
+        drive.stopReinserter = true;
+        drive.reinsertAt = 0;
+        thread = std::move(drive.reinserter);
+    }
+    drive.reinsertChanged.notify_all();
+    if (thread.joinable())
+        thread.join();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    drive.stopReinserter = false;
+}
+
 bool IsDiscAlias(const char* alias) { return alias != nullptr && std::strcmp(alias, "disc0:") == 0; }
 
 }  // namespace
@@ -108,6 +159,7 @@ bool UmdMountDisc(std::string_view hostPath)
 
 void UmdReset()
 {
+    StopReinserter();
     CloseAllHandles();
     DriveState& drive = Drive();
     std::lock_guard<std::mutex> lock(drive.mutex);
@@ -208,6 +260,19 @@ void UmdEject()
     Notify(callback, kUmdNotPresent | kUmdChanged);
 }
 
+void UmdEjectFor(uint32_t millis)
+{
+    UmdEject();
+    DriveState& drive = Drive();
+    {
+        std::lock_guard<std::mutex> lock(drive.mutex);
+        if (drive.discIn || !drive.disc) return;
+        drive.reinsertAt = GetSystemTimeWide() + static_cast<uint64_t>(millis) * 1000 + 1;
+        if (!drive.reinserter.joinable()) drive.reinserter = std::thread(ReinserterLoop);
+    }
+    drive.reinsertChanged.notify_all();
+}
+
 void UmdInsert()
 {
     DriveState& drive = Drive();
@@ -215,6 +280,7 @@ void UmdInsert()
     bool activated;
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
+        drive.reinsertAt = 0;
         if (drive.discIn || !drive.disc) return;
         drive.discIn = true;
         callback = drive.callback;
@@ -230,10 +296,20 @@ bool UmdIsDiscIn() { return UmdCheckMedium() == 1; }
 
 bool UmdHasDisc() { return MountedDisc() != nullptr; }
 
-bool UmdHandleScriptEvent(std::string_view verb, std::span<const std::string_view> /*args*/)
+bool UmdHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args)
 {
     if (verb == "eject") {
-        UmdEject();
+        if (args.empty()) {
+            UmdEject();
+            return true;
+        }
+        uint32_t millis = 0;
+        auto [end, error] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), millis);
+        if (args.size() != 1 || error != std::errc() || end != args[0].data() + args[0].size()) {
+            std::fprintf(stderr, "umd: bad arguments to 'eject'\n");
+            return true;
+        }
+        UmdEjectFor(millis);
         return true;
     }
     if (verb == "insert") {

@@ -4,8 +4,10 @@
 #include "platform/umd/Disc.h"
 
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 // State shared by the drive (UmdDrive.cpp) and the disc's file calls (UmdIo.cpp).
 namespace plat::umd {
@@ -17,6 +19,14 @@ struct DriveState {
     bool ejected = false;  // the disc was taken out since it was mounted
     bool activated = false;
     CallbackId callback = 0;  // 0: none
+    // A disc taken out for a while: the reinserter thread puts it back once
+    // the system clock reaches reinsertAt (0: not scheduled).
+    uint64_t reinsertAt = 0;
+    bool stopReinserter = false;
+    std::condition_variable reinsertChanged;
+    std::thread reinserter;
+
+    ~DriveState();
 };
 
 DriveState& Drive();

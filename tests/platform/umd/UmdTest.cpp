@@ -235,6 +235,27 @@ TEST_F(UmdTest, EjectAndInsertNotifyTheCallbackAndReadsWaitForTheDrive)
     plat::DeleteCallback(callback);
 }
 
+TEST_F(UmdTest, DiscTakenOutForAWhileComesBackDuringAWait)
+{
+    ASSERT_TRUE(plat::UmdMountDisc(m_disc.string()));
+    ASSERT_EQ(plat::UmdActivate(1, "disc0:"), 0);
+    plat::UseVirtualClock(5000);
+    const std::string_view args[] = {"20"};
+    ASSERT_TRUE(plat::UmdHandleScriptEvent("eject", args));
+    EXPECT_EQ(plat::UmdCheckMedium(), 0);
+    // No one else can put it back: the wait itself lets the time pass.
+    EXPECT_EQ(plat::UmdWaitDriveStatCB(plat::kUmdReady, 0), 0);
+    EXPECT_GE(plat::GetSystemTimeWide(), 25000u);
+    EXPECT_EQ(plat::UmdCheckMedium(), 1);
+    plat::UseRealClock();
+
+    const std::string_view bad[] = {"soon"};
+    EXPECT_TRUE(plat::UmdHandleScriptEvent("eject", bad));
+    const std::string_view two[] = {"1", "2"};
+    EXPECT_TRUE(plat::UmdHandleScriptEvent("eject", two));
+    EXPECT_EQ(plat::UmdCheckMedium(), 1);
+}
+
 TEST_F(UmdTest, RawDiscSeeksAndReadsInSectors)
 {
     ASSERT_TRUE(plat::UmdMountDisc(m_disc.string()));
