@@ -15,6 +15,13 @@ struct Light {
 };
 
 struct Engine {
+  // Power-on registers: all zero but the texture scale (1, 1).
+  Engine()
+  {
+    reg[kGeTexScaleU] = 0x3F8000;
+    reg[kGeTexScaleV] = 0x3F8000;
+  }
+
   uint32_t reg[256] = {};
   uint32_t base = 0;
   uint32_t vertexAddr = 0, indexAddr = 0;

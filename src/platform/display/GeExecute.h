@@ -22,7 +22,7 @@ int32_t GeDrawSync(int32_t mode);
 // signal is reported on stderr.
 void GeSetSignalHandler(void (*handler)(int32_t signal));
 
-// Back to the power-on state (all registers zero).
+// Back to the power-on state (registers zero, texture scale 1).
 void GeReset();
 
 // One command word as a readable line, without the newline.

@@ -758,6 +758,44 @@ TEST_F(GeFixture, MinifiedPrimitivesTakeTheNearestLevel)
   EXPECT_EQ(Pixel(17, 1) & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST_F(GeFixture, TexturesArePerspectiveCorrect)
+{
+  // A wall from (−1, z −2) to (1, z −6), u 0 to 1 over a red and a white
+  // texel. Pixel column 14 (ndc −0.094) sees u 0.34 (red) in perspective; an
+  // affine interpolation would give 0.61 (white).
+  struct Vertex {
+    float u, v;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(GeMainArenaAlloc(4 * sizeof(Vertex), 16));
+  v[0] = {0, 0, -1, 1, -2};
+  v[1] = {1, 0, 1, 1, -6};
+  v[2] = {0, 1, -1, -1, -2};
+  v[3] = {1, 1, 1, -1, -6};
+  auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(16, 16));
+  texels[0] = 0xFF0000FF;
+  texels[1] = 0xFFFFFFFF;
+  const float n = 1, f = 100;
+  const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Begin();
+  GuSetMatrix(kGuProjection, projection);
+  GuSetMatrix(kGuView, identity);
+  GuSetMatrix(kGuModel, identity);
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixel8888, 0, 0, 0);
+  GuTexImage(0, 2, 1, 4, texels);
+  GuTexFilter(0, 0);
+  GuTexWrap(1, 1);
+  GuTexFunc(3, 0);
+  GuDrawArray(kGePrimTriangleStrip, 3u << kGeVertexTexShift | 3u << kGeVertexPosShift, 4, nullptr, v);
+  GuFinish();
+  EXPECT_EQ(Pixel(14, 16) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(17, 16) & 0xFFFFFF, 0xFFFFFFu); // past u 0.5 (ndc 0)
+  EXPECT_EQ(Pixel(9, 16) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(20, 16), 0u); // right of the far edge
+}
+
 TEST_F(GeFixture, BadVertexAddressStopsTheList)
 {
   Begin();
