@@ -79,6 +79,17 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       if (!value(v))
         return false;
       options.parentKeys = v;
+    } else if (name == "--dump-file") {
+      if (!value(v))
+        return false;
+      // Game paths hold a colon themselves: the last one separates.
+      const size_t colon = v.rfind(':');
+      if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size() ||
+          v.substr(0, colon).find(':') == std::string_view::npos) {
+        error = "--dump-file needs GAMEPATH:FILE";
+        return false;
+      }
+      options.dumps.push_back({std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))});
     } else if (name == "--install-key") {
       if (!value(v))
         return false;
@@ -128,5 +139,7 @@ std::string HostUsage(const char* program)
          "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
          "                         disc's)\n"
          "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
+         "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
+         "                         with the game's loader and write its bytes to FILE; repeatable\n"
          "  --help                 this text\n";
 }

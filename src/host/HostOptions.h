@@ -21,6 +21,11 @@ struct HostOptions {
     std::string path;
   };
   std::vector<Screenshot> screenshots;
+  struct Dump {
+    std::string gamePath;  // read with the game's own loader after frame 1
+    std::string hostPath;
+  };
+  std::vector<Dump> dumps;
   bool help = false;
 };
 

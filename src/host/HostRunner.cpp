@@ -1,6 +1,8 @@
 #include "host/HostRunner.h"
 
 #include "foundation/util/RandomGenerator.h"
+#include "fs/FileSync.h"
+#include "fs/IndexedHeapBuffer.h"
 #include "platform/display/Display.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
@@ -40,6 +42,21 @@ constexpr ScriptHandler kScriptHandlers[] = {
     &plat::IoHandleScriptEvent,
     &plat::UmdHandleScriptEvent,
 };
+
+// Reads each file with the game's own synchronous load and writes what it
+// returned (nothing when the load failed).
+void DumpFiles()
+{
+  for (const HostOptions::Dump& dump : s_run.options.dumps) {
+    CIndexedHeapBuffer buffer(kHeapGameResource);
+    const int32_t size = LoadFileSync(buffer, dump.gamePath.c_str(), false);
+    const size_t bytes = size > 0 && buffer.GetData() != nullptr ? static_cast<size_t>(size) : 0;
+    std::string error;
+    if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
+      std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+    std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
+  }
+}
 
 void DispatchFrame(uint64_t frame)
 {
@@ -122,6 +139,8 @@ void HostOnFrame(uint64_t framesDone, void*)
       std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
                    static_cast<unsigned long long>(framesDone), shot.path.c_str());
   }
+  if (framesDone == 1)
+    DumpFiles();
   if (options.frames && framesDone >= *options.frames) {
     std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
     plat::ExitGame(0);

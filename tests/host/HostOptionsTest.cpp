@@ -18,7 +18,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "300", "--disc=/d", "--memstick", "/ms", "--script", "s.txt",
                      "--virtual-clock=5000", "--parent-keys", "k.bin", "--install-key", "00ff", "--screenshot-at", "12:a.png",
-                     "--screenshot-at=30:b.png"},
+                     "--screenshot-at=30:b.png", "--dump-file", "game:/font/jis2ucs.bin:/tmp/out:x"},
                     options, error))
       << error;
   EXPECT_TRUE(options.headless);
@@ -32,6 +32,10 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
   ASSERT_EQ(options.screenshots.size(), 2u);
   EXPECT_EQ(options.screenshots[1].frame, 30u);
   EXPECT_EQ(options.screenshots[1].path, "b.png");
+  ASSERT_EQ(options.dumps.size(), 1u);
+  // The last colon separates: the host path may not hold one, the game path must.
+  EXPECT_EQ(options.dumps[0].gamePath, "game:/font/jis2ucs.bin:/tmp/out");
+  EXPECT_EQ(options.dumps[0].hostPath, "x");
   EXPECT_FALSE(options.help);
 }
 
@@ -64,6 +68,9 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
       {{"--virtual-clock=soon"}, "--virtual-clock=START needs a whole number of microseconds"},
       {{"--screenshot-at", "12"}, "--screenshot-at needs FRAME:FILE"},
       {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
+      {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
+      {{"--dump-file", "a.bin:out"}, "--dump-file needs GAMEPATH:FILE"},
+      {{"--dump-file", "game:/a.bin:"}, "--dump-file needs GAMEPATH:FILE"},
       {{"--fast"}, "unknown option --fast"},
       {{"a", "b"}, "more than one disc given"},
   };

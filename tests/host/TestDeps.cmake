@@ -19,3 +19,8 @@ set_tests_properties(host.RefusesAMissingDisc PROPERTIES WILL_FAIL TRUE)
 add_test(NAME host.RefusesABadInstallKey
          COMMAND lumitara --headless --frames 1 --memstick ${host_test_ms} --install-key 12345)
 set_tests_properties(host.RefusesABadInstallKey PROPERTIES WILL_FAIL TRUE)
+add_test(NAME host.DumpsAGameFileReadThroughTheLoader
+         COMMAND lumitara --headless --frames 2 --virtual-clock --memstick ${host_test_ms}
+                 --dump-file game:/font/jis2ucs.bin:${CMAKE_CURRENT_BINARY_DIR}/host_test_jis2ucs.bin)
+set_tests_properties(host.DumpsAGameFileReadThroughTheLoader PROPERTIES
+                     PASS_REGULAR_EXPRESSION "dumped game:/font/jis2ucs.bin \\(65536 bytes\\).*lumitara: 2 frames")

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace plat {
@@ -25,6 +26,18 @@ bool HostEnsureFolder(const std::string& path, std::string& error)
   std::filesystem::create_directories(path, ec);
   if (ec || !std::filesystem::is_directory(path)) {
     error = "cannot make the folder " + path + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  return true;
+}
+
+bool HostWriteFile(const std::string& path, const void* data, size_t size, std::string& error)
+{
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file)
+    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!file) {
+    error = "cannot write " + path;
     return false;
   }
   return true;

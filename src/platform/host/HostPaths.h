@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -12,6 +13,10 @@ std::string HostDefaultMemoryStickFolder();
 // Creates the folder and its parents when missing. False, with error set,
 // when it cannot be made or a file of that name is in the way.
 bool HostEnsureFolder(const std::string& path, std::string& error);
+
+// Writes size bytes to the host file at path, replacing it. False, with error
+// set, when it cannot be written.
+bool HostWriteFile(const std::string& path, const void* data, size_t size, std::string& error);
 
 // True when path names an existing folder.
 bool HostIsFolder(const std::string& path);
