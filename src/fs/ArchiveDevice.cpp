@@ -131,6 +131,11 @@ bool CArchiveDevice::Open(const char* headerPath, const char* dataPath, const ch
 bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, const char* installedPath,
                                 const char* namesPath)
 {
+    // Opened again: the images of the first open go.
+    FreeToOwnerHeap(m_header);
+    FreeToOwnerHeap(m_names);
+    m_header = m_names = nullptr;
+    m_headerSize = m_namesSize = m_entryCount = 0;
     CFileManager& files = GetFileManager();
     void* image = nullptr;
     int32_t size = headerPath != nullptr ? files.LoadFileToMemory(&image, headerPath, kHeapSystem) : 0;
