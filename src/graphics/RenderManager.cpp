@@ -28,4 +28,10 @@ CRenderManager* CreateRenderManager()
   return s_renderManager;
 }
 
+void DestroyRenderManager()
+{
+  DeleteInHeap(s_renderManager);
+  s_renderManager = nullptr;
+}
+
 CRenderManager* GetRenderManager() { return s_renderManager; }

@@ -18,7 +18,9 @@ private:
   bool m_frameOpen = false;
 };
 
-// The manager made at graphics start-up (system heap); kept at shutdown.
-// Null when the allocation fails.
+// The manager made at graphics start-up (system heap); returns the existing
+// one when there is one, null when the allocation fails. The graphics
+// shutdown keeps it; DestroyRenderManager deletes it (before its heap goes).
 CRenderManager* CreateRenderManager();
+void DestroyRenderManager();
 CRenderManager* GetRenderManager();

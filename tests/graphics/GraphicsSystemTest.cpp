@@ -1,5 +1,6 @@
 #include "GraphicsTestSupport.h"
 
+#include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderManager.h"
@@ -31,6 +32,7 @@ protected:
   void TearDown() override
   {
     g_graphicsSystem.Finalize();
+    DestroyRenderManager(); // kept by the shutdown, but its heap goes now
     m_heaps.Destroy();
     plat::UseRealClock();
   }
@@ -154,6 +156,44 @@ TEST_F(GraphicsSystemTest, TexturedSpriteQuadInTwoDModeLandsInTheRenderTarget)
   EXPECT_EQ(target[9 * 512 + 8] & 0xFFFFFF, colours[2] & 0xFFFFFF);
   EXPECT_EQ(target[9 * 512 + 9] & 0xFFFFFF, colours[3] & 0xFFFFFF);
   EXPECT_EQ(target[10 * 512 + 10] & 0xFFFFFF, 0u);
+}
+
+TEST_F(GraphicsSystemTest, CameraViewFoldedIntoTheModelPlacesGeometry)
+{
+  // The camera sits 10 units behind the origin looking down −z; the view is
+  // folded into the model matrix, the engine's view stays identity.
+  CCamera camera;
+  camera.view(3, 2) = -10;
+  g_graphicsSystem.SetCurrentCamera(&camera);
+  g_graphicsSystem.SetClearColour(0x80000000);
+  g_graphicsSystem.BeginFrame(1);
+  CGeStateCache& cache = *g_geStateCache;
+  cache.Disable(plat::kGuLighting);
+  cache.Disable(plat::kGuTexture2D);
+  cache.Disable(plat::kGuCullFace);
+  struct Vertex {
+    uint32_t colour;
+    float x, y, z;
+  };
+  auto* v = static_cast<Vertex*>(plat::GuGetMemory(3 * sizeof(Vertex)));
+  ASSERT_NE(v, nullptr);
+  v[0] = {0xFF0000FF, -1, -1, 0};
+  v[1] = {0xFF0000FF, 1, -1, 0};
+  v[2] = {0xFF0000FF, 0, 1, 0};
+  CDrawSystem& draw = *g_graphicsSystem.GetDrawSystem();
+  plat::GumMatrixMode(plat::kGuModel);
+  plat::GumLoadMatrix(draw.GetViewMatrix().m);
+  plat::GumDrawArray(plat::kGePrimTriangles,
+                     7u << plat::kGeVertexColourShift | 3u << plat::kGeVertexPosShift, 3, nullptr, v);
+  draw.CloseFrameList(2);
+  draw.PresentFrame(0);
+  g_graphicsSystem.EndFrame(0);
+  g_graphicsSystem.SetCurrentCamera(nullptr);
+  const auto* target = static_cast<const uint32_t*>(plat::GeEdramGetAddr());
+  EXPECT_EQ(target[136 * 512 + 240] & 0xFFFFFF, 0x0000FFu);
+  // 45° field of view: a half-height of 1 at distance 10 spans 136 / (10 tan 22.5°) ≈ 33 rows.
+  EXPECT_EQ(target[(136 - 28) * 512 + 240] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(target[(136 - 38) * 512 + 240] & 0xFFFFFF, 0u);
 }
 
 TEST_F(GraphicsSystemTest, ScreenshotIsAPngOfThePicture)

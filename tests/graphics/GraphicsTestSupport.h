@@ -17,9 +17,18 @@ class GraphicsHeaps
 public:
   void Build()
   {
-    CRootHeap::SetBlockSource([](uint32_t size) { return plat::GeMainArenaAlloc(size, 64); }, nullptr);
+    // Engine memory is never given back, so every test reuses one root block.
+    CRootHeap::SetBlockSource(
+        [](uint32_t size) -> void* {
+          static void* block = plat::GeMainArenaAlloc(kRootSize, 64);
+          if (size > kRootSize || s_rootInUse)
+            return nullptr;
+          s_rootInUse = true;
+          return block;
+        },
+        [](void*) { s_rootInUse = false; });
     m_config.AttachEntries(&m_entries);
-    m_config.AddTypedHeap(255, kHeapTypeRoot, 4u << 20, 64, "root", 1);
+    m_config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
     m_config.AddHeap(0, 2u << 20, 64, "system", 1);
     m_config.AddHeap(1, 256u << 10, 16, "temporary", 1);
     // The table is as long as the configuration: ids 2..4 stay empty.
@@ -38,6 +47,8 @@ public:
   }
 
 private:
+  static constexpr uint32_t kRootSize = 4u << 20;
+  static inline bool s_rootInUse = false;
   HeapConfigEntry m_storage[8] = {};
   CFixedVector<HeapConfigEntry> m_entries{m_storage, 8};
   HeapConfig m_config{kHeapTypeStandard};
