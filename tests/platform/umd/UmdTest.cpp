@@ -72,11 +72,13 @@ protected:
     }
 
     // Path of an image of the disc folder, or empty when no tool makes one.
-    std::string MakeImage()
+    // Without extensions the image holds only upper-case ISO 9660 names.
+    std::string MakeImage(bool withExtensions = true)
     {
         if (std::system("command -v xorriso >/dev/null 2>&1") != 0) return {};
-        std::string image = (m_base / "disc.iso").string();
-        std::string command = "xorriso -as mkisofs -R -J -quiet -o '" + image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
+        std::string image = (m_base / (withExtensions ? "disc.iso" : "plain.iso")).string();
+        std::string command = std::string("xorriso -as mkisofs ") + (withExtensions ? "-R -J " : "") + "-quiet -o '" +
+                              image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return {};
         return image;
     }
@@ -160,6 +162,9 @@ TEST_F(UmdTest, ImageDiscGivesTheSameBytesByNameAndBySector)
     plat::IoStat status;
     ASSERT_EQ(plat::UmdIoGetStat("disc0:/PSP_GAME/USRDIR", &status), 0);
     EXPECT_EQ(status.mode & plat::kIoModeDirectory, plat::kIoModeDirectory);
+
+    ASSERT_TRUE(plat::UmdMountDisc(MakeImage(false)));
+    CheckEveryFile();
 }
 
 TEST_F(UmdTest, NeitherFolderNorImageIsRefused)
