@@ -16,6 +16,8 @@ namespace plat::umd {
 namespace {
 
 constexpr int kMaxDepth = 32;
+// Directories that list each other would otherwise be walked without end.
+constexpr size_t kMaxRecords = 1u << 20;
 
 // The name as the disc's file system shows it: without the ";1" version and
 // the trailing dot of a name without extension.
@@ -84,7 +86,7 @@ private:
 void WalkImage(iso9660_t* iso, const std::string& isoPath, const std::string& prefix, int depth,
                std::vector<Disc::Record>* records)
 {
-    if (depth > kMaxDepth) return;
+    if (depth > kMaxDepth || records->size() >= kMaxRecords) return;
     CdioList_t* list = iso9660_ifs_readdir(iso, isoPath.c_str());
     if (list == nullptr) return;
     std::vector<std::pair<std::string, std::string>> subfolders;  // (stored name, shown name)
@@ -104,7 +106,7 @@ void WalkImage(iso9660_t* iso, const std::string& isoPath, const std::string& pr
         } else {
             record.entry = DiscEntry{static_cast<uint32_t>(stat->lsn), stat->size, false};
         }
-        records->push_back(record);
+        if (records->size() < kMaxRecords) records->push_back(record);
     }
     iso9660_filelist_free(list);
     for (const auto& [stored, relative] : subfolders) {
