@@ -1,0 +1,1 @@
+set(DiscArchiveTest_DEPS tool_discarchive)
