@@ -104,10 +104,10 @@ public:
         if (first >= m_sectorCount) return 0;
         count = std::min(count, m_sectorCount - first);
         uint8_t* out = static_cast<uint8_t*>(data);
-        std::memset(out, 0, static_cast<size_t>(count) * kSectorBytes);
         const uint64_t begin = static_cast<uint64_t>(first) * kSectorBytes;
         const uint64_t end = begin + static_cast<uint64_t>(count) * kSectorBytes;
-        // First file that ends after begin.
+        // Files in sector order; what no file covers reads as zeros.
+        uint64_t filled = begin;
         auto it = std::upper_bound(m_layout.begin(), m_layout.end(), first,
                                    [](uint32_t s, const Placed& p) { return s < p.startSector; });
         if (it != m_layout.begin()) --it;
@@ -118,9 +118,12 @@ public:
             if (fileEnd <= begin) continue;
             uint64_t from = std::max(begin, fileBegin);
             uint64_t to = std::min(end, fileEnd);
+            if (from > filled) std::memset(out + (filled - begin), 0, static_cast<size_t>(from - filled));
             int64_t got = ReadHost(*it, from - fileBegin, out + (from - begin), static_cast<uint32_t>(to - from));
             if (got < 0) return got;
+            filled = to;
         }
+        if (end > filled) std::memset(out + (filled - begin), 0, static_cast<size_t>(end - filled));
         return count;
     }
 
