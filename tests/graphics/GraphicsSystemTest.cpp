@@ -5,6 +5,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderManager.h"
 #include "graphics/SceneLightSystem.h"
+#include "graphics/ScreenFilter.h"
 #include "graphics/SpriteQuad.h"
 #include "graphics/Ortho2D.h"
 #include "graphics/GeStateCache.h"
@@ -194,6 +195,20 @@ TEST_F(GraphicsSystemTest, CameraViewFoldedIntoTheModelPlacesGeometry)
   // 45° field of view: a half-height of 1 at distance 10 spans 136 / (10 tan 22.5°) ≈ 33 rows.
   EXPECT_EQ(target[(136 - 28) * 512 + 240] & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(target[(136 - 38) * 512 + 240] & 0xFFFFFF, 0u);
+}
+
+TEST_F(GraphicsSystemTest, ScreenFilterOfAlpha80CoversTheFrame)
+{
+  g_graphicsSystem.SetClearColour(0x80000000);
+  for (int i = 0; i < 2; ++i) {
+    g_graphicsSystem.BeginFrame(1);
+    g_graphicsSystem.GetScreenFilter()->SetColour(0x80FF0000); // blue, opaque
+    g_graphicsSystem.EndFrame(0);
+  }
+  std::vector<uint32_t> picture(480 * 272);
+  ASSERT_TRUE(plat::DisplayReadPicture(picture.data()));
+  EXPECT_EQ(picture[0], 0xFFFF0000u);
+  EXPECT_EQ(picture[136 * 480 + 240], 0xFFFF0000u);
 }
 
 TEST_F(GraphicsSystemTest, ScreenshotIsAPngOfThePicture)

@@ -327,7 +327,8 @@ inline bool Compare(uint32_t func, float a, float b)
 inline float Clamp255(float v) { return v > 0 ? (v < 255 ? v : 255) : 0; }
 
 // A depth value for the buffer; NaN gives 0.
-inline uint16_t DepthValue(float z) { return z > 0 ? uint16_t(z < 65535 ? z : 65535) : 0; }
+// A depth value for the buffer, rounded to the nearest unit; NaN gives 0.
+inline uint16_t DepthValue(float z) { return z > 0 ? uint16_t(z < 65534.5f ? z + 0.5f : 65535) : 0; }
 
 
 void BlendFactor(uint32_t code, bool source, const Colour& s, const Colour& d, const Colour& fix,
@@ -400,7 +401,9 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
 
   if (t.alphaTest && !Compare(t.alphaFunc, float(uint32_t(c.a) & t.alphaMask), float(t.alphaRef & t.alphaMask)))
     return;
-  if (t.depthRange && (z < t.minZ || z > t.maxZ))
+  // The range test works on the buffer's units, so the ends of the range are
+  // reachable despite interpolation error.
+  if (t.depthRange && (float(zValue) < t.minZ || float(zValue) > t.maxZ))
     return;
   if (t.depthTest && depth != nullptr && !Compare(t.depthFunc, float(zValue), float(Load<uint16_t>(depth))))
     return;
