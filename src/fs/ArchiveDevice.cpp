@@ -7,7 +7,7 @@
 #include "fs/FileManager.h"
 #include "fs/LoadRequest.h"
 #include "fs/LoadSlot.h"
-#include "fs/StatusCallback.h"
+#include "fs/LastStatusCallback.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/umd/Umd.h"

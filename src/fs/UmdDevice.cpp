@@ -5,7 +5,7 @@
 #include "fs/FileManager.h"
 #include "fs/LoadRequest.h"
 #include "fs/LoadSlot.h"
-#include "fs/StatusCallback.h"
+#include "fs/LastStatusCallback.h"
 #include "fs/UmdRetry.h"
 #include "platform/umd/Umd.h"
 
