@@ -226,6 +226,17 @@ TEST_F(GraphicsSystemTest, ScreenshotIsAPngOfThePicture)
   EXPECT_EQ(header[1], 'P');
   EXPECT_EQ(header[2], 'N');
   EXPECT_EQ(header[3], 'G');
+
+  // The host script's verb writes the same file.
+  const std::string_view args[] = {path};
+  EXPECT_TRUE(plat::DisplayHandleScriptEvent("screenshot", args));
+  file = std::fopen(path, "rb");
+  EXPECT_NE(file, nullptr);
+  if (file != nullptr)
+    std::fclose(file);
+  std::remove(path);
+  EXPECT_TRUE(plat::DisplayHandleScriptEvent("screenshot", {}));
+  EXPECT_FALSE(plat::DisplayHandleScriptEvent("press", args));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <png.h>
+#include <string>
 
 namespace plat {
 namespace {
@@ -201,6 +202,22 @@ bool DisplayWriteScreenshot(const char* path)
   if (std::fclose(file) != 0)
     ok = false;
   return ok;
+}
+
+bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args)
+{
+  if (verb != "screenshot")
+    return false;
+  if (args.size() != 1 || args[0].empty()) {
+    std::fprintf(stderr, "display: screenshot needs one file name\n");
+    return true;
+  }
+  std::string path(args[0]);
+  if (DisplayWriteScreenshot(path.c_str()))
+    std::printf("display: screenshot written to %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "display: no screenshot written to %s\n", path.c_str());
+  return true;
 }
 
 void DisplayReset()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 // The handheld's display: the shown frame buffer, the 60 Hz vertical blank
 // with 290 horizontal counts per blank, and the picture's way out to the host
@@ -40,6 +42,12 @@ bool DisplayWriteScreenshot(const char* path);
 // The picture on display as 8-8-8-8 pixels (R low), 480 × 272; false when
 // nothing is on display.
 bool DisplayReadPicture(uint32_t* pixels);
+
+// Host script verb of the display:
+//   screenshot <file.png>    writes the picture on display now
+// Returns true when the verb is this one; a missing file name or a failed
+// write changes nothing and writes a line to stderr.
+bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
 
 // Back to the power-on state: no buffer, counts from now, window closed.
 void DisplayReset();
