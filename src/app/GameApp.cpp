@@ -19,6 +19,7 @@
 #include "graphics/DrawSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
+#include "graphics/RenderManager.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
@@ -235,7 +236,8 @@ void GameAppFinalize(CGameApp& app)
     DestroyResourceManagers();
     DestroyMaterialManager();
     g_graphicsSystem.Finalize();
-    // The graphics context's further shutdown step has nothing to do here.
+    // Finalize keeps the render manager; the graphics context's last step drops it.
+    DestroyRenderManager();
     DestroyResourceCache();
     DestroyFileCache();
 

@@ -131,7 +131,7 @@ std::string HostUsage(const char* program)
          "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
          "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"
          "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
-         "                         disc verbs eject, insert\n"
+         "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
          "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
          "                         microseconds (default 1000000)\n"
          "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"

@@ -41,6 +41,7 @@ constexpr ScriptHandler kScriptHandlers[] = {
     &plat::KernelHandleScriptEvent,
     &plat::IoHandleScriptEvent,
     &plat::UmdHandleScriptEvent,
+    &plat::DisplayHandleScriptEvent,
 };
 
 // Reads each file with the game's own synchronous load and writes what it
