@@ -1,6 +1,6 @@
 #include "fs/InflatedDataCache.h"
 
-#include "fs/CacheTestHeaps.h"
+#include "resource/cache/CacheTestHeaps.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "fs/SmallFileCache.h"
 
-#include "fs/CacheTestHeaps.h"
+#include "resource/cache/CacheTestHeaps.h"
 
 #include <string>
 #include <vector>

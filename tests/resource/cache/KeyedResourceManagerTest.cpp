@@ -2,7 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "resource/cache/CacheTestHeaps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,14 @@ struct TrackedKeyed : CKeyedResource
     int* m_destroyed;
 };
 
-class KeyedResourceManagerTest : public ::testing::Test
+class KeyedResourceManagerTest : public CacheTestHeaps
 {
 protected:
     void SetUp() override
     {
-        m_entries.Attach(m_storage, 8);
-        m_config.AttachEntries(&m_entries);
-        m_config.AddTypedHeap(255, kHeapTypeRoot, 1 << 20, 16, "root", 1);
-        m_config.AddHeap(kHeapSystem, 65536, 16, "system", 1);
-        m_config.AddHeap(kHeapTemporary, 262144, 16, "temporary", 1);
-        ASSERT_NE(CreateHeapManager(), nullptr);
-        ASSERT_TRUE(GetHeapManager()->Build(m_config));
+        CacheTestHeaps::SetUp();
+        if (HasFatalFailure())
+            return;
         m_manager = NewInHeap<CKeyedResourceManager>(kHeapTemporary, GetHeap(kHeapTemporary),
                                                      CKeyedResourceManager::kDefaultBucketCount);
         ASSERT_NE(m_manager, nullptr);
@@ -35,17 +31,15 @@ protected:
 
     void TearDown() override
     {
-        m_manager->FreeBuckets();
-        DeleteInHeap(m_manager);
-        GetHeapManager()->DestroyAll();
-        DestroyHeapManager();
+        if (m_manager != nullptr) {
+            m_manager->FreeBuckets();
+            DeleteInHeap(m_manager);
+        }
+        CacheTestHeaps::TearDown();
     }
 
     TrackedKeyed* NewEntry() { return NewInHeap<TrackedKeyed>(kHeapTemporary, &m_destroyed); }
 
-    HeapConfigEntry m_storage[8] = {};
-    CFixedVector<HeapConfigEntry> m_entries;
-    HeapConfig m_config{kHeapTypeStandard};
     CKeyedResourceManager* m_manager = nullptr;
     int m_destroyed = 0;
 };
