@@ -159,6 +159,7 @@ struct Texture {
   const uint8_t* data = nullptr;
   int32_t width = 1, height = 1, bufferWidth = 0;
   float levelScaleU = 1, levelScaleV = 1;
+  uint32_t bitsPerTexel = 16, rowBytes = 0; // of the level being sampled
   uint32_t format = 0;
   bool swizzled = false;
   bool linear = false;
@@ -184,6 +185,13 @@ uint32_t BitsPerTexel(uint32_t format)
 
 // Byte offset of texel (x, y). Swizzled textures are stored in blocks of 16
 // bytes by 8 rows, blocks in row order.
+// Bytes of a texture row; swizzled rows are whole 16-byte blocks.
+inline uint32_t RowBytes(const Texture& t, int32_t bufferWidth)
+{
+  uint32_t bytes = uint32_t(bufferWidth) * t.bitsPerTexel / 8;
+  return t.swizzled ? (bytes + 15) / 16 * 16 : bytes;
+}
+
 inline uint32_t TexelByte(const Texture& t, uint32_t xBytes, uint32_t y, uint32_t rowBytes)
 {
   if (!t.swizzled)
@@ -200,7 +208,7 @@ uint32_t ClutEntry(const Texture& t, uint32_t index)
   return ToRgba(t.clutFormat, Load<uint16_t>(t.clut + (index & 0x1FF) * 2));
 }
 
-uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
+inline uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
 {
   if (t.clampU)
     x = std::clamp(x, 0, t.width - 1);
@@ -210,10 +218,8 @@ uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
     y = std::clamp(y, 0, t.height - 1);
   else
     y &= t.height - 1;
-  uint32_t bits = BitsPerTexel(t.format);
-  uint32_t rowBytes = uint32_t(t.bufferWidth) * bits / 8;
-  uint32_t xBytes = uint32_t(x) * bits / 8;
-  const uint8_t* p = t.data + TexelByte(t, xBytes, uint32_t(y), rowBytes);
+  uint32_t xBytes = uint32_t(x) * t.bitsPerTexel / 8;
+  const uint8_t* p = t.data + TexelByte(t, xBytes, uint32_t(y), t.rowBytes);
   switch (t.format) {
   case kGePixel5650: case kGePixel5551: case kGePixel4444:
     return ToRgba(t.format, Load<uint16_t>(p));
@@ -278,6 +284,7 @@ void ApplyLevelOfDetail(Texture* t, float ratio)
   t->width = l.width;
   t->height = l.height;
   t->bufferWidth = l.bufferWidth;
+  t->rowBytes = RowBytes(*t, l.bufferWidth);
 }
 
 // Everything a pixel needs, fixed for one primitive.
@@ -884,9 +891,8 @@ bool SetupTexture(const Engine& e, Texture* t)
     l.height = 1 << std::min(size >> 8 & 0xF, 10u);
     l.bufferWidth = std::max(int32_t(widthWord & 0xFFFF), l.width);
     uint32_t address = (r[kGeTexAddr0 + level] & 0xFFFFFF) | (widthWord >> 16 & 0xF) << 24;
-    uint32_t rowBytes = uint32_t(l.bufferWidth) * BitsPerTexel(t->format) / 8;
-    if (t->swizzled)
-      rowBytes = (rowBytes + 15) / 16 * 16;
+    t->bitsPerTexel = BitsPerTexel(t->format);
+    uint32_t rowBytes = RowBytes(*t, l.bufferWidth);
     uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
     l.data = static_cast<const uint8_t*>(GeHostAddress(address, rowBytes * rows));
     if (l.data == nullptr) {
@@ -898,6 +904,8 @@ bool SetupTexture(const Engine& e, Texture* t)
   t->width = t->levels[0].width;
   t->height = t->levels[0].height;
   t->bufferWidth = t->levels[0].bufferWidth;
+  t->bitsPerTexel = BitsPerTexel(t->format);
+  t->rowBytes = RowBytes(*t, t->bufferWidth);
   uint32_t minFilter = r[kGeTexFilter] & 7, magFilter = r[kGeTexFilter] >> 8 & 7;
   t->minLinear = (minFilter & 1) != 0;
   t->magLinear = (magFilter & 1) != 0;

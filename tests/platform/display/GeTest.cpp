@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 using namespace plat;
 
@@ -274,6 +275,34 @@ TEST_F(GeFixture, SwizzledTextureReadsBlocksOfSixteenBytesByEightRows)
   EXPECT_EQ(Pixel(17, 0) & 0xFF, 17u);
   EXPECT_EQ(Pixel(3, 5) & 0xFF, 3u + 5 * 32);
   EXPECT_EQ(Pixel(31, 7) & 0xFF, 255u);
+}
+
+TEST_F(GeFixture, SwizzledNarrowTextureRowsAreWholeBlocks)
+{
+  // 16 × 16 index-4 texels: 8 bytes a row, stored in one column of 16-byte
+  // blocks. Texel (x, y) holds (x + y) mod 16.
+  auto* texture = static_cast<uint8_t*>(GeMainArenaAlloc(256, 16));
+  auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+  std::memset(texture, 0, 256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t& byte = texture[(y / 8) * 128 + (y % 8) * 16 + x / 2];
+      byte = uint8_t(byte | ((x + y) & 15) << ((x & 1) * 4));
+    }
+  for (uint32_t i = 0; i < 16; ++i)
+    palette[i] = 0xFF000000u | i;
+  Begin();
+  GuEnable(kGuTexture2D);
+  GuTexMode(kGePixelIndex4, 0, 0, 1);
+  GuTexImage(0, 16, 16, 16, texture);
+  GuTexFunc(3, 0);
+  GuTexFilter(0, 0);
+  GuClutMode(kGePixel8888, 0, 0xFF, 0);
+  GuClutLoad(2, palette);
+  DrawSprite(0, 0, 16, 16, 0xFFFFFFFF, 16, 16);
+  GuFinish();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{2, 9}, std::pair{15, 15}})
+    EXPECT_EQ(Pixel(x, y) & 0xFF, uint32_t((x + y) & 15)) << x << "," << y;
 }
 
 TEST_F(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
