@@ -1,30 +1,14 @@
 #pragma once
 
-#include "gamedata/SavedBytes.h"
+#include "gamedata/SavedFormStandIn.h"
 
-#include <cstdint>
-#include <span>
-
-// Stands in for the feast-spa record until its fields are built: it
-// keeps its save form as last read, so a save passes through unchanged.
-class CFeastSpaRecord
+// Stands in for the feast-spa record until its fields are built.
+class CFeastSpaRecord : public CSavedFormStandIn<64>
 {
 public:
-    static constexpr uint32_t kSaveSize = 64;
-    using SaveDest = std::span<uint8_t, kSaveSize>;
-    using SaveSource = std::span<const uint8_t, kSaveSize>;
-
-    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
-
     // Boot and shutdown hooks: nothing to set up yet.
     void BootInit() {}
     void Shutdown() {}
     // The new-game state.
-    void Clear() { m_saved.Clear(); }
-
-    void WriteSave(SaveDest destination) const { m_saved.Write(destination); }
-    void ReadSave(SaveSource source) { m_saved.Read(source); }
-
-private:
-    CSavedBytes<kSaveSize> m_saved;
+    void Clear() { ClearSavedForm(); }
 };

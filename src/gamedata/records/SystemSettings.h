@@ -1,29 +1,13 @@
 #pragma once
 
-#include "gamedata/SavedBytes.h"
+#include "gamedata/SavedFormStandIn.h"
 
-#include <cstdint>
-#include <span>
-
-// Stands in for the system settings until its fields are built: it
-// keeps its save form as last read, so a save passes through unchanged.
+// Stands in for the system settings until its fields are built.
 // The settings have no clear hook: a new game keeps them.
-class CSystemSettings
+class CSystemSettings : public CSavedFormStandIn<32>
 {
 public:
-    static constexpr uint32_t kSaveSize = 32;
-    using SaveDest = std::span<uint8_t, kSaveSize>;
-    using SaveSource = std::span<const uint8_t, kSaveSize>;
-
-    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
-
     // Boot and shutdown hooks: nothing to set up yet.
     void BootInit() {}
     void Shutdown() {}
-
-    void WriteSave(SaveDest destination) const { m_saved.Write(destination); }
-    void ReadSave(SaveSource source) { m_saved.Read(source); }
-
-private:
-    CSavedBytes<kSaveSize> m_saved;
 };
