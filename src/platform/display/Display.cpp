@@ -179,7 +179,8 @@ bool DisplayWriteScreenshot(const char* path)
     return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
+  // Set after setjmp, so kept in memory across a longjmp from libpng.
+  volatile bool ok = false;
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -199,9 +200,10 @@ bool DisplayWriteScreenshot(const char* path)
     ok = true;
   }
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  bool written = ok;
   if (std::fclose(file) != 0)
-    ok = false;
-  return ok;
+    written = false;
+  return written;
 }
 
 bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args)
