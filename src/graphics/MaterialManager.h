@@ -41,8 +41,9 @@ public:
   explicit CMaterialManager(HeapId heap) : m_heap(heap) {}
   ~CMaterialManager();
 
-  // Creates the registry and the built-in kinds on the manager's heap.
-  // False when an allocation fails (kinds made so far stay registered).
+  // Registers the built-in material kinds on the manager's heap. The kinds
+  // come with the model renderer: until then nothing is registered and the
+  // result is true (GetRegistry stays null).
   bool RegisterBuiltinKinds(const CMaterialParamNameMap& names);
 
   HeapId GetHeap() const { return m_heap; }
