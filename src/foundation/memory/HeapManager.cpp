@@ -38,6 +38,11 @@ CHeapManager::~CHeapManager()
             m_heaps[id] = nullptr;
         }
     }
+    DropRoot();
+}
+
+void CHeapManager::DropRoot()
+{
     m_root->Free(m_heaps);
     m_root->Free(m_addedLater);
     m_heaps = nullptr;
@@ -96,14 +101,7 @@ bool CHeapManager::Build(const HeapConfig& config)
         m_addedLater = static_cast<uint8_t*>(m_root->Alloc(m_heapCount));
         if (m_heaps == nullptr || m_addedLater == nullptr)
         {
-            m_root->Free(m_heaps);
-            m_root->Free(m_addedLater);
-            m_heaps = nullptr;
-            m_addedLater = nullptr;
-            m_heapCount = 0;
-            m_root->Destroy();
-            delete m_root;
-            m_root = nullptr;
+            DropRoot();
             m_buildError = "the root heap has no room for the heap table";
             return false;
         }

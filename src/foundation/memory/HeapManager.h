@@ -60,6 +60,9 @@ public:
 
 private:
     void DropHeapsAddedLater();
+    // Gives the heap table back to the root, then destroys the root. The
+    // heaps in the table must be gone already.
+    void DropRoot();
 
     uint32_t m_heapCount = 0;
     CHeap** m_heaps = nullptr;
