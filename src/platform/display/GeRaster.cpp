@@ -208,16 +208,21 @@ uint32_t ClutEntry(const Texture& t, uint32_t index)
   return ToRgba(t.clutFormat, Load<uint16_t>(t.clut + (index & 0x1FF) * 2));
 }
 
-inline uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
+inline int32_t WrapU(const Texture& t, int32_t x)
 {
-  if (t.clampU)
-    x = std::clamp(x, 0, t.width - 1);
-  else
-    x &= t.width - 1;
-  if (t.clampV)
-    y = std::clamp(y, 0, t.height - 1);
-  else
-    y &= t.height - 1;
+  return t.clampU ? std::clamp(x, 0, t.width - 1) : x & (t.width - 1);
+}
+
+inline int32_t WrapV(const Texture& t, int32_t y)
+{
+  return t.clampV ? std::clamp(y, 0, t.height - 1) : y & (t.height - 1);
+}
+
+// The texel at (x, y), already inside the level.
+inline uint32_t FetchAt(const Texture& t, int32_t x, int32_t y)
+{
+  if (t.format == kGePixel8888 && !t.swizzled)
+    return Load<uint32_t>(t.data + size_t(y) * t.rowBytes + size_t(x) * 4);
   uint32_t xBytes = uint32_t(x) * t.bitsPerTexel / 8;
   const uint8_t* p = t.data + TexelByte(t, xBytes, uint32_t(y), t.rowBytes);
   switch (t.format) {
@@ -236,6 +241,8 @@ inline uint32_t Fetch(const Texture& t, int32_t x, int32_t y)
   }
 }
 
+inline uint32_t Fetch(const Texture& t, int32_t x, int32_t y) { return FetchAt(t, WrapU(t, x), WrapV(t, y)); }
+
 Colour Sample(const Texture& t, float u, float v)
 {
   u *= t.levelScaleU;
@@ -245,8 +252,9 @@ Colour Sample(const Texture& t, float u, float v)
   float fu = u - 0.5f, fv = v - 0.5f;
   int32_t tx = FloorInt(fu), ty = FloorInt(fv);
   float ax = fu - float(tx), ay = fv - float(ty);
-  Colour c00 = Unpack8888(Fetch(t, tx, ty)), c10 = Unpack8888(Fetch(t, tx + 1, ty));
-  Colour c01 = Unpack8888(Fetch(t, tx, ty + 1)), c11 = Unpack8888(Fetch(t, tx + 1, ty + 1));
+  int32_t col0 = WrapU(t, tx), col1 = WrapU(t, tx + 1), row0 = WrapV(t, ty), row1 = WrapV(t, ty + 1);
+  Colour c00 = Unpack8888(FetchAt(t, col0, row0)), c10 = Unpack8888(FetchAt(t, col1, row0));
+  Colour c01 = Unpack8888(FetchAt(t, col0, row1)), c11 = Unpack8888(FetchAt(t, col1, row1));
   auto mix = [&](float a, float b, float c, float d) {
     return (a * (1 - ax) + b * ax) * (1 - ay) + (c * (1 - ax) + d * ax) * ay;
   };
