@@ -272,13 +272,9 @@ bool CGameData::WriteVillageImage(std::span<uint8_t> image, int32_t index) const
 bool CGameData::ReadVillageImage(std::span<const uint8_t> image, int32_t index)
 {
     CVillageData* village = GetVillage(index);
-    if (village == nullptr || image.size() < VillageImageSize())
+    if (village == nullptr || !VillageImageCheck(image))
         return false;
-    SaveImageHeader header;
-    std::memcpy(header.bytes, image.data(), SaveImageHeader::kSize);
-    if (!IsSaveImageMagic(header.GetMagic()) || header.GetImageSize() != SaveImageSize())
-        return false;
-    m_header = header;
+    std::memcpy(m_header.bytes, image.data(), SaveImageHeader::kSize);
     village->ReadSave(image.subspan<SaveImageHeader::kSize, CVillageData::kSaveSize>());
     return true;
 }

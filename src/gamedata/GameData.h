@@ -101,8 +101,9 @@ public:
     // Village images (the header of the game data, then block index's save
     // form). Write: false, nothing written, for a missing block or a buffer
     // shorter than VillageImageSize. Read: false, nothing changed, for a
-    // missing block, a short buffer, a wrong magic or a size word other than
-    // SaveImageSize; else the header and the block are taken from the image.
+    // missing block or an image VillageImageCheck refuses (a short buffer, a
+    // wrong magic, a size word other than SaveImageSize, a bad village form);
+    // else the header and the block are taken from the image.
     bool WriteVillageImage(std::span<uint8_t> image, int32_t index) const;
     bool ReadVillageImage(std::span<const uint8_t> image, int32_t index);
     bool WriteOwnVillageImage(std::span<uint8_t> image) const { return WriteVillageImage(image, 0); }
