@@ -26,9 +26,10 @@ public:
 
     // Applies the queued removals (OnRemove, done byte 1), then the queued
     // additions (OnAdd), then updates every task in order and queues the
-    // removal of those that report themselves finished. Requests that an
-    // OnRemove or OnAdd makes meanwhile are applied in the same pass. True
-    // when a queued removal was applied.
+    // removal of those that report themselves finished. What an OnRemove
+    // queues, and additions an OnAdd queues, are applied in the same pass (a
+    // removal queued by an OnAdd waits for the next). True when a queued
+    // removal was applied.
     virtual bool Update(float dt);
     // Draws every task that is not hidden, in order.
     virtual void Draw();
