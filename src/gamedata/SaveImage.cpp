@@ -55,12 +55,6 @@ static_assert(kImageSize == 265116);
 using ImageDest = std::span<uint8_t, kImageSize>;
 using ImageSource = std::span<const uint8_t, kImageSize>;
 
-uint32_t ReadWord(ImageSource image, uint32_t offset)
-{
-    return static_cast<uint32_t>(image[offset]) | static_cast<uint32_t>(image[offset + 1]) << 8 |
-           static_cast<uint32_t>(image[offset + 2]) << 16 | static_cast<uint32_t>(image[offset + 3]) << 24;
-}
-
 } // namespace
 
 uint32_t SaveImageSize() { return kImageSize; }
@@ -111,14 +105,14 @@ SaveImageResult SaveImageRead(CGameData* gameData, std::span<const uint8_t> sour
     if (source.size() < kImageSize)
         return kSaveImageTruncated;
     const ImageSource image = source.first<kImageSize>();
-    if (!IsSaveImageMagic(ReadWord(image, SaveImageHeader::kMagicOffset)))
+    SaveImageHeader header;
+    std::memcpy(header.bytes, image.data(), SaveImageHeader::kSize);
+    if (!IsSaveImageMagic(header.GetMagic()))
         return kSaveImageBadMagic;
-    if (ReadWord(image, SaveImageHeader::kImageSizeOffset) != kImageSize)
+    if (header.GetImageSize() != kImageSize)
         return kSaveImageBadSize;
 
     gameData->ClearAll();
-    SaveImageHeader header;
-    std::memcpy(header.bytes, image.data(), SaveImageHeader::kSize);
     gameData->SetHeader(header);
 
     if (CPlayerProfile* profile = gameData->GetPlayerAt(0))
