@@ -3,31 +3,21 @@
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "foundation/util/LittleEndian.h"
 #include "fs/FileManager.h"
 
 #include <cstring>
 
 namespace {
 
-// Reads at offsets the caller has checked against the image size.
-uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 PackEntry DecodeEntry(const uint8_t* p)
 {
     PackEntry entry;
-    entry.id = ReadU16(p);
-    entry.reserved = ReadU16(p + 2);
-    entry.dataOffset = ReadU32(p + 4);
-    entry.dataSize = ReadU32(p + 8);
-    entry.nameOffset = ReadU32(p + 12);
+    entry.id = LoadLe16(p);
+    entry.reserved = LoadLe16(p + 2);
+    entry.dataOffset = LoadLe32(p + 4);
+    entry.dataSize = LoadLe32(p + 8);
+    entry.nameOffset = LoadLe32(p + 12);
     return entry;
 }
 
@@ -42,8 +32,8 @@ bool IsWellFormed(const uint8_t* image, uint32_t size)
 {
     if (size < kPackHeaderSize || size > 0x7FFFFFFFu)
         return false;
-    const uint16_t flags = ReadU16(image + kPackFlagsOffset);
-    const uint32_t count = ReadU32(image + kPackCountOffset);
+    const uint16_t flags = LoadLe16(image + kPackFlagsOffset);
+    const uint32_t count = LoadLe32(image + kPackCountOffset);
     if (count > (size - kPackHeaderSize) / kPackEntrySize)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
@@ -85,8 +75,8 @@ bool CPackReader::Open(const void* image, uint32_t size, bool takeOwnership, Hea
         return false;
     m_image = bytes;
     m_size = size;
-    m_flags = ReadU16(bytes + kPackFlagsOffset);
-    m_count = ReadU32(bytes + kPackCountOffset);
+    m_flags = LoadLe16(bytes + kPackFlagsOffset);
+    m_count = LoadLe32(bytes + kPackCountOffset);
     if (takeOwnership) {
         m_ownedImage = const_cast<void*>(image);
         m_ownerHeapId = heapId;

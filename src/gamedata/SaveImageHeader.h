@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/util/LittleEndian.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -17,16 +19,9 @@ struct SaveImageHeader
 
     uint8_t bytes[kSize] = {};
 
-    uint32_t GetWord(uint32_t offset) const
-    {
-        return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-               static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
-    }
-    void SetWord(uint32_t offset, uint32_t value)
-    {
-        for (uint32_t i = 0; i < 4; ++i)
-            bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    // offset + 4 at most kSize.
+    uint32_t GetWord(uint32_t offset) const { return LoadLe32(bytes + offset); }
+    void SetWord(uint32_t offset, uint32_t value) { StoreLe32(bytes + offset, value); }
     uint32_t GetMagic() const { return GetWord(kMagicOffset); }
     uint32_t GetImageSize() const { return GetWord(kImageSizeOffset); }
 

@@ -1,31 +1,20 @@
 #include "resource/ParamFile.h"
 
+#include "foundation/util/LittleEndian.h"
 #include "fs/FileSync.h"
-
-namespace {
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-}  // namespace
 
 uint32_t CheckParamImage(const uint8_t* image, uint32_t available)
 {
     if (image == nullptr || available < kParamEntriesOffset)
         return 0;
-    const uint32_t size = ReadU32(image + kParamImageSizeOffset);
+    const uint32_t size = LoadLe32(image + kParamImageSizeOffset);
     if (size > available || size < kParamEntriesOffset)
         return 0;
-    const uint32_t count = ReadU16(image + kParamRowCountOffset);
+    const uint32_t count = LoadLe16(image + kParamRowCountOffset);
     if ((size - kParamEntriesOffset) / kParamEntrySize < count)
         return 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t rowOffset = ReadU32(image + kParamEntriesOffset + i * kParamEntrySize + 4);
+        const uint32_t rowOffset = LoadLe32(image + kParamEntriesOffset + i * kParamEntrySize + 4);
         if (rowOffset >= size)
             return 0;
     }
@@ -90,7 +79,7 @@ void CParamFile::ClearCache()
 
 uint32_t CParamFile::EntryWord(uint32_t index, uint32_t field) const
 {
-    return ReadU32(m_image + kParamEntriesOffset + index * kParamEntrySize + field * 4);
+    return LoadLe32(m_image + kParamEntriesOffset + index * kParamEntrySize + field * 4);
 }
 
 const uint8_t* CParamFile::FindRow(uint32_t id)
@@ -125,7 +114,7 @@ const uint8_t* CParamFile::GetRowByIndex(int32_t index, bool) const
     return m_image + EntryWord(static_cast<uint32_t>(index), 1);
 }
 
-uint16_t CParamFile::GetRowCount() const { return m_image == nullptr ? 0 : ReadU16(m_image + kParamRowCountOffset); }
+uint16_t CParamFile::GetRowCount() const { return m_image == nullptr ? 0 : LoadLe16(m_image + kParamRowCountOffset); }
 
 uint32_t CParamFile::GetRowId(int32_t index) const
 {

@@ -1,5 +1,7 @@
 #include "save/SaveFormReader.h"
 
+#include "foundation/util/LittleEndian.h"
+
 #include <cstring>
 
 bool CSaveFormReader::Fits(size_t offset, size_t count)
@@ -14,19 +16,12 @@ uint8_t CSaveFormReader::GetU8(size_t offset) { return Fits(offset, 1) ? m_bytes
 
 uint16_t CSaveFormReader::GetU16(size_t offset)
 {
-    if (!Fits(offset, 2))
-        return 0;
-    return static_cast<uint16_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8));
+    return Fits(offset, 2) ? LoadLe16(m_bytes.data() + offset) : 0;
 }
 
 uint32_t CSaveFormReader::GetU32(size_t offset)
 {
-    if (!Fits(offset, 4))
-        return 0;
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(m_bytes[offset + i]) << (8 * i);
-    return value;
+    return Fits(offset, 4) ? LoadLe32(m_bytes.data() + offset) : 0;
 }
 
 void CSaveFormReader::GetBytes(size_t offset, void* destination, size_t count)

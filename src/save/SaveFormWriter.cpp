@@ -1,5 +1,7 @@
 #include "save/SaveFormWriter.h"
 
+#include "foundation/util/LittleEndian.h"
+
 #include <cstring>
 
 bool CSaveFormWriter::Fits(size_t offset, size_t count)
@@ -24,18 +26,14 @@ void CSaveFormWriter::PutU8(size_t offset, uint8_t value)
 
 void CSaveFormWriter::PutU16(size_t offset, uint16_t value)
 {
-    if (!Fits(offset, 2))
-        return;
-    m_bytes[offset] = static_cast<uint8_t>(value);
-    m_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+    if (Fits(offset, 2))
+        StoreLe16(m_bytes.data() + offset, value);
 }
 
 void CSaveFormWriter::PutU32(size_t offset, uint32_t value)
 {
-    if (!Fits(offset, 4))
-        return;
-    for (size_t i = 0; i < 4; ++i)
-        m_bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    if (Fits(offset, 4))
+        StoreLe32(m_bytes.data() + offset, value);
 }
 
 void CSaveFormWriter::PutBytes(size_t offset, const void* source, size_t count)
