@@ -14,6 +14,7 @@
 #include "resource/ParamRowServices.h"
 #include "resource/PigRaceDropItemRow.h"
 #include "resource/PigRaceFoodRow.h"
+#include "resource/QuestParamRow.h"
 #include "resource/QuestRow.h"
 #include "resource/TradeRow.h"
 
