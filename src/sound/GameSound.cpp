@@ -4,6 +4,7 @@
 
 namespace {
 int32_t s_masterVolume = 0;
+int32_t s_volumeSlots[CGameSound::kVolumeSlotCount] = {127, 127, 127};
 }
 
 void CGameSound::Init()
@@ -44,4 +45,15 @@ void CGameSound::SetMasterVolume(int32_t volume)
 int32_t CGameSound::GetMasterVolume()
 {
     return s_masterVolume;
+}
+
+int32_t CGameSound::GetVolumeSlot(int32_t slot)
+{
+    return slot >= 0 && slot < kVolumeSlotCount ? s_volumeSlots[slot] : 0;
+}
+
+void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
+{
+    if (slot >= 0 && slot < kVolumeSlotCount)
+        s_volumeSlots[slot] = value;
 }

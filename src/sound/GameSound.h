@@ -4,7 +4,8 @@
 
 // Stands in for the game's sound front end until the sound system is built:
 // start-up, the per-frame service and shutdown reach it, and it keeps the
-// master volume; no sound plays yet.
+// master volume and the sound system's three volume slots (127 at start); no
+// sound plays yet.
 class CGameSound
 {
 public:
@@ -19,4 +20,10 @@ public:
     // volume 0..16383 (clamped), kept scaled to 0..127.
     static void SetMasterVolume(int32_t volume);
     static int32_t GetMasterVolume();
+
+    static constexpr int32_t kVolumeSlotCount = 3;
+    // Slot 0..2; 0 outside.
+    static int32_t GetVolumeSlot(int32_t slot);
+    // Slot 0..2; nothing outside.
+    static void SetVolumeSlot(int32_t slot, int32_t value);
 };
