@@ -8,6 +8,7 @@
 #include "foundation/memory/RootHeap.h"
 #include "foundation/text/FixedVector.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/GraphicsAllocators.h"
 #include "platform/display/GeMemory.h"
 
 namespace {
@@ -82,6 +83,10 @@ bool SetupHeaps()
 
     if (!manager->Build(config))
         return false;
+    // Memory cannot reach up into graphics, so the graphics allocation
+    // classes are pointed at the heaps here, right after the build.
+    SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
+    SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
     manager->SelectTextureHeap(kHeapTexture);
     AcquireVolatileMemory();
     return true;
@@ -89,6 +94,7 @@ bool SetupHeaps()
 
 void ShutdownHeaps()
 {
+    SetGraphicsAllocators(nullptr, nullptr);
     if (CHeapManager* manager = GetHeapManager())
     {
         manager->DropHeap(kHeapAnimationUnpack);

@@ -7,6 +7,7 @@
 #include "foundation/memory/RootHeap.h"
 #include "foundation/memory/VolatileMemLock.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/GraphicsAllocators.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,25 @@ TEST(HeapTableNoManagerTest, SetupNeedsAHeapManager)
     EXPECT_FALSE(DropConversationHeap());
     EXPECT_FALSE(UseTextureHeapForTextures());
     ShutdownHeaps();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeapTableTest, GraphicsAllocationClassesDrawFromTheHeaps)
+{
+    void* texture = GraphicsAllocate(0, 256);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(FindOwnerHeap(texture), GetHeap(kHeapTexture));
+    GraphicsRelease(0, texture);
+
+    SetPreferDeviceMemory(1);
+    void* device = GraphicsAllocate(1, 256);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(FindOwnerHeap(device), GetHeap(kHeapDeviceMemory));
+    GraphicsRelease(1, device);
+    SetPreferDeviceMemory(0);
 }
 
 } // namespace
