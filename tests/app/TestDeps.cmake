@@ -1,1 +1,2 @@
 set(DeviceMountsTest_DEPS tool_discarchive platform_umd)
+set(BootSequenceTest_DEPS tool_discarchive tool_param tool_binder tool_fmg platform_umd)
