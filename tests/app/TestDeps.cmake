@@ -1,2 +1,3 @@
 set(DeviceMountsTest_DEPS tool_discarchive platform_umd)
 set(BootSequenceTest_DEPS tool_discarchive tool_param tool_binder tool_fmg platform_umd)
+set(MovieTaskTest_DEPS platform_pad)
