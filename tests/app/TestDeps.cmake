@@ -1,3 +1,11 @@
 set(DeviceMountsTest_DEPS tool_discarchive platform_umd)
 set(BootSequenceTest_DEPS tool_discarchive tool_param tool_binder tool_fmg platform_umd)
 set(MovieTaskTest_DEPS platform_pad)
+
+# The game boots on the sample disc (resident tables, message files, game data,
+# title) and says nothing but its start-up line.
+add_test(NAME app.BootsOnTheSampleDiscWithoutAnError
+         COMMAND lumitara --headless --frames 12 --virtual-clock --memstick ${CMAKE_CURRENT_BINARY_DIR}/boot_test_ms0)
+set_tests_properties(app.BootsOnTheSampleDiscWithoutAnError PROPERTIES
+                     PASS_REGULAR_EXPRESSION "msm init OK\nlumitara: 12 frames"
+                     FAIL_REGULAR_EXPRESSION "error|fail|refused|cannot" TIMEOUT 60)
