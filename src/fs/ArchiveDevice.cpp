@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapBuffer.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/system/SystemListener.h"
+#include "foundation/util/LittleEndian.h"
 #include "fs/FileManager.h"
 #include "fs/LoadRequest.h"
 #include "fs/LoadSlot.h"
@@ -27,18 +28,12 @@ constexpr uint32_t kFileRecordBytes = 8;
 constexpr int32_t kMaxDepth = 32;
 constexpr uint8_t kPowerListenerPriority = 50;
 
-uint32_t Get32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // The 32-bit word at offset, false past the end.
 bool Read32(const uint8_t* base, uint32_t size, uint64_t offset, uint32_t* out)
 {
     if (base == nullptr || offset + 4 > size)
         return false;
-    *out = Get32(base + offset);
+    *out = LoadLe32(base + offset);
     return true;
 }
 
@@ -156,7 +151,7 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
         return false;
     }
     for (uint32_t i = 1; i < count; ++i) {
-        if (Get32(m_header + kHeaderBytes + i * kEntryBytes) < Get32(m_header + kHeaderBytes + (i - 1) * kEntryBytes)) {
+        if (LoadLe32(m_header + kHeaderBytes + i * kEntryBytes) < LoadLe32(m_header + kHeaderBytes + (i - 1) * kEntryBytes)) {
             std::fprintf(stderr, "archive: %s: entry %u is out of id order\n", headerPath, i);
             return false;
         }
@@ -226,8 +221,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
 CArchiveDevice::Entry CArchiveDevice::EntryAt(int32_t index) const
 {
     const uint8_t* bytes = m_header + kHeaderBytes + static_cast<uint32_t>(index) * kEntryBytes;
-    return Entry{Get32(bytes), (Get32(bytes + 4) >> 1) & kSectorMask, Get32(bytes + 8), Get32(bytes + 12),
-                 Get32(bytes + 16), bytes + 20};
+    return Entry{LoadLe32(bytes), (LoadLe32(bytes + 4) >> 1) & kSectorMask, LoadLe32(bytes + 8), LoadLe32(bytes + 12),
+                 LoadLe32(bytes + 16), bytes + 20};
 }
 
 bool CArchiveDevice::CheckNames(uint32_t directoryOffset, int32_t depth, uint32_t* budget) const
@@ -251,12 +246,12 @@ bool CArchiveDevice::CheckNames(uint32_t directoryOffset, int32_t depth, uint32_
     *budget -= subdirectoryCount + fileCount;
     for (uint32_t i = 0; i < fileCount; ++i) {
         const uint8_t* record = m_names + fileRecords + i * kFileRecordBytes;
-        if (!nameFits(Get32(record)) || Get32(record + 4) >= m_entryCount)
+        if (!nameFits(LoadLe32(record)) || LoadLe32(record + 4) >= m_entryCount)
             return false;
     }
     for (uint32_t i = 0; i < subdirectoryCount; ++i) {
         uint32_t child = subdirectories + i * kDirectoryBytes;
-        if (!nameFits(Get32(m_names + child)) || !CheckNames(child, depth + 1, budget))
+        if (!nameFits(LoadLe32(m_names + child)) || !CheckNames(child, depth + 1, budget))
             return false;
     }
     return true;
@@ -276,21 +271,21 @@ int32_t CArchiveDevice::FindInDirectory(uint32_t directoryOffset, const char* pa
 
     const uint8_t* directory = m_names + directoryOffset;
     if (separator == nullptr) {
-        const uint8_t* records = m_names + Get32(directory + 8);
-        const uint32_t count = Get32(directory + 16);
+        const uint8_t* records = m_names + LoadLe32(directory + 8);
+        const uint32_t count = LoadLe32(directory + 16);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* record = records + i * kFileRecordBytes;
-            if (strcasecmp(reinterpret_cast<const char*>(m_names + Get32(record)), text) == 0)
-                return static_cast<int32_t>(Get32(record + 4));
+            if (strcasecmp(reinterpret_cast<const char*>(m_names + LoadLe32(record)), text) == 0)
+                return static_cast<int32_t>(LoadLe32(record + 4));
         }
         return -1;
     }
     const size_t length = static_cast<size_t>(separator - text);
-    const uint32_t subdirectories = Get32(directory + 4);
-    const uint32_t count = Get32(directory + 12);
+    const uint32_t subdirectories = LoadLe32(directory + 4);
+    const uint32_t count = LoadLe32(directory + 12);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t child = subdirectories + i * kDirectoryBytes;
-        const char* name = reinterpret_cast<const char*>(m_names + Get32(m_names + child));
+        const char* name = reinterpret_cast<const char*>(m_names + LoadLe32(m_names + child));
         if (std::strlen(name) == length && strncasecmp(name, text, length) == 0)
             return FindInDirectory(child, separator + 1);
     }
