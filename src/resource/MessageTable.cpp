@@ -1,6 +1,7 @@
 #include "resource/MessageTable.h"
 
 #include "foundation/memory/HeapManager.h"
+#include "foundation/util/LittleEndian.h"
 #include "fs/FileSync.h"
 
 #include <cstring>
@@ -13,9 +14,7 @@ bool ReadI32(const uint8_t* image, uint32_t size, uint64_t offset, int32_t* out)
 {
     if (offset > size || size - offset < 4)
         return false;
-    const uint8_t* p = image + offset;
-    *out = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                (uint32_t{p[3]} << 24));
+    *out = static_cast<int32_t>(LoadLe32(image + offset));
     return true;
 }
 
