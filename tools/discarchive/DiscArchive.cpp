@@ -1,5 +1,6 @@
 #include "discarchive/DiscArchive.h"
 
+#include "foundation/util/LittleEndian.h"
 #include "loadcheck/LoadCheck.h"
 #include "platform/umd/InstallKey.h"
 
@@ -25,7 +26,7 @@ constexpr size_t kFileRecordBytes = 8;
 
 void Put32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    StoreLe32(out.data() + offset, value);
 }
 
 struct Directory {

@@ -1,5 +1,7 @@
 #include "fmg/FmgWriter.h"
 
+#include "foundation/util/LittleEndian.h"
+
 #include <zlib.h>
 
 #include <iconv.h>
@@ -17,8 +19,7 @@ namespace {
 
 void Put32(std::vector<uint8_t>& image, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        image[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    StoreLe32(image.data() + offset, value);
 }
 
 bool ParseId(const std::string& text, int32_t* out)
