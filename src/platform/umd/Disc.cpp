@@ -1,6 +1,12 @@
 #include "platform/umd/Disc.h"
 
+#include "platform/io/FileIo.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace plat::umd {
 
@@ -52,6 +58,25 @@ void Disc::Index(std::vector<Record> records, uint32_t minimumSectors)
     }
     m_sectorCount = static_cast<uint32_t>(std::min<uint64_t>(sectors, UINT32_MAX));
     m_records = std::move(records);
+}
+
+int64_t ReadHostBytes(int fd, uint64_t offset, void* data, uint32_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(data);
+    uint32_t done = 0;
+    while (done < size) {
+        ssize_t got = pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return IoErrorFromErrno(errno);
+        }
+        if (got == 0) {
+            std::memset(out + done, 0, size - done);
+            break;
+        }
+        done += static_cast<uint32_t>(got);
+    }
+    return size;
 }
 
 }  // namespace plat::umd

@@ -57,6 +57,10 @@ protected:
 // components. False for a ".." component (nothing above the disc's root).
 bool NormaliseDiscPath(std::string_view path, std::string* out);
 
+// Reads size bytes of the host file fd at offset; bytes past its end read as
+// zeros (a file that shrank, a truncated image). size, or a negative I/O code.
+int64_t ReadHostBytes(int fd, uint64_t offset, void* data, uint32_t size);
+
 // A host folder holding PSP_GAME/...: its regular files (symbolic links are
 // skipped) are laid out in sorted path order from sector 32, each on a sector
 // boundary. Null when the folder cannot be read.

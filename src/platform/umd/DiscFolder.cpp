@@ -61,8 +61,6 @@ bool Walk(int dirFd, const std::string& prefix, int depth, std::vector<HostFile>
     return true;
 }
 
-int32_t ErrnoCode(int error) { return error == ENOENT ? kIoErrorNotFound : IoErrorFromErrno(error); }
-
 class CDiscFolder : public Disc
 {
 public:
@@ -153,25 +151,11 @@ private:
             if (m_cachedFd >= 0) close(m_cachedFd);
             m_cachedFile = nullptr;
             m_cachedFd = openat(m_rootFd, file.relative.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (m_cachedFd < 0) return ErrnoCode(errno);
+            if (m_cachedFd < 0) return IoErrorFromErrno(errno);
             m_cachedFile = &file;
         }
-        uint8_t* out = static_cast<uint8_t*>(data);
-        uint32_t done = 0;
-        while (done < size) {
-            ssize_t got = pread(m_cachedFd, out + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return ErrnoCode(errno);
-            }
-            if (got == 0) {
-                // The file shrank since the disc was laid out: the rest reads as zeros.
-                std::memset(out + done, 0, size - done);
-                break;
-            }
-            done += static_cast<uint32_t>(got);
-        }
-        return size;
+        // A file that shrank since the disc was laid out reads as zeros past its end.
+        return ReadHostBytes(m_cachedFd, offset, data, size);
     }
 
     int m_rootFd;

@@ -1,14 +1,11 @@
 #include "platform/umd/Disc.h"
 
-#include "platform/io/FileIo.h"
-
 #include <cdio/iso9660.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace plat::umd {
@@ -46,7 +43,7 @@ public:
         count = std::min(count, m_sectorCount - first);
         uint64_t offset = static_cast<uint64_t>(first) * kSectorBytes;
         uint64_t bytes = static_cast<uint64_t>(count) * kSectorBytes;
-        int64_t got = ReadImage(offset, data, static_cast<uint32_t>(bytes));
+        int64_t got = ReadHostBytes(m_fd, offset, data, static_cast<uint32_t>(bytes));
         return got < 0 ? got : count;
     }
 
@@ -54,30 +51,10 @@ public:
     {
         if (entry.directory || offset >= entry.size) return 0;
         size = static_cast<uint32_t>(std::min<uint64_t>(size, entry.size - offset));
-        return ReadImage(static_cast<uint64_t>(entry.startSector) * kSectorBytes + offset, data, size);
+        return ReadHostBytes(m_fd, static_cast<uint64_t>(entry.startSector) * kSectorBytes + offset, data, size);
     }
 
 private:
-    // Bytes past the image's end (a truncated image) read as zeros.
-    int64_t ReadImage(uint64_t offset, void* data, uint32_t size) const
-    {
-        uint8_t* out = static_cast<uint8_t*>(data);
-        uint32_t done = 0;
-        while (done < size) {
-            ssize_t got = pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return IoErrorFromErrno(errno);
-            }
-            if (got == 0) {
-                std::memset(out + done, 0, size - done);
-                break;
-            }
-            done += static_cast<uint32_t>(got);
-        }
-        return size;
-    }
-
     int m_fd;
     uint64_t m_imageBytes;
 };
