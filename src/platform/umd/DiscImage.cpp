@@ -30,7 +30,7 @@ std::string PlainName(const char* stored)
 class CDiscImage : public Disc
 {
 public:
-    CDiscImage(int fd, uint64_t imageBytes, std::vector<Record> records) : m_fd(fd), m_imageBytes(imageBytes)
+    CDiscImage(int fd, uint64_t imageBytes, std::vector<Record> records) : m_fd(fd)
     {
         Index(std::move(records), static_cast<uint32_t>(std::min<uint64_t>(imageBytes / kSectorBytes, UINT32_MAX)));
     }
@@ -56,7 +56,6 @@ public:
 
 private:
     int m_fd;
-    uint64_t m_imageBytes;
 };
 
 // Adds the records of one directory and its subdirectories.
