@@ -45,8 +45,8 @@ bool Disc::Find(std::string_view path, DiscEntry* out) const
 
 void Disc::Index(std::vector<Record> records, uint32_t minimumSectors)
 {
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
-    // Two names differing only in case: the first one stays reachable.
+    // Two names differing only in case: the first one listed stays reachable.
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
     records.erase(std::unique(records.begin(), records.end(),
                               [](const Record& a, const Record& b) { return a.key == b.key; }),
                   records.end());
