@@ -305,6 +305,16 @@ int32_t UmdIoIoctl(int32_t handle, uint32_t command, const void* input, int32_t 
 
 namespace {
 
+// 0 for an open handle with no result waiting to be collected;
+// kIoErrorBadHandle or kIoErrorBusy otherwise.
+int32_t CheckIdle(int32_t handle)
+{
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    UmdHandle* entry = Find(handle);
+    if (entry == nullptr) return kIoErrorBadHandle;
+    return entry->pending != PendingKind::None ? kIoErrorBusy : 0;
+}
+
 // Stores a finished operation's result for the next poll.
 int32_t Finish(int32_t handle, PendingKind kind, int64_t result)
 {
@@ -346,24 +356,14 @@ int32_t UmdIoCloseAsync(int32_t handle)
 
 int32_t UmdIoReadAsync(int32_t handle, void* data, uint32_t size)
 {
-    {
-        std::lock_guard<std::mutex> lock(Table().mutex);
-        UmdHandle* entry = Find(handle);
-        if (entry == nullptr) return kIoErrorBadHandle;
-        if (entry->pending != PendingKind::None) return kIoErrorBusy;
-    }
+    if (int32_t error = CheckIdle(handle); error < 0) return error;
     int32_t result = UmdIoRead(handle, data, size);
     return Finish(handle, PendingKind::Result, result);
 }
 
 int32_t UmdIoLseekAsync(int32_t handle, int64_t offset, int32_t whence)
 {
-    {
-        std::lock_guard<std::mutex> lock(Table().mutex);
-        UmdHandle* entry = Find(handle);
-        if (entry == nullptr) return kIoErrorBadHandle;
-        if (entry->pending != PendingKind::None) return kIoErrorBusy;
-    }
+    if (int32_t error = CheckIdle(handle); error < 0) return error;
     int64_t result = UmdIoLseek(handle, offset, whence);
     return Finish(handle, PendingKind::Result, result);
 }
