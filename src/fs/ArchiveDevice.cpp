@@ -13,8 +13,6 @@
 #include "platform/kernel/Callback.h"
 #include "platform/umd/Umd.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -36,8 +34,6 @@ bool Read32(const uint8_t* base, uint32_t size, uint64_t offset, uint32_t* out)
     *out = LoadLe32(base + offset);
     return true;
 }
-
-bool IsDiscPath(const char* path) { return std::strncmp(path, "disc0:", 6) == 0 || std::strncmp(path, "umd1:", 5) == 0; }
 
 // A decimal number filling the whole text; false otherwise.
 bool ParseNumber(const char* text, uint32_t* out)
@@ -218,6 +214,23 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
     return true;
 }
 
+bool CArchiveDevice::IsDiscPath(const char* path)
+{
+    return std::strncmp(path, "disc0:", 6) == 0 || std::strncmp(path, "umd1:", 5) == 0;
+}
+
+bool CArchiveDevice::SameIgnoringCase(const char* a, const char* b, size_t length)
+{
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < length; ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+        if (a[i] == '\0')
+            return true;
+    }
+    return true;
+}
+
 CArchiveDevice::Entry CArchiveDevice::EntryAt(int32_t index) const
 {
     const uint8_t* bytes = m_header + kHeaderBytes + static_cast<uint32_t>(index) * kEntryBytes;
@@ -275,7 +288,7 @@ int32_t CArchiveDevice::FindInDirectory(uint32_t directoryOffset, const char* pa
         const uint32_t count = LoadLe32(directory + 16);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* record = records + i * kFileRecordBytes;
-            if (strcasecmp(reinterpret_cast<const char*>(m_names + LoadLe32(record)), text) == 0)
+            if (SameIgnoringCase(reinterpret_cast<const char*>(m_names + LoadLe32(record)), text))
                 return static_cast<int32_t>(LoadLe32(record + 4));
         }
         return -1;
@@ -286,7 +299,7 @@ int32_t CArchiveDevice::FindInDirectory(uint32_t directoryOffset, const char* pa
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t child = subdirectories + i * kDirectoryBytes;
         const char* name = reinterpret_cast<const char*>(m_names + LoadLe32(m_names + child));
-        if (std::strlen(name) == length && strncasecmp(name, text, length) == 0)
+        if (std::strlen(name) == length && SameIgnoringCase(name, text, length))
             return FindInDirectory(child, separator + 1);
     }
     return -1;
@@ -298,7 +311,7 @@ bool CArchiveDevice::Lookup(const char* path, int32_t* firstEntry, int32_t* piec
         return false;
     int32_t found = -1;
     uint32_t number = 0;
-    if (strncasecmp(path, "id:", 3) == 0) {
+    if (SameIgnoringCase(path, "id:", 3)) {
         if (!ParseNumber(path + 3, &number))
             return false;
         int32_t low = 0;
@@ -315,7 +328,7 @@ bool CArchiveDevice::Lookup(const char* path, int32_t* firstEntry, int32_t* piec
             else
                 high = middle - 1;
         }
-    } else if (strncasecmp(path, "index:", 6) == 0) {
+    } else if (SameIgnoringCase(path, "index:", 6)) {
         if (!ParseNumber(path + 6, &number) || number >= m_entryCount)
             return false;
         found = static_cast<int32_t>(number);

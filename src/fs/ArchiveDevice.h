@@ -6,6 +6,7 @@
 #include "fs/KeyRecord.h"
 #include "fs/StartSectorCache.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CSystemListener;
@@ -83,6 +84,11 @@ protected:
         const uint8_t* digest;
     };
     Entry EntryAt(int32_t index) const;
+    // Paths the drive serves: "disc0:" names and "umd1:" raw sectors.
+    static bool IsDiscPath(const char* path);
+    // The first length characters of a and b (all of them by default) are the
+    // same but for the case of ASCII letters.
+    static bool SameIgnoringCase(const char* a, const char* b, size_t length = SIZE_MAX);
     bool OpenImages(const char* headerPath, const char* dataPath, const char* installedPath, const char* namesPath);
     // Entry index of the file record the name walk finds, or -1.
     int32_t FindInDirectory(uint32_t directoryOffset, const char* path) const;

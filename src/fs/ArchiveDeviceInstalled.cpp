@@ -11,16 +11,11 @@
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 namespace {
 
 constexpr uint64_t kResumeGraceMicros = 500000;
-constexpr int32_t kMaxDiscRetriesWhenReady = 4;
-
-bool IsDiscPath(const char* path) { return std::strncmp(path, "disc0:", 6) == 0 || std::strncmp(path, "umd1:", 5) == 0; }
 
 bool IsPowerNormal() { return GetSystemCallbacks().GetPowerState() == kPowerStateNormal; }
 
@@ -154,13 +149,13 @@ void CArchiveDevice::PrepareRetry(CLoadSlot& slot)
     CLoadRequest& request = slot.request;
     if (!IsPowerNormal())
         return;
-    if (m_installedPath.Length() == 0 || strcasecmp(slot.path, m_installedPath.Data()) != 0) {
+    if (m_installedPath.Length() == 0 || !SameIgnoringCase(slot.path, m_installedPath.Data())) {
         // A disc read: retried while the drive comes back; a drive that is
         // ready and still fails gives up after a few tries.
         const bool ready = (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0;
         if (IsDiscPath(slot.path) && !ready)
             return;
-        if (slot.retryCount >= kMaxDiscRetriesWhenReady)
+        if (slot.retryCount >= umdretry::kMaxReadyRetries)
             request.flags &= ~kLoadRetry;
         return;
     }
