@@ -323,7 +323,6 @@ void CDrawSystem::SetCamera(CCamera* camera)
     return;
   camera->UpdateProjection();
   m_view = camera->view;
-  m_viewProjection = m_view;
   m_cameraToWorld = camera->cameraToWorld;
   plat::GumMatrixMode(plat::kGuView);
   plat::GumLoadMatrix(m_viewFolded ? kIdentityMatrix.m : m_view.m);
