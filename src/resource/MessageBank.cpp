@@ -13,6 +13,19 @@ bool IsSlot(int32_t slot)
     return slot >= 0 && slot < CMessageBank::kSlotCount;
 }
 
+// A table made in heap and filled by fill; null (nothing left behind) when it
+// cannot be made or fill fails.
+template <typename TFill>
+CMessageTable* MakeTable(CHeap* heap, TFill&& fill)
+{
+    CMessageTable* table = NewInHeap<CMessageTable>(heap, heap);
+    if (table != nullptr && !fill(*table)) {
+        DeleteInHeap(table);
+        table = nullptr;
+    }
+    return table;
+}
+
 struct SlotFile
 {
     int32_t slot;
@@ -65,31 +78,18 @@ bool CMessageBank::Load(CHeap* heap, int32_t slot, const char* path, bool useSma
 {
     if (heap == nullptr || !IsSlot(slot) || m_slots[slot] != nullptr)
         return false;
-    CMessageTable* table = NewInHeap<CMessageTable>(heap, heap);
-    if (table == nullptr)
-        return false;
-    const bool loaded = pinned ? table->LoadPinned(path, useSmallFileCache) : table->Load(path, useSmallFileCache);
-    if (!loaded) {
-        DeleteInHeap(table);
-        return false;
-    }
-    m_slots[slot] = table;
-    return true;
+    m_slots[slot] = MakeTable(heap, [&](CMessageTable& table) {
+        return pinned ? table.LoadPinned(path, useSmallFileCache) : table.Load(path, useSmallFileCache);
+    });
+    return m_slots[slot] != nullptr;
 }
 
 bool CMessageBank::Attach(CHeap* heap, int32_t slot, const void* image, uint32_t size)
 {
     if (heap == nullptr || !IsSlot(slot) || m_slots[slot] != nullptr)
         return false;
-    CMessageTable* table = NewInHeap<CMessageTable>(heap, heap);
-    if (table == nullptr)
-        return false;
-    if (!table->Attach(image, size)) {
-        DeleteInHeap(table);
-        return false;
-    }
-    m_slots[slot] = table;
-    return true;
+    m_slots[slot] = MakeTable(heap, [&](CMessageTable& table) { return table.Attach(image, size); });
+    return m_slots[slot] != nullptr;
 }
 
 void CMessageBank::Unload(int32_t slot)
