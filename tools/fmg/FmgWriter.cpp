@@ -7,11 +7,11 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace fmg {
 
@@ -22,27 +22,27 @@ void Put32(std::vector<uint8_t>& image, size_t offset, uint32_t value)
     StoreLe32(image.data() + offset, value);
 }
 
+// Decimal or 0x-hex digits after an optional '-', and nothing else: no '+',
+// no space, no "0x" without digits.
 bool ParseId(const std::string& text, int32_t* out)
 {
-    if (text.empty())
-        return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long long value = 0;
-    bool negative = begin[0] == '-';
-    const char* digits = negative ? begin + 1 : begin;
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        value = std::strtoll(digits + 2, &end, 16);
-    else
-        value = std::strtoll(digits, &end, 10);
-    if (errno != 0 || end == digits || *end != 0 || (digits[0] == '0' && end == digits + 2))
-        return false;
+    std::string_view digits(text);
+    const bool negative = !digits.empty() && digits[0] == '-';
     if (negative)
-        value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        digits.remove_prefix(1);
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, status] = std::from_chars(digits.data(), end, value, base);
+    if (digits.empty() || status != std::errc() || stop != end)
         return false;
-    *out = static_cast<int32_t>(value);
+    if (value > (negative ? uint64_t{1} << 31 : uint64_t{INT32_MAX}))
+        return false;
+    *out = static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
     return true;
 }
 

@@ -52,12 +52,33 @@ TEST(FmgWriterTest, SourceTextsBecomeShiftJisInGroupsOfConsecutiveIds)
     EXPECT_EQ(unpacked, image);
 }
 
+TEST(FmgWriterTest, IdsAreDecimalOrHexDigitsAfterAnOptionalMinus)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"0", 0},     {"05", 5},      {"010", 10}, {"0x1F", 31}, {"-0x10", -16},
+        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+    };
+    for (const auto& [id, expected] : cases) {
+        std::vector<fmg::Message> messages;
+        std::string error;
+        ASSERT_TRUE(fmg::ParseSource(std::string(id) + "\ttext\n", &messages, &error)) << id << ": " << error;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].id, expected) << id;
+    }
+}
+
 TEST(FmgWriterTest, BadSourcesNameTheirLine)
 {
     const char* cases[][2] = {
         {"1\tok\nno tab here\n", "2: expected"},
         {"x1\ttext\n", "1: bad id"},
         {"4294967296\ttext\n", "1: bad id"},
+        {"2147483648\ttext\n", "1: bad id"},
+        {"--5\ttext\n", "1: bad id"},
+        {"+5\ttext\n", "1: bad id"},
+        {" 5\ttext\n", "1: bad id"},
+        {"0x\ttext\n", "1: bad id"},
+        {"-\ttext\n", "1: bad id"},
         {"1\tend\\\n", "1: escape at the end"},
         {"1\t\\q\n", "1: unknown escape"},
         {"1\t\xF0\x9F\x98\x80\n", "1: no Shift-JIS"},  // an emoji has none
