@@ -1,7 +1,5 @@
 #pragma once
 
-#include "graphics/MathTypes.h"
-
 #include <cstdint>
 
 class CLightStateCache;
@@ -21,14 +19,4 @@ public:
 
 protected:
   int32_t Components() const { return specularOn ? 6 : 2; }
-};
-
-class CDirectionalLight : public CLight
-{
-public:
-  // Sends the negated direction: the engine takes the way towards the light.
-  void Apply(CLightStateCache& lights, int32_t index) const override;
-  int32_t GetKind() const override { return 0; }
-
-  Vector4 direction{0, 0, 1, 0};
 };

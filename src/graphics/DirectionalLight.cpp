@@ -1,4 +1,4 @@
-#include "graphics/Light.h"
+#include "graphics/DirectionalLight.h"
 
 #include "graphics/LightStateCache.h"
 
