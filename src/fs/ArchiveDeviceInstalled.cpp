@@ -9,7 +9,6 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Power.h"
 #include "platform/umd/InstallKey.h"
-#include "platform/umd/Umd.h"
 
 #include <cstring>
 
@@ -152,7 +151,7 @@ void CArchiveDevice::PrepareRetry(CLoadSlot& slot)
     if (m_installedPath.Length() == 0 || !SameIgnoringCase(slot.path, m_installedPath.Data())) {
         // A disc read: retried while the drive comes back; a drive that is
         // ready and still fails gives up after a few tries.
-        const bool ready = (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0;
+        const bool ready = umdretry::IsDriveReady();
         if (IsDiscPath(slot.path) && !ready)
             return;
         if (slot.retryCount >= umdretry::kMaxReadyRetries)

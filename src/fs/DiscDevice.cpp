@@ -4,7 +4,6 @@
 #include "fs/FileManager.h"
 #include "fs/LoadRequest.h"
 #include "fs/LoadSlot.h"
-#include "platform/umd/Umd.h"
 #include "fs/UmdRetry.h"
 
 #include <algorithm>
@@ -104,7 +103,7 @@ uint32_t CDiscDevice::ReadAsync(CHeapBuffer& buffer, const char* path, int32_t o
 
 void CDiscDevice::PrepareRetry(CLoadSlot& slot)
 {
-    const bool ready = (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0;
+    const bool ready = umdretry::IsDriveReady();
     if (ready && slot.retryCount >= umdretry::kMaxReadyRetries)
         slot.request.flags &= ~kLoadRetry;
 }

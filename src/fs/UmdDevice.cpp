@@ -72,7 +72,7 @@ int32_t CUmdDevice::Read(CHeapBuffer& buffer, const char* path, int32_t offset, 
 
 void CUmdDevice::PrepareRetry(CLoadSlot& slot)
 {
-    const bool wasReady = (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0;
+    const bool wasReady = umdretry::IsDriveReady();
     plat::UmdWaitDriveStatCB(plat::kUmdReady, 0);
     CloseDevice();
     OpenDevice();

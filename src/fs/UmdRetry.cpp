@@ -12,21 +12,21 @@ constexpr uint32_t kRetryCodes[] = {
 };
 constexpr uint32_t kArchiveRetryCodes[] = {0x80210007u, 0x80210011u};
 
-bool DriveReady() { return (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0; }
-
 // Waits for the drive and says whether to try again; readyRetries counts the
 // retries made while the drive was ready all along.
 bool ShouldRetry(int32_t result, bool withArchiveCodes, int32_t* readyRetries)
 {
     if (!IsRetryCode(result, withArchiveCodes))
         return false;
-    if (DriveReady() && ++*readyRetries > kMaxReadyRetries)
+    if (IsDriveReady() && ++*readyRetries > kMaxReadyRetries)
         return false;
     plat::UmdWaitDriveStatCB(plat::kUmdReady, 0);
     return true;
 }
 
 }  // namespace
+
+bool IsDriveReady() { return (static_cast<uint32_t>(plat::UmdGetDriveStat()) & plat::kUmdReady) != 0; }
 
 bool IsRetryCode(int32_t result, bool withArchiveCodes)
 {

@@ -13,6 +13,9 @@ namespace umdretry {
 
 constexpr int32_t kMaxReadyRetries = 4;
 
+// The drive reports a readable disc.
+bool IsDriveReady();
+
 // The retry list of the disc devices; withArchiveCodes adds the two codes the
 // archive's start-sector lookup also retries.
 bool IsRetryCode(int32_t result, bool withArchiveCodes = false);
