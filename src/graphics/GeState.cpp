@@ -1,11 +1,21 @@
 #include "graphics/GeState.h"
 
+#include "platform/display/GeCommands.h"
+
 namespace {
 
+// The enable command of each state; the scissor (2) and the doubled texture
+// colour (21) have their own commands.
 constexpr uint8_t kStateCommand[] = {
-    0x22, 0x23, 0x00, 0x24, 0x21, 0x1D, 0x20, 0x1F, 0x1C, 0x1E, 0x17,
-    0x18, 0x19, 0x1A, 0x1B, 0x25, 0x26, 0x27, 0x28, 0x51, 0x38,
+    plat::kGeAlphaTestEnable,  plat::kGeDepthTestEnable,      plat::kGeNop,
+    plat::kGeStencilTestEnable, plat::kGeBlendEnable,         plat::kGeCullEnable,
+    plat::kGeDitherEnable,     plat::kGeFogEnable,            plat::kGeClipEnable,
+    plat::kGeTextureEnable,    plat::kGeLightingEnable,       plat::kGeLight0Enable,
+    plat::kGeLight0Enable + 1, plat::kGeLight0Enable + 2,     plat::kGeLight0Enable + 3,
+    plat::kGeLineSmoothEnable, plat::kGePatchCullEnable,      plat::kGeColourTestEnable,
+    plat::kGeLogicOpEnable,    plat::kGeReverseNormals,       plat::kGePatchFace,
 };
+static_assert(sizeof(kStateCommand) == 21);
 
 void Emit(uint8_t command, uint32_t argument)
 {
@@ -27,15 +37,15 @@ void SetGeState(plat::GuDrawContext* context, int32_t state, bool on)
     } else {
       end = uint32_t(context->drawHeight - 1) << 10 | uint32_t(context->drawWidth - 1);
     }
-    Emit(0xD4, start);
-    Emit(0xD5, end);
-    Emit(0x15, 0);
-    Emit(0x16, end);
+    Emit(plat::kGeScissorStart, start);
+    Emit(plat::kGeScissorEnd, end);
+    Emit(plat::kGeRegionStart, 0);
+    Emit(plat::kGeRegionEnd, end);
     return;
   }
   if (state == 21) {
     context->fragment2x = on ? 1 : 0;
-    Emit(0xC9, uint32_t(context->texFunction) | uint32_t(context->texComponent) << 8 |
+    Emit(plat::kGeTexFunc, uint32_t(context->texFunction) | uint32_t(context->texComponent) << 8 |
                    uint32_t(on ? 1 : 0) << 16);
     return;
   }

@@ -1,6 +1,7 @@
 #include "graphics/TextureState.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "platform/display/GeCommands.h"
 #include "platform/display/GeList.h"
 #include "platform/display/GeMemory.h"
 
@@ -62,23 +63,23 @@ bool WriteImage(Writer& w, const TextureState& s)
   if (t == nullptr) {
     if (!w.Fits(1))
       return false;
-    w.Put(0xCB, 0);
+    w.Put(plat::kGeTexFlush, 0);
   } else if (s.levelMode == 0) {
     if (!w.Fits(6))
       return false;
     uint32_t address = plat::GeDeviceAddress(t->levels[0]);
-    w.Put(0xC2, t->swizzled);
-    w.Put(0xC3, t->pixelFormat);
-    w.Put(0xA0, address);
-    w.Put(0xA8, (address >> 24 & 0xF) << 16 | (uint32_t(uint16_t(s.bufferWidth))));
-    w.Put(0xB8, Log2Floor(t->height) << 8 | Log2Floor(t->width));
-    w.Put(0xCB, 0);
+    w.Put(plat::kGeTexMode, t->swizzled);
+    w.Put(plat::kGeTexFormat, t->pixelFormat);
+    w.Put(plat::kGeTexAddr0, address);
+    w.Put(plat::kGeTexBufWidth0, (address >> 24 & 0xF) << 16 | (uint32_t(uint16_t(s.bufferWidth))));
+    w.Put(plat::kGeTexSize0, Log2Floor(t->height) << 8 | Log2Floor(t->width));
+    w.Put(plat::kGeTexFlush, 0);
   } else {
     uint32_t levels = t->levelCount < 1 ? 1 : t->levelCount > 8 ? 8 : t->levelCount;
     if (!w.Fits(3 + 3 * levels))
       return false;
-    w.Put(0xC2, uint32_t(s.levelMode >> 2 & 1) << 8 | t->swizzled | (levels - 1) << 16);
-    w.Put(0xC3, t->pixelFormat);
+    w.Put(plat::kGeTexMode, uint32_t(s.levelMode >> 2 & 1) << 8 | t->swizzled | (levels - 1) << 16);
+    w.Put(plat::kGeTexFormat, t->pixelFormat);
     uint32_t bits = t->bitsPerPixel != 0 ? t->bitsPerPixel : 16;
     uint32_t alignTexels = uint32_t(t->alignment) * 8 / bits;
     if (alignTexels == 0)
@@ -88,9 +89,9 @@ bool WriteImage(Writer& w, const TextureState& s)
     for (uint32_t i = 0; i < levels; ++i) {
       uint32_t address = plat::GeDeviceAddress(t->levels[i]);
       uint32_t bufferWidth = (width + alignTexels - 1) / alignTexels * alignTexels;
-      w.Put(uint8_t(0xA0 + i), address);
-      w.Put(uint8_t(0xA8 + i), (address >> 24 & 0xF) << 16 | bufferWidth);
-      w.Put(uint8_t(0xB8 + i), logH << 8 | logW);
+      w.Put(uint8_t(plat::kGeTexAddr0 + i), address);
+      w.Put(uint8_t(plat::kGeTexBufWidth0 + i), (address >> 24 & 0xF) << 16 | bufferWidth);
+      w.Put(uint8_t(plat::kGeTexSize0 + i), logH << 8 | logW);
       if (t->halving) {
         width = (width + 1) / 2;
         height = (height + 1) / 2;
@@ -98,16 +99,16 @@ bool WriteImage(Writer& w, const TextureState& s)
         logH = logH > 0 ? logH - 1 : 0;
       }
     }
-    w.Put(0xCB, 0);
+    w.Put(plat::kGeTexFlush, 0);
   }
   if (p != nullptr) {
     if (!w.Fits(4))
       return false;
     uint32_t address = plat::GeDeviceAddress(p->address);
-    w.Put(0xC5, p->format | 0xFF00);
-    w.Put(0xB0, address);
-    w.Put(0xB1, (address >> 24 & 0xF) << 16);
-    w.Put(0xC4, uint32_t(uint16_t(s.paletteBlocks)));
+    w.Put(plat::kGeClutFormat, p->format | 0xFF00);
+    w.Put(plat::kGeClutAddr, address);
+    w.Put(plat::kGeClutAddrHigh, (address >> 24 & 0xF) << 16);
+    w.Put(plat::kGeClutLoad, uint32_t(uint16_t(s.paletteBlocks)));
   }
   return true;
 }
@@ -122,26 +123,26 @@ bool WriteExtra(Writer& w, const TextureState& s)
     return false;
   };
   if ((s.extraMask & 0x2) && group(1))
-    w.Put(0xC8, 0);
+    w.Put(plat::kGeTexLevelMode, 0);
   if ((s.extraMask & 0x4) && group(4)) {
     bool transform = (s.levelMode & 0x20) != 0;
-    w.Put(0x4A, FloatBits(transform ? s.offsetU : 0.0f));
-    w.Put(0x4B, FloatBits(transform ? s.offsetV : 0.0f));
-    w.Put(0x48, FloatBits(transform ? s.scaleU : 1.0f));
-    w.Put(0x49, FloatBits(transform ? s.scaleV : 1.0f));
+    w.Put(plat::kGeTexOffsetU, FloatBits(transform ? s.offsetU : 0.0f));
+    w.Put(plat::kGeTexOffsetV, FloatBits(transform ? s.offsetV : 0.0f));
+    w.Put(plat::kGeTexScaleU, FloatBits(transform ? s.scaleU : 1.0f));
+    w.Put(plat::kGeTexScaleV, FloatBits(transform ? s.scaleV : 1.0f));
   }
   if ((s.extraMask & 0x100) && group(3)) {
     const Blend& b = kBlendTable[s.blendIndex >= 0 && s.blendIndex < 7 ? s.blendIndex : 1];
-    w.Put(0xDF, b.operation << 8 | b.destination << 4 | b.source);
-    w.Put(0xE0, 0xFFFFFF);
-    w.Put(0xE1, b.fix);
+    w.Put(plat::kGeBlendMode, b.operation << 8 | b.destination << 4 | b.source);
+    w.Put(plat::kGeBlendSrcFix, 0xFFFFFF);
+    w.Put(plat::kGeBlendDstFix, b.fix);
   }
   if ((s.extraMask & 0x200) && group(1))
-    w.Put(0xC9, uint32_t(s.texComponent) << 8 | uint32_t(s.texFunction));
+    w.Put(plat::kGeTexFunc, uint32_t(s.texComponent) << 8 | uint32_t(s.texFunction));
   if ((s.extraMask & 0x400) && group(1))
-    w.Put(0xC6, uint32_t(s.magFilter) << 8 | uint32_t(s.minFilter));
+    w.Put(plat::kGeTexFilter, uint32_t(s.magFilter) << 8 | uint32_t(s.minFilter));
   if ((s.extraMask & 0x800) && group(1))
-    w.Put(0xC7, uint32_t(s.wrapV) << 8 | uint32_t(s.wrapU));
+    w.Put(plat::kGeTexWrap, uint32_t(s.wrapV) << 8 | uint32_t(s.wrapU));
   return ok;
 }
 
@@ -168,20 +169,20 @@ int32_t EmitTextureState(const TextureState* state, uint32_t** cursor, uint32_t*
       ok = false;
     } else {
       uint32_t address = plat::GeDeviceAddress(GetWhiteTexel());
-      w.Put(0xC2, 0);
-      w.Put(0xC3, 0);
-      w.Put(0xA0, address);
-      w.Put(0xA8, (address >> 24 & 0xF) << 16 | 8);
-      w.Put(0xB8, 0);
-      w.Put(0xCB, 0);
+      w.Put(plat::kGeTexMode, 0);
+      w.Put(plat::kGeTexFormat, 0);
+      w.Put(plat::kGeTexAddr0, address);
+      w.Put(plat::kGeTexBufWidth0, (address >> 24 & 0xF) << 16 | 8);
+      w.Put(plat::kGeTexSize0, 0);
+      w.Put(plat::kGeTexFlush, 0);
     }
   } else {
     if (flags & kTextureStateImage) {
       if (state->precompiledList != nullptr) {
         if (w.Fits(2)) {
           uint32_t address = plat::GeDeviceAddress(state->precompiledList);
-          w.Put(0x10, (address >> 24 & 0xF) << 16);
-          w.Put(0x0A, address);
+          w.Put(plat::kGeBase, (address >> 24 & 0xF) << 16);
+          w.Put(plat::kGeCall, address);
         } else {
           ok = false;
         }
