@@ -56,6 +56,17 @@ uint32_t FloatBits(float value)
   return bits >> 8;
 }
 
+// The six words of a one-level image; the caller has checked they fit.
+void PutOneLevel(Writer& w, uint32_t mode, uint32_t format, uint32_t address, uint32_t bufferWidth, uint32_t size)
+{
+  w.Put(plat::kGeTexMode, mode);
+  w.Put(plat::kGeTexFormat, format);
+  w.Put(plat::kGeTexAddr0, address);
+  w.Put(plat::kGeTexBufWidth0, (address >> 24 & 0xF) << 16 | bufferWidth);
+  w.Put(plat::kGeTexSize0, size);
+  w.Put(plat::kGeTexFlush, 0);
+}
+
 bool WriteImage(Writer& w, const TextureState& s)
 {
   const TextureDescriptor* t = s.overridePair != nullptr ? s.overridePair->texture : s.texture;
@@ -67,13 +78,8 @@ bool WriteImage(Writer& w, const TextureState& s)
   } else if (s.levelMode == 0) {
     if (!w.Fits(6))
       return false;
-    uint32_t address = plat::GeDeviceAddress(t->levels[0]);
-    w.Put(plat::kGeTexMode, t->swizzled);
-    w.Put(plat::kGeTexFormat, t->pixelFormat);
-    w.Put(plat::kGeTexAddr0, address);
-    w.Put(plat::kGeTexBufWidth0, (address >> 24 & 0xF) << 16 | (uint32_t(uint16_t(s.bufferWidth))));
-    w.Put(plat::kGeTexSize0, Log2Floor(t->height) << 8 | Log2Floor(t->width));
-    w.Put(plat::kGeTexFlush, 0);
+    PutOneLevel(w, t->swizzled, t->pixelFormat, plat::GeDeviceAddress(t->levels[0]), uint16_t(s.bufferWidth),
+                Log2Floor(t->height) << 8 | Log2Floor(t->width));
   } else {
     uint32_t levels = t->levelCount < 1 ? 1 : t->levelCount > 8 ? 8 : t->levelCount;
     if (!w.Fits(3 + 3 * levels))
@@ -168,13 +174,7 @@ int32_t EmitTextureState(const TextureState* state, uint32_t** cursor, uint32_t*
     if (!w.Fits(6)) {
       ok = false;
     } else {
-      uint32_t address = plat::GeDeviceAddress(GetWhiteTexel());
-      w.Put(plat::kGeTexMode, 0);
-      w.Put(plat::kGeTexFormat, 0);
-      w.Put(plat::kGeTexAddr0, address);
-      w.Put(plat::kGeTexBufWidth0, (address >> 24 & 0xF) << 16 | 8);
-      w.Put(plat::kGeTexSize0, 0);
-      w.Put(plat::kGeTexFlush, 0);
+      PutOneLevel(w, 0, 0, plat::GeDeviceAddress(GetWhiteTexel()), 8, 0);
     }
   } else {
     if (flags & kTextureStateImage) {
