@@ -172,18 +172,14 @@ void CMessageTable::Suspend()
     const int32_t count = m_cachedCopy->GetRefCount();
     // The cache's own reference is not this table's to give back.
     const int32_t held = count - (m_cachedCopy->IsCached() ? 1 : 0);
-    if (held <= 0 || cache == nullptr) {
-        m_cachedCopy = nullptr;
-        ClearImage();
-        return;
-    }
-    if (count < 2) {
+    const bool release = held > 0 && cache != nullptr;
+    if (release)
         cache->Release(m_cachedCopy);
+    // Nothing of ours left (or our last reference just went): forget the copy.
+    if (!release || count < 2) {
         m_cachedCopy = nullptr;
         ClearImage();
-        return;
     }
-    cache->Release(m_cachedCopy);
 }
 
 void CMessageTable::OnCachedCopyDropped()
