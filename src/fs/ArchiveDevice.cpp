@@ -154,6 +154,13 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
     }
     m_entryCount = count;
 
+    // A path cut to fit would name another file.
+    const size_t pathLimit = static_cast<size_t>(m_dataPath.Capacity());
+    if ((dataPath != nullptr && std::strlen(dataPath) >= pathLimit) ||
+        (installedPath != nullptr && std::strlen(installedPath) >= static_cast<size_t>(m_installedPath.Capacity()))) {
+        std::fprintf(stderr, "archive: a data or installed path of %zu bytes or more\n", pathLimit);
+        return false;
+    }
     m_dataPath.Assign(dataPath != nullptr ? dataPath : "");
     m_installedPath.Assign(installedPath != nullptr ? installedPath : "");
     m_installedInUse = 0;

@@ -39,8 +39,9 @@ public:
     // Loads the entry table and name tree, finds the data file's first disc
     // sector and registers the power listener (and, for an installed path on
     // "ms0:", the memory-stick callback). False, with a message on stderr, for
-    // a missing or malformed table or tree, or a data file whose first sector
-    // cannot be found. installedPath and namesPath may be null.
+    // a missing or malformed table or tree, a data or installed path of 128
+    // bytes or more, or a data file whose first sector cannot be found.
+    // installedPath and namesPath may be null.
     bool Open(const char* headerPath, const char* dataPath, const char* installedPath, const char* namesPath);
 
     // Waits for the read; the bytes it delivered (never past the piece), or 0.

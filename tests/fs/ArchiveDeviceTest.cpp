@@ -238,6 +238,26 @@ TEST_F(ArchiveDeviceTest, MissingHeaderFailsAndMissingNameTableLeavesIdsOnly)
     EXPECT_EQ(device->TakeLastError(), -1);
 }
 
+TEST_F(ArchiveDeviceTest, PathsTooLongToKeepFailTheOpen)
+{
+    std::string error;
+    ASSERT_TRUE(discarchive::WriteArchive(m_archive, (m_base / "host").string(), &error));
+    // Cut to 127 bytes, either path would name another file.
+    const std::string longData = "host0:/" + std::string(130, 'd') + "/LUMITARA.BND";
+    const std::string longInstalled = "ms0:/" + std::string(130, 'i') + "/LUMITARA.DBN";
+    struct Case {
+        const char* data;
+        const char* installed;
+    };
+    const Case cases[] = {{longData.c_str(), nullptr}, {"host0:/LUMITARA.BND", longInstalled.c_str()}};
+    for (const Case& c : cases) {
+        CArchiveDevice* device = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
+        EXPECT_FALSE(device->Open("host0:/LUMITARA.BHD", c.data, c.installed, "host0:/LUMITARA.FAT"));
+        EXPECT_EQ(device->EntryCount(), 0);
+        DeleteInHeap(device);
+    }
+}
+
 // The installed copy's data differs from the disc's, so a test sees which one a read used.
 std::vector<uint8_t> Marked(std::vector<uint8_t> data)
 {
