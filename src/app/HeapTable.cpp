@@ -21,10 +21,31 @@ constexpr uint32_t kAnimationHeapSize = 438272;
 constexpr uint32_t kConversationHeapSize = 102400;
 
 // The graphics engine reads lists, vertices and textures from any heap, so
-// the root's block comes from the engine's memory.
+// the root's block comes from the engine's memory. The arena never takes
+// memory back, so one block is carved once and lent to every root made after
+// (a test that starts the game twice gets engine memory the second time too).
+bool s_rootBlockLent = false;
+
 void* RootBlockFromEngineMemory(uint32_t size)
 {
-    return plat::GeMainArenaAlloc(size, 64);
+    static uint32_t s_blockSize = 0;
+    static void* s_block = nullptr;
+    if (s_rootBlockLent)
+        return nullptr;
+    if (s_block == nullptr)
+    {
+        s_block = plat::GeMainArenaAlloc(size, 64);
+        s_blockSize = s_block != nullptr ? size : 0;
+    }
+    if (s_block == nullptr || size > s_blockSize)
+        return nullptr;
+    s_rootBlockLent = true;
+    return s_block;
+}
+
+void ReturnRootBlock(void*)
+{
+    s_rootBlockLent = false;
 }
 
 // The part of video memory the draw system's layout leaves free (empty until
@@ -61,7 +82,7 @@ bool SetupHeaps()
     CHeapManager* manager = GetHeapManager();
     if (manager == nullptr)
         return false;
-    CRootHeap::SetBlockSource(RootBlockFromEngineMemory, nullptr);
+    CRootHeap::SetBlockSource(RootBlockFromEngineMemory, ReturnRootBlock);
     CDeviceMemoryHeap::SetVideoMemoryQuery(FreeVideoMemory);
 
     HeapConfigEntry storage[32];
