@@ -1,4 +1,4 @@
-#include "app/HandleTable.h"
+#include "app/handle/HandleTable.h"
 
 #include "foundation/memory/HeapAlloc.h"
 
