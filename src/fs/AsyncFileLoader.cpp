@@ -227,6 +227,13 @@ void CAsyncFileLoader::Fail(CLoadSlot& slot, int32_t code, int32_t detail)
         Notify(slot, kLoadStatusFailed);
 }
 
+int32_t CAsyncFileLoader::FailAndClose(CLoadSlot& slot, int32_t code, int32_t detail)
+{
+    Fail(slot, code, detail);
+    slot.state = kStateClose;
+    return kStepWait;
+}
+
 void CAsyncFileLoader::ReleaseDestination(CLoadSlot& slot)
 {
     if (slot.request.heapId == kHeapNone || slot.request.destination == nullptr)
@@ -320,15 +327,11 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         if (handleGiven) {
             // A request that brings its handle must give its size; asking the
             // shared handle for its end would leave a call pending on it.
-            Fail(slot, kLoadResultPlatform, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, 0);
         }
         int32_t started = plat::IoLseekAsync(slot.handle, 0, plat::kIoSeekEnd);
         if (started < 0) {
-            Fail(slot, kLoadResultPlatform, started);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, started);
         }
         slot.state = kStateWaitSize;
         return kStepAgain;
@@ -342,16 +345,12 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             return kStepAgain;
         }
         if (polled < 0 || result <= 0 || result * unit > std::numeric_limits<int32_t>::max()) {
-            Fail(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(std::min<int64_t>(result, 0)));
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(std::min<int64_t>(result, 0)));
         }
         slot.fileSize = static_cast<int32_t>(result * unit);
         request.size = slot.fileSize - request.offset;
         if (request.size <= 0) {
-            Fail(slot, kLoadResultPlatform, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, 0);
         }
         slot.state = kStateSeek;
         return kStepAgain;
@@ -367,15 +366,11 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
                 request.capacity = request.size;
         }
         if (request.destination == nullptr || request.capacity < request.size) {
-            Fail(slot, kLoadResultNoDestination, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultNoDestination, 0);
         }
         int32_t started = plat::IoLseekAsync(slot.handle, request.offset / unit, plat::kIoSeekSet);
         if (started != 0) {
-            Fail(slot, kLoadResultPlatform, started);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, started);
         }
         slot.state = kStateWaitSeek;
         return kStepAgain;
@@ -389,14 +384,10 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             return kStepAgain;
         }
         if (polled < 0 || result < 0) {
-            Fail(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
         }
         if (result != request.offset / unit) {
-            Fail(slot, kLoadResultPlatform, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, 0);
         }
         CCipher* cipher = (request.flags & kLoadDecipher) ? m_fileManager.GetDecipher() : nullptr;
         if (request.storedSize > 0) {
@@ -407,9 +398,7 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             slot.sink = NewInHeap<CLoadSinkPlain>(kHeapSystem, request.destination, request.size, cipher);
         }
         if (slot.sink == nullptr) {
-            Fail(slot, kLoadResultSink, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultSink, 0);
         }
         if (request.flags & kLoadCheckCrc)
             slot.sink->EnableCrc(true, m_fileManager.GetCheckValue(), request.seed);
@@ -428,9 +417,7 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         if (!TakeStaging())
             return kStepWait;
         if (m_staging[0] == nullptr || m_staging[1] == nullptr || m_stagingSize < 2 * unit) {
-            Fail(slot, kLoadResultPlatform, 0);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, 0);
         }
         const int32_t blockSize = std::max(slot.sink->BlockSize(), 1);
         const int32_t remaining = RoundUp(slot.total - slot.bytesRead, blockSize);
@@ -445,9 +432,7 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         chunk = std::min(RoundUp(chunk, unit), m_stagingSize);
         int32_t started = plat::IoReadAsync(slot.handle, m_staging[m_stagingIndex], static_cast<uint32_t>(chunk / unit));
         if (started != 0) {
-            Fail(slot, kLoadResultPlatform, started);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, started);
         }
         slot.state = kStateWaitRead;
         return kStepAgain;
@@ -463,9 +448,7 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             return kStepAgain;
         }
         if (polled < 0 || result <= 0) {
-            Fail(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
         }
         const int32_t blockSize = std::max(slot.sink->BlockSize(), 1);
         const int32_t got = static_cast<int32_t>(result) * unit;
@@ -474,9 +457,7 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         int32_t fed = slot.sink->Feed(m_staging[m_stagingIndex], chunk);
         m_stagingIndex ^= 1;
         if (fed < 0) {
-            Fail(slot, kLoadResultSink, fed);
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultSink, fed);
         }
         if (slot.bytesRead < slot.total) {
             slot.state = kStateRead;
@@ -485,27 +466,21 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         int32_t flushed = slot.sink->Flush();
         slot.sink->Finish();
         if (flushed < 0 || slot.sink->Error() < 0) {
-            Fail(slot, kLoadResultSink, flushed < 0 ? flushed : slot.sink->Error());
-            slot.state = kStateClose;
-            return kStepWait;
+            return FailAndClose(slot, kLoadResultSink, flushed < 0 ? flushed : slot.sink->Error());
         }
         slot.delivered = slot.sink->Produced();
         if (request.flags & kLoadCheckCrc) {
             uint8_t crc[4];
             slot.sink->GetCrc(crc);
             if (LittleEndianWord(crc) != request.expectedCrc || slot.delivered != request.size) {
-                Fail(slot, kLoadResultCrc, -1);
-                slot.state = kStateClose;
-                return kStepWait;
+                return FailAndClose(slot, kLoadResultCrc, -1);
             }
         }
         if (request.flags & kLoadCheckHmac) {
             uint8_t digest[kSha1DigestSize];
             slot.sink->GetDigest(digest);
             if (std::memcmp(digest, request.expectedDigest, sizeof(digest)) != 0 || slot.delivered != request.size) {
-                Fail(slot, kLoadResultHmac, -1);
-                slot.state = kStateClose;
-                return kStepWait;
+                return FailAndClose(slot, kLoadResultHmac, -1);
             }
         }
         Notify(slot, kLoadStatusLoaded);

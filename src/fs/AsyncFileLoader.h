@@ -58,6 +58,8 @@ private:
     // 1 busy, 0 done with *result, negative: the poll failed.
     int32_t PollAsync(int32_t handle, int64_t* result);
     void Fail(CLoadSlot& slot, int32_t code, int32_t detail);
+    // Fail, then close the file on the next step; the step result to return.
+    int32_t FailAndClose(CLoadSlot& slot, int32_t code, int32_t detail);
     void Notify(CLoadSlot& slot, int32_t status);
     void FinishSlot(CLoadSlot& slot);
     void ReleaseDestination(CLoadSlot& slot);
