@@ -1,6 +1,7 @@
 #include "resource/cache/KeyedResourceManager.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "resource/cache/BucketArray.h"
 
 CKeyedResourceManager::CKeyedResourceManager(CHeap* heap, uint32_t bucketCount)
     : m_heap(heap), m_bucketCount(bucketCount)
@@ -9,17 +10,9 @@ CKeyedResourceManager::CKeyedResourceManager(CHeap* heap, uint32_t bucketCount)
 
 bool CKeyedResourceManager::AllocateBuckets()
 {
-    if (m_buckets != nullptr)
-        return true;
-    if (m_bucketCount == 0)
-        return false;
-    void* block = AllocFromHeap(sizeof(CKeyedResource*) * size_t{m_bucketCount}, m_heap);
-    if (block == nullptr)
-        return false;
-    m_buckets = static_cast<CKeyedResource**>(block);
-    for (uint32_t i = 0; i < m_bucketCount; ++i)
-        m_buckets[i] = nullptr;
-    return true;
+    if (m_buckets == nullptr)
+        m_buckets = AllocateBucketArray<CKeyedResource>(m_heap, m_bucketCount);
+    return m_buckets != nullptr;
 }
 
 void CKeyedResourceManager::FreeBuckets()

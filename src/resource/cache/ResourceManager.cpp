@@ -1,6 +1,7 @@
 #include "resource/cache/ResourceManager.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "resource/cache/BucketArray.h"
 
 #include <cstring>
 
@@ -36,17 +37,9 @@ CResourceManager::CResourceManager(CHeap* heap, uint32_t bucketCount)
 
 bool CResourceManager::AllocateBuckets()
 {
-    if (m_buckets != nullptr)
-        return true;
-    if (m_bucketCount == 0)
-        return false;
-    void* block = AllocFromHeap(sizeof(CResource*) * size_t{m_bucketCount}, m_heap);
-    if (block == nullptr)
-        return false;
-    m_buckets = static_cast<CResource**>(block);
-    for (uint32_t i = 0; i < m_bucketCount; ++i)
-        m_buckets[i] = nullptr;
-    return true;
+    if (m_buckets == nullptr)
+        m_buckets = AllocateBucketArray<CResource>(m_heap, m_bucketCount);
+    return m_buckets != nullptr;
 }
 
 void CResourceManager::FreeBuckets()
