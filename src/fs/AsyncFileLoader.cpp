@@ -234,6 +234,12 @@ int32_t CAsyncFileLoader::FailAndClose(CLoadSlot& slot, int32_t code, int32_t de
     return kStepWait;
 }
 
+int32_t CAsyncFileLoader::CloseNow(CLoadSlot& slot)
+{
+    slot.state = kStateClose;
+    return kStepAgain;
+}
+
 void CAsyncFileLoader::ReleaseDestination(CLoadSlot& slot)
 {
     if (slot.request.heapId == kHeapNone || slot.request.destination == nullptr)
@@ -330,9 +336,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             return FailAndClose(slot, kLoadResultPlatform, 0);
         }
         int32_t started = plat::IoLseekAsync(slot.handle, 0, plat::kIoSeekEnd);
-        if (started < 0) {
+        if (started < 0)
             return FailAndClose(slot, kLoadResultPlatform, started);
-        }
         slot.state = kStateWaitSize;
         return kStepAgain;
     }
@@ -340,38 +345,30 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         int32_t polled = PollAsync(slot.handle, &result);
         if (polled == 1)
             return kStepWait;
-        if (cancelled) {
-            slot.state = kStateClose;
-            return kStepAgain;
-        }
-        if (polled < 0 || result <= 0 || result * unit > std::numeric_limits<int32_t>::max()) {
+        if (cancelled)
+            return CloseNow(slot);
+        if (polled < 0 || result <= 0 || result * unit > std::numeric_limits<int32_t>::max())
             return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(std::min<int64_t>(result, 0)));
-        }
         slot.fileSize = static_cast<int32_t>(result * unit);
         request.size = slot.fileSize - request.offset;
-        if (request.size <= 0) {
+        if (request.size <= 0)
             return FailAndClose(slot, kLoadResultPlatform, 0);
-        }
         slot.state = kStateSeek;
         return kStepAgain;
     }
     case kStateSeek: {
-        if (cancelled) {
-            slot.state = kStateClose;
-            return kStepAgain;
-        }
+        if (cancelled)
+            return CloseNow(slot);
         if (request.destination == nullptr && request.heapId != kHeapNone) {
             request.destination = static_cast<uint8_t*>(AllocFromHeap(static_cast<size_t>(request.size), request.heapId));
             if (request.destination != nullptr)
                 request.capacity = request.size;
         }
-        if (request.destination == nullptr || request.capacity < request.size) {
+        if (request.destination == nullptr || request.capacity < request.size)
             return FailAndClose(slot, kLoadResultNoDestination, 0);
-        }
         int32_t started = plat::IoLseekAsync(slot.handle, request.offset / unit, plat::kIoSeekSet);
-        if (started != 0) {
+        if (started != 0)
             return FailAndClose(slot, kLoadResultPlatform, started);
-        }
         slot.state = kStateWaitSeek;
         return kStepAgain;
     }
@@ -379,16 +376,12 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         int32_t polled = PollAsync(slot.handle, &result);
         if (polled == 1)
             return kStepWait;
-        if (cancelled) {
-            slot.state = kStateClose;
-            return kStepAgain;
-        }
-        if (polled < 0 || result < 0) {
+        if (cancelled)
+            return CloseNow(slot);
+        if (polled < 0 || result < 0)
             return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
-        }
-        if (result != request.offset / unit) {
+        if (result != request.offset / unit)
             return FailAndClose(slot, kLoadResultPlatform, 0);
-        }
         CCipher* cipher = (request.flags & kLoadDecipher) ? m_fileManager.GetDecipher() : nullptr;
         if (request.storedSize > 0) {
             slot.total = request.storedSize;
@@ -397,9 +390,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             slot.total = request.size;
             slot.sink = NewInHeap<CLoadSinkPlain>(kHeapSystem, request.destination, request.size, cipher);
         }
-        if (slot.sink == nullptr) {
+        if (slot.sink == nullptr)
             return FailAndClose(slot, kLoadResultSink, 0);
-        }
         if (request.flags & kLoadCheckCrc)
             slot.sink->EnableCrc(true, m_fileManager.GetCheckValue(), request.seed);
         if (request.flags & kLoadCheckHmac)
@@ -410,15 +402,12 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         return kStepAgain;
     }
     case kStateRead: {
-        if (cancelled) {
-            slot.state = kStateClose;
-            return kStepAgain;
-        }
+        if (cancelled)
+            return CloseNow(slot);
         if (!TakeStaging())
             return kStepWait;
-        if (m_staging[0] == nullptr || m_staging[1] == nullptr || m_stagingSize < 2 * unit) {
+        if (m_staging[0] == nullptr || m_staging[1] == nullptr || m_stagingSize < 2 * unit)
             return FailAndClose(slot, kLoadResultPlatform, 0);
-        }
         const int32_t blockSize = std::max(slot.sink->BlockSize(), 1);
         const int32_t remaining = RoundUp(slot.total - slot.bytesRead, blockSize);
         const int32_t half = m_stagingSize / 2;
@@ -431,9 +420,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             chunk = std::min(remaining, half);
         chunk = std::min(RoundUp(chunk, unit), m_stagingSize);
         int32_t started = plat::IoReadAsync(slot.handle, m_staging[m_stagingIndex], static_cast<uint32_t>(chunk / unit));
-        if (started != 0) {
+        if (started != 0)
             return FailAndClose(slot, kLoadResultPlatform, started);
-        }
         slot.state = kStateWaitRead;
         return kStepAgain;
     }
@@ -443,45 +431,38 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
             slot.sink->Pump();
         if (polled == 1)
             return kStepWait;
-        if (cancelled) {
-            slot.state = kStateClose;
-            return kStepAgain;
-        }
-        if (polled < 0 || result <= 0) {
+        if (cancelled)
+            return CloseNow(slot);
+        if (polled < 0 || result <= 0)
             return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(result));
-        }
         const int32_t blockSize = std::max(slot.sink->BlockSize(), 1);
         const int32_t got = static_cast<int32_t>(result) * unit;
         const int32_t chunk = std::min(RoundUp(std::min(got, slot.total - slot.bytesRead), blockSize), m_stagingSize);
         slot.bytesRead += got;
         int32_t fed = slot.sink->Feed(m_staging[m_stagingIndex], chunk);
         m_stagingIndex ^= 1;
-        if (fed < 0) {
+        if (fed < 0)
             return FailAndClose(slot, kLoadResultSink, fed);
-        }
         if (slot.bytesRead < slot.total) {
             slot.state = kStateRead;
             return kStepAgain;
         }
         int32_t flushed = slot.sink->Flush();
         slot.sink->Finish();
-        if (flushed < 0 || slot.sink->Error() < 0) {
+        if (flushed < 0 || slot.sink->Error() < 0)
             return FailAndClose(slot, kLoadResultSink, flushed < 0 ? flushed : slot.sink->Error());
-        }
         slot.delivered = slot.sink->Produced();
         if (request.flags & kLoadCheckCrc) {
             uint8_t crc[4];
             slot.sink->GetCrc(crc);
-            if (LittleEndianWord(crc) != request.expectedCrc || slot.delivered != request.size) {
+            if (LittleEndianWord(crc) != request.expectedCrc || slot.delivered != request.size)
                 return FailAndClose(slot, kLoadResultCrc, -1);
-            }
         }
         if (request.flags & kLoadCheckHmac) {
             uint8_t digest[kSha1DigestSize];
             slot.sink->GetDigest(digest);
-            if (std::memcmp(digest, request.expectedDigest, sizeof(digest)) != 0 || slot.delivered != request.size) {
+            if (std::memcmp(digest, request.expectedDigest, sizeof(digest)) != 0 || slot.delivered != request.size)
                 return FailAndClose(slot, kLoadResultHmac, -1);
-            }
         }
         Notify(slot, kLoadStatusLoaded);
         request.flags &= ~kLoadRetry;

@@ -60,6 +60,8 @@ private:
     void Fail(CLoadSlot& slot, int32_t code, int32_t detail);
     // Fail, then close the file on the next step; the step result to return.
     int32_t FailAndClose(CLoadSlot& slot, int32_t code, int32_t detail);
+    // A cancelled request goes straight on to closing its file.
+    int32_t CloseNow(CLoadSlot& slot);
     void Notify(CLoadSlot& slot, int32_t status);
     void FinishSlot(CLoadSlot& slot);
     void ReleaseDestination(CLoadSlot& slot);
