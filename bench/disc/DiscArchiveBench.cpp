@@ -2,11 +2,10 @@
 // archive device, the loader and the disc's raw sectors of a folder disc),
 // beside read(2) of the same byte ranges of LUMITARA.BND.
 #include "discarchive/DiscArchive.h"
+#include "BenchSupport.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
 #include "fs/ArchiveDevice.h"
 #include "fs/FileManager.h"
 #include "fs/IndexedHeapBuffer.h"
@@ -19,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,16 +31,6 @@ struct Fixture
 {
     Fixture()
     {
-        entries.Attach(storage, 16);
-        config.AttachEntries(&entries);
-        config.AddTypedHeap(255, kHeapTypeRoot, 24u << 20, 16, "root", 1);
-        config.AddHeap(0, 2u << 20, 16, "system", 1);
-        config.AddHeap(1, 256u << 10, 16, "temporary", 1);
-        for (uint32_t id = 2; id < 5; ++id)
-            config.AddHeap(id, 4096, 16, "unused", 1);
-        config.AddTypedHeap(5, kHeapTypeResource, 16u << 20, 16, "game resource", 1);
-        CreateHeapManager()->Build(config);
-
         char pattern[] = "/tmp/lumitara-discbench-XXXXXX";
         folder = mkdtemp(pattern);
         // Files of uneven sizes around 256 KiB, 64 MiB in all.
@@ -96,15 +86,11 @@ struct Fixture
         GetFileManager().Shutdown();
         FreeToOwnerHeap(stagingA);
         FreeToOwnerHeap(stagingB);
-        GetHeapManager()->DestroyAll();
-        DestroyHeapManager();
         plat::UmdReset();
         std::filesystem::remove_all(folder);
     }
 
-    HeapConfigEntry storage[16] = {};
-    CFixedVector<HeapConfigEntry> entries;
-    HeapConfig config{kHeapTypeStandard};
+    CBenchHeaps heaps;  // first: built before and torn down after everything else
     std::string folder;
     std::string usrdir;
     std::vector<std::pair<size_t, size_t>> ranges;  // offset in the data file, size
@@ -112,10 +98,13 @@ struct Fixture
     void* stagingB = nullptr;
 };
 
+std::unique_ptr<Fixture> s_fixture;
+
 Fixture& GetFixture()
 {
-    static Fixture fixture;
-    return fixture;
+    if (!s_fixture)
+        s_fixture = std::make_unique<Fixture>();
+    return *s_fixture;
 }
 
 void BM_ReadThroughGame(benchmark::State& state)
@@ -167,4 +156,7 @@ BENCHMARK(BM_ReadThroughGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { s_fixture.reset(); });
+}

@@ -1,11 +1,10 @@
 // Loads 64 MiB in files of 2 MiB through the asynchronous loader, plain and
 // inflating zlib streams, beside read(2) of the same bytes and zlib's own
 // inflate of the same streams.
+#include "BenchSupport.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
 #include "fs/FileManager.h"
 #include "fs/LoadCallback.h"
 #include "fs/LoadRequest.h"
@@ -20,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,16 +33,6 @@ struct Fixture
 {
     Fixture()
     {
-        entries.Attach(storage, 16);
-        config.AttachEntries(&entries);
-        config.AddTypedHeap(255, kHeapTypeRoot, 24u << 20, 16, "root", 1);
-        config.AddHeap(0, 2u << 20, 16, "system", 1);
-        config.AddHeap(1, 256u << 10, 16, "temporary", 1);
-        for (uint32_t id = 2; id < 5; ++id)
-            config.AddHeap(id, 4096, 16, "unused", 1);
-        config.AddTypedHeap(5, kHeapTypeResource, 16u << 20, 16, "game resource", 1);
-        CreateHeapManager()->Build(config);
-
         char pattern[] = "/tmp/lumitara-bench-XXXXXX";
         folder = mkdtemp(pattern);
         plat::IoMapDevice("host0:", folder);
@@ -70,8 +60,6 @@ struct Fixture
         GetFileManager().Shutdown();
         FreeToOwnerHeap(stagingA);
         FreeToOwnerHeap(stagingB);
-        GetHeapManager()->DestroyAll();
-        DestroyHeapManager();
         std::filesystem::remove_all(folder);
     }
     static void Write(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -80,19 +68,20 @@ struct Fixture
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    HeapConfigEntry storage[16] = {};
-    CFixedVector<HeapConfigEntry> entries;
-    HeapConfig config{kHeapTypeStandard};
+    CBenchHeaps heaps;  // first: built before and torn down after everything else
     std::string folder;
     std::vector<std::vector<uint8_t>> streams;
     void* stagingA = nullptr;
     void* stagingB = nullptr;
 };
 
+std::unique_ptr<Fixture> s_fixture;
+
 Fixture& GetFixture()
 {
-    static Fixture fixture;
-    return fixture;
+    if (!s_fixture)
+        s_fixture = std::make_unique<Fixture>();
+    return *s_fixture;
 }
 
 // Frees each delivered file at once, as a resource would after parsing it.
@@ -183,4 +172,7 @@ BENCHMARK(BM_LoaderInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { s_fixture.reset(); });
+}
