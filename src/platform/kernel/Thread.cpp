@@ -32,6 +32,11 @@ struct ThreadExit {
   int32_t status;
 };
 
+thread_local ThreadRecord* t_current = nullptr;
+// Set once the thread's registration below is destroyed (trivially
+// destructible, so it can still be read afterwards).
+thread_local bool t_foreignGone = false;
+
 // Keeps a foreign thread's record registered for as long as the host thread lives.
 struct ForeignRegistration {
   std::shared_ptr<ThreadRecord> record;
@@ -40,10 +45,14 @@ struct ForeignRegistration {
       std::lock_guard lock(Table().mutex);
       Table().threads.erase(record->id);
     }
+    // The main thread's thread-locals go before the static objects, whose
+    // destructors may still lock: they must not find the freed record.
+    if (t_current == record.get())
+      t_current = nullptr;
+    t_foreignGone = true;
   }
 };
 
-thread_local ThreadRecord* t_current = nullptr;
 thread_local ForeignRegistration t_foreign;
 
 void CopyName(ThreadInfo& info, const char* name) {
@@ -104,7 +113,10 @@ ThreadRecord& CurrentThread() {
     record->info.priority = record->info.initialPriority = 32;
     record->info.state = ThreadState::Running;
     Register(record);
-    t_foreign.record = record;
+    // After the registration is gone (code run by static destructors), the
+    // thread table alone keeps the record.
+    if (!t_foreignGone)
+      t_foreign.record = record;
     t_current = record.get();
   }
   return *t_current;

@@ -125,3 +125,32 @@ TEST(LwMutexArguments, AreChecked) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs at the end of a host thread, after the layer's own per-thread record
+// is gone, as a static object's destructor does at exit.
+struct LockAtThreadExit {
+  std::atomic<int32_t>* result;
+  ~LockAtThreadExit() {
+    plat::LwMutexWorkArea area{};
+    int32_t created = plat::CreateLwMutex(&area, "late", 0x200, 0, nullptr);
+    int32_t locked = plat::LockLwMutex(&area, 1, nullptr);
+    int32_t unlocked = plat::UnlockLwMutex(&area, 1);
+    plat::DeleteLwMutex(&area);
+    *result = (created == 0 && locked == 0 && unlocked == 0) ? 1 : -1;
+  }
+};
+
+TEST(LwMutexAtThreadEnd, LockingStillWorksAfterTheThreadRecordIsGone) {
+  std::atomic<int32_t> result{0};
+  std::thread thread([&result] {
+    thread_local LockAtThreadExit late{&result};  // made first, so destroyed last
+    (void)late;
+    plat::GetThreadId();  // the layer's record of this thread, destroyed before `late`
+  });
+  thread.join();
+  EXPECT_EQ(result.load(), 1);
+}
+
+} // namespace
