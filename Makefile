@@ -1,14 +1,15 @@
 # Two entry points for a fresh Debian machine:
 #   make run   installs what is missing, builds the game and runs it headless on the sample disc,
 #              writing the last frame to build/screenshot.png
-#   make test  installs what is missing, builds the check build and runs the test suite
+#   make test  installs what is missing, checks the code format, builds the check build and runs the test suite
+#   make format  formats every source file with the root .clang-format
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
 FRAMES ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-check clean
+.PHONY: run test deps build build-check format format-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -30,8 +31,15 @@ build-check: deps
 	cmake --preset check
 	cmake --build --preset check -j $(JOBS)
 
-test: build-check
+test: format-check build-check
 	ctest --preset check
 
-clean:
-	rm -rf build
+FORMAT_FILES = $(shell find src tests tools bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+# Lists every source file that the root .clang-format would change, and fails if there is one.
+format-check: deps
+	@bad=$$(clang-format --dry-run $(FORMAT_FILES) 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: .*clang-format.*/\1/p' | sort -u); \
+	if [ -n "$$bad" ]; then echo "Not formatted (run make format):"; for f in $$bad; do echo "  $$f"; done; exit 1; fi
