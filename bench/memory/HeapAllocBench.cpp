@@ -27,8 +27,7 @@ std::vector<uint32_t> MixedSizes()
 {
     std::mt19937 random(20240611);
     std::vector<uint32_t> sizes(kSizeCount);
-    for (uint32_t& size : sizes)
-    {
+    for (uint32_t& size : sizes) {
         uint32_t kind = random() % 100;
         if (kind < 70)
             size = 8 + random() % 120;
@@ -70,8 +69,7 @@ void RunWindow(benchmark::State& state, Alloc&& alloc, Free&& free)
     size_t next = 0;
     for (size_t i = 0; i < window; ++i)
         live[i] = alloc(sizes[i % kSizeCount]);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         size_t slot = next % window;
         free(live[slot]);
         live[slot] = alloc(sizes[next % kSizeCount]);
@@ -102,6 +100,6 @@ void BM_Malloc(benchmark::State& state)
 BENCHMARK(BM_ResourceHeap)->Arg(64)->Arg(1024);
 BENCHMARK(BM_Malloc)->Arg(64)->Arg(1024);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

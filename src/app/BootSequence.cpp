@@ -15,10 +15,9 @@
 #include "village/VillageClock.h"
 
 const int32_t CBootSequence::ResidentParamKeys[kResidentParamKeyCount] = {
-    2,  0,  1,  4,  3,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-    21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 34, 38, 39, 40, 41, 42, 43, 44, 45,
-    46, 47, 48, 49, 50, 51, 52, 53, 35, 36, 37, 54, 55, 56, 66, 67, 68, 69, 70, 71,
-    73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86, 87, 88, 89, 28, 10, 90, 91,
+    2,  0,  1,  4,  3,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+    29, 30, 31, 32, 34, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 35, 36, 37, 54, 55, 56,
+    66, 67, 68, 69, 70, 71, 73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86, 87, 88, 89, 28, 10, 90, 91,
 };
 
 const CBootSequence::MessageSlotFile CBootSequence::ResidentMessages[kResidentMessageCount] = {
@@ -33,8 +32,8 @@ const CBootSequence::MessageSlotFile CBootSequence::ResidentMessages[kResidentMe
 };
 
 const CBootSequence::StepFn CBootSequence::kSteps[6] = {
-    &CBootSequence::StepWait,         &CBootSequence::StepLoadResident, &CBootSequence::StepStartTitle,
-    &CBootSequence::StepWaitTitle,    &CBootSequence::StepEndTitle,     &CBootSequence::StepUnloadResident,
+    &CBootSequence::StepWait,      &CBootSequence::StepLoadResident, &CBootSequence::StepStartTitle,
+    &CBootSequence::StepWaitTitle, &CBootSequence::StepEndTitle,     &CBootSequence::StepUnloadResident,
 };
 
 CBootSequence::CBootSequence() : CStepSequence(127, kSteps) {}
@@ -117,8 +116,7 @@ void CBootSequence::StepUnloadResident(float)
 void CBootSequence::LoadResident()
 {
     CHeap* heap = GetHeap(kHeapGameResource);
-    if (m_residentBinder == nullptr)
-    {
+    if (m_residentBinder == nullptr) {
         m_residentBinder = NewInHeap<CBinderFile>(kHeapGameResource, heap);
         if (m_residentBinder != nullptr)
             m_residentBinder->Load(kResidentBinderPath);
@@ -126,14 +124,12 @@ void CBootSequence::LoadResident()
 
     // The tables point into the binder's memory: it stays loaded while they
     // are attached. A table the binder lacks is attached without rows.
-    if (CParamManager* params = GetParamManager(); params != nullptr && m_residentBinder != nullptr)
-    {
+    if (CParamManager* params = GetParamManager(); params != nullptr && m_residentBinder != nullptr) {
         for (int32_t key : ResidentParamKeys)
             params->AttachTableFromBinder(heap, key, *m_residentBinder);
     }
 
-    if (CMessageBank* bank = GetMessageBank())
-    {
+    if (CMessageBank* bank = GetMessageBank()) {
         for (const MessageSlotFile& file : ResidentMessages)
             bank->Load(heap, file.slot, file.path, false, false);
     }
@@ -149,13 +145,11 @@ void CBootSequence::UnloadResident()
 {
     UiFlagSet(0, 0);
     DestroySfxManager();
-    if (CMessageBank* bank = GetMessageBank())
-    {
+    if (CMessageBank* bank = GetMessageBank()) {
         for (const MessageSlotFile& file : ResidentMessages)
             bank->Unload(file.slot);
     }
-    if (CParamManager* params = GetParamManager())
-    {
+    if (CParamManager* params = GetParamManager()) {
         for (int32_t key : ResidentParamKeys)
             params->UnloadTable(key);
     }

@@ -43,8 +43,7 @@ void RegisterMaterialParamNames()
 {
     CMaterialManager* manager = GetMaterialManager();
     CMaterialParamNameMap* names = NewInHeap<CMaterialParamNameMap>(kHeapGameResource);
-    if (manager != nullptr && names != nullptr)
-    {
+    if (manager != nullptr && names != nullptr) {
         for (int32_t i = 0; i < kMaterialParamCount; ++i)
             names->Insert(kMaterialParamNames[i], i);
         manager->RegisterBuiltinKinds(*names);
@@ -61,7 +60,7 @@ CSequence* AddNewTask()
     return task;
 }
 
-} // namespace
+}  // namespace
 
 bool IsUpdateAllowedByPowerState()
 {
@@ -69,17 +68,14 @@ bool IsUpdateAllowedByPowerState()
     return state == kPowerStateNormal || state == kPowerStateStandby || state == kPowerStateSuspending;
 }
 
-uint16_t SetTextReplacementChar(uint16_t code)
-{
-    return SetSjisReplacementChar(code);
-}
+uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
 void CGameApp::AddPowerListeners()
 {
     if (m_suspendListener != nullptr || m_resumeListener != nullptr)
         return;
-    m_suspendListener = NewInHeap<PowerListener>(kHeapSystem, kListenerSuspend, uint8_t(200), this,
-                                                 &CGameApp::OnSuspend);
+    m_suspendListener =
+        NewInHeap<PowerListener>(kHeapSystem, kListenerSuspend, uint8_t(200), this, &CGameApp::OnSuspend);
     m_resumeListener = NewInHeap<PowerListener>(kHeapSystem, kListenerResumeComplete, uint8_t(200), this,
                                                 &CGameApp::OnResumeCompleted);
     // The registry frees an item it refuses; a null one is refused as such.
@@ -89,8 +85,7 @@ void CGameApp::AddPowerListeners()
 
 void CGameApp::RemovePowerListeners()
 {
-    for (PowerListener** field : {&m_suspendListener, &m_resumeListener})
-    {
+    for (PowerListener** field : {&m_suspendListener, &m_resumeListener}) {
         if (*field == nullptr)
             continue;
         if (CSystemListener* back = GetSystemCallbacks().RemovePowerListener(*field))
@@ -165,8 +160,7 @@ bool GameAppUpdate(CGameApp& app)
     if (g_taskManager != nullptr && (app.m_powerGate == 0 || IsUpdateAllowedByPowerState()))
         g_taskManager->Update(kFrameStep);
 
-    if (GetDeviceSetup().loading == 0)
-    {
+    if (GetDeviceSetup().loading == 0) {
         g_graphicsSystem.PreFrame();
         g_graphicsSystem.BeginFrame(1);
         if (g_taskManager != nullptr)
@@ -184,8 +178,7 @@ bool GameAppUpdate(CGameApp& app)
 
 bool GameAppUpdateFast(CGameApp& app)
 {
-    if (NetIsAdhocMode())
-    {
+    if (NetIsAdhocMode()) {
         g_netSession->Update(kFastFrameStep);
         g_netSession->PostUpdate(kFastFrameStep);
     }

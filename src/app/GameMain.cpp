@@ -19,4 +19,4 @@ int main()
     return 0;
 }
 
-} // namespace game
+}  // namespace game

@@ -8,4 +8,4 @@ namespace game {
 // Returns 0.
 int main();
 
-} // namespace game
+}  // namespace game

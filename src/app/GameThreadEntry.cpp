@@ -7,8 +7,7 @@ void CGameThreadEntry::Run(void*)
 {
     GameAppInitialize(g_gameApp);
     plat::ChangeThreadPriority(0, 40);
-    while (GameAppUpdate(g_gameApp))
-    {
+    while (GameAppUpdate(g_gameApp)) {
     }
     GameAppFinalize(g_gameApp);
 }

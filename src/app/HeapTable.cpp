@@ -32,8 +32,7 @@ void* RootBlockFromEngineMemory(uint32_t size)
     static void* s_block = nullptr;
     if (s_rootBlockLent)
         return nullptr;
-    if (s_block == nullptr)
-    {
+    if (s_block == nullptr) {
         s_block = plat::GeMainArenaAlloc(size, 64);
         s_blockSize = s_block != nullptr ? size : 0;
     }
@@ -43,17 +42,11 @@ void* RootBlockFromEngineMemory(uint32_t size)
     return s_block;
 }
 
-void ReturnRootBlock(void*)
-{
-    s_rootBlockLent = false;
-}
+void ReturnRootBlock(void*) { s_rootBlockLent = false; }
 
 // The part of video memory the draw system's layout leaves free (empty until
 // the draw system is configured).
-uint8_t* FreeVideoMemory(uint32_t* size)
-{
-    return static_cast<uint8_t*>(g_drawSystem.GetFreeVideoMemory(size));
-}
+uint8_t* FreeVideoMemory(uint32_t* size) { return static_cast<uint8_t*>(g_drawSystem.GetFreeVideoMemory(size)); }
 
 // A one-entry configuration of a standard on-demand heap, added under parent.
 bool AddOnDemandHeap(HeapId id, uint32_t size, CHeap* parent)
@@ -75,7 +68,7 @@ bool DropOnDemandHeap(HeapId id)
     return manager != nullptr && manager->DropHeap(id);
 }
 
-} // namespace
+}  // namespace
 
 bool SetupHeaps()
 {
@@ -116,8 +109,7 @@ bool SetupHeaps()
 void ShutdownHeaps()
 {
     SetGraphicsAllocators(nullptr, nullptr);
-    if (CHeapManager* manager = GetHeapManager())
-    {
+    if (CHeapManager* manager = GetHeapManager()) {
         manager->DropHeap(kHeapAnimationUnpack);
         manager->DropHeap(kHeapConversationUnpack);
         manager->DestroyAll();
@@ -133,10 +125,7 @@ bool CreateAnimationHeap()
     return AddOnDemandHeap(kHeapAnimationUnpack, kAnimationHeapSize, texture);
 }
 
-bool DropAnimationHeap()
-{
-    return DropOnDemandHeap(kHeapAnimationUnpack);
-}
+bool DropAnimationHeap() { return DropOnDemandHeap(kHeapAnimationUnpack); }
 
 bool CreateConversationHeap()
 {
@@ -146,10 +135,7 @@ bool CreateConversationHeap()
     return AddOnDemandHeap(kHeapConversationUnpack, kConversationHeapSize, resource->GetBackHeap());
 }
 
-bool DropConversationHeap()
-{
-    return DropOnDemandHeap(kHeapConversationUnpack);
-}
+bool DropConversationHeap() { return DropOnDemandHeap(kHeapConversationUnpack); }
 
 bool UseResourceHeapForTextures()
 {

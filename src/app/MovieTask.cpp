@@ -32,8 +32,7 @@ CMovieTask::~CMovieTask()
 void CMovieTask::StepOpen(float)
 {
     m_player = NewInHeap<CMoviePlayer>(kHeapGameResource);
-    if (m_player == nullptr)
-    {
+    if (m_player == nullptr) {
         m_step = kStepAdvance;
         return;
     }
@@ -42,8 +41,7 @@ void CMovieTask::StepOpen(float)
     CString256 path;
     GetFileManager().MakeFullPath(path, name.Data());
     // A player that failed to open stays allocated until the destructor.
-    if (!m_player->Open(path.Data(), 5, 1, m_option))
-    {
+    if (!m_player->Open(path.Data(), 5, 1, m_option)) {
         m_step = kStepAdvance;
         return;
     }
@@ -63,10 +61,7 @@ void CMovieTask::StepPlay(float)
     NextStep();
 }
 
-void CMovieTask::StepAdvance(float)
-{
-    NextStep();
-}
+void CMovieTask::StepAdvance(float) { NextStep(); }
 
 void CMovieTask::DrawMovie()
 {

@@ -21,11 +21,14 @@ void CSceneKind::Destroy()
 
 float CSceneKind::GetRange() const
 {
-    switch (m_kind & 0xFF)
-    {
-    case kMapArea: return m_mapAreaRange;
-    case kQuestField: return m_questFieldRange;
-    case kPigRace: return m_pigRaceRange;
-    default: return 1000.0f;
+    switch (m_kind & 0xFF) {
+    case kMapArea:
+        return m_mapAreaRange;
+    case kQuestField:
+        return m_questFieldRange;
+    case kPigRace:
+        return m_pigRaceRange;
+    default:
+        return 1000.0f;
     }
 }

@@ -22,8 +22,7 @@ public:
     void Update(float dt) override
     {
         m_rerun = 0;
-        if (m_steps != nullptr && m_step >= 0 && m_step < m_stepCount)
-        {
+        if (m_steps != nullptr && m_step >= 0 && m_step < m_stepCount) {
             const StepFn step = m_steps[m_step];
             if (step != nullptr)
                 (static_cast<T*>(this)->*step)(dt);
@@ -34,8 +33,7 @@ public:
 
     void Draw() override
     {
-        if (m_draws != nullptr && m_drawStep >= 0 && m_drawStep < m_drawStepCount)
-        {
+        if (m_draws != nullptr && m_drawStep >= 0 && m_drawStep < m_drawStepCount) {
             const DrawFn draw = m_draws[m_drawStep];
             if (draw != nullptr)
                 (static_cast<T*>(this)->*draw)();
@@ -57,8 +55,7 @@ protected:
     }
 
     template <size_t N>
-    CStepSequence(uint8_t priority, const StepFn (&steps)[N])
-        : CSequence(priority), m_steps(steps), m_stepCount(N)
+    CStepSequence(uint8_t priority, const StepFn (&steps)[N]) : CSequence(priority), m_steps(steps), m_stepCount(N)
     {
         static_assert(N <= 127);
     }

@@ -10,8 +10,7 @@ CTaskList::CTaskList()
 CTaskList::~CTaskList()
 {
     Node* node = m_head.next;
-    while (node != &m_tail)
-    {
+    while (node != &m_tail) {
         Node* next = node->next;
         m_pool.Free(node);
         node = next;
@@ -47,8 +46,7 @@ void CTaskList::RemoveNow(CSequence* task)
     if (task == nullptr)
         return;
     bool found = false;
-    if (Node* node = Find(task))
-    {
+    if (Node* node = Find(task)) {
         Unlink(node);
         found = true;
     }
@@ -56,8 +54,7 @@ void CTaskList::RemoveNow(CSequence* task)
     // owner deletes the task; the task hears OnRemove once.
     found = EraseAll(m_pendingRemoves, task) || found;
     found = EraseAll(m_pendingAdds, task) || found;
-    if (found)
-    {
+    if (found) {
         task->OnRemove();
         task->SetDone(true);
     }
@@ -69,8 +66,7 @@ bool CTaskList::Update(float dt)
     // OnRemove or OnAdd that runs here is applied in this pass too, rather
     // than dropped when the queue is emptied.
     bool removed = false;
-    while (!m_pendingRemoves.IsEmpty())
-    {
+    while (!m_pendingRemoves.IsEmpty()) {
         CSequence* task = m_pendingRemoves[0];
         m_pendingRemoves.EraseAt(0);
         Node* node = Find(task);
@@ -82,15 +78,13 @@ bool CTaskList::Update(float dt)
         removed = true;
     }
 
-    while (!m_pendingAdds.IsEmpty())
-    {
+    while (!m_pendingAdds.IsEmpty()) {
         CSequence* task = m_pendingAdds[0];
         m_pendingAdds.EraseAt(0);
         // The list holds a task at most once.
         if (Find(task) != nullptr)
             continue;
-        if (m_count >= kNodeCount)
-        {
+        if (m_count >= kNodeCount) {
             task->SetDone(true);
             continue;
         }
@@ -118,8 +112,7 @@ void CTaskList::Draw()
 
 CSequence* CTaskList::TaskAt(uint32_t index) const
 {
-    for (Node* node = m_head.next; node != &m_tail; node = node->next)
-    {
+    for (Node* node = m_head.next; node != &m_tail; node = node->next) {
         if (index == 0)
             return node->task;
         --index;
@@ -166,8 +159,7 @@ void CTaskList::Insert(CSequence* task)
 bool CTaskList::EraseAll(CFixedVector<CSequence*>& queue, CSequence* task)
 {
     bool erased = false;
-    for (int32_t at = queue.IndexOf(task); at >= 0; at = queue.IndexOf(task))
-    {
+    for (int32_t at = queue.IndexOf(task); at >= 0; at = queue.IndexOf(task)) {
         queue.EraseAt(static_cast<uint32_t>(at));
         erased = true;
     }
@@ -179,8 +171,7 @@ void CTaskList::Walk(Visit visit)
 {
     Node* savedCurrent = m_walkCurrent;
     Node* savedNext = m_walkNext;
-    for (Node* node = m_head.next; node != &m_tail;)
-    {
+    for (Node* node = m_head.next; node != &m_tail;) {
         m_walkCurrent = node;
         m_walkNext = node->next;
         visit(node->task);

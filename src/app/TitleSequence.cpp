@@ -12,10 +12,7 @@ const CTitleSequence::DrawFn CTitleSequence::kDraws[1] = {&CTitleSequence::DrawN
 
 CTitleSequence::CTitleSequence() : CStepSequence(127, kSteps, kDraws) {}
 
-void CTitleSequence::StepPrepare(float)
-{
-    NextStep();
-}
+void CTitleSequence::StepPrepare(float) { NextStep(); }
 
 void CTitleSequence::StepRun(float)
 {
@@ -25,15 +22,12 @@ void CTitleSequence::StepRun(float)
 
 void CTitleSequence::StepClose(float)
 {
-    if (--m_frameCounter < 0)
-    {
+    if (--m_frameCounter < 0) {
         for (int32_t flag : {4, 6, 77, 78, 76})
             UiFlagSet(flag, 0);
         UiValueSet(99, 0);
         m_frameCounter = 3;
-    }
-    else if (m_frameCounter == 0)
-    {
+    } else if (m_frameCounter == 0) {
         NextStep();
     }
 }

@@ -93,8 +93,7 @@ uint32_t SubWord(uint32_t w)
 // InvMixColumns of one round-key word: Td[S[b]] undoes the S-box the tables include.
 uint32_t InverseMixWord(uint32_t w)
 {
-    return kTd0[kSbox[w >> 24]] ^ kTd1[kSbox[(w >> 16) & 0xFF]] ^ kTd2[kSbox[(w >> 8) & 0xFF]] ^
-           kTd3[kSbox[w & 0xFF]];
+    return kTd0[kSbox[w >> 24]] ^ kTd1[kSbox[(w >> 16) & 0xFF]] ^ kTd2[kSbox[(w >> 8) & 0xFF]] ^ kTd3[kSbox[w & 0xFF]];
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
         return false;
     }
     for (uint32_t i = 1; i < count; ++i) {
-        if (LoadLe32(m_header + kHeaderBytes + i * kEntryBytes) < LoadLe32(m_header + kHeaderBytes + (i - 1) * kEntryBytes)) {
+        if (LoadLe32(m_header + kHeaderBytes + i * kEntryBytes) <
+            LoadLe32(m_header + kHeaderBytes + (i - 1) * kEntryBytes)) {
             std::fprintf(stderr, "archive: %s: entry %u is out of id order\n", headerPath, i);
             return false;
         }
@@ -193,8 +194,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
     if (dataSize > 0) {
         for (uint32_t i = 0; i < m_entryCount; ++i) {
             Entry entry = EntryAt(static_cast<int32_t>(i));
-            uint64_t end = static_cast<uint64_t>(entry.sector) * kSector +
-                           (entry.storedSize != 0 ? entry.storedSize : entry.size);
+            uint64_t end =
+                static_cast<uint64_t>(entry.sector) * kSector + (entry.storedSize != 0 ? entry.storedSize : entry.size);
             if (end > static_cast<uint64_t>(dataSize)) {
                 std::fprintf(stderr, "archive: entry %u lies past the end of %s\n", i, m_dataPath.Data());
                 return false;
@@ -210,9 +211,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
         plat::UmdAttachToFileCalls();  // installed-data opens are the disc module's
     if (std::strncmp(m_installedPath.Data(), "ms0:", 4) == 0) {
         m_stickCallback = plat::CreateCallback("DEZOziz MSCallback", OnStickNotice, this);
-        if (m_stickCallback <= 0 ||
-            plat::IoDevctl("fatms0:", plat::kIoDevctlMsRegister, &m_stickCallback, sizeof(m_stickCallback), nullptr,
-                           0) < 0) {
+        if (m_stickCallback <= 0 || plat::IoDevctl("fatms0:", plat::kIoDevctlMsRegister, &m_stickCallback,
+                                                   sizeof(m_stickCallback), nullptr, 0) < 0) {
             if (m_stickCallback > 0)
                 plat::DeleteCallback(m_stickCallback);
             m_stickCallback = -1;
@@ -241,7 +241,8 @@ bool CArchiveDevice::SameIgnoringCase(const char* a, const char* b, size_t lengt
 CArchiveDevice::Entry CArchiveDevice::EntryAt(int32_t index) const
 {
     const uint8_t* bytes = m_header + kHeaderBytes + static_cast<uint32_t>(index) * kEntryBytes;
-    return Entry{LoadLe32(bytes), (LoadLe32(bytes + 4) >> 1) & kSectorMask, LoadLe32(bytes + 8), LoadLe32(bytes + 12),
+    return Entry{LoadLe32(bytes),      (LoadLe32(bytes + 4) >> 1) & kSectorMask,
+                 LoadLe32(bytes + 8),  LoadLe32(bytes + 12),
                  LoadLe32(bytes + 16), bytes + 20};
 }
 
@@ -287,7 +288,8 @@ int32_t CArchiveDevice::FindInDirectory(uint32_t directoryOffset, const char* pa
     const char* text = rest.Data();
     const char* slash = std::strchr(text, '/');
     const char* backslash = std::strchr(text, '\\');
-    const char* separator = slash == nullptr ? backslash : (backslash == nullptr || slash < backslash ? slash : backslash);
+    const char* separator =
+        slash == nullptr ? backslash : (backslash == nullptr || slash < backslash ? slash : backslash);
 
     const uint8_t* directory = m_names + directoryOffset;
     if (separator == nullptr) {

@@ -76,7 +76,8 @@ public:
     int32_t InstalledHandle() const { return m_installedHandle; }
 
 protected:
-    struct Entry {
+    struct Entry
+    {
         uint32_t id;
         uint32_t sector;
         uint32_t size;

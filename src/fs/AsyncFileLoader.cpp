@@ -348,7 +348,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         if (cancelled)
             return CloseNow(slot);
         if (polled < 0 || result <= 0 || result * unit > std::numeric_limits<int32_t>::max())
-            return FailAndClose(slot, kLoadResultPlatform, polled < 0 ? polled : static_cast<int32_t>(std::min<int64_t>(result, 0)));
+            return FailAndClose(slot, kLoadResultPlatform,
+                                polled < 0 ? polled : static_cast<int32_t>(std::min<int64_t>(result, 0)));
         slot.fileSize = static_cast<int32_t>(result * unit);
         request.size = slot.fileSize - request.offset;
         if (request.size <= 0)
@@ -360,7 +361,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         if (cancelled)
             return CloseNow(slot);
         if (request.destination == nullptr && request.heapId != kHeapNone) {
-            request.destination = static_cast<uint8_t*>(AllocFromHeap(static_cast<size_t>(request.size), request.heapId));
+            request.destination =
+                static_cast<uint8_t*>(AllocFromHeap(static_cast<size_t>(request.size), request.heapId));
             if (request.destination != nullptr)
                 request.capacity = request.size;
         }
@@ -419,7 +421,8 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         else
             chunk = std::min(remaining, half);
         chunk = std::min(RoundUp(chunk, unit), m_stagingSize);
-        int32_t started = plat::IoReadAsync(slot.handle, m_staging[m_stagingIndex], static_cast<uint32_t>(chunk / unit));
+        int32_t started =
+            plat::IoReadAsync(slot.handle, m_staging[m_stagingIndex], static_cast<uint32_t>(chunk / unit));
         if (started != 0)
             return FailAndClose(slot, kLoadResultPlatform, started);
         slot.state = kStateWaitRead;

@@ -13,7 +13,7 @@ const char* FileNamePart(const char* path)
     return part;
 }
 
-} // namespace
+}  // namespace
 
 int32_t FindPackIndexByFileName(const CPackReader& reader, const char* name)
 {

@@ -13,7 +13,8 @@ constexpr int32_t kCipherKeyBytes = 16;
 constexpr int32_t kDigestKeyBytes = 64;
 constexpr int32_t kCheckValueBytes = 8;
 
-struct Mask {
+struct Mask
+{
     uint8_t position;
     uint8_t value;
 };
@@ -26,7 +27,8 @@ template <int32_t N, size_t M>
 inline void Build(const uint8_t* piece, uint8_t* out, const Mask (&masks)[M])
 {
     std::memcpy(out, piece, N);
-    for (const Mask& mask : masks) out[mask.position] ^= mask.value;
+    for (const Mask& mask : masks)
+        out[mask.position] ^= mask.value;
 }
 
 inline void BuildCipherKey(const uint8_t* piece, uint8_t* out) { Build<kCipherKeyBytes>(piece, out, kCipherMasks); }

@@ -60,8 +60,8 @@ public:
     uint32_t BeginLoadRange(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size,
                             CLoadCallback* callback, int32_t storedSize);
     // 0 without doing anything (the callback is deleted) for a size below 1.
-    uint32_t BeginLoadPart(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size,
-                           CLoadCallback* callback, int32_t storedSize);
+    uint32_t BeginLoadPart(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size, CLoadCallback* callback,
+                           int32_t storedSize);
     int32_t GetFileSize(const char* path);
 
     const CString32& Name() const { return m_name; }

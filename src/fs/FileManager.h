@@ -107,8 +107,8 @@ public:
 
     // Request ids; 0 when nothing was queued (the callback is then deleted).
     uint32_t BeginLoad(CHeapBuffer& buffer, const char* path, CLoadCallback* callback);
-    uint32_t BeginLoadPart(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size,
-                           CLoadCallback* callback, int32_t storedSize);
+    uint32_t BeginLoadPart(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size, CLoadCallback* callback,
+                           int32_t storedSize);
     // Used by devices: queues their request with a new id; 0 when refused.
     uint32_t Enqueue(const char* path, const CLoadRequest& request);
     bool CancelRequest(uint32_t requestId);

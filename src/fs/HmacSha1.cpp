@@ -5,7 +5,8 @@
 void CHmacSha1::Init(const KeyRecord* key)
 {
     const uint8_t* keyBytes = key != nullptr ? key->data : nullptr;
-    size_t keyLength = (key != nullptr && key->data != nullptr && key->length > 0) ? static_cast<size_t>(key->length) : 0;
+    size_t keyLength =
+        (key != nullptr && key->data != nullptr && key->length > 0) ? static_cast<size_t>(key->length) : 0;
     uint8_t hashedKey[kSha1DigestSize];
     if (keyLength > 64) {
         Sha1Digest(keyBytes, keyLength, hashedKey);

@@ -103,8 +103,8 @@ void CInflateStream::End()
     m_heap = nullptr;
 }
 
-int32_t DeflateBuffer(const uint8_t* input, int32_t inputLength, uint8_t* output, int32_t capacity,
-                      int32_t* produced, CHeap* heap, int32_t windowBits, int32_t memoryLevel)
+int32_t DeflateBuffer(const uint8_t* input, int32_t inputLength, uint8_t* output, int32_t capacity, int32_t* produced,
+                      CHeap* heap, int32_t windowBits, int32_t memoryLevel)
 {
     if (input == nullptr || inputLength <= 0 || output == nullptr || capacity <= 0 || heap == nullptr)
         return -1;

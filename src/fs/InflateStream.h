@@ -43,5 +43,5 @@ private:
 // level. 0, -1 for a null or empty argument, zlib's error from the set-up, -7
 // when the output is full, -8 when zlib reports an error at the end. The
 // bytes produced are stored in *produced in every case past the set-up.
-int32_t DeflateBuffer(const uint8_t* input, int32_t inputLength, uint8_t* output, int32_t capacity,
-                      int32_t* produced, CHeap* heap, int32_t windowBits, int32_t memoryLevel);
+int32_t DeflateBuffer(const uint8_t* input, int32_t inputLength, uint8_t* output, int32_t capacity, int32_t* produced,
+                      CHeap* heap, int32_t windowBits, int32_t memoryLevel);

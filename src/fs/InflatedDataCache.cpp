@@ -10,17 +10,14 @@ namespace {
 
 CResourceCache* g_resourceCache = nullptr;
 
-} // namespace
+}  // namespace
 
-CResourceCacheEntry::~CResourceCacheEntry()
-{
-    FreeToOwnerHeap(m_data);
-}
+CResourceCacheEntry::~CResourceCacheEntry() { FreeToOwnerHeap(m_data); }
 
 CResourceCache::CResourceCache(CHeap* heap) : CKeyedResourceManager(heap, kDefaultBucketCount) {}
 
-CResourceCacheEntry* CResourceCache::Acquire(CHeap* heap, ResourceKey key, int32_t compressedLength,
-                                             const void* data, int32_t dataLength)
+CResourceCacheEntry* CResourceCache::Acquire(CHeap* heap, ResourceKey key, int32_t compressedLength, const void* data,
+                                             int32_t dataLength)
 {
     if (auto* cached = static_cast<CResourceCacheEntry*>(Find(key)))
         return cached;
@@ -177,7 +174,4 @@ void DestroyResourceCache()
     g_resourceCache = nullptr;
 }
 
-CResourceCache* GetResourceCache()
-{
-    return g_resourceCache;
-}
+CResourceCache* GetResourceCache() { return g_resourceCache; }

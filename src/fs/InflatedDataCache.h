@@ -57,8 +57,8 @@ private:
 class CResourceCache : public CKeyedResourceManager
 {
 public:
-    static constexpr int32_t kScratchSize = 51200;   // larger inflated data is never cached
-    static constexpr uint32_t kEntryOverhead = 1064; // heap room needed beside the bytes
+    static constexpr int32_t kScratchSize = 51200;    // larger inflated data is never cached
+    static constexpr uint32_t kEntryOverhead = 1064;  // heap room needed beside the bytes
     static constexpr uint32_t kMaxEntries = 512;
 
     // heap: where the bucket array lives.
@@ -73,8 +73,8 @@ public:
     // added for the caller. Null when heap is null, the scratch cannot be had,
     // the data does not inflate (or inflates to more than kScratchSize bytes
     // or to nothing), or no room can be made.
-    CResourceCacheEntry* Acquire(CHeap* heap, ResourceKey key, int32_t compressedLength,
-                                 const void* data, int32_t dataLength);
+    CResourceCacheEntry* Acquire(CHeap* heap, ResourceKey key, int32_t compressedLength, const void* data,
+                                 int32_t dataLength);
     // Drops the listed entry of key and destroys it whatever its count; the
     // owner is not told. False when no listed entry has that key.
     bool Remove(ResourceKey key);

@@ -50,7 +50,8 @@ int32_t CIoDevice::Read(CHeapBuffer& buffer, const char* path, int32_t offset, i
         count = file.Read(buffer.GetData(), size);
         // The rounded tail of a whole-file buffer holds zeros, not old heap bytes.
         if (wholeFile && buffer.GetSize() > static_cast<uint32_t>(count))
-            std::memset(static_cast<uint8_t*>(buffer.GetData()) + count, 0, buffer.GetSize() - static_cast<uint32_t>(count));
+            std::memset(static_cast<uint8_t*>(buffer.GetData()) + count, 0,
+                        buffer.GetSize() - static_cast<uint32_t>(count));
     }
     file.Close();
     return count;

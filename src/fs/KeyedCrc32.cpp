@@ -31,7 +31,8 @@ void StoreLittleEndian(uint8_t out[4], uint32_t value)
 void CKeyedCrc32::Init(const KeyRecord* key)
 {
     const uint8_t* keyBytes = key != nullptr ? key->data : nullptr;
-    size_t keyLength = (key != nullptr && key->data != nullptr && key->length > 0) ? static_cast<size_t>(key->length) : 0;
+    size_t keyLength =
+        (key != nullptr && key->data != nullptr && key->length > 0) ? static_cast<size_t>(key->length) : 0;
     uint8_t shortKey[4];
     if (keyLength > 8) {
         StoreLittleEndian(shortKey, ~Crc32Update(0xFFFFFFFFu, keyBytes, keyLength));

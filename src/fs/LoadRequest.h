@@ -28,10 +28,10 @@ struct CLoadRequest
     uint32_t flags = 0;
     CFileDevice* device = nullptr;
     int32_t entryId = 0;
-    int32_t seed = 0;                   // per-file seed of the checks (the archive entry index)
-    int32_t handle = -1;                // with kLoadHandleGiven
-    int32_t ring = 1;                   // 0 urgent, 1 default
-    uint32_t expectedCrc = 0;           // keyed CRC-32, bytes least significant first
+    int32_t seed = 0;          // per-file seed of the checks (the archive entry index)
+    int32_t handle = -1;       // with kLoadHandleGiven
+    int32_t ring = 1;          // 0 urgent, 1 default
+    uint32_t expectedCrc = 0;  // keyed CRC-32, bytes least significant first
     uint8_t expectedDigest[20] = {};
-    int32_t storedSize = -1;            // above 0: that many zlib bytes inflate to size
+    int32_t storedSize = -1;  // above 0: that many zlib bytes inflate to size
 };

@@ -25,10 +25,7 @@ void CLoadSinkInflate::Finish()
         m_inflate.End();
 }
 
-int32_t CLoadSinkInflate::BlockSize() const
-{
-    return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1;
-}
+int32_t CLoadSinkInflate::BlockSize() const { return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1; }
 
 int32_t CLoadSinkInflate::Write(uint8_t* data, int32_t length)
 {

@@ -13,10 +13,7 @@ CLoadSinkPlain::CLoadSinkPlain(uint8_t* destination, int32_t capacity, CCipher* 
 
 CLoadSinkPlain::~CLoadSinkPlain() { Finish(); }
 
-int32_t CLoadSinkPlain::BlockSize() const
-{
-    return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1;
-}
+int32_t CLoadSinkPlain::BlockSize() const { return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1; }
 
 int32_t CLoadSinkPlain::Write(uint8_t* data, int32_t length)
 {

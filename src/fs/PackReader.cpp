@@ -21,10 +21,7 @@ PackEntry DecodeEntry(const uint8_t* p)
     return entry;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
-}
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
 
 // The whole table against the image: data ranges inside it, names terminated
 // inside it.
@@ -50,7 +47,7 @@ bool IsWellFormed(const uint8_t* image, uint32_t size)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool PackNameEquals(const char* a, const char* b)
 {
@@ -170,10 +167,7 @@ int32_t CPackReader::FindIndexByName(const char* name) const
     return -1;
 }
 
-const uint8_t* CPackReader::FindDataByName(const char* name) const
-{
-    return GetEntryData(FindIndexByName(name));
-}
+const uint8_t* CPackReader::FindDataByName(const char* name) const { return GetEntryData(FindIndexByName(name)); }
 
 int32_t CPackReader::FindSizeByName(const char* name) const
 {
@@ -222,7 +216,8 @@ const char* CPackReader::EntryName(const PackEntry* entry) const
 {
     if (m_image == nullptr || entry == nullptr || entry->nameOffset == 0 || !HasNames())
         return nullptr;
-    if (entry->nameOffset >= m_size || std::memchr(m_image + entry->nameOffset, 0, m_size - entry->nameOffset) == nullptr)
+    if (entry->nameOffset >= m_size ||
+        std::memchr(m_image + entry->nameOffset, 0, m_size - entry->nameOffset) == nullptr)
         return nullptr;
     return reinterpret_cast<const char*>(m_image + entry->nameOffset);
 }

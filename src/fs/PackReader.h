@@ -19,9 +19,9 @@ struct PackEntry
 {
     uint16_t id = 0;
     uint16_t reserved = 0;
-    uint32_t dataOffset = 0; // from the image start; 0: no data
+    uint32_t dataOffset = 0;  // from the image start; 0: no data
     uint32_t dataSize = 0;
-    uint32_t nameOffset = 0; // to a terminated name; 0: none (only with kPackFlagNames)
+    uint32_t nameOffset = 0;  // to a terminated name; 0: none (only with kPackFlagNames)
 };
 
 // Reads a pack image in place: entries by id (binary search), by name (first

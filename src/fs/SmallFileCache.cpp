@@ -16,12 +16,9 @@ uint32_t LargestFreeOfFileCacheHeap()
     return heap != nullptr ? heap->GetLargestFree() : 0;
 }
 
-} // namespace
+}  // namespace
 
-CFileCacheEntry::~CFileCacheEntry()
-{
-    FreeToOwnerHeap(m_data);
-}
+CFileCacheEntry::~CFileCacheEntry() { FreeToOwnerHeap(m_data); }
 
 bool CFileCacheEntry::SetData(const void* data, int32_t length)
 {
@@ -44,10 +41,7 @@ bool CFileCacheEntry::SetData(const void* data, int32_t length)
 
 CFileCache::CFileCache(CHeap* heap) : CResourceManager(heap, kDefaultBucketCount) {}
 
-bool CFileCache::IsUsable() const
-{
-    return m_frozen == 0 && IsVolatileMemoryHeld();
-}
+bool CFileCache::IsUsable() const { return m_frozen == 0 && IsVolatileMemoryHeld(); }
 
 bool CFileCache::Add(const char* name, const void* data, int32_t length)
 {
@@ -100,10 +94,7 @@ void CFileCache::Freeze()
     Clear();
 }
 
-void CFileCache::Thaw()
-{
-    m_frozen = m_savedFrozen;
-}
+void CFileCache::Thaw() { m_frozen = m_savedFrozen; }
 
 void CFileCache::Clear()
 {
@@ -171,10 +162,7 @@ void DestroyFileCache()
     g_fileCache = nullptr;
 }
 
-CFileCache* GetFileCache()
-{
-    return g_fileCache;
-}
+CFileCache* GetFileCache() { return g_fileCache; }
 
 bool FileCacheAdd(const char* name, const void* data, int32_t length)
 {

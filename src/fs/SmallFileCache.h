@@ -40,8 +40,8 @@ private:
 class CFileCache : public CResourceManager
 {
 public:
-    static constexpr int32_t kMaxFileSize = 102400;  // files of this size or more are not kept
-    static constexpr uint32_t kEntryOverhead = 1124; // heap room needed beside the bytes
+    static constexpr int32_t kMaxFileSize = 102400;   // files of this size or more are not kept
+    static constexpr uint32_t kEntryOverhead = 1124;  // heap room needed beside the bytes
     static constexpr uint32_t kMaxEntries = 512;
 
     // heap: where the bucket array lives. Starts frozen.

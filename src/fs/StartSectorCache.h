@@ -22,7 +22,8 @@ public:
     int32_t Count() const { return m_count; }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         CString64 path;
         uint32_t firstSector = 0;
     };

@@ -64,8 +64,8 @@ int32_t ReadWithRetry(int32_t handle, void* destination, int32_t count, int32_t 
     int32_t readyRetries = 0;
     while (total < count) {
         plat::UmdWaitDriveStatCB(plat::kUmdReady, 0);
-        int32_t result = plat::IoRead(handle, out + static_cast<int64_t>(total) * unitBytes,
-                                      static_cast<uint32_t>(count - total));
+        int32_t result =
+            plat::IoRead(handle, out + static_cast<int64_t>(total) * unitBytes, static_cast<uint32_t>(count - total));
         if (result < 0) {
             if (ShouldRetry(result, false, &readyRetries))
                 continue;

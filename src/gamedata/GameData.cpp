@@ -28,7 +28,7 @@ const char* DefaultPlayerName()
     return name != nullptr ? name : "";
 }
 
-} // namespace
+}  // namespace
 
 CGameData::CGameData() { ResetHeader(); }
 

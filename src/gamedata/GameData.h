@@ -41,7 +41,7 @@ class CGameData
 public:
     static constexpr int32_t kProfileCount = 4;
     static constexpr int32_t kVillageCount = 2;
-    static constexpr int32_t kTimedConditionInterval = 900; // seconds
+    static constexpr int32_t kTimedConditionInterval = 900;  // seconds
 
     // Zeroes the pointers and indexes, event-held value -1, interval 900,
     // switch 1, then ResetHeader. Makes no profile and no village block.
@@ -246,4 +246,3 @@ CPlayerProfile* GameDataPlayer();
 CVillageData* GameDataVillage();
 // The local player index; 0 without game data.
 int32_t GameDataPlayerIndex();
-

@@ -7,7 +7,7 @@ namespace {
 
 const CGameDataRowServices g_services;
 
-} // namespace
+}  // namespace
 
 const CImportedCat* CGameDataRowServices::GetImportedCat(int32_t entry) const
 {

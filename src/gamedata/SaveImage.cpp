@@ -55,7 +55,7 @@ static_assert(kImageSize == 265116);
 using ImageDest = std::span<uint8_t, kImageSize>;
 using ImageSource = std::span<const uint8_t, kImageSize>;
 
-} // namespace
+}  // namespace
 
 uint32_t SaveImageSize() { return kImageSize; }
 
@@ -78,8 +78,7 @@ bool SaveImageWrite(const CGameData* gameData, std::span<uint8_t> destination)
         village->WriteSave(image.subspan<kVillageOffset, CVillageData::kSaveSize>());
     gameData->GetItemStorage().WriteSave(image.subspan<kItemStorageOffset, CItemStorage::kSaveSize>());
     gameData->GetSystemSettings().WriteSave(image.subspan<kSystemSettingsOffset, CSystemSettings::kSaveSize>());
-    gameData->GetCultureShockRecord().WriteSave(
-        image.subspan<kCultureShockOffset, CCultureShockRecord::kSaveSize>());
+    gameData->GetCultureShockRecord().WriteSave(image.subspan<kCultureShockOffset, CCultureShockRecord::kSaveSize>());
     gameData->GetTutorialReadList().WriteSave(image.subspan<kTutorialOffset, CTutorialReadList::kSaveSize>());
     gameData->GetEveningPartyList().WriteSave(image.subspan<kEveningPartyOffset, CEveningPartyList::kSaveSize>());
     gameData->GetFeastSpaRecord().WriteSave(image.subspan<kFeastSpaOffset, CFeastSpaRecord::kSaveSize>());
@@ -92,8 +91,7 @@ bool SaveImageWrite(const CGameData* gameData, std::span<uint8_t> destination)
     gameData->GetVisitorSlots().WriteSave(image.subspan<kVisitorOffset, CTripleSlotRecord::kSaveSize>());
     gameData->GetSpecialCatMarks().Write(image.subspan<kSpecialCatOffset, CSpecialCatMarks::kSaveSize>());
     gameData->GetBarterOffer().WriteSave(image.subspan<kBarterOffset, CBarterOfferRecord::kSaveSize>());
-    gameData->GetMemberSelection().WriteSave(
-        image.subspan<kMemberSelectionOffset, CMemberSelection::kSaveSize>());
+    gameData->GetMemberSelection().WriteSave(image.subspan<kMemberSelectionOffset, CMemberSelection::kSaveSize>());
     gameData->GetCelebrationRecord().WriteSave(image.subspan<kCelebrationOffset, CCelebrationRecord::kSaveSize>());
     return true;
 }

@@ -14,10 +14,10 @@ constexpr uint32_t kSaveImageTailSize = 25584;
 // Why SaveImageRead refused an image.
 enum SaveImageResult : int32_t {
     kSaveImageApplied = 0,
-    kSaveImageNoData = -1,    // null game data or an empty buffer
-    kSaveImageTruncated = -2, // shorter than SaveImageSize
+    kSaveImageNoData = -1,     // null game data or an empty buffer
+    kSaveImageTruncated = -2,  // shorter than SaveImageSize
     kSaveImageBadMagic = -3,
-    kSaveImageBadSize = -4, // size word other than SaveImageSize
+    kSaveImageBadSize = -4,  // size word other than SaveImageSize
 };
 
 // 32 + the 19 section sizes + the tail: 265,116 bytes.

@@ -17,7 +17,7 @@ class CVillageData
 {
 public:
     static constexpr uint32_t kCoreSaveSize = 84228;
-    static constexpr uint32_t kCoreHeadSize = 64; // the visited maps
+    static constexpr uint32_t kCoreHeadSize = 64;  // the visited maps
     static constexpr uint32_t kProgressSaveSize = 27168;
     static constexpr uint32_t kCoreOffset = 0;
     static constexpr uint32_t kProgressOffset = kCoreOffset + kCoreSaveSize;

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kImageSize = SaveImageHeader::kSize + CVillageData::kSaveSize;
 static_assert(kImageSize == 111460);
 
-} // namespace
+}  // namespace
 
 uint32_t VillageImageSize() { return kImageSize; }
 

@@ -6,12 +6,12 @@
 // the time of the last FadeIn or FadeOut.
 struct CFadeLayer
 {
-  float level = 0.0f;     // 0 clear, 1 covered
-  float opacity = 1.0f;   // scales the level when the layer is drawn
-  float timeLeft = 0.0f;  // > 0 while a fade runs
-  float rate = 0.0f;      // +1/t for a fade out, -1/t for a fade in
-  uint8_t delayFrames = 0;
-  uint8_t bucket = 9;
+    float level = 0.0f;     // 0 clear, 1 covered
+    float opacity = 1.0f;   // scales the level when the layer is drawn
+    float timeLeft = 0.0f;  // > 0 while a fade runs
+    float rate = 0.0f;      // +1/t for a fade out, -1/t for a fade in
+    uint8_t delayFrames = 0;
+    uint8_t bucket = 9;
 };
 
 // The four numbered fade layers. Layers hold their level and timing; drawing
@@ -19,19 +19,19 @@ struct CFadeLayer
 class CFadeSet
 {
 public:
-  static constexpr int32_t kLayerCount = 4;
+    static constexpr int32_t kLayerCount = 4;
 
-  CFadeSet();
+    CFadeSet();
 
-  // Once per frame: runs every layer's fade by dt (a fade in first waits two frames).
-  void Update(float dt);
-  void Draw();
+    // Once per frame: runs every layer's fade by dt (a fade in first waits two frames).
+    void Update(float dt);
+    void Draw();
 
-  // Null for a number outside 0..3.
-  CFadeLayer* GetLayer(int32_t layer);
+    // Null for a number outside 0..3.
+    CFadeLayer* GetLayer(int32_t layer);
 
 private:
-  CFadeLayer m_layers[kLayerCount];
+    CFadeLayer m_layers[kLayerCount];
 };
 
 // Made on the game-resource heap; returns the existing set when there is one,

@@ -11,41 +11,41 @@ class CTextRenderer;
 class CFontEntry
 {
 public:
-  static constexpr int32_t kNameCapacity = 32;
+    static constexpr int32_t kNameCapacity = 32;
 
-  // Loads the file synchronously; IsLoaded is false when it is missing or
-  // empty (the entry is then not used).
-  CFontEntry(const char* name, const char* path);
+    // Loads the file synchronously; IsLoaded is false when it is missing or
+    // empty (the entry is then not used).
+    CFontEntry(const char* name, const char* path);
 
-  bool IsLoaded() const { return m_file.GetSize() > 0; }
-  const char* GetName() const { return m_name; }
-  const void* GetData() const { return m_file.GetData(); }
-  uint32_t GetSize() const { return m_file.GetSize(); }
+    bool IsLoaded() const { return m_file.GetSize() > 0; }
+    const char* GetName() const { return m_name; }
+    const void* GetData() const { return m_file.GetData(); }
+    uint32_t GetSize() const { return m_file.GetSize(); }
 
-  // The font object of this entry, made from the master pack image. Null
-  // while there is no text renderer to make.
-  CTextRenderer* CreateFont(const void* masterPack, uint32_t masterSize) const;
+    // The font object of this entry, made from the master pack image. Null
+    // while there is no text renderer to make.
+    CTextRenderer* CreateFont(const void* masterPack, uint32_t masterSize) const;
 
 private:
-  char m_name[kNameCapacity] = {};
-  CDefaultHeapBuffer m_file;
+    char m_name[kNameCapacity] = {};
+    CDefaultHeapBuffer m_file;
 };
 
 // The start-up list of font entries: slot 0 main font, 1 none, 2 title font.
 class CFontEntryList
 {
 public:
-  static constexpr int32_t kCapacity = 4;
+    static constexpr int32_t kCapacity = 4;
 
-  // Appends an entry (null for an empty slot); false when full.
-  bool Add(CFontEntry* entry);
-  int32_t GetCount() const { return m_count; }
-  // Null for an empty slot or an index outside the list.
-  CFontEntry* Get(int32_t index) const { return index >= 0 && index < m_count ? m_entries[index] : nullptr; }
-  // Deletes every entry (in its heap) and empties the list.
-  void Clear();
+    // Appends an entry (null for an empty slot); false when full.
+    bool Add(CFontEntry* entry);
+    int32_t GetCount() const { return m_count; }
+    // Null for an empty slot or an index outside the list.
+    CFontEntry* Get(int32_t index) const { return index >= 0 && index < m_count ? m_entries[index] : nullptr; }
+    // Deletes every entry (in its heap) and empties the list.
+    void Clear();
 
 private:
-  CFontEntry* m_entries[kCapacity] = {};
-  int32_t m_count = 0;
+    CFontEntry* m_entries[kCapacity] = {};
+    int32_t m_count = 0;
 };

@@ -14,21 +14,21 @@ using GlyphColourCallback = uint32_t (*)(uint16_t code, uint32_t colour, uint32_
 class CFontRegistry
 {
 public:
-  static constexpr int32_t kSlotCount = 4;
+    static constexpr int32_t kSlotCount = 4;
 
-  // Makes every entry's font from the master pack image. flag 1: fonts are
-  // made from the master pack. Returns the number of fonts made.
-  int32_t Load(const void* masterPack, uint32_t masterSize, const CFontEntryList& entries, int32_t flag);
-  bool HasFonts() const;
-  CTextRenderer* GetFont(int32_t slot) const;
-  void SetGlyphColourCallback(int32_t slot, GlyphColourCallback callback);
-  GlyphColourCallback GetGlyphColourCallback(int32_t slot) const;
-  // The registry's frame step.
-  void FrameStep() {}
+    // Makes every entry's font from the master pack image. flag 1: fonts are
+    // made from the master pack. Returns the number of fonts made.
+    int32_t Load(const void* masterPack, uint32_t masterSize, const CFontEntryList& entries, int32_t flag);
+    bool HasFonts() const;
+    CTextRenderer* GetFont(int32_t slot) const;
+    void SetGlyphColourCallback(int32_t slot, GlyphColourCallback callback);
+    GlyphColourCallback GetGlyphColourCallback(int32_t slot) const;
+    // The registry's frame step.
+    void FrameStep() {}
 
 private:
-  CTextRenderer* m_fonts[kSlotCount] = {};
-  GlyphColourCallback m_callbacks[kSlotCount] = {};
+    CTextRenderer* m_fonts[kSlotCount] = {};
+    GlyphColourCallback m_callbacks[kSlotCount] = {};
 };
 
 // The main font's glyph colours: the circled digits (0x8740..0x874F) draw in

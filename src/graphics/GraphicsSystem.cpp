@@ -22,115 +22,115 @@ constexpr uint32_t kListSize = 0x80000;
 // empty (the slot then stays empty).
 CFontEntry* MakeFontEntry(const char* name, const char* path)
 {
-  CFontEntry* entry = NewInHeap<CFontEntry>(kHeapTemporary, name, path);
-  if (entry != nullptr && !entry->IsLoaded()) {
-    DeleteInHeap(entry);
-    entry = nullptr;
-  }
-  return entry;
+    CFontEntry* entry = NewInHeap<CFontEntry>(kHeapTemporary, name, path);
+    if (entry != nullptr && !entry->IsLoaded()) {
+        DeleteInHeap(entry);
+        entry = nullptr;
+    }
+    return entry;
 }
 
 CFontRegistry* LoadFonts()
 {
-  CFontEntryList entries;
-  entries.Add(MakeFontEntry("MainFont.ccm", "game:/font/MainFont.bnd"));
-  entries.Add(nullptr);
-  entries.Add(MakeFontEntry("TitleFont.ccm", "game:/font/TitleFont.bnd"));
-  CFontRegistry* registry = NewInHeap<CFontRegistry>(kHeapSystem);
-  if (registry != nullptr) {
-    CSystemHeapBuffer master;
-    LoadFileSync(master, "game:/font/AllCCM_Master.bnd", false);
-    registry->Load(master.GetData(), master.GetSize(), entries, 1);
-    if (registry->HasFonts())
-      registry->SetGlyphColourCallback(0, MainFontGlyphColour);
-  }
-  entries.Clear();
-  return registry;
+    CFontEntryList entries;
+    entries.Add(MakeFontEntry("MainFont.ccm", "game:/font/MainFont.bnd"));
+    entries.Add(nullptr);
+    entries.Add(MakeFontEntry("TitleFont.ccm", "game:/font/TitleFont.bnd"));
+    CFontRegistry* registry = NewInHeap<CFontRegistry>(kHeapSystem);
+    if (registry != nullptr) {
+        CSystemHeapBuffer master;
+        LoadFileSync(master, "game:/font/AllCCM_Master.bnd", false);
+        registry->Load(master.GetData(), master.GetSize(), entries, 1);
+        if (registry->HasFonts())
+            registry->SetGlyphColourCallback(0, MainFontGlyphColour);
+    }
+    entries.Clear();
+    return registry;
 }
 
-} // namespace
+}  // namespace
 
 CGraphicsSystem::CGraphicsSystem() = default;
 
 void CGraphicsSystem::Configure()
 {
-  DrawSystemSettings settings;
-  settings.displayIs16Bit = 1;
-  settings.renderTargetIs16Bit = 0;
-  settings.reservedVideoMemory = 0;
-  settings.twoVblanksPerFrame = 1;
-  g_drawSystem.Configure(settings);
-  g_drawSystem.SetViewFolded(1);
-  g_meshRendererEnabled = 1;
+    DrawSystemSettings settings;
+    settings.displayIs16Bit = 1;
+    settings.renderTargetIs16Bit = 0;
+    settings.reservedVideoMemory = 0;
+    settings.twoVblanksPerFrame = 1;
+    g_drawSystem.Configure(settings);
+    g_drawSystem.SetViewFolded(1);
+    g_meshRendererEnabled = 1;
 }
 
 bool CGraphicsSystem::Initialize()
 {
-  if (m_drawSystem != nullptr)
+    if (m_drawSystem != nullptr)
+        return true;
+    if (!g_drawSystem.Initialize(kListSize))
+        return false;
+    m_drawSystem = &g_drawSystem;
+    m_screenFilter = NewInHeap<CScreenFilter>(kHeapSystem, m_drawSystem);
+    m_fontRegistry = LoadFonts();
+    m_renderManager = CreateRenderManager();
+    CreateSceneLightSystem(8, 2);
+    CreateFadeSet();
     return true;
-  if (!g_drawSystem.Initialize(kListSize))
-    return false;
-  m_drawSystem = &g_drawSystem;
-  m_screenFilter = NewInHeap<CScreenFilter>(kHeapSystem, m_drawSystem);
-  m_fontRegistry = LoadFonts();
-  m_renderManager = CreateRenderManager();
-  CreateSceneLightSystem(8, 2);
-  CreateFadeSet();
-  return true;
 }
 
 void CGraphicsSystem::Finalize()
 {
-  DeleteInHeap(m_fontRegistry);
-  m_fontRegistry = nullptr;
-  DeleteInHeap(m_screenFilter);
-  m_screenFilter = nullptr;
-  DestroyFadeSet();
-  DestroySceneLightSystem();
-  if (m_drawSystem != nullptr)
-    m_drawSystem->Shutdown();
-  m_drawSystem = nullptr;
-  m_inFrame = 0;
+    DeleteInHeap(m_fontRegistry);
+    m_fontRegistry = nullptr;
+    DeleteInHeap(m_screenFilter);
+    m_screenFilter = nullptr;
+    DestroyFadeSet();
+    DestroySceneLightSystem();
+    if (m_drawSystem != nullptr)
+        m_drawSystem->Shutdown();
+    m_drawSystem = nullptr;
+    m_inFrame = 0;
 }
 
 void CGraphicsSystem::PreFrame()
 {
-  if (m_fontRegistry != nullptr)
-    m_fontRegistry->FrameStep();
+    if (m_fontRegistry != nullptr)
+        m_fontRegistry->FrameStep();
 }
 
 void CGraphicsSystem::BeginFrame(uint8_t withScene)
 {
-  if (m_inFrame || m_drawSystem == nullptr)
-    return;
-  m_inFrame = 1;
-  m_drawSystem->BeginFrame(0);
-  if (m_screenFilter != nullptr)
-    m_screenFilter->BeginFrame(m_clearColour);
-  else
-    m_drawSystem->SetClearColour(m_clearColour);
-  if (withScene) {
-    if (m_renderManager != nullptr)
-      m_renderManager->BeginFrame(m_currentCamera);
-    if (g_sceneLightSystem != nullptr)
-      g_sceneLightSystem->BeginFrame();
-  }
+    if (m_inFrame || m_drawSystem == nullptr)
+        return;
+    m_inFrame = 1;
+    m_drawSystem->BeginFrame(0);
+    if (m_screenFilter != nullptr)
+        m_screenFilter->BeginFrame(m_clearColour);
+    else
+        m_drawSystem->SetClearColour(m_clearColour);
+    if (withScene) {
+        if (m_renderManager != nullptr)
+            m_renderManager->BeginFrame(m_currentCamera);
+        if (g_sceneLightSystem != nullptr)
+            g_sceneLightSystem->BeginFrame();
+    }
 }
 
 void CGraphicsSystem::EndFrame(uint32_t flags)
 {
-  if (!m_inFrame)
-    return;
-  if (m_renderManager != nullptr && m_renderManager->IsFrameOpen())
-    m_renderManager->Flush();
-  if (m_screenFilter != nullptr)
-    m_screenFilter->Draw();
-  m_drawSystem->EndFrame(flags);
-  m_inFrame = 0;
+    if (!m_inFrame)
+        return;
+    if (m_renderManager != nullptr && m_renderManager->IsFrameOpen())
+        m_renderManager->Flush();
+    if (m_screenFilter != nullptr)
+        m_screenFilter->Draw();
+    m_drawSystem->EndFrame(flags);
+    m_inFrame = 0;
 }
 
 void CGraphicsSystem::FillScreen(uint32_t colour)
 {
-  if (m_drawSystem != nullptr)
-    m_drawSystem->FillScreen(colour);
+    if (m_drawSystem != nullptr)
+        m_drawSystem->FillScreen(colour);
 }

@@ -15,20 +15,20 @@ extern const char* const kMaterialParamNames[kMaterialParamCount];
 class CMaterialManager
 {
 public:
-  explicit CMaterialManager(HeapId heap) : m_heap(heap) {}
-  ~CMaterialManager();
+    explicit CMaterialManager(HeapId heap) : m_heap(heap) {}
+    ~CMaterialManager();
 
-  // Registers the built-in material kinds on the manager's heap. The kinds
-  // come with the model renderer: until then nothing is registered and the
-  // result is true (GetRegistry stays null).
-  bool RegisterBuiltinKinds(const CMaterialParamNameMap& names);
+    // Registers the built-in material kinds on the manager's heap. The kinds
+    // come with the model renderer: until then nothing is registered and the
+    // result is true (GetRegistry stays null).
+    bool RegisterBuiltinKinds(const CMaterialParamNameMap& names);
 
-  HeapId GetHeap() const { return m_heap; }
-  CMaterialRegistry* GetRegistry() const { return m_registry; }
+    HeapId GetHeap() const { return m_heap; }
+    CMaterialRegistry* GetRegistry() const { return m_registry; }
 
 private:
-  HeapId m_heap;
-  CMaterialRegistry* m_registry = nullptr;
+    HeapId m_heap;
+    CMaterialRegistry* m_registry = nullptr;
 };
 
 // Returns the existing manager when there is one; null when the allocation

@@ -24,5 +24,5 @@ float FastCosOf(const float* angle);
 // that order; radians), then translation.
 void BuildSrtMatrix(Matrix44* out, const Vector4& scale, const Vector4& rotation, const Vector4& translation);
 // The SRT matrix followed by the parent: out = SRT · parent.
-void BuildSrtMatrixWithParent(Matrix44* out, const Matrix44& parent, const Vector4& scale,
-                              const Vector4& rotation, const Vector4& translation);
+void BuildSrtMatrixWithParent(Matrix44* out, const Matrix44& parent, const Vector4& scale, const Vector4& rotation,
+                              const Vector4& translation);

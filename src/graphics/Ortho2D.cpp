@@ -4,25 +4,25 @@
 
 int32_t BeginOrtho2D(int32_t, float nearZ, float farZ)
 {
-  plat::GumMatrixMode(plat::kGuView);
-  plat::GumPushMatrix();
-  plat::GumLoadIdentity();
-  plat::GumMatrixMode(plat::kGuProjection);
-  plat::GumPushMatrix();
-  plat::GumLoadIdentity();
-  plat::GumOrtho(0, 480, 272, 0, -nearZ, -farZ);
-  plat::GumUpdateMatrix();
-  plat::GumMatrixMode(plat::kGuModel);
-  plat::GumLoadIdentity();
-  return 1;
+    plat::GumMatrixMode(plat::kGuView);
+    plat::GumPushMatrix();
+    plat::GumLoadIdentity();
+    plat::GumMatrixMode(plat::kGuProjection);
+    plat::GumPushMatrix();
+    plat::GumLoadIdentity();
+    plat::GumOrtho(0, 480, 272, 0, -nearZ, -farZ);
+    plat::GumUpdateMatrix();
+    plat::GumMatrixMode(plat::kGuModel);
+    plat::GumLoadIdentity();
+    return 1;
 }
 
 void EndOrtho2D()
 {
-  plat::GumMatrixMode(plat::kGuProjection);
-  plat::GumPopMatrix();
-  plat::GumMatrixMode(plat::kGuView);
-  plat::GumPopMatrix();
-  plat::GumUpdateMatrix();
-  plat::GumMatrixMode(plat::kGuModel);
+    plat::GumMatrixMode(plat::kGuProjection);
+    plat::GumPopMatrix();
+    plat::GumMatrixMode(plat::kGuView);
+    plat::GumPopMatrix();
+    plat::GumUpdateMatrix();
+    plat::GumMatrixMode(plat::kGuModel);
 }

@@ -8,14 +8,14 @@ class CCamera;
 class CRenderManager
 {
 public:
-  // Hands the camera (when set) to the draw system and opens the frame.
-  void BeginFrame(CCamera* camera);
-  // Draws the buckets and closes the frame; nothing when it is not open.
-  void Flush();
-  bool IsFrameOpen() const { return m_frameOpen; }
+    // Hands the camera (when set) to the draw system and opens the frame.
+    void BeginFrame(CCamera* camera);
+    // Draws the buckets and closes the frame; nothing when it is not open.
+    void Flush();
+    bool IsFrameOpen() const { return m_frameOpen; }
 
 private:
-  bool m_frameOpen = false;
+    bool m_frameOpen = false;
 };
 
 // The manager made at graphics start-up (system heap); returns the existing

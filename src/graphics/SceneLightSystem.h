@@ -8,27 +8,27 @@
 class CSceneLightSystem
 {
 public:
-  CSceneLightSystem(int32_t lightSets, int32_t fogTracks) : m_lightSetCount(lightSets), m_fogTrackCount(fogTracks) {}
+    CSceneLightSystem(int32_t lightSets, int32_t fogTracks) : m_lightSetCount(lightSets), m_fogTrackCount(fogTracks) {}
 
-  void BeginFrame()
-  {
-    m_currentLightSet = -2;
-    m_currentFog = -2;
-  }
-  int32_t GetLightSetCount() const { return m_lightSetCount; }
-  int32_t GetFogTrackCount() const { return m_fogTrackCount; }
-  // −1: an instance's own lights were applied last; −2: nothing this frame.
-  int32_t GetCurrentLightSet() const { return m_currentLightSet; }
-  void SetCurrentLightSet(int32_t id) { m_currentLightSet = id; }
-  // −1: no fog.
-  int32_t GetCurrentFog() const { return m_currentFog; }
-  void SetCurrentFog(int32_t id) { m_currentFog = id; }
+    void BeginFrame()
+    {
+        m_currentLightSet = -2;
+        m_currentFog = -2;
+    }
+    int32_t GetLightSetCount() const { return m_lightSetCount; }
+    int32_t GetFogTrackCount() const { return m_fogTrackCount; }
+    // −1: an instance's own lights were applied last; −2: nothing this frame.
+    int32_t GetCurrentLightSet() const { return m_currentLightSet; }
+    void SetCurrentLightSet(int32_t id) { m_currentLightSet = id; }
+    // −1: no fog.
+    int32_t GetCurrentFog() const { return m_currentFog; }
+    void SetCurrentFog(int32_t id) { m_currentFog = id; }
 
 private:
-  int32_t m_lightSetCount;
-  int32_t m_fogTrackCount;
-  int32_t m_currentLightSet = -1;
-  int32_t m_currentFog = -1;
+    int32_t m_lightSetCount;
+    int32_t m_fogTrackCount;
+    int32_t m_currentLightSet = -1;
+    int32_t m_currentFog = -1;
 };
 
 // The singleton (it may be absent).

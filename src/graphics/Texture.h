@@ -9,15 +9,15 @@
 class CTexture
 {
 public:
-  CTexture() = default;
-  virtual ~CTexture() = default;
+    CTexture() = default;
+    virtual ~CTexture() = default;
 
-  // Writes the image's texture state into the list being recorded. 1, or 0
-  // when the list had no room.
-  int32_t Bind();
+    // Writes the image's texture state into the list being recorded. 1, or 0
+    // when the list had no room.
+    int32_t Bind();
 
-  TextureState& GetState() { return m_state; }
+    TextureState& GetState() { return m_state; }
 
 private:
-  TextureState m_state;
+    TextureState m_state;
 };

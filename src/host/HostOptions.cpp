@@ -7,139 +7,139 @@ namespace {
 
 bool ParseCount(std::string_view text, uint64_t& value)
 {
-  if (text.empty())
-    return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size();
+    if (text.empty())
+        return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-} // namespace
+}  // namespace
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error)
 {
-  options = HostOptions{};
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (arg.starts_with("--")) {
-      if (size_t eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-      }
-    }
-    // Takes the option's value from "--name=value" or the next argument.
-    auto value = [&](std::string_view& out) {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
+    options = HostOptions{};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+        // Takes the option's value from "--name=value" or the next argument.
+        auto value = [&](std::string_view& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
 
-    std::string_view v;
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-    } else if (name == "--headless") {
-      options.headless = true;
-    } else if (name == "--disc") {
-      if (!value(v))
-        return false;
-      options.disc = v;
-    } else if (name == "--memstick") {
-      if (!value(v))
-        return false;
-      options.memStick = v;
-    } else if (name == "--frames") {
-      if (!value(v))
-        return false;
-      uint64_t frames = 0;
-      if (!ParseCount(v, frames)) {
-        error = "--frames needs a whole number, not '" + std::string(v) + "'";
-        return false;
-      }
-      options.frames = frames;
-    } else if (name == "--script") {
-      if (!value(v))
-        return false;
-      options.script = v;
-    } else if (name == "--virtual-clock") {
-      uint64_t start = kDefaultVirtualClockStart;
-      if (inlineValue && !ParseCount(*inlineValue, start)) {
-        error = "--virtual-clock=START needs a whole number of microseconds";
-        return false;
-      }
-      options.virtualClock = start;
-    } else if (name == "--parent-keys") {
-      if (!value(v))
-        return false;
-      options.parentKeys = v;
-    } else if (name == "--dump-file") {
-      if (!value(v))
-        return false;
-      // Game paths hold a colon themselves: the last one separates.
-      const size_t colon = v.rfind(':');
-      if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size() ||
-          v.substr(0, colon).find(':') == std::string_view::npos) {
-        error = "--dump-file needs GAMEPATH:FILE";
-        return false;
-      }
-      options.dumps.push_back({std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))});
-    } else if (name == "--install-key") {
-      if (!value(v))
-        return false;
-      options.installKey = v;
-    } else if (name == "--screenshot-at") {
-      if (!value(v))
-        return false;
-      const size_t colon = v.find(':');
-      uint64_t frame = 0;
-      if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) ||
-          colon + 1 == v.size()) {
-        error = "--screenshot-at needs FRAME:FILE";
-        return false;
-      }
-      options.screenshots.push_back({frame, std::string(v.substr(colon + 1))});
-    } else if (arg.starts_with("-") && arg.size() > 1) {
-      error = "unknown option " + std::string(arg);
-      return false;
-    } else if (options.disc.empty()) {
-      options.disc = arg;
-    } else {
-      error = "more than one disc given";
-      return false;
+        std::string_view v;
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--disc") {
+            if (!value(v))
+                return false;
+            options.disc = v;
+        } else if (name == "--memstick") {
+            if (!value(v))
+                return false;
+            options.memStick = v;
+        } else if (name == "--frames") {
+            if (!value(v))
+                return false;
+            uint64_t frames = 0;
+            if (!ParseCount(v, frames)) {
+                error = "--frames needs a whole number, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.frames = frames;
+        } else if (name == "--script") {
+            if (!value(v))
+                return false;
+            options.script = v;
+        } else if (name == "--virtual-clock") {
+            uint64_t start = kDefaultVirtualClockStart;
+            if (inlineValue && !ParseCount(*inlineValue, start)) {
+                error = "--virtual-clock=START needs a whole number of microseconds";
+                return false;
+            }
+            options.virtualClock = start;
+        } else if (name == "--parent-keys") {
+            if (!value(v))
+                return false;
+            options.parentKeys = v;
+        } else if (name == "--dump-file") {
+            if (!value(v))
+                return false;
+            // Game paths hold a colon themselves: the last one separates.
+            const size_t colon = v.rfind(':');
+            if (colon == std::string_view::npos || colon == 0 || colon + 1 == v.size() ||
+                v.substr(0, colon).find(':') == std::string_view::npos) {
+                error = "--dump-file needs GAMEPATH:FILE";
+                return false;
+            }
+            options.dumps.push_back({std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))});
+        } else if (name == "--install-key") {
+            if (!value(v))
+                return false;
+            options.installKey = v;
+        } else if (name == "--screenshot-at") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--screenshot-at needs FRAME:FILE";
+                return false;
+            }
+            options.screenshots.push_back({frame, std::string(v.substr(colon + 1))});
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        } else if (options.disc.empty()) {
+            options.disc = arg;
+        } else {
+            error = "more than one disc given";
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 std::string HostUsage(const char* program)
 {
-  return std::string("usage: ") + program + " [options] [DISC]\n"
-         "Runs the game on a disc: a folder holding PSP_GAME/USRDIR/... or an ISO 9660 image.\n"
-         "\n"
-         "  DISC, --disc PATH      the disc folder or image (default: the sample disc of the build)\n"
-         "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
-         "                         else ~/.local/share/lumitara/ms0); made when missing\n"
-         "  --headless             no window: frames are drawn off screen\n"
-         "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"
-         "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
-         "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"
-         "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
-         "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
-         "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
-         "                         microseconds (default 1000000)\n"
-         "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
-         "                         of the sample disc)\n"
-         "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
-         "                         disc's)\n"
-         "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
-         "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
-         "                         with the game's loader and write its bytes to FILE; repeatable\n"
-         "  --help                 this text\n";
+    return std::string("usage: ") + program +
+           " [options] [DISC]\n"
+           "Runs the game on a disc: a folder holding PSP_GAME/USRDIR/... or an ISO 9660 image.\n"
+           "\n"
+           "  DISC, --disc PATH      the disc folder or image (default: the sample disc of the build)\n"
+           "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
+           "                         else ~/.local/share/lumitara/ms0); made when missing\n"
+           "  --headless             no window: frames are drawn off screen\n"
+           "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"
+           "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
+           "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"
+           "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
+           "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
+           "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
+           "                         microseconds (default 1000000)\n"
+           "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
+           "                         of the sample disc)\n"
+           "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
+           "                         disc's)\n"
+           "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
+           "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
+           "                         with the game's loader and write its bytes to FILE; repeatable\n"
+           "  --help                 this text\n";
 }

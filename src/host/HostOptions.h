@@ -7,26 +7,29 @@
 
 // The host's settings. The game never sees them: the host hands each to the
 // platform layer before the game starts.
-struct HostOptions {
-  std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
-  std::string memStick;  // empty: the default folder under the user's data directory
-  bool headless = false;
-  std::optional<uint64_t> frames;        // stop after this many frames
-  std::string script;                    // host script file
-  std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
-  std::string parentKeys;                // 88-byte file of the parent module's key pieces
-  std::string installKey;                // 32 hex digits: the installed copy's key
-  struct Screenshot {
-    uint64_t frame;
-    std::string path;
-  };
-  std::vector<Screenshot> screenshots;
-  struct Dump {
-    std::string gamePath;  // read with the game's own loader after frame 1
-    std::string hostPath;
-  };
-  std::vector<Dump> dumps;
-  bool help = false;
+struct HostOptions
+{
+    std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
+    std::string memStick;  // empty: the default folder under the user's data directory
+    bool headless = false;
+    std::optional<uint64_t> frames;        // stop after this many frames
+    std::string script;                    // host script file
+    std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
+    std::string parentKeys;                // 88-byte file of the parent module's key pieces
+    std::string installKey;                // 32 hex digits: the installed copy's key
+    struct Screenshot
+    {
+        uint64_t frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+    struct Dump
+    {
+        std::string gamePath;  // read with the game's own loader after frame 1
+        std::string hostPath;
+    };
+    std::vector<Dump> dumps;
+    bool help = false;
 };
 
 inline constexpr uint64_t kDefaultVirtualClockStart = 1000000;

@@ -26,9 +26,10 @@
 
 namespace {
 
-struct HostRun {
-  HostOptions options;
-  plat::HostScript script;
+struct HostRun
+{
+    HostOptions options;
+    plat::HostScript script;
 };
 
 HostRun s_run;
@@ -37,114 +38,111 @@ using ScriptHandler = bool (*)(std::string_view verb, std::span<const std::strin
 
 // Each platform module that owns script verbs, tried in turn.
 constexpr ScriptHandler kScriptHandlers[] = {
-    &plat::PadHandleScriptEvent,
-    &plat::KernelHandleScriptEvent,
-    &plat::IoHandleScriptEvent,
-    &plat::UmdHandleScriptEvent,
-    &plat::DisplayHandleScriptEvent,
+    &plat::PadHandleScriptEvent, &plat::KernelHandleScriptEvent,  &plat::IoHandleScriptEvent,
+    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent,
 };
 
 // Reads each file with the game's own synchronous load and writes what it
 // returned (nothing when the load failed).
 void DumpFiles()
 {
-  for (const HostOptions::Dump& dump : s_run.options.dumps) {
-    CIndexedHeapBuffer buffer(kHeapGameResource);
-    const int32_t size = LoadFileSync(buffer, dump.gamePath.c_str(), false);
-    const size_t bytes = size > 0 && buffer.GetData() != nullptr ? static_cast<size_t>(size) : 0;
-    std::string error;
-    if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
-      std::fprintf(stderr, "lumitara: %s\n", error.c_str());
-    std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
-  }
+    for (const HostOptions::Dump& dump : s_run.options.dumps) {
+        CIndexedHeapBuffer buffer(kHeapGameResource);
+        const int32_t size = LoadFileSync(buffer, dump.gamePath.c_str(), false);
+        const size_t bytes = size > 0 && buffer.GetData() != nullptr ? static_cast<size_t>(size) : 0;
+        std::string error;
+        if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
+            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+        std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
+    }
 }
 
 void DispatchFrame(uint64_t frame)
 {
-  for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
-    HostDispatchScriptEvent(event);
+    for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
+        HostDispatchScriptEvent(event);
 }
 
-} // namespace
+}  // namespace
 
 bool HostDispatchScriptEvent(const plat::HostScriptEvent& event)
 {
-  std::vector<std::string_view> args(event.args.begin(), event.args.end());
-  for (ScriptHandler handler : kScriptHandlers)
-    if (handler(event.verb, args))
-      return true;
-  std::fprintf(stderr, "lumitara: script line %u: unknown verb '%s'\n", event.line, event.verb.c_str());
-  return false;
+    std::vector<std::string_view> args(event.args.begin(), event.args.end());
+    for (ScriptHandler handler : kScriptHandlers)
+        if (handler(event.verb, args))
+            return true;
+    std::fprintf(stderr, "lumitara: script line %u: unknown verb '%s'\n", event.line, event.verb.c_str());
+    return false;
 }
 
 bool HostStart(const HostOptions& options, std::string& error)
 {
-  s_run.options = options;
+    s_run.options = options;
 
-  const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
-  if (disc.empty()) {
-    error = "no disc given and no sample disc built";
-    return false;
-  }
-  if (!plat::UmdMountDisc(disc)) {
-    error = "no disc at " + disc + " (a folder holding PSP_GAME/... or an ISO 9660 image)";
-    return false;
-  }
-  std::string memStick = options.memStick.empty() ? plat::HostDefaultMemoryStickFolder() : options.memStick;
-  if (!plat::HostEnsureFolder(memStick, error))
-    return false;
-  plat::IoMapDevice("ms0:", memStick);
-
-  if (!options.installKey.empty()) {
-    uint8_t key[plat::kInstallKeyBytes];
-    if (!plat::ParseInstallKey(options.installKey, key)) {
-      error = "--install-key needs 32 hex digits";
-      return false;
+    const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
+    if (disc.empty()) {
+        error = "no disc given and no sample disc built";
+        return false;
     }
-    plat::SetInstallKey(key);
-  }
-  if (!options.parentKeys.empty() && !plat::LoadParentModuleKeys(options.parentKeys, error))
-    return false;
+    if (!plat::UmdMountDisc(disc)) {
+        error = "no disc at " + disc + " (a folder holding PSP_GAME/... or an ISO 9660 image)";
+        return false;
+    }
+    std::string memStick = options.memStick.empty() ? plat::HostDefaultMemoryStickFolder() : options.memStick;
+    if (!plat::HostEnsureFolder(memStick, error))
+        return false;
+    plat::IoMapDevice("ms0:", memStick);
 
-  if (!options.script.empty() && !s_run.script.Load(options.script)) {
-    error = "script " + options.script + ": " + s_run.script.Error();
-    return false;
-  }
+    if (!options.installKey.empty()) {
+        uint8_t key[plat::kInstallKeyBytes];
+        if (!plat::ParseInstallKey(options.installKey, key)) {
+            error = "--install-key needs 32 hex digits";
+            return false;
+        }
+        plat::SetInstallKey(key);
+    }
+    if (!options.parentKeys.empty() && !plat::LoadParentModuleKeys(options.parentKeys, error))
+        return false;
 
-  if (options.virtualClock) {
-    plat::UseVirtualClock(*options.virtualClock);
-    // Static initialisation seeded the generators from the host clock; seed
-    // them again from the virtual one so that such runs repeat exactly.
-    for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
-      GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
-  }
-  plat::DisplaySetHeadless(options.headless);
+    if (!options.script.empty() && !s_run.script.Load(options.script)) {
+        error = "script " + options.script + ": " + s_run.script.Error();
+        return false;
+    }
 
-  plat::SetFrameHook(&HostOnFrame, nullptr);
-  DispatchFrame(0);
-  if (options.frames && *options.frames == 0)
-    HostOnFrame(0, nullptr);
-  return true;
+    if (options.virtualClock) {
+        plat::UseVirtualClock(*options.virtualClock);
+        // Static initialisation seeded the generators from the host clock; seed
+        // them again from the virtual one so that such runs repeat exactly.
+        for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
+            GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
+    }
+    plat::DisplaySetHeadless(options.headless);
+
+    plat::SetFrameHook(&HostOnFrame, nullptr);
+    DispatchFrame(0);
+    if (options.frames && *options.frames == 0)
+        HostOnFrame(0, nullptr);
+    return true;
 }
 
 void HostOnFrame(uint64_t framesDone, void*)
 {
-  const HostOptions& options = s_run.options;
-  for (const HostOptions::Screenshot& shot : options.screenshots) {
-    if (shot.frame != framesDone)
-      continue;
-    if (plat::DisplayWriteScreenshot(shot.path.c_str()))
-      std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
-                  shot.path.c_str());
-    else
-      std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
-                   static_cast<unsigned long long>(framesDone), shot.path.c_str());
-  }
-  if (framesDone == 1)
-    DumpFiles();
-  if (options.frames && framesDone >= *options.frames) {
-    std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
-    plat::ExitGame(0);
-  }
-  DispatchFrame(framesDone);
+    const HostOptions& options = s_run.options;
+    for (const HostOptions::Screenshot& shot : options.screenshots) {
+        if (shot.frame != framesDone)
+            continue;
+        if (plat::DisplayWriteScreenshot(shot.path.c_str()))
+            std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
+                        shot.path.c_str());
+        else
+            std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
+                         static_cast<unsigned long long>(framesDone), shot.path.c_str());
+    }
+    if (framesDone == 1)
+        DumpFiles();
+    if (options.frames && framesDone >= *options.frames) {
+        std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
+        plat::ExitGame(0);
+    }
+    DispatchFrame(framesDone);
 }

@@ -11,7 +11,7 @@ CUiSystem::CUiSystem()
     m_values[49] = 3;
     m_values[15] = 8000;
     m_values[8] = 1;
-    m_values[92] = -1; // no message-box answer pending
+    m_values[92] = -1;  // no message-box answer pending
 }
 
 void CUiSystem::Create()
@@ -28,30 +28,15 @@ void CUiSystem::Destroy()
     g_uiSystem = nullptr;
 }
 
-void CUiSystem::CreateMenuSystems()
-{
-    plat::TraceCall("CUiSystem::CreateMenuSystems");
-}
+void CUiSystem::CreateMenuSystems() { plat::TraceCall("CUiSystem::CreateMenuSystems"); }
 
-void CUiSystem::DestroyMenuSystems()
-{
-    plat::TraceCall("CUiSystem::DestroyMenuSystems");
-}
+void CUiSystem::DestroyMenuSystems() { plat::TraceCall("CUiSystem::DestroyMenuSystems"); }
 
-void CUiSystem::Update(float)
-{
-    plat::TraceCall("CUiSystem::Update");
-}
+void CUiSystem::Update(float) { plat::TraceCall("CUiSystem::Update"); }
 
-void CUiSystem::Submit()
-{
-    plat::TraceCall("CUiSystem::Submit");
-}
+void CUiSystem::Submit() { plat::TraceCall("CUiSystem::Submit"); }
 
-uint8_t CUiSystem::FlagAt(int32_t flag) const
-{
-    return flag >= 0 && flag < kFlagCount ? m_flags[flag] : 0;
-}
+uint8_t CUiSystem::FlagAt(int32_t flag) const { return flag >= 0 && flag < kFlagCount ? m_flags[flag] : 0; }
 
 void CUiSystem::SetFlagAt(int32_t flag, int32_t value)
 {
@@ -59,10 +44,7 @@ void CUiSystem::SetFlagAt(int32_t flag, int32_t value)
         m_flags[flag] = static_cast<uint8_t>(value & 0xFF);
 }
 
-int32_t CUiSystem::ValueAt(int32_t index) const
-{
-    return index >= 0 && index < kValueCount ? m_values[index] : 0;
-}
+int32_t CUiSystem::ValueAt(int32_t index) const { return index >= 0 && index < kValueCount ? m_values[index] : 0; }
 
 void CUiSystem::SetValueAt(int32_t index, int32_t value)
 {
@@ -76,10 +58,7 @@ void UiFlagSet(int32_t flag, int32_t value)
         g_uiSystem->SetFlagAt(flag, value);
 }
 
-uint8_t UiFlagGet(int32_t flag)
-{
-    return g_uiSystem != nullptr ? g_uiSystem->FlagAt(flag) : 0;
-}
+uint8_t UiFlagGet(int32_t flag) { return g_uiSystem != nullptr ? g_uiSystem->FlagAt(flag) : 0; }
 
 void UiValueSet(int32_t index, int32_t value)
 {
@@ -87,7 +66,4 @@ void UiValueSet(int32_t index, int32_t value)
         g_uiSystem->SetValueAt(index, value);
 }
 
-int32_t UiValueGet(int32_t index)
-{
-    return g_uiSystem != nullptr ? g_uiSystem->ValueAt(index) : 0;
-}
+int32_t UiValueGet(int32_t index) { return g_uiSystem != nullptr ? g_uiSystem->ValueAt(index) : 0; }

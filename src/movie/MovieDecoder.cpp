@@ -4,14 +4,8 @@ namespace {
 
 CMovieDecoder* s_decoder = nullptr;
 
-} // namespace
+}  // namespace
 
-void SetMovieDecoder(CMovieDecoder* decoder)
-{
-    s_decoder = decoder;
-}
+void SetMovieDecoder(CMovieDecoder* decoder) { s_decoder = decoder; }
 
-CMovieDecoder* GetMovieDecoder()
-{
-    return s_decoder;
-}
+CMovieDecoder* GetMovieDecoder() { return s_decoder; }

@@ -2,10 +2,7 @@
 
 #include "movie/MovieDecoder.h"
 
-CMoviePlayer::~CMoviePlayer()
-{
-    Close();
-}
+CMoviePlayer::~CMoviePlayer() { Close(); }
 
 bool CMoviePlayer::Open(const char* path, int32_t bufferSetting, int32_t playSetting, uint8_t option)
 {
@@ -32,8 +29,7 @@ int32_t CMoviePlayer::Update()
 {
     if (m_decoder == nullptr || m_playing == 0)
         return 0;
-    if (m_skipRequest != 0 || !m_decoder->Advance())
-    {
+    if (m_skipRequest != 0 || !m_decoder->Advance()) {
         Close();
         return 0;
     }

@@ -5,15 +5,9 @@
 
 CNetSession* g_netSession = nullptr;
 
-void CNetSession::Update(float)
-{
-    plat::TraceCall("CNetSession::Update");
-}
+void CNetSession::Update(float) { plat::TraceCall("CNetSession::Update"); }
 
-void CNetSession::PostUpdate(float)
-{
-    plat::TraceCall("CNetSession::PostUpdate");
-}
+void CNetSession::PostUpdate(float) { plat::TraceCall("CNetSession::PostUpdate"); }
 
 void NetSessionCreate()
 {
@@ -29,7 +23,4 @@ void NetSessionDestroy()
     g_netSession = nullptr;
 }
 
-bool NetIsAdhocMode()
-{
-    return g_netSession != nullptr && g_netSession->IsAdhocMode();
-}
+bool NetIsAdhocMode() { return g_netSession != nullptr && g_netSession->IsAdhocMode(); }

@@ -12,21 +12,15 @@ CAiLogicBank* s_aiLogicBank = nullptr;
 constexpr int32_t kSuggestParamKey = 30;
 constexpr uint32_t kAffordanceEntrySize = 4;
 
-bool EntrySet(const CParamRowView& row, uint32_t entry)
-{
-    return row.S16(entry * kAffordanceEntrySize) != 0;
-}
+bool EntrySet(const CParamRowView& row, uint32_t entry) { return row.S16(entry * kAffordanceEntrySize) != 0; }
 
-int16_t EntryValue(const CParamRowView& row, uint32_t entry)
-{
-    return row.S16(entry * kAffordanceEntrySize + 2);
-}
+int16_t EntryValue(const CParamRowView& row, uint32_t entry) { return row.S16(entry * kAffordanceEntrySize + 2); }
 
 }  // namespace
 
 const int32_t AiLogicKindIds[kAiLogicKindCount] = {
-    1080, 1400, 1410, 1420, 1440, 1520, 1530, 1540, 1550, 1560, 1570, 1580, 1590,
-    1610, 1620, 1630, 1640, 1650, 1660, 1670, 9950, 9952, 9954, 9955, 9961, 9963,
+    1080, 1400, 1410,  1420,  1440,  1520,  1530,  1540,  1550,  1560,  1570,  1580,  1590,
+    1610, 1620, 1630,  1640,  1650,  1660,  1670,  9950,  9952,  9954,  9955,  9961,  9963,
     9969, 9975, 11080, 11420, 11440, 11560, 11570, 11580, 11640, 11650, 19950, 19952, 19969,
 };
 
@@ -63,8 +57,8 @@ void CAiLogicBank::FillSuggestEntries()
     CParamManager* params = GetParamManager();
     for (int32_t kind = 0; kind < kAiLogicKindCount; ++kind) {
         const int32_t id = AiLogicKindIds[kind];
-        m_suggest[kind].row = params == nullptr ? CParamRowView{}
-                                                : params->GetRowView(kSuggestParamKey, static_cast<uint32_t>(id));
+        m_suggest[kind].row =
+            params == nullptr ? CParamRowView{} : params->GetRowView(kSuggestParamKey, static_cast<uint32_t>(id));
         m_suggest[kind].logicId = id;
     }
 }

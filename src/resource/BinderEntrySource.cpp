@@ -83,7 +83,4 @@ const uint8_t* CBinderEntrySource::FindByName(const char* name, int32_t* outSize
     return nullptr;
 }
 
-int32_t CBinderEntrySource::Query() const
-{
-    return m_overlay != nullptr ? m_overlay->Query() : 0;
-}
+int32_t CBinderEntrySource::Query() const { return m_overlay != nullptr ? m_overlay->Query() : 0; }

@@ -7,12 +7,6 @@ CChrActionManager* g_chrActionManager = nullptr;
 
 CChrActionManager::CChrActionManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CChrActionManager::Create()
-{
-    CreateResourceKindManager(g_chrActionManager);
-}
+void CChrActionManager::Create() { CreateResourceKindManager(g_chrActionManager); }
 
-void CChrActionManager::Destroy()
-{
-    DestroyResourceKindManager(g_chrActionManager);
-}
+void CChrActionManager::Destroy() { DestroyResourceKindManager(g_chrActionManager); }

@@ -7,12 +7,6 @@ CChrAnimBinderManager* g_chrAnimBinderManager = nullptr;
 
 CChrAnimBinderManager::CChrAnimBinderManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CChrAnimBinderManager::Create()
-{
-    CreateResourceKindManager(g_chrAnimBinderManager);
-}
+void CChrAnimBinderManager::Create() { CreateResourceKindManager(g_chrAnimBinderManager); }
 
-void CChrAnimBinderManager::Destroy()
-{
-    DestroyResourceKindManager(g_chrAnimBinderManager);
-}
+void CChrAnimBinderManager::Destroy() { DestroyResourceKindManager(g_chrAnimBinderManager); }

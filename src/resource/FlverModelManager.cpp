@@ -7,12 +7,6 @@ CFlverModelManager* g_flverModelManager = nullptr;
 
 CFlverModelManager::CFlverModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CFlverModelManager::Create()
-{
-    CreateResourceKindManager(g_flverModelManager);
-}
+void CFlverModelManager::Create() { CreateResourceKindManager(g_flverModelManager); }
 
-void CFlverModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_flverModelManager);
-}
+void CFlverModelManager::Destroy() { DestroyResourceKindManager(g_flverModelManager); }

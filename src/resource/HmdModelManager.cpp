@@ -7,12 +7,6 @@ CHmdModelManager* g_hmdModelManager = nullptr;
 
 CHmdModelManager::CHmdModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CHmdModelManager::Create()
-{
-    CreateResourceKindManager(g_hmdModelManager);
-}
+void CHmdModelManager::Create() { CreateResourceKindManager(g_hmdModelManager); }
 
-void CHmdModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_hmdModelManager);
-}
+void CHmdModelManager::Destroy() { DestroyResourceKindManager(g_hmdModelManager); }

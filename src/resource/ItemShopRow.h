@@ -17,7 +17,7 @@ public:
     bool IsValid() const { return m_row.IsValid(); }
     const CParamRowView& GetRow() const { return m_row; }
     int32_t GetId() const { return m_id; }
-    int32_t GetValue0() const { return m_row.S32(0); } // the item id
+    int32_t GetValue0() const { return m_row.S32(0); }  // the item id
     int32_t GetValue4() const { return m_row.S32(4); }
     int32_t GetByte8() const { return m_row.U8(8); }
 

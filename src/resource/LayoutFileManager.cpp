@@ -7,12 +7,6 @@ CLayoutFileManager* g_layoutFileManager = nullptr;
 
 CLayoutFileManager::CLayoutFileManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CLayoutFileManager::Create()
-{
-    CreateResourceKindManager(g_layoutFileManager);
-}
+void CLayoutFileManager::Create() { CreateResourceKindManager(g_layoutFileManager); }
 
-void CLayoutFileManager::Destroy()
-{
-    DestroyResourceKindManager(g_layoutFileManager);
-}
+void CLayoutFileManager::Destroy() { DestroyResourceKindManager(g_layoutFileManager); }

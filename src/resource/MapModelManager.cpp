@@ -7,12 +7,6 @@ CMapModelManager* g_mapModelManager = nullptr;
 
 CMapModelManager::CMapModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CMapModelManager::Create()
-{
-    CreateResourceKindManager(g_mapModelManager);
-}
+void CMapModelManager::Create() { CreateResourceKindManager(g_mapModelManager); }
 
-void CMapModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_mapModelManager);
-}
+void CMapModelManager::Destroy() { DestroyResourceKindManager(g_mapModelManager); }

@@ -8,10 +8,7 @@ namespace {
 
 CMessageBank* g_messageBank = nullptr;
 
-bool IsSlot(int32_t slot)
-{
-    return slot >= 0 && slot < CMessageBank::kSlotCount;
-}
+bool IsSlot(int32_t slot) { return slot >= 0 && slot < CMessageBank::kSlotCount; }
 
 // A table made in heap and filled by fill; null (nothing left behind) when it
 // cannot be made or fill fails.
@@ -33,23 +30,50 @@ struct SlotFile
 };
 
 constexpr SlotFile kSlotFiles[] = {
-    {0, "MenuTitle.fmg"},          {1, "MenuQuest.fmg"},           {2, "Help.fmg"},
-    {3, "KeyGuide.fmg"},           {4, "Item.fmg"},                {5, "Dialog.fmg"},
-    {6, "TutorialTitle.fmg"},      {7, "TutorialBreif.fmg"},       {8, "CultureName.fmg"},
-    {10, "CultureBreif.fmg"},      {14, "ShockContents.fmg"},      {15, "Komio_Personality.fmg"},
-    {16, "RaceMenu.fmg"},          {17, "Gallery.fmg"},            {18, "VlgTutorialTitle.fmg"},
-    {19, "VlgTutorialBreif.fmg"},  {20, "Village_Profile.fmg"},    {100, "Komio_Name.fmg"},
-    {103, "QuestName.fmg"},        {104, "QuestBreif.fmg"},        {105, "QuestTarget.fmg"},
-    {107, "Trade.fmg"},            {108, "Divine.fmg"},            {109, "DivineResident.fmg"},
-    {110, "StaffRoll.fmg"},        {111, "Mewlin_Coat.fmg"},       {112, "RaceCommon.fmg"},
-    {113, "Monster_Name.fmg"},     {114, "Convert.fmg"},           {115, "TalvConvert.fmg"},
-    {116, "tc100.fmg"},            {117, "tc150.fmg"},             {118, "tc300.fmg"},
-    {119, "tc350.fmg"},            {120, "tc400.fmg"},             {121, "tc450.fmg"},
-    {122, "tc500.fmg"},            {123, "tc550.fmg"},             {325, "tc900.fmg"},
-    {326, "tc950.fmg"},            {327, "Forbidword.fmg"},
+    {0, "MenuTitle.fmg"},
+    {1, "MenuQuest.fmg"},
+    {2, "Help.fmg"},
+    {3, "KeyGuide.fmg"},
+    {4, "Item.fmg"},
+    {5, "Dialog.fmg"},
+    {6, "TutorialTitle.fmg"},
+    {7, "TutorialBreif.fmg"},
+    {8, "CultureName.fmg"},
+    {10, "CultureBreif.fmg"},
+    {14, "ShockContents.fmg"},
+    {15, "Komio_Personality.fmg"},
+    {16, "RaceMenu.fmg"},
+    {17, "Gallery.fmg"},
+    {18, "VlgTutorialTitle.fmg"},
+    {19, "VlgTutorialBreif.fmg"},
+    {20, "Village_Profile.fmg"},
+    {100, "Komio_Name.fmg"},
+    {103, "QuestName.fmg"},
+    {104, "QuestBreif.fmg"},
+    {105, "QuestTarget.fmg"},
+    {107, "Trade.fmg"},
+    {108, "Divine.fmg"},
+    {109, "DivineResident.fmg"},
+    {110, "StaffRoll.fmg"},
+    {111, "Mewlin_Coat.fmg"},
+    {112, "RaceCommon.fmg"},
+    {113, "Monster_Name.fmg"},
+    {114, "Convert.fmg"},
+    {115, "TalvConvert.fmg"},
+    {116, "tc100.fmg"},
+    {117, "tc150.fmg"},
+    {118, "tc300.fmg"},
+    {119, "tc350.fmg"},
+    {120, "tc400.fmg"},
+    {121, "tc450.fmg"},
+    {122, "tc500.fmg"},
+    {123, "tc550.fmg"},
+    {325, "tc900.fmg"},
+    {326, "tc950.fmg"},
+    {327, "Forbidword.fmg"},
 };
 
-} // namespace
+}  // namespace
 
 void CMessageBank::Create()
 {
@@ -63,10 +87,7 @@ void CMessageBank::Destroy()
     g_messageBank = nullptr;
 }
 
-CMessageBank* GetMessageBank()
-{
-    return g_messageBank;
-}
+CMessageBank* GetMessageBank() { return g_messageBank; }
 
 CMessageBank::~CMessageBank()
 {
@@ -126,15 +147,9 @@ const char* CMessageBank::GetNthMessage(int32_t slot, int32_t n, int32_t* outId)
     return table != nullptr ? table->GetNth(n, outId) : nullptr;
 }
 
-bool CMessageBank::IsLoaded(int32_t slot) const
-{
-    return GetTable(slot) != nullptr;
-}
+bool CMessageBank::IsLoaded(int32_t slot) const { return GetTable(slot) != nullptr; }
 
-bool CMessageBank::HasMessage(int32_t slot, int32_t id) const
-{
-    return GetMessage(slot, id) != nullptr;
-}
+bool CMessageBank::HasMessage(int32_t slot, int32_t id) const { return GetMessage(slot, id) != nullptr; }
 
 int32_t CMessageBank::GetMessageCount(int32_t slot) const
 {
@@ -142,10 +157,7 @@ int32_t CMessageBank::GetMessageCount(int32_t slot) const
     return table != nullptr ? table->GetCount() : -1;
 }
 
-CMessageTable* CMessageBank::GetTable(int32_t slot) const
-{
-    return IsSlot(slot) ? m_slots[slot] : nullptr;
-}
+CMessageTable* CMessageBank::GetTable(int32_t slot) const { return IsSlot(slot) ? m_slots[slot] : nullptr; }
 
 int32_t TalkIdToMessageSlot(int32_t talkId)
 {

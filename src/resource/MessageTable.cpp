@@ -36,14 +36,11 @@ Group ReadGroup(const uint8_t* image, uint32_t size, int32_t index)
     return group;
 }
 
-} // namespace
+}  // namespace
 
 CMessageTable::CMessageTable(CHeap* heap) : m_buffer(heap) {}
 
-CMessageTable::~CMessageTable()
-{
-    Release();
-}
+CMessageTable::~CMessageTable() { Release(); }
 
 bool CMessageTable::SetImage(const uint8_t* image, uint32_t size)
 {
@@ -232,7 +229,4 @@ const char* CMessageTable::GetNth(int32_t n, int32_t* outId) const
     return nullptr;
 }
 
-int32_t CMessageTable::GetCount() const
-{
-    return m_image != nullptr ? m_messageCount : -1;
-}
+int32_t CMessageTable::GetCount() const { return m_image != nullptr ? m_messageCount : -1; }

@@ -17,7 +17,7 @@ public:
     bool IsValid() const { return m_row.IsValid(); }
     const CParamRowView& GetRow() const { return m_row; }
     int32_t GetId() const { return m_id; }
-    int32_t GetValue0() const { return m_row.S16(0); } // a character id
+    int32_t GetValue0() const { return m_row.S16(0); }  // a character id
     int32_t GetSlotCount() const { return 5; }
     // int16 at 2 + 2i; -1 outside 0..4.
     int32_t GetSlotId(int32_t i) const { return (i < 0 || i > 4) ? -1 : m_row.S16(static_cast<uint32_t>(2 + 2 * i)); }

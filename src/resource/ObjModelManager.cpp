@@ -7,12 +7,6 @@ CObjModelManager* g_objModelManager = nullptr;
 
 CObjModelManager::CObjModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CObjModelManager::Create()
-{
-    CreateResourceKindManager(g_objModelManager);
-}
+void CObjModelManager::Create() { CreateResourceKindManager(g_objModelManager); }
 
-void CObjModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_objModelManager);
-}
+void CObjModelManager::Destroy() { DestroyResourceKindManager(g_objModelManager); }

@@ -12,7 +12,7 @@ class CGuestCardInfo
 public:
     virtual ~CGuestCardInfo() = default;
     virtual const char* GetPlayerName() const = 0;
-    virtual int16_t GetValue638() const = 0;        // stands for row offset 32
+    virtual int16_t GetValue638() const = 0;  // stands for row offset 32
     virtual uint8_t GetVoiceType() const = 0;
 };
 

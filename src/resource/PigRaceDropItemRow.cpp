@@ -3,14 +3,12 @@
 #include "foundation/util/RandomGenerator.h"
 #include "resource/ParamRowHelpers.h"
 
-CPigRaceDropItemRow::CPigRaceDropItemRow(int32_t id) : m_row(LookUpParamRow(kTableKey, static_cast<uint32_t>(id))), m_id(id)
+CPigRaceDropItemRow::CPigRaceDropItemRow(int32_t id)
+    : m_row(LookUpParamRow(kTableKey, static_cast<uint32_t>(id))), m_id(id)
 {
 }
 
-int32_t CPigRaceDropItemRow::PickDropItem() const
-{
-    return PickDropItem(GetRandomGenerator(kRandomRaceCharacters));
-}
+int32_t CPigRaceDropItemRow::PickDropItem() const { return PickDropItem(GetRandomGenerator(kRandomRaceCharacters)); }
 
 int32_t CPigRaceDropItemRow::PickDropItem(CRandomGenerator& source) const
 {

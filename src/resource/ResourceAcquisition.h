@@ -33,7 +33,7 @@ TEntry* Acquire(TManager* manager, TKey key, TMake& make, TLoad& load)
     return entry;
 }
 
-} // namespace acquisition_detail
+}  // namespace acquisition_detail
 
 // The acquisition protocol every resource kind follows, for the kinds' own
 // Acquire, AcquireAsync and AcquireFrom:

@@ -34,13 +34,12 @@ bool ManagerExists()
     return kInstance != nullptr;
 }
 
-CResourceManager* NoManager()
-{
-    return nullptr;
-}
+CResourceManager* NoManager() { return nullptr; }
 
-#define LUMITARA_MANAGER_ROW(cls, instance) \
-    {#cls, &cls::Create, &cls::Destroy, &ManagerOf<cls, instance>, &ManagerExists<cls, instance>}
+#define LUMITARA_MANAGER_ROW(cls, instance)                                                                            \
+    {                                                                                                                  \
+#cls, &cls::Create, &cls::Destroy, &ManagerOf < cls, instance>, &ManagerExists < cls, instance>                \
+    }
 
 constexpr ResourceManagerRow kRows[kResourceManagerRowCount] = {
     LUMITARA_MANAGER_ROW(CFileDataManager, g_fileDataManager),
@@ -68,12 +67,9 @@ constexpr ResourceManagerRow kRows[kResourceManagerRowCount] = {
 
 #undef LUMITARA_MANAGER_ROW
 
-} // namespace
+}  // namespace
 
-const ResourceManagerRow* GetResourceManagerRows()
-{
-    return kRows;
-}
+const ResourceManagerRow* GetResourceManagerRows() { return kRows; }
 
 void CreateResourceManagers()
 {

@@ -7,12 +7,6 @@ CSceneModelManager* g_sceneModelManager = nullptr;
 
 CSceneModelManager::CSceneModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CSceneModelManager::Create()
-{
-    CreateResourceKindManager(g_sceneModelManager);
-}
+void CSceneModelManager::Create() { CreateResourceKindManager(g_sceneModelManager); }
 
-void CSceneModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_sceneModelManager);
-}
+void CSceneModelManager::Destroy() { DestroyResourceKindManager(g_sceneModelManager); }

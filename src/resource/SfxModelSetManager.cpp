@@ -7,12 +7,6 @@ CSfxModelSetManager* g_sfxModelSetManager = nullptr;
 
 CSfxModelSetManager::CSfxModelSetManager() : CKeyedResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CSfxModelSetManager::Create()
-{
-    CreateResourceKindManager(g_sfxModelSetManager);
-}
+void CSfxModelSetManager::Create() { CreateResourceKindManager(g_sfxModelSetManager); }
 
-void CSfxModelSetManager::Destroy()
-{
-    DestroyResourceKindManager(g_sfxModelSetManager);
-}
+void CSfxModelSetManager::Destroy() { DestroyResourceKindManager(g_sfxModelSetManager); }

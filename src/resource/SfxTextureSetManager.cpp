@@ -5,14 +5,11 @@
 
 CSfxTextureSetManager* g_sfxTextureSetManager = nullptr;
 
-CSfxTextureSetManager::CSfxTextureSetManager() : CKeyedResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
-
-void CSfxTextureSetManager::Create()
+CSfxTextureSetManager::CSfxTextureSetManager()
+    : CKeyedResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount)
 {
-    CreateResourceKindManager(g_sfxTextureSetManager);
 }
 
-void CSfxTextureSetManager::Destroy()
-{
-    DestroyResourceKindManager(g_sfxTextureSetManager);
-}
+void CSfxTextureSetManager::Create() { CreateResourceKindManager(g_sfxTextureSetManager); }
+
+void CSfxTextureSetManager::Destroy() { DestroyResourceKindManager(g_sfxTextureSetManager); }

@@ -7,12 +7,6 @@ CTextureListManager* g_textureListManager = nullptr;
 
 CTextureListManager::CTextureListManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CTextureListManager::Create()
-{
-    CreateResourceKindManager(g_textureListManager);
-}
+void CTextureListManager::Create() { CreateResourceKindManager(g_textureListManager); }
 
-void CTextureListManager::Destroy()
-{
-    DestroyResourceKindManager(g_textureListManager);
-}
+void CTextureListManager::Destroy() { DestroyResourceKindManager(g_textureListManager); }

@@ -7,12 +7,6 @@ CTextureManager* g_textureManager = nullptr;
 
 CTextureManager::CTextureManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CTextureManager::Create()
-{
-    CreateResourceKindManager(g_textureManager);
-}
+void CTextureManager::Create() { CreateResourceKindManager(g_textureManager); }
 
-void CTextureManager::Destroy()
-{
-    DestroyResourceKindManager(g_textureManager);
-}
+void CTextureManager::Destroy() { DestroyResourceKindManager(g_textureManager); }

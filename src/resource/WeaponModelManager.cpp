@@ -7,12 +7,6 @@ CWeaponModelManager* g_weaponModelManager = nullptr;
 
 CWeaponModelManager::CWeaponModelManager() : CResourceManager(::GetHeap(kHeapGameResource), kDefaultBucketCount) {}
 
-void CWeaponModelManager::Create()
-{
-    CreateResourceKindManager(g_weaponModelManager);
-}
+void CWeaponModelManager::Create() { CreateResourceKindManager(g_weaponModelManager); }
 
-void CWeaponModelManager::Destroy()
-{
-    DestroyResourceKindManager(g_weaponModelManager);
-}
+void CWeaponModelManager::Destroy() { DestroyResourceKindManager(g_weaponModelManager); }

@@ -6,7 +6,7 @@ namespace {
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-} // namespace
+}  // namespace
 
 CDayNumber CDayNumber::FromDate(int32_t year, int32_t month, int32_t day)
 {

@@ -1,9 +1,6 @@
 #include "save/ImportedCat.h"
 
-CImportedCat::CImportedCat()
-{
-    Clear();
-}
+CImportedCat::CImportedCat() { Clear(); }
 
 int32_t CImportedCat::GetStat(int32_t kind) const
 {

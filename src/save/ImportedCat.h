@@ -41,11 +41,11 @@ public:
 
     // One value a row field stands for.
     enum Value : int32_t {
-        kValueNameId = 0,   // row offset 2
-        kValueTalkId,       // row u16 at 8
+        kValueNameId = 0,  // row offset 2
+        kValueTalkId,      // row u16 at 8
         kValue26,
-        kValueSubModelId,   // row offset 28
-        kValueModelId,      // row offset 30
+        kValueSubModelId,  // row offset 28
+        kValueModelId,     // row offset 30
         kValue32,
         kValue38,
         kValueByte66,

@@ -41,16 +41,26 @@ size_t CatOffset(int32_t k)
 int32_t CatValue(const CImportedCat& cat, int32_t value)
 {
     switch (value) {
-    case CImportedCat::kValueNameId: return cat.GetNameId();
-    case CImportedCat::kValueTalkId: return cat.GetTalkId();
-    case CImportedCat::kValue26: return cat.GetValue26();
-    case CImportedCat::kValueSubModelId: return cat.GetSubModelId();
-    case CImportedCat::kValueModelId: return cat.GetModelId();
-    case CImportedCat::kValue32: return cat.GetValue32();
-    case CImportedCat::kValue38: return cat.GetValue38();
-    case CImportedCat::kValueByte66: return cat.GetByte66();
-    case CImportedCat::kValueModelNumber: return cat.GetModelNumber();
-    default: return -1;
+    case CImportedCat::kValueNameId:
+        return cat.GetNameId();
+    case CImportedCat::kValueTalkId:
+        return cat.GetTalkId();
+    case CImportedCat::kValue26:
+        return cat.GetValue26();
+    case CImportedCat::kValueSubModelId:
+        return cat.GetSubModelId();
+    case CImportedCat::kValueModelId:
+        return cat.GetModelId();
+    case CImportedCat::kValue32:
+        return cat.GetValue32();
+    case CImportedCat::kValue38:
+        return cat.GetValue38();
+    case CImportedCat::kValueByte66:
+        return cat.GetByte66();
+    case CImportedCat::kValueModelNumber:
+        return cat.GetModelNumber();
+    default:
+        return -1;
     }
 }
 
@@ -111,7 +121,7 @@ void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
     }
 }
 
-} // namespace
+}  // namespace
 
 CPlayerProfile::CPlayerProfile() = default;
 

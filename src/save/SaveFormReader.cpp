@@ -14,15 +14,9 @@ bool CSaveFormReader::Fits(size_t offset, size_t count)
 
 uint8_t CSaveFormReader::GetU8(size_t offset) { return Fits(offset, 1) ? m_bytes[offset] : 0; }
 
-uint16_t CSaveFormReader::GetU16(size_t offset)
-{
-    return Fits(offset, 2) ? LoadLe16(m_bytes.data() + offset) : 0;
-}
+uint16_t CSaveFormReader::GetU16(size_t offset) { return Fits(offset, 2) ? LoadLe16(m_bytes.data() + offset) : 0; }
 
-uint32_t CSaveFormReader::GetU32(size_t offset)
-{
-    return Fits(offset, 4) ? LoadLe32(m_bytes.data() + offset) : 0;
-}
+uint32_t CSaveFormReader::GetU32(size_t offset) { return Fits(offset, 4) ? LoadLe32(m_bytes.data() + offset) : 0; }
 
 void CSaveFormReader::GetBytes(size_t offset, void* destination, size_t count)
 {

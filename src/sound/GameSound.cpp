@@ -7,30 +7,15 @@ int32_t s_masterVolume = 0;
 int32_t s_volumeSlots[CGameSound::kVolumeSlotCount] = {127, 127, 127};
 }
 
-void CGameSound::Init()
-{
-    plat::TraceCall("CGameSound::Init");
-}
+void CGameSound::Init() { plat::TraceCall("CGameSound::Init"); }
 
-void CGameSound::PostInit()
-{
-    plat::TraceCall("CGameSound::PostInit");
-}
+void CGameSound::PostInit() { plat::TraceCall("CGameSound::PostInit"); }
 
-void CGameSound::PreShutdown()
-{
-    plat::TraceCall("CGameSound::PreShutdown");
-}
+void CGameSound::PreShutdown() { plat::TraceCall("CGameSound::PreShutdown"); }
 
-void CGameSound::Shutdown()
-{
-    plat::TraceCall("CGameSound::Shutdown");
-}
+void CGameSound::Shutdown() { plat::TraceCall("CGameSound::Shutdown"); }
 
-void CGameSound::Update()
-{
-    plat::TraceCall("CGameSound::Update");
-}
+void CGameSound::Update() { plat::TraceCall("CGameSound::Update"); }
 
 void CGameSound::SetMasterVolume(int32_t volume)
 {
@@ -42,10 +27,7 @@ void CGameSound::SetMasterVolume(int32_t volume)
     s_masterVolume = volume * 127 / kFullScale;
 }
 
-int32_t CGameSound::GetMasterVolume()
-{
-    return s_masterVolume;
-}
+int32_t CGameSound::GetMasterVolume() { return s_masterVolume; }
 
 int32_t CGameSound::GetVolumeSlot(int32_t slot)
 {

@@ -12,7 +12,4 @@ void UpdateSePlayer(const Matrix44& listener)
     s_listener = listener;
 }
 
-const Matrix44& GetSePlayerListener()
-{
-    return s_listener;
-}
+const Matrix44& GetSePlayerListener() { return s_listener; }

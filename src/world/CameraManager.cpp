@@ -5,10 +5,7 @@
 
 CCameraManager* g_cameraManager = nullptr;
 
-void CCameraManager::FlushDeletedCameras()
-{
-    plat::TraceCall("CCameraManager::FlushDeletedCameras");
-}
+void CCameraManager::FlushDeletedCameras() { plat::TraceCall("CCameraManager::FlushDeletedCameras"); }
 
 void CreateCameraManager()
 {

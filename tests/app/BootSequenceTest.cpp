@@ -39,7 +39,8 @@ constexpr int32_t kMessageSlots[] = {2, 3, 4, 5, 6, 7, 18, 19};
 bool IsResident(int32_t key)
 {
     const int32_t* keys = CBootSequence::ResidentParamKeys;
-    return std::find(keys, keys + CBootSequence::kResidentParamKeyCount, key) != keys + CBootSequence::kResidentParamKeyCount;
+    return std::find(keys, keys + CBootSequence::kResidentParamKeyCount, key) !=
+           keys + CBootSequence::kResidentParamKeyCount;
 }
 
 std::vector<uint8_t> TableWithRow(uint32_t id, uint32_t value)
@@ -192,8 +193,8 @@ TEST_F(BootSequenceTest, AttachesOnlyTheResidentKeysFindingEntriesByFileName)
     for (const ParamTableRecord& table : ParamTableNames) {
         if (table.key == 1)
             continue;
-        const std::string name = table.key == 2 ? std::string("N:\\data\\Other\\") + table.name
-                                                : std::string("Param/") + table.name;
+        const std::string name =
+            table.key == 2 ? std::string("N:\\data\\Other\\") + table.name : std::string("Param/") + table.name;
         binder.AddEntry(static_cast<uint16_t>(table.key), name.c_str(), TableWithRow(7, 1000 + table.key));
     }
     AddFile("Param/ResidentParam.bnd", binder.Build());
@@ -277,4 +278,4 @@ TEST_F(BootSequenceTest, TheGamesTeardownWhileTheTitleRunsLeavesNoGameDataBehind
     EXPECT_EQ(GetSfxManager(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,8 @@ namespace stdfs = std::filesystem;
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
 {
     std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed * 31 + i * 13 + (i >> 9));
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed * 31 + i * 13 + (i >> 9));
     return bytes;
 }
 
@@ -86,16 +87,19 @@ protected:
     {
         CIndexedHeapBuffer buffer(kHeapGameResource);
         int32_t got = LoadFileSync(buffer, path, false);
-        if (got <= 0 || buffer.GetData() == nullptr) return {};
+        if (got <= 0 || buffer.GetData() == nullptr)
+            return {};
         const uint8_t* data = static_cast<const uint8_t*>(buffer.GetData());
         return std::vector<uint8_t>(data, data + got);
     }
 
     std::string MakeImage()
     {
-        if (std::system("command -v xorriso >/dev/null 2>&1") != 0) return {};
+        if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
+            return {};
         std::string image = (m_base / "disc.iso").string();
-        std::string command = "xorriso -as mkisofs -R -J -quiet -o '" + image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
+        std::string command =
+            "xorriso -as mkisofs -R -J -quiet -o '" + image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0 ? image : std::string();
     }
 
@@ -172,7 +176,8 @@ TEST_F(DeviceMountsTest, WithoutADiscGameResolvesNothing)
 TEST_F(DeviceMountsTest, ImageOfTheDiscFolderGivesTheSameBytes)
 {
     std::string image = MakeImage();
-    if (image.empty()) GTEST_SKIP() << "xorriso is not installed: no ISO 9660 image of the disc folder";
+    if (image.empty())
+        GTEST_SKIP() << "xorriso is not installed: no ISO 9660 image of the disc folder";
     ASSERT_TRUE(plat::UmdMountDisc(image));
     MountDevices(GetDeviceSetup());
     EXPECT_EQ(Load("game:/font/jis2ucs.bin"), m_font);

@@ -30,10 +30,7 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-void Record(const char* call, void* user)
-{
-    static_cast<Trace*>(user)->push_back(call);
-}
+void Record(const char* call, void* user) { static_cast<Trace*>(user)->push_back(call); }
 
 // A task that counts what the frame does to it.
 class Probe : public CSequence
@@ -93,9 +90,10 @@ protected:
 
 TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
 {
-    EXPECT_EQ(trace, (Trace{"MountDevices", "CUiSystem::Create", "CUiSystem::CreateMenuSystems", "CreateResourceManagers",
-                            "CGameSound::Init", "CGameSound::SetMasterVolume", "CGameSound::PostInit",
-                            "CSceneKind::Create", "NetSessionCreate", "CreateResidentActivityList"}));
+    EXPECT_EQ(trace,
+              (Trace{"MountDevices", "CUiSystem::Create", "CUiSystem::CreateMenuSystems", "CreateResourceManagers",
+                     "CGameSound::Init", "CGameSound::SetMasterVolume", "CGameSound::PostInit", "CSceneKind::Create",
+                     "NetSessionCreate", "CreateResidentActivityList"}));
 
     // What the steps leave behind.
     EXPECT_NE(GetHeap(kHeapSystem), nullptr);
@@ -121,8 +119,7 @@ TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
     EXPECT_EQ(g_gameApp.m_resumeListener->GetKind(), kListenerResumeComplete);
     EXPECT_EQ(g_gameApp.m_suspendListener->GetPriority(), 200);
     int registered = 0;
-    for (uint32_t i = 0; i < GetSystemCallbacks().GetPowerListenerCount(); ++i)
-    {
+    for (uint32_t i = 0; i < GetSystemCallbacks().GetPowerListenerCount(); ++i) {
         CSystemListener* item = GetSystemCallbacks().GetPowerListener(i);
         registered += item == g_gameApp.m_suspendListener || item == g_gameApp.m_resumeListener;
     }
@@ -246,8 +243,7 @@ TEST_F(GameAppTest, PowerStatesThatAllowUpdates)
         bool allowed;
     };
     for (Case c : {Case{plat::kPowerResumeComplete, true}, Case{plat::kPowerStandby, true},
-                   Case{plat::kPowerSuspending, true}, Case{plat::kPowerResuming, false}})
-    {
+                   Case{plat::kPowerSuspending, true}, Case{plat::kPowerResuming, false}}) {
         GetSystemCallbacks().DispatchPower(1, c.flags, nullptr);
         EXPECT_EQ(IsUpdateAllowedByPowerState(), c.allowed) << std::hex << c.flags;
     }
@@ -273,8 +269,7 @@ TEST_F(GameAppTest, KeepAliveRunsAReducedFrameAtMostEveryTenMilliseconds)
     // Calls at t0, t0 + 9,999 and t0 + 10,000 microseconds. A reduced frame
     // itself waits for the vertical blank, so each call sets the clock.
     const uint64_t t0 = 50'000'000'000ull;
-    for (uint64_t at : {t0, t0 + 9'999, t0 + 10'000})
-    {
+    for (uint64_t at : {t0, t0 + 9'999, t0 + 10'000}) {
         plat::UseVirtualClock(at);
         LoadingKeepAlive();
     }
@@ -309,4 +304,4 @@ TEST_F(GameAppTest, ReducedFrameRunsTheSessionOnlyInAdhocModeAndTheUiOnlyWhenAll
     GetSystemCallbacks().DispatchPower(1, plat::kPowerResumeComplete, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -36,12 +36,11 @@ protected:
 struct HeapSizeCase
 {
     HeapId id;
-    uint32_t totalSize; // usable bytes as the heap's allocator reports them
+    uint32_t totalSize;  // usable bytes as the heap's allocator reports them
 };
 
 class HeapTableSizeTest : public HeapTableTest, public ::testing::WithParamInterface<HeapSizeCase>
-{
-};
+{};
 
 TEST_P(HeapTableSizeTest, HeapHasItsConfiguredSize)
 {
@@ -66,8 +65,7 @@ TEST_F(HeapTableTest, OnDemandHeapsStartEmptyAndTheRootIsNotInTheTable)
 {
     CHeapManager* manager = GetHeapManager();
     EXPECT_EQ(manager->GetHeapCount(), 11u);
-    for (HeapId id = 0; id <= kHeapFileCache; ++id)
-    {
+    for (HeapId id = 0; id <= kHeapFileCache; ++id) {
         bool onDemand = id == kHeapAnimationUnpack || id == kHeapConversationUnpack;
         EXPECT_EQ(manager->GetHeap(id) == nullptr, onDemand) << id;
     }
@@ -162,7 +160,7 @@ TEST(HeapTableNoManagerTest, SetupNeedsAHeapManager)
     ShutdownHeaps();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -171,8 +169,7 @@ TEST_F(HeapTableTest, GraphicsAllocationClassesDrawFromTheHeaps)
     // Class 0 always takes the texture heap; class 1 does too while device
     // memory is not preferred (whether "VRAM" has room depends on the draw
     // system's layout, which this test does not set up).
-    for (int allocClass : {0, 1})
-    {
+    for (int allocClass : {0, 1}) {
         void* block = GraphicsAllocate(allocClass, 256);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(FindOwnerHeap(block), GetHeap(kHeapTexture)) << allocClass;
@@ -180,4 +177,4 @@ TEST_F(HeapTableTest, GraphicsAllocationClassesDrawFromTheHeaps)
     }
 }
 
-} // namespace
+}  // namespace

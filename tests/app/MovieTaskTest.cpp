@@ -61,8 +61,8 @@ protected:
     void SetUp() override
     {
         fstest::FileSystemTest::SetUp();
-        ASSERT_TRUE(GetFileManager().AddDevice(
-            NewInHeap<CIoDevice>(kHeapSystem, "movie:", "disc0:/PSP_GAME/USRDIR/movie"), 0));
+        ASSERT_TRUE(
+            GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "movie:", "disc0:/PSP_GAME/USRDIR/movie"), 0));
         ASSERT_NE(CreateFadeSet(), nullptr);
         plat::PadReset();
         SetMovieDecoder(&decoder);
@@ -110,9 +110,9 @@ TEST_F(MovieTaskTest, TheNumberPicksTheFileOfTheMovieFolder)
         int32_t number;
         const char* path;
     };
-    for (Case c : {Case{7, "disc0:/PSP_GAME/USRDIR/movie/MOV07.pmf"}, Case{12, "disc0:/PSP_GAME/USRDIR/movie/MOV12.pmf"},
-                   Case{0, "disc0:/PSP_GAME/USRDIR/movie/MOV00.pmf"}, Case{123, "disc0:/PSP_GAME/USRDIR/movie/MOV123.pmf"}})
-    {
+    for (Case c :
+         {Case{7, "disc0:/PSP_GAME/USRDIR/movie/MOV07.pmf"}, Case{12, "disc0:/PSP_GAME/USRDIR/movie/MOV12.pmf"},
+          Case{0, "disc0:/PSP_GAME/USRDIR/movie/MOV00.pmf"}, Case{123, "disc0:/PSP_GAME/USRDIR/movie/MOV123.pmf"}}) {
         CMovieTask task(c.number, 3);
         task.Update(0.0f);
         EXPECT_EQ(decoder.lastPath, c.path);
@@ -169,8 +169,7 @@ TEST_F(MovieTaskTest, StartEndsTheMovieEarlyAndTheTaskFinishesTwoFramesLater)
 TEST_F(MovieTaskTest, AMovieThatCannotBeOpenedEndsAtOnceWithoutCoveringTheScreen)
 {
     // The host's case: no decoder at all; and a file the decoder cannot read.
-    for (bool withDecoder : {false, true})
-    {
+    for (bool withDecoder : {false, true}) {
         SetMovieDecoder(withDecoder ? &decoder : nullptr);
         decoder.decodable = false;
         CMovieTask task(12, 0);
@@ -200,4 +199,4 @@ TEST_F(MovieTaskTest, SoundPlaysAtSlotOnesLevelWhileTheTaskLives)
     EXPECT_EQ(CGameSound::GetVolumeSlot(1), 40);
 }
 
-} // namespace
+}  // namespace

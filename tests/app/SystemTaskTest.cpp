@@ -37,4 +37,4 @@ TEST(SystemTaskTest, ListenerFollowsTheCurrentCameraOrIsTheIdentity)
     EXPECT_FALSE(task.IsFinished());
 }
 
-} // namespace
+}  // namespace

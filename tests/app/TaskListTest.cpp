@@ -15,8 +15,7 @@ using Log = std::vector<std::string>;
 class Probe : public CSequence
 {
 public:
-    Probe(Log& log, std::string name, uint8_t priority = 127)
-        : CSequence(priority), m_log(log), m_name(std::move(name))
+    Probe(Log& log, std::string name, uint8_t priority = 127) : CSequence(priority), m_log(log), m_name(std::move(name))
     {
     }
 
@@ -197,7 +196,7 @@ TEST_F(TaskListTest, RemoveNowTakesTheTaskOutOfTheListAndBothQueuesWithOneOnRemo
     EXPECT_EQ(list.PendingAdditions(), 0u);
 
     list.RemoveNow(nullptr);
-    list.RemoveNow(&listed); // nowhere any more: nothing happens
+    list.RemoveNow(&listed);  // nowhere any more: nothing happens
     EXPECT_TRUE(list.Update(0.0f) == false);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(list.Count(), 0u);
@@ -317,7 +316,7 @@ const Steps::DrawFn Steps::kDraws[2] = {&Steps::Draw0, nullptr};
 TEST_F(TaskListTest, SequenceRunOutOfItsTableIsDrawnThatFrameAndDoneFromTheNext)
 {
     Steps seq(log);
-    seq.jumpTo = 3; // past the table
+    seq.jumpTo = 3;  // past the table
     list.Add(&seq);
     list.Update(0.5f);
     list.Draw();
@@ -355,12 +354,11 @@ TEST_F(TaskListTest, StepIndexOutsideTheTableFinishesTheSequence)
         int8_t step;
         bool finished;
     };
-    for (Case c : {Case{-1, true}, Case{0, false}, Case{2, false}, Case{3, true}, Case{-128, true}})
-    {
+    for (Case c : {Case{-1, true}, Case{0, false}, Case{2, false}, Case{3, true}, Case{-128, true}}) {
         Steps seq(log);
         seq.GoTo(c.step);
         EXPECT_EQ(seq.IsFinished(), c.finished) << int(c.step);
-        seq.Update(0.0f); // outside the table nothing runs
+        seq.Update(0.0f);  // outside the table nothing runs
     }
     EXPECT_EQ(Take(), (Log{"step0 0.000000"}));
 }
@@ -368,8 +366,7 @@ TEST_F(TaskListTest, StepIndexOutsideTheTableFinishesTheSequence)
 TEST_F(TaskListTest, EmptyOrOutOfRangeDrawEntryDrawsNothing)
 {
     Steps seq(log);
-    for (int8_t at : {int8_t(1), int8_t(2), int8_t(-1)})
-    {
+    for (int8_t at : {int8_t(1), int8_t(2), int8_t(-1)}) {
         seq.DrawAt(at);
         seq.Draw();
     }
@@ -379,7 +376,7 @@ TEST_F(TaskListTest, EmptyOrOutOfRangeDrawEntryDrawsNothing)
 TEST_F(TaskListTest, RemovedSequenceAddedAgainResumesFromItsStep)
 {
     Steps seq(log);
-    seq.jumpTo = 1; // step 1 stays on itself
+    seq.jumpTo = 1;  // step 1 stays on itself
     list.Add(&seq);
     list.Update(0.0f);
     list.RemoveNow(&seq);
@@ -405,4 +402,4 @@ TEST_F(TaskListTest, RemoveThenAddInOneFrameLeavesTheTaskListedAndNotDone)
     EXPECT_EQ(list.Count(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,9 @@ std::vector<uint8_t> Hex(const char* text)
 std::vector<uint8_t> ReferenceCbcEncrypt(const std::vector<uint8_t>& key, const uint8_t iv[16],
                                          const std::vector<uint8_t>& plain)
 {
-    const EVP_CIPHER* cipher = key.size() == 16 ? EVP_aes_128_cbc() : key.size() == 24 ? EVP_aes_192_cbc() : EVP_aes_256_cbc();
+    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+                               : key.size() == 24 ? EVP_aes_192_cbc()
+                                                  : EVP_aes_256_cbc();
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     EVP_EncryptInit_ex(context, cipher, nullptr, key.data(), iv);
     EVP_CIPHER_CTX_set_padding(context, 0);
@@ -38,13 +40,15 @@ std::vector<uint8_t> ReferenceCbcEncrypt(const std::vector<uint8_t>& key, const 
     return out;
 }
 
-struct BlockVector {
+struct BlockVector
+{
     const char* key;
     const char* plain;
     const char* cipher;
 };
 
-class AesBlockTest : public ::testing::TestWithParam<BlockVector> {};
+class AesBlockTest : public ::testing::TestWithParam<BlockVector>
+{};
 
 // FIPS-197 appendix C.
 TEST_P(AesBlockTest, DecryptsTheStandardVectors)
@@ -107,7 +111,8 @@ TEST(AesTest, CbcMatchesTheHostLibraryOnRandomData)
     }
 }
 
-class AesCipherTest : public ::testing::Test {
+class AesCipherTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

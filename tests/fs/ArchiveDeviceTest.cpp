@@ -23,7 +23,8 @@ constexpr const char* kInstalledFolder = "stick/PSP/SAVEDATA/QVRT17302DATAINSTAL
 std::vector<uint8_t> Compressible(size_t size)
 {
     std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>("catnap "[i % 7]);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>("catnap "[i % 7]);
     return bytes;
 }
 
@@ -64,7 +65,8 @@ protected:
     {
         std::string error;
         EXPECT_TRUE(discarchive::WriteArchive(m_archive, (m_base / folder).string(), &error)) << error;
-        if (install) WriteInstalled(plat::kSampleInstallKey);
+        if (install)
+            WriteInstalled(plat::kSampleInstallKey);
         CArchiveDevice* device = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
         std::string bhd = prefix + "/LUMITARA.BHD", bnd = prefix + "/LUMITARA.BND", fat = prefix + "/LUMITARA.FAT";
         if (!device->Open(bhd.c_str(), bnd.c_str(), kInstalledPath, fat.c_str())) {
@@ -79,7 +81,8 @@ protected:
     void WriteInstalled(const uint8_t key[16], const std::vector<uint8_t>* replaceData = nullptr)
     {
         discarchive::Archive copy = m_archive;
-        if (replaceData != nullptr) copy.data = *replaceData;
+        if (replaceData != nullptr)
+            copy.data = *replaceData;
         std::string error;
         ASSERT_TRUE(discarchive::WriteInstalledCopy(copy, key, (m_base / kInstalledFolder).string(), &error)) << error;
     }
@@ -88,7 +91,8 @@ protected:
     {
         CIndexedHeapBuffer buffer(kHeapGameResource);
         int32_t got = GetFileManager().LoadFile(buffer, path);
-        if (got <= 0 || buffer.GetData() == nullptr) return {};
+        if (got <= 0 || buffer.GetData() == nullptr)
+            return {};
         const uint8_t* data = static_cast<const uint8_t*>(buffer.GetData());
         return std::vector<uint8_t>(data, data + got);
     }
@@ -96,9 +100,11 @@ protected:
     static std::vector<uint8_t> LoadPart(const char* path, int32_t offset, int32_t size)
     {
         CIndexedHeapBuffer buffer(kHeapGameResource);
-        if (buffer.Allocate(static_cast<uint32_t>(size)) == nullptr) return {};
+        if (buffer.Allocate(static_cast<uint32_t>(size)) == nullptr)
+            return {};
         int32_t got = GetFileManager().LoadFilePart(buffer, path, offset, size, -1);
-        if (got <= 0) return {};
+        if (got <= 0)
+            return {};
         const uint8_t* data = static_cast<const uint8_t*>(buffer.GetData());
         return std::vector<uint8_t>(data, data + got);
     }
@@ -115,15 +121,22 @@ TEST_F(ArchiveDeviceTest, NamesIdsAndIndexesResolveToTheFilesFirstEntry)
     CArchiveDevice* device = OpenAt("host", "host0:");
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(device->EntryCount(), 6);
-    struct Case {
+    struct Case
+    {
         const char* path;
         int32_t first;
         int32_t pieces;
     };
     const Case found[] = {
-        {"/Param/plain.bin", 0, 1}, {"/model/three.bnd", 1, 3}, {"\\MODEL\\THREE.BND", 1, 3},
-        {"font/packed.bin", 4, 1},  {"/a/b/c/deep.DAT", 5, 1},  {"id:20", 1, 3},
-        {"ID:40", 5, 1},            {"index:3", 1, 3},          {"Index:0", 0, 1},
+        {"/Param/plain.bin", 0, 1},
+        {"/model/three.bnd", 1, 3},
+        {"\\MODEL\\THREE.BND", 1, 3},
+        {"font/packed.bin", 4, 1},
+        {"/a/b/c/deep.DAT", 5, 1},
+        {"id:20", 1, 3},
+        {"ID:40", 5, 1},
+        {"index:3", 1, 3},
+        {"Index:0", 0, 1},
     };
     for (const Case& c : found) {
         int32_t first = -1, pieces = -1;
@@ -131,8 +144,17 @@ TEST_F(ArchiveDeviceTest, NamesIdsAndIndexesResolveToTheFilesFirstEntry)
         EXPECT_EQ(first, c.first) << c.path;
         EXPECT_EQ(pieces, c.pieces) << c.path;
     }
-    const char* missing[] = {"id:9", "id:11", "id:", "id:20x", "index:6", "index:-1", "/model",
-                             "/model/three", "/Param/plain.bin/x", "/b/c/Deep.dat", ""};
+    const char* missing[] = {"id:9",
+                             "id:11",
+                             "id:",
+                             "id:20x",
+                             "index:6",
+                             "index:-1",
+                             "/model",
+                             "/model/three",
+                             "/Param/plain.bin/x",
+                             "/b/c/Deep.dat",
+                             ""};
     for (const char* path : missing) {
         int32_t first = -1, pieces = -1;
         EXPECT_FALSE(device->Lookup(path, &first, &pieces)) << path;
@@ -166,19 +188,20 @@ TEST_F(ArchiveDeviceTest, PiecesSizesOffsetsAndCompression)
 }
 
 // Damaged archives fail to open with a message instead of reading out of bounds.
-struct Damage {
+struct Damage
+{
     const char* name;
     void (*apply)(discarchive::Archive&);
 };
 
 void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 class ArchiveDamageTest : public ArchiveDeviceTest, public ::testing::WithParamInterface<Damage>
-{
-};
+{};
 
 TEST_P(ArchiveDamageTest, OpenFails)
 {
@@ -245,7 +268,8 @@ TEST_F(ArchiveDeviceTest, PathsTooLongToKeepFailTheOpen)
     // Cut to 127 bytes, either path would name another file.
     const std::string longData = "host0:/" + std::string(130, 'd') + "/LUMITARA.BND";
     const std::string longInstalled = "ms0:/" + std::string(130, 'i') + "/LUMITARA.DBN";
-    struct Case {
+    struct Case
+    {
         const char* data;
         const char* installed;
     };
@@ -261,7 +285,8 @@ TEST_F(ArchiveDeviceTest, PathsTooLongToKeepFailTheOpen)
 // The installed copy's data differs from the disc's, so a test sees which one a read used.
 std::vector<uint8_t> Marked(std::vector<uint8_t> data)
 {
-    for (uint8_t& byte : data) byte ^= 0x5A;
+    for (uint8_t& byte : data)
+        byte ^= 0x5A;
     return data;
 }
 
@@ -468,7 +493,9 @@ TEST_F(ArchiveDeviceTest, SignedPiecesPassTheLoadersChecks)
     ASSERT_EQ(device->EntryCount(), 5);
     for (int32_t index = 0; index < 5; ++index) {
         fstest::LoadRecord record;
-        ASSERT_NE(GetFileManager().Enqueue("host0:/LUMITARA.BND", device->RequestFor(index, fstest::NewRecorder(&record))), 0u);
+        ASSERT_NE(
+            GetFileManager().Enqueue("host0:/LUMITARA.BND", device->RequestFor(index, fstest::NewRecorder(&record))),
+            0u);
         RunLoader();
         EXPECT_EQ(record.status, index == 3 ? kLoadStatusFailed : kLoadStatusLoaded) << index;
         FreeToOwnerHeap(record.status == kLoadStatusLoaded ? record.destination : nullptr);

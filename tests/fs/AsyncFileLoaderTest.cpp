@@ -80,7 +80,8 @@ TEST_F(AsyncFileLoaderTest, UrgentFirstButAStartedRequestRunsToItsEnd)
     WriteFile("host/a.bin", Pattern(100, 1));
     WriteFile("host/b.bin", Pattern(100, 2));
     std::vector<int> order;
-    struct COrderCallback : CLoadCallback {
+    struct COrderCallback : CLoadCallback
+    {
         COrderCallback(std::vector<int>* order, int tag) : m_order(order), m_tag(tag) {}
         void OnLoaded(int32_t, const CLoadSlot& slot) override
         {
@@ -202,12 +203,13 @@ protected:
     CAesCipher* m_cipher = nullptr;
 };
 
-struct CheckedCase {
+struct CheckedCase
+{
     const char* name;
     bool compressed;
     bool enciphered;
-    uint32_t checks;         // kLoadCheckCrc | kLoadCheckHmac
-    int32_t sizeAdjust;      // the request asks for this many bytes more than the data holds
+    uint32_t checks;     // kLoadCheckCrc | kLoadCheckHmac
+    int32_t sizeAdjust;  // the request asks for this many bytes more than the data holds
     bool spoilCrc;
     bool spoilDigest;
     bool spoilStream;
@@ -216,7 +218,8 @@ struct CheckedCase {
 
 void PrintTo(const CheckedCase& c, std::ostream* os) { *os << c.name; }
 
-class CheckedLoadCaseTest : public CheckedLoadTest, public ::testing::WithParamInterface<CheckedCase> {};
+class CheckedLoadCaseTest : public CheckedLoadTest, public ::testing::WithParamInterface<CheckedCase>
+{};
 
 TEST_P(CheckedLoadCaseTest, ResultCodesAndTheFillOfAFailedCheck)
 {
@@ -286,7 +289,8 @@ TEST_F(AsyncFileLoaderTest, PlatformAndDestinationFailures)
 {
     WriteFile("host/empty.bin", {});
     WriteFile("host/a.bin", Pattern(100));
-    struct Case {
+    struct Case
+    {
         const char* path;
         std::function<void(CLoadRequest&)> adjust;
         int32_t result;
@@ -377,7 +381,7 @@ TEST_F(AsyncFileLoaderTest, DiscRequestsRotateUntilTheDriveIsReady)
     uint32_t idB = Queue("disc0:/b.bin", Whole(&second));
     GetFileManager().Service();
     EXPECT_EQ(GetFileManager().GetUmdDriveState(), CFileManager::kUmdPresent);  // the watcher's report
-    EXPECT_EQ(Loader().Ring(1).At(0).id, idB);  // a went to the back
+    EXPECT_EQ(Loader().Ring(1).At(0).id, idB);                                  // a went to the back
     EXPECT_EQ(Loader().Ring(1).At(1).id, idA);
     for (int i = 0; i < 9; ++i)
         GetFileManager().Service();
@@ -399,9 +403,12 @@ TEST_F(AsyncFileLoaderTest, DriveReportsApplyTheirBitsInOrder)
 {
     CFileManager& files = GetFileManager();
     const std::pair<uint32_t, int32_t> cases[] = {
-        {0x01, CFileManager::kUmdNone},         {0x02, CFileManager::kUmdPresent},
-        {0x02 | 0x08, CFileManager::kUmdInitialising}, {0x02 | 0x10, CFileManager::kUmdInitialised},
-        {0x02 | 0x20, CFileManager::kUmdReady}, {0x01 | 0x20, CFileManager::kUmdReady},
+        {0x01, CFileManager::kUmdNone},
+        {0x02, CFileManager::kUmdPresent},
+        {0x02 | 0x08, CFileManager::kUmdInitialising},
+        {0x02 | 0x10, CFileManager::kUmdInitialised},
+        {0x02 | 0x20, CFileManager::kUmdReady},
+        {0x01 | 0x20, CFileManager::kUmdReady},
     };
     for (const auto& [bits, state] : cases) {
         files.ApplyUmdReport(bits, false);

@@ -11,7 +11,10 @@ namespace {
 class BinderFileTest : public fstest::FileSystemTest
 {
 protected:
-    void WriteBinder(const char* name, const CBinderWriter& writer) { WriteFile(std::string("host/") + name, writer.Build()); }
+    void WriteBinder(const char* name, const CBinderWriter& writer)
+    {
+        WriteFile(std::string("host/") + name, writer.Build());
+    }
 
     static std::string Text(const CBinderFile& binder, const char* name)
     {
@@ -63,7 +66,8 @@ TEST_F(BinderFileTest, FindsByFileNamePartLastMatchWinning)
     const int32_t nestedIndex = binder.FindIndexByName("SUB.BND");
     ASSERT_EQ(nestedIndex, 6);
     CPackReader nested;
-    ASSERT_TRUE(nested.Attach(binder.GetDataByIndex(nestedIndex), static_cast<uint32_t>(binder.GetSizeByIndex(nestedIndex))));
+    ASSERT_TRUE(
+        nested.Attach(binder.GetDataByIndex(nestedIndex), static_cast<uint32_t>(binder.GetSizeByIndex(nestedIndex))));
     EXPECT_EQ(FindPackIndexByFileName(nested, "a/inner.param"), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(nested.GetEntryData(0)), 6), "nested");
 }
@@ -110,4 +114,4 @@ TEST_F(BinderFileTest, MalformedBindersAreRefused)
     }
 }
 
-} // namespace
+}  // namespace

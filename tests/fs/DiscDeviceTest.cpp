@@ -91,7 +91,7 @@ TEST_F(DiscDeviceTest, StartSectorCacheKeepsTheEightMostRecentPaths)
         sectors[i] = cache.GetStartSector(name(i).c_str());
     EXPECT_EQ(cache.Count(), 8);
     EXPECT_EQ(cache.GetStartSector(name(0).c_str()), sectors[0]);  // to the front
-    sectors[8] = cache.GetStartSector(name(8).c_str());           // drops f1
+    sectors[8] = cache.GetStartSector(name(8).c_str());            // drops f1
     EXPECT_EQ(cache.Count(), 8);
     EXPECT_EQ(cache.GetStartSector("disc0:/PSP_GAME/USRDIR/none.bin"), -1);
 

@@ -17,12 +17,14 @@ namespace {
 using fstest::FileSystemTest;
 namespace stdfs = std::filesystem;
 
-struct NormalizeCase {
+struct NormalizeCase
+{
     const char* path;
     const char* expected;
 };
 
-class NormalizePathTest : public FileSystemTest, public ::testing::WithParamInterface<NormalizeCase> {};
+class NormalizePathTest : public FileSystemTest, public ::testing::WithParamInterface<NormalizeCase>
+{};
 
 TEST_P(NormalizePathTest, SeparatorsAndParentReferences)
 {
@@ -31,14 +33,14 @@ TEST_P(NormalizePathTest, SeparatorsAndParentReferences)
     EXPECT_STREQ(out, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, NormalizePathTest,
-    ::testing::Values(NormalizeCase{"game:\\a\\..\\b.bin", "game:/b.bin"},
-                      NormalizeCase{"game:/a/b/../../c", "game:/a/../c"},  // the second ".." stays
-                      NormalizeCase{"game:/a/..x/b", "game:x/b"},          // any component starting ".."
-                      NormalizeCase{"ms0:\\PSP\\SAVEDATA\\x", "ms0:/PSP/SAVEDATA/x"},
-                      NormalizeCase{"game:/model/chr/c1000.bnd", "game:/model/chr/c1000.bnd"},
-                      NormalizeCase{"game:/../etc", "/etc"}));  // eats the device: matches no device
+INSTANTIATE_TEST_SUITE_P(Paths, NormalizePathTest,
+                         ::testing::Values(NormalizeCase{"game:\\a\\..\\b.bin", "game:/b.bin"},
+                                           NormalizeCase{"game:/a/b/../../c", "game:/a/../c"},  // the second ".." stays
+                                           NormalizeCase{"game:/a/..x/b", "game:x/b"},  // any component starting ".."
+                                           NormalizeCase{"ms0:\\PSP\\SAVEDATA\\x", "ms0:/PSP/SAVEDATA/x"},
+                                           NormalizeCase{"game:/model/chr/c1000.bnd", "game:/model/chr/c1000.bnd"},
+                                           NormalizeCase{"game:/../etc",
+                                                         "/etc"}));  // eats the device: matches no device
 
 TEST_F(FileSystemTest, NormalizeKeepsAtMost259CharactersAndReportsTheLength)
 {
@@ -135,10 +137,10 @@ TEST_F(FileSystemTest, SynchronousReadsOnTheStick)
     ASSERT_NE(part.Allocate(100), nullptr);
     EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 2950, 100, -1), 50);
     EXPECT_EQ(std::memcmp(part.GetData(), bytes.data() + 2950, 50), 0);
-    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 3000, 100, -1), 0);   // at the end
-    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 5000, 100, -1), 0);   // past the end
+    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 3000, 100, -1), 0);  // at the end
+    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 5000, 100, -1), 0);  // past the end
     EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 0, 0, -1), 0);
-    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 0, 101, -1), 0);      // buffer too small
+    EXPECT_EQ(files.LoadFilePart(part, "ms0:/PSP/a.bin", 0, 101, -1), 0);  // buffer too small
 
     void* data = reinterpret_cast<void*>(1);
     EXPECT_EQ(files.LoadFileToMemory(&data, "ms0:/PSP/missing.bin", kHeapGameResource), 0);

@@ -9,7 +9,8 @@ namespace {
 
 using fstest::FileSystemTest;
 
-class InflateStreamTest : public FileSystemTest {};
+class InflateStreamTest : public FileSystemTest
+{};
 
 TEST_F(InflateStreamTest, InflatesInPiecesStraightIntoTheOutput)
 {
@@ -70,8 +71,8 @@ TEST_F(InflateStreamTest, DeflateBufferRoundTripAndFullOutput)
 
     std::vector<uint8_t> tiny(100);
     int32_t partial = -1;
-    int32_t result = DeflateBuffer(plain.data(), static_cast<int32_t>(plain.size()), tiny.data(), 100, &partial,
-                                   temporary, 13, 6);
+    int32_t result =
+        DeflateBuffer(plain.data(), static_cast<int32_t>(plain.size()), tiny.data(), 100, &partial, temporary, 13, 6);
     EXPECT_TRUE(result == -7 || result == -8) << result;
     EXPECT_EQ(partial, 100);
 

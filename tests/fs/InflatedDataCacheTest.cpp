@@ -74,12 +74,12 @@ TEST_F(InflatedDataCacheTest, UsersShareOneInflatedCopy)
 
     CResourceCacheEntry* first = AcquireCompressed(packed);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(GetHeap(kHeapTemporary)->GetFreeSize(), temporaryFree); // scratch given back
+    EXPECT_EQ(GetHeap(kHeapTemporary)->GetFreeSize(), temporaryFree);  // scratch given back
     ASSERT_EQ(first->GetSize(), 30000);
     EXPECT_EQ(std::vector<uint8_t>(first->GetData(), first->GetData() + 30000), plain);
     EXPECT_EQ(FindOwnerHeap(first->GetData()), m_heap);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(first->GetData()) % 16, 0u);
-    EXPECT_EQ(first->GetRefCount(), 1); // the cache's own
+    EXPECT_EQ(first->GetRefCount(), 1);  // the cache's own
 
     // The second user gets the same entry without another inflate: the
     // compressed bytes are spoilt, yet the copy is handed out.
@@ -146,7 +146,7 @@ TEST_F(InflatedDataCacheTest, EvictsOldestUnheldEntriesOfTheHeapInNeed)
     EXPECT_EQ(ownerB.drops, 0);
 
     m_cache->Release(a);
-    m_cache->Clear(); // before the owners go
+    m_cache->Clear();  // before the owners go
 }
 
 struct OrderOwner : CCacheEntryOwner
@@ -180,7 +180,7 @@ TEST_F(InflatedDataCacheTest, EvictionOrderIsOldestFirstThenLatestListed)
     d->SetOwner(&od);
     e->SetOwner(&oe);
     x->SetOwner(&ox);
-    b->AddRef(); // held by its owner
+    b->AddRef();  // held by its owner
     EXPECT_EQ(a->GetAge(), 3);
     EXPECT_EQ(e->GetAge(), 0);
 
@@ -228,4 +228,4 @@ TEST_F(InflatedDataCacheTest, ClearTellsOwnersAndDropsTheCacheReference)
     EXPECT_EQ(m_cache->Find(12), nullptr);
 }
 
-} // namespace
+}  // namespace

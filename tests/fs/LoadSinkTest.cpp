@@ -66,7 +66,8 @@ TEST(KeyedCrc32Test, UpdateEqualsByteByByte)
     EXPECT_EQ(~whole, static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
 }
 
-class LoadSinkTest : public FileSystemTest {};
+class LoadSinkTest : public FileSystemTest
+{};
 
 TEST_F(LoadSinkTest, PumpConsumesABudgetPerCall)
 {

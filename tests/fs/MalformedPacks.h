@@ -52,9 +52,8 @@ inline std::vector<MalformedPack> MalformedPacks()
     add("CountHuge", [](std::vector<uint8_t>& image) { PutLe32(image, 16, 0xFFFFFFFFu); });
     add("TableCutShort", [](std::vector<uint8_t>& image) { image.resize(32 + 16 + 8); });
     add("DataOffsetPastTheImage", [&](std::vector<uint8_t>& image) { PutLe32(image, second + 4, size + 16); });
-    add("DataEndOneBytePast", [&](std::vector<uint8_t>& image) {
-        PutLe32(image, second + 8, size - GetLe32(image, second + 4) + 1);
-    });
+    add("DataEndOneBytePast",
+        [&](std::vector<uint8_t>& image) { PutLe32(image, second + 8, size - GetLe32(image, second + 4) + 1); });
     add("DataSizeWrapsAround", [&](std::vector<uint8_t>& image) { PutLe32(image, second + 8, 0xFFFFFFF0u); });
     add("NameOffsetAtTheEnd", [&](std::vector<uint8_t>& image) { PutLe32(image, second + 12, size); });
     add("NameWithoutTerminator", [&](std::vector<uint8_t>& image) {

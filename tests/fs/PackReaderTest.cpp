@@ -19,10 +19,7 @@ std::string Text(const uint8_t* data, int32_t size)
     return data == nullptr ? std::string("<null>") : std::string(reinterpret_cast<const char*>(data), size);
 }
 
-uint32_t Size(const std::vector<uint8_t>& image)
-{
-    return static_cast<uint32_t>(image.size());
-}
+uint32_t Size(const std::vector<uint8_t>& image) { return static_cast<uint32_t>(image.size()); }
 
 TEST(PackReaderTest, LookupById)
 {
@@ -38,7 +35,7 @@ TEST(PackReaderTest, LookupById)
     EXPECT_EQ(entry.dataOffset % 16, 0u);
     EXPECT_EQ(reader.FindById(6, &entry), -1);
     EXPECT_EQ(reader.FindById(4, nullptr), -1);
-    EXPECT_EQ(reader.FindById(0x10005, nullptr), -1); // above 16 bits, never truncated
+    EXPECT_EQ(reader.FindById(0x10005, nullptr), -1);  // above 16 bits, never truncated
     EXPECT_STREQ(reader.GetNameById(5), "five.bin");
 
     // Many ids, written out of order: the table is sorted and searchable.
@@ -59,7 +56,7 @@ TEST(PackReaderTest, LookupById)
         EXPECT_EQ(reader.FindById(id, nullptr), -1) << id;
     // An entry without data is not found by id and has no data by index.
     EXPECT_EQ(reader.FindById(40, nullptr), -1);
-    const int32_t emptyIndex = 4; // 0 1 3 12 40
+    const int32_t emptyIndex = 4;  // 0 1 3 12 40
     ASSERT_TRUE(reader.GetEntry(emptyIndex, &entry));
     EXPECT_EQ(entry.id, 40);
     EXPECT_EQ(reader.GetEntryData(emptyIndex), nullptr);
@@ -129,8 +126,7 @@ TEST(PackReaderTest, LookupByIndexAndNestedBinder)
 }
 
 class MalformedPackTest : public ::testing::TestWithParam<MalformedPack>
-{
-};
+{};
 
 TEST_P(MalformedPackTest, EveryOpenRefuses)
 {
@@ -180,8 +176,7 @@ TEST(PackReaderTest, ImagesAtTheLimitsOpen)
 }
 
 class PackReaderFileTest : public fstest::FileSystemTest
-{
-};
+{};
 
 TEST_F(PackReaderFileTest, LoadFileOwnsTheImageAndRefusesDamage)
 {
@@ -202,11 +197,11 @@ TEST_F(PackReaderFileTest, LoadFileOwnsTheImageAndRefusesDamage)
         EXPECT_EQ(heap->GetFreeSize(), freeBefore);
         ASSERT_TRUE(reader.LoadFile("host0:/pack.bnd", kHeapGameResource));
     }
-    EXPECT_EQ(heap->GetFreeSize(), freeBefore); // the destructor freed it
+    EXPECT_EQ(heap->GetFreeSize(), freeBefore);  // the destructor freed it
 
     for (const MalformedPack& damaged : MalformedPacks()) {
         if (damaged.image.empty())
-            continue; // an empty file reads nothing
+            continue;  // an empty file reads nothing
         WriteFile("host/damaged.bnd", damaged.image);
         CPackReader reader;
         EXPECT_FALSE(reader.LoadFile("host0:/damaged.bnd", kHeapGameResource)) << damaged.name;
@@ -214,4 +209,4 @@ TEST_F(PackReaderFileTest, LoadFileOwnsTheImageAndRefusesDamage)
     }
 }
 
-} // namespace
+}  // namespace

@@ -154,7 +154,7 @@ TEST_F(SmallFileCacheTest, HeapShortageEvictsOldestLatestListedFirst)
     ASSERT_TRUE(Add("b", Bytes(size, 2)));
     m_cache->AgeEntries();
     ASSERT_TRUE(Add("c", Bytes(size, 3)));
-    m_cache->AgeEntries(); // a and b age 2, c age 1
+    m_cache->AgeEntries();  // a and b age 2, c age 1
     ASSERT_LT(GetHeap(kHeapFileCache)->GetLargestFree(), size + CFileCache::kEntryOverhead);
 
     // The oldest go first, the latest listed of them first: b's room joins
@@ -183,7 +183,7 @@ TEST_F(SmallFileCacheTest, HeapShortageEvictsOldestLatestListedFirst)
     ASSERT_TRUE(Add("b", Bytes(size, 2)));
     ASSERT_TRUE(Add("c", Bytes(size, 3)));
     m_cache->AgeEntries();
-    ASSERT_TRUE(Has("c")); // c back to age 0
+    ASSERT_TRUE(Has("c"));  // c back to age 0
     EXPECT_TRUE(Add("d", Bytes(size, 4)));
     EXPECT_TRUE(Has("c"));
     EXPECT_FALSE(Has("a"));
@@ -194,4 +194,4 @@ TEST_F(SmallFileCacheTest, HeapShortageEvictsOldestLatestListedFirst)
     EXPECT_FALSE(Add("e", Bytes(size, 5)));
 }
 
-} // namespace
+}  // namespace

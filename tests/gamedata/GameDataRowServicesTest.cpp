@@ -24,17 +24,17 @@ protected:
 TEST_F(GameDataRowServicesTest, CharacterRowsFindTheProfilesImportedCats)
 {
     uint8_t bytes[200] = {};
-    bytes[69] = 3; // imported-cat link: entry 2, profile 0's third cat
+    bytes[69] = 3;  // imported-cat link: entry 2, profile 0's third cat
     const CCharacterRow row(CParamRowView{bytes, sizeof(bytes)});
 
     InstallGameDataRowServices();
-    EXPECT_EQ(row.GetImportedCat(), nullptr); // no game data yet
+    EXPECT_EQ(row.GetImportedCat(), nullptr);  // no game data yet
 
     CGameData* data = CreateGameData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->BootInit());
     CImportedCat* cat = data->GetPlayerAt(0)->GetImportedCat(2);
-    EXPECT_EQ(row.GetImportedCat(), nullptr); // the cat holds nothing
+    EXPECT_EQ(row.GetImportedCat(), nullptr);  // the cat holds nothing
     cat->SetName("Juniper");
     EXPECT_EQ(row.GetImportedCat(), cat);
     EXPECT_STREQ(row.GetImportedName(), "Juniper");
@@ -43,4 +43,4 @@ TEST_F(GameDataRowServicesTest, CharacterRowsFindTheProfilesImportedCats)
     EXPECT_EQ(row.GetImportedCat(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -233,4 +233,4 @@ TEST_F(GameDataTest, SessionSlotTableBounds)
     EXPECT_EQ(block.GetSlotTable(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -210,9 +210,9 @@ TEST_F(SaveImageTest, TwoSavesOfOneStateAreIdenticalWhileTheClocksRun)
 struct CorruptCase
 {
     const char* name;
-    uint32_t offset; // word to overwrite, or kTruncate
+    uint32_t offset;  // word to overwrite, or kTruncate
     uint32_t value;
-    uint32_t length; // bytes handed to the reader
+    uint32_t length;  // bytes handed to the reader
     SaveImageResult result;
 };
 
@@ -221,8 +221,7 @@ void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 constexpr uint32_t kNoWord = ~0u;
 
 class SaveImageCorruptTest : public SaveImageTest, public ::testing::WithParamInterface<CorruptCase>
-{
-};
+{};
 
 TEST_P(SaveImageCorruptTest, RefusedWithItsResultAndNothingChanged)
 {
@@ -261,4 +260,4 @@ TEST_F(SaveImageTest, ReadWithoutGameDataIsRefused)
     EXPECT_EQ(SaveImageRead(nullptr, image), kSaveImageNoData);
 }
 
-} // namespace
+}  // namespace

@@ -83,8 +83,7 @@ struct BadVillageImage
 void PrintTo(const BadVillageImage& c, std::ostream* os) { *os << c.name; }
 
 class VillageImageBadTest : public VillageImageTest, public ::testing::WithParamInterface<BadVillageImage>
-{
-};
+{};
 
 TEST_P(VillageImageBadTest, RefusedAndNothingChanged)
 {
@@ -104,15 +103,13 @@ TEST_P(VillageImageBadTest, RefusedAndNothingChanged)
     EXPECT_EQ(Form(0), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, VillageImageBadTest,
-                         ::testing::Values(BadVillageImage{"WrongMagic", 0, 0x10000020, kVillageImageSize},
-                                           // The size word holds the save-image size, not the image's own.
-                                           BadVillageImage{"OwnSizeInSizeWord", 4, kVillageImageSize, kVillageImageSize},
-                                           BadVillageImage{"Truncated", ~0u, 0, kVillageImageSize - 4},
-                                           BadVillageImage{"Empty", ~0u, 0, 0}),
-                         [](const ::testing::TestParamInfo<BadVillageImage>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Images, VillageImageBadTest,
+    ::testing::Values(BadVillageImage{"WrongMagic", 0, 0x10000020, kVillageImageSize},
+                      // The size word holds the save-image size, not the image's own.
+                      BadVillageImage{"OwnSizeInSizeWord", 4, kVillageImageSize, kVillageImageSize},
+                      BadVillageImage{"Truncated", ~0u, 0, kVillageImageSize - 4}, BadVillageImage{"Empty", ~0u, 0, 0}),
+    [](const ::testing::TestParamInfo<BadVillageImage>& info) { return std::string(info.param.name); });
 
 TEST_F(VillageImageTest, CelebrationCopyHoldsTheOwnVillageAndLeavesWithoutTrace)
 {
@@ -161,4 +158,4 @@ TEST_F(VillageImageTest, GuestTakesItsOwnProfileBack)
     EXPECT_EQ(GameHeap()->GetUsedSize(), m_heapUsed);
 }
 
-} // namespace
+}  // namespace

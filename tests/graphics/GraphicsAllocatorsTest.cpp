@@ -19,37 +19,37 @@ void ReleaseB(void*) { ++s_releasedB; }
 class GraphicsAllocatorsTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { s_releasedA = s_releasedB = 0; }
-  void TearDown() override { SetGraphicsAllocators(nullptr, nullptr); }
+    void SetUp() override { s_releasedA = s_releasedB = 0; }
+    void TearDown() override { SetGraphicsAllocators(nullptr, nullptr); }
 };
 
 TEST_F(GraphicsAllocatorsTest, ThePairServesBothClassesAndClassOneCanDiffer)
 {
-  SetGraphicsAllocators(AllocA, ReleaseA);
-  EXPECT_EQ(GraphicsAllocate(0, 16), s_blockA);
-  EXPECT_EQ(GraphicsAllocate(1, 16), s_blockA);
+    SetGraphicsAllocators(AllocA, ReleaseA);
+    EXPECT_EQ(GraphicsAllocate(0, 16), s_blockA);
+    EXPECT_EQ(GraphicsAllocate(1, 16), s_blockA);
 
-  SetGraphicsAllocator1(AllocB, ReleaseB);
-  EXPECT_EQ(GraphicsAllocate(0, 16), s_blockA);
-  EXPECT_EQ(GraphicsAllocate(1, 16), s_blockB);
-  GraphicsRelease(0, s_blockA);
-  GraphicsRelease(1, s_blockB);
-  GraphicsRelease(1, nullptr);
-  EXPECT_EQ(s_releasedA, 1);
-  EXPECT_EQ(s_releasedB, 1);
+    SetGraphicsAllocator1(AllocB, ReleaseB);
+    EXPECT_EQ(GraphicsAllocate(0, 16), s_blockA);
+    EXPECT_EQ(GraphicsAllocate(1, 16), s_blockB);
+    GraphicsRelease(0, s_blockA);
+    GraphicsRelease(1, s_blockB);
+    GraphicsRelease(1, nullptr);
+    EXPECT_EQ(s_releasedA, 1);
+    EXPECT_EQ(s_releasedB, 1);
 }
 
 TEST_F(GraphicsAllocatorsTest, NullRestoresTheCLibraryAndUnknownClassesGetNothing)
 {
-  SetGraphicsAllocators(AllocA, ReleaseA);
-  SetGraphicsAllocators(nullptr, nullptr);
-  void* block = GraphicsAllocate(1, 32);
-  ASSERT_NE(block, nullptr);
-  EXPECT_NE(block, s_blockA);
-  GraphicsRelease(1, block);
-  EXPECT_EQ(s_releasedA, 0);
-  EXPECT_EQ(GraphicsAllocate(2, 16), nullptr);
-  EXPECT_EQ(GraphicsAllocate(-1, 16), nullptr);
+    SetGraphicsAllocators(AllocA, ReleaseA);
+    SetGraphicsAllocators(nullptr, nullptr);
+    void* block = GraphicsAllocate(1, 32);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, s_blockA);
+    GraphicsRelease(1, block);
+    EXPECT_EQ(s_releasedA, 0);
+    EXPECT_EQ(GraphicsAllocate(2, 16), nullptr);
+    EXPECT_EQ(GraphicsAllocate(-1, 16), nullptr);
 }
 
-} // namespace
+}  // namespace

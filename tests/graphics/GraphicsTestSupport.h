@@ -15,43 +15,43 @@
 class GraphicsHeaps
 {
 public:
-  void Build()
-  {
-    // Engine memory is never given back, so every test reuses one root block.
-    CRootHeap::SetBlockSource(
-        [](uint32_t size) -> void* {
-          static void* block = plat::GeMainArenaAlloc(kRootSize, 64);
-          if (size > kRootSize || s_rootInUse)
-            return nullptr;
-          s_rootInUse = true;
-          return block;
-        },
-        [](void*) { s_rootInUse = false; });
-    m_config.AttachEntries(&m_entries);
-    m_config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
-    m_config.AddHeap(0, 2u << 20, 64, "system", 1);
-    m_config.AddHeap(1, 256u << 10, 16, "temporary", 1);
-    // The table is as long as the configuration: ids 2..4 stay empty.
-    for (uint32_t id = 2; id <= 4; ++id)
-      m_config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
-    m_config.AddTypedHeap(5, kHeapTypeResource, 1u << 20, 16, "game resource", 1);
-    CHeapManager* manager = CreateHeapManager();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(manager->Build(m_config)) << manager->GetBuildError();
-  }
-  void Destroy()
-  {
-    if (CHeapManager* manager = GetHeapManager())
-      manager->DestroyAll();
-    DestroyHeapManager();
-  }
+    void Build()
+    {
+        // Engine memory is never given back, so every test reuses one root block.
+        CRootHeap::SetBlockSource(
+            [](uint32_t size) -> void* {
+                static void* block = plat::GeMainArenaAlloc(kRootSize, 64);
+                if (size > kRootSize || s_rootInUse)
+                    return nullptr;
+                s_rootInUse = true;
+                return block;
+            },
+            [](void*) { s_rootInUse = false; });
+        m_config.AttachEntries(&m_entries);
+        m_config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
+        m_config.AddHeap(0, 2u << 20, 64, "system", 1);
+        m_config.AddHeap(1, 256u << 10, 16, "temporary", 1);
+        // The table is as long as the configuration: ids 2..4 stay empty.
+        for (uint32_t id = 2; id <= 4; ++id)
+            m_config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
+        m_config.AddTypedHeap(5, kHeapTypeResource, 1u << 20, 16, "game resource", 1);
+        CHeapManager* manager = CreateHeapManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->Build(m_config)) << manager->GetBuildError();
+    }
+    void Destroy()
+    {
+        if (CHeapManager* manager = GetHeapManager())
+            manager->DestroyAll();
+        DestroyHeapManager();
+    }
 
 private:
-  static constexpr uint32_t kRootSize = 4u << 20;
-  static inline bool s_rootInUse = false;
-  HeapConfigEntry m_storage[8] = {};
-  CFixedVector<HeapConfigEntry> m_entries{m_storage, 8};
-  HeapConfig m_config{kHeapTypeStandard};
+    static constexpr uint32_t kRootSize = 4u << 20;
+    static inline bool s_rootInUse = false;
+    HeapConfigEntry m_storage[8] = {};
+    CFixedVector<HeapConfigEntry> m_entries{m_storage, 8};
+    HeapConfig m_config{kHeapTypeStandard};
 };
 
 // A list in engine memory to record into; Count says how many words the code
@@ -59,19 +59,19 @@ private:
 class ListRecorder
 {
 public:
-  void Start()
-  {
-    if (s_list == nullptr)
-      s_list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kBytes, 64));
-    plat::GuStart(plat::kGeContextCall, s_list, kBytes);
-    m_mark = plat::GuGetCursor();
-  }
-  void Mark() { m_mark = plat::GuGetCursor(); }
-  int Count() const { return int(plat::GuGetCursor() - m_mark); }
-  const uint32_t* Words() const { return m_mark; }
+    void Start()
+    {
+        if (s_list == nullptr)
+            s_list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kBytes, 64));
+        plat::GuStart(plat::kGeContextCall, s_list, kBytes);
+        m_mark = plat::GuGetCursor();
+    }
+    void Mark() { m_mark = plat::GuGetCursor(); }
+    int Count() const { return int(plat::GuGetCursor() - m_mark); }
+    const uint32_t* Words() const { return m_mark; }
 
 private:
-  static constexpr uint32_t kBytes = 0x10000;
-  static inline uint32_t* s_list = nullptr;
-  uint32_t* m_mark = nullptr;
+    static constexpr uint32_t kBytes = 0x10000;
+    static inline uint32_t* s_list = nullptr;
+    uint32_t* m_mark = nullptr;
 };

@@ -8,78 +8,79 @@ namespace {
 
 bool Parse(std::vector<const char*> args, HostOptions& options, std::string& error)
 {
-  args.insert(args.begin(), "lumitara");
-  return ParseHostOptions(static_cast<int>(args.size()), args.data(), options, error);
+    args.insert(args.begin(), "lumitara");
+    return ParseHostOptions(static_cast<int>(args.size()), args.data(), options, error);
 }
 
 TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
 {
-  HostOptions options;
-  std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--frames", "300", "--disc=/d", "--memstick", "/ms", "--script", "s.txt",
-                     "--virtual-clock=5000", "--parent-keys", "k.bin", "--install-key", "00ff", "--screenshot-at", "12:a.png",
-                     "--screenshot-at=30:b.png", "--dump-file", "game:/font/jis2ucs.bin:/tmp/out:x"},
-                    options, error))
-      << error;
-  EXPECT_TRUE(options.headless);
-  EXPECT_EQ(options.frames, 300u);
-  EXPECT_EQ(options.disc, "/d");
-  EXPECT_EQ(options.memStick, "/ms");
-  EXPECT_EQ(options.script, "s.txt");
-  EXPECT_EQ(options.virtualClock, 5000u);
-  EXPECT_EQ(options.parentKeys, "k.bin");
-  EXPECT_EQ(options.installKey, "00ff");
-  ASSERT_EQ(options.screenshots.size(), 2u);
-  EXPECT_EQ(options.screenshots[1].frame, 30u);
-  EXPECT_EQ(options.screenshots[1].path, "b.png");
-  ASSERT_EQ(options.dumps.size(), 1u);
-  // The last colon separates: the host path may not hold one, the game path must.
-  EXPECT_EQ(options.dumps[0].gamePath, "game:/font/jis2ucs.bin:/tmp/out");
-  EXPECT_EQ(options.dumps[0].hostPath, "x");
-  EXPECT_FALSE(options.help);
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--frames", "300", "--disc=/d", "--memstick", "/ms", "--script", "s.txt",
+                       "--virtual-clock=5000", "--parent-keys", "k.bin", "--install-key", "00ff", "--screenshot-at",
+                       "12:a.png", "--screenshot-at=30:b.png", "--dump-file", "game:/font/jis2ucs.bin:/tmp/out:x"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 300u);
+    EXPECT_EQ(options.disc, "/d");
+    EXPECT_EQ(options.memStick, "/ms");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_EQ(options.virtualClock, 5000u);
+    EXPECT_EQ(options.parentKeys, "k.bin");
+    EXPECT_EQ(options.installKey, "00ff");
+    ASSERT_EQ(options.screenshots.size(), 2u);
+    EXPECT_EQ(options.screenshots[1].frame, 30u);
+    EXPECT_EQ(options.screenshots[1].path, "b.png");
+    ASSERT_EQ(options.dumps.size(), 1u);
+    // The last colon separates: the host path may not hold one, the game path must.
+    EXPECT_EQ(options.dumps[0].gamePath, "game:/font/jis2ucs.bin:/tmp/out");
+    EXPECT_EQ(options.dumps[0].hostPath, "x");
+    EXPECT_FALSE(options.help);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
 {
-  HostOptions options;
-  std::string error;
-  ASSERT_TRUE(Parse({"/my/disc", "--virtual-clock"}, options, error));
-  EXPECT_EQ(options.disc, "/my/disc");
-  EXPECT_EQ(options.virtualClock, kDefaultVirtualClockStart);
-  EXPECT_FALSE(options.frames.has_value());
-  EXPECT_FALSE(options.headless);
-  EXPECT_TRUE(options.memStick.empty());
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"/my/disc", "--virtual-clock"}, options, error));
+    EXPECT_EQ(options.disc, "/my/disc");
+    EXPECT_EQ(options.virtualClock, kDefaultVirtualClockStart);
+    EXPECT_FALSE(options.frames.has_value());
+    EXPECT_FALSE(options.headless);
+    EXPECT_TRUE(options.memStick.empty());
 
-  ASSERT_TRUE(Parse({"--help"}, options, error));
-  EXPECT_TRUE(options.help);
-  EXPECT_NE(HostUsage("lumitara").find("--virtual-clock"), std::string::npos);
+    ASSERT_TRUE(Parse({"--help"}, options, error));
+    EXPECT_TRUE(options.help);
+    EXPECT_NE(HostUsage("lumitara").find("--virtual-clock"), std::string::npos);
 }
 
 TEST(HostOptionsTest, BadCommandLinesAreRefused)
 {
-  struct Case {
-    std::vector<const char*> args;
-    const char* error;
-  };
-  const std::vector<Case> cases = {
-      {{"--frames"}, "--frames needs a value"},
-      {{"--frames", "ten"}, "--frames needs a whole number, not 'ten'"},
-      {{"--frames=-3"}, "--frames needs a whole number, not '-3'"},
-      {{"--virtual-clock=soon"}, "--virtual-clock=START needs a whole number of microseconds"},
-      {{"--screenshot-at", "12"}, "--screenshot-at needs FRAME:FILE"},
-      {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
-      {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
-      {{"--dump-file", "a.bin:out"}, "--dump-file needs GAMEPATH:FILE"},
-      {{"--dump-file", "game:/a.bin:"}, "--dump-file needs GAMEPATH:FILE"},
-      {{"--fast"}, "unknown option --fast"},
-      {{"a", "b"}, "more than one disc given"},
-  };
-  for (const Case& c : cases) {
-    HostOptions options;
-    std::string error;
-    EXPECT_FALSE(Parse(c.args, options, error)) << c.error;
-    EXPECT_EQ(error, c.error);
-  }
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number, not 'ten'"},
+        {{"--frames=-3"}, "--frames needs a whole number, not '-3'"},
+        {{"--virtual-clock=soon"}, "--virtual-clock=START needs a whole number of microseconds"},
+        {{"--screenshot-at", "12"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
+        {{"--dump-file", "a.bin:out"}, "--dump-file needs GAMEPATH:FILE"},
+        {{"--dump-file", "game:/a.bin:"}, "--dump-file needs GAMEPATH:FILE"},
+        {{"--fast"}, "unknown option --fast"},
+        {{"a", "b"}, "more than one disc given"},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, options, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
-} // namespace
+}  // namespace

@@ -7,16 +7,22 @@ namespace {
 TEST(UiSystemTest, FreshTablesHoldTheirDefaults)
 {
     CUiSystem ui;
-    for (int32_t i = 0; i < CUiSystem::kValueCount; ++i)
-    {
+    for (int32_t i = 0; i < CUiSystem::kValueCount; ++i) {
         int32_t expected = 0;
-        switch (i)
-        {
-        case 8: expected = 1; break;
-        case 15: expected = 8000; break;
+        switch (i) {
+        case 8:
+            expected = 1;
+            break;
+        case 15:
+            expected = 8000;
+            break;
         case 48:
-        case 49: expected = 3; break;
-        case 92: expected = -1; break;
+        case 49:
+            expected = 3;
+            break;
+        case 92:
+            expected = -1;
+            break;
         }
         EXPECT_EQ(ui.ValueAt(i), expected) << i;
     }
@@ -49,4 +55,4 @@ TEST(UiSystemTest, FlagsKeepTheLowByteAndIndicesOutsideTheTablesAreIgnored)
     EXPECT_EQ(UiValueGet(92), 0);
 }
 
-} // namespace
+}  // namespace

@@ -94,4 +94,4 @@ TEST_F(MoviePlayerTest, PlaysToItsEndOrUntilSkippedAndClosesOnce)
     EXPECT_EQ(decoder.closes, 3);
 }
 
-} // namespace
+}  // namespace

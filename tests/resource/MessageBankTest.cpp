@@ -275,8 +275,7 @@ struct SlotPathCase
 };
 
 class MessageSlotPathTest : public ::testing::TestWithParam<SlotPathCase>
-{
-};
+{};
 
 TEST_P(MessageSlotPathTest, EachSlotHasItsFile)
 {
@@ -288,21 +287,17 @@ TEST_P(MessageSlotPathTest, EachSlotHasItsFile)
     EXPECT_EQ(pinned, c.pinned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, MessageSlotPathTest,
-                         ::testing::Values(SlotPathCase{0, "game:/msg/MenuTitle.fmg", false},
-                                           SlotPathCase{7, "game:/msg/TutorialBreif.fmg", false},
-                                           SlotPathCase{9, nullptr, false},
-                                           SlotPathCase{19, "game:/msg/VlgTutorialBreif.fmg", false},
-                                           SlotPathCase{101, nullptr, false},
-                                           SlotPathCase{110, "game:/msg/StaffRoll.fmg", false},
-                                           SlotPathCase{116, "game:/msg/tc100.fmg", false},
-                                           SlotPathCase{123, "game:/msg/tc550.fmg", false},
-                                           SlotPathCase{124, "game:/msg/tc700.zipfmg", true},
-                                           SlotPathCase{323, "game:/msg/tc899.zipfmg", true},
-                                           SlotPathCase{324, nullptr, false},
-                                           SlotPathCase{326, "game:/msg/tc950.fmg", false},
-                                           SlotPathCase{327, "game:/msg/Forbidword.fmg", false},
-                                           SlotPathCase{328, nullptr, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Slots, MessageSlotPathTest,
+    ::testing::Values(SlotPathCase{0, "game:/msg/MenuTitle.fmg", false},
+                      SlotPathCase{7, "game:/msg/TutorialBreif.fmg", false}, SlotPathCase{9, nullptr, false},
+                      SlotPathCase{19, "game:/msg/VlgTutorialBreif.fmg", false}, SlotPathCase{101, nullptr, false},
+                      SlotPathCase{110, "game:/msg/StaffRoll.fmg", false},
+                      SlotPathCase{116, "game:/msg/tc100.fmg", false}, SlotPathCase{123, "game:/msg/tc550.fmg", false},
+                      SlotPathCase{124, "game:/msg/tc700.zipfmg", true},
+                      SlotPathCase{323, "game:/msg/tc899.zipfmg", true}, SlotPathCase{324, nullptr, false},
+                      SlotPathCase{326, "game:/msg/tc950.fmg", false},
+                      SlotPathCase{327, "game:/msg/Forbidword.fmg", false}, SlotPathCase{328, nullptr, false}));
 
 TEST(MessageTalkSlotTest, TalkIdsMapToSlots124To323)
 {

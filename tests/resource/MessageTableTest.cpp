@@ -23,10 +23,7 @@ void Put32(std::vector<uint8_t>& image, size_t offset, int32_t value)
         image[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
-const char* Text(const CMessageTable& table, int32_t id)
-{
-    return table.Find(id);
-}
+const char* Text(const CMessageTable& table, int32_t id) { return table.Find(id); }
 
 TEST(MessageTableTest, IdsMapThroughTheirGroupToTheOffsetTable)
 {
@@ -116,8 +113,7 @@ const Damage kDamages[] = {
 };
 
 class MessageTableDamageTest : public ::testing::TestWithParam<Damage>
-{
-};
+{};
 
 TEST_P(MessageTableDamageTest, FailsWithoutReadingPastTheEnd)
 {

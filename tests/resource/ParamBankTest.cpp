@@ -101,7 +101,9 @@ TEST_F(ParamBankTest, LogicBankIsBuiltFromTheAffordanceBinder)
 {
     // Table 0: kind 1080 sets entries 0, 21, 22..27 and 30; kind 19969 entry 28.
     CParamWriter points;
-    points.AddRow(1080, AffordanceRow({{0, 1}, {21, -1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {30, 5}}, 31).Bytes());
+    points.AddRow(
+        1080,
+        AffordanceRow({{0, 1}, {21, -1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {30, 5}}, 31).Bytes());
     points.AddRow(19969, AffordanceRow({{28, 1}}, 31).Bytes());
     // Table 1: kind 1400 sets entries 0 and 12; table 2: kind 1080 cut after entry 3.
     CParamWriter first;
@@ -189,7 +191,8 @@ TEST(AiLogicKindTest, KindsAreTheListedIdsInOrder)
 
 TEST(AiLogicKindTest, PointRecordsKeepBits22To27Clear)
 {
-    std::vector<uint8_t> bytes = AffordanceRow({{22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {29, 3}}, 31).Bytes();
+    std::vector<uint8_t> bytes =
+        AffordanceRow({{22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {29, 3}}, 31).Bytes();
     const AiPointRecord record = CAiLogicBank::PackPointRecord({bytes.data(), static_cast<uint32_t>(bytes.size())});
     EXPECT_EQ(record.flags, 1u << 29);
     EXPECT_EQ(record.values[23], 129);

@@ -112,8 +112,7 @@ struct MalformedCase
 };
 
 class MalformedParamTest : public ::testing::TestWithParam<MalformedCase>
-{
-};
+{};
 
 TEST_P(MalformedParamTest, IsRefusedWithoutImage)
 {
@@ -130,13 +129,20 @@ TEST_P(MalformedParamTest, IsRefusedWithoutImage)
 INSTANTIATE_TEST_SUITE_P(
     Damaged, MalformedParamTest,
     ::testing::Values(
-        MalformedCase{"SizePastTheBytes", [](std::vector<uint8_t>& image, uint32_t&) { PutU32(image, 0, static_cast<uint32_t>(image.size()) + 1); }},
+        MalformedCase{"SizePastTheBytes", [](std::vector<uint8_t>& image,
+                                             uint32_t&) { PutU32(image, 0, static_cast<uint32_t>(image.size()) + 1); }},
         MalformedCase{"BytesCutShort", [](std::vector<uint8_t>&, uint32_t& available) { available -= 1; }},
         MalformedCase{"HeaderCut", [](std::vector<uint8_t>&, uint32_t& available) { available = 63; }},
         MalformedCase{"SizeBelowHeader", [](std::vector<uint8_t>& image, uint32_t&) { PutU32(image, 0, 60); }},
-        MalformedCase{"RowCountPastTheImage", [](std::vector<uint8_t>& image, uint32_t&) { image[10] = 0xFF; image[11] = 0x7F; }},
-        MalformedCase{"RowOffsetAtTheEnd", [](std::vector<uint8_t>& image, uint32_t& available) { PutU32(image, 64 + 12 * 2 + 4, available); }},
-        MalformedCase{"RowOffsetFarPast", [](std::vector<uint8_t>& image, uint32_t&) { PutU32(image, 64 + 4, 0xFFFFFFF0u); }}),
+        MalformedCase{"RowCountPastTheImage",
+                      [](std::vector<uint8_t>& image, uint32_t&) {
+                          image[10] = 0xFF;
+                          image[11] = 0x7F;
+                      }},
+        MalformedCase{"RowOffsetAtTheEnd", [](std::vector<uint8_t>& image,
+                                              uint32_t& available) { PutU32(image, 64 + 12 * 2 + 4, available); }},
+        MalformedCase{"RowOffsetFarPast",
+                      [](std::vector<uint8_t>& image, uint32_t&) { PutU32(image, 64 + 4, 0xFFFFFFF0u); }}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST(ParamFileTest, RowViewsEndAtTheImage)

@@ -79,8 +79,7 @@ struct FieldCase
 };
 
 class RowFieldTest : public ::testing::TestWithParam<FieldCase>
-{
-};
+{};
 
 TEST_P(RowFieldTest, ReadsItsOffsetWidthAndSign)
 {
@@ -99,82 +98,99 @@ std::string CaseName(const ::testing::TestParamInfo<FieldCase>& info)
     return name + "_" + std::to_string(info.index);
 }
 
-#define FIELD(cls, accessor, field, offset) \
-    FieldCase{#cls "_" #accessor, [](const CParamRowView& r) -> int64_t { return cls(0, r).accessor; }, Field::field, offset}
-#define ROWFIELD(expr, name, field, offset) \
-    FieldCase{name, [](const CParamRowView& r) -> int64_t { return expr; }, Field::field, offset}
+#define FIELD(cls, accessor, field, offset)                                                                            \
+    FieldCase                                                                                                          \
+    {                                                                                                                  \
+#cls "_" #accessor, [](const CParamRowView& r) -> int64_t { return cls(0, r).accessor; }, Field::field, offset \
+    }
+#define ROWFIELD(expr, name, field, offset)                                                                            \
+    FieldCase                                                                                                          \
+    {                                                                                                                  \
+        name, [](const CParamRowView& r) -> int64_t { return expr; }, Field::field, offset                             \
+    }
 
-INSTANTIATE_TEST_SUITE_P(
-    Culture, RowFieldTest,
-    ::testing::Values(FIELD(CCultureRow, GetNameId(), S16, 0), FIELD(CCultureRow, GetValue2(), S16, 2),
-                      FIELD(CCultureRow, GetByte4(), U8, 4), FIELD(CCultureRow, GetByte5(), U8, 5),
-                      FIELD(CCultureRow, GetValue42(), S16, 42),
-                      FIELD(CCultureRow, GetEntry(0).GetId(0), S16, 6), FIELD(CCultureRow, GetEntry(0).GetId(2), S16, 10),
-                      FIELD(CCultureRow, GetEntry(1).GetId(1), S16, 20), FIELD(CCultureRow, GetEntry(2).GetValue6(), S16, 36),
-                      FIELD(CCultureRow, GetEntry(2).GetValue8(), S16, 38), FIELD(CCultureRow, GetEntry(1).GetByte10(), U8, 28)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Culture, RowFieldTest,
+                         ::testing::Values(FIELD(CCultureRow, GetNameId(), S16, 0),
+                                           FIELD(CCultureRow, GetValue2(), S16, 2),
+                                           FIELD(CCultureRow, GetByte4(), U8, 4), FIELD(CCultureRow, GetByte5(), U8, 5),
+                                           FIELD(CCultureRow, GetValue42(), S16, 42),
+                                           FIELD(CCultureRow, GetEntry(0).GetId(0), S16, 6),
+                                           FIELD(CCultureRow, GetEntry(0).GetId(2), S16, 10),
+                                           FIELD(CCultureRow, GetEntry(1).GetId(1), S16, 20),
+                                           FIELD(CCultureRow, GetEntry(2).GetValue6(), S16, 36),
+                                           FIELD(CCultureRow, GetEntry(2).GetValue8(), S16, 38),
+                                           FIELD(CCultureRow, GetEntry(1).GetByte10(), U8, 28)),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Shops, RowFieldTest,
-    ::testing::Values(FIELD(CExplosiveShopRow, GetValue0(), S32, 0), FIELD(CExplosiveShopRow, GetByte29(), U8, 29),
-                      FIELD(CExplosiveShopRow, GetSlotId(0), S32, 4), FIELD(CExplosiveShopRow, GetSlotId(4), S32, 20),
-                      FIELD(CExplosiveShopRow, GetSlotByte(4), U8, 28),
-                      FIELD(CFacilityShopRow, GetNameId(), S32, 0), FIELD(CFacilityShopRow, GetTextId4(), S32, 4),
-                      FIELD(CFacilityShopRow, GetValue8(), S32, 8), FIELD(CFacilityShopRow, GetByte12(), U8, 12),
-                      FIELD(CFacilityShopRow, GetByte15(), U8, 15), FIELD(CFacilityShopRow, GetValue16(), S32, 16),
-                      FIELD(CFacilityShopRow, GetSignedByte20(1), S8, 21), FIELD(CFacilityShopRow, GetByte22(1), U8, 23),
-                      FIELD(CFacilityShopRow, GetSignedByte20(-255), S8, 21),
-                      FIELD(CFacilityShopRow, GetSignedByte24(), S8, 24), FIELD(CFacilityShopRow, GetTextId28(), S32, 28),
-                      FIELD(CFacilityShopRow, GetValue32(), S16, 32),
-                      FIELD(CMewlinShopRow, GetValue0(), S16, 0), FIELD(CMewlinShopRow, GetSlotId(4), S16, 10),
-                      FIELD(CMewlinShopRow, GetSlotByte(0), U8, 12), FIELD(CMewlinShopRow, GetByte17(), U8, 17),
-                      FIELD(CMewlinShopRow, GetValue20(), S32, 20), FIELD(CMewlinShopRow, GetValue24(), S16, 24),
-                      FIELD(CMewlinShopRow, GetValue26(), S16, 26), FIELD(CMewlinShopRow, GetValue44(), S16, 44),
-                      FIELD(CItemShopRow, GetValue0(), S32, 0), FIELD(CItemShopRow, GetValue4(), S32, 4),
-                      FIELD(CItemShopRow, GetByte8(), U8, 8)),
+    ::testing::Values(
+        FIELD(CExplosiveShopRow, GetValue0(), S32, 0), FIELD(CExplosiveShopRow, GetByte29(), U8, 29),
+        FIELD(CExplosiveShopRow, GetSlotId(0), S32, 4), FIELD(CExplosiveShopRow, GetSlotId(4), S32, 20),
+        FIELD(CExplosiveShopRow, GetSlotByte(4), U8, 28), FIELD(CFacilityShopRow, GetNameId(), S32, 0),
+        FIELD(CFacilityShopRow, GetTextId4(), S32, 4), FIELD(CFacilityShopRow, GetValue8(), S32, 8),
+        FIELD(CFacilityShopRow, GetByte12(), U8, 12), FIELD(CFacilityShopRow, GetByte15(), U8, 15),
+        FIELD(CFacilityShopRow, GetValue16(), S32, 16), FIELD(CFacilityShopRow, GetSignedByte20(1), S8, 21),
+        FIELD(CFacilityShopRow, GetByte22(1), U8, 23), FIELD(CFacilityShopRow, GetSignedByte20(-255), S8, 21),
+        FIELD(CFacilityShopRow, GetSignedByte24(), S8, 24), FIELD(CFacilityShopRow, GetTextId28(), S32, 28),
+        FIELD(CFacilityShopRow, GetValue32(), S16, 32), FIELD(CMewlinShopRow, GetValue0(), S16, 0),
+        FIELD(CMewlinShopRow, GetSlotId(4), S16, 10), FIELD(CMewlinShopRow, GetSlotByte(0), U8, 12),
+        FIELD(CMewlinShopRow, GetByte17(), U8, 17), FIELD(CMewlinShopRow, GetValue20(), S32, 20),
+        FIELD(CMewlinShopRow, GetValue24(), S16, 24), FIELD(CMewlinShopRow, GetValue26(), S16, 26),
+        FIELD(CMewlinShopRow, GetValue44(), S16, 44), FIELD(CItemShopRow, GetValue0(), S32, 0),
+        FIELD(CItemShopRow, GetValue4(), S32, 4), FIELD(CItemShopRow, GetByte8(), U8, 8)),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Recipe, RowFieldTest,
-    ::testing::Values(FIELD(CCookingRecipeRow, GetIngredientId(0), S16, 0), FIELD(CCookingRecipeRow, GetIngredientId(4), S16, 8),
-                      FIELD(CCookingRecipeRow, GetIngredientCountByte(4), U8, 14), FIELD(CCookingRecipeRow, GetByte15(), U8, 15),
-                      FIELD(CCookingRecipeRow, GetNameId(), S32, 16), FIELD(CCookingRecipeRow, GetDescriptionId(), S32, 20),
+    ::testing::Values(FIELD(CCookingRecipeRow, GetIngredientId(0), S16, 0),
+                      FIELD(CCookingRecipeRow, GetIngredientId(4), S16, 8),
+                      FIELD(CCookingRecipeRow, GetIngredientCountByte(4), U8, 14),
+                      FIELD(CCookingRecipeRow, GetByte15(), U8, 15), FIELD(CCookingRecipeRow, GetNameId(), S32, 16),
+                      FIELD(CCookingRecipeRow, GetDescriptionId(), S32, 20),
                       FIELD(CCookingRecipeRow, GetValue24(), S32, 24), FIELD(CCookingRecipeRow, GetValue28(), S16, 28),
                       FIELD(CCookingRecipeRow, GetByte30(), U8, 30), FIELD(CCookingRecipeRow, GetByte31(), U8, 31),
                       FIELD(CCookingRecipeRow, GetValue32(), S32, 32), FIELD(CCookingRecipeRow, GetValue36(), S32, 36)),
     CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Character, RowFieldTest,
-    ::testing::Values(ROWFIELD(CCharacterRow(r).GetStat(0), "Stat0", S16, 92), ROWFIELD(CCharacterRow(r).GetStat(2), "Stat2", S16, 96),
-                      ROWFIELD(CCharacterRow(r).GetStat(3), "Stat3", S16, 86), ROWFIELD(CCharacterRow(r).GetStat(5), "Stat5", S16, 84),
-                      ROWFIELD(CCharacterRow(r).GetStat(6), "Stat6", S16, 90), ROWFIELD(CCharacterRow(r).GetStat(10), "Stat10", S16, 100),
-                      ROWFIELD(CCharacterRow(r).GetStat(13), "Stat13", S16, 88), ROWFIELD(CCharacterRow(r).GetStat(14), "Stat14", S16, 74),
-                      ROWFIELD(CCharacterRow(r).GetPairValue(0), "Pair0", S32, 152), ROWFIELD(CCharacterRow(r).GetPairValue(1), "Pair1", S32, 156),
-                      ROWFIELD(CCharacterRow(r).GetSubModelId(), "SubModel", S16, 28), ROWFIELD(CCharacterRow(r).GetModelId(), "Model", S16, 30),
-                      ROWFIELD(CCharacterRow(r).GetValue32(), "Value32", S16, 32), ROWFIELD(CCharacterRow(r).GetByte24(), "Byte24", U8, 24),
-                      ROWFIELD(CCharacterRow(r).GetByte41(), "Byte41", S8, 41), ROWFIELD(CCharacterRow(r).GetByte42(), "Byte42", S8, 42)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Character, RowFieldTest,
+                         ::testing::Values(ROWFIELD(CCharacterRow(r).GetStat(0), "Stat0", S16, 92),
+                                           ROWFIELD(CCharacterRow(r).GetStat(2), "Stat2", S16, 96),
+                                           ROWFIELD(CCharacterRow(r).GetStat(3), "Stat3", S16, 86),
+                                           ROWFIELD(CCharacterRow(r).GetStat(5), "Stat5", S16, 84),
+                                           ROWFIELD(CCharacterRow(r).GetStat(6), "Stat6", S16, 90),
+                                           ROWFIELD(CCharacterRow(r).GetStat(10), "Stat10", S16, 100),
+                                           ROWFIELD(CCharacterRow(r).GetStat(13), "Stat13", S16, 88),
+                                           ROWFIELD(CCharacterRow(r).GetStat(14), "Stat14", S16, 74),
+                                           ROWFIELD(CCharacterRow(r).GetPairValue(0), "Pair0", S32, 152),
+                                           ROWFIELD(CCharacterRow(r).GetPairValue(1), "Pair1", S32, 156),
+                                           ROWFIELD(CCharacterRow(r).GetSubModelId(), "SubModel", S16, 28),
+                                           ROWFIELD(CCharacterRow(r).GetModelId(), "Model", S16, 30),
+                                           ROWFIELD(CCharacterRow(r).GetValue32(), "Value32", S16, 32),
+                                           ROWFIELD(CCharacterRow(r).GetByte24(), "Byte24", U8, 24),
+                                           ROWFIELD(CCharacterRow(r).GetByte41(), "Byte41", S8, 41),
+                                           ROWFIELD(CCharacterRow(r).GetByte42(), "Byte42", S8, 42)),
+                         CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    CallerRows, RowFieldTest,
-    ::testing::Values(ROWFIELD(CChrAbnormalRow(r).GetValueByType(0), "Abnormal0", U16, 108),
-                      ROWFIELD(CChrAbnormalRow(r).GetValueByType(2), "Abnormal2", U16, 112),
-                      ROWFIELD(CChrAbnormalRow(r).GetValueByType(8), "Abnormal8", U16, 114),
-                      ROWFIELD(CChrAbnormalRow(r).GetValueByType(11), "Abnormal11", U16, 116),
-                      ROWFIELD(CChrAbnormalRow(r).GetValueByType(12), "Abnormal12", U16, 118),
-                      ROWFIELD(CChrAbnormalRow(r).GetValueByType(18), "Abnormal18", U16, 120),
-                      ROWFIELD(CChrAbnormalRow(r).GetColumn(3), "AbnormalColumn3", U16, 18),
-                      ROWFIELD(CQuestParamRow(r).GetValueByType(1), "Quest1", S16, 2),
-                      ROWFIELD(CQuestParamRow(r).GetValueByType(9), "Quest9", S16, 6),
-                      ROWFIELD(CQuestParamRow(r).GetValueByType(17), "Quest17", S16, 4),
-                      ROWFIELD(CQuestParamRow(r).GetValueByType(18), "Quest18", S16, 12),
-                      ROWFIELD(GameRuleByte32(r, 3), "GameRule32", U8, 35), ROWFIELD(GameRuleByte42(r, 2), "GameRule42", U8, 44),
-                      ROWFIELD(GameRuleValue52(r, 3), "GameRule52", U16, 58),
-                      ROWFIELD(FarmEstablishmentValue78(r, 2), "Farm78", U16, 82),
-                      ROWFIELD(CPigRaceFoodRow(r).GetFood(), "Food", S32, 0),
-                      ROWFIELD(CPigRaceFoodRow(r).GetByte4(), "FoodByte4", U8, 4)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(CallerRows, RowFieldTest,
+                         ::testing::Values(ROWFIELD(CChrAbnormalRow(r).GetValueByType(0), "Abnormal0", U16, 108),
+                                           ROWFIELD(CChrAbnormalRow(r).GetValueByType(2), "Abnormal2", U16, 112),
+                                           ROWFIELD(CChrAbnormalRow(r).GetValueByType(8), "Abnormal8", U16, 114),
+                                           ROWFIELD(CChrAbnormalRow(r).GetValueByType(11), "Abnormal11", U16, 116),
+                                           ROWFIELD(CChrAbnormalRow(r).GetValueByType(12), "Abnormal12", U16, 118),
+                                           ROWFIELD(CChrAbnormalRow(r).GetValueByType(18), "Abnormal18", U16, 120),
+                                           ROWFIELD(CChrAbnormalRow(r).GetColumn(3), "AbnormalColumn3", U16, 18),
+                                           ROWFIELD(CQuestParamRow(r).GetValueByType(1), "Quest1", S16, 2),
+                                           ROWFIELD(CQuestParamRow(r).GetValueByType(9), "Quest9", S16, 6),
+                                           ROWFIELD(CQuestParamRow(r).GetValueByType(17), "Quest17", S16, 4),
+                                           ROWFIELD(CQuestParamRow(r).GetValueByType(18), "Quest18", S16, 12),
+                                           ROWFIELD(GameRuleByte32(r, 3), "GameRule32", U8, 35),
+                                           ROWFIELD(GameRuleByte42(r, 2), "GameRule42", U8, 44),
+                                           ROWFIELD(GameRuleValue52(r, 3), "GameRule52", U16, 58),
+                                           ROWFIELD(FarmEstablishmentValue78(r, 2), "Farm78", U16, 82),
+                                           ROWFIELD(CPigRaceFoodRow(r).GetFood(), "Food", S32, 0),
+                                           ROWFIELD(CPigRaceFoodRow(r).GetByte4(), "FoodByte4", U8, 4)),
+                         CaseName);
 
 TEST(ParamRowsTest, ValuesWithoutColumnOrRowAreTheirFallbacks)
 {
@@ -214,7 +230,8 @@ TEST(ParamRowsTest, ValuesWithoutColumnOrRowAreTheirFallbacks)
     EXPECT_EQ(SeRowPickPitchOffset(none, GetRandomGenerator(kRandomGame)), 0);
     EXPECT_EQ(CPigRaceDropItemRow(none).PickDropItem(), -1);
 
-    std::vector<uint8_t> food = CParamRowBuilder().S32(0, 7).U8(4, 3).F32(8, 1.5f).F32(12, -2.0f).F32(16, 0.25f).Bytes();
+    std::vector<uint8_t> food =
+        CParamRowBuilder().S32(0, 7).U8(4, 3).F32(8, 1.5f).F32(12, -2.0f).F32(16, 0.25f).Bytes();
     CPigRaceFoodRow foodRow({food.data(), static_cast<uint32_t>(food.size())});
     EXPECT_EQ(foodRow.GetTextId(), 10007);
     EXPECT_EQ(foodRow.GetFloat8(), 1.5f);
@@ -242,7 +259,8 @@ TEST(ParamRowsTest, ImportedKindsByPositionInTheGroupOfFive)
     for (int link = 0; link <= 20; ++link) {
         std::vector<uint8_t> bytes = CParamRowBuilder(160).U8(69, static_cast<uint8_t>(link)).Bytes();
         const CCharacterRow row({bytes.data(), 160});
-        const bool kindA = link == 1 || link == 2 || link == 6 || link == 7 || link == 11 || link == 12 || link == 16 || link == 17;
+        const bool kindA =
+            link == 1 || link == 2 || link == 6 || link == 7 || link == 11 || link == 12 || link == 16 || link == 17;
         EXPECT_EQ(row.IsImportedKindA(), kindA) << link;
         EXPECT_EQ(row.IsImportedKindB(), link > 0 && !kindA) << link;
     }
@@ -268,7 +286,10 @@ public:
 
     const CImportedCat* GetImportedCat(int32_t index) const override { return &cats[index]; }
     const CGuestCardInfo* GetGuestCard(int32_t slot) const override { return hasCard[slot] ? &card : nullptr; }
-    const CParamRowView* GetGuestRow(int32_t slot) const override { return rows[slot].IsValid() ? &rows[slot] : nullptr; }
+    const CParamRowView* GetGuestRow(int32_t slot) const override
+    {
+        return rows[slot].IsValid() ? &rows[slot] : nullptr;
+    }
     int16_t AddPlayerModelVariant(int16_t id) const override { return static_cast<int16_t>(id + variant); }
 };
 
@@ -294,7 +315,10 @@ protected:
             .S16(92, 920)
             .Bytes();
     }
-    static CParamRowView View(const std::vector<uint8_t>& bytes) { return {bytes.data(), static_cast<uint32_t>(bytes.size())}; }
+    static CParamRowView View(const std::vector<uint8_t>& bytes)
+    {
+        return {bytes.data(), static_cast<uint32_t>(bytes.size())};
+    }
 
     TestRowServices m_services;
 };
@@ -411,7 +435,8 @@ TEST_F(ParamTest, LookupsTakeTheIdAsTheirHandleSays)
     culture.AddRow(5, CParamRowBuilder(44).S16(0, 55).Bytes());
     culture.AddRow(0xFFFF8001u, CParamRowBuilder(44).S16(0, 81).Bytes());
     std::vector<uint8_t> cultureImage = culture.Build();
-    ASSERT_TRUE(Params().AttachTable(GameHeap(), CCultureRow::kTableKey, cultureImage.data(), static_cast<uint32_t>(cultureImage.size())));
+    ASSERT_TRUE(Params().AttachTable(GameHeap(), CCultureRow::kTableKey, cultureImage.data(),
+                                     static_cast<uint32_t>(cultureImage.size())));
     EXPECT_EQ(CCultureRow(5).GetNameId(), 55);
     EXPECT_EQ(CCultureRow(0x10005).GetNameId(), 55);
     // Negative as int16: no lookup at all.
@@ -421,7 +446,8 @@ TEST_F(ParamTest, LookupsTakeTheIdAsTheirHandleSays)
     CParamWriter facility;
     facility.AddRow(0xFFFF8001u, CParamRowBuilder(34).S32(0, 17).Bytes());
     std::vector<uint8_t> facilityImage = facility.Build();
-    ASSERT_TRUE(Params().AttachTable(GameHeap(), CFacilityShopRow::kTableKey, facilityImage.data(), static_cast<uint32_t>(facilityImage.size())));
+    ASSERT_TRUE(Params().AttachTable(GameHeap(), CFacilityShopRow::kTableKey, facilityImage.data(),
+                                     static_cast<uint32_t>(facilityImage.size())));
     EXPECT_EQ(CFacilityShopRow(0x8001).GetNameId(), 17);
     EXPECT_FALSE(CExplosiveShopRow(-1).IsValid());
     EXPECT_FALSE(CGalleryRow(-1).IsValid());
@@ -429,7 +455,8 @@ TEST_F(ParamTest, LookupsTakeTheIdAsTheirHandleSays)
     CParamWriter recipe;
     recipe.AddRow(0x10002, CParamRowBuilder(40).S16(0, 3).Bytes());
     std::vector<uint8_t> recipeImage = recipe.Build();
-    ASSERT_TRUE(Params().AttachTable(GameHeap(), CCookingRecipeRow::kTableKey, recipeImage.data(), static_cast<uint32_t>(recipeImage.size())));
+    ASSERT_TRUE(Params().AttachTable(GameHeap(), CCookingRecipeRow::kTableKey, recipeImage.data(),
+                                     static_cast<uint32_t>(recipeImage.size())));
     CCookingRecipeRow fullId(0x10002);
     EXPECT_TRUE(fullId.IsValid());
     EXPECT_EQ(fullId.GetId(), 2);
@@ -437,7 +464,8 @@ TEST_F(ParamTest, LookupsTakeTheIdAsTheirHandleSays)
 
     CParamWriter quests = paramtest::TableOfIds({300, 100, 200});
     std::vector<uint8_t> questImage = quests.Build();
-    ASSERT_TRUE(Params().AttachTable(GameHeap(), CQuestRow::kTableKey, questImage.data(), static_cast<uint32_t>(questImage.size())));
+    ASSERT_TRUE(Params().AttachTable(GameHeap(), CQuestRow::kTableKey, questImage.data(),
+                                     static_cast<uint32_t>(questImage.size())));
     EXPECT_TRUE(CQuestRow(200).IsValid());
     EXPECT_EQ(CQuestRow::GetIdAt(0), 100u);
     EXPECT_EQ(CQuestRow::GetIdAt(2), 300u);
@@ -447,7 +475,8 @@ TEST_F(ParamTest, LookupsTakeTheIdAsTheirHandleSays)
     jobs.AddRow(2, CParamRowBuilder(126).S16(10, -5).S16(124, 22).Bytes());
     std::vector<uint8_t> jobImage = jobs.Build();
     EXPECT_FALSE(IsJobKey(22));
-    ASSERT_TRUE(Params().AttachTable(GameHeap(), CJobRow::kTableKey, jobImage.data(), static_cast<uint32_t>(jobImage.size())));
+    ASSERT_TRUE(
+        Params().AttachTable(GameHeap(), CJobRow::kTableKey, jobImage.data(), static_cast<uint32_t>(jobImage.size())));
     for (int32_t key : {11, 12, -5, 22})
         EXPECT_TRUE(IsJobKey(key)) << key;
     for (int32_t key : {0, 10, 124})
@@ -579,8 +608,13 @@ TEST(ParamRowsTest, TalkConditionBitsFollowTheTalkIdList)
     for (int32_t id : {701, 778, 799, 801, 827, 829, 881, 899})
         EXPECT_FALSE(TalkConditionAppliesTo(all, id)) << id;
 
-    struct Bit { int32_t id; int32_t bit; };
-    for (const Bit& b : {Bit{702, 0}, Bit{710, 8}, Bit{777, 75}, Bit{800, 76}, Bit{825, 79}, Bit{830, 80}, Bit{880, 130}, Bit{826, 131}}) {
+    struct Bit
+    {
+        int32_t id;
+        int32_t bit;
+    };
+    for (const Bit& b : {Bit{702, 0}, Bit{710, 8}, Bit{777, 75}, Bit{800, 76}, Bit{825, 79}, Bit{830, 80},
+                         Bit{880, 130}, Bit{826, 131}}) {
         std::vector<uint8_t> one(17, 0);
         one[static_cast<size_t>(b.bit / 8)] = static_cast<uint8_t>(1 << (b.bit % 8));
         EXPECT_TRUE(TalkConditionAppliesTo({one.data(), 17}, b.id)) << b.id;

@@ -66,30 +66,30 @@ protected:
 
     CSumResource* Acquire(const char* path, const char* name, bool transient)
     {
-        return AcquireResource<CSumResource>(&Kind(), name, [this] { return Make(); },
-                                             [&](CSumResource& entry) {
-                                                 CFileDataResource* file = g_fileDataManager->Acquire(
-                                                     path, FileContentsHeap(m_heap, transient), false);
-                                                 if (file == nullptr)
-                                                     return false;
-                                                 const int32_t built = entry.Build(*file);
-                                                 if (transient)
-                                                     g_fileDataManager->Release(file);
-                                                 else
-                                                     entry.file = file;
-                                                 return built != 0;
-                                             });
+        return AcquireResource<CSumResource>(
+            &Kind(), name, [this] { return Make(); },
+            [&](CSumResource& entry) {
+                CFileDataResource* file = g_fileDataManager->Acquire(path, FileContentsHeap(m_heap, transient), false);
+                if (file == nullptr)
+                    return false;
+                const int32_t built = entry.Build(*file);
+                if (transient)
+                    g_fileDataManager->Release(file);
+                else
+                    entry.file = file;
+                return built != 0;
+            });
     }
 
     CSumResource* AcquireAsync(const char* path, const char* name, bool transient)
     {
-        return AcquireResource<CSumResource>(&Kind(), name, [this] { return Make(); },
-                                             [&](CSumResource& entry) {
-                                                 entry.transient = transient;
-                                                 entry.file = g_fileDataManager->AcquireAsync(
-                                                     path, FileContentsHeap(m_heap, transient), false);
-                                                 return entry.file != nullptr;
-                                             });
+        return AcquireResource<CSumResource>(
+            &Kind(), name, [this] { return Make(); },
+            [&](CSumResource& entry) {
+                entry.transient = transient;
+                entry.file = g_fileDataManager->AcquireAsync(path, FileContentsHeap(m_heap, transient), false);
+                return entry.file != nullptr;
+            });
     }
 
     static int32_t UpdateLoad(CSumResource& entry)
@@ -195,8 +195,7 @@ TEST_F(ResourceAcquisitionTest, AFailedReadEndsThePollWithTheBuildsFailure)
 TEST_F(ResourceAcquisitionTest, NumberKeyedKindsFollowTheSameSteps)
 {
     struct CSet final : CKeyedResource
-    {
-    };
+    {};
     CKeyedResourceManager sets(m_heap, CKeyedResourceManager::kDefaultBucketCount);
     ASSERT_TRUE(sets.AllocateBuckets());
     auto make = [&] { return NewInHeap<CSet>(m_heap); };

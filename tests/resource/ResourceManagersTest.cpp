@@ -61,11 +61,10 @@ private:
 TEST_F(ResourceManagersTest, EighteenRowsAreMadeInOrderAndUnmadeInReverse)
 {
     const std::vector<std::string> expected = {
-        "CFileDataManager",    "CFlverModelManager", "CHmdModelManager",   "CEventFileManager",
-        "CChrActionManager",   "CSceneModelManager", "CObjModelManager",   "CWeaponModelManager",
-        "CMapModelManager",    "CChrModelManager",   "CTextureManager",    "CLayoutFileManager",
-        "CTextureListManager", "CMessageBank",       "CParamManager",      "CParamFileBank",
-        "CFaceDataManager",    "CChrAnimBinderManager"};
+        "CFileDataManager",   "CFlverModelManager", "CHmdModelManager",     "CEventFileManager", "CChrActionManager",
+        "CSceneModelManager", "CObjModelManager",   "CWeaponModelManager",  "CMapModelManager",  "CChrModelManager",
+        "CTextureManager",    "CLayoutFileManager", "CTextureListManager",  "CMessageBank",      "CParamManager",
+        "CParamFileBank",     "CFaceDataManager",   "CChrAnimBinderManager"};
     const ResourceManagerRow* rows = GetResourceManagerRows();
     ASSERT_EQ(kResourceManagerRowCount, 18);
     for (int32_t i = 0; i < kResourceManagerRowCount; ++i) {

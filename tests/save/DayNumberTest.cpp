@@ -35,4 +35,4 @@ TEST(DayNumberTest, TodayFollowsThePinnedClock)
     EXPECT_GT(GetTodayDayNumber().Get(), today.Get());
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,7 @@ TEST(PlayerProfileTest, ResetGivesTheDefaultStateStampedWithTheClock)
 TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
 {
     CPlayerProfile profile;
-    profile.SetName("ABCDEFGHIJKLMNOPQRS"); // cut to 16 bytes and a terminator
+    profile.SetName("ABCDEFGHIJKLMNOPQRS");  // cut to 16 bytes and a terminator
     profile.SetModelVariant(1);
     profile.SetCharacterRowId(0x01020304);
     profile.SetLastQuestDay(-2);
@@ -102,8 +102,7 @@ struct InvalidCase
 void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerProfileInvalidTest : public ::testing::TestWithParam<InvalidCase>
-{
-};
+{};
 
 TEST_P(PlayerProfileInvalidTest, IsValidSavedRefuses)
 {
@@ -124,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, PlayerProfileInvalidTest,
                                            InvalidCase{"CatMarkTwo", 128, 2},
                                            InvalidCase{"CatNameWithoutTerminator", kCat2 + 104, 'm'},
                                            InvalidCase{"CatLastTextWithoutTerminator", kCat2 + 168 + 19 * 64, 't'}),
-                         [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InvalidCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PlayerProfileTest, ShutdownTakesItsCatsOutOfTheTable)
 {
@@ -155,11 +156,11 @@ TEST(PlayerProfileTest, QuestCountStopsAtItsCap)
     CPlayerProfile profile;
     Form form(CPlayerProfile::kSaveSize, 0);
     const int32_t nearCap = CPlayerProfile::kQuestCountMax - 1;
-    std::memcpy(form.data() + 52, &nearCap, 4); // little-endian host
+    std::memcpy(form.data() + 52, &nearCap, 4);  // little-endian host
     profile.ReadSave(Source(form));
     profile.AddQuestCount();
     profile.AddQuestCount();
     EXPECT_EQ(profile.GetQuestCount(), CPlayerProfile::kQuestCountMax);
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST(SaveFormWriterTest, AccessPastTheEndTouchesNothingAndFails)
     EXPECT_EQ(out[0], 0);
 }
 
-} // namespace
+}  // namespace

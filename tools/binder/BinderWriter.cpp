@@ -105,7 +105,7 @@ bool BuildFromManifest(const std::string& path, int depth, CBinderWriter* writer
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void CBinderWriter::AddEntry(uint16_t id, const char* name, std::span<const uint8_t> data)
 {
@@ -136,8 +136,8 @@ std::vector<uint8_t> CBinderWriter::Build() const
         sorted.push_back(&entry);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
 
-    bool names = m_names.value_or(std::any_of(m_entries.begin(), m_entries.end(),
-                                              [](const Entry& e) { return e.hasName; }));
+    bool names =
+        m_names.value_or(std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.hasName; }));
     std::vector<uint8_t> out(kHeaderSize + kEntrySize * sorted.size(), 0);
     const char magic[4] = {'L', 'P', 'A', 'K'};
     std::copy(magic, magic + 4, out.begin());

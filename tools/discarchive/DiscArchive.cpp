@@ -24,13 +24,11 @@ constexpr size_t kEntryBytes = 40;
 constexpr size_t kDirectoryBytes = 20;
 constexpr size_t kFileRecordBytes = 8;
 
-void Put32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    StoreLe32(out.data() + offset, value);
-}
+void Put32(std::vector<uint8_t>& out, size_t offset, uint32_t value) { StoreLe32(out.data() + offset, value); }
 
-struct Directory {
-    std::map<std::string, Directory> subdirectories;  // in the order they are stored
+struct Directory
+{
+    std::map<std::string, Directory> subdirectories;      // in the order they are stored
     std::vector<std::pair<std::string, uint32_t>> files;  // name, entry index
     uint32_t subdirectoryOffset = 0;
     uint32_t fileOffset = 0;
@@ -42,20 +40,23 @@ std::vector<std::string> SplitPath(const std::string& path)
     std::string part;
     for (char c : path) {
         if (c == '/' || c == '\\') {
-            if (!part.empty()) parts.push_back(part);
+            if (!part.empty())
+                parts.push_back(part);
             part.clear();
         } else {
             part.push_back(c);
         }
     }
-    if (!part.empty()) parts.push_back(part);
+    if (!part.empty())
+        parts.push_back(part);
     return parts;
 }
 
 std::string Lower(std::string text)
 {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -65,7 +66,8 @@ std::vector<uint8_t> BuildNames(const Directory& root)
     // Breadth first: every directory's record arrays, then all names.
     std::vector<const Directory*> order{&root};
     for (size_t i = 0; i < order.size(); ++i) {
-        for (const auto& [name, child] : order[i]->subdirectories) order.push_back(&child);
+        for (const auto& [name, child] : order[i]->subdirectories)
+            order.push_back(&child);
     }
     uint32_t cursor = 16 + kDirectoryBytes;
     std::map<const Directory*, std::pair<uint32_t, uint32_t>> arrays;  // subdirectories, files
@@ -142,7 +144,8 @@ bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out,
             return false;
         }
         std::string key;
-        for (const std::string& part : SplitPath(files[i].path)) key += "/" + Lower(part);
+        for (const std::string& part : SplitPath(files[i].path))
+            key += "/" + Lower(part);
         if (!paths.insert(key).second) {
             *error = "two files named " + files[i].path;
             return false;
@@ -157,7 +160,8 @@ bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out,
         // The name tree keeps the first piece's index.
         std::vector<std::string> parts = SplitPath(file.path);
         Directory* directory = &root;
-        for (size_t p = 0; p + 1 < parts.size(); ++p) directory = &directory->subdirectories[parts[p]];
+        for (size_t p = 0; p + 1 < parts.size(); ++p)
+            directory = &directory->subdirectories[parts[p]];
         directory->files.emplace_back(parts.back(), index);
         for (const std::vector<uint8_t>& piece : file.pieces) {
             uint32_t sector = static_cast<uint32_t>(archive.data.size() / kSectorBytes);
@@ -212,13 +216,15 @@ bool CollectFolder(const std::string& folder, const Options& options, std::vecto
         return false;
     }
     std::vector<std::string> paths;
-    for (auto it = stdfs::recursive_directory_iterator(folder, code); !code && it != stdfs::recursive_directory_iterator();
-         it.increment(code)) {
+    for (auto it = stdfs::recursive_directory_iterator(folder, code);
+         !code && it != stdfs::recursive_directory_iterator(); it.increment(code)) {
         if (it->is_symlink()) {
-            if (it->is_directory()) it.disable_recursion_pending();
+            if (it->is_directory())
+                it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) paths.push_back(stdfs::relative(it->path(), folder).generic_string());
+        if (it->is_regular_file())
+            paths.push_back(stdfs::relative(it->path(), folder).generic_string());
     }
     if (code) {
         *error = "cannot read " + folder + ": " + code.message();

@@ -17,14 +17,16 @@
 // of 8 bytes {name, entry index}; names NUL-terminated, offsets from the start.
 namespace discarchive {
 
-struct ArchiveFile {
+struct ArchiveFile
+{
     std::string path;  // '/'-separated, relative to the archive's root
     uint32_t id = 0;
     std::vector<std::vector<uint8_t>> pieces;  // at least one
-    bool compress = false;                      // store the pieces zlib-compressed
+    bool compress = false;                     // store the pieces zlib-compressed
 };
 
-struct Options {
+struct Options
+{
     // Pieces of a file read from a folder; 0: one piece per file.
     uint32_t pieceBytes = 0;
     bool compress = false;
@@ -36,7 +38,8 @@ struct Options {
     uint32_t firstId = 1;
 };
 
-struct Archive {
+struct Archive
+{
     std::vector<uint8_t> header;  // .BHD
     std::vector<uint8_t> data;    // .BND
     std::vector<uint8_t> names;   // .FAT

@@ -23,9 +23,8 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: discarchive [--compress] [--piece-size BYTES] [--checks] [--parent-keys FILE]\n"
-                 "                   [--install FOLDER] [--install-key HEX32] INPUT OUTPUT\n");
+    std::fprintf(stderr, "usage: discarchive [--compress] [--piece-size BYTES] [--checks] [--parent-keys FILE]\n"
+                         "                   [--install FOLDER] [--install-key HEX32] INPUT OUTPUT\n");
     return 2;
 }
 
@@ -47,7 +46,8 @@ int main(int argc, char** argv)
         } else if (arg == "--piece-size" && hasValue) {
             char* end = nullptr;
             unsigned long value = std::strtoul(argv[++i], &end, 10);
-            if (end == nullptr || *end != '\0' || value > 0x7FFFFFFFul) return Usage();
+            if (end == nullptr || *end != '\0' || value > 0x7FFFFFFFul)
+                return Usage();
             options.pieceBytes = static_cast<uint32_t>(value);
         } else if (arg == "--parent-keys" && hasValue) {
             parentKeys = argv[++i];
@@ -68,7 +68,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (input.empty() || output.empty()) return Usage();
+    if (input.empty() || output.empty())
+        return Usage();
 
     if (options.checks) {
         if (!parentKeys.empty()) {

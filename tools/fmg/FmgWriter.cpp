@@ -17,10 +17,7 @@ namespace fmg {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& image, size_t offset, uint32_t value)
-{
-    StoreLe32(image.data() + offset, value);
-}
+void Put32(std::vector<uint8_t>& image, size_t offset, uint32_t value) { StoreLe32(image.data() + offset, value); }
 
 // Decimal or 0x-hex digits after an optional '-', and nothing else: no '+',
 // no space, no "0x" without digits.
@@ -124,8 +121,7 @@ bool WriteGroups(const std::vector<Group>& groups, std::vector<uint8_t>* out, st
 
 bool WriteMessages(std::vector<Message> messages, std::vector<uint8_t>* out, std::string* error)
 {
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const Message& a, const Message& b) { return a.id < b.id; });
+    std::stable_sort(messages.begin(), messages.end(), [](const Message& a, const Message& b) { return a.id < b.id; });
     std::vector<Group> groups;
     for (size_t i = 0; i < messages.size(); ++i) {
         if (i > 0 && messages[i].id == messages[i - 1].id) {

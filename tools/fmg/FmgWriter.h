@@ -16,7 +16,8 @@ constexpr uint32_t kGroupCountOffset = 12;
 constexpr uint32_t kGroupSize = 12;
 
 // One message; text holds Shift-JIS bytes (no terminator).
-struct Message {
+struct Message
+{
     int32_t id = 0;
     std::string text;
 };
@@ -24,7 +25,8 @@ struct Message {
 // Ids firstId, firstId + 1, ... for texts in order. Groups are written in the
 // order given, each with its messages after those of the groups before, so
 // ranges may overlap or come unsorted.
-struct Group {
+struct Group
+{
     int32_t firstId = 0;
     std::vector<std::string> texts;
 };

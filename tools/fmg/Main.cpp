@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[2];
     const std::string zipped = ".zipfmg";
-    const bool compress = output.size() >= zipped.size() &&
-                          output.compare(output.size() - zipped.size(), zipped.size(), zipped) == 0;
+    const bool compress =
+        output.size() >= zipped.size() && output.compare(output.size() - zipped.size(), zipped.size(), zipped) == 0;
     std::vector<uint8_t> image;
     std::string error;
     if (!fmg::BuildFromSourceFile(argv[1], compress, &image, &error)) {

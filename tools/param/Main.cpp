@@ -18,11 +18,10 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: param <source> <output>\n"
-                 "       param --out-dir <dir> [--manifest <file> --prefix <name prefix>] <source>...\n"
-                 "A source 'X.txt' becomes the table 'X'; the manifest lists the tables for the binder tool\n"
-                 "(ids from 0 in the order given, names prefix + X).\n");
+    std::fprintf(stderr, "usage: param <source> <output>\n"
+                         "       param --out-dir <dir> [--manifest <file> --prefix <name prefix>] <source>...\n"
+                         "A source 'X.txt' becomes the table 'X'; the manifest lists the tables for the binder tool\n"
+                         "(ids from 0 in the order given, names prefix + X).\n");
     return 2;
 }
 
@@ -82,7 +81,8 @@ int main(int argc, char** argv)
         // The binder tool reads files relative to the manifest's folder.
         std::filesystem::path file = outDir / tableName;
         if (!manifest.empty())
-            file = std::filesystem::absolute(file).lexically_relative(std::filesystem::absolute(manifest).parent_path());
+            file =
+                std::filesystem::absolute(file).lexically_relative(std::filesystem::absolute(manifest).parent_path());
         listing += std::to_string(id++) + " " + prefix + tableName + " " + file.generic_string() + "\n";
     }
     if (!manifest.empty()) {

@@ -87,7 +87,8 @@ std::vector<uint8_t> CParamWriter::Build() const
     for (size_t i = 0; i < sorted.size(); ++i) {
         PutLe(image, kHeaderSize + kEntrySize * i, sorted[i]->id, 4);
         PutLe(image, kHeaderSize + kEntrySize * i + 4, offsets[i], 4);
-        std::copy(sorted[i]->data.begin(), sorted[i]->data.end(), image.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
+        std::copy(sorted[i]->data.begin(), sorted[i]->data.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
     }
     return image;
 }

@@ -7,8 +7,7 @@
 
 #include "foundation/text/TextCodec.h"
 
-namespace
-{
+namespace {
 
 class CIconv
 {
@@ -64,12 +63,11 @@ uint16_t SjisBytesToJisCode(const uint8_t* bytes, long count)
     return cursor == text + 2 ? code : 0;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t JisCodeToSjisBytes(uint16_t jisCode, uint8_t out[2])
 {
-    if ((jisCode >= 0x01 && jisCode <= 0x7F) || (jisCode >= 0xA0 && jisCode <= 0xDF))
-    {
+    if ((jisCode >= 0x01 && jisCode <= 0x7F) || (jisCode >= 0xA0 && jisCode <= 0xDF)) {
         out[0] = static_cast<uint8_t>(jisCode);
         return 1;
     }
@@ -98,8 +96,7 @@ bool BuildTextTables(std::vector<uint8_t>& jis2ucs, std::vector<uint8_t>& ucs2ji
         for (uint32_t cell = 1; cell <= 94; ++cell)
             codes.push_back(static_cast<uint16_t>((row + 0x20) << 8 | (cell + 0x20)));
 
-    for (uint16_t code : codes)
-    {
+    for (uint16_t code : codes) {
         uint8_t bytes[2];
         const uint32_t n = JisCodeToSjisBytes(code, bytes);
         if (n == 0)
@@ -117,8 +114,7 @@ bool BuildTextTables(std::vector<uint8_t>& jis2ucs, std::vector<uint8_t>& ucs2ji
     }
 
     // Where several codes share a code point, prefer CP932's own choice.
-    for (uint32_t ucs = 1; ucs <= 0xFFFF; ++ucs)
-    {
+    for (uint32_t ucs = 1; ucs <= 0xFFFF; ++ucs) {
         if (Get(ucs2jis, ucs) == 0)
             continue;
         const uint8_t unit[2] = {static_cast<uint8_t>(ucs), static_cast<uint8_t>(ucs >> 8)};
@@ -133,16 +129,14 @@ bool BuildTextTables(std::vector<uint8_t>& jis2ucs, std::vector<uint8_t>& ucs2ji
     return true;
 }
 
-bool WriteTextTables(const char* directory, const std::vector<uint8_t>& jis2ucs,
-                     const std::vector<uint8_t>& ucs2jis)
+bool WriteTextTables(const char* directory, const std::vector<uint8_t>& jis2ucs, const std::vector<uint8_t>& ucs2jis)
 {
     const struct
     {
         const char* name;
         const std::vector<uint8_t>* table;
     } files[] = {{"jis2ucs.bin", &jis2ucs}, {"ucs2jis.bin", &ucs2jis}};
-    for (const auto& file : files)
-    {
+    for (const auto& file : files) {
         const std::string path = std::string(directory) + "/" + file.name;
         FILE* out = fopen(path.c_str(), "wb");
         if (out == nullptr)

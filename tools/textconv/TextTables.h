@@ -17,5 +17,4 @@ bool BuildTextTables(std::vector<uint8_t>& jis2ucs, std::vector<uint8_t>& ucs2ji
 uint32_t JisCodeToSjisBytes(uint16_t jisCode, uint8_t out[2]);
 
 // Writes both tables into directory as "jis2ucs.bin" and "ucs2jis.bin".
-bool WriteTextTables(const char* directory, const std::vector<uint8_t>& jis2ucs,
-                     const std::vector<uint8_t>& ucs2jis);
+bool WriteTextTables(const char* directory, const std::vector<uint8_t>& jis2ucs, const std::vector<uint8_t>& ucs2jis);

@@ -17,8 +17,7 @@ class CBlockHeap : public CHeap
 public:
     template <typename... Args>
     CBlockHeap(CHeap* parent, bool locked, Args&&... algorithmArgs)
-        : m_parent(parent),
-          m_lock(locked ? static_cast<CLockable*>(&m_criticalSection) : &m_nullLock),
+        : m_parent(parent), m_lock(locked ? static_cast<CLockable*>(&m_criticalSection) : &m_nullLock),
           m_algorithm(static_cast<Args&&>(algorithmArgs)...)
     {
     }
@@ -38,8 +37,7 @@ public:
         m_algorithm.Init(block, block != nullptr ? size : 0, alignment);
         if (block == nullptr)
             return true;
-        if (!GetHeapRegistry().AddRange(this, block, size))
-        {
+        if (!GetHeapRegistry().AddRange(this, block, size)) {
             m_algorithm.Clear();
             m_parent->Free(block);
             return false;
@@ -73,8 +71,7 @@ public:
         {
             CScopedLock guard(m_lock);
             m_algorithm.Clear();
-            if (m_block != nullptr)
-            {
+            if (m_block != nullptr) {
                 ReturnBlock(m_block);
                 m_block = nullptr;
             }
@@ -87,8 +84,7 @@ public:
     // Gives the block back to the parent without telling the allocator.
     virtual void ReleaseBlock()
     {
-        if (m_block != nullptr)
-        {
+        if (m_block != nullptr) {
             ReturnBlock(m_block);
             m_block = nullptr;
         }

@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-CDeviceMemoryAlgorithm::~CDeviceMemoryAlgorithm()
-{
-    Clear();
-}
+CDeviceMemoryAlgorithm::~CDeviceMemoryAlgorithm() { Clear(); }
 
 CDeviceMemoryAlgorithm::Node& CDeviceMemoryAlgorithm::At(uint32_t ref)
 {
@@ -25,10 +22,7 @@ uint32_t CDeviceMemoryAlgorithm::TakeNode()
     return static_cast<uint32_t>(static_cast<Node*>(node) - m_nodes) + 2;
 }
 
-void CDeviceMemoryAlgorithm::GiveNode(uint32_t ref)
-{
-    m_pool.Free(&m_nodes[ref - 2]);
-}
+void CDeviceMemoryAlgorithm::GiveNode(uint32_t ref) { m_pool.Free(&m_nodes[ref - 2]); }
 
 void CDeviceMemoryAlgorithm::Unlink(uint32_t ref)
 {
@@ -79,14 +73,12 @@ uint8_t* CDeviceMemoryAlgorithm::Alloc(uint32_t size)
     if (need64 > m_size)
         return nullptr;
     int32_t need = static_cast<int32_t>(need64);
-    for (uint32_t ref = m_head.next; ref != kRefNone; ref = At(ref).next)
-    {
+    for (uint32_t ref = m_head.next; ref != kRefNone; ref = At(ref).next) {
         Node& node = At(ref);
         if (node.size >= 0 || -node.size < need)
             continue;
         uint32_t offset = node.offset;
-        if (-node.size > need)
-        {
+        if (-node.size > need) {
             uint32_t split = TakeNode();
             if (split == kRefNone)
                 return nullptr;
@@ -96,9 +88,7 @@ uint8_t* CDeviceMemoryAlgorithm::Alloc(uint32_t size)
             node.prev = split;
             node.offset += static_cast<uint32_t>(need);
             node.size += need;
-        }
-        else
-        {
+        } else {
             node.size = need;
         }
         m_used += static_cast<uint32_t>(need);
@@ -107,10 +97,7 @@ uint8_t* CDeviceMemoryAlgorithm::Alloc(uint32_t size)
     return nullptr;
 }
 
-uint8_t* CDeviceMemoryAlgorithm::AllocAligned(uint32_t size, uint32_t /*alignment*/)
-{
-    return Alloc(size);
-}
+uint8_t* CDeviceMemoryAlgorithm::AllocAligned(uint32_t size, uint32_t /*alignment*/) { return Alloc(size); }
 
 void CDeviceMemoryAlgorithm::Free(const void* address)
 {
@@ -128,8 +115,7 @@ void CDeviceMemoryAlgorithm::Free(const void* address)
     Node* node = &At(ref);
     m_used -= static_cast<uint32_t>(node->size);
     node->size = -node->size;
-    if (node->prev != kRefHead && At(node->prev).size < 0)
-    {
+    if (node->prev != kRefHead && At(node->prev).size < 0) {
         uint32_t prev = node->prev;
         At(prev).size += node->size;
         Unlink(ref);
@@ -137,8 +123,7 @@ void CDeviceMemoryAlgorithm::Free(const void* address)
         ref = prev;
         node = &At(ref);
     }
-    if (node->next != kRefNone && At(node->next).size < 0)
-    {
+    if (node->next != kRefNone && At(node->next).size < 0) {
         Node& next = At(node->next);
         next.size += node->size;
         next.offset = node->offset;

@@ -6,12 +6,9 @@ namespace {
 
 VideoMemoryQuery g_videoMemoryQuery = nullptr;
 
-} // namespace
+}  // namespace
 
-void CDeviceMemoryHeap::SetVideoMemoryQuery(VideoMemoryQuery query)
-{
-    g_videoMemoryQuery = query;
-}
+void CDeviceMemoryHeap::SetVideoMemoryQuery(VideoMemoryQuery query) { g_videoMemoryQuery = query; }
 
 void CDeviceMemoryHeap::GiveNodesBack()
 {
@@ -27,8 +24,7 @@ bool CDeviceMemoryHeap::Create(uint32_t nodeCount, CHeap* bookkeeping)
 {
     m_lock.Create(kDefaultCriticalSectionName);
     CScopedLock guard(m_lock);
-    if (m_nodes != nullptr)
-    {
+    if (m_nodes != nullptr) {
         GetHeapRegistry().RemoveHeap(this);
         GiveNodesBack();
     }
@@ -43,8 +39,7 @@ bool CDeviceMemoryHeap::Create(uint32_t nodeCount, CHeap* bookkeeping)
         return false;
     m_nodes = nodes;
     m_base = base;
-    if (!m_algorithm.Init(nodes, base, size, kUnit, nodeCount) || !GetHeapRegistry().AddRange(this, base, size))
-    {
+    if (!m_algorithm.Init(nodes, base, size, kUnit, nodeCount) || !GetHeapRegistry().AddRange(this, base, size)) {
         GiveNodesBack();
         return false;
     }

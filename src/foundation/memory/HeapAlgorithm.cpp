@@ -12,17 +12,11 @@ uint32_t NextPowerOfTwo(uint32_t value)
     return result;
 }
 
-uintptr_t RoundUp(uintptr_t value, uintptr_t alignment)
-{
-    return (value + alignment - 1) & ~(alignment - 1);
-}
+uintptr_t RoundUp(uintptr_t value, uintptr_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
-} // namespace
+}  // namespace
 
-CHeapAlgorithm::~CHeapAlgorithm()
-{
-    Clear();
-}
+CHeapAlgorithm::~CHeapAlgorithm() { Clear(); }
 
 int32_t CHeapAlgorithm::SizeOf(const uint8_t* block) const
 {
@@ -34,20 +28,11 @@ void CHeapAlgorithm::SetSize(uint8_t* block, int32_t size)
     StoreWord(block + kSizeOffset, static_cast<uint32_t>(size));
 }
 
-uint32_t CHeapAlgorithm::MagicOf(const uint8_t* block) const
-{
-    return LoadWord(block + kMagicOffset);
-}
+uint32_t CHeapAlgorithm::MagicOf(const uint8_t* block) const { return LoadWord(block + kMagicOffset); }
 
-uint8_t* CHeapAlgorithm::PrevOf(const uint8_t* block) const
-{
-    return m_first + LoadWord(block + kPrevOffset);
-}
+uint8_t* CHeapAlgorithm::PrevOf(const uint8_t* block) const { return m_first + LoadWord(block + kPrevOffset); }
 
-uint8_t* CHeapAlgorithm::NextOf(const uint8_t* block) const
-{
-    return m_first + LoadWord(block + kNextOffset);
-}
+uint8_t* CHeapAlgorithm::NextOf(const uint8_t* block) const { return m_first + LoadWord(block + kNextOffset); }
 
 void CHeapAlgorithm::SetPrev(uint8_t* block, const uint8_t* prev)
 {
@@ -77,8 +62,7 @@ bool CHeapAlgorithm::Init(void* base, uint32_t size, uint32_t alignment)
     m_base = static_cast<uint8_t*>(base);
     m_regionSize = size;
     m_used = 0;
-    if (m_base == nullptr)
-    {
+    if (m_base == nullptr) {
         m_size = 0;
         m_first = nullptr;
         m_rover = nullptr;
@@ -87,8 +71,7 @@ bool CHeapAlgorithm::Init(void* base, uint32_t size, uint32_t alignment)
     uintptr_t first = RoundUp(reinterpret_cast<uintptr_t>(m_base), align);
     uintptr_t lead = first - reinterpret_cast<uintptr_t>(m_base);
     uint32_t usable = size > lead ? static_cast<uint32_t>((size - lead) & ~uintptr_t(align - 1)) : 0;
-    if (usable < m_headerSize)
-    {
+    if (usable < m_headerSize) {
         // Not even one header fits: an allocator that refuses everything.
         m_size = 0;
         m_first = nullptr;
@@ -118,10 +101,7 @@ bool CHeapAlgorithm::Clear()
     return true;
 }
 
-void CHeapAlgorithm::Reset()
-{
-    Init(m_base, m_regionSize, m_alignment);
-}
+void CHeapAlgorithm::Reset() { Init(m_base, m_regionSize, m_alignment); }
 
 uint32_t CHeapAlgorithm::NeedFor(uint32_t size) const
 {
@@ -133,8 +113,7 @@ uint32_t CHeapAlgorithm::NeedFor(uint32_t size) const
 void* CHeapAlgorithm::TakeBlock(uint8_t* block, uint32_t need, uint32_t size)
 {
     int32_t blockSize = SizeOf(block);
-    if (static_cast<uint32_t>(blockSize) - need > m_headerSize)
-    {
+    if (static_cast<uint32_t>(blockSize) - need > m_headerSize) {
         uint8_t* rest = block + need;
         uint8_t* next = NextOf(block);
         WriteFreeBlock(rest, blockSize - static_cast<int32_t>(need), block, next);
@@ -143,9 +122,7 @@ void* CHeapAlgorithm::TakeBlock(uint8_t* block, uint32_t need, uint32_t size)
         SetSize(block, -static_cast<int32_t>(need));
         m_used += static_cast<int32_t>(need);
         m_rover = rest;
-    }
-    else
-    {
+    } else {
         SetSize(block, -blockSize);
         m_used += blockSize;
         m_rover = NextOf(block);
@@ -164,8 +141,7 @@ void* CHeapAlgorithm::Alloc(uint32_t size)
     if (need == 0 || need > m_size)
         return nullptr;
     uint8_t* block = m_rover;
-    do
-    {
+    do {
         if (SizeOf(block) >= static_cast<int32_t>(need))
             return TakeBlock(block, need, size);
         block = NextOf(block);
@@ -173,10 +149,7 @@ void* CHeapAlgorithm::Alloc(uint32_t size)
     return nullptr;
 }
 
-void* CHeapAlgorithm::AllocAligned(uint32_t size, uint32_t alignment)
-{
-    return AllocAlignedTo(size, alignment);
-}
+void* CHeapAlgorithm::AllocAligned(uint32_t size, uint32_t alignment) { return AllocAlignedTo(size, alignment); }
 
 void* CHeapAlgorithm::AllocAlignedTo(uint32_t size, uint32_t alignment)
 {
@@ -189,18 +162,14 @@ void* CHeapAlgorithm::AllocAlignedTo(uint32_t size, uint32_t alignment)
     if (granule < m_alignment)
         granule = m_alignment;
     uint8_t* block = m_rover;
-    do
-    {
+    do {
         int32_t blockSize = SizeOf(block);
-        if (blockSize >= static_cast<int32_t>(need))
-        {
+        if (blockSize >= static_cast<int32_t>(need)) {
             uintptr_t payload = reinterpret_cast<uintptr_t>(block) + m_headerSize;
             uint32_t pad = static_cast<uint32_t>((granule - (payload & (granule - 1))) & (granule - 1));
-            if (static_cast<uint64_t>(blockSize) >= uint64_t(need) + pad)
-            {
+            if (static_cast<uint64_t>(blockSize) >= uint64_t(need) + pad) {
                 uint8_t* candidate = block;
-                if (pad > 0)
-                {
+                if (pad > 0) {
                     // The leading fragment keeps its header and stays free.
                     candidate = block + pad;
                     uint8_t* next = NextOf(block);
@@ -233,10 +202,7 @@ uint8_t* CHeapAlgorithm::HeaderOfPayload(void* payload) const
     return block;
 }
 
-void CHeapAlgorithm::Free(void* payload)
-{
-    FreeBlock(payload);
-}
+void CHeapAlgorithm::Free(void* payload) { FreeBlock(payload); }
 
 void CHeapAlgorithm::FreeBlock(void* payload)
 {
@@ -253,8 +219,7 @@ void CHeapAlgorithm::FreeBlock(void* payload)
     PoisonMemory(block + m_headerSize, static_cast<size_t>(size) - m_headerSize);
 
     uint8_t* next = NextOf(block);
-    if (SizeOf(next) > 0 && next == block + size)
-    {
+    if (SizeOf(next) > 0 && next == block + size) {
         StoreWord(next + kMagicOffset, kDeadMagic);
         size += SizeOf(next);
         SetSize(block, size);
@@ -265,8 +230,7 @@ void CHeapAlgorithm::FreeBlock(void* payload)
             m_rover = block;
     }
     uint8_t* prev = PrevOf(block);
-    if (prev != block && SizeOf(prev) > 0 && prev + SizeOf(prev) == block)
-    {
+    if (prev != block && SizeOf(prev) > 0 && prev + SizeOf(prev) == block) {
         StoreWord(block + kMagicOffset, kDeadMagic);
         SetSize(prev, SizeOf(prev) + size);
         uint8_t* after = NextOf(block);
@@ -292,10 +256,7 @@ bool CHeapAlgorithmAligned32::Init(void* base, uint32_t size, uint32_t alignment
     return CHeapAlgorithm::Init(base, size, alignment < 32 ? 32 : alignment);
 }
 
-void CHeapAlgorithmAligned32::OnBlockTaken(uint8_t* block)
-{
-    StoreWord(block + kCountdownOffset, 0);
-}
+void CHeapAlgorithmAligned32::OnBlockTaken(uint8_t* block) { StoreWord(block + kCountdownOffset, 0); }
 
 void CHeapAlgorithmAligned32::Free(void* payload)
 {
@@ -319,23 +280,19 @@ void CHeapAlgorithmAligned32::TickDeferredFrees()
     if (m_first == nullptr)
         return;
     uint8_t* block = m_first;
-    if (SizeOf(block) > 0)
-    {
+    if (SizeOf(block) > 0) {
         block = NextOf(block);
         if (block == m_first)
             return;
     }
-    do
-    {
+    do {
         // Freeing this block may merge its free successor away: step past it.
         uint8_t* visitNext = NextOf(block);
         if (SizeOf(visitNext) > 0 && visitNext != m_first)
             visitNext = NextOf(visitNext);
-        if (SizeOf(block) < 0)
-        {
+        if (SizeOf(block) < 0) {
             int32_t countdown = static_cast<int32_t>(LoadWord(block + kCountdownOffset));
-            if (countdown > 0)
-            {
+            if (countdown > 0) {
                 --countdown;
                 StoreWord(block + kCountdownOffset, static_cast<uint32_t>(countdown));
                 if (countdown == 0)
@@ -346,10 +303,7 @@ void CHeapAlgorithmAligned32::TickDeferredFrees()
     } while (block != m_first);
 }
 
-void* CUnitHeapAlgorithm::Alloc(uint32_t size)
-{
-    return AllocAlignedTo(size, m_unit);
-}
+void* CUnitHeapAlgorithm::Alloc(uint32_t size) { return AllocAlignedTo(size, m_unit); }
 
 void* CUnitHeapAlgorithm::AllocAligned(uint32_t size, uint32_t alignment)
 {

@@ -14,7 +14,7 @@
 class CHeapAlgorithm
 {
 public:
-    static constexpr uint32_t kMagic = 0x4B4C424D;   // "MBLK" in memory order
+    static constexpr uint32_t kMagic = 0x4B4C424D;  // "MBLK" in memory order
     static constexpr uint32_t kDeadMagic = 0xDEADBEAF;
 
     CHeapAlgorithm() = default;
@@ -57,8 +57,7 @@ public:
         if (m_first == nullptr)
             return;
         uint8_t* block = m_first;
-        do
-        {
+        do {
             visit(block, SizeOf(block));
             block = NextOf(block);
         } while (block != m_first);
@@ -99,7 +98,7 @@ protected:
     uint8_t* m_rover = nullptr;
     uint32_t m_alignment = 0;
     uint32_t m_headerSize = 16;
-    uint32_t m_regionSize = 0; // as given to Init, for Reset
+    uint32_t m_regionSize = 0;  // as given to Init, for Reset
 };
 
 // The deferred-release variant: alignment at least 32, and a fifth header

@@ -10,10 +10,7 @@ void* AllocFromHeap(size_t size, CHeap* heap)
     return heap->Alloc(static_cast<uint32_t>(size));
 }
 
-void* AllocFromHeap(size_t size, HeapId heapId)
-{
-    return AllocFromHeap(size, GetHeap(heapId));
-}
+void* AllocFromHeap(size_t size, HeapId heapId) { return AllocFromHeap(size, GetHeap(heapId)); }
 
 void FreeToOwnerHeap(void* block)
 {
@@ -25,9 +22,6 @@ void FreeToOwnerHeap(void* block)
 
 namespace detail {
 
-CHeap* FindOwnerForDelete(void* block)
-{
-    return FindOwnerHeap(block);
-}
+CHeap* FindOwnerForDelete(void* block) { return FindOwnerHeap(block); }
 
-} // namespace detail
+}  // namespace detail

@@ -5,8 +5,7 @@
 
 void* CHeapBuffer::Allocate(uint32_t size)
 {
-    if (m_owned)
-    {
+    if (m_owned) {
         FreeBlock(m_data);
         m_data = nullptr;
         m_owned = false;
@@ -15,8 +14,7 @@ void* CHeapBuffer::Allocate(uint32_t size)
     if (size == 0)
         return nullptr;
     m_data = AllocBlock(size);
-    if (m_data != nullptr)
-    {
+    if (m_data != nullptr) {
         m_size = size;
         m_owned = true;
     }
@@ -25,8 +23,7 @@ void* CHeapBuffer::Allocate(uint32_t size)
 
 void CHeapBuffer::Release()
 {
-    if (m_owned)
-    {
+    if (m_owned) {
         FreeBlock(m_data);
         m_owned = false;
     }

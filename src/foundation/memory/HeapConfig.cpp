@@ -20,10 +20,7 @@ void HeapConfig::AddEntry(uint32_t id, uint32_t type, uint32_t size, uint32_t al
         m_entries->PushBack(HeapConfigEntry{id, type, size, alignment, extra, flags});
 }
 
-uint32_t HeapConfig::GetCount() const
-{
-    return m_entries != nullptr ? m_entries->Count() : 0;
-}
+uint32_t HeapConfig::GetCount() const { return m_entries != nullptr ? m_entries->Count() : 0; }
 
 const HeapConfigEntry* HeapConfig::GetEntry(uint32_t index) const
 {

@@ -8,12 +8,12 @@ class CFixedVector;
 // One configured heap, as the heap table lists it.
 struct HeapConfigEntry
 {
-    uint32_t id;        // index in the heap table (not used for the root entry)
-    uint32_t type;      // kHeapType*
-    uint32_t size;      // bytes of the heap's block
-    uint32_t alignment; // alignment of the heap's blocks
-    uint32_t extra;     // node count (device memory), unit (unit heap), else 0
-    uint32_t flags;     // kHeapFlag*
+    uint32_t id;         // index in the heap table (not used for the root entry)
+    uint32_t type;       // kHeapType*
+    uint32_t size;       // bytes of the heap's block
+    uint32_t alignment;  // alignment of the heap's blocks
+    uint32_t extra;      // node count (device memory), unit (unit heap), else 0
+    uint32_t flags;      // kHeapFlag*
 };
 static_assert(sizeof(HeapConfigEntry) == 24);
 
@@ -26,8 +26,8 @@ constexpr uint32_t kHeapTypeVolatile = 5;
 constexpr uint32_t kHeapTypeUnit = 6;
 
 constexpr uint32_t kHeapFlagLocked = 2;
-constexpr uint32_t kHeapFlagFromBack = 4; // object and block from the parent's back end
-constexpr uint32_t kHeapFlagOnDemand = 8; // skipped by Build, made later by AddHeaps
+constexpr uint32_t kHeapFlagFromBack = 4;  // object and block from the parent's back end
+constexpr uint32_t kHeapFlagOnDemand = 8;  // skipped by Build, made later by AddHeaps
 
 // A heap configuration under construction. The entries live in a vector the
 // caller supplies; with none attached every add is dropped and the count is 0.
@@ -42,10 +42,9 @@ public:
 
     // Entry of the default type with extra 0. Dropped when the vector is full.
     void AddHeap(uint32_t id, uint32_t size, uint32_t alignment, const char* name, uint32_t flags);
-    void AddTypedHeap(uint32_t id, uint32_t type, uint32_t size, uint32_t alignment, const char* name,
-                      uint32_t flags);
-    void AddEntry(uint32_t id, uint32_t type, uint32_t size, uint32_t alignment, uint32_t extra,
-                  const char* name, uint32_t flags);
+    void AddTypedHeap(uint32_t id, uint32_t type, uint32_t size, uint32_t alignment, const char* name, uint32_t flags);
+    void AddEntry(uint32_t id, uint32_t type, uint32_t size, uint32_t alignment, uint32_t extra, const char* name,
+                  uint32_t flags);
 
     uint32_t GetCount() const;
     // Null when index >= GetCount().

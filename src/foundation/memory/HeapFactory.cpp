@@ -26,8 +26,7 @@ CHeap* CreatedOrNull(THeap* heap, bool created)
 {
     if (heap == nullptr)
         return nullptr;
-    if (!created)
-    {
+    if (!created) {
         heap->Destroy();
         DeleteInHeap(heap);
         return nullptr;
@@ -35,7 +34,7 @@ CHeap* CreatedOrNull(THeap* heap, bool created)
     return heap;
 }
 
-} // namespace
+}  // namespace
 
 CHeap* CreateHeap(const HeapConfigEntry* entry, uint32_t flags, CHeap* parent)
 {
@@ -45,37 +44,30 @@ CHeap* CreateHeap(const HeapConfigEntry* entry, uint32_t flags, CHeap* parent)
     if ((flags & kHeapFlagFromBack) != 0 && parent != nullptr)
         parent = parent->GetBackHeap();
     const bool locked = (flags & kHeapFlagLocked) != 0;
-    switch (entry->type)
-    {
-    case kHeapTypeStandard:
-    {
+    switch (entry->type) {
+    case kHeapTypeStandard: {
         auto* heap = MakeInParent<CStandardHeap>(parent, parent, locked);
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->size, entry->alignment));
     }
-    case kHeapTypeDeviceMemory:
-    {
+    case kHeapTypeDeviceMemory: {
         auto* heap = MakeInParent<CDeviceMemoryHeap>(parent);
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->extra, parent));
     }
-    case kHeapTypeDeferredRelease:
-    {
+    case kHeapTypeDeferredRelease: {
         auto* heap = MakeInParent<CDeferredReleaseHeap>(parent, parent);
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->size, entry->alignment));
     }
-    case kHeapTypeResource:
-    {
+    case kHeapTypeResource: {
         auto* heap = MakeInParent<CResourceHeap>(parent, parent, locked);
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->size, entry->alignment));
     }
-    case kHeapTypeVolatile:
-    {
+    case kHeapTypeVolatile: {
         // Its object comes from parent, its memory from the volatile memory;
         // its parent field is always the root.
         auto* heap = MakeInParent<CVolatileHeap>(parent, static_cast<CHeap*>(CHeapManager::GetRootHeap()));
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->size, entry->alignment));
     }
-    case kHeapTypeUnit:
-    {
+    case kHeapTypeUnit: {
         auto* heap = MakeInParent<CUnitHeap>(parent, parent, locked, entry->extra);
         return CreatedOrNull(heap, heap != nullptr && heap->Create(entry->size, entry->alignment));
     }

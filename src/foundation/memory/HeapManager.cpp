@@ -18,17 +18,15 @@ HeapId g_textureHeapId = 0;
 uint8_t g_preferDeviceMemory = 0;
 CHeap* g_overrideHeap = nullptr;
 
-} // namespace
+}  // namespace
 
 CHeapManager::~CHeapManager()
 {
     if (m_root == nullptr)
         return;
     DropHeapsAddedLater();
-    for (uint32_t id = 0; id < m_heapCount; ++id)
-    {
-        if (CHeap* heap = m_heaps[id])
-        {
+    for (uint32_t id = 0; id < m_heapCount; ++id) {
+        if (CHeap* heap = m_heaps[id]) {
             // The heap object lives in the root or in a heap inside it; the
             // owner is looked up before the destructor runs.
             CHeap* owner = FindOwnerHeap(heap);
@@ -56,51 +54,43 @@ void CHeapManager::DropRoot()
 bool CHeapManager::Build(const HeapConfig& config)
 {
     m_buildError = "";
-    if (m_root != nullptr)
-    {
+    if (m_root != nullptr) {
         m_buildError = "the heap manager is already built";
         return false;
     }
     const uint32_t count = config.GetCount();
     const HeapConfigEntry* rootEntry = config.FindByType(kHeapTypeRoot);
-    if (rootEntry == nullptr)
-    {
+    if (rootEntry == nullptr) {
         m_buildError = "the heap configuration has no root heap entry";
         return false;
     }
     const uint32_t heapCount = count > 0 ? count - 1 : 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         const HeapConfigEntry* entry = config.GetEntry(i);
-        if (entry->type != kHeapTypeRoot && entry->id >= heapCount)
-        {
-            std::snprintf(m_errorText, sizeof(m_errorText), "heap id %u is outside the table of %u heaps",
-                          entry->id, heapCount);
+        if (entry->type != kHeapTypeRoot && entry->id >= heapCount) {
+            std::snprintf(m_errorText, sizeof(m_errorText), "heap id %u is outside the table of %u heaps", entry->id,
+                          heapCount);
             m_buildError = m_errorText;
             return false;
         }
     }
 
     m_root = new (std::nothrow) CRootHeap();
-    if (m_root == nullptr)
-    {
+    if (m_root == nullptr) {
         m_buildError = "no memory for the root heap";
         return false;
     }
-    if (!m_root->Create(rootEntry->size, rootEntry->alignment))
-    {
+    if (!m_root->Create(rootEntry->size, rootEntry->alignment)) {
         delete m_root;
         m_root = nullptr;
         m_buildError = "the root heap's range cannot be registered";
         return false;
     }
     m_heapCount = heapCount;
-    if (m_heapCount > 0)
-    {
+    if (m_heapCount > 0) {
         m_heaps = static_cast<CHeap**>(m_root->Alloc(m_heapCount * static_cast<uint32_t>(sizeof(CHeap*))));
         m_addedLater = static_cast<uint8_t*>(m_root->Alloc(m_heapCount));
-        if (m_heaps == nullptr || m_addedLater == nullptr)
-        {
+        if (m_heaps == nullptr || m_addedLater == nullptr) {
             DropRoot();
             m_buildError = "the root heap has no room for the heap table";
             return false;
@@ -109,8 +99,7 @@ bool CHeapManager::Build(const HeapConfig& config)
         std::memset(m_addedLater, 0, m_heapCount);
     }
 
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         const HeapConfigEntry* entry = config.GetEntry(i);
         if (entry->type == kHeapTypeRoot || m_heaps[entry->id] != nullptr || (entry->flags & kHeapFlagOnDemand) != 0)
             continue;
@@ -124,8 +113,7 @@ bool CHeapManager::Build(const HeapConfig& config)
 bool CHeapManager::AddHeaps(const HeapConfig& config, CHeap* parent)
 {
     uint32_t passed = 0;
-    for (uint32_t i = 0; i < config.GetCount(); ++i)
-    {
+    for (uint32_t i = 0; i < config.GetCount(); ++i) {
         const HeapConfigEntry* entry = config.GetEntry(i);
         if (entry == nullptr || entry->id >= m_heapCount || m_heaps[entry->id] != nullptr)
             continue;
@@ -142,8 +130,7 @@ bool CHeapManager::DropHeap(HeapId id)
     if (heap == nullptr)
         return false;
     heap->Destroy();
-    if (m_heaps[id] != nullptr)
-    {
+    if (m_heaps[id] != nullptr) {
         DeleteInHeap(heap);
         m_heaps[id] = nullptr;
     }
@@ -191,10 +178,7 @@ CHeap* CHeapManager::GetHeap(HeapId id) const
     return m_heaps[id];
 }
 
-CRootHeap* CHeapManager::GetRootHeap()
-{
-    return CRootHeap::Get();
-}
+CRootHeap* CHeapManager::GetRootHeap() { return CRootHeap::Get(); }
 
 bool CHeapManager::SelectTextureHeap(HeapId id)
 {
@@ -217,45 +201,21 @@ void DestroyHeapManager()
     g_heapManager = nullptr;
 }
 
-CHeapManager* GetHeapManager()
-{
-    return g_heapManager;
-}
+CHeapManager* GetHeapManager() { return g_heapManager; }
 
-CHeap* GetHeap(HeapId id)
-{
-    return g_heapManager != nullptr ? g_heapManager->GetHeap(id) : nullptr;
-}
+CHeap* GetHeap(HeapId id) { return g_heapManager != nullptr ? g_heapManager->GetHeap(id) : nullptr; }
 
-void AcquireVolatileMemory()
-{
-    GetVolatileMemoryLock().OnPowerResume();
-}
+void AcquireVolatileMemory() { GetVolatileMemoryLock().OnPowerResume(); }
 
-void SetPreferDeviceMemory(uint8_t prefer)
-{
-    g_preferDeviceMemory = prefer;
-}
+void SetPreferDeviceMemory(uint8_t prefer) { g_preferDeviceMemory = prefer; }
 
-void SetTextureHeapId(HeapId id)
-{
-    g_textureHeapId = id;
-}
+void SetTextureHeapId(HeapId id) { g_textureHeapId = id; }
 
-void SetOverrideHeap(CHeap* heap)
-{
-    g_overrideHeap = heap;
-}
+void SetOverrideHeap(CHeap* heap) { g_overrideHeap = heap; }
 
-HeapId GetTextureHeapId()
-{
-    return g_textureHeapId;
-}
+HeapId GetTextureHeapId() { return g_textureHeapId; }
 
-void* GraphicsAllocTexture(size_t size)
-{
-    return AllocFromHeap(size, GetHeap(g_textureHeapId));
-}
+void* GraphicsAllocTexture(size_t size) { return AllocFromHeap(size, GetHeap(g_textureHeapId)); }
 
 void* GraphicsAllocPreferDevice(size_t size)
 {
@@ -267,7 +227,4 @@ void* GraphicsAllocPreferDevice(size_t size)
     return AllocFromHeap(size, GetHeap(g_textureHeapId));
 }
 
-void GraphicsFree(void* block)
-{
-    FreeToOwnerHeap(block);
-}
+void GraphicsFree(void* block) { FreeToOwnerHeap(block); }

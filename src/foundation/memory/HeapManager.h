@@ -66,7 +66,7 @@ private:
 
     uint32_t m_heapCount = 0;
     CHeap** m_heaps = nullptr;
-    uint8_t* m_addedLater = nullptr; // per slot: made by AddHeaps
+    uint8_t* m_addedLater = nullptr;  // per slot: made by AddHeaps
     CRootHeap* m_root = nullptr;
     const char* m_buildError = "";
     char m_errorText[96] = {};

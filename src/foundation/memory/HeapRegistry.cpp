@@ -37,17 +37,11 @@ void FreeRangeStorage(CHeap* allocator, HeapRange* entries)
     allocator->Free(header->self);
 }
 
-} // namespace
+}  // namespace
 
-CHeapRegistry& GetHeapRegistry()
-{
-    return g_heapRegistry;
-}
+CHeapRegistry& GetHeapRegistry() { return g_heapRegistry; }
 
-CHeap* FindOwnerHeap(const void* address)
-{
-    return g_heapRegistry.FindOwnerHeap(address);
-}
+CHeap* FindOwnerHeap(const void* address) { return g_heapRegistry.FindOwnerHeap(address); }
 
 void CHeapRegistry::Init(CHeap* allocator)
 {
@@ -75,8 +69,7 @@ bool CHeapRegistry::AddRange(CHeap* heap, const void* start, uint32_t size)
     if (m_entries == nullptr)
         return false;
     CScopedLock guard(m_lock);
-    if (m_count >= m_capacity)
-    {
+    if (m_count >= m_capacity) {
         // Grow by a third; when the new array cannot be had the old one stays.
         int32_t capacity = m_count + (m_count + 2) / 3;
         HeapRange* entries = AllocRangeStorage(m_allocator, capacity);
@@ -106,10 +99,8 @@ void CHeapRegistry::RemoveHeap(CHeap* heap)
     if (m_entries == nullptr || heap == nullptr)
         return;
     CScopedLock guard(m_lock);
-    for (int32_t i = 0; i < m_count; ++i)
-    {
-        if (m_entries[i].heap == heap)
-        {
+    for (int32_t i = 0; i < m_count; ++i) {
+        if (m_entries[i].heap == heap) {
             std::memmove(&m_entries[i], &m_entries[i + 1], sizeof(HeapRange) * static_cast<size_t>(m_count - i - 1));
             --m_count;
             m_entries[m_count] = HeapRange{};

@@ -11,7 +11,7 @@ struct HeapRange
 {
     CHeap* heap;
     uintptr_t start;
-    uintptr_t end; // exclusive
+    uintptr_t end;  // exclusive
 };
 
 // Maps addresses to the heap that owns them. Ranges are kept sorted by start;

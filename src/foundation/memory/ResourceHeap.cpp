@@ -3,9 +3,7 @@
 #include "foundation/memory/HeapRegistry.h"
 
 CResourceHeap::CResourceHeap(CHeap* parent, bool locked)
-    : m_parent(parent),
-      m_lock(locked ? static_cast<CLockable*>(&m_criticalSection) : &m_nullLock),
-      m_backView(this)
+    : m_parent(parent), m_lock(locked ? static_cast<CLockable*>(&m_criticalSection) : &m_nullLock), m_backView(this)
 {
 }
 
@@ -19,8 +17,7 @@ bool CResourceHeap::Create(uint32_t size, uint32_t alignment)
     if (block == nullptr)
         return true;
     m_algorithm.Init(block, size, alignment < 16 ? 16 : alignment);
-    if (!GetHeapRegistry().AddRange(this, block, size))
-    {
+    if (!GetHeapRegistry().AddRange(this, block, size)) {
         m_algorithm.Clear();
         m_parent->Free(block);
         return false;
@@ -31,8 +28,7 @@ bool CResourceHeap::Create(uint32_t size, uint32_t alignment)
 
 void CResourceHeap::ReleaseBlock()
 {
-    if (m_block != nullptr)
-    {
+    if (m_block != nullptr) {
         m_parent->Free(m_block);
         m_block = nullptr;
     }
@@ -70,18 +66,14 @@ void* CResourceHeap::AllocBackAligned(uint32_t size, uint32_t alignment)
     return m_algorithm.AllocBackAligned(size, alignment);
 }
 
-void CResourceHeap::FreeBack(void* block)
-{
-    Free(block);
-}
+void CResourceHeap::FreeBack(void* block) { Free(block); }
 
 bool CResourceHeap::Destroy()
 {
     {
         CScopedLock guard(m_lock);
         m_algorithm.Clear();
-        if (m_block != nullptr)
-        {
+        if (m_block != nullptr) {
             m_parent->Free(m_block);
             m_block = nullptr;
         }

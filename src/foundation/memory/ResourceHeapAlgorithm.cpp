@@ -4,10 +4,7 @@
 
 namespace {
 
-bool IsPowerOfTwo(uint32_t value)
-{
-    return (value & (value - 1)) == 0;
-}
+bool IsPowerOfTwo(uint32_t value) { return (value & (value - 1)) == 0; }
 
 uint32_t NextPowerOfTwo(uint32_t value)
 {
@@ -17,12 +14,9 @@ uint32_t NextPowerOfTwo(uint32_t value)
     return result;
 }
 
-} // namespace
+}  // namespace
 
-uint8_t* CResourceHeapAlgorithm::Address(uint32_t ref) const
-{
-    return m_regionStart + (ref - kRefBias);
-}
+uint8_t* CResourceHeapAlgorithm::Address(uint32_t ref) const { return m_regionStart + (ref - kRefBias); }
 
 uint32_t CResourceHeapAlgorithm::RefOf(const uint8_t* address) const
 {
@@ -48,15 +42,9 @@ void CResourceHeapAlgorithm::Set(uint32_t ref, Link link, uint32_t value)
         StoreWord(Address(ref) + 4 * link, value);
 }
 
-uint32_t CResourceHeapAlgorithm::SizeOf(uint32_t ref) const
-{
-    return Get(ref, kNext) - ref;
-}
+uint32_t CResourceHeapAlgorithm::SizeOf(uint32_t ref) const { return Get(ref, kNext) - ref; }
 
-bool CResourceHeapAlgorithm::IsFree(uint32_t ref) const
-{
-    return Get(ref, kFreePrev) != kRefNone;
-}
+bool CResourceHeapAlgorithm::IsFree(uint32_t ref) const { return Get(ref, kFreePrev) != kRefNone; }
 
 bool CResourceHeapAlgorithm::Init(void* base, uint32_t size, uint32_t alignment)
 {
@@ -71,8 +59,7 @@ bool CResourceHeapAlgorithm::Init(void* base, uint32_t size, uint32_t alignment)
         return false;
     uintptr_t start = reinterpret_cast<uintptr_t>(base);
     uint32_t lead = static_cast<uint32_t>((align - (start & (align - 1))) & (align - 1));
-    if (size <= lead)
-    {
+    if (size <= lead) {
         Clear();
         return false;
     }
@@ -80,8 +67,7 @@ bool CResourceHeapAlgorithm::Init(void* base, uint32_t size, uint32_t alignment)
     uint32_t usable = rest & ~(align - 1);
     if (rest - usable < kEndSentinelSize)
         usable = usable >= align ? usable - align : 0;
-    if (usable < align)
-    {
+    if (usable < align) {
         Clear();
         return false;
     }
@@ -146,11 +132,9 @@ uint32_t CResourceHeapAlgorithm::GetLargestFree()
         return SizeOf(m_largestCache) - m_alignment;
     uint32_t best = kRefNone;
     uint32_t bestCapacity = 0;
-    for (uint32_t ref = m_freeList[kFreeNext]; ref != kRefFreeList; ref = Get(ref, kFreeNext))
-    {
+    for (uint32_t ref = m_freeList[kFreeNext]; ref != kRefFreeList; ref = Get(ref, kFreeNext)) {
         uint32_t capacity = SizeOf(ref) - m_alignment;
-        if (capacity > bestCapacity)
-        {
+        if (capacity > bestCapacity) {
             best = ref;
             bestCapacity = capacity;
         }
@@ -202,8 +186,7 @@ void* CResourceHeapAlgorithm::FrontAlloc(uint32_t size, uint32_t granule)
         return nullptr;
     const uint32_t header = m_alignment;
     uint64_t need = (uint64_t(size) + m_alignment - 1) & ~uint64_t(m_alignment - 1);
-    for (uint32_t p = m_freeList[kFreeNext]; p != kRefFreeList; p = Get(p, kFreeNext))
-    {
+    for (uint32_t p = m_freeList[kFreeNext]; p != kRefFreeList; p = Get(p, kFreeNext)) {
         uint64_t capacity = SizeOf(p) - header;
         if (capacity < need)
             continue;
@@ -213,20 +196,16 @@ void* CResourceHeapAlgorithm::FrontAlloc(uint32_t size, uint32_t granule)
             continue;
         uint32_t q = p;
         uint32_t neighbour;
-        if (pad > 0)
-        {
+        if (pad > 0) {
             q = p + pad;
             LinkAfter(p, q);
             neighbour = p;
             capacity -= pad;
-        }
-        else
-        {
+        } else {
             neighbour = Get(p, kFreePrev);
             UnlinkFree(p);
         }
-        if (need < capacity)
-        {
+        if (need < capacity) {
             uint32_t rest = q + header + static_cast<uint32_t>(need);
             LinkAfter(q, rest);
             InsertFreeAfter(neighbour, rest);
@@ -242,8 +221,7 @@ void* CResourceHeapAlgorithm::BackAlloc(uint32_t size, uint32_t granule)
         return nullptr;
     const uint32_t header = m_alignment;
     uint64_t need64 = (uint64_t(size) + m_alignment - 1) & ~uint64_t(m_alignment - 1);
-    for (uint32_t p = m_freeList[kFreePrev]; p != kRefFreeList; p = Get(p, kFreePrev))
-    {
+    for (uint32_t p = m_freeList[kFreePrev]; p != kRefFreeList; p = Get(p, kFreePrev)) {
         uint32_t capacity = SizeOf(p) - header;
         if (capacity < need64)
             continue;
@@ -255,19 +233,15 @@ void* CResourceHeapAlgorithm::BackAlloc(uint32_t size, uint32_t granule)
         uint32_t lead = capacity - need - slack;
         uint32_t q = p;
         uint32_t neighbour;
-        if (lead > 0)
-        {
+        if (lead > 0) {
             q = p + lead;
             LinkAfter(p, q);
             neighbour = p;
-        }
-        else
-        {
+        } else {
             neighbour = Get(p, kFreePrev);
             UnlinkFree(p);
         }
-        if (slack > header)
-        {
+        if (slack > header) {
             uint32_t rest = q + header + need;
             LinkAfter(q, rest);
             InsertFreeAfter(neighbour, rest);
@@ -277,10 +251,7 @@ void* CResourceHeapAlgorithm::BackAlloc(uint32_t size, uint32_t granule)
     return nullptr;
 }
 
-void* CResourceHeapAlgorithm::Alloc(uint32_t size)
-{
-    return FrontAlloc(size, m_alignment);
-}
+void* CResourceHeapAlgorithm::Alloc(uint32_t size) { return FrontAlloc(size, m_alignment); }
 
 void* CResourceHeapAlgorithm::AllocAligned(uint32_t size, uint32_t alignment)
 {
@@ -289,10 +260,7 @@ void* CResourceHeapAlgorithm::AllocAligned(uint32_t size, uint32_t alignment)
     return FrontAlloc(size, alignment > m_alignment ? alignment : m_alignment);
 }
 
-void* CResourceHeapAlgorithm::AllocBack(uint32_t size)
-{
-    return BackAlloc(size, m_alignment);
-}
+void* CResourceHeapAlgorithm::AllocBack(uint32_t size) { return BackAlloc(size, m_alignment); }
 
 void* CResourceHeapAlgorithm::AllocBackAligned(uint32_t size, uint32_t alignment)
 {
@@ -308,8 +276,7 @@ void CResourceHeapAlgorithm::Free(void* payload)
     uint8_t* address = static_cast<uint8_t*>(payload);
     uint8_t* first = Address(m_head[kNext]);
     uint8_t* end = Address(m_end);
-    if (address < first + m_alignment || address > end ||
-        ((address - m_alignment - first) & (m_alignment - 1)) != 0)
+    if (address < first + m_alignment || address > end || ((address - m_alignment - first) & (m_alignment - 1)) != 0)
         return;
     uint32_t q = RefOf(address - m_alignment);
     if (IsFree(q))
@@ -323,16 +290,13 @@ void CResourceHeapAlgorithm::Free(void* payload)
     uint32_t upper = Get(q, kNext);
     bool lowerFree = lower != kRefHead && IsFree(lower);
     bool upperFree = upper != m_end && IsFree(upper);
-    if (lowerFree)
-    {
+    if (lowerFree) {
         uint32_t top = upperFree ? Get(upper, kNext) : upper;
         if (upperFree)
             UnlinkFree(upper);
         Set(lower, kNext, top);
         Set(top, kPrev, lower);
-    }
-    else if (upperFree)
-    {
+    } else if (upperFree) {
         uint32_t top = Get(upper, kNext);
         Set(q, kNext, top);
         Set(top, kPrev, q);
@@ -342,22 +306,17 @@ void CResourceHeapAlgorithm::Free(void* payload)
         Set(q, kFreeNext, after);
         Set(before, kFreeNext, q);
         Set(after, kFreePrev, q);
-    }
-    else
-    {
+    } else {
         uint32_t walk = upper;
         while (walk != m_end && !IsFree(walk))
             walk = Get(walk, kNext);
-        if (walk != m_end)
-        {
+        if (walk != m_end) {
             uint32_t before = Get(walk, kFreePrev);
             Set(q, kFreePrev, before);
             Set(q, kFreeNext, walk);
             Set(before, kFreeNext, q);
             Set(walk, kFreePrev, q);
-        }
-        else
-        {
+        } else {
             InsertFreeAfter(m_freeList[kFreePrev], q);
         }
     }
@@ -370,29 +329,25 @@ bool CResourceHeapAlgorithm::Check() const
         return true;
     if (m_alignment < 16 || !IsPowerOfTwo(m_alignment))
         return false;
-    auto aligned = [&](uint32_t ref) {
-        return (reinterpret_cast<uintptr_t>(Address(ref)) & (m_alignment - 1)) == 0;
-    };
+    auto aligned = [&](uint32_t ref) { return (reinterpret_cast<uintptr_t>(Address(ref)) & (m_alignment - 1)) == 0; };
     if (first >= m_end || !aligned(m_end))
         return false;
     uint32_t expectedFree = m_freeList[kFreeNext];
     uint32_t previousFree = kRefFreeList;
     uint32_t previous = kRefHead;
     uint32_t freeBytes = 0;
-    for (uint32_t block = first; block != m_end;)
-    {
+    for (uint32_t block = first; block != m_end;) {
         if (!aligned(block) || block <= previous || block > m_end || Get(block, kPrev) != previous)
             return false;
         uint32_t next = Get(block, kNext);
         if (next <= block || next > m_end)
             return false;
-        if (IsFree(block))
-        {
+        if (IsFree(block)) {
             if (block != expectedFree || Get(block, kFreePrev) != previousFree)
                 return false;
             uint32_t freeNext = Get(block, kFreeNext);
             if (freeNext == next)
-                return false; // two adjacent free blocks: a missed merge
+                return false;  // two adjacent free blocks: a missed merge
             previousFree = block;
             expectedFree = freeNext;
             freeBytes += next - block;

@@ -59,8 +59,7 @@ private:
     static constexpr uint32_t kRefBias = 16;
     static constexpr uint32_t kEndSentinelSize = 16;
 
-    enum Link : uint32_t
-    {
+    enum Link : uint32_t {
         kPrev = 0,
         kNext = 1,
         kFreePrev = 2,
@@ -80,12 +79,12 @@ private:
     void* BackAlloc(uint32_t size, uint32_t granule);
     void* MarkUsed(uint32_t block, uint32_t size);
 
-    uint32_t m_head[4] = {};     // next = first block
-    uint32_t m_freeList[4] = {}; // free-list previous = last free, next = first free
+    uint32_t m_head[4] = {};      // next = first block
+    uint32_t m_freeList[4] = {};  // free-list previous = last free, next = first free
     uint32_t m_end = 0;
     uint32_t m_alignment = 1;
     uint8_t* m_regionStart = nullptr;
     uint8_t* m_regionEnd = nullptr;
-    uint32_t m_largestCache = 0; // block ref or 0
+    uint32_t m_largestCache = 0;  // block ref or 0
     uint32_t m_freeBytes = 0;
 };

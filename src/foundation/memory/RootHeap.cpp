@@ -10,17 +10,11 @@ CRootHeap* g_rootHeap = nullptr;
 CRootHeap::BlockAlloc g_blockAlloc = nullptr;
 CRootHeap::BlockRelease g_blockRelease = nullptr;
 
-void ReleaseToCLibrary(void* block)
-{
-    std::free(block);
-}
+void ReleaseToCLibrary(void* block) { std::free(block); }
 
-} // namespace
+}  // namespace
 
-CRootHeap::CRootHeap() : CResourceHeap(nullptr, true)
-{
-    g_rootHeap = this;
-}
+CRootHeap::CRootHeap() : CResourceHeap(nullptr, true) { g_rootHeap = this; }
 
 CRootHeap::~CRootHeap()
 {
@@ -28,10 +22,7 @@ CRootHeap::~CRootHeap()
         g_rootHeap = nullptr;
 }
 
-CRootHeap* CRootHeap::Get()
-{
-    return g_rootHeap;
-}
+CRootHeap* CRootHeap::Get() { return g_rootHeap; }
 
 void CRootHeap::SetBlockSource(BlockAlloc alloc, BlockRelease release)
 {
@@ -45,8 +36,7 @@ bool CRootHeap::Create(uint32_t size, uint32_t alignment)
     CScopedLock guard(m_criticalSection);
     void* block = g_blockAlloc != nullptr ? g_blockAlloc(size) : nullptr;
     m_release = g_blockRelease;
-    if (block == nullptr)
-    {
+    if (block == nullptr) {
         block = std::malloc(size);
         m_release = ReleaseToCLibrary;
     }
@@ -55,8 +45,7 @@ bool CRootHeap::Create(uint32_t size, uint32_t alignment)
     m_block = block;
     m_algorithm.Init(block, size, alignment < 16 ? 16 : alignment);
     GetHeapRegistry().Init(this);
-    if (!GetHeapRegistry().AddRange(this, block, size))
-    {
+    if (!GetHeapRegistry().AddRange(this, block, size)) {
         // Without its range no block of the root could be given back.
         GetHeapRegistry().DeleteLock();
         m_algorithm.Clear();
@@ -76,8 +65,7 @@ bool CRootHeap::Destroy()
     GetHeapRegistry().RemoveHeap(this);
     GetHeapRegistry().DeleteLock();
     m_algorithm.Clear();
-    if (m_block != nullptr)
-    {
+    if (m_block != nullptr) {
         if (m_release != nullptr)
             m_release(m_block);
         m_block = nullptr;

@@ -21,8 +21,7 @@ void CVolatileHeap::Suspend()
 void CVolatileHeap::Resume()
 {
     CScopedLock guard(m_lock);
-    if (IsVolatileMemoryHeld() && m_block == nullptr)
-    {
+    if (IsVolatileMemoryHeld() && m_block == nullptr) {
         void* block = GetVolatileMemoryLock().Carve(m_requestedSize);
         if (block == nullptr)
             return;

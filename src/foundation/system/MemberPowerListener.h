@@ -6,20 +6,24 @@
 // virtual member is called virtually); the notice's values are not passed on.
 // A null target or member does nothing.
 template <typename T>
-class CMemberPowerListener final : public CSystemListener {
+class CMemberPowerListener final : public CSystemListener
+{
 public:
-  using Member = void (T::*)();
+    using Member = void (T::*)();
 
-  CMemberPowerListener(uint8_t kind, uint8_t priority, T* target, Member member)
-      : CSystemListener(kind, priority), m_target(target), m_member(member) {}
-
-  void Notify(int32_t /*argument*/, uint32_t /*flags*/, void* /*common*/) override {
-    if (m_target != nullptr && m_member != nullptr) {
-      (m_target->*m_member)();
+    CMemberPowerListener(uint8_t kind, uint8_t priority, T* target, Member member)
+        : CSystemListener(kind, priority), m_target(target), m_member(member)
+    {
     }
-  }
+
+    void Notify(int32_t /*argument*/, uint32_t /*flags*/, void* /*common*/) override
+    {
+        if (m_target != nullptr && m_member != nullptr) {
+            (m_target->*m_member)();
+        }
+    }
 
 private:
-  T* m_target;
-  Member m_member;
+    T* m_target;
+    Member m_member;
 };

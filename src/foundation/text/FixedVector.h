@@ -13,10 +13,7 @@ public:
     CFixedVector() = default;
 
     // storage may be null (the vector then holds nothing and drops every push).
-    CFixedVector(T* storage, uint32_t capacity)
-        : m_data(storage), m_capacity(storage ? capacity : 0)
-    {
-    }
+    CFixedVector(T* storage, uint32_t capacity) : m_data(storage), m_capacity(storage ? capacity : 0) {}
 
     CFixedVector(const CFixedVector&) = delete;
     CFixedVector& operator=(const CFixedVector&) = delete;
@@ -97,10 +94,7 @@ public:
 
     CInlineFixedVector() : CFixedVector<T>(m_storage, N) {}
 
-    CInlineFixedVector(const CInlineFixedVector& other) : CFixedVector<T>(m_storage, N)
-    {
-        CopyFrom(other);
-    }
+    CInlineFixedVector(const CInlineFixedVector& other) : CFixedVector<T>(m_storage, N) { CopyFrom(other); }
 
     CInlineFixedVector& operator=(const CInlineFixedVector& other)
     {

@@ -2,19 +2,17 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 // A null text reads as this one; its end lies one byte past its start, so
 // the terminator itself is read as a zero byte.
 const char kEmptyText[2] = {0, 0};
 
-} // namespace
+}  // namespace
 
 void CSjisReader::Init(const char* text)
 {
-    if (text == nullptr)
-    {
+    if (text == nullptr) {
         m_current = m_begin = kEmptyText;
         m_end = kEmptyText + 1;
         return;
@@ -51,11 +49,9 @@ int32_t CSjisReader::ReadLine(char* buffer, int32_t count)
     if (count <= 0 || buffer == nullptr)
         return 0;
     int32_t i = 0;
-    while (i < count - 1)
-    {
+    while (i < count - 1) {
         const int8_t c = GetByte();
-        if (c == 13)
-        {
+        if (c == 13) {
             const bool more = m_current < m_end;
             const int8_t next = GetByte();
             if (next != 10 && more)
@@ -64,25 +60,20 @@ int32_t CSjisReader::ReadLine(char* buffer, int32_t count)
         }
         if (c == 10)
             break;
-        if (c == 0)
-        {
+        if (c == 0) {
             if (i == 0)
                 return 0;
             break;
         }
         buffer[i] = static_cast<char>(c);
-        if (IsSjisLeadByte(static_cast<uint8_t>(c)))
-        {
-            if (i >= count - 2)
-            {
+        if (IsSjisLeadByte(static_cast<uint8_t>(c))) {
+            if (i >= count - 2) {
                 UngetByte();
                 break;
             }
             buffer[i + 1] = static_cast<char>(GetByte());
             i += 2;
-        }
-        else
-        {
+        } else {
             i += 1;
         }
     }

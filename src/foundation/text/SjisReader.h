@@ -5,10 +5,7 @@
 // True for the bytes that open a two-byte character in the reader's and the
 // string trimming's walk: 0x81-0x9F and 0xE0-0xEA. (The text conversion
 // decodes with its own, wider rule.)
-inline bool IsSjisLeadByte(uint8_t byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEA);
-}
+inline bool IsSjisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEA); }
 
 // A byte cursor over a zero-terminated Shift-JIS text that it does not own.
 class CSjisReader

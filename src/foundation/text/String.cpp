@@ -5,8 +5,7 @@
 
 #include "foundation/text/SjisReader.h"
 
-namespace
-{
+namespace {
 
 int32_t Clamp(int64_t value, int32_t low, int32_t high)
 {
@@ -17,7 +16,7 @@ int32_t Clamp(int64_t value, int32_t low, int32_t high)
     return static_cast<int32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 CString::CString(char* buffer, int32_t capacity)
     : m_buffer(buffer), m_capacity(buffer != nullptr && capacity > 0 ? capacity : 0)
@@ -39,8 +38,7 @@ CString& CString::Assign(const char* source)
         return *this;
     const size_t limit = static_cast<size_t>(m_capacity) - 1;
     size_t n = 0;
-    if (source != nullptr)
-    {
+    if (source != nullptr) {
         n = strnlen(source, limit);
         memmove(m_buffer, source, n);
     }
@@ -53,15 +51,13 @@ CString& CString::Append(const char* source)
 {
     if (m_capacity <= 0)
         return *this;
-    if (source == nullptr)
-    {
+    if (source == nullptr) {
         m_buffer[0] = 0;
         return *this;
     }
     const int32_t length = Length();
     const int32_t room = m_capacity - length - 1;
-    if (room > 0)
-    {
+    if (room > 0) {
         const size_t n = strnlen(source, static_cast<size_t>(room));
         memmove(m_buffer + length, source, n);
         memset(m_buffer + length + n, 0, static_cast<size_t>(room) - n);
@@ -73,8 +69,7 @@ CString& CString::Append(const char* source)
 CString& CString::AppendChar(char c)
 {
     const int32_t length = Length();
-    if (length + 1 < m_capacity)
-    {
+    if (length + 1 < m_capacity) {
         m_buffer[length] = c;
         m_buffer[length + 1] = 0;
     }
@@ -96,8 +91,7 @@ CString& CString::Insert(int32_t pos, const char* source)
         n = last - pos;
 
     int32_t end = length;
-    if (end + n > last)
-    {
+    if (end + n > last) {
         end = static_cast<int32_t>(last - n);
         m_buffer[end] = 0;
     }
@@ -148,16 +142,12 @@ CString& CString::TrimRight(const char* set)
         return *this;
     CSjisReader reader(m_buffer);
     const char* mark = nullptr;
-    while (!reader.AtEnd())
-    {
+    while (!reader.AtEnd()) {
         const char* here = reader.Current();
-        if (strchr(set, *here) != nullptr)
-        {
+        if (strchr(set, *here) != nullptr) {
             if (mark == nullptr)
                 mark = here;
-        }
-        else
-        {
+        } else {
             mark = nullptr;
         }
         reader.Advance();
@@ -181,8 +171,7 @@ CString& CString::ReplaceAll(const char* from, const char* to)
     const int32_t fromLength = static_cast<int32_t>(strlen(from));
     const int64_t toLength = static_cast<int64_t>(strlen(to));
     int32_t p = Find(from, 0);
-    while (p >= 0)
-    {
+    while (p >= 0) {
         Erase(p, fromLength);
         Insert(p, to);
         const int64_t next = p + toLength;
@@ -242,8 +231,7 @@ CString& CString::FormatV(const char* format, va_list arguments)
 {
     if (m_capacity <= 0)
         return *this;
-    if (format == nullptr || m_capacity < 2)
-    {
+    if (format == nullptr || m_capacity < 2) {
         m_buffer[0] = 0;
         return *this;
     }
@@ -251,14 +239,11 @@ CString& CString::FormatV(const char* format, va_list arguments)
     // own text ("%s/%s" of itself and a name).
     char scratch[1024];
     const size_t size = static_cast<size_t>(m_capacity);
-    if (size <= sizeof scratch)
-    {
+    if (size <= sizeof scratch) {
         vsnprintf(scratch, size, format, arguments);
         scratch[size - 1] = 0;
         memcpy(m_buffer, scratch, strlen(scratch) + 1);
-    }
-    else
-    {
+    } else {
         vsnprintf(m_buffer, size, format, arguments);
     }
     m_buffer[size - 1] = 0;

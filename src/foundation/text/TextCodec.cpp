@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 const uint8_t* g_jis2ucs = nullptr;
 const uint8_t* g_ucs2jis = nullptr;
@@ -14,10 +13,7 @@ uint16_t ReadEntry(const uint8_t* table, uint32_t index)
     return static_cast<uint16_t>(table[index * 2] | (table[index * 2 + 1] << 8));
 }
 
-uint32_t JisToUcs(uint32_t jisCode)
-{
-    return jisCode < 0x8000 ? ReadEntry(g_jis2ucs, jisCode) : 0;
-}
+uint32_t JisToUcs(uint32_t jisCode) { return jisCode < 0x8000 ? ReadEntry(g_jis2ucs, jisCode) : 0; }
 
 bool IsSingleByteCode(uint32_t code)
 {
@@ -27,9 +23,16 @@ bool IsSingleByteCode(uint32_t code)
 // Rows of JIS X 0213 plane 2.
 bool IsPlane2Row(uint32_t row)
 {
-    switch (row)
-    {
-    case 1: case 3: case 4: case 5: case 8: case 12: case 13: case 14: case 15:
+    switch (row) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
         return true;
     default:
         return row >= 78 && row <= 94;
@@ -54,8 +57,7 @@ bool IsValidDoubleByteCode(uint32_t code)
 
 uint32_t EncodeValid(uint8_t* out, uint32_t code)
 {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xDF))
-    {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xDF)) {
         out[0] = static_cast<uint8_t>(code);
         return 1;
     }
@@ -77,7 +79,7 @@ uint32_t EncodeValid(uint8_t* out, uint32_t code)
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 void InstallCodecTables(const uint8_t* jis2ucs, const uint8_t* ucs2jis)
 {
@@ -85,15 +87,9 @@ void InstallCodecTables(const uint8_t* jis2ucs, const uint8_t* ucs2jis)
     g_ucs2jis = ucs2jis;
 }
 
-bool HasJis2UcsTable()
-{
-    return g_jis2ucs != nullptr;
-}
+bool HasJis2UcsTable() { return g_jis2ucs != nullptr; }
 
-bool HasUcs2JisTable()
-{
-    return g_ucs2jis != nullptr;
-}
+bool HasUcs2JisTable() { return g_ucs2jis != nullptr; }
 
 uint16_t SetSjisReplacementChar(uint16_t jisCode)
 {
@@ -102,23 +98,18 @@ uint16_t SetSjisReplacementChar(uint16_t jisCode)
     return previous;
 }
 
-uint16_t GetSjisReplacementChar()
-{
-    return g_replacement;
-}
+uint16_t GetSjisReplacementChar() { return g_replacement; }
 
 uint16_t DecodeSjisChar(const uint8_t*& cursor)
 {
     const uint32_t lead = cursor[0];
     if (lead == 0)
         return 0;
-    if (IsSingleByteCode(lead))
-    {
+    if (IsSingleByteCode(lead)) {
         ++cursor;
         return static_cast<uint16_t>(lead);
     }
-    if (lead == 0x80)
-    {
+    if (lead == 0x80) {
         ++cursor;
         return g_replacement;
     }
@@ -132,23 +123,16 @@ uint16_t DecodeSjisChar(const uint8_t*& cursor)
 
     uint32_t cell;
     bool evenRow;
-    if (trail >= 0x40 && trail <= 0x7E)
-    {
+    if (trail >= 0x40 && trail <= 0x7E) {
         cell = trail - 0x3F;
         evenRow = false;
-    }
-    else if (trail >= 0x80 && trail <= 0x9E)
-    {
+    } else if (trail >= 0x80 && trail <= 0x9E) {
         cell = trail - 0x40;
         evenRow = false;
-    }
-    else if (trail >= 0x9F && trail <= 0xFC)
-    {
+    } else if (trail >= 0x9F && trail <= 0xFC) {
         cell = trail - 0x9E;
         evenRow = true;
-    }
-    else
-    {
+    } else {
         return g_replacement;
     }
 
@@ -158,8 +142,7 @@ uint16_t DecodeSjisChar(const uint8_t*& cursor)
         row = 2 * lead - 0x101 + (evenRow ? 1 : 0);
     else if (lead <= 0xEF)
         row = 2 * lead - 0x181 + (evenRow ? 1 : 0);
-    else
-    {
+    else {
         plane = 0x8000;
         if (lead <= 0xF4)
             row = kPlane2Rows[lead - 0xF0][evenRow ? 1 : 0];
@@ -174,8 +157,7 @@ uint32_t EncodeSjisChar(uint8_t* out, uint32_t jisCode)
     if (jisCode < 0x80 || (jisCode >= 0xA0 && jisCode <= 0xDF) || IsValidDoubleByteCode(jisCode))
         return EncodeValid(out, jisCode);
     const uint32_t replacement = g_replacement;
-    if (replacement >= 0xFD && replacement <= 0xFF)
-    {
+    if (replacement >= 0xFD && replacement <= 0xFF) {
         out[0] = static_cast<uint8_t>(replacement);
         return 1;
     }
@@ -189,19 +171,16 @@ uint32_t DecodeUtf16Char(const char16_t*& cursor)
     const uint32_t unit = cursor[0];
     if (unit == 0)
         return 0;
-    if (unit < 0xD800 || unit > 0xDFFF)
-    {
+    if (unit < 0xD800 || unit > 0xDFFF) {
         ++cursor;
         return unit;
     }
-    if (unit >= 0xDC00)
-    {
+    if (unit >= 0xDC00) {
         ++cursor;
         return 0;
     }
     const uint32_t low = cursor[1];
-    if (low == 0)
-    {
+    if (low == 0) {
         ++cursor;
         return 0;
     }
@@ -213,13 +192,11 @@ uint32_t DecodeUtf16Char(const char16_t*& cursor)
 
 uint32_t EncodeUtf16Char(char16_t* out, uint32_t codePoint)
 {
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         out[0] = 0;
         return 1;
     }
-    if (codePoint < 0x10000)
-    {
+    if (codePoint < 0x10000) {
         out[0] = static_cast<char16_t>(codePoint);
         return 1;
     }
@@ -231,24 +208,20 @@ uint32_t EncodeUtf16Char(char16_t* out, uint32_t codePoint)
 
 uint32_t EncodeUtf8Char(uint8_t* out, uint32_t codePoint)
 {
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         out[0] = 0;
         return 1;
     }
-    if (codePoint < 0x80)
-    {
+    if (codePoint < 0x80) {
         out[0] = static_cast<uint8_t>(codePoint);
         return 1;
     }
-    if (codePoint < 0x800)
-    {
+    if (codePoint < 0x800) {
         out[0] = static_cast<uint8_t>(0xC0 | (codePoint >> 6));
         out[1] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
         return 2;
     }
-    if (codePoint < 0x10000)
-    {
+    if (codePoint < 0x10000) {
         out[0] = static_cast<uint8_t>(0xE0 | (codePoint >> 12));
         out[1] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
         out[2] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
@@ -268,11 +241,9 @@ int32_t SjisToUtf8(char* destination, uint32_t size, const char* source)
     uint8_t* out = reinterpret_cast<uint8_t*>(destination);
     uint32_t room = size - 1;
     int32_t count = 0;
-    if (g_jis2ucs != nullptr)
-    {
+    if (g_jis2ucs != nullptr) {
         const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
-        for (;;)
-        {
+        for (;;) {
             const uint32_t jis = DecodeSjisChar(cursor);
             if (jis == 0)
                 break;
@@ -300,11 +271,9 @@ int32_t SjisToUtf16(char16_t* destination, uint32_t size, const char* source)
     char16_t* out = destination;
     uint32_t room = size - 2;
     int32_t count = 0;
-    if (g_jis2ucs != nullptr)
-    {
+    if (g_jis2ucs != nullptr) {
         const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
-        for (;;)
-        {
+        for (;;) {
             const uint32_t jis = DecodeSjisChar(cursor);
             if (jis == 0)
                 break;
@@ -329,11 +298,9 @@ int32_t Utf16ToSjis(char* destination, uint32_t size, const char16_t* source)
     uint8_t* out = reinterpret_cast<uint8_t*>(destination);
     uint32_t room = size - 1;
     int32_t count = 0;
-    if (g_ucs2jis != nullptr)
-    {
+    if (g_ucs2jis != nullptr) {
         const char16_t* cursor = source;
-        for (;;)
-        {
+        for (;;) {
             const uint32_t ucs = DecodeUtf16Char(cursor);
             if (ucs == 0)
                 break;

@@ -7,8 +7,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/TextCodec.h"
 
-namespace
-{
+namespace {
 
 CTextConverter g_textConverter;
 
@@ -24,12 +23,9 @@ const uint8_t* CopyToSystemHeap(const void* table, uint32_t size)
     return static_cast<const uint8_t*>(block);
 }
 
-} // namespace
+}  // namespace
 
-CTextConverter::~CTextConverter()
-{
-    ReleaseTables();
-}
+CTextConverter::~CTextConverter() { ReleaseTables(); }
 
 bool CTextConverter::SetTables(const void* jis2ucs, uint32_t jis2ucsSize, const void* ucs2jis, uint32_t ucs2jisSize,
                                bool copy)
@@ -42,16 +38,13 @@ bool CTextConverter::SetTables(const void* jis2ucs, uint32_t jis2ucsSize, const 
     m_owns = copy;
 
     bool result = true;
-    if (copy)
-    {
+    if (copy) {
         result = jis2ucs != nullptr || ucs2jis != nullptr;
         if (jis2ucs != nullptr)
             m_jis2ucs = CopyToSystemHeap(jis2ucs, kJis2UcsTableBytes);
         if (ucs2jis != nullptr)
             m_ucs2jis = CopyToSystemHeap(ucs2jis, kUcs2JisTableBytes);
-    }
-    else
-    {
+    } else {
         m_jis2ucs = static_cast<const uint8_t*>(jis2ucs);
         m_ucs2jis = static_cast<const uint8_t*>(ucs2jis);
     }
@@ -62,8 +55,7 @@ bool CTextConverter::SetTables(const void* jis2ucs, uint32_t jis2ucsSize, const 
 
 int32_t CTextConverter::ReleaseTables()
 {
-    if (m_owns)
-    {
+    if (m_owns) {
         FreeToOwnerHeap(const_cast<uint8_t*>(m_jis2ucs));
         FreeToOwnerHeap(const_cast<uint8_t*>(m_ucs2jis));
     }
@@ -74,10 +66,7 @@ int32_t CTextConverter::ReleaseTables()
     return 0;
 }
 
-CTextConverter& GetTextConverter()
-{
-    return g_textConverter;
-}
+CTextConverter& GetTextConverter() { return g_textConverter; }
 
 bool ConvertSjisToUtf8(CTextConverter*, char* destination, uint32_t size, const char* source)
 {

@@ -21,8 +21,7 @@ public:
     // passed; without it the data is used in place, must outlive the
     // release, and the result is true. On true both pointers go into the
     // codec, a null one removing the table installed before.
-    bool SetTables(const void* jis2ucs, uint32_t jis2ucsSize, const void* ucs2jis, uint32_t ucs2jisSize,
-                   bool copy);
+    bool SetTables(const void* jis2ucs, uint32_t jis2ucsSize, const void* ucs2jis, uint32_t ucs2jisSize, bool copy);
 
     // Frees held copies and uninstalls both tables from the codec. Returns 0.
     int32_t ReleaseTables();

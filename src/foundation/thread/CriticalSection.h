@@ -11,26 +11,27 @@ inline constexpr const char* kDefaultCriticalSectionName = "CriticalSection";
 // A named recursive lightweight mutex. Constructed not created: Lock fails and
 // Unlock does nothing until Create succeeds. Not copyable or movable (the
 // platform keeps the mutex in the object's work area).
-class CCriticalSection final : public CLockable {
+class CCriticalSection final : public CLockable
+{
 public:
-  CCriticalSection() = default;
-  // Deletes the mutex.
-  ~CCriticalSection() override;
+    CCriticalSection() = default;
+    // Deletes the mutex.
+    ~CCriticalSection() override;
 
-  CCriticalSection(const CCriticalSection&) = delete;
-  CCriticalSection& operator=(const CCriticalSection&) = delete;
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-  // False when this section already holds a mutex (which stays usable) or the
-  // platform refused.
-  bool Create(const char* name) override;
-  void Delete() override;
-  bool Lock() override;
-  bool TryLock() override;
-  void Unlock() override;
+    // False when this section already holds a mutex (which stays usable) or the
+    // platform refused.
+    bool Create(const char* name) override;
+    void Delete() override;
+    bool Lock() override;
+    bool TryLock() override;
+    void Unlock() override;
 
-  bool IsCreated() const { return m_created; }
+    bool IsCreated() const { return m_created; }
 
 private:
-  plat::LwMutexWorkArea m_workArea{};
-  bool m_created = false;
+    plat::LwMutexWorkArea m_workArea{};
+    bool m_created = false;
 };

@@ -6,10 +6,7 @@
 // checked against the end of its bytes. Bounded readers and writers of each
 // format sit on top of these.
 
-inline uint16_t LoadLe16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t LoadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 inline uint32_t LoadLe32(const uint8_t* p)
 {

@@ -1,14 +1,13 @@
 #include "foundation/util/MersenneTwister.h"
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kShift = 397;
 constexpr uint32_t kMatrix = 0x9908B0DFu;
 constexpr uint32_t kUpperMask = 0x80000000u;
 constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
 
-} // namespace
+}  // namespace
 
 void CMersenneTwister::Seed(uint32_t seed)
 {
@@ -20,8 +19,7 @@ void CMersenneTwister::Seed(uint32_t seed)
 
 void CMersenneTwister::Twist()
 {
-    for (uint32_t i = 0; i < kStateWords; ++i)
-    {
+    for (uint32_t i = 0; i < kStateWords; ++i) {
         const uint32_t y = (m_state[i] & kUpperMask) | (m_state[(i + 1) % kStateWords] & kLowerMask);
         m_state[i] = m_state[(i + kShift) % kStateWords] ^ (y >> 1) ^ ((y & 1u) ? kMatrix : 0u);
     }

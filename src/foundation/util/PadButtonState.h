@@ -25,34 +25,37 @@ constexpr uint32_t kPadStickRight = 1u << 15;
 constexpr int kPadButtonBits = 16;
 
 // How samples become presses, repeats and stick bits.
-struct PadParameters {
-  uint32_t repeatDelay = 15;     // frames held before the first repeat
-  uint32_t repeatInterval = 10;  // frames between later repeats
-  int32_t directionThreshold = 100;
-  int32_t deadZoneRadius = 30;
+struct PadParameters
+{
+    uint32_t repeatDelay = 15;     // frames held before the first repeat
+    uint32_t repeatInterval = 10;  // frames between later repeats
+    int32_t directionThreshold = 100;
+    int32_t deadZoneRadius = 30;
 };
 
 // The part of a button state that is kept as "previous" across an update.
-struct PadButtonFields {
-  uint32_t held = 0;
-  uint32_t pressed = 0;   // went down this frame
-  uint32_t released = 0;  // went up this frame
-  uint32_t repeat = 0;    // fires an auto-repeat this frame
-  uint32_t holdCounters[kPadButtonBits] = {};  // frames each bit has been held
-  int8_t analogX = 0;  // relative to the centre, right positive; 0 in the dead zone
-  int8_t analogY = 0;  // down positive
+struct PadButtonFields
+{
+    uint32_t held = 0;
+    uint32_t pressed = 0;                        // went down this frame
+    uint32_t released = 0;                       // went up this frame
+    uint32_t repeat = 0;                         // fires an auto-repeat this frame
+    uint32_t holdCounters[kPadButtonBits] = {};  // frames each bit has been held
+    int8_t analogX = 0;                          // relative to the centre, right positive; 0 in the dead zone
+    int8_t analogY = 0;                          // down positive
 };
 
 // Per-frame view of the pad built from successive samples.
-struct PadButtonState : PadButtonFields {
-  PadButtonFields previous;  // the fields as they were before the last update
-  uint8_t holdSwitch = 0;    // the last sample showed the HOLD switch on
-  uint8_t home = 0;          // the last sample showed HOME down
+struct PadButtonState : PadButtonFields
+{
+    PadButtonFields previous;  // the fields as they were before the last update
+    uint8_t holdSwitch = 0;    // the last sample showed the HOLD switch on
+    uint8_t home = 0;          // the last sample showed HOME down
 
-  // Advances by one frame. A null sample (none this frame) keeps the previous
-  // masks, so a press of the last sampled frame is reported again, and keeps
-  // the stick where it was. While HOLD or HOME shows, everything reads clear.
-  void Update(const plat::PadSample* sample, const PadParameters& parameters);
+    // Advances by one frame. A null sample (none this frame) keeps the previous
+    // masks, so a press of the last sampled frame is reported again, and keeps
+    // the stick where it was. While HOLD or HOME shows, everything reads clear.
+    void Update(const plat::PadSample* sample, const PadParameters& parameters);
 };
 
 // The game button mask of a platform sample's buttons (stick bits not included).

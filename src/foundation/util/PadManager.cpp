@@ -2,15 +2,17 @@
 
 CPadManager::CPadManager() { plat::PadSetSamplingMode(plat::PadSamplingMode::Analog); }
 
-void CPadManager::Update() {
-  plat::PadSample sample;
-  const plat::PadSample* seen = plat::PadPeekLatest(&sample) ? &sample : nullptr;
-  for (int i = 0; i < kStateCount; ++i) {
-    m_states[i].Update(i == kEmptyState ? nullptr : seen, m_parameters);
-  }
+void CPadManager::Update()
+{
+    plat::PadSample sample;
+    const plat::PadSample* seen = plat::PadPeekLatest(&sample) ? &sample : nullptr;
+    for (int i = 0; i < kStateCount; ++i) {
+        m_states[i].Update(i == kEmptyState ? nullptr : seen, m_parameters);
+    }
 }
 
-CPadManager& GetPadManager() {
-  static CPadManager manager;
-  return manager;
+CPadManager& GetPadManager()
+{
+    static CPadManager manager;
+    return manager;
 }

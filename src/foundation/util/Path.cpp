@@ -1,11 +1,10 @@
 #include "foundation/util/Path.h"
 
-namespace
-{
+namespace {
 
 constexpr const char* kSeparators = "\\/";
 
-} // namespace
+}  // namespace
 
 int32_t FindLastPathSeparator(const CString& path)
 {

@@ -26,34 +26,22 @@ float CRandomGenerator::UnitFloatFromDraw(uint32_t draw)
     return std::bit_cast<float>(0x3F800000u + (v >> 1) + (v & 1u)) - 1.0f;
 }
 
-float CRandomGenerator::NextUnitFloat()
-{
-    return UnitFloatFromDraw(Next());
-}
+float CRandomGenerator::NextUnitFloat() { return UnitFloatFromDraw(Next()); }
 
-float CRandomGenerator::NextFloatInRange(float min, float max)
-{
-    return NextUnitFloat() * (max - min) + min;
-}
+float CRandomGenerator::NextFloatInRange(float min, float max) { return NextUnitFloat() * (max - min) + min; }
 
-uint32_t RandomTimeSeed(uint32_t offset)
-{
-    return plat::GetSystemTimeLow() + offset;
-}
+uint32_t RandomTimeSeed(uint32_t offset) { return plat::GetSystemTimeLow() + offset; }
 
-namespace
-{
+namespace {
 
 // Brace elements are initialised in order, so the clock is read for 0 first.
 CRandomGenerator g_randomGenerators[kRandomGeneratorCount] = {
-    CRandomGenerator(RandomTimeSeed(0)), CRandomGenerator(RandomTimeSeed(1)),
-    CRandomGenerator(RandomTimeSeed(2)), CRandomGenerator(RandomTimeSeed(3)),
-    CRandomGenerator(RandomTimeSeed(4)), CRandomGenerator(RandomTimeSeed(5)),
-    CRandomGenerator(RandomTimeSeed(6)), CRandomGenerator(RandomTimeSeed(7)),
-    CRandomGenerator(RandomTimeSeed(8)),
+    CRandomGenerator(RandomTimeSeed(0)), CRandomGenerator(RandomTimeSeed(1)), CRandomGenerator(RandomTimeSeed(2)),
+    CRandomGenerator(RandomTimeSeed(3)), CRandomGenerator(RandomTimeSeed(4)), CRandomGenerator(RandomTimeSeed(5)),
+    CRandomGenerator(RandomTimeSeed(6)), CRandomGenerator(RandomTimeSeed(7)), CRandomGenerator(RandomTimeSeed(8)),
 };
 
-} // namespace
+}  // namespace
 
 CRandomGenerator& GetRandomGenerator(int32_t index)
 {
@@ -61,7 +49,4 @@ CRandomGenerator& GetRandomGenerator(int32_t index)
     return g_randomGenerators[index];
 }
 
-uint32_t RandomNext()
-{
-    return g_randomGenerators[kRandomGame].Next();
-}
+uint32_t RandomNext() { return g_randomGenerators[kRandomGame].Next(); }

@@ -1,17 +1,13 @@
 #include "foundation/util/XorShift128.h"
 
-namespace
-{
+namespace {
 
 constexpr uint64_t kMultiplier = 0x5DEECE66Dull;
 constexpr uint64_t kIncrement = 0xBull;
 
-uint64_t Step(uint64_t s)
-{
-    return s * kMultiplier + kIncrement;
-}
+uint64_t Step(uint64_t s) { return s * kMultiplier + kIncrement; }
 
-} // namespace
+}  // namespace
 
 void CXorShift128::Seed(uint32_t seed)
 {

@@ -36,10 +36,7 @@ bool CSessionBlock::SetMemberId(int32_t k, int32_t id)
     return true;
 }
 
-int32_t CSessionBlock::GetMemberId(int32_t k) const
-{
-    return k >= 0 && k < kMemberCount ? m_memberIds[k] : -1;
-}
+int32_t CSessionBlock::GetMemberId(int32_t k) const { return k >= 0 && k < kMemberCount ? m_memberIds[k] : -1; }
 
 int32_t CSessionBlock::FindMember(int32_t id) const
 {

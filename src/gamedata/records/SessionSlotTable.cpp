@@ -8,10 +8,7 @@ CSessionSlotTable::CSessionSlotTable()
         pair[0] = pair[1] = -1;
 }
 
-int32_t* CSessionSlotTable::EntryAt(int32_t j)
-{
-    return j >= 0 && j < kEntryCount ? &m_entries[j] : nullptr;
-}
+int32_t* CSessionSlotTable::EntryAt(int32_t j) { return j >= 0 && j < kEntryCount ? &m_entries[j] : nullptr; }
 
 void CSessionSlotTable::SetEntry(int32_t j, const int32_t* source)
 {

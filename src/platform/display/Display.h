@@ -52,4 +52,4 @@ bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string
 // Back to the power-on state: no buffer, counts from now, window closed.
 void DisplayReset();
 
-} // namespace plat
+}  // namespace plat

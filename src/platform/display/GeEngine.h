@@ -8,34 +8,36 @@
 // interpreter (GeExecute.cpp) and the rasterizer (GeRaster.cpp) only.
 namespace plat::ge {
 
-struct Light {
-  float param[kGeLightParamCount] = {};
-  uint32_t type = 0, components = 0;
-  uint32_t ambient = 0, diffuse = 0, specular = 0;
+struct Light
+{
+    float param[kGeLightParamCount] = {};
+    uint32_t type = 0, components = 0;
+    uint32_t ambient = 0, diffuse = 0, specular = 0;
 };
 
-struct Engine {
-  // Power-on registers: all zero but the texture scale (1, 1).
-  Engine()
-  {
-    reg[kGeTexScaleU] = 0x3F8000;
-    reg[kGeTexScaleV] = 0x3F8000;
-  }
+struct Engine
+{
+    // Power-on registers: all zero but the texture scale (1, 1).
+    Engine()
+    {
+        reg[kGeTexScaleU] = 0x3F8000;
+        reg[kGeTexScaleV] = 0x3F8000;
+    }
 
-  uint32_t reg[256] = {};
-  uint32_t base = 0;
-  uint32_t vertexAddr = 0, indexAddr = 0;
-  float world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  float view[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  float proj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  float texMatrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  float bones[8][12] = {};
-  uint32_t worldIndex = 0, viewIndex = 0, projIndex = 0, texIndex = 0, boneIndex = 0;
-  uint32_t lightSelect = 0;
-  Light lights[4];
-  uint8_t clut[1024] = {};
-  int8_t dither[4][4] = {};
-  bool failed = false;
+    uint32_t reg[256] = {};
+    uint32_t base = 0;
+    uint32_t vertexAddr = 0, indexAddr = 0;
+    float world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    float view[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    float proj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float texMatrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    float bones[8][12] = {};
+    uint32_t worldIndex = 0, viewIndex = 0, projIndex = 0, texIndex = 0, boneIndex = 0;
+    uint32_t lightSelect = 0;
+    Light lights[4];
+    uint8_t clut[1024] = {};
+    int8_t dither[4][4] = {};
+    bool failed = false;
 };
 
 // Draws a primitive of count vertices from the engine's vertex (and index)
@@ -46,4 +48,4 @@ bool DrawPrimitive(Engine& engine, uint32_t primitive, uint32_t count, uint64_t*
 inline float Float(const Engine& e, uint8_t command) { return GeFloatFrom24(e.reg[command]); }
 inline bool Enabled(const Engine& e, uint8_t command) { return (e.reg[command] & 1) != 0; }
 
-} // namespace plat::ge
+}  // namespace plat::ge

@@ -34,11 +34,12 @@ std::string GeDecodeCommand(uint32_t word);
 bool GeDumpList(uint32_t deviceAddress, std::string* out);
 
 // Counters of the last GeExecuteList, for tests and benchmarks.
-struct GeStats {
-  uint32_t commands = 0;
-  uint32_t primitives = 0;
-  uint64_t pixels = 0;
+struct GeStats
+{
+    uint32_t commands = 0;
+    uint32_t primitives = 0;
+    uint64_t pixels = 0;
 };
 const GeStats& GeGetStats();
 
-} // namespace plat
+}  // namespace plat

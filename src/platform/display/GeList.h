@@ -13,11 +13,29 @@ enum GeListContext : int32_t { kGeContextDirect = 0, kGeContextCall = 1 };
 
 // Render states of GuEnable / GuDisable.
 enum GuState : int32_t {
-  kGuAlphaTest = 0, kGuDepthTest, kGuScissorTest, kGuStencilTest, kGuBlend,
-  kGuCullFace, kGuDither, kGuFog, kGuClipPlanes, kGuTexture2D, kGuLighting,
-  kGuLight0, kGuLight1, kGuLight2, kGuLight3, kGuLineSmooth, kGuPatchCullFace,
-  kGuColourTest, kGuColourLogicOp, kGuFaceNormalReverse, kGuPatchFace,
-  kGuFragment2X, kGuStateCount
+    kGuAlphaTest = 0,
+    kGuDepthTest,
+    kGuScissorTest,
+    kGuStencilTest,
+    kGuBlend,
+    kGuCullFace,
+    kGuDither,
+    kGuFog,
+    kGuClipPlanes,
+    kGuTexture2D,
+    kGuLighting,
+    kGuLight0,
+    kGuLight1,
+    kGuLight2,
+    kGuLight3,
+    kGuLineSmooth,
+    kGuPatchCullFace,
+    kGuColourTest,
+    kGuColourLogicOp,
+    kGuFaceNormalReverse,
+    kGuPatchFace,
+    kGuFragment2X,
+    kGuStateCount
 };
 
 constexpr uint32_t kGuClearColour = 1, kGuClearStencil = 2, kGuClearDepth = 4, kGuClearFast = 0x10;
@@ -25,13 +43,14 @@ constexpr uint32_t kGuClearColour = 1, kGuClearStencil = 2, kGuClearDepth = 4, k
 enum GuMatrixKind : int32_t { kGuProjection = 0, kGuView = 1, kGuModel = 2, kGuTextureMatrix = 3 };
 
 // The recording state that the draw-state helpers read and write.
-struct GuDrawContext {
-  int32_t drawWidth = 480, drawHeight = 272;
-  int32_t scissorOn = 0;
-  int32_t scissor[4] = {0, 0, 479, 271}; // x0, y0, x1, y1, inclusive
-  int32_t fragment2x = 0;
-  int32_t texFunction = 0, texComponent = 0;
-  uint32_t states = 0; // bit n: GuState n enabled (lights at 11 + n)
+struct GuDrawContext
+{
+    int32_t drawWidth = 480, drawHeight = 272;
+    int32_t scissorOn = 0;
+    int32_t scissor[4] = {0, 0, 479, 271};  // x0, y0, x1, y1, inclusive
+    int32_t fragment2x = 0;
+    int32_t texFunction = 0, texComponent = 0;
+    uint32_t states = 0;  // bit n: GuState n enabled (lights at 11 + n)
 };
 
 using GeSignalHandler = void (*)(int32_t signal);
@@ -95,8 +114,7 @@ void GuClearStencil(uint32_t stencil);
 // Clears the draw buffer's 480 × 272 (or the display size) in the kGuClear bits.
 void GuClear(uint32_t flags);
 
-void GuBlendFunc(int32_t operation, int32_t source, int32_t destination, uint32_t sourceFix,
-                 uint32_t destinationFix);
+void GuBlendFunc(int32_t operation, int32_t source, int32_t destination, uint32_t sourceFix, uint32_t destinationFix);
 void GuAlphaFunc(int32_t function, int32_t reference, int32_t mask);
 void GuSetDither(const int8_t matrix[16]);
 
@@ -116,8 +134,8 @@ void GuClutLoad(int32_t blocks, const void* palette);
 
 void GuFog(float nearZ, float farZ, uint32_t colour);
 void GuAmbient(uint32_t colour);
-void GuAmbientColor(uint32_t colour); // material ambient with alpha
-void GuMaterial(int32_t components, uint32_t colour); // 1 ambient, 2 diffuse, 4 specular
+void GuAmbientColor(uint32_t colour);                  // material ambient with alpha
+void GuMaterial(int32_t components, uint32_t colour);  // 1 ambient, 2 diffuse, 4 specular
 void GuColorMaterial(int32_t components);
 void GuSpecular(float power);
 void GuLightMode(int32_t mode);
@@ -132,8 +150,7 @@ void GuBoneMatrix(int32_t index, const float matrix[16]);
 
 // Draws count vertices (and indices when the vertex type names an index size).
 // Vertex and index data must be in engine memory.
-void GuDrawArray(uint32_t primitive, uint32_t vertexType, int32_t count, const void* indices,
-                 const void* vertices);
+void GuDrawArray(uint32_t primitive, uint32_t vertexType, int32_t count, const void* indices, const void* vertices);
 
 // The two-vertex sprite blit in screen coordinates: size, then sprites at a
 // position with a texture origin. The colour is the material's.
@@ -141,8 +158,7 @@ void GuSpriteSize(int32_t width, int32_t height, int32_t texWidth, int32_t texHe
 void GuSprite(int32_t x, int32_t y, int32_t z, int32_t u, int32_t v);
 
 // Matrix stacks: storage holds projection + view + model + texture entries.
-void GumSetMatrixStack(float (*storage)[16], int32_t projection, int32_t view, int32_t model,
-                       int32_t texture);
+void GumSetMatrixStack(float (*storage)[16], int32_t projection, int32_t view, int32_t model, int32_t texture);
 void GumMatrixMode(int32_t kind);
 void GumLoadIdentity();
 void GumLoadMatrix(const float matrix[16]);
@@ -156,7 +172,6 @@ void GumOrtho(float left, float right, float bottom, float top, float nearZ, flo
 const float* GumGetMatrix();
 // Sends every matrix changed since it was last sent.
 void GumUpdateMatrix();
-void GumDrawArray(uint32_t primitive, uint32_t vertexType, int32_t count, const void* indices,
-                  const void* vertices);
+void GumDrawArray(uint32_t primitive, uint32_t vertexType, int32_t count, const void* indices, const void* vertices);
 
-} // namespace plat
+}  // namespace plat

@@ -5,29 +5,29 @@
 namespace plat {
 namespace {
 
-struct Arenas {
-  uint8_t* video = nullptr;
-  uint8_t* main = nullptr;
-  uint32_t mainUsed = 0;
+struct Arenas
+{
+    uint8_t* video = nullptr;
+    uint8_t* main = nullptr;
+    uint32_t mainUsed = 0;
 };
 
 Arenas& GetArenas()
 {
-  static Arenas arenas = [] {
-    Arenas a;
-    // Anonymous mappings start zeroed and stay out of the C heap's way.
-    void* video = mmap(nullptr, kGeVideoMemorySize, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    void* main = mmap(nullptr, kGeMainArenaSize, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    a.video = video == MAP_FAILED ? nullptr : static_cast<uint8_t*>(video);
-    a.main = main == MAP_FAILED ? nullptr : static_cast<uint8_t*>(main);
-    return a;
-  }();
-  return arenas;
+    static Arenas arenas = [] {
+        Arenas a;
+        // Anonymous mappings start zeroed and stay out of the C heap's way.
+        void* video = mmap(nullptr, kGeVideoMemorySize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* main =
+            mmap(nullptr, kGeMainArenaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        a.video = video == MAP_FAILED ? nullptr : static_cast<uint8_t*>(video);
+        a.main = main == MAP_FAILED ? nullptr : static_cast<uint8_t*>(main);
+        return a;
+    }();
+    return arenas;
 }
 
-} // namespace
+}  // namespace
 
 void* GeEdramGetAddr() { return GetArenas().video; }
 
@@ -35,42 +35,42 @@ uint32_t GeEdramGetSize() { return kGeVideoMemorySize; }
 
 void* GeMainArenaAlloc(uint32_t size, uint32_t alignment)
 {
-  Arenas& a = GetArenas();
-  if (a.main == nullptr || alignment == 0 || (alignment & (alignment - 1)) != 0)
-    return nullptr;
-  uint64_t start = (uint64_t(a.mainUsed) + alignment - 1) & ~uint64_t(alignment - 1);
-  if (start + size > kGeMainArenaSize)
-    return nullptr;
-  a.mainUsed = uint32_t(start + size);
-  return a.main + start;
+    Arenas& a = GetArenas();
+    if (a.main == nullptr || alignment == 0 || (alignment & (alignment - 1)) != 0)
+        return nullptr;
+    uint64_t start = (uint64_t(a.mainUsed) + alignment - 1) & ~uint64_t(alignment - 1);
+    if (start + size > kGeMainArenaSize)
+        return nullptr;
+    a.mainUsed = uint32_t(start + size);
+    return a.main + start;
 }
 
 uint32_t GeMainArenaFree() { return kGeMainArenaSize - GetArenas().mainUsed; }
 
 uint32_t GeDeviceAddress(const void* host)
 {
-  Arenas& a = GetArenas();
-  auto p = reinterpret_cast<uintptr_t>(host);
-  auto video = reinterpret_cast<uintptr_t>(a.video);
-  auto main = reinterpret_cast<uintptr_t>(a.main);
-  if (a.video != nullptr && p >= video && p < video + kGeVideoMemorySize)
-    return kGeVideoMemoryBase + uint32_t(p - video);
-  if (a.main != nullptr && p >= main && p < main + kGeMainArenaSize)
-    return kGeMainArenaBase + uint32_t(p - main);
-  return 0;
+    Arenas& a = GetArenas();
+    auto p = reinterpret_cast<uintptr_t>(host);
+    auto video = reinterpret_cast<uintptr_t>(a.video);
+    auto main = reinterpret_cast<uintptr_t>(a.main);
+    if (a.video != nullptr && p >= video && p < video + kGeVideoMemorySize)
+        return kGeVideoMemoryBase + uint32_t(p - video);
+    if (a.main != nullptr && p >= main && p < main + kGeMainArenaSize)
+        return kGeMainArenaBase + uint32_t(p - main);
+    return 0;
 }
 
 void* GeHostAddress(uint32_t deviceAddress, uint32_t size)
 {
-  Arenas& a = GetArenas();
-  uint32_t address = deviceAddress & kGeAddressMask;
-  if (a.video != nullptr && address >= kGeVideoMemoryBase &&
-      uint64_t(address) + size <= uint64_t(kGeVideoMemoryBase) + kGeVideoMemorySize)
-    return a.video + (address - kGeVideoMemoryBase);
-  if (a.main != nullptr && address >= kGeMainArenaBase &&
-      uint64_t(address) + size <= uint64_t(kGeMainArenaBase) + kGeMainArenaSize)
-    return a.main + (address - kGeMainArenaBase);
-  return nullptr;
+    Arenas& a = GetArenas();
+    uint32_t address = deviceAddress & kGeAddressMask;
+    if (a.video != nullptr && address >= kGeVideoMemoryBase &&
+        uint64_t(address) + size <= uint64_t(kGeVideoMemoryBase) + kGeVideoMemorySize)
+        return a.video + (address - kGeVideoMemoryBase);
+    if (a.main != nullptr && address >= kGeMainArenaBase &&
+        uint64_t(address) + size <= uint64_t(kGeMainArenaBase) + kGeMainArenaSize)
+        return a.main + (address - kGeMainArenaBase);
+    return nullptr;
 }
 
-} // namespace plat
+}  // namespace plat

@@ -11,7 +11,7 @@ namespace plat {
 constexpr uint32_t kGeVideoMemoryBase = 0x04000000u;
 constexpr uint32_t kGeVideoMemorySize = 0x200000u;
 constexpr uint32_t kGeMainArenaBase = 0x08000000u;
-constexpr uint32_t kGeMainArenaSize = 0x01800000u; // 24 MiB
+constexpr uint32_t kGeMainArenaSize = 0x01800000u;  // 24 MiB
 constexpr uint32_t kGeAddressMask = 0x0FFFFFFFu;
 
 // Host address of video memory and its size.
@@ -31,4 +31,4 @@ uint32_t GeDeviceAddress(const void* host);
 // falls outside both memories.
 void* GeHostAddress(uint32_t deviceAddress, uint32_t size);
 
-} // namespace plat
+}  // namespace plat

@@ -7,4 +7,4 @@ void Close() {}
 void Present(const uint32_t*) {}
 bool Poll() { return true; }
 
-} // namespace plat::window
+}  // namespace plat::window

@@ -15,4 +15,4 @@ void Present(const uint32_t* pixels);
 // screenshot key writes a PNG. Returns false once the window was closed.
 bool Poll();
 
-} // namespace plat::window
+}  // namespace plat::window

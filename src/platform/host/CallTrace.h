@@ -23,4 +23,4 @@ inline void TraceCall(const char* call)
         g_callTraceFn(call, g_callTraceUser);
 }
 
-} // namespace plat
+}  // namespace plat

@@ -6,9 +6,9 @@ namespace plat {
 
 void MaskFloatExceptions()
 {
-  // Non-stop mode: the environment's traps off, flags cleared.
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
+    // Non-stop mode: the environment's traps off, flags cleared.
+    std::fenv_t saved;
+    std::feholdexcept(&saved);
 }
 
-} // namespace plat
+}  // namespace plat

@@ -7,4 +7,4 @@ namespace plat {
 // operations NaN). The raised-exception flags are cleared too.
 void MaskFloatExceptions();
 
-} // namespace plat
+}  // namespace plat

@@ -21,4 +21,4 @@ bool HostWriteFile(const std::string& path, const void* data, size_t size, std::
 // True when path names an existing folder.
 bool HostIsFolder(const std::string& path);
 
-} // namespace plat
+}  // namespace plat

@@ -13,11 +13,12 @@ namespace plat {
 // builds the loader's cipher key, digest key and check value. On this host
 // the pieces come from a host setting; without one they are those the sample
 // disc is made with.
-struct ParentModuleShared {
-  ThreadId mainThreadId = 0;
-  uint8_t cipherKeyPiece[16] = {};
-  uint8_t digestKeyPiece[64] = {};
-  uint8_t checkValuePiece[8] = {};
+struct ParentModuleShared
+{
+    ThreadId mainThreadId = 0;
+    uint8_t cipherKeyPiece[16] = {};
+    uint8_t digestKeyPiece[64] = {};
+    uint8_t checkValuePiece[8] = {};
 };
 
 inline constexpr uint32_t kParentKeyBytes = 16 + 64 + 8;
@@ -35,4 +36,4 @@ bool SetParentModuleKeys(std::span<const uint8_t> bytes);
 // when it cannot be read or has another size.
 bool LoadParentModuleKeys(const std::string& path, std::string& error);
 
-} // namespace plat
+}  // namespace plat

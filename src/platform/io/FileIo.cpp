@@ -16,7 +16,8 @@
 namespace plat {
 namespace io {
 
-IoState& State() {
+IoState& State()
+{
     static IoState state;
     return state;
 }
@@ -31,41 +32,59 @@ namespace {
 
 constexpr const char* kStickProbePath = "msstor0p1:/";
 
-int32_t ErrorFromErrno(int error) {
+int32_t ErrorFromErrno(int error)
+{
     switch (error) {
-        case ENOENT: return kIoErrorNotFound;
-        case ELOOP: return kIoErrorDenied;
-        default: return IoErrorFromErrno(error);
+    case ENOENT:
+        return kIoErrorNotFound;
+    case ELOOP:
+        return kIoErrorDenied;
+    default:
+        return IoErrorFromErrno(error);
     }
 }
 
-int HostOpenFlags(int32_t flags) {
+int HostOpenFlags(int32_t flags)
+{
     int host = 0;
     switch (flags & kIoReadWrite) {
-        case kIoWriteOnly: host = O_WRONLY; break;
-        case kIoReadWrite: host = O_RDWR; break;
-        default: host = O_RDONLY; break;
+    case kIoWriteOnly:
+        host = O_WRONLY;
+        break;
+    case kIoReadWrite:
+        host = O_RDWR;
+        break;
+    default:
+        host = O_RDONLY;
+        break;
     }
-    if (flags & kIoAppend) host |= O_APPEND;
-    if (flags & kIoCreate) host |= O_CREAT;
-    if (flags & kIoTruncate) host |= O_TRUNC;
-    if (flags & kIoExclusive) host |= O_EXCL;
+    if (flags & kIoAppend)
+        host |= O_APPEND;
+    if (flags & kIoCreate)
+        host |= O_CREAT;
+    if (flags & kIoTruncate)
+        host |= O_TRUNC;
+    if (flags & kIoExclusive)
+        host |= O_EXCL;
     return host | O_CLOEXEC | O_NOFOLLOW;
 }
 
 // Finds the entry named `name` in the open folder `dirFd`; on a
 // case-insensitive device a differently cased entry matches too. Writes the
 // stored name into `found` (capacity kMaxComponent). False when absent.
-bool FindEntry(int dirFd, const char* name, bool caseInsensitive, char* found) {
+bool FindEntry(int dirFd, const char* name, bool caseInsensitive, char* found)
+{
     struct stat st;
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         std::strncpy(found, name, kMaxComponent - 1);
         found[kMaxComponent - 1] = '\0';
         return true;
     }
-    if (!caseInsensitive) return false;
+    if (!caseInsensitive)
+        return false;
     int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) return false;
+    if (listFd < 0)
+        return false;
     DIR* dir = fdopendir(listFd);
     if (dir == nullptr) {
         close(listFd);
@@ -85,7 +104,8 @@ bool FindEntry(int dirFd, const char* name, bool caseInsensitive, char* found) {
 
 }  // namespace
 
-bool LookupDevice(const char* path, DeviceKind* kind, const char** rest) {
+bool LookupDevice(const char* path, DeviceKind* kind, const char** rest)
+{
     for (const DeviceName& device : kDeviceNames) {
         size_t length = std::strlen(device.name);
         if (std::strncmp(path, device.name, length) == 0) {
@@ -97,22 +117,28 @@ bool LookupDevice(const char* path, DeviceKind* kind, const char** rest) {
     return false;
 }
 
-int32_t ResolvePath(const char* path, ResolvedPath* out) {
-    if (path == nullptr) return kIoErrorInvalid;
+int32_t ResolvePath(const char* path, ResolvedPath* out)
+{
+    if (path == nullptr)
+        return kIoErrorInvalid;
     DeviceKind kind;
     const char* rest = nullptr;
-    if (!LookupDevice(path, &kind, &rest)) return kIoErrorNoDevice;
+    if (!LookupDevice(path, &kind, &rest))
+        return kIoErrorNoDevice;
     IoState& state = State();
     std::string root;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         root = state.roots[static_cast<int>(kind)];
-        if (kind == DeviceKind::MemoryStick && state.stickRemoved) return kIoErrorNoDevice;
+        if (kind == DeviceKind::MemoryStick && state.stickRemoved)
+            return kIoErrorNoDevice;
     }
-    if (root.empty()) return kIoErrorNoDevice;
+    if (root.empty())
+        return kIoErrorNoDevice;
 
     int dirFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return kIoErrorNoDevice;
+    if (dirFd < 0)
+        return kIoErrorNoDevice;
     const bool caseInsensitive = kind != DeviceKind::Host;
 
     // Split into components; ".." is refused rather than resolved, so that
@@ -121,10 +147,13 @@ int32_t ResolvePath(const char* path, ResolvedPath* out) {
     int count = 0;
     const char* cursor = rest;
     while (*cursor != '\0') {
-        while (*cursor == '/' || *cursor == '\\') ++cursor;
-        if (*cursor == '\0') break;
+        while (*cursor == '/' || *cursor == '\\')
+            ++cursor;
+        if (*cursor == '\0')
+            break;
         const char* end = cursor;
-        while (*end != '\0' && *end != '/' && *end != '\\') ++end;
+        while (*end != '\0' && *end != '/' && *end != '\\')
+            ++end;
         size_t length = static_cast<size_t>(end - cursor);
         if (length >= kMaxComponent || count == kMaxComponents) {
             close(dirFd);
@@ -151,7 +180,8 @@ int32_t ResolvePath(const char* path, ResolvedPath* out) {
         int next = openat(dirFd, found, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         int error = errno;
         close(dirFd);
-        if (next < 0) return ErrorFromErrno(error);
+        if (next < 0)
+            return ErrorFromErrno(error);
         dirFd = next;
     }
     out->dirFd = dirFd;
@@ -172,10 +202,12 @@ int32_t ResolvePath(const char* path, ResolvedPath* out) {
     return 0;
 }
 
-int32_t OpenHostFile(const char* path, int32_t flags, DeviceKind* kind) {
+int32_t OpenHostFile(const char* path, int32_t flags, DeviceKind* kind)
+{
     ResolvedPath resolved;
     int32_t result = ResolvePath(path, &resolved);
-    if (result < 0) return result;
+    if (result < 0)
+        return result;
     *kind = resolved.kind;
     if (resolved.leaf[0] == '\0') {
         close(resolved.dirFd);
@@ -184,7 +216,8 @@ int32_t OpenHostFile(const char* path, int32_t flags, DeviceKind* kind) {
     int fd = openat(resolved.dirFd, resolved.leaf, HostOpenFlags(flags), 0644);
     int error = errno;
     close(resolved.dirFd);
-    if (fd < 0) return ErrorFromErrno(error);
+    if (fd < 0)
+        return ErrorFromErrno(error);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -193,7 +226,8 @@ int32_t OpenHostFile(const char* path, int32_t flags, DeviceKind* kind) {
     return fd;
 }
 
-int32_t AllocateHandle(int hostFd, DeviceKind kind) {
+int32_t AllocateHandle(int hostFd, DeviceKind kind)
+{
     IoState& state = State();
     for (int32_t handle = kFirstHandle; handle < kIoMaxHandles; ++handle) {
         HandleEntry& entry = state.handles[handle];
@@ -208,46 +242,58 @@ int32_t AllocateHandle(int hostFd, DeviceKind kind) {
     return kIoErrorTooMany;
 }
 
-void FreeHandle(int32_t handle) {
+void FreeHandle(int32_t handle)
+{
     HandleEntry& entry = State().handles[handle];
     entry = HandleEntry{};
 }
 
-HandleEntry* FindHandle(int32_t handle) {
-    if (handle < kFirstHandle || handle >= kIoMaxHandles) return nullptr;
+HandleEntry* FindHandle(int32_t handle)
+{
+    if (handle < kFirstHandle || handle >= kIoMaxHandles)
+        return nullptr;
     HandleEntry& entry = State().handles[handle];
     return entry.used ? &entry : nullptr;
 }
 
-int32_t CheckUsable(const HandleEntry* entry) {
-    if (entry == nullptr || entry->hostFd < 0) return kIoErrorBadHandle;
-    if (entry->job.state != JobState::None) return kIoErrorBusy;
-    if (entry->kind == DeviceKind::MemoryStick && State().stickRemoved) return kIoErrorNoDevice;
+int32_t CheckUsable(const HandleEntry* entry)
+{
+    if (entry == nullptr || entry->hostFd < 0)
+        return kIoErrorBadHandle;
+    if (entry->job.state != JobState::None)
+        return kIoErrorBusy;
+    if (entry->kind == DeviceKind::MemoryStick && State().stickRemoved)
+        return kIoErrorNoDevice;
     return 0;
 }
 
-int64_t HostRead(int fd, void* data, uint32_t size) {
+int64_t HostRead(int fd, void* data, uint32_t size)
+{
     uint8_t* bytes = static_cast<uint8_t*>(data);
     uint32_t done = 0;
     while (done < size) {
         ssize_t got = read(fd, bytes + done, size - done);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return done > 0 ? done : ErrorFromErrno(errno);
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         done += static_cast<uint32_t>(got);
     }
     return done;
 }
 
-int64_t HostWrite(int fd, const void* data, uint32_t size) {
+int64_t HostWrite(int fd, const void* data, uint32_t size)
+{
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     uint32_t done = 0;
     while (done < size) {
         ssize_t put = write(fd, bytes + done, size - done);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return done > 0 ? done : ErrorFromErrno(errno);
         }
         done += static_cast<uint32_t>(put);
@@ -255,11 +301,14 @@ int64_t HostWrite(int fd, const void* data, uint32_t size) {
     return done;
 }
 
-int64_t HostSeek(int fd, int64_t offset, int32_t whence) {
+int64_t HostSeek(int fd, int64_t offset, int32_t whence)
+{
     int hostWhence = whence == kIoSeekCur ? SEEK_CUR : whence == kIoSeekEnd ? SEEK_END : SEEK_SET;
-    if (whence < kIoSeekSet || whence > kIoSeekEnd) return kIoErrorInvalid;
+    if (whence < kIoSeekSet || whence > kIoSeekEnd)
+        return kIoErrorInvalid;
     off_t position = lseek(fd, static_cast<off_t>(offset), hostWhence);
-    if (position < 0) return ErrorFromErrno(errno);
+    if (position < 0)
+        return ErrorFromErrno(errno);
     return position;
 }
 
@@ -270,13 +319,15 @@ using namespace io;
 void IoSetBackend(const IoBackend* backend) { g_backend.store(backend, std::memory_order_release); }
 
 int32_t IoIoctl(int32_t handle, uint32_t command, const void* input, int32_t inputLength, void* output,
-                int32_t outputLength) {
+                int32_t outputLength)
+{
     if (const IoBackend* backend = BackendForHandle(handle))
         return backend->ioctl(handle, command, input, inputLength, output, outputLength);
     return kIoErrorInvalid;
 }
 
-bool IoMapDevice(std::string_view device, std::string_view hostFolder) {
+bool IoMapDevice(std::string_view device, std::string_view hostFolder)
+{
     for (const DeviceName& known : kDeviceNames) {
         if (device == known.name) {
             IoState& state = State();
@@ -288,81 +339,104 @@ bool IoMapDevice(std::string_view device, std::string_view hostFolder) {
     return false;
 }
 
-int32_t IoOpen(const char* path, int32_t flags, int32_t mode) {
-    if (path == nullptr) return kIoErrorInvalid;
-    if (const IoBackend* backend = BackendForPath(path, flags)) return backend->open(path, flags, mode);
+int32_t IoOpen(const char* path, int32_t flags, int32_t mode)
+{
+    if (path == nullptr)
+        return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForPath(path, flags))
+        return backend->open(path, flags, mode);
     IoState& state = State();
     if (std::strcmp(path, kStickProbePath) == 0) {
-        if (!IoIsMemoryStickInserted()) return kIoErrorNoDevice;
+        if (!IoIsMemoryStickInserted())
+            return kIoErrorNoDevice;
         std::string root;
         {
             std::lock_guard<std::mutex> lock(state.mutex);
             root = state.roots[static_cast<int>(DeviceKind::MemoryStick)];
         }
         int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return kIoErrorNoDevice;
+        if (fd < 0)
+            return kIoErrorNoDevice;
         std::lock_guard<std::mutex> lock(state.mutex);
         int32_t handle = AllocateHandle(fd, DeviceKind::MemoryStick);
-        if (handle < 0) close(fd);
+        if (handle < 0)
+            close(fd);
         return handle;
     }
     DeviceKind kind;
     int32_t fd = OpenHostFile(path, flags, &kind);
-    if (fd < 0) return fd;
+    if (fd < 0)
+        return fd;
     std::lock_guard<std::mutex> lock(state.mutex);
     int32_t handle = AllocateHandle(fd, kind);
-    if (handle < 0) close(fd);
+    if (handle < 0)
+        close(fd);
     return handle;
 }
 
-int32_t IoClose(int32_t handle) {
-    if (const IoBackend* backend = BackendForHandle(handle)) return backend->close(handle);
+int32_t IoClose(int32_t handle)
+{
+    if (const IoBackend* backend = BackendForHandle(handle))
+        return backend->close(handle);
     IoState& state = State();
     int fd;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         HandleEntry* entry = FindHandle(handle);
-        if (entry == nullptr || entry->hostFd < 0) return kIoErrorBadHandle;
-        if (entry->job.state != JobState::None) return kIoErrorBusy;
+        if (entry == nullptr || entry->hostFd < 0)
+            return kIoErrorBadHandle;
+        if (entry->job.state != JobState::None)
+            return kIoErrorBusy;
         fd = entry->hostFd;
         FreeHandle(handle);
     }
     return close(fd) == 0 ? 0 : IoErrorFromErrno(errno);
 }
 
-int32_t IoRead(int32_t handle, void* data, uint32_t size) {
-    if (const IoBackend* backend = BackendForHandle(handle)) return backend->read(handle, data, size);
+int32_t IoRead(int32_t handle, void* data, uint32_t size)
+{
+    if (const IoBackend* backend = BackendForHandle(handle))
+        return backend->read(handle, data, size);
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
         HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0) return error;
+        if (int32_t error = CheckUsable(entry); error < 0)
+            return error;
         fd = entry->hostFd;
     }
-    if (data == nullptr && size > 0) return kIoErrorInvalid;
+    if (data == nullptr && size > 0)
+        return kIoErrorInvalid;
     return static_cast<int32_t>(HostRead(fd, data, size));
 }
 
-int32_t IoWrite(int32_t handle, const void* data, uint32_t size) {
-    if (BackendForHandle(handle) != nullptr) return kIoErrorDenied;  // the disc and installed data are read-only
+int32_t IoWrite(int32_t handle, const void* data, uint32_t size)
+{
+    if (BackendForHandle(handle) != nullptr)
+        return kIoErrorDenied;  // the disc and installed data are read-only
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
         HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0) return error;
+        if (int32_t error = CheckUsable(entry); error < 0)
+            return error;
         fd = entry->hostFd;
     }
-    if (data == nullptr && size > 0) return kIoErrorInvalid;
+    if (data == nullptr && size > 0)
+        return kIoErrorInvalid;
     return static_cast<int32_t>(HostWrite(fd, data, size));
 }
 
-int64_t IoLseek(int32_t handle, int64_t offset, int32_t whence) {
-    if (const IoBackend* backend = BackendForHandle(handle)) return backend->lseek(handle, offset, whence);
+int64_t IoLseek(int32_t handle, int64_t offset, int32_t whence)
+{
+    if (const IoBackend* backend = BackendForHandle(handle))
+        return backend->lseek(handle, offset, whence);
     int fd;
     {
         std::lock_guard<std::mutex> lock(State().mutex);
         HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0) return error;
+        if (int32_t error = CheckUsable(entry); error < 0)
+            return error;
         fd = entry->hostFd;
     }
     return HostSeek(fd, offset, whence);
@@ -370,7 +444,8 @@ int64_t IoLseek(int32_t handle, int64_t offset, int32_t whence) {
 
 namespace {
 
-IoDateTime ToDateTime(const timespec& time) {
+IoDateTime ToDateTime(const timespec& time)
+{
     tm parts{};
     time_t seconds = time.tv_sec;
     gmtime_r(&seconds, &parts);
@@ -387,19 +462,25 @@ IoDateTime ToDateTime(const timespec& time) {
 
 }  // namespace
 
-int32_t IoGetStat(const char* path, IoStat* status) {
-    if (status == nullptr) return kIoErrorInvalid;
-    if (const IoBackend* backend = BackendForPath(path, 0)) return backend->getStat(path, status);
+int32_t IoGetStat(const char* path, IoStat* status)
+{
+    if (status == nullptr)
+        return kIoErrorInvalid;
+    if (const IoBackend* backend = BackendForPath(path, 0))
+        return backend->getStat(path, status);
     ResolvedPath resolved;
     int32_t result = ResolvePath(path, &resolved);
-    if (result < 0) return result;
+    if (result < 0)
+        return result;
     struct stat st;
     int rc = resolved.leaf[0] == '\0' ? fstat(resolved.dirFd, &st)
                                       : fstatat(resolved.dirFd, resolved.leaf, &st, AT_SYMLINK_NOFOLLOW);
     int error = errno;
     close(resolved.dirFd);
-    if (rc != 0) return ErrorFromErrno(error);
-    if (S_ISLNK(st.st_mode)) return kIoErrorDenied;
+    if (rc != 0)
+        return ErrorFromErrno(error);
+    if (S_ISLNK(st.st_mode))
+        return kIoErrorDenied;
     *status = IoStat{};
     const bool directory = S_ISDIR(st.st_mode);
     status->mode = (directory ? kIoModeDirectory : kIoModeFile) | static_cast<int32_t>(st.st_mode & 0777);
@@ -411,20 +492,24 @@ int32_t IoGetStat(const char* path, IoStat* status) {
     return 0;
 }
 
-int32_t IoMkdir(const char* path, int32_t /*mode*/) {
+int32_t IoMkdir(const char* path, int32_t /*mode*/)
+{
     ResolvedPath resolved;
     int32_t result = ResolvePath(path, &resolved);
-    if (result < 0) return result;
+    if (result < 0)
+        return result;
     int rc = resolved.leaf[0] == '\0' ? (errno = EEXIST, -1) : mkdirat(resolved.dirFd, resolved.leaf, 0755);
     int error = errno;
     close(resolved.dirFd);
     return rc == 0 ? 0 : ErrorFromErrno(error);
 }
 
-int32_t IoRemove(const char* path) {
+int32_t IoRemove(const char* path)
+{
     ResolvedPath resolved;
     int32_t result = ResolvePath(path, &resolved);
-    if (result < 0) return result;
+    if (result < 0)
+        return result;
     int rc = resolved.leaf[0] == '\0' ? (errno = EISDIR, -1) : unlinkat(resolved.dirFd, resolved.leaf, 0);
     int error = errno;
     close(resolved.dirFd);

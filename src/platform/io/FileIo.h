@@ -32,7 +32,10 @@ constexpr int32_t kIoSeekCur = 1;
 constexpr int32_t kIoSeekEnd = 2;
 
 // Error codes (0x80010000 | errno).
-constexpr int32_t IoErrorFromErrno(int error) { return static_cast<int32_t>(0x80010000u | static_cast<uint32_t>(error & 0xFFFF)); }
+constexpr int32_t IoErrorFromErrno(int error)
+{
+    return static_cast<int32_t>(0x80010000u | static_cast<uint32_t>(error & 0xFFFF));
+}
 constexpr int32_t kIoErrorNotFound = static_cast<int32_t>(0x80010002u);   // no such file
 constexpr int32_t kIoErrorIo = static_cast<int32_t>(0x80010005u);         // host read or write failed
 constexpr int32_t kIoErrorBadHandle = static_cast<int32_t>(0x80010009u);  // handle not open
@@ -44,7 +47,8 @@ constexpr int32_t kIoErrorTooMany = static_cast<int32_t>(0x80010018u);    // han
 
 constexpr int32_t kIoMaxHandles = 64;
 
-struct IoDateTime {
+struct IoDateTime
+{
     uint16_t year = 0;
     uint16_t month = 0;
     uint16_t day = 0;
@@ -57,9 +61,10 @@ static_assert(sizeof(IoDateTime) == 16);
 
 // File status. privateWords[0] is the file's first 2048-byte sector on a disc
 // device (0 where the device has no sectors).
-struct IoStat {
-    int32_t mode = 0;        // 0x1000 directory, 0x2000 regular file, low 9 bits permissions
-    uint32_t attributes = 0; // 0x10 directory, 0x20 file
+struct IoStat
+{
+    int32_t mode = 0;         // 0x1000 directory, 0x2000 regular file, low 9 bits permissions
+    uint32_t attributes = 0;  // 0x10 directory, 0x20 file
     int64_t size = 0;
     IoDateTime created;
     IoDateTime accessed;

@@ -14,7 +14,8 @@ namespace plat::io {
 
 enum class DeviceKind : int { MemoryStick = 0, Host = 1, Disc = 2, Count = 3 };
 
-struct DeviceName {
+struct DeviceName
+{
     const char* name;
     DeviceKind kind;
 };
@@ -34,7 +35,8 @@ constexpr int kMaxStickCallbacks = 8;
 enum class JobKind : uint8_t { Open, Close, Read, Write, Seek };
 enum class JobState : uint8_t { None, Pending, Running, Done };
 
-struct AsyncJob {
+struct AsyncJob
+{
     JobKind kind = JobKind::Read;
     JobState state = JobState::None;
     void* data = nullptr;
@@ -48,14 +50,16 @@ struct AsyncJob {
     bool releaseOnCollect = false;  // a failed open or a close frees the handle
 };
 
-struct HandleEntry {
+struct HandleEntry
+{
     bool used = false;
     int hostFd = -1;  // -1 while an asynchronous open is in flight
     DeviceKind kind = DeviceKind::Host;
     AsyncJob job;
 };
 
-struct IoState {
+struct IoState
+{
     std::mutex mutex;
     std::condition_variable jobDone;
     std::condition_variable jobQueued;
@@ -78,7 +82,8 @@ struct IoState {
 
 IoState& State();
 
-struct ResolvedPath {
+struct ResolvedPath
+{
     int dirFd = -1;  // the folder holding the leaf (owned by the caller)
     DeviceKind kind = DeviceKind::Host;
     char leaf[kMaxComponent] = {};  // empty: the path names the device folder itself

@@ -11,7 +11,8 @@ using namespace io;
 namespace {
 
 // Notifies the registered callbacks when the stick's presence changes.
-void SetStickRemoved(bool removed) {
+void SetStickRemoved(bool removed)
+{
     IoState& state = State();
     int32_t callbacks[kMaxStickCallbacks];
     int count = 0;
@@ -25,8 +26,10 @@ void SetStickRemoved(bool removed) {
         count = state.stickCallbackCount;
         std::memcpy(callbacks, state.stickCallbacks, sizeof(callbacks));
     }
-    if (!changed) return;
-    for (int i = 0; i < count; ++i) NotifyKernelCallback(callbacks[i], removed ? 2 : 1);
+    if (!changed)
+        return;
+    for (int i = 0; i < count; ++i)
+        NotifyKernelCallback(callbacks[i], removed ? 2 : 1);
 }
 
 }  // namespace
@@ -35,35 +38,46 @@ void IoInsertMemoryStick() { SetStickRemoved(false); }
 
 void IoRemoveMemoryStick() { SetStickRemoved(true); }
 
-bool IoIsMemoryStickInserted() {
+bool IoIsMemoryStickInserted()
+{
     IoState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     return !state.roots[static_cast<int>(DeviceKind::MemoryStick)].empty() && !state.stickRemoved;
 }
 
 int32_t IoDevctl(const char* device, uint32_t command, const void* input, int32_t inputLength, void* /*output*/,
-                 int32_t /*outputLength*/) {
-    if (device == nullptr) return kIoErrorInvalid;
-    if (std::strcmp(device, "fatms0:") != 0) return kIoErrorNoDevice;
-    if (command != kIoDevctlMsRegister && command != kIoDevctlMsUnregister) return kIoErrorInvalid;
-    if (input == nullptr || inputLength < 4) return kIoErrorInvalid;
+                 int32_t /*outputLength*/)
+{
+    if (device == nullptr)
+        return kIoErrorInvalid;
+    if (std::strcmp(device, "fatms0:") != 0)
+        return kIoErrorNoDevice;
+    if (command != kIoDevctlMsRegister && command != kIoDevctlMsUnregister)
+        return kIoErrorInvalid;
+    if (input == nullptr || inputLength < 4)
+        return kIoErrorInvalid;
     int32_t callbackId;
     std::memcpy(&callbackId, input, sizeof(callbackId));
     IoState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     for (int i = 0; i < state.stickCallbackCount; ++i) {
-        if (state.stickCallbacks[i] != callbackId) continue;
-        if (command == kIoDevctlMsRegister) return 0;
+        if (state.stickCallbacks[i] != callbackId)
+            continue;
+        if (command == kIoDevctlMsRegister)
+            return 0;
         state.stickCallbacks[i] = state.stickCallbacks[--state.stickCallbackCount];
         return 0;
     }
-    if (command == kIoDevctlMsUnregister) return kIoErrorInvalid;
-    if (state.stickCallbackCount == kMaxStickCallbacks) return kIoErrorTooMany;
+    if (command == kIoDevctlMsUnregister)
+        return kIoErrorInvalid;
+    if (state.stickCallbackCount == kMaxStickCallbacks)
+        return kIoErrorTooMany;
     state.stickCallbacks[state.stickCallbackCount++] = callbackId;
     return 0;
 }
 
-bool IoHandleScriptEvent(std::string_view verb, std::span<const std::string_view> /*args*/) {
+bool IoHandleScriptEvent(std::string_view verb, std::span<const std::string_view> /*args*/)
+{
     if (verb == "msinsert") {
         IoInsertMemoryStick();
         return true;

@@ -45,4 +45,4 @@ int32_t PollCallbacks();
 // Frames completed so far (calls of PollCallbacks since the process started).
 uint64_t GetCompletedFrames();
 
-} // namespace plat
+}  // namespace plat

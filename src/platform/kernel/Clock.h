@@ -26,4 +26,4 @@ void AdvanceVirtualClock(uint64_t micros);
 // clock (and yields). Returns 0.
 int32_t DelayThread(uint32_t micros);
 
-} // namespace plat
+}  // namespace plat

@@ -37,7 +37,7 @@ void HostConsoleId(uint8_t* out)
         out[i] = static_cast<uint8_t>(halves[i / 8] >> (8 * (i % 8)));
 }
 
-} // namespace
+}  // namespace
 
 int32_t GetConsoleId(uint8_t* out)
 {
@@ -59,4 +59,4 @@ void SetConsoleId(const uint8_t* id)
         std::memcpy(g_pinnedId, id, kConsoleIdSize);
 }
 
-} // namespace plat
+}  // namespace plat

@@ -16,4 +16,4 @@ int32_t GetConsoleId(uint8_t* out);
 // Pins the identifier to these 16 bytes; null returns to the host's own.
 void SetConsoleId(const uint8_t* id);
 
-} // namespace plat
+}  // namespace plat

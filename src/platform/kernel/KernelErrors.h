@@ -26,4 +26,4 @@ inline constexpr int32_t kErrorSlotEmpty = -0x111;
 inline constexpr int32_t kErrorVolatileMemHeld = -0x112;
 inline constexpr int32_t kErrorVolatileMemNotHeld = -0x113;
 
-} // namespace plat
+}  // namespace plat

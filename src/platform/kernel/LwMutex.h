@@ -7,24 +7,26 @@ namespace plat {
 // The caller's storage of a lightweight mutex. It must be zeroed before the
 // first create and must not move or be copied while the mutex is alive; the
 // host mutex itself lives outside it.
-struct LwMutexWorkArea {
-  alignas(8) uint8_t bytes[32];
+struct LwMutexWorkArea
+{
+    alignas(8) uint8_t bytes[32];
 };
 static_assert(sizeof(LwMutexWorkArea) == 32);
 
 inline constexpr uint32_t kLwMutexAttrRecursive = 0x200;
 
-struct LwMutexStatus {
-  int32_t owner; // thread id, 0 when free
-  int32_t count; // lock count of the owner
+struct LwMutexStatus
+{
+    int32_t owner;  // thread id, 0 when free
+    int32_t count;  // lock count of the owner
 };
 
 // Creates a mutex in the work area, held by the caller initialCount times when
 // that is above 0. Returns 0, kErrorLwMutexExists when the area already holds a
 // live mutex, or kErrorIllegalArgument (null area, negative count, a count above
 // 1 on a mutex that is not recursive).
-int32_t CreateLwMutex(LwMutexWorkArea* workArea, const char* name, uint32_t attributes,
-                      int32_t initialCount, const void* options);
+int32_t CreateLwMutex(LwMutexWorkArea* workArea, const char* name, uint32_t attributes, int32_t initialCount,
+                      const void* options);
 
 // Deletes the mutex; threads waiting for it get kErrorLwMutexDeleted. Returns 0 or
 // kErrorNoLwMutex.
@@ -47,4 +49,4 @@ int32_t UnlockLwMutex(LwMutexWorkArea* workArea, int32_t count);
 // Returns 0 and the owner and count, or kErrorNoLwMutex.
 int32_t GetLwMutexStatus(const LwMutexWorkArea* workArea, LwMutexStatus* status);
 
-} // namespace plat
+}  // namespace plat

@@ -36,4 +36,4 @@ int32_t RegisterExitCallback(CallbackId callback);
 // registered, else 0.
 int32_t InjectExitRequest();
 
-} // namespace plat
+}  // namespace plat

@@ -35,7 +35,7 @@ RtcDate DateFromUnixDays(int64_t days)
     return RtcDate{static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
 }
 
-} // namespace
+}  // namespace
 
 uint64_t GetRtcCurrentTick()
 {
@@ -47,11 +47,11 @@ uint64_t GetRtcCurrentTick()
 RtcDate RtcTickToDate(uint64_t tick)
 {
     constexpr uint64_t kMicrosPerDay = 86400ull * 1000000ull;
-    constexpr uint64_t kLastTick = 315537897600ull * 1000000ull - 1; // 9999-12-31 23:59:59.999999
+    constexpr uint64_t kLastTick = 315537897600ull * 1000000ull - 1;  // 9999-12-31 23:59:59.999999
     if (tick > kLastTick)
         tick = kLastTick;
-    const int64_t unixDays = static_cast<int64_t>(tick / kMicrosPerDay) -
-                             static_cast<int64_t>(kRtcTickAtUnixEpoch / kMicrosPerDay);
+    const int64_t unixDays =
+        static_cast<int64_t>(tick / kMicrosPerDay) - static_cast<int64_t>(kRtcTickAtUnixEpoch / kMicrosPerDay);
     return DateFromUnixDays(unixDays);
 }
 
@@ -77,4 +77,4 @@ void UnpinRtc() { g_pinned.store(false, std::memory_order_release); }
 
 bool IsRtcPinned() { return g_pinned.load(std::memory_order_acquire); }
 
-} // namespace plat
+}  // namespace plat

@@ -10,9 +10,9 @@ inline constexpr uint64_t kRtcTickAtUnixEpoch = 62135596800ull * 1000000ull;
 // A calendar date of the real-time clock.
 struct RtcDate
 {
-    int32_t year;  // 1..9999
-    int32_t month; // 1..12
-    int32_t day;   // 1..31
+    int32_t year;   // 1..9999
+    int32_t month;  // 1..12
+    int32_t day;    // 1..31
 };
 
 // The real-time clock's current tick: microseconds since 0001-01-01 00:00
@@ -34,4 +34,4 @@ void PinRtcTick(uint64_t tick);
 void UnpinRtc();
 bool IsRtcPinned();
 
-} // namespace plat
+}  // namespace plat

@@ -10,4 +10,4 @@ namespace plat {
 // notice). Returns true when the verb is one of these.
 bool KernelHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
 
-} // namespace plat
+}  // namespace plat

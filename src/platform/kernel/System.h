@@ -16,4 +16,4 @@ int32_t GetButtonMode();
 // is flushed, nothing of the game runs afterwards.
 [[noreturn]] void ExitGame(int32_t code);
 
-} // namespace plat
+}  // namespace plat

@@ -22,22 +22,22 @@ inline constexpr uint32_t kThreadNameMax = 31;
 
 enum class ThreadState : uint8_t { Dormant, Running, Ended };
 
-struct ThreadInfo {
-  char name[kThreadNameMax + 1];
-  int32_t priority;
-  int32_t initialPriority;
-  int32_t stackSize;
-  uint32_t attributes;
-  ThreadState state;
-  int32_t exitStatus;
+struct ThreadInfo
+{
+    char name[kThreadNameMax + 1];
+    int32_t priority;
+    int32_t initialPriority;
+    int32_t stackSize;
+    uint32_t attributes;
+    ThreadState state;
+    int32_t exitStatus;
 };
 
 // Creates a dormant thread and records its name (cut to kThreadNameMax), priority,
 // stack size and attributes. Priorities are recorded, never enforced: host
 // threads run in parallel. Returns the new id, or kErrorIllegalArgument for a
 // null entry, a priority outside 1..127 or a negative stack size.
-ThreadId CreateThread(const char* name, ThreadEntry entry, int32_t priority, int32_t stackSize,
-                      uint32_t attributes);
+ThreadId CreateThread(const char* name, ThreadEntry entry, int32_t priority, int32_t stackSize, uint32_t attributes);
 
 // Starts a dormant thread. The argument block (at most kThreadArgumentMax bytes)
 // is copied, so the caller's block may go away at once. Returns 0, kErrorNoThread,
@@ -73,4 +73,4 @@ int32_t ChangeCurrentThreadAttr(uint32_t clearBits, uint32_t setBits);
 // Fills info for a thread (0 = the calling thread). Returns 0 or kErrorNoThread.
 int32_t GetThreadInfo(ThreadId id, ThreadInfo* info);
 
-} // namespace plat
+}  // namespace plat

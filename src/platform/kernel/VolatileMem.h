@@ -18,4 +18,4 @@ int32_t VolatileMemUnlock(int32_t mode);
 
 bool IsVolatileMemLocked();
 
-} // namespace plat
+}  // namespace plat

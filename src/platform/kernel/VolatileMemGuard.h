@@ -13,4 +13,4 @@ void* MapVolatileBlock(size_t size);
 void OnVolatileGranted(void* block, size_t size);
 void OnVolatileTakenBack(void* block, size_t size);
 
-} // namespace plat::detail
+}  // namespace plat::detail

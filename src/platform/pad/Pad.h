@@ -31,15 +31,16 @@ constexpr uint8_t kPadStickCentre = 128;
 
 // One sample: buttons down, stick x and y from 0 to 255 (128 at rest;
 // x grows to the right, y grows downwards).
-struct PadSample {
-  uint32_t buttons = 0;
-  uint8_t stickX = kPadStickCentre;
-  uint8_t stickY = kPadStickCentre;
+struct PadSample
+{
+    uint32_t buttons = 0;
+    uint8_t stickX = kPadStickCentre;
+    uint8_t stickY = kPadStickCentre;
 };
 
 enum class PadSamplingMode : int32_t {
-  Digital = 0,  // the stick reads as centred
-  Analog = 1,
+    Digital = 0,  // the stick reads as centred
+    Analog = 1,
 };
 
 void PadSetSamplingMode(PadSamplingMode mode);

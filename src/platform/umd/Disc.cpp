@@ -15,15 +15,21 @@ bool NormaliseDiscPath(std::string_view path, std::string* out)
     out->clear();
     size_t i = 0;
     while (i < path.size()) {
-        while (i < path.size() && (path[i] == '/' || path[i] == '\\')) ++i;
+        while (i < path.size() && (path[i] == '/' || path[i] == '\\'))
+            ++i;
         size_t end = i;
-        while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
+        while (end < path.size() && path[end] != '/' && path[end] != '\\')
+            ++end;
         std::string_view part = path.substr(i, end - i);
         i = end;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") return false;
-        if (!out->empty()) out->push_back('/');
-        for (char c : part) out->push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return false;
+        if (!out->empty())
+            out->push_back('/');
+        for (char c : part)
+            out->push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return true;
 }
@@ -31,14 +37,16 @@ bool NormaliseDiscPath(std::string_view path, std::string* out)
 bool Disc::Find(std::string_view path, DiscEntry* out) const
 {
     std::string key;
-    if (!NormaliseDiscPath(path, &key)) return false;
+    if (!NormaliseDiscPath(path, &key))
+        return false;
     if (key.empty()) {
         *out = DiscEntry{0, 0, true};
         return true;
     }
     auto it = std::lower_bound(m_records.begin(), m_records.end(), key,
                                [](const Record& record, const std::string& k) { return record.key < k; });
-    if (it == m_records.end() || it->key != key) return false;
+    if (it == m_records.end() || it->key != key)
+        return false;
     *out = it->entry;
     return true;
 }
@@ -47,12 +55,13 @@ void Disc::Index(std::vector<Record> records, uint32_t minimumSectors)
 {
     // Two names differing only in case: the first one listed stays reachable.
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
-    records.erase(std::unique(records.begin(), records.end(),
-                              [](const Record& a, const Record& b) { return a.key == b.key; }),
-                  records.end());
+    records.erase(
+        std::unique(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key == b.key; }),
+        records.end());
     uint64_t sectors = minimumSectors;
     for (const Record& record : records) {
-        if (record.entry.directory) continue;
+        if (record.entry.directory)
+            continue;
         uint64_t end = record.entry.startSector + (record.entry.size + kSectorBytes - 1) / kSectorBytes;
         sectors = std::max(sectors, end);
     }
@@ -67,7 +76,8 @@ int64_t ReadHostBytes(int fd, uint64_t offset, void* data, uint32_t size)
     while (done < size) {
         ssize_t got = pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return IoErrorFromErrno(errno);
         }
         if (got == 0) {

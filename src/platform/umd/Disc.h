@@ -13,7 +13,8 @@ namespace plat::umd {
 
 constexpr uint32_t kSectorBytes = 2048;
 
-struct DiscEntry {
+struct DiscEntry
+{
     uint32_t startSector = 0;  // 0 for folders
     uint64_t size = 0;         // bytes; 0 for folders
     bool directory = false;
@@ -40,7 +41,8 @@ public:
     // past its end), or a negative I/O code.
     virtual int64_t ReadFile(const DiscEntry& entry, uint64_t offset, void* data, uint32_t size) const = 0;
 
-    struct Record {
+    struct Record
+    {
         std::string key;  // lower-case path, '/'-separated, no leading slash
         DiscEntry entry;
     };

@@ -22,8 +22,10 @@ std::string PlainName(const char* stored)
 {
     std::string name(stored);
     size_t semicolon = name.find(';');
-    if (semicolon != std::string::npos) name.resize(semicolon);
-    if (!name.empty() && name.back() == '.') name.pop_back();
+    if (semicolon != std::string::npos)
+        name.resize(semicolon);
+    if (!name.empty() && name.back() == '.')
+        name.pop_back();
     return name;
 }
 
@@ -39,7 +41,8 @@ public:
 
     int64_t ReadSectors(uint32_t first, uint32_t count, void* data) const override
     {
-        if (first >= m_sectorCount) return 0;
+        if (first >= m_sectorCount)
+            return 0;
         count = std::min(count, m_sectorCount - first);
         uint64_t offset = static_cast<uint64_t>(first) * kSectorBytes;
         uint64_t bytes = static_cast<uint64_t>(count) * kSectorBytes;
@@ -49,7 +52,8 @@ public:
 
     int64_t ReadFile(const DiscEntry& entry, uint64_t offset, void* data, uint32_t size) const override
     {
-        if (entry.directory || offset >= entry.size) return 0;
+        if (entry.directory || offset >= entry.size)
+            return 0;
         size = static_cast<uint32_t>(std::min<uint64_t>(size, entry.size - offset));
         return ReadHostBytes(m_fd, static_cast<uint64_t>(entry.startSector) * kSectorBytes + offset, data, size);
     }
@@ -62,27 +66,33 @@ private:
 void WalkImage(iso9660_t* iso, const std::string& isoPath, const std::string& prefix, int depth,
                std::vector<Disc::Record>* records)
 {
-    if (depth > kMaxDepth || records->size() >= kMaxRecords) return;
+    if (depth > kMaxDepth || records->size() >= kMaxRecords)
+        return;
     CdioList_t* list = iso9660_ifs_readdir(iso, isoPath.c_str());
-    if (list == nullptr) return;
+    if (list == nullptr)
+        return;
     std::vector<std::pair<std::string, std::string>> subfolders;  // (stored name, shown name)
     CdioListNode_t* node;
     _CDIO_LIST_FOREACH(node, list)
     {
         auto* stat = static_cast<iso9660_stat_t*>(_cdio_list_node_data(node));
-        if (std::strcmp(stat->filename, ".") == 0 || std::strcmp(stat->filename, "..") == 0) continue;
+        if (std::strcmp(stat->filename, ".") == 0 || std::strcmp(stat->filename, "..") == 0)
+            continue;
         std::string name = PlainName(stat->filename);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         std::string relative = prefix.empty() ? name : prefix + "/" + name;
         Disc::Record record;
-        if (!NormaliseDiscPath(relative, &record.key)) continue;
+        if (!NormaliseDiscPath(relative, &record.key))
+            continue;
         if (stat->type == iso9660_stat_s::_STAT_DIR) {
             record.entry = DiscEntry{0, 0, true};
             subfolders.emplace_back(stat->filename, relative);
         } else {
             record.entry = DiscEntry{static_cast<uint32_t>(stat->lsn), stat->size, false};
         }
-        if (records->size() < kMaxRecords) records->push_back(record);
+        if (records->size() < kMaxRecords)
+            records->push_back(record);
     }
     iso9660_filelist_free(list);
     for (const auto& [stored, relative] : subfolders) {
@@ -95,13 +105,15 @@ void WalkImage(iso9660_t* iso, const std::string& isoPath, const std::string& pr
 std::unique_ptr<Disc> OpenDiscImage(const std::string& imagePath)
 {
     iso9660_t* iso = iso9660_open_ext(imagePath.c_str(), ISO_EXTENSION_ALL);
-    if (iso == nullptr) return nullptr;
+    if (iso == nullptr)
+        return nullptr;
     std::vector<Disc::Record> records;
     WalkImage(iso, "/", "", 0, &records);
     iso9660_close(iso);
 
     int fd = open(imagePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);

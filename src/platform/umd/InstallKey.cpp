@@ -11,20 +11,25 @@ constexpr std::string_view kRecordTag = "LUMITARA INSTALL KEY ";
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 bool ParseHex(std::string_view hex, uint8_t key[kInstallKeyBytes])
 {
-    if (hex.size() != 2 * kInstallKeyBytes) return false;
+    if (hex.size() != 2 * kInstallKeyBytes)
+        return false;
     uint8_t parsed[kInstallKeyBytes];
     for (int32_t i = 0; i < kInstallKeyBytes; ++i) {
         int high = HexValue(hex[2 * i]);
         int low = HexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
+        if (high < 0 || low < 0)
+            return false;
         parsed[i] = static_cast<uint8_t>(high * 16 + low);
     }
     std::memcpy(key, parsed, kInstallKeyBytes);
@@ -61,11 +66,14 @@ std::string MakeInstallRecord(const uint8_t key[kInstallKeyBytes])
 
 bool ReadInstallRecord(const char* text, int32_t length, uint8_t key[kInstallKeyBytes])
 {
-    if (text == nullptr || length < 0) return false;
+    if (text == nullptr || length < 0)
+        return false;
     std::string_view view(text, static_cast<size_t>(length));
-    if (view.substr(0, kRecordTag.size()) != kRecordTag) return false;
+    if (view.substr(0, kRecordTag.size()) != kRecordTag)
+        return false;
     view.remove_prefix(kRecordTag.size());
-    while (!view.empty() && (view.back() == '\n' || view.back() == '\r')) view.remove_suffix(1);
+    while (!view.empty() && (view.back() == '\n' || view.back() == '\r'))
+        view.remove_suffix(1);
     return ParseHex(view, key);
 }
 

@@ -58,27 +58,34 @@ constexpr uint32_t kWaitStepMicros = 100;
 // Caller holds the drive's mutex.
 uint32_t StateBits(const DriveState& drive)
 {
-    if (!drive.discIn) return kUmdNotPresent | (drive.ejected ? kUmdChanged : 0u);
-    if (!drive.activated) return kUmdPresent;
+    if (!drive.discIn)
+        return kUmdNotPresent | (drive.ejected ? kUmdChanged : 0u);
+    if (!drive.activated)
+        return kUmdPresent;
     return kUmdPresent | kUmdInitialised | kUmdReady;
 }
 
 void Notify(CallbackId callback, uint32_t bits)
 {
-    if (callback > 0) NotifyCallback(callback, bits);
+    if (callback > 0)
+        NotifyCallback(callback, bits);
 }
 
 int32_t Wait(uint32_t bits, uint32_t timeoutMicros, bool runCallbacks)
 {
-    if (bits == 0) return kUmdErrorInvalid;
+    if (bits == 0)
+        return kUmdErrorInvalid;
     const uint64_t start = GetSystemTimeWide();
     while (true) {
-        if (static_cast<uint32_t>(UmdGetDriveStat()) & bits) return 0;
+        if (static_cast<uint32_t>(UmdGetDriveStat()) & bits)
+            return 0;
         uint32_t step = kWaitStepMicros;
         if (timeoutMicros != 0) {
             uint64_t elapsed = GetSystemTimeWide() - start;
-            if (elapsed >= timeoutMicros) return kErrorTimeout;
-            if (timeoutMicros - elapsed < step) step = static_cast<uint32_t>(timeoutMicros - elapsed);
+            if (elapsed >= timeoutMicros)
+                return kErrorTimeout;
+            if (timeoutMicros - elapsed < step)
+                step = static_cast<uint32_t>(timeoutMicros - elapsed);
         }
         if (runCallbacks) {
             DelayThreadCB(step);
@@ -133,14 +140,16 @@ bool UmdMountDisc(std::string_view hostPath)
 {
     std::string path(hostPath);
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0) return false;
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return false;
     std::shared_ptr<const Disc> disc;
     if (S_ISDIR(st.st_mode)) {
         disc = OpenDiscFolder(path);
     } else if (S_ISREG(st.st_mode)) {
         disc = OpenDiscImage(path);
     }
-    if (!disc) return false;
+    if (!disc)
+        return false;
     DriveState& drive = Drive();
     CallbackId callback;
     uint32_t bits;
@@ -179,13 +188,16 @@ int32_t UmdCheckMedium()
 
 int32_t UmdActivate(int32_t mode, const char* alias)
 {
-    if (mode != 1 || !IsDiscAlias(alias)) return kUmdErrorInvalid;
+    if (mode != 1 || !IsDiscAlias(alias))
+        return kUmdErrorInvalid;
     DriveState& drive = Drive();
     CallbackId callback;
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
-        if (!drive.discIn) return kUmdErrorNoDisc;
-        if (drive.activated) return 0;
+        if (!drive.discIn)
+            return kUmdErrorNoDisc;
+        if (drive.activated)
+            return 0;
         drive.activated = true;
         callback = drive.callback;
     }
@@ -196,13 +208,15 @@ int32_t UmdActivate(int32_t mode, const char* alias)
 
 int32_t UmdDeactivate(int32_t mode, const char* alias)
 {
-    if (mode != 1 || !IsDiscAlias(alias)) return kUmdErrorInvalid;
+    if (mode != 1 || !IsDiscAlias(alias))
+        return kUmdErrorInvalid;
     DriveState& drive = Drive();
     CallbackId callback;
     uint32_t bits;
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
-        if (!drive.activated) return 0;
+        if (!drive.activated)
+            return 0;
         drive.activated = false;
         callback = drive.callback;
         bits = StateBits(drive);
@@ -230,7 +244,8 @@ int32_t UmdWaitDriveStatCB(uint32_t bits, uint32_t timeoutMicros) { return Wait(
 
 int32_t UmdRegisterUmdCallBack(CallbackId callback)
 {
-    if (callback <= 0) return kUmdErrorInvalid;
+    if (callback <= 0)
+        return kUmdErrorInvalid;
     DriveState& drive = Drive();
     std::lock_guard<std::mutex> lock(drive.mutex);
     drive.callback = callback;
@@ -241,7 +256,8 @@ int32_t UmdUnRegisterUmdCallBack(CallbackId callback)
 {
     DriveState& drive = Drive();
     std::lock_guard<std::mutex> lock(drive.mutex);
-    if (callback <= 0 || drive.callback != callback) return kUmdErrorInvalid;
+    if (callback <= 0 || drive.callback != callback)
+        return kUmdErrorInvalid;
     drive.callback = 0;
     return 0;
 }
@@ -252,7 +268,8 @@ void UmdEject()
     CallbackId callback;
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
-        if (!drive.discIn) return;
+        if (!drive.discIn)
+            return;
         drive.discIn = false;
         drive.ejected = true;
         callback = drive.callback;
@@ -266,9 +283,11 @@ void UmdEjectFor(uint32_t millis)
     DriveState& drive = Drive();
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
-        if (drive.discIn || !drive.disc) return;
+        if (drive.discIn || !drive.disc)
+            return;
         drive.reinsertAt = GetSystemTimeWide() + static_cast<uint64_t>(millis) * 1000 + 1;
-        if (!drive.reinserter.joinable()) drive.reinserter = std::thread(ReinserterLoop);
+        if (!drive.reinserter.joinable())
+            drive.reinserter = std::thread(ReinserterLoop);
     }
     drive.reinsertChanged.notify_all();
 }
@@ -281,13 +300,15 @@ void UmdInsert()
     {
         std::lock_guard<std::mutex> lock(drive.mutex);
         drive.reinsertAt = 0;
-        if (drive.discIn || !drive.disc) return;
+        if (drive.discIn || !drive.disc)
+            return;
         drive.discIn = true;
         callback = drive.callback;
         activated = drive.activated;
     }
     Notify(callback, kUmdPresent | kUmdInitialising);
-    if (activated) Notify(callback, kUmdPresent | kUmdInitialised | kUmdReady);
+    if (activated)
+        Notify(callback, kUmdPresent | kUmdInitialised | kUmdReady);
 }
 
 void UmdAttachToFileCalls() { AttachToFileCalls(); }

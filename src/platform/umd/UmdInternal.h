@@ -12,7 +12,8 @@
 // State shared by the drive (UmdDrive.cpp) and the disc's file calls (UmdIo.cpp).
 namespace plat::umd {
 
-struct DriveState {
+struct DriveState
+{
     std::mutex mutex;
     std::shared_ptr<const Disc> disc;  // kept while ejected, so the same disc goes back in
     bool discIn = false;

@@ -25,7 +25,8 @@ constexpr size_t kMaxPathBytes = 512;
 enum class HandleKind : uint8_t { DiscFile, Raw, Installed };
 enum class PendingKind : uint8_t { None, Result, FailedOpen, Close };
 
-struct UmdHandle {
+struct UmdHandle
+{
     bool used = false;
     HandleKind kind = HandleKind::DiscFile;
     std::shared_ptr<const Disc> disc;  // the disc it was opened on
@@ -38,7 +39,8 @@ struct UmdHandle {
     int64_t result = 0;
 };
 
-struct HandleTable {
+struct HandleTable
+{
     std::mutex mutex;
     UmdHandle handles[kUmdMaxHandles];
 };
@@ -56,7 +58,8 @@ bool IsRawPath(const char* path) { return StartsWith(path, "umd1:") || StartsWit
 // The handle's slot, or null; caller holds the table's mutex.
 UmdHandle* Find(int32_t handle)
 {
-    if (!UmdIoOwnsHandle(handle)) return nullptr;
+    if (!UmdIoOwnsHandle(handle))
+        return nullptr;
     UmdHandle& entry = Table().handles[handle - kUmdFirstHandle];
     return entry.used ? &entry : nullptr;
 }
@@ -97,8 +100,10 @@ int32_t Snapshot(int32_t handle, UmdHandle* out)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* entry = Find(handle);
-    if (entry == nullptr) return kIoErrorBadHandle;
-    if (entry->pending != PendingKind::None) return kIoErrorBusy;
+    if (entry == nullptr)
+        return kIoErrorBadHandle;
+    if (entry->pending != PendingKind::None)
+        return kIoErrorBusy;
     *out = *entry;
     return 0;
 }
@@ -106,20 +111,24 @@ int32_t Snapshot(int32_t handle, UmdHandle* out)
 void SetPosition(int32_t handle, int64_t position)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
-    if (UmdHandle* entry = Find(handle)) entry->position = position;
+    if (UmdHandle* entry = Find(handle))
+        entry->position = position;
 }
 
 int32_t OpenInstalled(const char* path, int32_t flags, int32_t mode)
 {
-    if ((flags & kIoReadWrite) != kIoReadOnly) return kIoErrorDenied;
+    if ((flags & kIoReadWrite) != kIoReadOnly)
+        return kIoErrorDenied;
     int32_t inner = IoOpen(path, kIoReadOnly, mode);
-    if (inner < 0) return inner;
+    if (inner < 0)
+        return inner;
     UmdHandle value;
     value.kind = HandleKind::Installed;
     value.inner = inner;
     value.path = path;
     int32_t handle = Allocate(std::move(value));
-    if (handle < 0) IoClose(inner);
+    if (handle < 0)
+        IoClose(inner);
     return handle;
 }
 
@@ -128,18 +137,21 @@ bool RecordedKey(const std::string& installedPath, uint8_t key[kInstallKeyBytes]
 {
     std::string record = installedPath;
     for (char& c : record) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
     size_t slash = record.rfind('/');
     record.resize(slash == std::string::npos ? 0 : slash + 1);
     if (record.empty()) {
         size_t colon = installedPath.find(':');
-        if (colon == std::string::npos) return false;
+        if (colon == std::string::npos)
+            return false;
         record = installedPath.substr(0, colon + 1);
     }
     record += "PARAM.SFO";
     int32_t handle = IoOpen(record.c_str(), kIoReadOnly, 0);
-    if (handle < 0) return false;
+    if (handle < 0)
+        return false;
     char text[kMaxRecordBytes];
     int32_t length = IoRead(handle, text, sizeof(text));
     IoClose(handle);
@@ -158,19 +170,23 @@ void CloseAllHandles()
     {
         std::lock_guard<std::mutex> lock(table.mutex);
         for (UmdHandle& entry : table.handles) {
-            if (entry.used && entry.inner >= 0) inner[count++] = entry.inner;
+            if (entry.used && entry.inner >= 0)
+                inner[count++] = entry.inner;
             entry = UmdHandle{};
         }
     }
-    for (int i = 0; i < count; ++i) IoClose(inner[i]);
+    for (int i = 0; i < count; ++i)
+        IoClose(inner[i]);
 }
 
 }  // namespace umd
 
 bool UmdIoClaimsPath(const char* path, int32_t flags)
 {
-    if (path == nullptr) return false;
-    if (flags & kIoInstalledData) return true;
+    if (path == nullptr)
+        return false;
+    if (flags & kIoInstalledData)
+        return true;
     return StartsWith(path, "disc0:") || IsRawPath(path);
 }
 
@@ -178,21 +194,26 @@ bool UmdIoOwnsHandle(int32_t handle) { return handle >= kUmdFirstHandle && handl
 
 int32_t UmdIoOpen(const char* path, int32_t flags, int32_t mode)
 {
-    if (path == nullptr || std::strlen(path) >= kMaxPathBytes) return kIoErrorInvalid;
-    if (flags & kIoInstalledData) return OpenInstalled(path, flags & ~kIoInstalledData, mode);
+    if (path == nullptr || std::strlen(path) >= kMaxPathBytes)
+        return kIoErrorInvalid;
+    if (flags & kIoInstalledData)
+        return OpenInstalled(path, flags & ~kIoInstalledData, mode);
     if ((flags & kIoReadWrite) != kIoReadOnly || (flags & (kIoCreate | kIoTruncate | kIoAppend))) {
         return IoErrorFromErrno(EROFS);
     }
     std::shared_ptr<const Disc> disc = ReadyDisc();
-    if (!disc) return kUmdErrorNotReady;
+    if (!disc)
+        return kUmdErrorNotReady;
     UmdHandle value;
     value.disc = disc;
     value.path = path;
     if (IsRawPath(path)) {
         value.kind = HandleKind::Raw;
     } else {
-        if (!disc->Find(path + std::strlen("disc0:"), &value.entry)) return kIoErrorNotFound;
-        if (value.entry.directory) return IoErrorFromErrno(EISDIR);
+        if (!disc->Find(path + std::strlen("disc0:"), &value.entry))
+            return kIoErrorNotFound;
+        if (value.entry.directory)
+            return IoErrorFromErrno(EISDIR);
         value.kind = HandleKind::DiscFile;
     }
     return Allocate(std::move(value));
@@ -204,39 +225,49 @@ int32_t UmdIoClose(int32_t handle)
     {
         std::lock_guard<std::mutex> lock(Table().mutex);
         UmdHandle* entry = Find(handle);
-        if (entry == nullptr) return kIoErrorBadHandle;
-        if (entry->pending != PendingKind::None) return kIoErrorBusy;
+        if (entry == nullptr)
+            return kIoErrorBadHandle;
+        if (entry->pending != PendingKind::None)
+            return kIoErrorBusy;
         inner = entry->inner;
         *entry = UmdHandle{};
     }
-    if (inner >= 0) IoClose(inner);
+    if (inner >= 0)
+        IoClose(inner);
     return 0;
 }
 
 int32_t UmdIoRead(int32_t handle, void* data, uint32_t size)
 {
     UmdHandle entry;
-    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
-    if (data == nullptr && size > 0) return kIoErrorInvalid;
+    if (int32_t error = Snapshot(handle, &entry); error < 0)
+        return error;
+    if (data == nullptr && size > 0)
+        return kIoErrorInvalid;
     if (entry.kind == HandleKind::Installed) {
-        if (!entry.keyed) return kIoErrorInstallKey;
+        if (!entry.keyed)
+            return kIoErrorInstallKey;
         return IoRead(entry.inner, data, size);
     }
     int32_t error = 0;
     std::shared_ptr<const Disc> disc = UsableDisc(entry, &error);
-    if (!disc) return error;
-    if (entry.position < 0) return 0;
+    if (!disc)
+        return error;
+    if (entry.position < 0)
+        return 0;
     int64_t got;
     if (entry.kind == HandleKind::Raw) {
         // A 32-bit result counts sectors; keep the byte count addressable too.
         uint32_t sectors = size > 0x7FFFFu ? 0x7FFFFu : size;
-        if (entry.position > UINT32_MAX) return 0;
+        if (entry.position > UINT32_MAX)
+            return 0;
         got = disc->ReadSectors(static_cast<uint32_t>(entry.position), sectors, data);
     } else {
         uint32_t bytes = size > 0x7FFFFFFFu ? 0x7FFFFFFFu : size;
         got = disc->ReadFile(entry.entry, static_cast<uint64_t>(entry.position), data, bytes);
     }
-    if (got < 0) return static_cast<int32_t>(got);
+    if (got < 0)
+        return static_cast<int32_t>(got);
     SetPosition(handle, entry.position + got);
     return static_cast<int32_t>(got);
 }
@@ -244,33 +275,46 @@ int32_t UmdIoRead(int32_t handle, void* data, uint32_t size)
 int64_t UmdIoLseek(int32_t handle, int64_t offset, int32_t whence)
 {
     UmdHandle entry;
-    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
+    if (int32_t error = Snapshot(handle, &entry); error < 0)
+        return error;
     if (entry.kind == HandleKind::Installed) {
-        if (!entry.keyed) return kIoErrorInstallKey;
+        if (!entry.keyed)
+            return kIoErrorInstallKey;
         return IoLseek(entry.inner, offset, whence);
     }
     int32_t error = 0;
     std::shared_ptr<const Disc> disc = UsableDisc(entry, &error);
-    if (!disc) return error;
+    if (!disc)
+        return error;
     int64_t end = entry.kind == HandleKind::Raw ? static_cast<int64_t>(disc->SectorCount())
                                                 : static_cast<int64_t>(entry.entry.size);
     int64_t base;
     switch (whence) {
-        case kIoSeekSet: base = 0; break;
-        case kIoSeekCur: base = entry.position; break;
-        case kIoSeekEnd: base = end; break;
-        default: return kIoErrorInvalid;
+    case kIoSeekSet:
+        base = 0;
+        break;
+    case kIoSeekCur:
+        base = entry.position;
+        break;
+    case kIoSeekEnd:
+        base = end;
+        break;
+    default:
+        return kIoErrorInvalid;
     }
-    if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0) return kIoErrorInvalid;
+    if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0)
+        return kIoErrorInvalid;
     SetPosition(handle, base + offset);
     return base + offset;
 }
 
 int32_t UmdIoGetStat(const char* path, IoStat* status)
 {
-    if (path == nullptr || status == nullptr) return kIoErrorInvalid;
+    if (path == nullptr || status == nullptr)
+        return kIoErrorInvalid;
     std::shared_ptr<const Disc> disc = ReadyDisc();
-    if (!disc) return kUmdErrorNotReady;
+    if (!disc)
+        return kUmdErrorNotReady;
     *status = IoStat{};
     if (IsRawPath(path)) {
         status->mode = kIoModeFile | 0444;
@@ -279,7 +323,8 @@ int32_t UmdIoGetStat(const char* path, IoStat* status)
         return 0;
     }
     DiscEntry entry;
-    if (!disc->Find(path + std::strlen("disc0:"), &entry)) return kIoErrorNotFound;
+    if (!disc->Find(path + std::strlen("disc0:"), &entry))
+        return kIoErrorNotFound;
     status->mode = entry.directory ? (kIoModeDirectory | 0555) : (kIoModeFile | 0444);
     status->attributes = entry.directory ? 0x10u : 0x20u;
     status->size = static_cast<int64_t>(entry.size);
@@ -291,15 +336,19 @@ int32_t UmdIoIoctl(int32_t handle, uint32_t command, const void* input, int32_t 
                    int32_t /*outputLength*/)
 {
     UmdHandle entry;
-    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
-    if (entry.kind != HandleKind::Installed || command != kIoctlSetInstallKey) return kIoErrorInvalid;
-    if (input == nullptr || inputLength != kInstallKeyBytes) return kIoErrorInvalid;
+    if (int32_t error = Snapshot(handle, &entry); error < 0)
+        return error;
+    if (entry.kind != HandleKind::Installed || command != kIoctlSetInstallKey)
+        return kIoErrorInvalid;
+    if (input == nullptr || inputLength != kInstallKeyBytes)
+        return kIoErrorInvalid;
     uint8_t recorded[kInstallKeyBytes];
     if (!RecordedKey(entry.path, recorded) || std::memcmp(recorded, input, kInstallKeyBytes) != 0) {
         return kIoErrorInstallKey;
     }
     std::lock_guard<std::mutex> lock(Table().mutex);
-    if (UmdHandle* slot = Find(handle)) slot->keyed = true;
+    if (UmdHandle* slot = Find(handle))
+        slot->keyed = true;
     return 0;
 }
 
@@ -311,7 +360,8 @@ int32_t CheckIdle(int32_t handle)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* entry = Find(handle);
-    if (entry == nullptr) return kIoErrorBadHandle;
+    if (entry == nullptr)
+        return kIoErrorBadHandle;
     return entry->pending != PendingKind::None ? kIoErrorBusy : 0;
 }
 
@@ -320,7 +370,8 @@ int32_t Finish(int32_t handle, PendingKind kind, int64_t result)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* entry = Find(handle);
-    if (entry == nullptr) return kIoErrorBadHandle;
+    if (entry == nullptr)
+        return kIoErrorBadHandle;
     entry->pending = kind;
     entry->result = result;
     return 0;
@@ -331,8 +382,10 @@ int32_t Finish(int32_t handle, PendingKind kind, int64_t result)
 int32_t UmdIoOpenAsync(const char* path, int32_t flags, int32_t mode)
 {
     int32_t handle = UmdIoOpen(path, flags, mode);
-    if (handle >= 0) return Finish(handle, PendingKind::Result, handle) < 0 ? kIoErrorBadHandle : handle;
-    if (handle == kIoErrorTooMany || handle == kIoErrorInvalid) return handle;
+    if (handle >= 0)
+        return Finish(handle, PendingKind::Result, handle) < 0 ? kIoErrorBadHandle : handle;
+    if (handle == kIoErrorTooMany || handle == kIoErrorInvalid)
+        return handle;
     // The failure is the open's result: the handle reports it once, then is freed.
     UmdHandle value;
     value.pending = PendingKind::FailedOpen;
@@ -343,11 +396,14 @@ int32_t UmdIoOpenAsync(const char* path, int32_t flags, int32_t mode)
 int32_t UmdIoCloseAsync(int32_t handle)
 {
     UmdHandle entry;
-    if (int32_t error = Snapshot(handle, &entry); error < 0) return error;
-    if (entry.inner >= 0) IoClose(entry.inner);
+    if (int32_t error = Snapshot(handle, &entry); error < 0)
+        return error;
+    if (entry.inner >= 0)
+        IoClose(entry.inner);
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* slot = Find(handle);
-    if (slot == nullptr) return kIoErrorBadHandle;
+    if (slot == nullptr)
+        return kIoErrorBadHandle;
     slot->inner = -1;
     slot->pending = PendingKind::Close;
     slot->result = 0;
@@ -356,14 +412,16 @@ int32_t UmdIoCloseAsync(int32_t handle)
 
 int32_t UmdIoReadAsync(int32_t handle, void* data, uint32_t size)
 {
-    if (int32_t error = CheckIdle(handle); error < 0) return error;
+    if (int32_t error = CheckIdle(handle); error < 0)
+        return error;
     int32_t result = UmdIoRead(handle, data, size);
     return Finish(handle, PendingKind::Result, result);
 }
 
 int32_t UmdIoLseekAsync(int32_t handle, int64_t offset, int32_t whence)
 {
-    if (int32_t error = CheckIdle(handle); error < 0) return error;
+    if (int32_t error = CheckIdle(handle); error < 0)
+        return error;
     int64_t result = UmdIoLseek(handle, offset, whence);
     return Finish(handle, PendingKind::Result, result);
 }
@@ -372,9 +430,12 @@ int32_t UmdIoPollAsync(int32_t handle, int64_t* result)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);
     UmdHandle* entry = Find(handle);
-    if (entry == nullptr) return kIoErrorBadHandle;
-    if (entry->pending == PendingKind::None) return kIoErrorInvalid;
-    if (result != nullptr) *result = entry->result;
+    if (entry == nullptr)
+        return kIoErrorBadHandle;
+    if (entry->pending == PendingKind::None)
+        return kIoErrorInvalid;
+    if (result != nullptr)
+        *result = entry->result;
     if (entry->pending == PendingKind::FailedOpen || entry->pending == PendingKind::Close) {
         *entry = UmdHandle{};
     } else {
@@ -393,9 +454,9 @@ namespace umd {
 void AttachToFileCalls()
 {
     static const IoBackend kBackend = {
-        UmdIoClaimsPath, UmdIoOwnsHandle,   UmdIoOpen,        UmdIoClose,       UmdIoRead,
-        UmdIoLseek,      UmdIoGetStat,      UmdIoIoctl,       UmdIoOpenAsync,   UmdIoCloseAsync,
-        UmdIoReadAsync,  UmdIoLseekAsync,   UmdIoPollAsync,   UmdIoWaitAsync,
+        UmdIoClaimsPath, UmdIoOwnsHandle, UmdIoOpen,      UmdIoClose,     UmdIoRead,
+        UmdIoLseek,      UmdIoGetStat,    UmdIoIoctl,     UmdIoOpenAsync, UmdIoCloseAsync,
+        UmdIoReadAsync,  UmdIoLseekAsync, UmdIoPollAsync, UmdIoWaitAsync,
     };
     IoSetBackend(&kBackend);
 }

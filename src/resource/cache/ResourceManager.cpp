@@ -14,7 +14,7 @@ bool IsStorableName(const char* name)
     return std::strlen(name) <= static_cast<size_t>(CResourceManager::kMaxNameLength);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t ResourceNameHash(const char* name)
 {
@@ -30,10 +30,7 @@ uint32_t ResourceNameHash(const char* name)
     return h;
 }
 
-CResourceManager::CResourceManager(CHeap* heap, uint32_t bucketCount)
-    : m_heap(heap), m_bucketCount(bucketCount)
-{
-}
+CResourceManager::CResourceManager(CHeap* heap, uint32_t bucketCount) : m_heap(heap), m_bucketCount(bucketCount) {}
 
 bool CResourceManager::AllocateBuckets()
 {

@@ -112,4 +112,4 @@ TEST(DeviceMemoryInitTest, NoNodesNoMemory)
     EXPECT_EQ(memory.GetLargestFree(), 0u);
 }
 
-} // namespace
+}  // namespace

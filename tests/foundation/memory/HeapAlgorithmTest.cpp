@@ -32,10 +32,7 @@ std::vector<BlockView> Blocks(const CHeapAlgorithm& algorithm, const void* base)
 }
 
 // Headers are poisoned in the check build: read them as the allocator does.
-uint32_t WordAt(const uint8_t* p)
-{
-    return LoadWord(p);
-}
+uint32_t WordAt(const uint8_t* p) { return LoadWord(p); }
 
 class HeapAlgorithmTest : public ::testing::Test
 {
@@ -72,8 +69,7 @@ struct SplitCase
 };
 
 class HeapAlgorithmSplitTest : public HeapAlgorithmTest, public ::testing::WithParamInterface<SplitCase>
-{
-};
+{};
 
 // 992 usable bytes: a rest of exactly one header is taken with the block, a
 // rest of a header plus one unit is split off.
@@ -137,7 +133,7 @@ TEST_F(HeapAlgorithmTest, SecondFreeAndForeignPointersAreIgnored)
     EXPECT_EQ(m_heap.GetUsedSize(), used);
     int outside = 0;
     m_heap.Free(&outside);
-    m_heap.Free(static_cast<uint8_t*>(b) + 16); // no header there
+    m_heap.Free(static_cast<uint8_t*>(b) + 16);  // no header there
     m_heap.Free(nullptr);
     EXPECT_EQ(m_heap.GetUsedSize(), used);
 }
@@ -147,7 +143,7 @@ TEST_F(HeapAlgorithmTest, SearchResumesAtTheRover)
     void* a = m_heap.Alloc(64);
     void* b = m_heap.Alloc(64);
     ASSERT_TRUE(a && b);
-    m_heap.Free(a); // rover = a
+    m_heap.Free(a);                  // rover = a
     void* big = m_heap.Alloc(200);   // does not fit in a: taken after b
     void* small = m_heap.Alloc(32);  // fits in a, but the search starts behind big
     EXPECT_GT(big, b);
@@ -162,7 +158,7 @@ TEST_F(HeapAlgorithmTest, AlignedAllocationLeavesAFreeLeadingFragment)
     EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 256, 0u);
     auto blocks = Blocks(m_heap, m_region);
     ASSERT_GE(blocks.size(), 3u);
-    EXPECT_GT(blocks[1].size, 0); // the fragment before the aligned block
+    EXPECT_GT(blocks[1].size, 0);  // the fragment before the aligned block
     EXPECT_EQ(blocks[2].offset + 16, Offset(m_region, aligned));
 }
 
@@ -193,7 +189,7 @@ TEST(HeapAlgorithmInitTest, UnalignedBaseLosesItsLeadIn)
     alignas(64) static uint8_t region[1100];
     CHeapAlgorithm heap;
     heap.Init(region + 4, 1000, 16);
-    EXPECT_EQ(heap.GetTotalSize(), 976u); // 1000 - 12, rounded down to 16
+    EXPECT_EQ(heap.GetTotalSize(), 976u);  // 1000 - 12, rounded down to 16
     void* block = heap.Alloc(1);
     EXPECT_EQ(Offset(region, block), 32u);
 }
@@ -232,7 +228,7 @@ TEST(DeferredReleaseAlgorithmTest, FreedBlockIsReleasedAtTheSecondTick)
     EXPECT_LT(heap.GetUsedSize(), used);
     uint32_t afterRelease = heap.GetUsedSize();
     for (int i = 0; i < 4; ++i)
-        heap.TickDeferredFrees(); // unmarked blocks are never freed
+        heap.TickDeferredFrees();  // unmarked blocks are never freed
     EXPECT_EQ(heap.GetUsedSize(), afterRelease);
 }
 
@@ -259,16 +255,14 @@ struct UnitCase
 };
 
 class UnitAlgorithmTest : public ::testing::TestWithParam<UnitCase>
-{
-};
+{};
 
 TEST_P(UnitAlgorithmTest, AlignsToMultiplesOfTheUnit)
 {
     alignas(512) static uint8_t region[8192];
     CUnitHeapAlgorithm heap(64);
     heap.Init(region, sizeof(region), 16);
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         void* plain = heap.Alloc(10 + i);
         void* aligned = heap.AllocAligned(30, GetParam().alignment);
         ASSERT_TRUE(plain && aligned);
@@ -290,16 +284,14 @@ void ExpectConsistent(const CHeapAlgorithm& heap)
     bool previousFree = false;
     bool first = true;
     heap.ForEachBlock([&](const uint8_t* block, int32_t size) {
-        if (!first)
-        {
+        if (!first) {
             EXPECT_EQ(block, expected);
         }
         EXPECT_EQ(LoadWord(block), CHeapAlgorithm::kMagic);
         bool isFree = size > 0;
         uint32_t bytes = static_cast<uint32_t>(isFree ? size : -size);
         EXPECT_EQ(bytes % heap.GetAlignment(), 0u);
-        if (!first)
-        {
+        if (!first) {
             EXPECT_FALSE(isFree && previousFree) << "missed merge";
         }
         if (!isFree)
@@ -313,42 +305,41 @@ void ExpectConsistent(const CHeapAlgorithm& heap)
     EXPECT_EQ(used, heap.GetUsedSize());
 }
 
-enum class Variant
-{
+enum class Variant {
     Plain,
     Deferred,
     Unit,
 };
 
 class HeapAlgorithmRandomTest : public ::testing::TestWithParam<Variant>
-{
-};
+{};
 
 TEST_P(HeapAlgorithmRandomTest, StaysConsistentUnderMixedUse)
 {
     static std::vector<uint8_t> region(1 << 16);
     std::unique_ptr<CHeapAlgorithm> heap;
-    switch (GetParam())
-    {
-    case Variant::Plain: heap = std::make_unique<CHeapAlgorithm>(); break;
-    case Variant::Deferred: heap = std::make_unique<CHeapAlgorithmAligned32>(); break;
-    case Variant::Unit: heap = std::make_unique<CUnitHeapAlgorithm>(64); break;
+    switch (GetParam()) {
+    case Variant::Plain:
+        heap = std::make_unique<CHeapAlgorithm>();
+        break;
+    case Variant::Deferred:
+        heap = std::make_unique<CHeapAlgorithmAligned32>();
+        break;
+    case Variant::Unit:
+        heap = std::make_unique<CUnitHeapAlgorithm>(64);
+        break;
     }
     heap->Init(region.data() + 4, static_cast<uint32_t>(region.size() - 4), 16);
     std::mt19937 random(99);
     std::vector<void*> live;
-    for (int step = 0; step < 3000; ++step)
-    {
-        if (random() % 10 < 6 || live.empty())
-        {
+    for (int step = 0; step < 3000; ++step) {
+        if (random() % 10 < 6 || live.empty()) {
             uint32_t size = random() % 900;
             uint32_t alignment = 1u << (random() % 10);
             void* block = random() % 2 ? heap->Alloc(size) : heap->AllocAligned(size, alignment);
             if (block != nullptr)
                 live.push_back(block);
-        }
-        else
-        {
+        } else {
             size_t index = random() % live.size();
             heap->Free(live[index]);
             live.erase(live.begin() + static_cast<long>(index));
@@ -361,8 +352,7 @@ TEST_P(HeapAlgorithmRandomTest, StaysConsistentUnderMixedUse)
     }
     for (void* block : live)
         heap->Free(block);
-    if (GetParam() == Variant::Deferred)
-    {
+    if (GetParam() == Variant::Deferred) {
         static_cast<CHeapAlgorithmAligned32*>(heap.get())->TickDeferredFrees();
         static_cast<CHeapAlgorithmAligned32*>(heap.get())->TickDeferredFrees();
     }
@@ -374,4 +364,4 @@ TEST_P(HeapAlgorithmRandomTest, StaysConsistentUnderMixedUse)
 INSTANTIATE_TEST_SUITE_P(Variants, HeapAlgorithmRandomTest,
                          ::testing::Values(Variant::Plain, Variant::Deferred, Variant::Unit));
 
-} // namespace
+}  // namespace

@@ -84,8 +84,7 @@ struct BadConfigCase
 };
 
 class HeapManagerBadConfigTest : public HeapManagerTest, public ::testing::WithParamInterface<BadConfigCase>
-{
-};
+{};
 
 TEST_P(HeapManagerBadConfigTest, BuildRefusesWithAReason)
 {
@@ -141,7 +140,7 @@ TEST_F(HeapManagerTest, FirstEntryOfAnIdWinsAndOnDemandWaits)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetTotalSize(), 16384u);
     EXPECT_GT(static_cast<void*>(made), static_cast<void*>(manager->GetHeap(0)));
-    EXPECT_FALSE(manager->AddHeaps(onDemand, parent)); // its slot is taken
+    EXPECT_FALSE(manager->AddHeaps(onDemand, parent));  // its slot is taken
 
     uint32_t rootFree = CHeapManager::GetRootHeap()->GetFreeSize();
     EXPECT_TRUE(manager->DropHeap(1));
@@ -187,7 +186,7 @@ TEST_F(HeapManagerTest, TextureAllocationsFollowTheSelectedHeap)
     CHeapManager* manager = CreateHeapManager();
     ASSERT_TRUE(manager->Build(m_config));
     EXPECT_TRUE(manager->SelectTextureHeap(6));
-    EXPECT_FALSE(manager->SelectTextureHeap(3)); // empty slot: choice kept
+    EXPECT_FALSE(manager->SelectTextureHeap(3));  // empty slot: choice kept
     EXPECT_EQ(GetTextureHeapId(), 6);
 
     void* texture = GraphicsAllocTexture(1000);
@@ -216,7 +215,7 @@ TEST_F(HeapManagerTest, TextureAllocationsFollowTheSelectedHeap)
     EXPECT_EQ(FindOwnerHeap(GraphicsAllocTexture(10)), GetHeap(5));
     manager->DestroyAll();
     EXPECT_EQ(GetTextureHeapId(), 0);
-    EXPECT_NE(manager->GetHeap(5), nullptr); // objects stay until the manager goes
+    EXPECT_NE(manager->GetHeap(5), nullptr);  // objects stay until the manager goes
     CDeviceMemoryHeap::SetVideoMemoryQuery(nullptr);
 }
 
@@ -228,7 +227,7 @@ TEST_F(HeapManagerTest, VolatileHeapsFillTheVolatileMemoryAndFollowIt)
     m_config.AddTypedHeap(2, kHeapTypeVolatile, 3342336, 128, "file cache", 1);
     CHeapManager* manager = CreateHeapManager();
     ASSERT_TRUE(manager->Build(m_config));
-    EXPECT_EQ(GetHeap(1)->GetTotalSize(), 0u); // nothing before the memory is taken
+    EXPECT_EQ(GetHeap(1)->GetTotalSize(), 0u);  // nothing before the memory is taken
     AcquireVolatileMemory();
     ASSERT_TRUE(IsVolatileMemoryHeld());
     EXPECT_EQ(GetHeap(1)->GetTotalSize(), 851968u);
@@ -243,10 +242,10 @@ TEST_F(HeapManagerTest, VolatileHeapsFillTheVolatileMemoryAndFollowIt)
     GetVolatileMemoryLock().Unlock();
     GetVolatileMemoryLock().Lock();
     manager->ResumeAll();
-    EXPECT_EQ(GetHeap(2)->GetUsedSize(), 0u); // carved again, empty
+    EXPECT_EQ(GetHeap(2)->GetUsedSize(), 0u);  // carved again, empty
     EXPECT_EQ(GetHeap(2)->GetTotalSize(), 3342336u);
     manager->DestroyAll();
     GetVolatileMemoryLock().Unlock();
 }
 
-} // namespace
+}  // namespace

@@ -36,16 +36,13 @@ protected:
     CHeap* m_heap = nullptr;
 };
 
-void WriteByte(volatile char* p)
-{
-    *p = 1;
-}
+void WriteByte(volatile char* p) { *p = 1; }
 
 TEST_P(HeapPoisonTest, OverrunOfABlockIsReported)
 {
     char* block = static_cast<char*>(m_heap->Alloc(24));
     ASSERT_NE(block, nullptr);
-    WriteByte(block + 23); // the block's last byte is fine
+    WriteByte(block + 23);  // the block's last byte is fine
     EXPECT_DEATH(WriteByte(block + 24), "use-after-poison");
     // A block that fills its units exactly runs into the next header.
     char* exact = static_cast<char*>(m_heap->Alloc(64));
@@ -79,6 +76,6 @@ TEST(HeapPoisonRootTest, DestroyedHeapMemoryIsPoisonedInItsParent)
     root.Destroy();
 }
 
-} // namespace
+}  // namespace
 
 #endif

@@ -70,7 +70,7 @@ TEST_F(HeapRegistryTest, InnermostHeapOwnsAnAddress)
     EXPECT_EQ(FindOwnerHeap(inChild), child);
     EXPECT_EQ(FindOwnerHeap(inSibling), sibling);
     EXPECT_EQ(FindOwnerHeap(inRoot), m_root.get());
-    EXPECT_EQ(FindOwnerHeap(&inRoot), nullptr); // the stack is nobody's
+    EXPECT_EQ(FindOwnerHeap(&inRoot), nullptr);  // the stack is nobody's
 
     // Without its range a heap's addresses resolve to its parent.
     GetHeapRegistry().RemoveHeap(grandchild);
@@ -95,16 +95,14 @@ TEST_F(HeapRegistryTest, RangesGrowByAThirdAndStaySorted)
     StubHeap heaps[64];
     // Ranges registered in a scattered order, inside the root's block.
     uint8_t* base = static_cast<uint8_t*>(m_root->GetBlock()) + 4096;
-    for (int i = 0; i < 64; ++i)
-    {
+    for (int i = 0; i < 64; ++i) {
         int slot = (i * 37) % 64;
         ASSERT_TRUE(registry.AddRange(&heaps[slot], base + slot * 64, 32)) << i;
     }
     EXPECT_EQ(registry.GetRangeCount(), 65);
     EXPECT_EQ(registry.GetCapacity(), 86);
     HeapRange previous{};
-    for (int32_t i = 0; i < registry.GetRangeCount(); ++i)
-    {
+    for (int32_t i = 0; i < registry.GetRangeCount(); ++i) {
         HeapRange range{};
         ASSERT_TRUE(registry.GetRange(i, &range));
         EXPECT_GE(range.start, previous.start);
@@ -189,7 +187,7 @@ TEST_F(HeapRegistryTest, BufferAllocateOfZeroFreesTheBlock)
     ASSERT_NE(buffer.Allocate(1000), nullptr);
     EXPECT_EQ(buffer.GetSize(), 1000u);
     EXPECT_TRUE(buffer.IsOwned());
-    ASSERT_NE(buffer.Allocate(500), nullptr); // the first block goes first
+    ASSERT_NE(buffer.Allocate(500), nullptr);  // the first block goes first
     EXPECT_EQ(buffer.m_frees, 1);
     EXPECT_EQ(buffer.Allocate(0), nullptr);
     EXPECT_EQ(buffer.m_frees, 2);
@@ -225,4 +223,4 @@ TEST_F(HeapRegistryTest, FileBufferFreesIntoTheOwnerHeap)
     Drop(child);
 }
 
-} // namespace
+}  // namespace

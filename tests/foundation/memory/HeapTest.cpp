@@ -41,8 +41,7 @@ protected:
 
     void TearDown() override
     {
-        for (CHeap* heap : m_made)
-        {
+        for (CHeap* heap : m_made) {
             heap->Destroy();
             DeleteInHeap(heap);
         }
@@ -56,7 +55,7 @@ protected:
         HeapConfigEntry entry{0, type, size, alignment, extra, flags};
         CHeap* heap = CreateHeap(&entry, 0, parent != nullptr ? parent : m_root.get());
         if (heap != nullptr)
-            m_made.insert(m_made.begin(), heap); // destroyed children first
+            m_made.insert(m_made.begin(), heap);  // destroyed children first
         return heap;
     }
 
@@ -89,8 +88,7 @@ TEST_F(HeapTest, TwoEndedHeapBackEndAndView)
     ASSERT_NE(heap, nullptr);
     void* front[3];
     void* back[3];
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         front[i] = heap->Alloc(500);
         back[i] = heap->AllocBack(500);
     }
@@ -104,7 +102,7 @@ TEST_F(HeapTest, TwoEndedHeapBackEndAndView)
     EXPECT_EQ(heap->GetBackHeap()->GetBackHeap(), heap->GetBackHeap());
     EXPECT_TRUE(heap->GetBackHeap()->Destroy());
     EXPECT_EQ(heap->GetTotalSize(), heap->GetBackHeap()->GetTotalSize());
-    EXPECT_NE(heap->Alloc(100), nullptr); // the view's Destroy left the owner alone
+    EXPECT_NE(heap->Alloc(100), nullptr);  // the view's Destroy left the owner alone
 }
 
 TEST_F(HeapTest, StandardHeapBackEndIsTheFront)
@@ -126,8 +124,7 @@ struct KindCase
 };
 
 class HeapKindTest : public HeapTest, public ::testing::WithParamInterface<KindCase>
-{
-};
+{};
 
 TEST_P(HeapKindTest, EveryKindAllocatesRegistersAndIgnoresNull)
 {
@@ -289,8 +286,7 @@ TEST_F(HeapTest, RefusedRangeFailsTheHeapCreation)
     EXPECT_EQ(Make(kHeapTypeStandard, 4096), nullptr);
     EXPECT_EQ(m_root->GetFreeSize(), freeBefore);
     m_root->Free(filler);
-    while (registry.GetRangeCount() > 1)
-    {
+    while (registry.GetRangeCount() > 1) {
         registry.RemoveHeap(&dummies[0]);
         registry.RemoveHeap(&dummies[1]);
     }
@@ -304,12 +300,10 @@ TEST_F(HeapTest, LockedHeapsServeSeveralThreads)
     ASSERT_NE(locked, nullptr);
     uint32_t rootUsed = m_root->GetUsedSize();
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this, locked, t] {
             void* held[16] = {};
-            for (int i = 0; i < 2000; ++i)
-            {
+            for (int i = 0; i < 2000; ++i) {
                 int slot = (i * 7 + t) % 16;
                 CHeap* heap = (i + t) % 3 == 0 ? static_cast<CHeap*>(m_root.get()) : locked;
                 FreeToOwnerHeap(held[slot]);
@@ -326,4 +320,4 @@ TEST_F(HeapTest, LockedHeapsServeSeveralThreads)
     EXPECT_TRUE(m_root->Check());
 }
 
-} // namespace
+}  // namespace

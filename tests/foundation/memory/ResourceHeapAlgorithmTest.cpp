@@ -57,7 +57,7 @@ TEST_F(ResourceHeapAlgorithmTest, FreeingBetweenTwoFreeBlocksJoinsThem)
         block = m_heap.Alloc(64);
     m_heap.Free(blocks[0]);
     m_heap.Free(blocks[2]);
-    EXPECT_EQ(m_heap.GetFreeBlockCount(), 3u); // 0, 2 and the rest
+    EXPECT_EQ(m_heap.GetFreeBlockCount(), 3u);  // 0, 2 and the rest
     m_heap.Free(blocks[1]);
     EXPECT_EQ(m_heap.GetFreeBlockCount(), 2u);
     EXPECT_EQ(m_heap.GetLargestFree(), 976u - 3 * 80 - 2 * 80 - 16);
@@ -86,10 +86,8 @@ struct BackSlackCase
     uint32_t expectedFreeBlocks;
 };
 
-class ResourceHeapBackSlackTest : public ResourceHeapAlgorithmTest,
-                                  public ::testing::WithParamInterface<BackSlackCase>
-{
-};
+class ResourceHeapBackSlackTest : public ResourceHeapAlgorithmTest, public ::testing::WithParamInterface<BackSlackCase>
+{};
 
 // The block ends at 976; 32 bytes below is 944. Rounding down to 32 leaves a
 // slack of 16 (kept in the block); to 64, a slack of 48 (a free block).
@@ -130,7 +128,7 @@ TEST(ResourceHeapAlgorithmInitTest, TooSmallRegionsAndClear)
     EXPECT_FALSE(heap.Init(region, 31, 16));
     EXPECT_EQ(heap.Alloc(1), nullptr);
     EXPECT_FALSE(heap.Init(nullptr, 1000, 16));
-    ASSERT_TRUE(heap.Init(region, 48, 16)); // one block of 16 + sentinel
+    ASSERT_TRUE(heap.Init(region, 48, 16));  // one block of 16 + sentinel
     EXPECT_EQ(heap.GetTotalSize(), 32u);
     heap.Clear();
     EXPECT_EQ(heap.Alloc(1), nullptr);
@@ -148,32 +146,33 @@ TEST(ResourceHeapAlgorithmRandomTest, CheckHoldsAfterEveryStep)
     std::mt19937 random(1234);
     std::vector<std::pair<void*, uint32_t>> live;
     const uint32_t total = heap.GetTotalSize();
-    for (int step = 0; step < 4000; ++step)
-    {
+    for (int step = 0; step < 4000; ++step) {
         uint32_t op = random() % 10;
-        if (op < 6 || live.empty())
-        {
+        if (op < 6 || live.empty()) {
             uint32_t size = random() % 700;
             uint32_t alignment = 1u << (random() % 9);
             void* block = nullptr;
-            switch (op % 4)
-            {
-            case 0: block = heap.Alloc(size); break;
-            case 1: block = heap.AllocBack(size); break;
-            case 2: block = heap.AllocAligned(size, alignment); break;
-            default: block = heap.AllocBackAligned(size, alignment); break;
+            switch (op % 4) {
+            case 0:
+                block = heap.Alloc(size);
+                break;
+            case 1:
+                block = heap.AllocBack(size);
+                break;
+            case 2:
+                block = heap.AllocAligned(size, alignment);
+                break;
+            default:
+                block = heap.AllocBackAligned(size, alignment);
+                break;
             }
-            if (block != nullptr)
-            {
-                if (op % 4 >= 2)
-                {
+            if (block != nullptr) {
+                if (op % 4 >= 2) {
                     ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u);
                 }
                 live.push_back({block, size});
             }
-        }
-        else
-        {
+        } else {
             size_t index = random() % live.size();
             heap.Free(live[index].first);
             live.erase(live.begin() + static_cast<long>(index));
@@ -188,4 +187,4 @@ TEST(ResourceHeapAlgorithmRandomTest, CheckHoldsAfterEveryStep)
     heap.Clear();
 }
 
-} // namespace
+}  // namespace

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::vector<std::string> ReadLines(const char* text, int32_t count, std::vector<int32_t>* results)
 {
     CSjisReader reader(text);
     std::vector<std::string> lines;
     std::vector<char> buffer(static_cast<size_t>(count) + 1, 'q');
-    for (int guard = 0; guard < 100; ++guard)
-    {
+    for (int guard = 0; guard < 100; ++guard) {
         const int32_t n = reader.ReadLine(buffer.data(), count);
         results->push_back(n);
         if (n == 0)
@@ -24,7 +22,7 @@ std::vector<std::string> ReadLines(const char* text, int32_t count, std::vector<
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SjisReaderTest, LineEndings)
 {
@@ -42,7 +40,9 @@ TEST(SjisReaderTest, LineEndings)
 TEST(SjisReaderTest, LongLinesComeInPiecesWithoutSplittingCharacters)
 {
     std::vector<int32_t> results;
-    auto lines = ReadLines("\x88\x9F" "a", 3, &results);
+    auto lines = ReadLines("\x88\x9F"
+                           "a",
+                           3, &results);
     EXPECT_EQ(lines, (std::vector<std::string>{"\x88\x9F", "a"}));
     EXPECT_EQ(results, (std::vector<int32_t>{3, 2, 0}));
 

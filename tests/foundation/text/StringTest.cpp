@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 // A raw buffer with guard bytes on both sides, to catch writes past the
 // capacity the string was given.
@@ -32,7 +31,7 @@ struct GuardedBuffer
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(StringTest, AssignTruncatesAndZeroFills)
 {
@@ -106,8 +105,7 @@ struct InsertCase
 };
 
 class StringInsertTest : public testing::TestWithParam<InsertCase>
-{
-};
+{};
 
 TEST_P(StringInsertTest, KeepsInsertedTextAndCutsTail)
 {
@@ -122,16 +120,11 @@ TEST_P(StringInsertTest, KeepsInsertedTextAndCutsTail)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringInsertTest,
-    testing::Values(InsertCase{"abcdef", 8, 1, "XYZ", "aXYZbcd"},
-                    InsertCase{"abcdef", 8, 2, "0123456789", "ab01234"},
-                    InsertCase{"abcdef", 16, 3, "XY", "abcXYdef"},
-                    InsertCase{"abcdef", 16, 0, "XY", "XYabcdef"},
-                    InsertCase{"abcdef", 16, 6, "XY", "abcdefXY"},
-                    InsertCase{"abcdef", 16, 20, "XY", "abcdefXY"},
-                    InsertCase{"abcdef", 16, -1, "XY", "abcdef"},
-                    InsertCase{"abcdef", 16, 2, nullptr, "ab"},
-                    InsertCase{"abcdef", 16, 2, "", "abcdef"},
-                    InsertCase{"abcdefg", 8, 6, "XYZ", "abcdefX"}));
+    testing::Values(InsertCase{"abcdef", 8, 1, "XYZ", "aXYZbcd"}, InsertCase{"abcdef", 8, 2, "0123456789", "ab01234"},
+                    InsertCase{"abcdef", 16, 3, "XY", "abcXYdef"}, InsertCase{"abcdef", 16, 0, "XY", "XYabcdef"},
+                    InsertCase{"abcdef", 16, 6, "XY", "abcdefXY"}, InsertCase{"abcdef", 16, 20, "XY", "abcdefXY"},
+                    InsertCase{"abcdef", 16, -1, "XY", "abcdef"}, InsertCase{"abcdef", 16, 2, nullptr, "ab"},
+                    InsertCase{"abcdef", 16, 2, "", "abcdef"}, InsertCase{"abcdefg", 8, 6, "XYZ", "abcdefX"}));
 
 TEST(StringTest, EraseSubstringRightClampPositions)
 {

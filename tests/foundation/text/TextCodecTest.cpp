@@ -8,8 +8,7 @@
 
 #include "textconv/TextTables.h"
 
-namespace
-{
+namespace {
 
 // Real tables built by the table writer, installed for each test.
 class TextCodecTest : public testing::Test
@@ -78,7 +77,7 @@ std::string Encode(uint32_t code)
     return std::string(reinterpret_cast<char*>(out), n);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TextCodecTest, SjisToUtf8)
 {
@@ -93,11 +92,17 @@ TEST_F(TextCodecTest, SjisToUtf8)
     EXPECT_EQ(ToUtf8("A", 1), "");
     // A lone lead byte at the end decodes as the replacement.
     EXPECT_EQ(ToUtf8("ab\x88"), "ab?");
-    EXPECT_EQ(ToUtf8("a\x80" "b"), "a?b");
+    EXPECT_EQ(ToUtf8("a\x80"
+                     "b"),
+              "a?b");
     // 0x81 0xAD is a code the table leaves unmapped: the output ends there.
-    EXPECT_EQ(ToUtf8("ab\x81\xAD" "cd"), "ab");
+    EXPECT_EQ(ToUtf8("ab\x81\xAD"
+                     "cd"),
+              "ab");
     // A plane-2 character is outside the first table.
-    EXPECT_EQ(ToUtf8("a\xF0\x9F" "b"), "a");
+    EXPECT_EQ(ToUtf8("a\xF0\x9F"
+                     "b"),
+              "a");
     EXPECT_EQ(ToUtf8("\xB1\xDF"), "\xEF\xBD\xB1\xEF\xBE\x9F");
 }
 
@@ -109,7 +114,9 @@ TEST_F(TextCodecTest, SjisToUtf16)
     EXPECT_EQ(ToUtf16("A\x88\x9F", 6), u"A\u4E9C");
     EXPECT_EQ(ToUtf16("x\xEA\xA4\xE0\x40"), u"x\u7199\u6F3E");
     // An unmapped character leaves a zero unit: the visible text ends there.
-    EXPECT_EQ(ToUtf16("ab\x81\xAD" "cd"), u"ab");
+    EXPECT_EQ(ToUtf16("ab\x81\xAD"
+                      "cd"),
+              u"ab");
 
     char16_t small[1] = {u'q'};
     EXPECT_EQ(SjisToUtf16(small, 1, "abc"), 0);
@@ -128,7 +135,9 @@ TEST_F(TextCodecTest, Utf16ToSjis)
     EXPECT_EQ(ToSjis(u"a\u0100b"), "a?b");
     EXPECT_EQ(ToSjis(u"a\U0001F600b"), "a?b");
     // A lone low surrogate or a broken pair ends the text.
-    EXPECT_EQ(ToSjis(u"ab\xDC00" "cd"), "ab");
+    EXPECT_EQ(ToSjis(u"ab\xDC00"
+                     "cd"),
+              "ab");
     const char16_t broken[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(ToSjis(broken), "a");
     const char16_t trailingHigh[] = {u'a', 0xD800, 0};
@@ -141,8 +150,7 @@ TEST_F(TextCodecTest, Utf16ToSjis)
 TEST_F(TextCodecTest, EveryMappedCharacterRoundTrips)
 {
     int32_t checked = 0;
-    for (uint32_t jis = 1; jis < 0x8000; ++jis)
-    {
+    for (uint32_t jis = 1; jis < 0x8000; ++jis) {
         const uint16_t ucs = static_cast<uint16_t>(s_jis2ucs[jis * 2] | s_jis2ucs[jis * 2 + 1] << 8);
         if (ucs == 0)
             continue;
@@ -153,7 +161,7 @@ TEST_F(TextCodecTest, EveryMappedCharacterRoundTrips)
         ASSERT_EQ(utf16[0], ucs);
         const uint16_t back = static_cast<uint16_t>(s_ucs2jis[ucs * 2] | s_ucs2jis[ucs * 2 + 1] << 8);
         if (back != jis)
-            continue; // one of several codes for the same character
+            continue;  // one of several codes for the same character
         char again[4];
         ASSERT_EQ(Utf16ToSjis(again, sizeof again, utf16), 1);
         ASSERT_EQ(std::string(again), std::string(reinterpret_cast<char*>(sjis))) << std::hex << jis;
@@ -180,15 +188,25 @@ TEST(SjisCharCodecTest, DecodeTrailRanges)
         uint16_t code;
         ptrdiff_t consumed;
     } cases[] = {
-        {"\x81\x40", 0x2121, 2}, {"\x81\x7E", 0x215F, 2}, {"\x81\x80", 0x2160, 2},
-        {"\x81\x9E", 0x217E, 2}, {"\x81\x9F", 0x2221, 2}, {"\x81\xFC", 0x227E, 2},
-        {"\x9F\xFC", 0x5E7E, 2}, {"\xE0\x40", 0x5F21, 2}, {"\xEF\xFC", 0x7E7E, 2},
-        {"\xF0\x40", 0xA121, 2}, {"\xF0\x9F", 0xA821, 2}, {"\xFC\xFC", 0xFE7E, 2},
-        {"A", 'A', 1},           {"\xA0", 0xA0, 1},       {"\xDF", 0xDF, 1},
-        {"\xFD", 0xFD, 1},       {"", 0, 0},
+        {"\x81\x40", 0x2121, 2},
+        {"\x81\x7E", 0x215F, 2},
+        {"\x81\x80", 0x2160, 2},
+        {"\x81\x9E", 0x217E, 2},
+        {"\x81\x9F", 0x2221, 2},
+        {"\x81\xFC", 0x227E, 2},
+        {"\x9F\xFC", 0x5E7E, 2},
+        {"\xE0\x40", 0x5F21, 2},
+        {"\xEF\xFC", 0x7E7E, 2},
+        {"\xF0\x40", 0xA121, 2},
+        {"\xF0\x9F", 0xA821, 2},
+        {"\xFC\xFC", 0xFE7E, 2},
+        {"A", 'A', 1},
+        {"\xA0", 0xA0, 1},
+        {"\xDF", 0xDF, 1},
+        {"\xFD", 0xFD, 1},
+        {"", 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ptrdiff_t consumed = -1;
         EXPECT_EQ(Decode(c.bytes, &consumed), c.code) << c.bytes;
         EXPECT_EQ(consumed, c.consumed) << c.bytes;
@@ -224,16 +242,13 @@ TEST(SjisCharCodecTest, EncodeAndDecodeAreInverse)
     EXPECT_EQ(Encode(0x80), "");
 
     const int planeTwoRows[] = {1, 3, 4, 5, 8, 12, 13, 14, 15};
-    for (uint32_t plane : {0u, 0x8000u})
-    {
-        for (uint32_t row = 1; row <= 94; ++row)
-        {
+    for (uint32_t plane : {0u, 0x8000u}) {
+        for (uint32_t row = 1; row <= 94; ++row) {
             const bool planeTwoRow =
                 row >= 78 || std::find(std::begin(planeTwoRows), std::end(planeTwoRows), row) != std::end(planeTwoRows);
             if (plane != 0 && !planeTwoRow)
                 continue;
-            for (uint32_t cell = 1; cell <= 94; ++cell)
-            {
+            for (uint32_t cell = 1; cell <= 94; ++cell) {
                 const uint32_t code = plane | (row + 0x20) << 8 | (cell + 0x20);
                 const std::string bytes = Encode(code);
                 ASSERT_EQ(bytes.size(), 2u) << std::hex << code;
@@ -263,14 +278,12 @@ TEST(UnicodeCharCodecTest, EncodeUtf8AndUtf16)
         {0x110000, std::string(1, '\0'), std::u16string(1, u'\0')},
         {0xD800, std::string(1, '\0'), std::u16string(1, u'\0')},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         uint8_t utf8[4];
         EXPECT_EQ(std::string(reinterpret_cast<char*>(utf8), EncodeUtf8Char(utf8, c.codePoint)), c.utf8);
         char16_t utf16[2];
         EXPECT_EQ(std::u16string(utf16, EncodeUtf16Char(utf16, c.codePoint)), c.utf16);
-        if (c.codePoint <= 0x10FFFF && c.utf16[0] != 0)
-        {
+        if (c.codePoint <= 0x10FFFF && c.utf16[0] != 0) {
             const char16_t* cursor = c.utf16.c_str();
             EXPECT_EQ(DecodeUtf16Char(cursor), c.codePoint);
             EXPECT_EQ(cursor, c.utf16.c_str() + c.utf16.size());

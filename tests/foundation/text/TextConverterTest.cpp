@@ -12,8 +12,7 @@
 #include "foundation/text/TextCodec.h"
 #include "textconv/TextTables.h"
 
-namespace
-{
+namespace {
 
 // A heap manager with a small system heap, torn down after each test.
 class TextConverterTest : public testing::Test
@@ -52,7 +51,7 @@ protected:
 std::vector<uint8_t> TextConverterTest::s_jis2ucs;
 std::vector<uint8_t> TextConverterTest::s_ucs2jis;
 
-} // namespace
+}  // namespace
 
 TEST_F(TextConverterTest, CopiesGoToSystemHeapAndAreFreedOnRelease)
 {

@@ -16,8 +16,7 @@ struct PathCase
 };
 
 class PathTest : public testing::TestWithParam<PathCase>
-{
-};
+{};
 
 TEST_P(PathTest, Pieces)
 {
@@ -35,20 +34,19 @@ TEST_P(PathTest, Pieces)
     EXPECT_STREQ(GetFileNameNoExtInto(path, into).Data(), c.fileNameNoExt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathTest,
-    testing::Values(PathCase{"a/b/c.txt", 3, "a/b/", "a/", "b", "c.txt", "c"},
-                    PathCase{"x\\y/z.bnd", 3, "x\\y/", "x\\", "y", "z.bnd", "z"},
-                    PathCase{"game:\\model\\chr\\c0000.bnd", 15, "game:\\model\\chr\\", "game:\\model\\", "chr",
-                             "c0000.bnd", "c0000"},
-                    PathCase{"a/b/", 3, "a/b/", "a/", "b", "", ""},
-                    PathCase{"name", -1, "", "", "", "name", "name"},
-                    PathCase{"a.b/c", 3, "a.b/", "", "a.b", "c", "c"},
-                    PathCase{"c.tar.gz", -1, "", "", "", "c.tar.gz", "c.tar"},
-                    PathCase{"c.txt", -1, "", "", "", "c.txt", "c"},
-                    PathCase{"a//b.txt", 2, "a//", "", "", "b.txt", "b"},
-                    PathCase{"a/b.txt", 1, "a/", "", "a", "b.txt", "b"},
-                    PathCase{"", -1, "", "", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathTest,
+                         testing::Values(PathCase{"a/b/c.txt", 3, "a/b/", "a/", "b", "c.txt", "c"},
+                                         PathCase{"x\\y/z.bnd", 3, "x\\y/", "x\\", "y", "z.bnd", "z"},
+                                         PathCase{"game:\\model\\chr\\c0000.bnd", 15, "game:\\model\\chr\\",
+                                                  "game:\\model\\", "chr", "c0000.bnd", "c0000"},
+                                         PathCase{"a/b/", 3, "a/b/", "a/", "b", "", ""},
+                                         PathCase{"name", -1, "", "", "", "name", "name"},
+                                         PathCase{"a.b/c", 3, "a.b/", "", "a.b", "c", "c"},
+                                         PathCase{"c.tar.gz", -1, "", "", "", "c.tar.gz", "c.tar"},
+                                         PathCase{"c.txt", -1, "", "", "", "c.txt", "c"},
+                                         PathCase{"a//b.txt", 2, "a//", "", "", "b.txt", "b"},
+                                         PathCase{"a/b.txt", 1, "a/", "", "a", "b.txt", "b"},
+                                         PathCase{"", -1, "", "", "", "", ""}));
 
 TEST(PathTest, TrailByte5CCountsAsSeparator)
 {

@@ -11,8 +11,7 @@ TEST(RandomGeneratorTest, TwisterMatchesReference)
     twister.Seed(5489);
     EXPECT_EQ(twister.Next(), 3499211612u);
 
-    for (uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 123456789u})
-    {
+    for (uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 123456789u}) {
         CRandomGenerator g(seed);
         std::mt19937 reference(seed);
         EXPECT_EQ(g.GetSeed(), seed);
@@ -59,8 +58,7 @@ TEST(RandomGeneratorTest, UnitFloatRoundsToOneAtTheTop)
 
     CRandomGenerator g(99);
     std::mt19937 reference(99);
-    for (int i = 0; i < 500; ++i)
-    {
+    for (int i = 0; i < 500; ++i) {
         const uint32_t v = reference() >> 8;
         const float expected = std::bit_cast<float>(0x3F800000u + (v >> 1) + (v & 1u)) - 1.0f;
         const float u = g.NextFloatInRange(-2.0f, 6.0f);
@@ -74,8 +72,7 @@ TEST(RandomGeneratorTest, NineGeneratorsSeededFromClockPlusIndex)
 {
     const uint32_t now = RandomTimeSeed(0);
     uint32_t previousClock = GetRandomGenerator(0).GetSeed();
-    for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
-    {
+    for (int32_t i = 0; i < kRandomGeneratorCount; ++i) {
         CRandomGenerator& g = GetRandomGenerator(i);
         const uint32_t clock = g.GetSeed() - static_cast<uint32_t>(i);
         // The clock is read anew for each, in index order, before this test.
@@ -86,13 +83,10 @@ TEST(RandomGeneratorTest, NineGeneratorsSeededFromClockPlusIndex)
         // Nothing else in this program draws from them, so each still
         // stands at the start of its reference sequence.
         std::mt19937 reference(g.GetSeed());
-        if (i == kRandomGame)
-        {
+        if (i == kRandomGame) {
             for (int k = 0; k < 10; ++k)
                 ASSERT_EQ(k % 2 ? RandomNext() : g.Next(), reference()) << k;
-        }
-        else
-        {
+        } else {
             for (int k = 0; k < 10; ++k)
                 ASSERT_EQ(g.Next(), reference()) << i;
         }

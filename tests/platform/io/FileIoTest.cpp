@@ -14,9 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat::IoReset();
         char pattern[] = "/tmp/lumitara-io-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -28,18 +30,21 @@ protected:
         ASSERT_TRUE(plat::IoMapDevice("ms0:", (m_base / "stick").string()));
         ASSERT_TRUE(plat::IoMapDevice("host0:", (m_base / "host").string()));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::IoReset();
         fs::remove_all(m_base);
     }
-    static void WriteHostFile(const fs::path& path, const std::string& bytes) {
+    static void WriteHostFile(const fs::path& path, const std::string& bytes)
+    {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
     fs::path m_base;
 };
 
-TEST_F(FileIoTest, WritesReadsAndSeeksThroughTheDeviceFolder) {
+TEST_F(FileIoTest, WritesReadsAndSeeksThroughTheDeviceFolder)
+{
     int32_t handle = plat::IoOpen("ms0:/PSP/SAVEDATA/data.bin", plat::kIoWriteOnly | plat::kIoCreate, 0777);
     ASSERT_GE(handle, 3);
     EXPECT_EQ(plat::IoWrite(handle, "0123456789", 10), 10);
@@ -70,7 +75,8 @@ TEST_F(FileIoTest, WritesReadsAndSeeksThroughTheDeviceFolder) {
     EXPECT_EQ(plat::IoRemove("ms0:/PSP/SAVEDATA/data.bin"), plat::kIoErrorNotFound);
 }
 
-TEST_F(FileIoTest, FailuresAreNegativeCodes) {
+TEST_F(FileIoTest, FailuresAreNegativeCodes)
+{
     EXPECT_EQ(plat::IoOpen("ms0:/missing.bin", plat::kIoReadOnly, 0), plat::kIoErrorNotFound);
     EXPECT_EQ(plat::IoOpen("ms0:/NOFOLDER/missing.bin", plat::kIoReadOnly, 0), plat::kIoErrorNotFound);
     plat::IoStat status;
@@ -82,7 +88,8 @@ TEST_F(FileIoTest, FailuresAreNegativeCodes) {
     EXPECT_LT(plat::IoOpen("ms0:/PSP", plat::kIoReadOnly, 0), 0);  // a folder is not a file
 }
 
-TEST_F(FileIoTest, StickAndDiscMatchCaseInsensitivelyHostDoesNot) {
+TEST_F(FileIoTest, StickAndDiscMatchCaseInsensitivelyHostDoesNot)
+{
     WriteHostFile(m_base / "stick" / "PSP" / "SAVEDATA" / "Save.DAT", "abc");
     WriteHostFile(m_base / "host" / "Save.DAT", "abc");
     int32_t handle = plat::IoOpen("ms0:/psp/savedata/SAVE.dat", plat::kIoReadOnly, 0);
@@ -94,9 +101,11 @@ TEST_F(FileIoTest, StickAndDiscMatchCaseInsensitivelyHostDoesNot) {
     plat::IoClose(handle);
 }
 
-class FileIoConfinementTest : public FileIoTest, public ::testing::WithParamInterface<const char*> {};
+class FileIoConfinementTest : public FileIoTest, public ::testing::WithParamInterface<const char*>
+{};
 
-TEST_P(FileIoConfinementTest, PathsLeavingTheDeviceFolderFail) {
+TEST_P(FileIoConfinementTest, PathsLeavingTheDeviceFolderFail)
+{
     fs::create_symlink(m_base / "outside" / "secret.bin", m_base / "stick" / "link.bin");
     fs::create_directory_symlink(m_base / "outside", m_base / "stick" / "linkdir");
     const char* path = GetParam();
@@ -110,11 +119,12 @@ TEST_P(FileIoConfinementTest, PathsLeavingTheDeviceFolderFail) {
 
 INSTANTIATE_TEST_SUITE_P(Escapes, FileIoConfinementTest,
                          ::testing::Values("ms0:/../outside/secret.bin", "ms0:/PSP/../../outside/secret.bin",
-                                           "ms0:\\..\\outside\\secret.bin", "ms0:/../escaped.bin",
-                                           "ms0:/link.bin", "ms0:/linkdir/secret.bin", "/etc/passwd",
-                                           "nodev:/etc/passwd", "ms0:/PSP/.."));
+                                           "ms0:\\..\\outside\\secret.bin", "ms0:/../escaped.bin", "ms0:/link.bin",
+                                           "ms0:/linkdir/secret.bin", "/etc/passwd", "nodev:/etc/passwd",
+                                           "ms0:/PSP/.."));
 
-TEST_F(FileIoTest, AsyncOperationsAnswerBusyForTheSetNumberOfPolls) {
+TEST_F(FileIoTest, AsyncOperationsAnswerBusyForTheSetNumberOfPolls)
+{
     WriteHostFile(m_base / "host" / "data.bin", "abcdefghij");
     plat::IoSetAsyncPollsBeforeDone(2);
     int64_t result = -100;
@@ -145,7 +155,8 @@ TEST_F(FileIoTest, AsyncOperationsAnswerBusyForTheSetNumberOfPolls) {
     EXPECT_NE(plat::IoClose(handle), 0);  // released by the close
 }
 
-TEST_F(FileIoTest, FailedAsyncOpenReportsTheCodeAndReleasesTheHandle) {
+TEST_F(FileIoTest, FailedAsyncOpenReportsTheCodeAndReleasesTheHandle)
+{
     plat::IoSetAsyncPollsBeforeDone(0);
     int32_t handle = plat::IoOpenAsync("host0:/missing.bin", plat::kIoReadOnly, 0777);
     ASSERT_GE(handle, 3);
@@ -186,7 +197,8 @@ TEST_F(FileIoTest, WaitingWithCallbacksRunsThem)
     plat::DeleteCallback(id);
 }
 
-TEST_F(FileIoTest, WorkerThreadPerformsAsyncReads) {
+TEST_F(FileIoTest, WorkerThreadPerformsAsyncReads)
+{
     std::string bytes(300000, 'x');
     bytes[299999] = 'y';
     WriteHostFile(m_base / "host" / "big.bin", bytes);
@@ -213,17 +225,23 @@ bool ClaimsPath(const char* path, int32_t) { return std::string_view(path).start
 bool OwnsHandle(int32_t handle) { return handle == 0x1000; }
 int32_t Open(const char*, int32_t, int32_t) { return ++calls, 0x1000; }
 int32_t Close(int32_t) { return ++calls, 0; }
-int32_t Read(int32_t, void* data, uint32_t size) { return ++calls, std::memset(data, 'z', size), static_cast<int32_t>(size); }
+int32_t Read(int32_t, void* data, uint32_t size)
+{
+    return ++calls, std::memset(data, 'z', size), static_cast<int32_t>(size);
+}
 int64_t Lseek(int32_t, int64_t offset, int32_t) { return ++calls, offset; }
 int32_t GetStat(const char*, plat::IoStat* status) { return ++calls, status->size = 77, 0; }
-int32_t Ioctl(int32_t, uint32_t command, const void*, int32_t, void*, int32_t) { return ++calls, static_cast<int32_t>(command); }
+int32_t Ioctl(int32_t, uint32_t command, const void*, int32_t, void*, int32_t)
+{
+    return ++calls, static_cast<int32_t>(command);
+}
 int32_t PollAsync(int32_t, int64_t* result) { return ++calls, *result = 5, 0; }
 int32_t WaitAsync(int32_t, int64_t* result, bool callbacks) { return ++calls, *result = callbacks ? 6 : 7, 0; }
 int32_t ReadAsync(int32_t, void*, uint32_t) { return ++calls, 0; }
 int32_t LseekAsync(int32_t, int64_t, int32_t) { return ++calls, 0; }
 int32_t CloseAsync(int32_t) { return ++calls, 0; }
-const plat::IoBackend kBackend = {ClaimsPath, OwnsHandle, Open, Close, Read, Lseek, GetStat, Ioctl,
-                                  Open, CloseAsync, ReadAsync, LseekAsync, PollAsync, WaitAsync};
+const plat::IoBackend kBackend = {ClaimsPath, OwnsHandle, Open,       Close,     Read,       Lseek,     GetStat,
+                                  Ioctl,      Open,       CloseAsync, ReadAsync, LseekAsync, PollAsync, WaitAsync};
 }  // namespace fake
 
 TEST_F(FileIoTest, ABackendServesThePathsAndHandlesItClaims)
@@ -259,7 +277,8 @@ TEST_F(FileIoTest, ABackendServesThePathsAndHandlesItClaims)
     EXPECT_EQ(plat::IoOpen("fake0:/x", plat::kIoReadOnly, 0), plat::kIoErrorNoDevice);
 }
 
-TEST_F(FileIoTest, MemoryStickNoticesAndProbe) {
+TEST_F(FileIoTest, MemoryStickNoticesAndProbe)
+{
     int32_t probe = plat::IoOpen("msstor0p1:/", 3, 0);
     EXPECT_GE(probe, 0);
     EXPECT_EQ(plat::IoClose(probe), 0);

@@ -15,8 +15,7 @@ struct DateCase
 };
 
 class RtcDateTest : public ::testing::TestWithParam<DateCase>
-{
-};
+{};
 
 TEST_P(RtcDateTest, TickGivesItsCalendarDate)
 {
@@ -26,16 +25,15 @@ TEST_P(RtcDateTest, TickGivesItsCalendarDate)
     EXPECT_EQ(date.day, GetParam().date.day);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, RtcDateTest,
-    ::testing::Values(DateCase{0, {1, 1, 1}}, DateCase{kMicrosPerDay * 31, {1, 2, 1}},
-                      DateCase{plat::kRtcTickAtUnixEpoch, {1970, 1, 1}},
-                      DateCase{plat::kRtcTickAtUnixEpoch - 1, {1969, 12, 31}},
-                      // 2000 is a leap year, 2100 is not.
-                      DateCase{plat::kRtcTickAtUnixEpoch + 11016 * kMicrosPerDay, {2000, 2, 29}},
-                      DateCase{plat::kRtcTickAtUnixEpoch + 47541 * kMicrosPerDay, {2100, 3, 1}},
-                      DateCase{plat::kRtcTickAtUnixEpoch + 47540 * kMicrosPerDay, {2100, 2, 28}},
-                      DateCase{~0ull, {9999, 12, 31}}));
+INSTANTIATE_TEST_SUITE_P(Dates, RtcDateTest,
+                         ::testing::Values(DateCase{0, {1, 1, 1}}, DateCase{kMicrosPerDay * 31, {1, 2, 1}},
+                                           DateCase{plat::kRtcTickAtUnixEpoch, {1970, 1, 1}},
+                                           DateCase{plat::kRtcTickAtUnixEpoch - 1, {1969, 12, 31}},
+                                           // 2000 is a leap year, 2100 is not.
+                                           DateCase{plat::kRtcTickAtUnixEpoch + 11016 * kMicrosPerDay, {2000, 2, 29}},
+                                           DateCase{plat::kRtcTickAtUnixEpoch + 47541 * kMicrosPerDay, {2100, 3, 1}},
+                                           DateCase{plat::kRtcTickAtUnixEpoch + 47540 * kMicrosPerDay, {2100, 2, 28}},
+                                           DateCase{~0ull, {9999, 12, 31}}));
 
 TEST(RtcTest, PinnedTickFollowsTheVirtualClock)
 {
@@ -75,4 +73,4 @@ TEST(ConsoleIdTest, PinnedIdComesBackAndHostIdIsStable)
     EXPECT_NE(plat::GetConsoleId(nullptr), 0);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,8 @@ namespace stdfs = std::filesystem;
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
 {
     std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 11));
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 11));
     return bytes;
 }
 
@@ -60,7 +61,8 @@ protected:
             {"PSP_GAME/USRDIR/font/jis2ucs.bin", Pattern(1, 3)},
             {"PSP_GAME/PARAM.SFO", Pattern(100, 4)},
         };
-        for (const auto& [name, bytes] : m_files) WriteFile(m_disc / name, bytes);
+        for (const auto& [name, bytes] : m_files)
+            WriteFile(m_disc / name, bytes);
         g_notices.clear();
     }
 
@@ -75,18 +77,21 @@ protected:
     // Without extensions the image holds only upper-case ISO 9660 names.
     std::string MakeImage(bool withExtensions = true)
     {
-        if (std::system("command -v xorriso >/dev/null 2>&1") != 0) return {};
+        if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
+            return {};
         std::string image = (m_base / (withExtensions ? "disc.iso" : "plain.iso")).string();
         std::string command = std::string("xorriso -as mkisofs ") + (withExtensions ? "-R -J " : "") + "-quiet -o '" +
                               image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return {};
+        if (std::system(command.c_str()) != 0)
+            return {};
         return image;
     }
 
     static std::vector<uint8_t> ReadByName(const std::string& path)
     {
         int32_t handle = plat::UmdIoOpen(path.c_str(), plat::kIoReadOnly, 0);
-        if (handle < 0) return {};
+        if (handle < 0)
+            return {};
         std::vector<uint8_t> bytes(1 << 16);
         int32_t got = plat::UmdIoRead(handle, bytes.data(), static_cast<uint32_t>(bytes.size()));
         plat::UmdIoClose(handle);
@@ -98,15 +103,18 @@ protected:
     static std::vector<uint8_t> ReadBySectors(const std::string& path)
     {
         plat::IoStat status;
-        if (plat::UmdIoGetStat(path.c_str(), &status) != 0) return {};
+        if (plat::UmdIoGetStat(path.c_str(), &status) != 0)
+            return {};
         uint32_t sectors = static_cast<uint32_t>((status.size + 2047) / 2048);
         std::vector<uint8_t> bytes(static_cast<size_t>(sectors) * 2048);
         int32_t raw = plat::UmdIoOpen("umd1:", plat::kIoReadOnly, 0);
-        if (raw < 0) return {};
+        if (raw < 0)
+            return {};
         bool ok = plat::UmdIoLseek(raw, status.privateWords[0], plat::kIoSeekSet) == status.privateWords[0] &&
                   plat::UmdIoRead(raw, bytes.data(), sectors) == static_cast<int32_t>(sectors);
         plat::UmdIoClose(raw);
-        if (!ok) return {};
+        if (!ok)
+            return {};
         bytes.resize(static_cast<size_t>(status.size));
         return bytes;
     }
@@ -155,7 +163,8 @@ TEST_F(UmdTest, FolderDiscLaysFilesOutInSortedOrderFromSector32)
 TEST_F(UmdTest, ImageDiscGivesTheSameBytesByNameAndBySector)
 {
     std::string image = MakeImage();
-    if (image.empty()) GTEST_SKIP() << "xorriso is not installed: no ISO 9660 image to read";
+    if (image.empty())
+        GTEST_SKIP() << "xorriso is not installed: no ISO 9660 image to read";
     ASSERT_TRUE(plat::UmdMountDisc(image));
     ASSERT_EQ(plat::UmdActivate(1, "disc0:"), 0);
     CheckEveryFile();

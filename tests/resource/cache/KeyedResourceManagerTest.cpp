@@ -85,4 +85,4 @@ TEST_F(KeyedResourceManagerTest, AddressKeysDifferingAboveThirtyTwoBitsStayApart
     EXPECT_EQ(m_destroyed, 2);
 }
 
-} // namespace
+}  // namespace

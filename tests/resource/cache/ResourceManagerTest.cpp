@@ -55,7 +55,9 @@ TEST(ResourceNameHashTest, FoldsUpperCaseAndTakesBytesAsSigned)
     EXPECT_EQ(ResourceNameHash("aB"), ResourceNameHash("Ab"));
     EXPECT_EQ(ResourceNameHash("ab"), uint32_t{'a'} * 137u + 'b');
     // 0x81 then 'A': (0xFFFFFF81 * 137 + 'a') modulo 2^32.
-    EXPECT_EQ(ResourceNameHash("\x81" "A"), static_cast<uint32_t>(0xFFFFFF81u * 137u + 'a'));
+    EXPECT_EQ(ResourceNameHash("\x81"
+                               "A"),
+              static_cast<uint32_t>(0xFFFFFF81u * 137u + 'a'));
     // '[' and '@' sit beside the letters and are not folded.
     EXPECT_NE(ResourceNameHash("["), ResourceNameHash("{"));
     EXPECT_NE(ResourceNameHash("@"), ResourceNameHash("`"));
@@ -109,12 +111,12 @@ TEST_F(ResourceManagerTest, ChainsKeepNewestFirstAndRemoveAnyPosition)
     EXPECT_EQ(m_manager->Find("FACE.FAC"), upper);
     EXPECT_EQ(m_manager->Find("face.fac"), lower);
 
-    m_manager->Remove(upper); // the middle of the chain
+    m_manager->Remove(upper);  // the middle of the chain
     EXPECT_EQ(m_manager->Find("FACE.FAC"), nullptr);
     EXPECT_EQ(m_manager->Find("face.fac"), lower);
     EXPECT_EQ(m_manager->Find("Face.fac"), mixed);
-    m_manager->Remove(mixed); // the head
-    m_manager->Remove(lower); // the tail
+    m_manager->Remove(mixed);  // the head
+    m_manager->Remove(lower);  // the tail
     EXPECT_EQ(m_destroyed, 3);
 
     // An entry that is not in its chain is neither unlinked nor destroyed.
@@ -156,4 +158,4 @@ TEST_F(ResourceManagerTest, FreeBucketsLeavesHeldEntriesAlive)
     EXPECT_EQ(m_heap->GetFreeSize(), freeBefore);
 }
 
-} // namespace
+}  // namespace

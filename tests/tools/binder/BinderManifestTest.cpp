@@ -37,14 +37,13 @@ TEST_F(BinderManifestTest, BuildsEntriesNestedBindersAndEmptyOnes)
     Write("a.txt", "alpha");
     Write("b.txt", "bravo!");
     Write("inner.manifest", "0 inner.txt a.txt\n");
-    const std::string manifest = Write("outer.manifest",
-                                       "# resident binder\n"
-                                       "3 data\\b.txt b.txt   # after its file\n"
-                                       "1 data\\a.txt a.txt\n"
-                                       "\n"
-                                       "0x10 - a.txt\n"
-                                       "7 sub.bnd @inner.manifest\n"
-                                       "9 nothing -\n");
+    const std::string manifest = Write("outer.manifest", "# resident binder\n"
+                                                         "3 data\\b.txt b.txt   # after its file\n"
+                                                         "1 data\\a.txt a.txt\n"
+                                                         "\n"
+                                                         "0x10 - a.txt\n"
+                                                         "7 sub.bnd @inner.manifest\n"
+                                                         "9 nothing -\n");
     std::vector<uint8_t> image;
     std::string error;
     ASSERT_TRUE(BuildBinderFromManifest(manifest, &image, &error)) << error;
@@ -53,7 +52,7 @@ TEST_F(BinderManifestTest, BuildsEntriesNestedBindersAndEmptyOnes)
     CPackReader reader;
     ASSERT_TRUE(reader.Attach(image.data(), static_cast<uint32_t>(image.size())));
     ASSERT_EQ(reader.GetEntryCount(), 5);
-    EXPECT_STREQ(reader.GetEntryName(0), "data\\a.txt"); // sorted by id
+    EXPECT_STREQ(reader.GetEntryName(0), "data\\a.txt");  // sorted by id
     EXPECT_STREQ(reader.GetNameById(3), "data\\b.txt");
     EXPECT_EQ(reader.GetNameById(16), nullptr);
     EXPECT_EQ(reader.FindSizeByName("DATA\\B.TXT"), 6);
@@ -89,4 +88,4 @@ TEST_F(BinderManifestTest, ErrorsNameTheLine)
     }
 }
 
-} // namespace
+}  // namespace

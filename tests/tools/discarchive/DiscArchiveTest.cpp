@@ -12,7 +12,8 @@ namespace stdfs = std::filesystem;
 
 uint32_t Word(const std::vector<uint8_t>& bytes, size_t offset)
 {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 void WriteFile(const stdfs::path& path, const std::vector<uint8_t>& bytes)

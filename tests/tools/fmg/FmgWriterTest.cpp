@@ -55,8 +55,13 @@ TEST(FmgWriterTest, SourceTextsBecomeShiftJisInGroupsOfConsecutiveIds)
 TEST(FmgWriterTest, IdsAreDecimalOrHexDigitsAfterAnOptionalMinus)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"0", 0},     {"05", 5},      {"010", 10}, {"0x1F", 31}, {"-0x10", -16},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+        {"0", 0},
+        {"05", 5},
+        {"010", 10},
+        {"0x1F", 31},
+        {"-0x10", -16},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
     };
     for (const auto& [id, expected] : cases) {
         std::vector<fmg::Message> messages;

@@ -10,16 +10,15 @@ namespace {
 
 TEST(ParamSourceTest, FieldsLandAtTheirOffsetsLittleEndian)
 {
-    const std::string source =
-        "# a table\n"
-        "size 8\n"
-        "row 0x80000000   # sorts after 7\n"
-        "u8 0 0xFF\n"
-        "row 7\n"
-        "s16 0 -2 3      # consecutive values\n"
-        "s32 4 -1\n"
-        "row -1\n"
-        "f32 8 1.5\n";
+    const std::string source = "# a table\n"
+                               "size 8\n"
+                               "row 0x80000000   # sorts after 7\n"
+                               "u8 0 0xFF\n"
+                               "row 7\n"
+                               "s16 0 -2 3      # consecutive values\n"
+                               "s32 4 -1\n"
+                               "row -1\n"
+                               "f32 8 1.5\n";
     CParamWriter writer;
     std::string error;
     ASSERT_TRUE(BuildParamFromSource(source, "t", &writer, &error)) << error;
@@ -50,8 +49,7 @@ struct BadSource
 };
 
 class BadParamSourceTest : public ::testing::TestWithParam<BadSource>
-{
-};
+{};
 
 TEST_P(BadParamSourceTest, FailsNamingTheLine)
 {
