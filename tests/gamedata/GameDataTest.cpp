@@ -10,6 +10,7 @@
 #include "save/ImportedCatTable.h"
 #include "save/PlayerProfile.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -205,6 +206,8 @@ struct PartialBuildCase
     bool keepsLastBlock;  // the last block is still held once the build is done
     std::vector<uint32_t> (*costs)();
 };
+
+void PrintTo(const PartialBuildCase& c, std::ostream* out) { *out << c.name; }
 
 class SharedPlayOutOfMemoryTest : public GameDataTest, public ::testing::WithParamInterface<PartialBuildCase>
 {};
