@@ -58,14 +58,16 @@ function(lumitara_bench)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# lumitara_add_fuzzer(NAME name SOURCES file... LIBS lib... SEED_COMMAND cmd... DICT file)
+# lumitara_add_fuzzer(NAME name SOURCES file... LIBS lib... SEED_COMMAND cmd... DICT file
+#                     [SEED_DEPENDS file...])
 # One fuzz target fuzz_<name> over a reader of outside data (see fuzz/README.md).
 # SEED_COMMAND is run at build time with the seed directory appended as its last
-# argument, and writes the seed corpus there. In the fuzz build the target is a
+# argument, and writes the seed corpus there (again when the writer or a
+# SEED_DEPENDS file changes). In the fuzz build the target is a
 # libFuzzer program; in every other build it links the replay main and is the
 # test fuzz.<name>, which runs each seed and each input of fuzz/regressions/<name>/.
 function(lumitara_add_fuzzer)
-  cmake_parse_arguments(ARG "" "NAME;DICT" "SOURCES;LIBS;SEED_COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DICT" "SOURCES;LIBS;SEED_COMMAND;SEED_DEPENDS" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_SOURCES OR NOT ARG_SEED_COMMAND)
     message(FATAL_ERROR "lumitara_add_fuzzer needs NAME, SOURCES and SEED_COMMAND")
   endif()
@@ -94,7 +96,7 @@ function(lumitara_add_fuzzer)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
     COMMAND ${ARG_SEED_COMMAND} ${seeds}
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
-    DEPENDS ${writer_dep}
+    DEPENDS ${writer_dep} ${ARG_SEED_DEPENDS}
     COMMENT "Writing the seed corpus of fuzz_${ARG_NAME}"
     VERBATIM)
   add_custom_target(${target}_seeds ALL DEPENDS ${seeds}.stamp)
