@@ -146,7 +146,10 @@ bool UmdMountDisc(std::string_view hostPath)
     if (S_ISDIR(st.st_mode)) {
         disc = OpenDiscFolder(path);
     } else if (S_ISREG(st.st_mode)) {
-        disc = OpenDiscImage(path);
+        std::string error;
+        disc = OpenDiscImage(path, &error);
+        if (!disc)
+            std::fprintf(stderr, "umd: %s: %s\n", path.c_str(), error.c_str());
     }
     if (!disc)
         return false;
