@@ -223,7 +223,7 @@ public:
             while (offset < kSectorBytes && m_block[offset] != 0) {
                 DirectoryRecord record;
                 if (const char* fault = ReadRecord(m_block.data() + offset, kSectorBytes - offset, &record))
-                    return Fail(where + ": the record at byte " + std::to_string(offset) + " of sector " +
+                    return Fail(Shown(prefix) + ": the record at byte " + std::to_string(offset) + " of sector " +
                                 std::to_string(sector) + " " + fault);
                 offset += record.length;
                 if (!Add(record, prefix, &pieces, &subfolders))
