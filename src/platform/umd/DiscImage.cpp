@@ -230,7 +230,7 @@ public:
                     return false;
             }
         }
-        if (pieces.bytes != 0)
+        if (pieces.pending)
             return Fail(Shown(prefix) + ": a file in pieces has no last piece");
         for (const Subfolder& folder : subfolders) {
             if (!Walk(folder.firstSector, folder.bytes, folder.path, depth + 1))
@@ -253,15 +253,16 @@ private:
     // but the last flagged, covering adjacent sectors.
     struct Pieces
     {
+        bool pending = false;
         uint32_t firstSector = 0;
-        uint64_t bytes = 0;  // 0: no file in pieces pending
+        uint64_t bytes = 0;
     };
 
     bool Add(const DirectoryRecord& record, const std::string& prefix, Pieces* pieces,
              std::vector<Subfolder>* subfolders)
     {
         const bool directory = (record.flags & kFlagDirectory) != 0;
-        if (pieces->bytes != 0 && (directory || IsSelfOrParent(record)))
+        if (pieces->pending && (directory || IsSelfOrParent(record)))
             return Fail(Shown(prefix) + ": a file in pieces has no last piece");
         if (IsSelfOrParent(record))
             return true;
@@ -273,7 +274,7 @@ private:
             if (!Fits(record.extent, record.size))
                 return Fail("file " + relative + " (" + std::to_string(record.size) + " bytes at sector " +
                             std::to_string(record.extent) + ") runs past the end of the volume");
-            if (pieces->bytes != 0) {
+            if (pieces->pending) {
                 if (pieces->bytes % kSectorBytes != 0 ||
                     record.extent != pieces->firstSector + pieces->bytes / kSectorBytes)
                     return Fail("file " + relative + " is stored in pieces that do not follow each other");
@@ -281,7 +282,7 @@ private:
                 size += pieces->bytes;
             }
             if ((record.flags & kFlagMultiExtent) != 0) {
-                *pieces = Pieces{firstSector, size};
+                *pieces = Pieces{true, firstSector, size};
                 return true;
             }
             *pieces = Pieces{};
