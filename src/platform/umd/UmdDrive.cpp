@@ -148,7 +148,10 @@ bool UmdMountDisc(std::string_view hostPath)
         disc = OpenDiscFolder(path);
     } else if (S_ISREG(st.st_mode)) {
         CDiscLogScope log(path);
-        disc = OpenDiscImage(path);
+        std::string error;
+        disc = OpenDiscImage(path, &error);
+        if (!disc)
+            std::fprintf(stderr, "umd: %s: %s\n", path.c_str(), error.c_str());
     }
     // A game disc keeps its data in PSP_GAME/USRDIR; any other folder or
     // image is refused like a missing disc rather than failing later on.
