@@ -191,14 +191,16 @@ uint32_t BitsPerTexel(uint32_t format)
     }
 }
 
-// Byte offset of texel (x, y). Swizzled textures are stored in blocks of 16
-// bytes by 8 rows, blocks in row order.
-// Bytes of a texture row; swizzled rows are whole 16-byte blocks.
+// Bytes of a texture row, rounded up to whole bytes (an odd width of 4-bit
+// texels still takes its last byte); swizzled rows are whole 16-byte blocks.
 inline uint32_t RowBytes(const Texture& t, int32_t bufferWidth)
 {
-    uint32_t bytes = uint32_t(bufferWidth) * t.bitsPerTexel / 8;
+    uint32_t bytes = (uint32_t(bufferWidth) * t.bitsPerTexel + 7) / 8;
     return t.swizzled ? (bytes + 15) / 16 * 16 : bytes;
 }
+
+// Byte offset of texel (x, y). Swizzled textures are stored in blocks of 16
+// bytes by 8 rows, blocks in row order.
 
 inline uint32_t TexelByte(const Texture& t, uint32_t xBytes, uint32_t y, uint32_t rowBytes)
 {
@@ -981,6 +983,8 @@ bool SetupTexture(const Engine& e, Texture* t)
         uint32_t address = (r[kGeTexAddr0 + level] & 0xFFFFFF) | (widthWord >> 16 & 0xF) << 24;
         t->bitsPerTexel = BitsPerTexel(t->format);
         uint32_t rowBytes = RowBytes(*t, l.bufferWidth);
+        // Whole rows (whole blocks of 8 rows when swizzled) hold every byte
+        // that sampling any texel of the level can touch.
         uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
         l.data = static_cast<const uint8_t*>(GeHostAddress(address, rowBytes * rows));
         if (l.data == nullptr) {

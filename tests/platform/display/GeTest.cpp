@@ -318,6 +318,46 @@ TEST_F(GeFixture, SwizzledNarrowTextureRowsAreWholeBlocks)
         EXPECT_EQ(Pixel(x, y) & 0xFF, uint32_t((x + y) & 15)) << x << "," << y;
 }
 
+// 4-bit textures one texel wide: each row still takes a whole byte (a whole
+// 16-byte block when swizzled), both for sampling and for the check that the
+// texture lies inside engine memory.
+TEST_F(GeFixture, FourBitTextureOneTexelWideTakesWholeBytes)
+{
+    auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+    ASSERT_NE(palette, nullptr);
+    for (uint32_t i = 0; i < 16; ++i)
+        palette[i] = 0xFF000000u | i;
+    auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+    auto draw = [&](uint8_t* texels, int32_t swizzle) {
+        Begin();
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixelIndex4, 0, 0, swizzle);
+        GuTexImage(0, 1, 2, 1, texels);
+        GuTexFunc(3, 0);
+        GuTexFilter(0, 0);
+        GuClutMode(kGePixel8888, 0, 0xFF, 0);
+        GuClutLoad(2, palette);
+        DrawSprite(0, 0, 1, 2, 0xFFFFFFFF, 1, 2);
+        GuFinish();
+        return GeExecuteList(GeDeviceAddress(s_list));
+    };
+
+    // Rows one byte apart: texel (0, 1) is byte 1.
+    uint8_t* plain = vram + 0x180000;
+    plain[0] = 0x05;
+    plain[1] = 0x09;
+    EXPECT_TRUE(draw(plain, 0));
+    EXPECT_EQ(Pixel(0, 0) & 0xFF, 5u);
+    EXPECT_EQ(Pixel(0, 1) & 0xFF, 9u);
+
+    // Two rows need two bytes; one byte before the end of video memory is refused.
+    EXPECT_FALSE(draw(vram + GeEdramGetSize() - 1, 0));
+    EXPECT_TRUE(draw(vram + GeEdramGetSize() - 2, 0));
+    // Swizzled, the texture is one block of 8 rows of 16 bytes.
+    EXPECT_FALSE(draw(vram + GeEdramGetSize() - 127, 1));
+    EXPECT_TRUE(draw(vram + GeEdramGetSize() - 128, 1));
+}
+
 TEST_F(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
 {
     struct Vertex
