@@ -2,6 +2,7 @@
 
 #include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderManager.h"
 #include "graphics/SceneLightSystem.h"
@@ -210,6 +211,65 @@ TEST_F(GraphicsSystemTest, ScreenFilterOfAlpha80CoversTheFrame)
     ASSERT_TRUE(plat::DisplayReadPicture(picture.data()));
     EXPECT_EQ(picture[0], 0xFFFF0000u);
     EXPECT_EQ(picture[136 * 480 + 240], 0xFFFF0000u);
+}
+
+// One frame over a grey clear colour whose items draw through the render
+// buckets; the render target is read at half intensity (no brightness pass).
+// The clear colour reaches the draw system after the frame's clear, so the
+// grey needs a frame before.
+uint32_t RenderTargetAfter(void (*draw)())
+{
+    g_graphicsSystem.SetClearColour(0x80404040);
+    g_graphicsSystem.BeginFrame(1);
+    g_graphicsSystem.EndFrame(0);
+    g_graphicsSystem.BeginFrame(1);
+    draw();
+    GetRenderManager()->Flush();
+    if (g_graphicsSystem.GetScreenFilter() != nullptr)
+        g_graphicsSystem.GetScreenFilter()->Draw();
+    CDrawSystem& system = *g_graphicsSystem.GetDrawSystem();
+    system.CloseFrameList(2);
+    system.PresentFrame(0);
+    g_graphicsSystem.EndFrame(0);
+    return static_cast<const uint32_t*>(plat::GeEdramGetAddr())[100 * 512 + 200];
+}
+
+#define ExpectGrey(pixel, level) ExpectGreyAt(__LINE__, pixel, level)
+void ExpectGreyAt(int line, uint32_t pixel, int level)
+{
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int(pixel >> shift & 0xFF), level, 2) << std::hex << pixel << " line " << std::dec << line;
+}
+
+TEST_F(GraphicsSystemTest, HalfFadeDarkensThePictureByHalf)
+{
+    ExpectGrey(RenderTargetAfter([] {}), 0x40);
+    ASSERT_TRUE(FadeOut(1, 0.0f));
+    GetFadeSet()->GetLayer(1)->level = 0.5f;  // black at alpha 127
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40 * 128 / 255);
+    // Layer 3 covered draws at half opacity: alpha 127 too.
+    ClearAllFades();
+    ASSERT_TRUE(FadeOut(3, 0.0f));
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40 * 128 / 255);
+    ClearAllFades();
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40);  // clear layers submit nothing
+}
+
+TEST_F(GraphicsSystemTest, TintAddsItsColourTimesItsAlpha)
+{
+    static CScreenTint tint;
+    tint.colour = 0x7F202020;
+    ExpectGrey(RenderTargetAfter([] { tint.Submit(); }), 0x40 + 0x20 * 127 / 255);
+    int32_t blend[5];
+    g_geStateCache->GetBlendFunc(blend);
+    EXPECT_EQ(blend[1], 2);
+}
+
+TEST_F(GraphicsSystemTest, FilterBelowOpaqueBlendsByItsAlpha)
+{
+    // Alpha 0x40 is half of opaque 0x80: white at half intensity (0x80) blended at 127.
+    ExpectGrey(RenderTargetAfter([] { g_graphicsSystem.GetScreenFilter()->SetColour(0x40FFFFFF); }),
+               (0x80 * 127 + 0x40 * 128) / 255);
 }
 
 TEST_F(GraphicsSystemTest, ScreenshotIsAPngOfThePicture)
