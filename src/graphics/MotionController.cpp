@@ -146,7 +146,8 @@ bool CMotionController::Play(int32_t id, bool loop, float blendFrames, float sta
     for (int32_t i = 0; i < m_trackCount; ++i)
         if (m_tracks[i].Play(id, loop, blendFrames, startFrame, speed))
             started = true;
-    if (restart) {
+    // A Play that starts nothing leaves every pose as it was.
+    if (restart && started) {
         m_prevFrame = 0;
         m_rootTranslation = {0, 0, 0, 1};
         m_rootRotation = {0, 0, 0, 1};
