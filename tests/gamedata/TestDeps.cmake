@@ -1,4 +1,4 @@
 set(SaveImageTest_DEPS foundation_memory)
 set(GameDataTest_DEPS foundation_memory)
 set(GameDataRowServicesTest_DEPS foundation_memory)
-set(VillageImageTest_DEPS foundation_memory)
+set(VillageImageTest_DEPS foundation_memory tool_param)
