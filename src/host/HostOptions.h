@@ -29,6 +29,12 @@ struct HostOptions
         std::string hostPath;
     };
     std::vector<Dump> dumps;
+    struct SaveDump
+    {
+        uint64_t frame;  // the game data's save image after this frame
+        std::string path;
+    };
+    std::vector<SaveDump> saveDumps;
     bool help = false;
 };
 
