@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,74 +15,20 @@ namespace {
 
 // Every record kind, with the fields the engine reads set apart from their
 // defaults.
-const char* const kEverything = R"(texture tex0 "menu/a.gim"
-texture tex1 b.gim
-dialog Main rect=-10,20,470,260 schedules=open,~close,-,3,-
-  shape MonoFrame rect=1,2,3,4 blend=2 line=3 index=-1 colour=#80112233
-  control ListCtrl rows=5 entries=12 orientation=1
-  item button
-    shape Sprite rect=10,10,74,74 uv=0,0,64,32 texture=tex1 flags=-96 blend=1 index=4 colour=#FF00FF00
-    control Button id=3 group=2 up=1 down=-1 left=4 right=5 check=1
-  item title
-    shape Text rect=0,0,100,20 blend=0 param=-7 index=0 colour=#FFFFFFFF font=2 align=centre source=text text="Hello there"
-    control Static
-  item scroller
-    shape ScrollText rect=0,0,100,80 font=1 align=bottom-right source=message message=4,1002 scroll=1,2,3,4,5,6 style=-1,14 shadow=0,2,#40000000,1,1
-    control Cursor group=2
-  item buffer
-    shape Text source=buffer capacity=256 style=2,3
-    control Static
-  item gouraud
-    shape GouraudRect rect=0,0,8,8 blend=3 colours=#FF000001,#FF000002,#FF000003,#FF000004
-    control Static
-  item gsprite
-    shape GouraudSprite uv=1,2,3,4 texture=31100 flags=16 colours=#01020304,#05060708,#090A0B0C,#0D0E0F10
-    control Static
-  item embed
-    shape Dialog rect=5,5,50,50 dialog=Other value=3 index=2 colour=#FF808080 rotation=4,-4,0.5
-    control Static
-  item list
-    shape DialogCollect dialogs=Other,Main,Other
-    control Static
-  item mask
-    shape Mask rect=0,0,32,32 target=button word=-3
-    control Static
-  item nomask
-    shape Mask rect=0,0,1,1 word=1
-    control Static
-  item nothing
-    shape Null rect=7,8,9,10
-    control FocusLinkDispCtrl
-dialog Other rect=0,0,64,64
-animation slide length=30 scale-anchor=4 position-anchor=8 rotation-anchor=2 pivot=12,-34
-  track position
-    key frame=0 mode=1 curve=linear value=0,0
-    key frame=30 mode=0 curve=bezier bezier=0.25,0.1,0.25,1 value=100,-5
-  track scale
-    key frame=0 curve=hold value=100,200
-  track colour
-    key frame=0 type=0 alpha=128
-    key frame=10 type=1 colour=#FF102030
-    key frame=20 mode=1 type=3 colours=#FF000001,#FF000002,#FF000003,#FF000004
-  track rotation
-    key frame=0 type=1 value=2
-  track orbit
-    key frame=5 curve=7 value=1.5
-  track 42
-    key frame=1
-animation plain length=0
-schedule open length=60
-  target button
-    key start=0 length=30 kind=animation play=stretch target=slide reversed=1
-    key start=30 length=30 kind=animation play=loop target=plain
-  target embed
-    key start=0 length=30 kind=schedule play=repeat target=close
-schedule close length=10
-  target title
-    key start=2 length=3 kind=9 play=repeat
-schedule s2 length=1
-schedule s3 length=2
-)";
+std::string ReadSource(const char* name)
+{
+    std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/layout/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
+const std::string& Everything()
+{
+    static const std::string source = ReadSource("Everything.drb.txt");
+    return source;
+}
 
 std::vector<uint8_t> Write(const std::string& source)
 {
@@ -122,7 +70,7 @@ struct Indexed
 
 TEST(DrbFileTest, EveryRecordKindReadsBackTheSourceFields)
 {
-    Indexed x(kEverything);
+    Indexed x(Everything());
     const CDrbFile& f = x.file;
     EXPECT_EQ(LoadLe32(x.image.data()), kDrbTagRelocated);
 
@@ -219,7 +167,7 @@ TEST(DrbFileTest, EveryRecordKindReadsBackTheSourceFields)
 
 TEST(DrbFileTest, DumpWritesTheImageBackByteForByte)
 {
-    for (const char* source : {kEverything, "dialog Empty rect=0,0,1,1\n", ""}) {
+    for (const std::string& source : {Everything(), std::string("dialog Empty rect=0,0,1,1\n"), std::string()}) {
         const std::vector<uint8_t> image = Write(source);
         std::string dumped, error;
         ASSERT_TRUE(drbtool::Dump(image, &dumped, &error)) << error;
@@ -249,7 +197,7 @@ TEST(DrbFileTest, WriterRefusesBadSourcesNamingTheLine)
 
 TEST(DrbFileTest, RelocatedImageIsWalkedAgainWithoutChangeAndSlotsCleared)
 {
-    Indexed x(kEverything);
+    Indexed x(Everything());
     std::vector<uint8_t> image = x.image;
     // Run-time slots of items and dialogs are cleared on every walk.
     const uint8_t* item = x.Item("Main", 0);
