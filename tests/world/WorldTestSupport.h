@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/FixedVector.h"
+#include "hmd/HmdSamples.h"
 #include "hmd/HmdWriter.h"
 #include "world/HitModelShape.h"
 #include "world/HmdModel.h"
