@@ -107,7 +107,9 @@ T** AllocPointers(CHeap* heap, int32_t count)
     return static_cast<T**>(block);
 }
 
-Matrix44 Rotation(int axis, float angle)
+}  // namespace
+
+Matrix44 AxisRotation(int axis, float angle)
 {
     Matrix44 m;
     float c = std::cos(angle), s = std::sin(angle);
@@ -118,8 +120,6 @@ Matrix44 Rotation(int axis, float angle)
     m(b, b) = c;
     return m;
 }
-
-}  // namespace
 
 bool BoneSet::operator==(const BoneSet& other) const
 {
@@ -132,9 +132,9 @@ Matrix44 BoneLocalMatrix(const float translation[3], const float rotation[3], co
     m(0, 0) = scale[0];
     m(1, 1) = scale[1];
     m(2, 2) = scale[2];
-    m = Multiply(m, Rotation(0, rotation[0]));
-    m = Multiply(m, Rotation(2, rotation[2]));
-    m = Multiply(m, Rotation(1, rotation[1]));
+    m = Multiply(m, AxisRotation(0, rotation[0]));
+    m = Multiply(m, AxisRotation(2, rotation[2]));
+    m = Multiply(m, AxisRotation(1, rotation[1]));
     m(3, 0) += translation[0];
     m(3, 1) += translation[1];
     m(3, 2) += translation[2];

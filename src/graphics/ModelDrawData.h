@@ -177,5 +177,8 @@ private:
 // The bone's local matrix: scale, then rotation about X, Z and Y, then
 // translation (row vectors, the first applied first).
 Matrix44 BoneLocalMatrix(const float translation[3], const float rotation[3], const float scale[3]);
+// A turn about axis 0 (x), 1 (y) or 2 (z), counter-clockwise looking down
+// the axis towards the origin.
+Matrix44 AxisRotation(int axis, float radians);
 // Transposed rotation, translation rotated back and negated.
 Matrix44 RigidInverse(const Matrix44& m);
