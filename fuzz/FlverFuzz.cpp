@@ -5,6 +5,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/text/FixedVector.h"
+#include "graphics/GeStateCache.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/ModelDrawData.h"
 #include "platform/display/GeList.h"
@@ -57,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             model.GetBoneBox(i, Matrix44{}, &low, &high);
         for (int32_t i = 0; i < model.GetTextureNameCount(); ++i)
             (void)std::strlen(model.GetTextureName(i));
+        // Recorded only: the list is never run.
+        constexpr uint32_t kListBytes = 1u << 20;
+        static void* list = plat::GeMainArenaAlloc(kListBytes, 64);
+        plat::GuStart(plat::kGeContextCall, list, kListBytes);
+        ResetGeState();
+        model.DrawWith(nullptr, nullptr, nullptr);
+        plat::GuFinish();
     }
     model.Release();
     FreeToOwnerHeap(image);

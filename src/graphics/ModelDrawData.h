@@ -7,6 +7,7 @@
 
 class CHeap;
 class CMaterialKind;
+class CModelDrawParams;
 class CModelInstance;
 class CTextureSet;
 
@@ -126,6 +127,8 @@ public:
     // Queues nothing: records the model's engine commands into the current
     // list. world and bones may be null (identity, bind pose).
     void Draw(const Matrix44* world, const Matrix44* const* bones, CModelInstance* instance);
+    // The same with any draw parameters (null: the defaults).
+    void DrawWith(const Matrix44* world, const Matrix44* const* bones, CModelDrawParams* instance);
 
     // The first dummy record whose reference id is reference and whose
     // attribute word matches value under mask; null when none.
