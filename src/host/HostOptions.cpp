@@ -1,6 +1,7 @@
 #include "host/HostOptions.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -75,6 +76,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.virtualClock = start;
+        } else if (name == "--ge-threads") {
+            if (!value(v))
+                return false;
+            uint64_t threads = 0;
+            if (!ParseCount(v, threads) || threads == 0 || threads > kMaxGeThreads) {
+                error = "--ge-threads needs a whole number from 1 to " + std::to_string(kMaxGeThreads) + ", not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.geThreads = uint32_t(threads);
         } else if (name == "--parent-keys") {
             if (!value(v))
                 return false;
@@ -144,6 +155,8 @@ std::string HostUsage(const char* program)
            "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
            "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
            "                         microseconds (default 1000000)\n"
+           "  --ge-threads N         threads drawing the software graphics engine's tiles (default:\n"
+           "                         the machine's cores); 1 draws on the game's thread alone\n"
            "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"

@@ -35,10 +35,12 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
+    std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
     bool help = false;
 };
 
 inline constexpr uint64_t kDefaultVirtualClockStart = 1000000;
+inline constexpr uint32_t kMaxGeThreads = 256;
 
 // Parses the command line (argv[0] is the program). False, with error set,
 // for an unknown option, a missing or bad value, or a second disc.

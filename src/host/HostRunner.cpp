@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
@@ -17,9 +18,11 @@
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #ifndef LUMITARA_SAMPLE_DISC
@@ -141,6 +144,7 @@ bool HostStart(const HostOptions& options, std::string& error)
             GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
     }
     plat::DisplaySetHeadless(options.headless);
+    plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);

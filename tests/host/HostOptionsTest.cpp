@@ -35,7 +35,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "--dump-file",
                        "game:/font/jis2ucs.bin:/tmp/out:x",
                        "--dump-save",
-                       "10:save.bin"},
+                       "10:save.bin",
+                       "--ge-threads",
+                       "3"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -56,6 +58,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     ASSERT_EQ(options.saveDumps.size(), 1u);
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    EXPECT_EQ(options.geThreads, 3u);
     EXPECT_FALSE(options.help);
 }
 
@@ -67,6 +70,7 @@ TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
     EXPECT_EQ(options.disc, "/my/disc");
     EXPECT_EQ(options.virtualClock, kDefaultVirtualClockStart);
     EXPECT_FALSE(options.frames.has_value());
+    EXPECT_FALSE(options.geThreads.has_value());
     EXPECT_FALSE(options.headless);
     EXPECT_TRUE(options.memStick.empty());
 
@@ -87,6 +91,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--frames", "ten"}, "--frames needs a whole number, not 'ten'"},
         {{"--frames=-3"}, "--frames needs a whole number, not '-3'"},
         {{"--virtual-clock=soon"}, "--virtual-clock=START needs a whole number of microseconds"},
+        {{"--ge-threads", "0"}, "--ge-threads needs a whole number from 1 to 256, not '0'"},
+        {{"--ge-threads=257"}, "--ge-threads needs a whole number from 1 to 256, not '257'"},
         {{"--screenshot-at", "12"}, "--screenshot-at needs FRAME:FILE"},
         {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
         {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
