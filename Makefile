@@ -5,7 +5,7 @@
 #   make format  formats every source file with the root .clang-format
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev libfreetype-dev fonts-ipafont-gothic xorriso xvfb x11-apps
 FRAMES ?= 300
 JOBS ?= $(shell nproc)
 
