@@ -8,7 +8,8 @@ class CPackReader;
 class CTextRenderer;
 
 // A font file loaded at start-up under a font name ("MainFont.ccm"), kept
-// until the registry has made its font. Made on the temporary heap.
+// until the registry has made its font. Made on the temporary heap; the
+// file is read into the system heap.
 class CFontEntry
 {
 public:
@@ -31,7 +32,7 @@ public:
 
 private:
     char m_name[kNameCapacity] = {};
-    CDefaultHeapBuffer m_file;
+    CSystemHeapBuffer m_file;
 };
 
 // The start-up list of font entries: slot 0 main font, 1 none, 2 title font.

@@ -43,6 +43,26 @@ bool AddFont(const std::string& ttf, const char* name, uint32_t height, const st
     return true;
 }
 
+// Fuzz seeds: small CCM images of one and several ranges and pages.
+int WriteSeeds(const std::string& directory)
+{
+    std::vector<font::CcmGlyph> glyphs;
+    for (uint32_t code : {0x20u, 0x41u, 0x42u, 0x5Au, 0x8140u, 0x82CDu, 0x82CEu, 0x8740u}) {
+        font::CcmGlyph g;
+        g.code = code;
+        g.right = 0.03f;
+        g.bottom = 0.03f;
+        g.cellWidth = 14;
+        g.advance = 15;
+        g.page = uint16_t(code > 0xFF ? 1 : 0);
+        glyphs.push_back(g);
+    }
+    const bool ok = WriteFile(directory + "/ccm_several_ranges", font::WriteCcm(16, 512, 2, glyphs)) &&
+                    WriteFile(directory + "/ccm_one_glyph", font::WriteCcm(10, 512, 1, {glyphs[1]}));
+    std::printf("font: seeds in %s\n", directory.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 // font <ipag.ttf> <out-dir> [text files...]: writes AllCCM_Master.bnd
@@ -51,8 +71,10 @@ bool AddFont(const std::string& ttf, const char* name, uint32_t height, const st
 // of the text files.
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "seeds")
+        return WriteSeeds(argv[2]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: font <font.ttf> <out-dir> [text.txt...]\n");
+        std::fprintf(stderr, "usage: font <font.ttf> <out-dir> [text.txt...]\n       font seeds <out-dir>\n");
         return 2;
     }
     std::vector<uint32_t> codes = font::BaseCodes();
