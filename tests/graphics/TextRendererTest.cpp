@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ struct TextCase
     std::function<void(CTextRenderer&)> draw;
     std::function<void(const std::vector<Quad>&, CTextRenderer&)> check;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class TextRendererCaseTest : public TextRendererTest, public ::testing::WithParamInterface<TextCase>
 {};
@@ -279,6 +282,8 @@ struct BrokenFont
     const char* name;
     std::function<void(std::vector<uint8_t>&)> breakIt;
 };
+
+void PrintTo(const BrokenFont& c, std::ostream* os) { *os << c.name; }
 
 class TextRendererBrokenFontTest : public TextRendererTest, public ::testing::WithParamInterface<BrokenFont>
 {};
