@@ -158,6 +158,7 @@ struct TextureLevel
 {
     const uint8_t* data = nullptr;
     uint32_t bytes = 0;  // that sampling may read
+    uint32_t rowBytes = 0;
     int32_t width = 1, height = 1, bufferWidth = 0;
 };
 
@@ -1051,6 +1052,7 @@ bool SetupTexture(const Engine& e, Texture* t)
         // Whole rows (whole blocks of 8 rows when swizzled) hold every byte
         // that sampling any texel of the level can touch.
         uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
+        l.rowBytes = rowBytes;
         l.bytes = rowBytes * rows;
         l.data = static_cast<const uint8_t*>(GeHostAddress(address, l.bytes));
         if (l.data == nullptr) {
@@ -1170,22 +1172,54 @@ bool Overlaps(const uint8_t* a, const uint8_t* aEnd, const uint8_t* b, const uin
     return a != nullptr && b != nullptr && a < bEnd && b < aEnd;
 }
 
-// True when the primitive's texture lies in its own frame or depth buffer, or
-// those two buffers overlap: pixels then depend on the order of drawing
-// across the whole primitive, so it is drawn in one piece.
-bool DrawsInOnePiece(const Target& t)
+// Whether drawing with t reads or writes its depth buffer.
+bool UsesDepth(const Target& t)
 {
-    if (Overlaps(t.colour, t.colourEnd, t.depth, t.depthEnd))
+    return t.depth != nullptr && (t.clearMode ? (t.clearWhat & 4) != 0 : t.depthTest || t.depthWrite);
+}
+
+// True when the texels the primitives sample lie in their own frame buffer
+// or the depth buffer they use, or those two buffers overlap: pixels then
+// depend on the order of drawing across a whole primitive, so it is drawn in
+// one piece. [from, to) narrows level 0 to what the primitives' texture
+// coordinates reach; null: all of it.
+bool DrawsInOnePiece(const Target& t, const uint8_t* from = nullptr, const uint8_t* to = nullptr)
+{
+    bool depth = UsesDepth(t);
+    if (depth && Overlaps(t.colour, t.colourEnd, t.depth, t.depthEnd))
         return true;
-    if (!t.texture.enabled)
+    if (!t.texture.enabled || t.clearMode)
         return false;
-    for (int32_t level = 0; level < t.texture.levelCount; ++level) {
+    // Only a mipmapped texture is sampled beyond level 0.
+    int32_t levels = t.texture.mipmapped ? t.texture.levelCount : 1;
+    for (int32_t level = 0; level < levels; ++level) {
         const TextureLevel& l = t.texture.levels[level];
-        if (Overlaps(l.data, l.data + l.bytes, t.colour, t.colourEnd) ||
-            Overlaps(l.data, l.data + l.bytes, t.depth, t.depthEnd))
+        const uint8_t* start = level == 0 && from != nullptr ? from : l.data;
+        const uint8_t* end = level == 0 && from != nullptr ? to : l.data + l.bytes;
+        if (Overlaps(start, end, t.colour, t.colourEnd) || (depth && Overlaps(start, end, t.depth, t.depthEnd)))
             return true;
     }
     return false;
+}
+
+// The bytes of level 0 holding texel rows first to last, clamped as the
+// texture clamps; false when they wrap.
+bool SampledRows(const Texture& t, int32_t first, int32_t last, const uint8_t** from, const uint8_t** to)
+{
+    const TextureLevel& l = t.levels[0];
+    if (t.clampV) {
+        first = std::clamp(first, 0, l.height - 1);
+        last = std::clamp(last, 0, l.height - 1);
+    } else if (first < 0 || last >= l.height) {
+        return false;
+    }
+    if (t.swizzled) {
+        first &= ~7;
+        last |= 7;
+    }
+    *from = l.data + size_t(first) * l.rowBytes;
+    *to = l.data + std::min(size_t(last + 1) * l.rowBytes, size_t(l.bytes));
+    return true;
 }
 
 bool SameBuffers(const Target& a, const Target& b)
@@ -1342,13 +1376,6 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         reported = true;
         return true;
     }
-    Bins& bins = GetBins();
-    bool binned = bins.threads > 1 && !DrawsInOnePiece(target);
-    // Whatever was binned for other buffers, or before a primitive drawn in
-    // one piece, is drawn first.
-    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
-        FlushBins(pixels);
-    const Target* state = binned ? KeepTarget(bins, e, target) : &target;
     if (layout.indexType == 0)
         e.vertexAddr += count * layout.size;
     else
@@ -1364,6 +1391,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     float cx = Float(e, kGeViewportCentreX) - float(e.reg[kGeOffsetX] & 0xFFFF) / 16.0f;
     float cy = Float(e, kGeViewportCentreY) - float(e.reg[kGeOffsetY] & 0xFFFF) / 16.0f;
     float cz = Float(e, kGeViewportCentreZ);
+
+    Bins& bins = GetBins();
+    bool binned = false;
+    const Target* state = &target;
 
     auto decode = [&](uint32_t index) {
         const uint8_t* p = vertices + size_t(index) * layout.size;
@@ -1476,6 +1507,56 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
+
+    binned = bins.threads > 1 && !DrawsInOnePiece(target);
+    if (bins.threads > 1 && !binned && target.texture.enabled && !target.clearMode) {
+        // A texture in the same memory as the buffers (the frame-end pass
+        // reads the render target beside the display buffer): whether the
+        // rows the texture coordinates reach are in them.
+        int32_t first = 1 << 30, last = -(1 << 30);
+        if (primitive == kGePrimSprites && layout.through) {
+            // Sprites sample at pixel centres only, rows in order: the first
+            // and last drawn rows give the exact range.
+            for (uint32_t i = 0; i + 1 < count; i += 2) {
+                ScreenVertex a = project(decode(vertexIndex(i))), b = project(decode(vertexIndex(i + 1)));
+                Box box;
+                if (!SpriteBounds(target, a, b, &box))
+                    continue;
+                float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+                float vT = a.y <= b.y ? a.v : b.v, vB = a.y <= b.y ? b.v : a.v;
+                float dv = (vB - vT) / (bottom - top);
+                float v0 = vT + (float(box.y0) + 0.5f - top) * dv, v1 = vT + (float(box.y1) + 0.5f - top) * dv;
+                // Bilinear filtering takes the rows of v - 0.5 and the one below.
+                first = std::min(first, FloorInt(std::min(v0, v1) - 0.5f));
+                last = std::max(last, FloorInt(std::max(v0, v1) - 0.5f) + 1);
+            }
+        } else {
+            // Interpolation stays inside the vertices' range, up to rounding.
+            float vMin = kMaxCoordinate, vMax = -kMaxCoordinate;
+            for (uint32_t i = 0; i < maxIndex; ++i) {
+                float uv[2] = {0, 0};
+                if (layout.texType != 0)
+                    ReadElements(vertices + size_t(i) * layout.size + layout.texOff, layout.texType, 2, false,
+                                 layout.through, uv);
+                float v = layout.through ? uv[1] : (uv[1] * scaleV + offV) * texH;
+                vMin = std::min(vMin, v);
+                vMax = std::max(vMax, v);
+            }
+            first = FloorInt(vMin) - 2;
+            last = FloorInt(vMax) + 2;
+        }
+        const uint8_t *from = nullptr, *to = nullptr;
+        if (first > last)
+            binned = true;  // nothing is sampled
+        else if (SampledRows(target.texture, first, last, &from, &to))
+            binned = !DrawsInOnePiece(target, from, to);
+    }
+    // Whatever was binned for other buffers, or before a primitive drawn in
+    // one piece, is drawn first.
+    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
+        FlushBins(pixels);
+    if (binned)
+        state = KeepTarget(bins, e, target);
 
     switch (primitive) {
     case kGePrimTriangles:
