@@ -3,13 +3,14 @@
 #              writing the last frame to build/screenshot.png
 #   make test  installs what is missing, checks the code format, builds the check build and runs the test suite
 #   make format  formats every source file with the root .clang-format
+#   make tsan  ThreadSanitizer build: the graphics tests and a headless run of the sample disc (by hand)
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
 PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
 FRAMES ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-check format format-check clean
+.PHONY: run test tsan deps build build-check format format-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -33,6 +34,14 @@ build-check: deps
 
 test: format-check build-check
 	ctest --preset check
+
+# ThreadSanitizer: the graphics tests and a headless run of the sample disc (by hand, not in CI).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/src/host/lumitara --headless --virtual-clock --frames $(FRAMES) \
+	  --screenshot-at $(FRAMES):build/tsan/screenshot.png
 
 FORMAT_FILES = $(shell find src tests tools bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 
