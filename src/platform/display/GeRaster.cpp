@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The rasterizer: vertex decoding, transform and lighting, clipping against
 // w, and per-pixel texturing, tests, blending, dithering and buffer writes.
 //
@@ -273,6 +277,22 @@ Colour Sample(const Texture& t, float u, float v)
     int32_t tx = FloorInt(fu), ty = FloorInt(fv);
     float ax = fu - float(tx), ay = fv - float(ty);
     int32_t col0 = WrapU(t, tx), col1 = WrapU(t, tx + 1), row0 = WrapV(t, ty), row1 = WrapV(t, ty + 1);
+#if defined(__SSE2__)
+    // The four channels side by side: the same operations in the same order
+    // on each lane, so the same values as the scalar mix below.
+    auto unpack = [](uint32_t c) {
+        __m128i zero = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c)), zero), zero));
+    };
+    __m128 c00 = unpack(FetchAt(t, col0, row0)), c10 = unpack(FetchAt(t, col1, row0));
+    __m128 c01 = unpack(FetchAt(t, col0, row1)), c11 = unpack(FetchAt(t, col1, row1));
+    __m128 wx = _mm_set1_ps(ax), wx1 = _mm_set1_ps(1 - ax), wy = _mm_set1_ps(ay), wy1 = _mm_set1_ps(1 - ay);
+    __m128 upper = _mm_add_ps(_mm_mul_ps(c00, wx1), _mm_mul_ps(c10, wx));
+    __m128 lower = _mm_add_ps(_mm_mul_ps(c01, wx1), _mm_mul_ps(c11, wx));
+    alignas(16) float mixed[4];
+    _mm_store_ps(mixed, _mm_add_ps(_mm_mul_ps(upper, wy1), _mm_mul_ps(lower, wy)));
+    return {mixed[0], mixed[1], mixed[2], mixed[3]};
+#else
     Colour c00 = Unpack8888(FetchAt(t, col0, row0)), c10 = Unpack8888(FetchAt(t, col1, row0));
     Colour c01 = Unpack8888(FetchAt(t, col0, row1)), c11 = Unpack8888(FetchAt(t, col1, row1));
     auto mix = [&](float a, float b, float c, float d) {
@@ -280,6 +300,7 @@ Colour Sample(const Texture& t, float u, float v)
     };
     return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
             mix(c00.a, c10.a, c01.a, c11.a)};
+#endif
 }
 
 // Whether a primitive's level of detail changes anything.
@@ -489,9 +510,9 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
     uint32_t oldRgba = 0;
     if (t.blend || t.format != kGePixel5650)
         oldRgba = ToRgba(t.format, wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel));
-    Colour d = Unpack8888(oldRgba);
     Colour out = c;
     if (t.blend) {
+        Colour d = Unpack8888(oldRgba);
         float sf[3], df[3];
         BlendFactor(t.blendSrc, true, c, d, t.srcFix, sf);
         BlendFactor(t.blendDst, false, c, d, t.dstFix, df);
@@ -530,7 +551,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
         return uint32_t(i < 0 ? 0 : i > 255 ? 255 : i);
     };
     // The alpha channel holds the stencil: drawing leaves it alone.
-    uint32_t value = PackPixel(t.format, channel(out.r), channel(out.g), channel(out.b), uint32_t(d.a));
+    uint32_t value = PackPixel(t.format, channel(out.r), channel(out.g), channel(out.b), oldRgba >> 24);
     if (wide)
         std::memcpy(pixel, &value, 4);
     else {
@@ -827,8 +848,22 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
         uint16_t z = DepthValue(b.z);
         uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
                                    uint32_t(Clamp255(col.b)), uint32_t(Clamp255(col.a)));
+        // 8-8-8-8 without the stencil: the colour bytes change and alpha stays
+        // (or nothing changes when only depth is cleared), as a fragment does.
+        bool keepAlpha = aligned && !whole && (t.clearWhat & 2) == 0 && t.format == kGePixel8888;
+        uint32_t rgb = (t.clearWhat & 1) ? uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 : 0;
         for (int32_t y = fromY; y <= toY; ++y) {
-            if (whole) {
+            if (keepAlpha) {
+                if (t.clearWhat & 1) {
+                    auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);
+                    for (int32_t x = fromX; x <= toX; ++x)
+                        row[x] = rgb | (row[x] & 0xFF000000u);
+                }
+                if ((t.clearWhat & 4) && t.depth != nullptr) {
+                    auto* depthRow = reinterpret_cast<uint16_t*>(t.depth + size_t(y) * uint32_t(t.depthStride) * 2);
+                    std::fill(depthRow + fromX, depthRow + toX + 1, z);
+                }
+            } else if (whole) {
                 // Colour and stencil together: one value for the whole row.
                 if (t.format == kGePixel8888) {
                     auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);

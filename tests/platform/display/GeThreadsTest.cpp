@@ -205,6 +205,13 @@ protected:
         GuDisable(kGuLighting);
         GuDisable(kGuFog);
 
+        // The depth cleared again, then colour without the stencil on a part.
+        GuClearDepth(30000);
+        GuClear(kGuClearDepth);
+        GuScissor(20, 10, 70, 50);
+        GuClearColor(0x00405060);
+        GuClear(kGuClearColour | kGuClearDepth);
+        GuScissor(3, 5, 93, 61);
         // Sprites blended over it with the alpha test, sampling the picture.
         GuEnable(kGuBlend);
         GuBlendFunc(0, 2, 3, 0, 0);
