@@ -3,17 +3,25 @@
 #              writing the last frame to build/screenshot.png
 #   make test  installs what is missing, checks the code format, builds the check build and runs the test suite
 #   make format  formats every source file with the root .clang-format
+#   make fuzz  builds the fuzz targets (clang, libFuzzer) and runs each for FUZZ_SECONDS (default 60),
+#              printing one line a target; FUZZ_TARGETS (a regular expression) picks targets,
+#              FUZZ_JOBS runs that many at once
 #   make tsan  ThreadSanitizer build: the graphics tests and a headless run of the sample disc (by hand)
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
 PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+# Only `make fuzz` needs the clang compiler and its fuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 FRAMES ?= 300
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_JOBS ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan deps build build-check format format-check clean
+.PHONY: run test tsan deps fuzz-deps build build-check build-fuzz fuzz format format-check clean
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then apt-get update && apt-get install -y --no-install-recommends $$missing; \
@@ -42,6 +50,16 @@ tsan: deps
 	ctest --preset tsan
 	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/src/host/lumitara --headless --virtual-clock --frames $(FRAMES) \
 	  --screenshot-at $(FRAMES):build/tsan/screenshot.png
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+
+build-fuzz: fuzz-deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	fuzz/RunFuzzers.sh build/fuzz/fuzz/fuzzers.txt $(FUZZ_SECONDS) build/fuzz/runs "$(FUZZ_TARGETS)" $(FUZZ_JOBS)
 
 FORMAT_FILES = $(shell find src tests tools bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 

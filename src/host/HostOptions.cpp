@@ -101,6 +101,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.dumps.push_back({std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))});
+        } else if (name == "--dump-save") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--dump-save needs FRAME:FILE";
+                return false;
+            }
+            options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -154,5 +164,7 @@ std::string HostUsage(const char* program)
            "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
            "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
+           "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
+           "                         repeatable\n"
            "  --help                 this text\n";
 }

@@ -29,6 +29,12 @@ struct HostOptions
         std::string hostPath;
     };
     std::vector<Dump> dumps;
+    struct SaveDump
+    {
+        uint64_t frame;  // the game data's save image after this frame
+        std::string path;
+    };
+    std::vector<SaveDump> saveDumps;
     std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
     bool help = false;
 };

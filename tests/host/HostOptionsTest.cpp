@@ -34,6 +34,8 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "--screenshot-at=30:b.png",
                        "--dump-file",
                        "game:/font/jis2ucs.bin:/tmp/out:x",
+                       "--dump-save",
+                       "10:save.bin",
                        "--ge-threads",
                        "3"},
                       options, error))
@@ -53,6 +55,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     // The last colon separates: the host path may not hold one, the game path must.
     EXPECT_EQ(options.dumps[0].gamePath, "game:/font/jis2ucs.bin:/tmp/out");
     EXPECT_EQ(options.dumps[0].hostPath, "x");
+    ASSERT_EQ(options.saveDumps.size(), 1u);
+    EXPECT_EQ(options.saveDumps[0].frame, 10u);
+    EXPECT_EQ(options.saveDumps[0].path, "save.bin");
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_FALSE(options.help);
 }
@@ -93,6 +98,9 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
         {{"--dump-file", "a.bin:out"}, "--dump-file needs GAMEPATH:FILE"},
         {{"--dump-file", "game:/a.bin:"}, "--dump-file needs GAMEPATH:FILE"},
+        {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };
