@@ -1,0 +1,1 @@
+set(Menu2DLayerTest_DEPS platform_display tool_image)
