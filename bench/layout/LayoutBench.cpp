@@ -1,6 +1,8 @@
-// Per-frame cost of the layout engine: one dialog of 200 items, each moved,
-// scaled, tinted and turned by its own looping animation started by the
-// dialog's primary schedule. The frame budget is 1/30 s.
+// Per-frame cost of the layout engine against the frame budget of 1/30 s:
+// one dialog of 200 items, each moved, scaled, tinted and turned by its own
+// looping animation started by the dialog's primary schedule; and 1,000
+// menu primitives recorded through the 2D layer and run by the software
+// engine.
 #include "BenchSupport.h"
 #include "drb/DrbWriter.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -9,6 +11,12 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutManager.h"
+#include "graphics/GeStateCache.h"
+#include "menu/Menu2DLayer.h"
+#include "platform/display/GeCommands.h"
+#include "platform/display/GeExecute.h"
+#include "platform/display/GeList.h"
+#include "platform/display/GeMemory.h"
 
 #include <cstring>
 #include <string>
@@ -136,6 +144,46 @@ void BM_UpdateAndEvaluate200AnimatedItems(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdateAndEvaluate200AnimatedItems)->Unit(benchmark::kMicrosecond);
+
+// 1,000 rectangles of 24 × 16 over the screen, a quarter of them outlines
+// and half of them with corner colours, alpha blended, recorded by the layer
+// and drawn into an 8-8-8-8 target.
+void BM_Record1000PrimitivesAndRun(benchmark::State& state)
+{
+    constexpr uint32_t kListBytes = 0x40000;
+    static uint32_t* list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kListBytes, 64));
+    CMenu2DLayer layer;
+    uint32_t primitives = 0;
+    for (auto _ : state) {
+        plat::GuInit();
+        plat::GuStart(plat::kGeContextDirect, list, kListBytes);
+        plat::GuDrawBuffer(plat::kGePixel8888, 0, 512);
+        plat::GuDispBuffer(480, 272, 0, 512);
+        plat::GuOffset(2048 - 240, 2048 - 136);
+        plat::GuViewport(2048, 2048, 480, 272);
+        plat::GuScissor(0, 0, 480, 272);
+        plat::GuEnable(plat::kGuScissorTest);
+        ResetGeState();
+        layer.Begin();
+        for (int i = 0; i < 1000; ++i) {
+            const float x = static_cast<float>((i * 37) % 456), y = static_cast<float>((i * 11) % 256);
+            const float rect[4] = {x, y, x + 24, y + 16};
+            const uint32_t colour = 0x80000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFF);
+            if (i % 4 == 0)
+                layer.DrawFrame(rect, colour, 2);
+            else if (i % 2 == 0)
+                layer.FillGouraudRect(rect, {colour, 0xFFFFFFFFu, colour, 0xFF000000u});
+            else
+                layer.FillRect(rect, colour);
+        }
+        layer.End();
+        plat::GuFinish();
+        primitives = plat::GeGetStats().primitives;
+    }
+    state.counters["primitives"] = primitives;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Record1000PrimitivesAndRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
