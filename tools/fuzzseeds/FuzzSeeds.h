@@ -34,5 +34,14 @@ std::vector<NamedSeed> ParamSeeds(const Args& args);
 // compressed, plus overlapping and unsorted groups.
 std::vector<NamedSeed> FmgSeeds(const Args& args);
 std::vector<NamedSeed> ZipFmgSeeds(const Args& args);
+// Motions of every key format and node size, plus those of the readable
+// sources given (data/disc/model/chr/*/*.ani.txt).
+std::vector<NamedSeed> AniSeeds(const Args& args);
+// Event files: groups, redirects, events without parameters, plus those of
+// the readable sources given (*.tae.txt).
+std::vector<NamedSeed> TaeSeeds(const Args& args);
+// Animation binders of resident and compressed motions and events, packed
+// from the readable sources given as the sample disc packs them.
+std::vector<NamedSeed> AniBndSeeds(const Args& args);
 
 }  // namespace fuzzseeds

@@ -14,10 +14,9 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"pack", fuzzseeds::PackSeeds},
-    {"param", fuzzseeds::ParamSeeds},
-    {"fmg", fuzzseeds::FmgSeeds},
-    {"zipfmg", fuzzseeds::ZipFmgSeeds},
+    {"pack", fuzzseeds::PackSeeds},     {"param", fuzzseeds::ParamSeeds}, {"fmg", fuzzseeds::FmgSeeds},
+    {"zipfmg", fuzzseeds::ZipFmgSeeds}, {"ani", fuzzseeds::AniSeeds},     {"tae", fuzzseeds::TaeSeeds},
+    {"anibnd", fuzzseeds::AniBndSeeds},
 };
 
 }  // namespace
