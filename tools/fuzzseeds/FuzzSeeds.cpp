@@ -5,6 +5,7 @@
 #include "param/ParamWriter.h"
 
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fuzzseeds {
@@ -70,6 +71,12 @@ std::string Stem(const std::string& path)
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 std::vector<NamedSeed> ParamSeeds(const Args& args)
@@ -133,6 +140,98 @@ std::vector<NamedSeed> MessageSeeds(const Args& args, bool compress)
 }  // namespace
 
 std::vector<NamedSeed> FmgSeeds(const Args& args) { return MessageSeeds(args, false); }
+
+std::vector<NamedSeed> TextSeeds(const Args& args)
+{
+    std::vector<NamedSeed> seeds;
+    for (const std::string& source : args) {
+        std::vector<fmg::Message> messages;
+        std::string error;
+        if (!fmg::ParseSource(ReadText(source), &messages, &error))
+            continue;
+        std::string sjis;
+        for (const fmg::Message& message : messages) {
+            sjis += message.text + "\n";
+            if (sjis.size() > 512)
+                break;
+        }
+        seeds.push_back({"sjis_" + Stem(source), Bytes(std::string(1, '\0') + sjis)});
+    }
+    seeds.push_back({"sjis_edges", Bytes(std::string("\0\x81\x40\x82\xa0\xea\xa4\xfc\xfc\x80\xa0\xfd\xff\x81", 15))});
+    // UTF-16 little-endian: kana, ASCII, a surrogate pair, a lone surrogate.
+    seeds.push_back(
+        {"utf16", {1, 0x42, 0x30, 0x44, 0x30, 'a', 0, 0x00, 0x30, 0x3d, 0xd8, 0x00, 0xde, 0x00, 0xdc, 0xe9, 0}});
+    seeds.push_back({"patch", {2, 0x21, 0x21, 0x42, 0x30, 0x43, 0x00, 0x00, 0x00, 0xa1, 0x21, 0xff, 0xff}});
+    seeds.push_back({"sizes", {3, 1, 2, 3, 4, 5, 6, 7}});
+    return seeds;
+}
+
+std::vector<NamedSeed> PathSeeds(const Args&)
+{
+    std::vector<NamedSeed> seeds;
+    const char* paths[] = {"game:/msg/Dialog.fmg",
+                           "Param/ResidentParam.bnd",
+                           "game:/a/b/../c/./d.txt",
+                           "host0:/x\\y\\..\\z.bin",
+                           "ms0:/PSP/SAVEDATA/../../..",
+                           "/..",
+                           "PSP_GAME/USRDIR/LUMITARA.BHD",
+                           "disc0:/PSP_GAME/USRDIR//./font/",
+                           "name.with.dots.",
+                           "\x83\\\x83\\file"};
+    uint8_t capacity = 0;
+    int index = 0;
+    for (const char* path : paths) {
+        std::string bytes(1, static_cast<char>(capacity));
+        bytes += path;
+        seeds.push_back({"path" + std::to_string(index++), Bytes(bytes)});
+        capacity = static_cast<uint8_t>(capacity + 13);
+    }
+    return seeds;
+}
+
+std::vector<NamedSeed> HostScriptSeeds(const Args& args)
+{
+    std::vector<NamedSeed> seeds;
+    for (const std::string& file : args)
+        seeds.push_back({Stem(file), Bytes(ReadText(file))});
+    seeds.push_back({"every_verb", Bytes("# every verb once\n"
+                                         "0 msinsert\n"
+                                         "1 press start cross up\n"
+                                         "2 release start\n"
+                                         "3 stick 0 255\n"
+                                         "4 nosample 3\n"
+                                         "5 suspend\n"
+                                         "6 standby\n"
+                                         "7 resume\n"
+                                         "8 msremove\n"
+                                         "9 eject 100\n"
+                                         "10 insert\n"
+                                         "11 screenshot shot.png\n"
+                                         "12\tpress\tl r  # tabs\n")});
+    return seeds;
+}
+
+std::vector<NamedSeed> HostOptionsSeeds(const Args&)
+{
+    const char* lines[] = {
+        "--headless|--frames|300|--disc=/d|--memstick|/ms|--script|s.txt|--virtual-clock=5000",
+        "--parent-keys|k.bin|--install-key|00112233445566778899aabbccddeeff|--screenshot-at|12:a.png",
+        "--screenshot-at=30:b.png|--dump-file|game:/font/jis2ucs.bin:/tmp/out",
+        "/my/disc|--virtual-clock|--help",
+        "--frames=18446744073709551615|--virtual-clock=-1|a|b",
+    };
+    std::vector<NamedSeed> seeds;
+    int index = 0;
+    for (const char* line : lines) {
+        std::string bytes = line;
+        for (char& c : bytes)
+            if (c == '|')
+                c = '\0';
+        seeds.push_back({"options" + std::to_string(index++), Bytes(bytes)});
+    }
+    return seeds;
+}
 
 std::vector<NamedSeed> ZipFmgSeeds(const Args& args) { return MessageSeeds(args, true); }
 

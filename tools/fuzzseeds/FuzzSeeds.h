@@ -35,4 +35,14 @@ std::vector<NamedSeed> ParamSeeds(const Args& args);
 std::vector<NamedSeed> FmgSeeds(const Args& args);
 std::vector<NamedSeed> ZipFmgSeeds(const Args& args);
 
+// Text cases (a case byte, then its input): Shift-JIS texts of the readable
+// message sources given, their UTF-16, table patches and table sizes.
+std::vector<NamedSeed> TextSeeds(const Args& args);
+// Paths as the game and the disc name them (an output capacity byte first).
+std::vector<NamedSeed> PathSeeds(const Args& args);
+// Host scripts: the files given, and one line of every verb.
+std::vector<NamedSeed> HostScriptSeeds(const Args& args);
+// Command lines, the arguments separated by NUL bytes.
+std::vector<NamedSeed> HostOptionsSeeds(const Args& args);
+
 }  // namespace fuzzseeds

@@ -18,6 +18,10 @@ const Kind kKinds[] = {
     {"param", fuzzseeds::ParamSeeds},
     {"fmg", fuzzseeds::FmgSeeds},
     {"zipfmg", fuzzseeds::ZipFmgSeeds},
+    {"text", fuzzseeds::TextSeeds},
+    {"path", fuzzseeds::PathSeeds},
+    {"hostscript", fuzzseeds::HostScriptSeeds},
+    {"hostoptions", fuzzseeds::HostOptionsSeeds},
 };
 
 }  // namespace
