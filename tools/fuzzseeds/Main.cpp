@@ -22,6 +22,12 @@ const Kind kKinds[] = {
     {"path", fuzzseeds::PathSeeds},
     {"hostscript", fuzzseeds::HostScriptSeeds},
     {"hostoptions", fuzzseeds::HostOptionsSeeds},
+    {"resident", fuzzseeds::ResidentSeeds},
+    {"archive", fuzzseeds::ArchiveSeeds},
+    {"discfolder", fuzzseeds::DiscFolderSeeds},
+    {"loadsink", fuzzseeds::LoadSinkSeeds},
+    {"saveimage", fuzzseeds::SaveImageSeeds},
+    {"ge", fuzzseeds::GeSeeds},
 };
 
 }  // namespace
