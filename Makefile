@@ -8,7 +8,7 @@
 #              FUZZ_JOBS runs that many at once
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
 # Only `make fuzz` needs the clang compiler and its fuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FRAMES ?= 300

@@ -17,6 +17,7 @@
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/RenderManager.h"
@@ -38,6 +39,15 @@ namespace {
 uint64_t s_lastKeepAliveMicros = 0;
 
 void IgnoreExit(int32_t, uint32_t, void*) {}
+
+// The fade set's hold on the pad.
+CPadInputBlock& FadePadBlock()
+{
+    static CPadInputBlock block;
+    return block;
+}
+void TakeFadePad() { FadePadBlock().Block(); }
+void ReleaseFadePad() { FadePadBlock().Unblock(); }
 
 void RegisterMaterialParamNames()
 {
@@ -67,6 +77,8 @@ bool IsUpdateAllowedByPowerState()
     const int32_t state = GetSystemCallbacks().GetPowerState();
     return state == kPowerStateNormal || state == kPowerStateStandby || state == kPowerStateSuspending;
 }
+
+void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
 
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
@@ -126,6 +138,7 @@ void GameAppInitialize(CGameApp& app)
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
+    InstallFadePadHooks();
     g_graphicsSystem.Initialize();
 
     CUiSystem::Create();

@@ -66,6 +66,10 @@ void LoadingKeepAlive();
 // resuming (and for any other value).
 bool IsUpdateAllowedByPowerState();
 
+// Lets the screen fades hold the pad focus's input back through one
+// CPadInputBlock (graphics reaches the focus only through these hooks).
+void InstallFadePadHooks();
+
 // Sets the character the text conversions write for one they cannot convert;
 // returns the previous one.
 uint16_t SetTextReplacementChar(uint16_t code);

@@ -3,6 +3,8 @@
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 namespace {
@@ -31,7 +33,7 @@ void BindHeap(z_stream& stream, CHeap* heap)
 
 }  // namespace
 
-CInflateStream::CInflateStream() { std::memset(&m_stream, 0, sizeof(m_stream)); }
+CInflateStream::CInflateStream() = default;
 
 CInflateStream::~CInflateStream() { End(); }
 
@@ -44,8 +46,11 @@ bool CInflateStream::Init(uint8_t* output, int32_t capacity, CHeap* heap)
         heap = GetHeap(kHeapTemporary);
     if (heap == nullptr)
         return false;
-    BindHeap(m_stream, heap);
-    if (inflateInit(&m_stream) != Z_OK)
+    plat::InflateAllocator allocator;
+    allocator.allocate = [](void* opaque, uint32_t bytes) { return static_cast<CHeap*>(opaque)->Alloc(bytes); };
+    allocator.release = [](void* opaque, void* block) { static_cast<CHeap*>(opaque)->Free(block); };
+    allocator.opaque = heap;
+    if (!m_stream.Init(output, static_cast<uint32_t>(capacity), allocator))
         return false;
     m_heap = heap;
     m_outputStart = output;
@@ -62,39 +67,21 @@ int32_t CInflateStream::Inflate(const uint8_t* input, int32_t length)
     if (input == nullptr || length <= 0)
         return -1;
     if (!m_open)
-        return Z_STREAM_ERROR;
+        return plat::kInflateStreamError;
     if (m_ended)
         return 0;
-    m_stream.next_in = const_cast<Bytef*>(input);
-    m_stream.avail_in = static_cast<uInt>(length);
-    m_stream.next_out = m_cursor;
-    m_stream.avail_out = static_cast<uInt>(m_remaining);
-    int32_t result = Z_OK;
-    while (m_stream.avail_in > 0 && !m_ended) {
-        // Output full with input left: finishing reports the buffer error,
-        // unless all that is left is the stream's trailer.
-        int status = inflate(&m_stream, m_stream.avail_out == 0 ? Z_FINISH : Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
-            m_ended = true;
-        } else if (status == Z_NEED_DICT) {
-            result = Z_DATA_ERROR;
-            break;
-        } else if (status < 0) {
-            result = status;
-            break;
-        }
+    int32_t produced = m_stream.Inflate(input, static_cast<uint32_t>(length));
+    m_ended = m_stream.HasEnded();
+    if (produced > 0) {
+        m_cursor += produced;
+        m_remaining -= produced;
     }
-    int32_t produced = m_remaining - static_cast<int32_t>(m_stream.avail_out);
-    m_cursor += produced;
-    m_remaining -= produced;
-    return result < 0 ? result : produced;
+    return produced;
 }
 
 void CInflateStream::End()
 {
-    if (m_open)
-        inflateEnd(&m_stream);
-    std::memset(&m_stream, 0, sizeof(m_stream));
+    m_stream.End();
     m_open = false;
     m_outputStart = nullptr;
     m_cursor = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <zlib.h>
+#include "platform/inflate/Inflate.h"
 
 #include <cstdint>
 
 class CHeap;
 
 // Inflates a zlib stream (RFC 1950) straight into a caller's output, fed in
-// pieces. zlib's own allocations come from a heap.
+// pieces, through the platform's inflate. Its state memory comes from a heap.
 class CInflateStream
 {
 public:
@@ -20,7 +20,8 @@ public:
     // False for a null output, a capacity below 1 or when zlib cannot start.
     // heap null: the temporary heap.
     virtual bool Init(uint8_t* output, int32_t capacity, CHeap* heap);
-    // Bytes produced by this call, zlib's negative error, or -1 for no input.
+    // Bytes produced by this call, zlib's negative error (as zlib numbers
+    // them, whichever decoder runs), or -1 for no input.
     // Input after the end of the stream is ignored; output that does not fit
     // gives zlib's buffer error.
     virtual int32_t Inflate(const uint8_t* input, int32_t length);
@@ -33,7 +34,7 @@ private:
     int32_t m_capacity = 0;
     int32_t m_remaining = 0;
     uint8_t* m_cursor = nullptr;
-    z_stream m_stream;
+    plat::InflateStream m_stream;
     CHeap* m_heap = nullptr;
     bool m_open = false;
     bool m_ended = false;

@@ -188,29 +188,38 @@ bool CGameData::EnterSharedPlay()
     InitVillage(1);
     m_sessionBlock = NewInHeap<CSessionBlock>(kHeapGameResource);
     complete = complete && m_sessionBlock != nullptr && m_sessionBlock->CreateSlotTable();
+    if (!complete) {
+        ReleaseSharedPlayBlocks();
+        return false;
+    }
     m_currentVillage = 1;
-    if (m_villages[1] != nullptr)
-        m_villages[1]->Clear();
-    return complete;
+    m_villages[1]->Clear();
+    return true;
 }
 
 void CGameData::LeaveSharedPlay()
 {
     if (m_sessionBlock == nullptr)
         return;
+    ReleaseSharedPlayBlocks();
+    m_playerIndex = 0;
+    m_currentVillage = 0;
+}
+
+void CGameData::ReleaseSharedPlayBlocks()
+{
     for (int32_t slot = 1; slot < kProfileCount; ++slot)
         ShutdownProfile(slot);
     ReleaseVillage(1);
     DeleteInHeap(m_sessionBlock);
     m_sessionBlock = nullptr;
-    m_playerIndex = 0;
-    m_currentVillage = 0;
 }
 
 bool CGameData::OpenVillageCopy()
 {
     if (m_sessionBlock != nullptr || m_villages[1] != nullptr)
         return false;
+    const int32_t previousVillage = m_currentVillage;
     m_villages[1] = NewInHeap<CVillageData>(kHeapGameResource);
     InitVillage(1);
     m_sessionBlock = NewInHeap<CSessionBlock>(kHeapGameResource);
@@ -218,7 +227,11 @@ bool CGameData::OpenVillageCopy()
     m_currentVillage = 1;
     if (m_villages[1] != nullptr)
         m_villages[1]->Clear();
-    complete = CopyVillage(0, 1) && complete;
+    complete = complete && CopyVillage(0, 1);
+    if (!complete) {
+        ReleaseSharedPlayBlocks();
+        m_currentVillage = previousVillage;
+    }
     return complete;
 }
 

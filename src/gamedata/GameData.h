@@ -74,8 +74,9 @@ public:
 
     // Block 1, profiles 1-3 (booted, reset, imported cats in rows 1-3), the
     // session block with its slot table; current village 1; block 1 cleared.
-    // False, with nothing changed, when shared play is already open; false
-    // after a partial build when the heap runs out (LeaveSharedPlay undoes it).
+    // False, with nothing changed, when shared play is already open or when
+    // the heap runs out part way (what was built is given back, so shared
+    // play can be entered again later).
     bool EnterSharedPlay();
     // Nothing without a session block. Otherwise profiles 1-3 shut down and
     // deleted, block 1 released, the session block deleted, local player and
@@ -85,8 +86,8 @@ public:
     // Start of the celebration scene: block 1 as a copy of block 0 (through a
     // village image), a session block with its slot table, current village
     // 1; no profiles are added. LeaveSharedPlay discards the copy. False,
-    // nothing changed, while block 1 or a session block exists; false after a
-    // partial build when the heap runs out.
+    // nothing changed, while block 1 or a session block exists or when the
+    // heap runs out part way (what was built is given back).
     bool OpenVillageCopy();
     // Block 0 copied into block 1 through a village image. False without
     // both blocks or a heap buffer.
@@ -187,6 +188,8 @@ public:
 
 private:
     void ShutdownProfile(int32_t slot);
+    // Profiles 1-3, block 1 and the session block, whichever exist.
+    void ReleaseSharedPlayBlocks();
     bool CopyVillage(int32_t from, int32_t to);
 
     SaveImageHeader m_header;

@@ -1,24 +1,31 @@
 #include "gamedata/VillageData.h"
 
-#include <cstring>
+#include "foundation/util/LittleEndian.h"
+
+namespace {
+
+constexpr uint32_t kDayCounterOffset = 0;
+constexpr uint32_t kPhaseOffset = 2;
+
+}  // namespace
 
 void CVillageData::Clear()
 {
-    m_core.Clear();
+    CVillageCore::Clear();
     m_progress.Clear();
     m_culture.Clear();
 }
 
 void CVillageData::WriteSave(SaveDest destination) const
 {
-    m_core.Write(destination.subspan<kCoreOffset, kCoreSaveSize>());
+    CVillageCore::WriteSave(destination.subspan<kCoreOffset, kCoreSaveSize>());
     m_progress.Write(destination.subspan<kProgressOffset, kProgressSaveSize>());
     m_culture.WriteSave(destination.subspan<kCultureOffset, CVillageCultureRecord::kSaveSize>());
 }
 
 void CVillageData::ReadSave(SaveSource source)
 {
-    m_core.Read(source.subspan<kCoreOffset, kCoreSaveSize>());
+    CVillageCore::ReadSave(source.subspan<kCoreOffset, kCoreSaveSize>());
     m_progress.Read(source.subspan<kProgressOffset, kProgressSaveSize>());
     m_culture.ReadSave(source.subspan<kCultureOffset, CVillageCultureRecord::kSaveSize>());
 }
@@ -26,5 +33,14 @@ void CVillageData::ReadSave(SaveSource source)
 void CVillageData::CopyCoreHeadFrom(const CVillageData& other)
 {
     if (&other != this)
-        std::memcpy(m_core.Bytes().data(), other.m_core.Bytes().data(), kCoreHeadSize);
+        CopyVisitedMapsFrom(other);
 }
+
+bool CVillageData::IsValidSaved(SaveSource source)
+{
+    return CVillageCore::IsValidSaved(source.subspan<kCoreOffset, kCoreSaveSize>());
+}
+
+int32_t CVillageData::GetDayCounter() const { return LoadLe16(m_progress.Bytes().data() + kDayCounterOffset); }
+
+int32_t CVillageData::GetPhase() const { return m_progress.Bytes()[kPhaseOffset]; }

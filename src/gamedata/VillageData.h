@@ -1,22 +1,22 @@
 #pragma once
 
 #include "gamedata/SavedBytes.h"
+#include "gamedata/VillageCore.h"
 #include "gamedata/records/VillageCultureRecord.h"
 
 #include <cstdint>
 #include <span>
 
-// One whole village: its core (name, stage, the 300 cats, the ten
-// facilities, the village records), its progress (calendar and flags) and
-// its culture record. Until their fields are built the core and the progress
-// keep their save forms as last read, so a save passes through unchanged.
+// One whole village: its core (cats, facilities, village records, keyed
+// maps), its progress (calendar and flags) and its culture record. Until its
+// fields are built the progress keeps its save form as last read.
 //
 // Save form (111,428 bytes): core form (84,228) at 0, progress form (27,168)
 // at 84,228, culture record form (32) at 111,396.
-class CVillageData
+class CVillageData : public CVillageCore
 {
 public:
-    static constexpr uint32_t kCoreSaveSize = 84228;
+    static constexpr uint32_t kCoreSaveSize = CVillageCore::kSaveSize;
     static constexpr uint32_t kCoreHeadSize = 64;  // the visited maps
     static constexpr uint32_t kProgressSaveSize = 27168;
     static constexpr uint32_t kCoreOffset = 0;
@@ -33,22 +33,25 @@ public:
     // Init hooks of the block's records (CGameData::InitVillage).
     void Init() {}
     // Release hooks, before the block is destroyed (CGameData::ReleaseVillage).
-    void Release() {}
+    void Release() { CVillageCore::Release(); }
     // The clear hooks: the block's new-game state.
     void Clear();
 
     void WriteSave(SaveDest destination) const;
     void ReadSave(SaveSource source);
-    // Copies the first 64 bytes of other's core (the visited maps) over this
-    // block's: the one part of the host's own village that shared play keeps.
+    // Copies other's visited maps over this block's: the one part of the
+    // host's own village that shared play keeps.
     void CopyCoreHeadFrom(const CVillageData& other);
 
-    // Range checks of a received village's save form; nothing to check until
-    // the records keep their fields.
-    static bool IsValidSaved(SaveSource) { return true; }
+    // Range checks of a received village's save form (the core's; the
+    // progress and culture forms are not checked).
+    static bool IsValidSaved(SaveSource source);
+
+    // The progress's day counter (u16 at 0) and time-of-day phase (u8 at 2).
+    int32_t GetDayCounter() const;
+    int32_t GetPhase() const;
 
 private:
-    CSavedBytes<kCoreSaveSize> m_core;
     CSavedBytes<kProgressSaveSize> m_progress;
     CVillageCultureRecord m_culture;
 };

@@ -4,36 +4,43 @@
 
 namespace {
 
+void* Refuse(size_t) { return nullptr; }
+void Ignore(void*) {}
+
 struct AllocClass
 {
-    GraphicsAllocFunction alloc = std::malloc;
-    GraphicsReleaseFunction release = std::free;
+    GraphicsAllocFunction alloc;
+    GraphicsReleaseFunction release;
 };
 
-AllocClass s_classes[kGraphicsAllocClassCount];
+constexpr AllocClass kDefaults[kGraphicsAllocClassCount] = {
+    {std::malloc, std::free},
+    {Refuse, Ignore},
+    {Refuse, Ignore},
+};
 
-void Install(AllocClass& target, GraphicsAllocFunction alloc, GraphicsReleaseFunction release)
+AllocClass s_classes[kGraphicsAllocClassCount] = {kDefaults[0], kDefaults[1], kDefaults[2]};
+
+void Install(int allocClass, GraphicsAllocFunction alloc, GraphicsReleaseFunction release)
 {
-    target.alloc = alloc != nullptr ? alloc : std::malloc;
-    target.release = release != nullptr ? release : std::free;
+    AllocClass& target = s_classes[allocClass];
+    target.alloc = alloc != nullptr ? alloc : kDefaults[allocClass].alloc;
+    target.release = release != nullptr ? release : kDefaults[allocClass].release;
 }
 
 }  // namespace
 
 void SetGraphicsAllocators(GraphicsAllocFunction alloc, GraphicsReleaseFunction release)
 {
-    for (AllocClass& target : s_classes)
-        Install(target, alloc, release);
+    Install(0, alloc, release);
+    Install(1, alloc, release);
 }
 
-void SetGraphicsAllocator1(GraphicsAllocFunction alloc, GraphicsReleaseFunction release)
-{
-    Install(s_classes[1], alloc, release);
-}
+void SetGraphicsAllocator1(GraphicsAllocFunction alloc, GraphicsReleaseFunction release) { Install(1, alloc, release); }
 
 void* GraphicsAllocate(int allocClass, size_t size)
 {
-    if (allocClass < 0 || allocClass >= kGraphicsAllocClassCount)
+    if (size == 0 || allocClass < 0 || allocClass >= kGraphicsAllocClassCount)
         return nullptr;
     return s_classes[allocClass].alloc(size);
 }

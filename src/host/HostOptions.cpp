@@ -1,6 +1,7 @@
 #include "host/HostOptions.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -75,6 +76,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.virtualClock = start;
+        } else if (name == "--ge-threads") {
+            if (!value(v))
+                return false;
+            uint64_t threads = 0;
+            if (!ParseCount(v, threads) || threads == 0 || threads > kMaxGeThreads) {
+                error = "--ge-threads needs a whole number from 1 to " + std::to_string(kMaxGeThreads) + ", not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.geThreads = uint32_t(threads);
         } else if (name == "--parent-keys") {
             if (!value(v))
                 return false;
@@ -90,6 +101,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.dumps.push_back({std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))});
+        } else if (name == "--dump-save") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--dump-save needs FRAME:FILE";
+                return false;
+            }
+            options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -134,6 +155,8 @@ std::string HostUsage(const char* program)
            "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
            "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
            "                         microseconds (default 1000000)\n"
+           "  --ge-threads N         threads drawing the software graphics engine's tiles (default:\n"
+           "                         the machine's cores); 1 draws on the game's thread alone\n"
            "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
@@ -141,5 +164,7 @@ std::string HostUsage(const char* program)
            "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
            "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
+           "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
+           "                         repeatable\n"
            "  --help                 this text\n";
 }

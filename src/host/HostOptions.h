@@ -29,10 +29,18 @@ struct HostOptions
         std::string hostPath;
     };
     std::vector<Dump> dumps;
+    struct SaveDump
+    {
+        uint64_t frame;  // the game data's save image after this frame
+        std::string path;
+    };
+    std::vector<SaveDump> saveDumps;
+    std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
     bool help = false;
 };
 
 inline constexpr uint64_t kDefaultVirtualClockStart = 1000000;
+inline constexpr uint32_t kMaxGeThreads = 256;
 
 // Parses the command line (argv[0] is the program). False, with error set,
 // for an unknown option, a missing or bad value, or a second disc.

@@ -3,7 +3,10 @@
 #include "foundation/util/RandomGenerator.h"
 #include "fs/FileSync.h"
 #include "fs/IndexedHeapBuffer.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SaveImage.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
@@ -15,9 +18,11 @@
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #ifndef LUMITARA_SAMPLE_DISC
@@ -54,6 +59,28 @@ void DumpFiles()
         if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
             std::fprintf(stderr, "lumitara: %s\n", error.c_str());
         std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
+    }
+}
+
+// Writes the save image of the game data as the game would save it now
+// (nothing is written while there is no game data).
+void DumpSaves(uint64_t framesDone)
+{
+    for (const HostOptions::SaveDump& dump : s_run.options.saveDumps) {
+        if (dump.frame != framesDone)
+            continue;
+        std::vector<uint8_t> image(SaveImageSize());
+        if (!SaveImageWrite(GetGameData(), image)) {
+            std::fprintf(stderr, "lumitara: frame %llu: no game data to save to %s\n",
+                         static_cast<unsigned long long>(framesDone), dump.path.c_str());
+            continue;
+        }
+        std::string error;
+        if (!plat::HostWriteFile(dump.path, image.data(), image.size(), error))
+            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+        else
+            std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
+                        static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
     }
 }
 
@@ -117,6 +144,7 @@ bool HostStart(const HostOptions& options, std::string& error)
             GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
     }
     plat::DisplaySetHeadless(options.headless);
+    plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
@@ -140,6 +168,7 @@ void HostOnFrame(uint64_t framesDone, void*)
     }
     if (framesDone == 1)
         DumpFiles();
+    DumpSaves(framesDone);
     if (options.frames && framesDone >= *options.frames) {
         std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
         plat::ExitGame(0);

@@ -14,8 +14,10 @@ uint32_t CheckParamImage(const uint8_t* image, uint32_t available)
     if ((size - kParamEntriesOffset) / kParamEntrySize < count)
         return 0;
     for (uint32_t i = 0; i < count; ++i) {
+        // A row may start at the very end: a row of no bytes reads nothing
+        // past the image.
         const uint32_t rowOffset = LoadLe32(image + kParamEntriesOffset + i * kParamEntrySize + 4);
-        if (rowOffset >= size)
+        if (rowOffset > size)
             return 0;
     }
     return size;
@@ -125,7 +127,7 @@ uint32_t CParamFile::GetRowId(int32_t index) const
 
 CParamRowView CParamFile::ViewOf(const uint8_t* row) const
 {
-    if (row == nullptr || m_image == nullptr || row < m_image || row >= m_image + m_size)
+    if (row == nullptr || m_image == nullptr || row < m_image || row > m_image + m_size)
         return {};
     return {row, static_cast<uint32_t>(m_size - static_cast<uint32_t>(row - m_image))};
 }

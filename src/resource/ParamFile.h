@@ -16,8 +16,9 @@ constexpr uint32_t kParamEntriesOffset = 64;
 constexpr uint32_t kParamEntrySize = 12;
 
 // The bytes of a PARAM image that can be read: the image's own size when the
-// header, the entry table and every row offset lie inside it and inside the
-// available bytes, else 0 (a malformed image).
+// header and the entry table lie inside it and inside the available bytes and
+// no row starts past its end (a row of no bytes may start at the end), else 0
+// (a malformed image).
 uint32_t CheckParamImage(const uint8_t* image, uint32_t available);
 
 // One parameter table over an image loaded into its own buffer or adopted from
@@ -61,7 +62,8 @@ public:
     uint32_t GetRowId(int32_t index) const;
 
     // The view of a row pointer answered by this table: up to the image's
-    // end. Empty for null or a pointer outside the image.
+    // end (no bytes for a row at the end). Invalid for null or a pointer
+    // outside the image.
     CParamRowView ViewOf(const uint8_t* row) const;
 
 private:

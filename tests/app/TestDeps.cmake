@@ -1,6 +1,7 @@
 set(DeviceMountsTest_DEPS tool_discarchive platform_umd)
 set(BootSequenceTest_DEPS tool_discarchive tool_param tool_binder tool_fmg platform_umd)
 set(MovieTaskTest_DEPS platform_pad)
+set(FadePadTest_DEPS platform_pad)
 
 # The game boots on the sample disc (resident tables, message files, game data,
 # title) and says nothing but its start-up line.

@@ -2,6 +2,7 @@
 
 #include "discarchive/DiscArchive.h"
 #include "fs/ArchiveDevice.h"
+#include "foundation/util/LittleEndian.h"
 #include "fs/DeviceKeys.h"
 #include "platform/host/ParentModule.h"
 #include "fs/IndexedHeapBuffer.h"
@@ -162,6 +163,41 @@ TEST_F(ArchiveDeviceTest, NamesIdsAndIndexesResolveToTheFilesFirstEntry)
     EXPECT_TRUE(GetFileManager().FileExists("game:\\a\\b\\c\\Deep.dat"));
     EXPECT_FALSE(GetFileManager().FileExists("game:/a/b/Deep.dat"));
     EXPECT_EQ(GetFileManager().GetFileSize("game:/a/b/../b/c/Deep.dat"), 2048 * 3 + 5);
+}
+
+// The archive takes the first folder record whose name matches without case,
+// so folders spelled "Msg" and "msg" on the host must become one record, or
+// the second one's files could never be found.
+TEST_F(ArchiveDeviceTest, FoldersDifferingOnlyInCaseAreOneFolderUnderTheFirstSpelling)
+{
+    std::vector<discarchive::ArchiveFile> files = {
+        {"Msg/a.fmg", 10, {Pattern(10, 1)}, false},
+        {"msg/b.fmg", 20, {Pattern(10, 2)}, false},
+        {"MSG/Sub/c.fmg", 30, {Pattern(10, 3)}, false},
+        {"msg/sub/d.fmg", 40, {Pattern(10, 4)}, false},
+    };
+    std::string error;
+    ASSERT_TRUE(discarchive::Build(files, {}, &m_archive, &error)) << error;
+    // One folder in the root, under the spelling of the lowest id.
+    ASSERT_EQ(LoadLe32(m_archive.names.data() + 16 + 12), 1u);
+    const uint32_t msg = LoadLe32(m_archive.names.data() + 16 + 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(m_archive.names.data() + LoadLe32(m_archive.names.data() + msg)), "Msg");
+    EXPECT_EQ(LoadLe32(m_archive.names.data() + msg + 12), 1u);  // one "Sub"
+    EXPECT_EQ(LoadLe32(m_archive.names.data() + msg + 16), 2u);  // a and b
+
+    CArchiveDevice* device = OpenAt("host", "host0:");
+    ASSERT_NE(device, nullptr);
+    const std::pair<const char*, int32_t> spellings[] = {
+        {"/Msg/a.fmg", 0},     {"/msg/a.fmg", 0},     {"/MSG/A.FMG", 0},     {"/Msg/b.fmg", 1},
+        {"/msg/b.fmg", 1},     {"/mSg/B.fmg", 1},     {"/MSG/Sub/c.fmg", 2}, {"/msg/sub/c.fmg", 2},
+        {"/Msg/SUB/C.FMG", 2}, {"/msg/sub/d.fmg", 3}, {"/MSG/Sub/d.fmg", 3}, {"\\Msg\\sUb\\d.fmg", 3},
+    };
+    for (const auto& [path, entry] : spellings) {
+        int32_t first = -1, pieces = -1;
+        EXPECT_TRUE(device->Lookup(path, &first, &pieces)) << path;
+        EXPECT_EQ(first, entry) << path;
+    }
+    EXPECT_EQ(Load("game:/MSG/SUB/D.FMG"), Pattern(10, 4));
 }
 
 TEST_F(ArchiveDeviceTest, PiecesSizesOffsetsAndCompression)

@@ -371,7 +371,7 @@ TEST_F(AsyncFileLoaderTest, NothingAdvancesWhileThePowerStateIsNotNormal)
 
 TEST_F(AsyncFileLoaderTest, DiscRequestsRotateUntilTheDriveIsReady)
 {
-    stdfs::create_directories(m_base / "disc");
+    stdfs::create_directories(m_base / "disc/PSP_GAME/USRDIR");
     WriteFile("disc/a.bin", Pattern(100, 1));
     WriteFile("disc/b.bin", Pattern(100, 2));
     ASSERT_TRUE(plat::UmdMountDisc((m_base / "disc").string()));  // in the drive, not activated

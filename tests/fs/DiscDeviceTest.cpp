@@ -132,7 +132,7 @@ TEST_F(DiscDeviceTest, DiscReadThatKeepsFailingEndsInsteadOfRetryingForEver)
     ASSERT_NE(Disc()->ReadAsync(buffer, "disc0:/PSP_GAME/USRDIR/large.bin", 0, -1, NewRecorder(&record), -1, 1), 0u);
     // The request now points past the end of the disc in the drive.
     stdfs::remove_all(m_base / "disc2");
-    WriteFile("disc2/PSP_GAME/x.bin", Pattern(10, 5));
+    WriteFile("disc2/PSP_GAME/USRDIR/x.bin", Pattern(10, 5));
     ASSERT_TRUE(plat::UmdMountDisc((m_base / "disc2").string()));
     EXPECT_LT(RunLoader(1000), 1000);
     EXPECT_EQ(record.calls, 1);

@@ -1,13 +1,16 @@
 #include "gamedata/GameData.h"
 
 #include "GameDataTestHeaps.h"
+#include "foundation/memory/HeapAlloc.h"
 #include "gamedata/SaveImage.h"
+#include "gamedata/VillageImage.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/records/SessionBlock.h"
 #include "gamedata/records/SessionSlotTable.h"
 #include "save/ImportedCatTable.h"
 #include "save/PlayerProfile.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -170,6 +173,105 @@ TEST_F(GameDataTest, LeavingSharedPlayWithoutASessionChangesNothing)
     EXPECT_NE(m_data->GetVillage(0), nullptr);
     EXPECT_NE(m_data->GetPlayerAt(0), nullptr);
 }
+
+// The game heap's cost of one block of that many bytes.
+uint32_t BlockCost(size_t bytes)
+{
+    CHeap* heap = GetHeap(kHeapGameResource);
+    const uint32_t before = heap->GetUsedSize();
+    void* block = AllocFromHeap(bytes, heap);
+    const uint32_t cost = heap->GetUsedSize() - before;
+    FreeToOwnerHeap(block);
+    return cost;
+}
+
+// Fills the game heap so that exactly room bytes stay free, in one block.
+void* LeaveRoom(uint32_t room)
+{
+    CHeap* heap = GetHeap(kHeapGameResource);
+    EXPECT_EQ(heap->GetLargestFree(), heap->GetFreeSize());
+    void* filler = heap->Alloc(heap->GetLargestFree() - room - 16);
+    EXPECT_NE(filler, nullptr);
+    EXPECT_EQ(heap->GetFreeSize(), room);
+    return filler;
+}
+
+// Shared play's blocks allocated in order, by their heap cost. A build that
+// runs out at any of them gives everything back, so shared play can be
+// entered later; with room for all of them the build goes through.
+struct PartialBuildCase
+{
+    const char* name;
+    bool (*open)(CGameData& data);
+    bool keepsLastBlock;  // the last block is still held once the build is done
+    std::vector<uint32_t> (*costs)();
+};
+
+void PrintTo(const PartialBuildCase& c, std::ostream* out) { *out << c.name; }
+
+class SharedPlayOutOfMemoryTest : public GameDataTest, public ::testing::WithParamInterface<PartialBuildCase>
+{};
+
+TEST_P(SharedPlayOutOfMemoryTest, FailureAtEveryStepLeavesNothingBehind)
+{
+    CHeap* heap = GameHeap();
+    const std::vector<uint32_t> costs = GetParam().costs();
+    uint32_t total = 0;
+    for (uint32_t cost : costs)
+        total += cost;
+    // The list is the whole build: nothing else is allocated on the way.
+    const uint32_t usedBefore = heap->GetUsedSize();
+    ASSERT_TRUE(GetParam().open(*m_data));
+    ASSERT_EQ(heap->GetUsedSize() - usedBefore, GetParam().keepsLastBlock ? total : total - costs.back());
+    m_data->LeaveSharedPlay();
+    ASSERT_EQ(heap->GetUsedSize(), usedBefore);
+
+    uint32_t room = 0;
+    for (size_t step = 0; step < costs.size(); ++step) {
+        SCOPED_TRACE(step);
+        void* filler = LeaveRoom(room + costs[step] - 16);
+        const uint32_t used = heap->GetUsedSize();
+        EXPECT_FALSE(GetParam().open(*m_data));
+        EXPECT_EQ(heap->GetUsedSize(), used);
+        EXPECT_EQ(m_data->GetSessionBlock(), nullptr);
+        EXPECT_EQ(m_data->GetVillage(1), nullptr);
+        EXPECT_EQ(m_data->GetCurrentVillageIndex(), 0);
+        for (uint32_t p = 1; p < 4; ++p) {
+            EXPECT_EQ(m_data->GetPlayerAt(p), nullptr);
+            EXPECT_EQ(m_data->GetImportedCatTable()->Get(static_cast<int32_t>(p), 0), nullptr);
+        }
+        FreeToOwnerHeap(filler);
+        room += costs[step];
+    }
+    void* filler = LeaveRoom(total);
+    EXPECT_TRUE(GetParam().open(*m_data));
+    m_data->LeaveSharedPlay();
+    FreeToOwnerHeap(filler);
+    EXPECT_TRUE(m_data->EnterSharedPlay());
+    m_data->LeaveSharedPlay();
+    EXPECT_EQ(heap->GetUsedSize(), usedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SharedPlayOutOfMemoryTest,
+    ::testing::Values(PartialBuildCase{"EnterSharedPlay", [](CGameData& data) { return data.EnterSharedPlay(); }, true,
+                                       [] {
+                                           const uint32_t profile = BlockCost(sizeof(CPlayerProfile));
+                                           return std::vector<uint32_t>{BlockCost(sizeof(CVillageData)),
+                                                                        profile,
+                                                                        profile,
+                                                                        profile,
+                                                                        BlockCost(sizeof(CSessionBlock)),
+                                                                        BlockCost(sizeof(CSessionSlotTable))};
+                                       }},
+                      // The copy goes through an image buffer, freed before the end.
+                      PartialBuildCase{"OpenVillageCopy", [](CGameData& data) { return data.OpenVillageCopy(); }, false,
+                                       [] {
+                                           return std::vector<uint32_t>{
+                                               BlockCost(sizeof(CVillageData)), BlockCost(sizeof(CSessionBlock)),
+                                               BlockCost(sizeof(CSessionSlotTable)), BlockCost(VillageImageSize())};
+                                       }}),
+    [](const ::testing::TestParamInfo<PartialBuildCase>& info) { return info.param.name; });
 
 TEST_F(GameDataTest, ClearAllInTheSecondVillageKeepsTheRootRecords)
 {

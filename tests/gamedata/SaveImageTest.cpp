@@ -2,6 +2,7 @@
 
 #include "GameDataTestHeaps.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "save/PlayerProfile.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr uint32_t kImageSize = 265116;
 constexpr uint32_t kTailOffset = 239532;
 constexpr uint32_t kVillageOffset = 9632;
+constexpr uint32_t kItemStorageOffset = 121060;
 
 uint32_t Word(const std::vector<uint8_t>& image, uint32_t offset)
 {
@@ -35,7 +37,10 @@ protected:
     void SetUp() override
     {
         GameDataTestHeaps::SetUp();
+        // Both new games draw their bonus facility from the same sequence.
+        GetRandomGenerator(kGameRandomGenerator).SetSeed(kSeed);
         m_first = MakeBooted();
+        GetRandomGenerator(kGameRandomGenerator).SetSeed(kSeed);
         m_second = MakeBooted();
         ASSERT_NE(m_first, nullptr);
         ASSERT_NE(m_second, nullptr);
@@ -87,6 +92,9 @@ protected:
         cat->SetTextField(CImportedCat::kTopFiveCompanions, "Ash, Birch");
     }
 
+    static constexpr int32_t kGameRandomGenerator = 7;
+    static constexpr uint32_t kSeed = 1234;
+
     CGameData* m_first = nullptr;
     CGameData* m_second = nullptr;
 };
@@ -134,6 +142,13 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
         image[offset] = static_cast<uint8_t>(offset * 131u + offset / 251u + 7u);
     for (uint32_t offset = kTailOffset; offset < kImageSize; ++offset)
         image[offset] = 0xEE;
+    // Records that keep fields rather than bytes take canonical content: the
+    // arrival list, the keyed maps and switch bytes, the item storage.
+    const std::vector<uint8_t> canonical = Write(m_first);
+    for (const auto& [from, to] : {std::pair{kVillageOffset + 128 + 57600, kVillageOffset + 128 + 57856},
+                                   std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
+                                   std::pair{kItemStorageOffset, kItemStorageOffset + 8616}})
+        std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
 
     ASSERT_EQ(SaveImageRead(m_second, image), kSaveImageApplied);
     const CPlayerProfile& profile = *m_second->GetPlayerAt(0);
@@ -199,6 +214,7 @@ TEST_F(SaveImageTest, TwoSavesOfOneStateAreIdenticalWhileTheClocksRun)
     plat::AdvanceVirtualClock(5'000'000);
     EXPECT_EQ(Write(m_first), image);
     // The same new game made later differs only in the profile's time stamp.
+    GetRandomGenerator(kGameRandomGenerator).SetSeed(kSeed);
     m_second->ClearAll();
     const std::vector<uint8_t> later = Write(m_second);
     EXPECT_EQ(Word(later, 32 + 48), Word(image, 32 + 48) + 5);

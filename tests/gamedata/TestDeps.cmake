@@ -1,4 +1,6 @@
-set(SaveImageTest_DEPS foundation_memory)
+set(SaveImageTest_DEPS foundation_memory tool_param)
 set(GameDataTest_DEPS foundation_memory)
 set(GameDataRowServicesTest_DEPS foundation_memory)
-set(VillageImageTest_DEPS foundation_memory)
+set(VillageImageTest_DEPS foundation_memory tool_param)
+set(VillageCoreTest_DEPS foundation_memory foundation_util tool_param)
+set(VillageSaveImageTest_DEPS foundation_memory foundation_util tool_param)

@@ -1,6 +1,7 @@
 #include "gamedata/VillageImage.h"
 
 #include "GameDataTestHeaps.h"
+#include "GameDataTestParams.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageData.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override
     {
         GameDataTestHeaps::SetUp();
+        m_params.Create();
+        m_params.AttachWorkplaces();
         m_data = CreateGameData();
         ASSERT_NE(m_data, nullptr);
         ASSERT_TRUE(m_data->BootInit());
@@ -30,6 +33,7 @@ protected:
             GetGameData()->Shutdown();
             DestroyGameData();
         }
+        m_params.Destroy();
         GameDataTestHeaps::TearDown();
     }
 
@@ -41,15 +45,29 @@ protected:
         return form;
     }
 
-    // Gives block index a recognisable save form.
+    // Gives block index a recognisable save form that passes the village
+    // checks: its own visited maps, and distinct bytes in the records that
+    // keep theirs as read (from the facilities to the cat group grid, the map
+    // flags, the progress and the culture record). The roster and the keyed
+    // maps stay as the block holds them.
     void Pattern(int32_t index, uint8_t seed)
     {
-        std::vector<uint8_t> form(CVillageData::kSaveSize);
-        for (size_t i = 0; i < form.size(); ++i)
-            form[i] = static_cast<uint8_t>(i * 7 + seed);
+        std::vector<uint8_t> form = Form(index);
+        for (uint32_t i = 0; i < 32; ++i) {
+            const uint16_t mapId = static_cast<uint16_t>(100 + seed + i);
+            form[2 * i] = static_cast<uint8_t>(mapId);
+            form[2 * i + 1] = static_cast<uint8_t>(mapId >> 8);
+        }
+        auto fill = [&](uint32_t from, uint32_t to) {
+            for (uint32_t i = from; i < to; ++i)
+                form[i] = static_cast<uint8_t>(i * 7 + seed);
+        };
+        fill(CVillageCore::kFacility0Offset, CVillageCore::kPointMapOffset);
+        fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);
         m_data->GetVillage(index)->ReadSave(CVillageData::SaveSource(form.data(), form.size()));
     }
 
+    GameDataTestParams m_params;
     CGameData* m_data = nullptr;
     uint32_t m_heapUsed = 0;
 };

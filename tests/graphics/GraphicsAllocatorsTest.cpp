@@ -39,16 +39,19 @@ TEST_F(GraphicsAllocatorsTest, ThePairServesBothClassesAndClassOneCanDiffer)
     EXPECT_EQ(s_releasedB, 1);
 }
 
-TEST_F(GraphicsAllocatorsTest, NullRestoresTheCLibraryAndUnknownClassesGetNothing)
+TEST_F(GraphicsAllocatorsTest, NullRestoresTheDefaultsAndUnknownClassesGetNothing)
 {
     SetGraphicsAllocators(AllocA, ReleaseA);
     SetGraphicsAllocators(nullptr, nullptr);
-    void* block = GraphicsAllocate(1, 32);
+    void* block = GraphicsAllocate(0, 32);
     ASSERT_NE(block, nullptr);
     EXPECT_NE(block, s_blockA);
-    GraphicsRelease(1, block);
+    GraphicsRelease(0, block);
     EXPECT_EQ(s_releasedA, 0);
+    // The engine cannot read the C library's memory: no image data before the heaps.
+    EXPECT_EQ(GraphicsAllocate(1, 32), nullptr);
     EXPECT_EQ(GraphicsAllocate(2, 16), nullptr);
+    EXPECT_EQ(GraphicsAllocate(3, 16), nullptr);
     EXPECT_EQ(GraphicsAllocate(-1, 16), nullptr);
 }
 

@@ -2,6 +2,9 @@
 
 #include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/FadeSet.h"
+#include "graphics/Texture.h"
+#include "image/ImageWriters.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderManager.h"
 #include "graphics/SceneLightSystem.h"
@@ -210,6 +213,110 @@ TEST_F(GraphicsSystemTest, ScreenFilterOfAlpha80CoversTheFrame)
     ASSERT_TRUE(plat::DisplayReadPicture(picture.data()));
     EXPECT_EQ(picture[0], 0xFFFF0000u);
     EXPECT_EQ(picture[136 * 480 + 240], 0xFFFF0000u);
+}
+
+// One frame over a grey clear colour whose items draw through the render
+// buckets; the render target is read at half intensity (no brightness pass).
+// The clear colour reaches the draw system after the frame's clear, so the
+// grey needs a frame before.
+uint32_t RenderTargetAfter(void (*draw)())
+{
+    g_graphicsSystem.SetClearColour(0x80404040);
+    g_graphicsSystem.BeginFrame(1);
+    g_graphicsSystem.EndFrame(0);
+    g_graphicsSystem.BeginFrame(1);
+    draw();
+    GetRenderManager()->Flush();
+    if (g_graphicsSystem.GetScreenFilter() != nullptr)
+        g_graphicsSystem.GetScreenFilter()->Draw();
+    CDrawSystem& system = *g_graphicsSystem.GetDrawSystem();
+    system.CloseFrameList(2);
+    system.PresentFrame(0);
+    g_graphicsSystem.EndFrame(0);
+    return static_cast<const uint32_t*>(plat::GeEdramGetAddr())[100 * 512 + 200];
+}
+
+#define ExpectGrey(pixel, level) ExpectGreyAt(__LINE__, pixel, level)
+void ExpectGreyAt(int line, uint32_t pixel, int level)
+{
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int(pixel >> shift & 0xFF), level, 2) << std::hex << pixel << " line " << std::dec << line;
+}
+
+TEST_F(GraphicsSystemTest, HalfFadeDarkensThePictureByHalf)
+{
+    ExpectGrey(RenderTargetAfter([] {}), 0x40);
+    ASSERT_TRUE(FadeOut(1, 0.0f));
+    GetFadeSet()->GetLayer(1)->level = 0.5f;  // black at alpha 127
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40 * 128 / 255);
+    // Layer 3 covered draws at half opacity: alpha 127 too.
+    ClearAllFades();
+    ASSERT_TRUE(FadeOut(3, 0.0f));
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40 * 128 / 255);
+    ClearAllFades();
+    ExpectGrey(RenderTargetAfter([] { GetFadeSet()->Draw(); }), 0x40);  // clear layers submit nothing
+}
+
+TEST_F(GraphicsSystemTest, TintAddsItsColourTimesItsAlpha)
+{
+    static CScreenTint tint;
+    tint.colour = 0x7F202020;
+    ExpectGrey(RenderTargetAfter([] { tint.Submit(); }), 0x40 + 0x20 * 127 / 255);
+    int32_t blend[5];
+    g_geStateCache->GetBlendFunc(blend);
+    EXPECT_EQ(blend[1], 2);
+}
+
+TEST_F(GraphicsSystemTest, FilterBelowOpaqueBlendsByItsAlpha)
+{
+    // Alpha 0x40 is half of opaque 0x80: white at half intensity (0x80) blended at 127.
+    ExpectGrey(RenderTargetAfter([] { g_graphicsSystem.GetScreenFilter()->SetColour(0x40FFFFFF); }),
+               (0x80 * 127 + 0x40 * 128) / 255);
+}
+
+// Decoded textures of each indexed kind and TIM2 drawn 2 × 2 at (8, 8)
+// with nearest filtering, read back from the render target.
+TEST_F(GraphicsSystemTest, DecodedTexturesDrawTheirTexels)
+{
+    ImageMemory memory;
+    memory.Install();
+    image::RgbaImage picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.texels = {0xFF0000C0, 0xFF00C000, 0xFFC00000, 0xFF404040};
+    std::vector<std::vector<uint8_t>> files(3);
+    ASSERT_TRUE(image::WriteGim({{picture, 4, 1, 3}}, &files[0], nullptr));
+    ASSERT_TRUE(image::WriteGim({{picture, 5, 1, 3}}, &files[1], nullptr));
+    ASSERT_TRUE(image::WriteTim2({{picture, 2, 1, 3, false}}, false, &files[2], nullptr));
+    for (const std::vector<uint8_t>& file : files) {
+        CTexture texture;
+        ASSERT_EQ(texture.Load(file.data(), int32_t(file.size()), 0, false, nullptr), 1);
+        g_graphicsSystem.SetClearColour(0x80000000);
+        g_graphicsSystem.BeginFrame(0);
+        BeginOrtho2D(0, 0, 1);
+        CGeStateCache& cache = *g_geStateCache;
+        cache.Disable(plat::kGuLighting);
+        cache.Disable(plat::kGuDepthTest);
+        cache.Enable(plat::kGuTexture2D);
+        plat::GuTexFilter(0, 0);
+        cache.SetTextureFunction(0, 1);
+        CSpriteQuad quad;
+        quad.SetTexture(&texture);
+        quad.SetRect(8, 8, 2, 2);
+        quad.SetUV(0, 0, 1, 1);
+        quad.Draw(0);
+        EndOrtho2D();
+        CDrawSystem& draw = *g_graphicsSystem.GetDrawSystem();
+        draw.CloseFrameList(2);
+        draw.PresentFrame(0);
+        g_graphicsSystem.EndFrame(0);
+        const auto* target = static_cast<const uint32_t*>(plat::GeEdramGetAddr());
+        EXPECT_EQ(target[8 * 512 + 8] & 0xFFFFFF, picture.texels[0] & 0xFFFFFF);
+        EXPECT_EQ(target[8 * 512 + 9] & 0xFFFFFF, picture.texels[1] & 0xFFFFFF);
+        EXPECT_EQ(target[9 * 512 + 8] & 0xFFFFFF, picture.texels[2] & 0xFFFFFF);
+        EXPECT_EQ(target[9 * 512 + 9] & 0xFFFFFF, picture.texels[3] & 0xFFFFFF);
+    }
+    memory.Remove();
 }
 
 TEST_F(GraphicsSystemTest, ScreenshotIsAPngOfThePicture)

@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/text/FixedVector.h"
+#include "graphics/GraphicsAllocators.h"
 #include "platform/display/GeList.h"
 #include "platform/display/GeMemory.h"
 
@@ -74,4 +75,24 @@ private:
     static constexpr uint32_t kBytes = 0x10000;
     static inline uint32_t* s_list = nullptr;
     uint32_t* m_mark = nullptr;
+};
+
+// Image memory over the test heaps: records and blocks from the
+// game-resource heap, device memory first when asked (none here, so it
+// falls back).
+class ImageMemory
+{
+public:
+    void Install()
+    {
+        SetTextureHeapId(kHeapGameResource);
+        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
+        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
+    }
+    void Remove()
+    {
+        SetGraphicsAllocators(nullptr, nullptr);
+        SetOverrideHeap(nullptr);
+    }
+    static uint32_t Used() { return GetHeap(kHeapGameResource)->GetUsedSize(); }
 };

@@ -16,9 +16,28 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
 {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "300", "--disc=/d", "--memstick", "/ms", "--script", "s.txt",
-                       "--virtual-clock=5000", "--parent-keys", "k.bin", "--install-key", "00ff", "--screenshot-at",
-                       "12:a.png", "--screenshot-at=30:b.png", "--dump-file", "game:/font/jis2ucs.bin:/tmp/out:x"},
+    ASSERT_TRUE(Parse({"--headless",
+                       "--frames",
+                       "300",
+                       "--disc=/d",
+                       "--memstick",
+                       "/ms",
+                       "--script",
+                       "s.txt",
+                       "--virtual-clock=5000",
+                       "--parent-keys",
+                       "k.bin",
+                       "--install-key",
+                       "00ff",
+                       "--screenshot-at",
+                       "12:a.png",
+                       "--screenshot-at=30:b.png",
+                       "--dump-file",
+                       "game:/font/jis2ucs.bin:/tmp/out:x",
+                       "--dump-save",
+                       "10:save.bin",
+                       "--ge-threads",
+                       "3"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -36,6 +55,10 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     // The last colon separates: the host path may not hold one, the game path must.
     EXPECT_EQ(options.dumps[0].gamePath, "game:/font/jis2ucs.bin:/tmp/out");
     EXPECT_EQ(options.dumps[0].hostPath, "x");
+    ASSERT_EQ(options.saveDumps.size(), 1u);
+    EXPECT_EQ(options.saveDumps[0].frame, 10u);
+    EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    EXPECT_EQ(options.geThreads, 3u);
     EXPECT_FALSE(options.help);
 }
 
@@ -47,6 +70,7 @@ TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
     EXPECT_EQ(options.disc, "/my/disc");
     EXPECT_EQ(options.virtualClock, kDefaultVirtualClockStart);
     EXPECT_FALSE(options.frames.has_value());
+    EXPECT_FALSE(options.geThreads.has_value());
     EXPECT_FALSE(options.headless);
     EXPECT_TRUE(options.memStick.empty());
 
@@ -67,11 +91,16 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--frames", "ten"}, "--frames needs a whole number, not 'ten'"},
         {{"--frames=-3"}, "--frames needs a whole number, not '-3'"},
         {{"--virtual-clock=soon"}, "--virtual-clock=START needs a whole number of microseconds"},
+        {{"--ge-threads", "0"}, "--ge-threads needs a whole number from 1 to 256, not '0'"},
+        {{"--ge-threads=257"}, "--ge-threads needs a whole number from 1 to 256, not '257'"},
         {{"--screenshot-at", "12"}, "--screenshot-at needs FRAME:FILE"},
         {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
         {{"--dump-file", "game:/a.bin"}, "--dump-file needs GAMEPATH:FILE"},
         {{"--dump-file", "a.bin:out"}, "--dump-file needs GAMEPATH:FILE"},
         {{"--dump-file", "game:/a.bin:"}, "--dump-file needs GAMEPATH:FILE"},
+        {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

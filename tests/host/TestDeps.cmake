@@ -16,6 +16,18 @@ add_test(NAME host.RefusesABadScript
 set_tests_properties(host.RefusesABadScript PROPERTIES WILL_FAIL TRUE)
 add_test(NAME host.RefusesAMissingDisc COMMAND lumitara --headless --frames 1 /no/such/disc)
 set_tests_properties(host.RefusesAMissingDisc PROPERTIES WILL_FAIL TRUE)
+# A folder that is no game disc (this one has no PSP_GAME/USRDIR) is refused
+# as a missing disc is, and a file that is no image too, with libcdio's
+# complaint naming the file.
+add_test(NAME host.RefusesAFolderWithoutTheGameFolder
+         COMMAND lumitara --headless --frames 1 --memstick ${host_test_ms} ${host_test_dir})
+set_tests_properties(host.RefusesAFolderWithoutTheGameFolder PROPERTIES
+                     PASS_REGULAR_EXPRESSION "lumitara: no disc at" FAIL_REGULAR_EXPRESSION "frames|archive")
+add_test(NAME host.RefusesAFileThatIsNoImage
+         COMMAND lumitara --headless --frames 1 --memstick ${host_test_ms} ${host_test_dir}/sample_script.txt)
+set_tests_properties(host.RefusesAFileThatIsNoImage PROPERTIES
+                     PASS_REGULAR_EXPRESSION "umd: [^\n]*sample_script.txt: .*lumitara: no disc at"
+                     FAIL_REGULAR_EXPRESSION "\\+\\+ WARN|frames")
 add_test(NAME host.RefusesABadInstallKey
          COMMAND lumitara --headless --frames 1 --memstick ${host_test_ms} --install-key 12345)
 set_tests_properties(host.RefusesABadInstallKey PROPERTIES WILL_FAIL TRUE)

@@ -139,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                           image[10] = 0xFF;
                           image[11] = 0x7F;
                       }},
-        MalformedCase{"RowOffsetAtTheEnd", [](std::vector<uint8_t>& image,
-                                              uint32_t& available) { PutU32(image, 64 + 12 * 2 + 4, available); }},
+        MalformedCase{
+            "RowOffsetPastTheEnd",
+            [](std::vector<uint8_t>& image, uint32_t& available) { PutU32(image, 64 + 12 * 2 + 4, available + 1); }},
         MalformedCase{"RowOffsetFarPast",
                       [](std::vector<uint8_t>& image, uint32_t&) { PutU32(image, 64 + 4, 0xFFFFFFF0u); }}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
@@ -162,7 +163,29 @@ TEST(ParamFileTest, RowViewsEndAtTheImage)
     EXPECT_EQ(row.S16(2), 0);
     EXPECT_EQ(row.Read<int32_t>(1, -1), -1);
     EXPECT_EQ(row.S32(0xFFFFFFFEu), 0);
-    EXPECT_FALSE(table.ViewOf(image.data() + image.size()).IsValid());
+    EXPECT_FALSE(table.ViewOf(nullptr).IsValid());
+}
+
+// A row of no bytes laid out last starts exactly at the image's end: the
+// table is whole, and the row is found and reads only its fallbacks.
+TEST(ParamFileTest, RowOfNoBytesAtTheEndIsAccepted)
+{
+    CParamWriter writer;
+    writer.AddRow(1, CParamRowBuilder().U32(0, 0x11223344u).Bytes());
+    writer.AddRow(2, {});
+    std::vector<uint8_t> image = writer.Build();
+    CParamFile table(nullptr);
+    ASSERT_TRUE(table.Attach(image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    const uint8_t* end = image.data() + image.size();
+    EXPECT_EQ(table.FindRow(2), end);
+    EXPECT_EQ(table.GetRowByIndex(1), end);
+    const CParamRowView empty = table.FindRowView(2);
+    ASSERT_TRUE(empty.IsValid());
+    EXPECT_EQ(empty.size, 0u);
+    EXPECT_EQ(empty.Read<int32_t>(0, -1), -1);
+    EXPECT_EQ(table.FindRowView(1).U32(0), 0x11223344u);
+    EXPECT_EQ(table.FindRowView(1).size, 4u);
 }
 
 TEST(ParamTableNamesTest, EveryKeyOnceWithItsName)

@@ -61,6 +61,20 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The subdirectory of that name, compared as the archive compares names
+// (case-insensitively); a new one when none matches. The first spelling
+// stays: a second folder that differs only in case would be a record the
+// archive never reaches, so its files join the first.
+Directory& Subdirectory(Directory& parent, const std::string& name)
+{
+    const std::string key = Lower(name);
+    for (auto& [stored, child] : parent.subdirectories) {
+        if (Lower(stored) == key)
+            return child;
+    }
+    return parent.subdirectories[name];
+}
+
 std::vector<uint8_t> BuildNames(const Directory& root)
 {
     // Breadth first: every directory's record arrays, then all names.
@@ -161,7 +175,7 @@ bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out,
         std::vector<std::string> parts = SplitPath(file.path);
         Directory* directory = &root;
         for (size_t p = 0; p + 1 < parts.size(); ++p)
-            directory = &directory->subdirectories[parts[p]];
+            directory = &Subdirectory(*directory, parts[p]);
         directory->files.emplace_back(parts.back(), index);
         for (const std::vector<uint8_t>& piece : file.pieces) {
             uint32_t sector = static_cast<uint32_t>(archive.data.size() / kSectorBytes);

@@ -45,9 +45,12 @@ struct Archive
     std::vector<uint8_t> names;   // .FAT
 };
 
-// Lays the files out in their id order (ids must be distinct). False with
-// error set for duplicate ids or paths, an empty path or a file without
-// pieces, or an archive past the format's 4,194,303 sectors.
+// Lays the files out in their id order (ids must be distinct). Names compare
+// case-insensitively as the archive reads them: folders whose names differ
+// only in case become one folder under the spelling of the lowest id. False
+// with error set for duplicate ids or paths (also differing only in case),
+// an empty path or a file without pieces, or an archive past the format's
+// 4,194,303 sectors.
 bool Build(std::vector<ArchiveFile> files, const Options& options, Archive* out, std::string* error);
 
 // The regular files below folder in sorted path order, ids from firstId.

@@ -62,9 +62,12 @@ const FieldType* FindFieldType(const std::string& name)
 
 }  // namespace
 
-void CParamWriter::AddRow(uint32_t id, std::span<const uint8_t> data)
+bool CParamWriter::AddRow(uint32_t id, std::span<const uint8_t> data)
 {
+    if (m_rows.size() >= kMaxRows)
+        return false;
     m_rows.push_back({id, std::vector<uint8_t>(data.begin(), data.end())});
+    return true;
 }
 
 std::vector<uint8_t> CParamWriter::Build() const
@@ -150,6 +153,8 @@ bool BuildParamFromSource(const std::string& source, const std::string& name, CP
                 number > 0xFFFFFFFFll)
                 return fail("row takes one 32-bit id");
             flush();
+            if (out->GetRowCount() >= CParamWriter::kMaxRows)
+                return fail("more than 65535 rows: the row count is 16 bits");
             inRow = true;
             rowId = static_cast<uint32_t>(number);
             row = CParamRowBuilder(rowSize);

@@ -12,7 +12,11 @@
 class CParamWriter
 {
 public:
-    void AddRow(uint32_t id, std::span<const uint8_t> data);
+    // The row count is stored in 16 bits.
+    static constexpr size_t kMaxRows = 0xFFFF;
+
+    // False, nothing added, when the table already holds kMaxRows rows.
+    bool AddRow(uint32_t id, std::span<const uint8_t> data);
     size_t GetRowCount() const { return m_rows.size(); }
     std::vector<uint8_t> Build() const;
 
@@ -53,7 +57,7 @@ private:
 //   <type> <offset> <value>...      a field of the current row; several values
 //                                   fill consecutive fields
 // Types: u8 s8 u16 s16 u32 s32 f32. False with "<name>:<line>: ..." in error
-// for an unknown statement, a field before any row, a bad number or a value
-// out of its type's range.
+// for an unknown statement, a field before any row, a bad number, a value
+// out of its type's range or a row past the 65,535 the format can count.
 bool BuildParamFromSource(const std::string& source, const std::string& name, CParamWriter* out, std::string* error);
 bool BuildParamFromFile(const std::string& path, std::vector<uint8_t>* image, std::string* error);

@@ -42,12 +42,14 @@ bool IsPlane2Row(uint32_t row)
 // Plane-2 rows by Shift_JIS-2004 lead byte 0xF0-0xF4: {odd row, even row}.
 constexpr uint8_t kPlane2Rows[5][2] = {{1, 8}, {3, 4}, {5, 12}, {13, 14}, {15, 78}};
 
+// Row byte bits 8-14, cell byte bits 0-6, plane 2 bit 15; bit 7 is not
+// part of the code.
 bool IsValidDoubleByteCode(uint32_t code)
 {
     if (code > 0xFFFF)
         return false;
     const uint32_t rowByte = (code >> 8) & 0x7F;
-    const uint32_t cellByte = code & 0xFF;
+    const uint32_t cellByte = code & 0x7F;
     if (rowByte < 0x21 || rowByte > 0x7E || cellByte < 0x21 || cellByte > 0x7E)
         return false;
     if (code & 0x8000)
@@ -63,7 +65,7 @@ uint32_t EncodeValid(uint8_t* out, uint32_t code)
     }
     const uint32_t rowByte = (code >> 8) & 0x7F;
     const uint32_t row = rowByte - 0x20;
-    const uint32_t cell = (code & 0xFF) - 0x20;
+    const uint32_t cell = (code & 0x7F) - 0x20;
     uint32_t lead;
     if (code & 0x8000)
         lead = row <= 15 ? (rowByte + 0x1BF) / 2 - 3 * (row / 8) : (rowByte + 0x17B) / 2;

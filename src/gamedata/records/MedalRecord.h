@@ -12,3 +12,10 @@ public:
     // The new-game state.
     void Clear() { ClearSavedForm(); }
 };
+
+// The medal checks that the records built so far call; they test nothing
+// until the medal conditions are built.
+inline void CheckMedalResidents(CMedalRecord&) {}
+inline void CheckMedalMoney(CMedalRecord&) {}
+inline void CheckMedalNotedItems(CMedalRecord&) {}
+inline void CheckMedalDecorations(CMedalRecord&) {}

@@ -36,6 +36,7 @@ struct Engine
     uint32_t lightSelect = 0;
     Light lights[4];
     uint8_t clut[1024] = {};
+    uint32_t clutVersion = 0;  // counts palette loads
     int8_t dither[4][4] = {};
     bool failed = false;
 };
@@ -43,7 +44,19 @@ struct Engine
 // Draws a primitive of count vertices from the engine's vertex (and index)
 // address; advances the vertex address. False (with a diagnostic) when the
 // vertex, index or texture data lies outside engine memory.
+// With more than one raster thread the primitive is binned and drawn at the
+// next FlushBins; pixels counts what is drawn.
 bool DrawPrimitive(Engine& engine, uint32_t primitive, uint32_t count, uint64_t* pixels);
+
+// Draws every binned primitive; returns when all pixels are in memory.
+void FlushBins(uint64_t* pixels);
+// Whether size bytes at data overlap the frame or depth buffer that binned
+// primitives draw to (so reading them needs a flush first).
+bool TouchesBinnedBuffers(const void* data, uint32_t size);
+// Threads that draw tiles, the calling one included; 1 draws each primitive
+// as it comes. Flushes first.
+void SetRasterThreads(uint32_t threads, uint64_t* pixels);
+uint32_t RasterThreads();
 
 inline float Float(const Engine& e, uint8_t command) { return GeFloatFrom24(e.reg[command]); }
 inline bool Enabled(const Engine& e, uint8_t command) { return (e.reg[command] & 1) != 0; }

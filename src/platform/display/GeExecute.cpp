@@ -49,7 +49,11 @@ void LoadClut(ge::Engine& e)
         Fail(e, "palette outside engine memory", address);
         return;
     }
+    // A palette drawn earlier in the list is read once it is drawn.
+    if (ge::TouchesBinnedBuffers(source, bytes))
+        ge::FlushBins(&g_stats.pixels);
     std::memcpy(e.clut, source, bytes);
+    ++e.clutVersion;
 }
 
 void StoreLight(ge::Engine& e, uint32_t argument)
@@ -88,13 +92,17 @@ int32_t GeDrawSync(int32_t) { return 0; }
 
 void GeReset() { g_engine = ge::Engine{}; }
 
+void GeSetThreadCount(uint32_t threads) { ge::SetRasterThreads(threads, &g_stats.pixels); }
+
+uint32_t GeGetThreadCount() { return ge::RasterThreads(); }
+
 const GeStats& GeGetStats() { return g_stats; }
 
-bool GeExecuteList(uint32_t deviceAddress)
+namespace {
+
+bool RunList(uint32_t deviceAddress)
 {
     ge::Engine& e = g_engine;
-    g_stats = GeStats{};
-    e.failed = false;
     uint32_t pc = deviceAddress & kGeAddressMask & ~3u;
     uint32_t stack[kCallDepth];
     int depth = 0;
@@ -116,6 +124,7 @@ bool GeExecuteList(uint32_t deviceAddress)
         case kGeEnd:
             return true;
         case kGeFinish:
+            ge::FlushBins(&g_stats.pixels);
             break;
         case kGeBase:
             e.base = (argument >> 16 & 0xF) << 24;
@@ -139,6 +148,8 @@ bool GeExecuteList(uint32_t deviceAddress)
             pc = stack[--depth];
             break;
         case kGeSignal:
+            // The handler may look at what the list has drawn so far.
+            ge::FlushBins(&g_stats.pixels);
             if (g_signalHandler != nullptr)
                 g_signalHandler(int32_t(argument & 0xFF));
             else
@@ -214,6 +225,18 @@ bool GeExecuteList(uint32_t deviceAddress)
             break;
         }
     }
+}
+
+}  // namespace
+
+bool GeExecuteList(uint32_t deviceAddress)
+{
+    g_stats = GeStats{};
+    g_engine.failed = false;
+    bool finished = RunList(deviceAddress);
+    // Whoever runs a list reads what it drew right after it.
+    ge::FlushBins(&g_stats.pixels);
+    return finished;
 }
 
 }  // namespace plat

@@ -9,9 +9,10 @@
 // diagnostic on stderr.
 namespace plat {
 
-// Runs the list at a device address until its end command. False when the
-// list was stopped by a bad address, a bad command or a runaway (too many
-// commands, calls nested too deep).
+// Runs the list at a device address until its end command; every pixel it
+// draws is in memory when it returns. False when the list was stopped by a
+// bad address, a bad command or a runaway (too many commands, calls nested
+// too deep).
 bool GeExecuteList(uint32_t deviceAddress);
 
 // Waits until the engine has finished drawing. Lists run when they are
@@ -24,6 +25,13 @@ void GeSetSignalHandler(void (*handler)(int32_t signal));
 
 // Back to the power-on state (registers zero, texture scale 1).
 void GeReset();
+
+// Threads that draw (the list's own thread included): primitives are binned
+// into screen tiles and drawn by a pool of workers at the end of the list and
+// before anything reads pixels drawn in it. 1 (the start-up value) draws each
+// primitive as it comes. The pixels are the same for every count.
+void GeSetThreadCount(uint32_t threads);
+uint32_t GeGetThreadCount();
 
 // One command word as a readable line, without the newline.
 std::string GeDecodeCommand(uint32_t word);

@@ -1,11 +1,17 @@
 #include "platform/display/GeEngine.h"
 #include "platform/display/GeMemory.h"
+#include "platform/display/GeWorkers.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 // The rasterizer: vertex decoding, transform and lighting, clipping against
 // w, and per-pixel texturing, tests, blending, dithering and buffer writes.
@@ -151,6 +157,7 @@ inline uint32_t ToRgba(uint32_t format, uint32_t p)
 struct TextureLevel
 {
     const uint8_t* data = nullptr;
+    uint32_t bytes = 0;  // that sampling may read
     int32_t width = 1, height = 1, bufferWidth = 0;
 };
 
@@ -191,14 +198,16 @@ uint32_t BitsPerTexel(uint32_t format)
     }
 }
 
-// Byte offset of texel (x, y). Swizzled textures are stored in blocks of 16
-// bytes by 8 rows, blocks in row order.
-// Bytes of a texture row; swizzled rows are whole 16-byte blocks.
+// Bytes of a texture row, rounded up to whole bytes (an odd width of 4-bit
+// texels still takes its last byte); swizzled rows are whole 16-byte blocks.
 inline uint32_t RowBytes(const Texture& t, int32_t bufferWidth)
 {
-    uint32_t bytes = uint32_t(bufferWidth) * t.bitsPerTexel / 8;
+    uint32_t bytes = (uint32_t(bufferWidth) * t.bitsPerTexel + 7) / 8;
     return t.swizzled ? (bytes + 15) / 16 * 16 : bytes;
 }
+
+// Byte offset of texel (x, y). Swizzled textures are stored in blocks of 16
+// bytes by 8 rows, blocks in row order.
 
 inline uint32_t TexelByte(const Texture& t, uint32_t xBytes, uint32_t y, uint32_t rowBytes)
 {
@@ -307,6 +316,9 @@ struct Target
 {
     uint8_t* colour = nullptr;
     uint8_t* depth = nullptr;
+    // Ends of the rows the clip box reaches.
+    uint8_t* colourEnd = nullptr;
+    uint8_t* depthEnd = nullptr;
     uint32_t format = kGePixel8888;
     int32_t stride = 512, depthStride = 512;
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive clip box
@@ -331,6 +343,15 @@ struct Target
     Colour envColour{};
     Texture texture;
 };
+
+// A rectangle of pixels, ends inclusive.
+struct Box
+{
+    int32_t x0, y0, x1, y1;
+};
+
+// No limit beyond the target's own clip box.
+constexpr Box kWholeTarget = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 
 inline bool Compare(uint32_t func, float a, float b)
 {
@@ -588,12 +609,33 @@ inline bool IsTopLeft(const ScreenVertex& a, const ScreenVertex& b)
     return (dy < 0) || (dy == 0 && dx > 0);
 }
 
-void Triangle(const Target& target, ScreenVertex a, ScreenVertex b, ScreenVertex c, const ScreenVertex& provoking,
-              uint64_t* pixels)
+// The pixels a triangle may cover inside the target's clip box; false when
+// it draws nothing (no area, not finite, out of range, outside the box).
+bool TriangleBounds(const Target& t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Box* box)
 {
     float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
     if (area == 0 || !std::isfinite(area))
+        return false;
+    for (const ScreenVertex* v : {&a, &b, &c})
+        if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
+            return false;
+    box->x0 = std::max(t.x0, int32_t(std::floor(std::min({a.x, b.x, c.x}))));
+    box->x1 = std::min(t.x1, int32_t(std::ceil(std::max({a.x, b.x, c.x}))));
+    box->y0 = std::max(t.y0, int32_t(std::floor(std::min({a.y, b.y, c.y}))));
+    box->y1 = std::min(t.y1, int32_t(std::ceil(std::max({a.y, b.y, c.y}))));
+    return box->x0 <= box->x1 && box->y0 <= box->y1;
+}
+
+// Draws the part of a triangle inside clip. Every pixel's value depends on
+// the triangle and the pixel's position only, so drawing a primitive tile by
+// tile gives the pixels of drawing it whole.
+void Triangle(const Target& target, ScreenVertex a, ScreenVertex b, ScreenVertex c, const ScreenVertex& provoking,
+              const Box& clip, uint64_t* pixels)
+{
+    Box bounds;
+    if (!TriangleBounds(target, a, b, c, &bounds))
         return;
+    float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
     Target withLevel;
     const Target* chosen = &target;
     if (NeedsLevelOfDetail(target.texture)) {
@@ -612,17 +654,12 @@ void Triangle(const Target& target, ScreenVertex a, ScreenVertex b, ScreenVertex
         chosen = &withLevel;
     }
     const Target& t = *chosen;
-    for (const ScreenVertex* v : {&a, &b, &c})
-        if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
-            return;
     if (area < 0) {
         std::swap(b, c);
         area = -area;
     }
-    int32_t minX = std::max(t.x0, int32_t(std::floor(std::min({a.x, b.x, c.x}))));
-    int32_t maxX = std::min(t.x1, int32_t(std::ceil(std::max({a.x, b.x, c.x}))));
-    int32_t minY = std::max(t.y0, int32_t(std::floor(std::min({a.y, b.y, c.y}))));
-    int32_t maxY = std::min(t.y1, int32_t(std::ceil(std::max({a.y, b.y, c.y}))));
+    int32_t minX = std::max(bounds.x0, clip.x0), maxX = std::min(bounds.x1, clip.x1);
+    int32_t minY = std::max(bounds.y0, clip.y0), maxY = std::min(bounds.y1, clip.y1);
     if (minX > maxX || minY > maxY)
         return;
     // Edge function of the edge opposite each vertex, as signed area.
@@ -685,8 +722,10 @@ void Triangle(const Target& target, ScreenVertex a, ScreenVertex b, ScreenVertex
 // The frame-end copy: an unswizzled 8-8-8-8 texture one texel a pixel,
 // modulated by white (or replaced), without tests, blending or depth writes.
 // Gives the same pixels as the general path; false when it does not apply.
+// minX..maxY is the whole sprite, which decides whether the copy applies;
+// only the part inside clip is drawn.
 bool CopySprite(const Target& t, const Colour& colour, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY, float u0,
-                float v0, float du, float dv)
+                float v0, float du, float dv, const Box& clip)
 {
     const Texture& tex = t.texture;
     bool white = colour.r == 255 && colour.g == 255 && colour.b == 255;
@@ -698,11 +737,13 @@ bool CopySprite(const Target& t, const Colour& colour, int32_t minX, int32_t max
     if (tx0 < 0 || ty0 < 0 || tx0 + (maxX - minX) >= tex.width || ty0 + (maxY - minY) >= tex.height)
         return false;
     bool wide = t.format == kGePixel8888;
-    for (int32_t y = minY; y <= maxY; ++y) {
-        const uint8_t* source = tex.data + (size_t(ty0 + (y - minY)) * uint32_t(tex.bufferWidth) + uint32_t(tx0)) * 4;
+    int32_t fromX = std::max(minX, clip.x0), toX = std::min(maxX, clip.x1);
+    for (int32_t y = std::max(minY, clip.y0); y <= std::min(maxY, clip.y1); ++y) {
+        const uint8_t* source =
+            tex.data + (size_t(ty0 + (y - minY)) * uint32_t(tex.bufferWidth) + uint32_t(tx0 + (fromX - minX))) * 4;
         uint8_t* row = t.colour + size_t(y) * uint32_t(t.stride) * (wide ? 4 : 2);
         const int8_t* dither = t.ditherMatrix[y & 3];
-        for (int32_t x = minX; x <= maxX; ++x, source += 4) {
+        for (int32_t x = fromX; x <= toX; ++x, source += 4) {
             int32_t d = t.dither ? dither[x & 3] : 0;
             auto channel = [d](uint8_t v) {
                 int32_t i = int32_t(v) + d;
@@ -726,15 +767,33 @@ bool CopySprite(const Target& t, const Colour& colour, int32_t minX, int32_t max
     return true;
 }
 
-void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
+// The pixels a sprite covers inside the target's clip box; false when it
+// draws nothing.
+bool SpriteBounds(const Target& t, const ScreenVertex& a, const ScreenVertex& b, Box* box)
 {
     for (const ScreenVertex* v : {&a, &b})
         if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
-            return;
+            return false;
     float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     if (right - left <= 0 || bottom - top <= 0)
+        return false;
+    box->x0 = std::max(t.x0, int32_t(std::ceil(left - 0.5f)));
+    box->x1 = std::min(t.x1, int32_t(std::ceil(right - 0.5f)) - 1);
+    box->y0 = std::max(t.y0, int32_t(std::ceil(top - 0.5f)));
+    box->y1 = std::min(t.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
+    return box->x0 <= box->x1 && box->y0 <= box->y1;
+}
+
+// Draws the part of a sprite inside clip; like triangles, tile by tile gives
+// the pixels of the whole.
+void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, const Box& clip, uint64_t* pixels)
+{
+    Box bounds;
+    if (!SpriteBounds(target, a, b, &bounds))
         return;
+    float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     // Corners keep their texture coordinates whichever way round they are given.
     float uL = a.x <= b.x ? a.u : b.u, uR = a.x <= b.x ? b.u : a.u;
     float vT = a.y <= b.y ? a.v : b.v, vB = a.y <= b.y ? b.v : a.v;
@@ -743,10 +802,13 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
     uR *= (a.x <= b.x ? bw : aw);
     vT *= (a.y <= b.y ? aw : bw);
     vB *= (a.y <= b.y ? bw : aw);
-    int32_t minX = std::max(target.x0, int32_t(std::ceil(left - 0.5f)));
-    int32_t maxX = std::min(target.x1, int32_t(std::ceil(right - 0.5f)) - 1);
-    int32_t minY = std::max(target.y0, int32_t(std::ceil(top - 0.5f)));
-    int32_t maxY = std::min(target.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
+    int32_t minX = bounds.x0, maxX = bounds.x1, minY = bounds.y0, maxY = bounds.y1;
+    // The part drawn here.
+    int32_t fromX = std::max(minX, clip.x0), toX = std::min(maxX, clip.x1);
+    int32_t fromY = std::max(minY, clip.y0), toY = std::min(maxY, clip.y1);
+    if (fromX > toX || fromY > toY)
+        return;
+    uint64_t drawn = uint64_t(toX - fromX + 1) * uint64_t(toY - fromY + 1);
     Colour col = {b.r * bw, b.g * bw, b.b * bw, b.a * bw};
     float du = (uR - uL) / (right - left), dv = (vB - vT) / (bottom - top);
     Target withLevel;
@@ -764,26 +826,26 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
         uint16_t z = DepthValue(b.z);
         uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
                                    uint32_t(Clamp255(col.b)), uint32_t(Clamp255(col.a)));
-        for (int32_t y = minY; y <= maxY && minX <= maxX; ++y) {
+        for (int32_t y = fromY; y <= toY; ++y) {
             if (whole) {
                 // Colour and stencil together: one value for the whole row.
                 if (t.format == kGePixel8888) {
                     auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);
-                    std::fill(row + minX, row + maxX + 1, value);
+                    std::fill(row + fromX, row + toX + 1, value);
                 } else {
                     auto* row = reinterpret_cast<uint16_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 2);
-                    std::fill(row + minX, row + maxX + 1, uint16_t(value));
+                    std::fill(row + fromX, row + toX + 1, uint16_t(value));
                 }
                 if ((t.clearWhat & 4) && t.depth != nullptr) {
                     auto* depthRow = reinterpret_cast<uint16_t*>(t.depth + size_t(y) * uint32_t(t.depthStride) * 2);
-                    std::fill(depthRow + minX, depthRow + maxX + 1, z);
+                    std::fill(depthRow + fromX, depthRow + toX + 1, z);
                 }
             } else {
-                for (int32_t x = minX; x <= maxX; ++x)
+                for (int32_t x = fromX; x <= toX; ++x)
                     Fragment(t, x, y, b.z, col);
             }
         }
-        *pixels += uint64_t(std::max(0, maxX - minX + 1)) * uint64_t(std::max(0, maxY - minY + 1));
+        *pixels += drawn;
         return;
     }
     // One texel a pixel at texel centres: bilinear filtering gives the texel
@@ -798,13 +860,13 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
         use = &nearest;
     }
     if (CopySprite(*use, col, minX, maxX, minY, maxY, uL + (float(minX) + 0.5f - left) * du,
-                   vT + (float(minY) + 0.5f - top) * dv, du, dv)) {
-        *pixels += uint64_t(std::max(0, maxX - minX + 1)) * uint64_t(std::max(0, maxY - minY + 1));
+                   vT + (float(minY) + 0.5f - top) * dv, du, dv, clip)) {
+        *pixels += drawn;
         return;
     }
-    for (int32_t y = minY; y <= maxY; ++y) {
+    for (int32_t y = fromY; y <= toY; ++y) {
         float v = vT + (float(y) + 0.5f - top) * dv;
-        for (int32_t x = minX; x <= maxX; ++x) {
+        for (int32_t x = fromX; x <= toX; ++x) {
             float u = uL + (float(x) + 0.5f - left) * du;
             Fragment(*use, x, y, b.z, Shade(*use, col, u, v, b.fog * bw));
             ++*pixels;
@@ -931,6 +993,11 @@ bool SetupTarget(const Engine& e, Target* t, bool through)
     t->y0 = std::max({sy0, ry0, 0});
     t->x1 = std::min({sx1, rx1, t->stride - 1, t->depth ? t->depthStride - 1 : 1023});
     t->y1 = std::min({sy1, ry1, int32_t(rows) - 1});
+    if (t->y1 >= 0) {
+        t->colourEnd = t->colour + size_t(t->y1 + 1) * uint32_t(t->stride) * bpp;
+        if (t->depth != nullptr)
+            t->depthEnd = t->depth + size_t(t->y1 + 1) * uint32_t(t->depthStride) * 2;
+    }
     t->clearMode = (r[kGeClearMode] & 1) != 0;
     t->clearWhat = r[kGeClearMode] >> 8 & 7;
     t->depthTest = Enabled(e, kGeDepthTestEnable);
@@ -981,8 +1048,11 @@ bool SetupTexture(const Engine& e, Texture* t)
         uint32_t address = (r[kGeTexAddr0 + level] & 0xFFFFFF) | (widthWord >> 16 & 0xF) << 24;
         t->bitsPerTexel = BitsPerTexel(t->format);
         uint32_t rowBytes = RowBytes(*t, l.bufferWidth);
+        // Whole rows (whole blocks of 8 rows when swizzled) hold every byte
+        // that sampling any texel of the level can touch.
         uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
-        l.data = static_cast<const uint8_t*>(GeHostAddress(address, rowBytes * rows));
+        l.bytes = rowBytes * rows;
+        l.data = static_cast<const uint8_t*>(GeHostAddress(address, l.bytes));
         if (l.data == nullptr) {
             std::fprintf(stderr, "ge: texture level %d outside engine memory at 0x%08X\n", level, address);
             return false;
@@ -1056,7 +1126,186 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
     return ClipPlane(first, n, out, [](const ClipVertex& v) { return v.cz + v.cw; });
 }
 
+// Tile-binned drawing. The interpreter decodes, transforms and clips every
+// primitive in list order and bins the screen-space result into the 16 × 16
+// pixel tiles it touches; a flush draws the tiles on the worker pool, each
+// tile's primitives in list order. Tiles share no pixels and every pixel
+// comes out as the single-threaded path makes it, whatever the thread count.
+constexpr int32_t kTileShift = 4;
+constexpr int32_t kTilesAcross = 1024 >> kTileShift;
+
+struct BinnedPrimitive
+{
+    const Target* target;
+    bool sprite;
+    ScreenVertex v[3];
+    ScreenVertex provoking;
+};
+
+struct Bins
+{
+    uint32_t threads = 1;
+    std::unique_ptr<WorkerPool> pool;
+    std::vector<BinnedPrimitive> primitives;
+    // Stable addresses: binned primitives point at their state.
+    std::deque<Target> targets;
+    std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
+    uint32_t paletteVersion = 0;
+    bool paletteKept = false;
+    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesAcross);
+    std::vector<uint32_t> used;  // tiles holding primitives
+    // The buffers every binned primitive draws to.
+    const Target* buffers = nullptr;
+    std::atomic<uint64_t> pixels{0};
+};
+
+Bins& GetBins()
+{
+    static Bins bins;
+    return bins;
+}
+
+bool Overlaps(const uint8_t* a, const uint8_t* aEnd, const uint8_t* b, const uint8_t* bEnd)
+{
+    return a != nullptr && b != nullptr && a < bEnd && b < aEnd;
+}
+
+// True when the primitive's texture lies in its own frame or depth buffer, or
+// those two buffers overlap: pixels then depend on the order of drawing
+// across the whole primitive, so it is drawn in one piece.
+bool DrawsInOnePiece(const Target& t)
+{
+    if (Overlaps(t.colour, t.colourEnd, t.depth, t.depthEnd))
+        return true;
+    if (!t.texture.enabled)
+        return false;
+    for (int32_t level = 0; level < t.texture.levelCount; ++level) {
+        const TextureLevel& l = t.texture.levels[level];
+        if (Overlaps(l.data, l.data + l.bytes, t.colour, t.colourEnd) ||
+            Overlaps(l.data, l.data + l.bytes, t.depth, t.depthEnd))
+            return true;
+    }
+    return false;
+}
+
+bool SameBuffers(const Target& a, const Target& b)
+{
+    return a.colour == b.colour && a.format == b.format && a.stride == b.stride && a.depth == b.depth &&
+           a.depthStride == b.depthStride && a.colourEnd == b.colourEnd && a.depthEnd == b.depthEnd;
+}
+
+void DrawTile(void* context, uint32_t index)
+{
+    Bins& bins = *static_cast<Bins*>(context);
+    uint32_t tile = bins.used[index];
+    int32_t tx = int32_t(tile % kTilesAcross) << kTileShift, ty = int32_t(tile / kTilesAcross) << kTileShift;
+    Box clip = {tx, ty, tx + (1 << kTileShift) - 1, ty + (1 << kTileShift) - 1};
+    uint64_t pixels = 0;
+    for (uint32_t i : bins.tiles[tile]) {
+        const BinnedPrimitive& p = bins.primitives[i];
+        if (p.sprite)
+            Sprite(*p.target, p.v[0], p.v[1], clip, &pixels);
+        else
+            Triangle(*p.target, p.v[0], p.v[1], p.v[2], p.provoking, clip, &pixels);
+    }
+    bins.pixels.fetch_add(pixels, std::memory_order_relaxed);
+}
+
+// A copy of the set-up state that binned primitives can point at, with its
+// own copy of the palette as it is now.
+const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
+{
+    bins.targets.push_back(target);
+    Target& kept = bins.targets.back();
+    if (kept.texture.enabled && kept.texture.format >= kGePixelIndex4) {
+        if (!bins.paletteKept || bins.paletteVersion != e.clutVersion) {
+            bins.palettes.emplace_back();
+            std::memcpy(bins.palettes.back().data(), e.clut, sizeof(e.clut));
+            bins.paletteVersion = e.clutVersion;
+            bins.paletteKept = true;
+        }
+        kept.texture.clut = bins.palettes.back().data();
+    }
+    if (bins.buffers == nullptr)
+        bins.buffers = &kept;
+    return &kept;
+}
+
+void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive)
+{
+    auto index = uint32_t(bins.primitives.size());
+    bins.primitives.push_back(primitive);
+    for (int32_t ty = box.y0 >> kTileShift; ty <= box.y1 >> kTileShift; ++ty)
+        for (int32_t tx = box.x0 >> kTileShift; tx <= box.x1 >> kTileShift; ++tx) {
+            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+            if (tile.empty())
+                bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
+            tile.push_back(index);
+        }
+}
+
+void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                 const ScreenVertex& provoking)
+{
+    Box box;
+    if (TriangleBounds(*t, a, b, c, &box))
+        Bin(bins, box, {t, false, {a, b, c}, provoking});
+}
+
+void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b)
+{
+    Box box;
+    if (SpriteBounds(*t, a, b, &box))
+        Bin(bins, box, {t, true, {a, b, b}, b});
+}
+
 }  // namespace
+
+void FlushBins(uint64_t* pixels)
+{
+    Bins& bins = GetBins();
+    if (bins.primitives.empty())
+        return;
+    bins.pixels.store(0, std::memory_order_relaxed);
+    if (bins.pool != nullptr)
+        bins.pool->Run(uint32_t(bins.used.size()), DrawTile, &bins);
+    else
+        for (uint32_t i = 0; i < bins.used.size(); ++i)
+            DrawTile(&bins, i);
+    *pixels += bins.pixels.load(std::memory_order_relaxed);
+    for (uint32_t tile : bins.used)
+        bins.tiles[tile].clear();
+    bins.used.clear();
+    bins.primitives.clear();
+    bins.targets.clear();
+    bins.palettes.clear();
+    bins.paletteKept = false;
+    bins.buffers = nullptr;
+}
+
+bool TouchesBinnedBuffers(const void* data, uint32_t size)
+{
+    const Target* t = GetBins().buffers;
+    if (t == nullptr)
+        return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    return Overlaps(p, p + size, t->colour, t->colourEnd) || Overlaps(p, p + size, t->depth, t->depthEnd);
+}
+
+void SetRasterThreads(uint32_t threads, uint64_t* pixels)
+{
+    Bins& bins = GetBins();
+    FlushBins(pixels);
+    threads = std::clamp(threads, 1u, 256u);
+    if (threads == bins.threads)
+        return;
+    bins.pool.reset();
+    bins.threads = threads;
+    if (threads > 1)
+        bins.pool = std::make_unique<WorkerPool>(threads);
+}
+
+uint32_t RasterThreads() { return GetBins().threads; }
 
 bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixels)
 {
@@ -1093,6 +1342,13 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         reported = true;
         return true;
     }
+    Bins& bins = GetBins();
+    bool binned = bins.threads > 1 && !DrawsInOnePiece(target);
+    // Whatever was binned for other buffers, or before a primitive drawn in
+    // one piece, is drawn first.
+    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
+        FlushBins(pixels);
+    const Target* state = binned ? KeepTarget(bins, e, target) : &target;
     if (layout.indexType == 0)
         e.vertexAddr += count * layout.size;
     else
@@ -1205,7 +1461,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex s[6];
         for (int i = 0; i < n; ++i)
             s[i] = project(poly[i]);
-        if (cull && !target.clearMode) {
+        if (cull && !state->clearMode) {
             float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
             if (reversed)
                 area = -area;
@@ -1215,7 +1471,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         }
         ScreenVertex provoking = project(c);
         for (int i = 1; i + 1 < n; ++i)
-            Triangle(target, s[0], s[i], s[i + 1], provoking, pixels);
+            if (binned)
+                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking);
+            else
+                Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
 
     switch (primitive) {
@@ -1251,7 +1510,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             ClipVertex a = decode(vertexIndex(i)), b = decode(vertexIndex(i + 1));
             if (!layout.through && (a.cw <= 0 || b.cw <= 0))
                 continue;
-            Sprite(target, project(a), project(b), pixels);
+            if (binned)
+                BinSprite(bins, state, project(a), project(b));
+            else
+                Sprite(*state, project(a), project(b), kWholeTarget, pixels);
         }
         break;
     default: {

@@ -67,7 +67,10 @@ int64_t ReadHostBytes(int fd, uint64_t offset, void* data, uint32_t size);
 // skipped) are laid out in sorted path order from sector 32, each on a sector
 // boundary. Null when the folder cannot be read.
 std::unique_ptr<Disc> OpenDiscFolder(const std::string& folder);
-// An ISO 9660 image file. Null when it is not one.
-std::unique_ptr<Disc> OpenDiscImage(const std::string& imagePath);
+// An ISO 9660 image file (its Joliet tree where it has one, Rock Ridge names
+// where given). Null when it is not one or is damaged (a record outside its
+// block, an extent outside the volume, a directory tree that loops, a file
+// shorter than its volume); *error, when given, then says why.
+std::unique_ptr<Disc> OpenDiscImage(const std::string& imagePath, std::string* error = nullptr);
 
 }  // namespace plat::umd

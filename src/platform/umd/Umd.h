@@ -36,7 +36,9 @@ constexpr int32_t kUmdErrorInvalid = static_cast<int32_t>(0x80010016u);
 
 // Puts the disc at hostPath (folder or image) into the drive, replacing any
 // disc there, and attaches the disc to the file calls. The drive is not yet
-// activated. False (drive unchanged) when the path is neither.
+// activated. False (drive unchanged) when the path is neither, or when the
+// disc has no PSP_GAME/USRDIR folder. libcdio's warnings about an image go
+// to stderr as "umd: <image>: ...".
 bool UmdMountDisc(std::string_view hostPath);
 // Hands the file calls' disc paths, installed-data opens and this module's
 // handles to this module (UmdMountDisc does it too). Idempotent.

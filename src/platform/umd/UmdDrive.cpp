@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelErrors.h"
+#include "platform/umd/DiscLog.h"
 #include "platform/umd/UmdInternal.h"
 
 #include <sys/stat.h>
@@ -146,9 +147,16 @@ bool UmdMountDisc(std::string_view hostPath)
     if (S_ISDIR(st.st_mode)) {
         disc = OpenDiscFolder(path);
     } else if (S_ISREG(st.st_mode)) {
-        disc = OpenDiscImage(path);
+        CDiscLogScope log(path);
+        std::string error;
+        disc = OpenDiscImage(path, &error);
+        if (!disc)
+            std::fprintf(stderr, "umd: %s: %s\n", path.c_str(), error.c_str());
     }
-    if (!disc)
+    // A game disc keeps its data in PSP_GAME/USRDIR; any other folder or
+    // image is refused like a missing disc rather than failing later on.
+    DiscEntry usrdir;
+    if (!disc || !disc->Find("PSP_GAME/USRDIR", &usrdir) || !usrdir.directory)
         return false;
     DriveState& drive = Drive();
     CallbackId callback;

@@ -234,6 +234,10 @@ TEST(SjisCharCodecTest, EncodeAndDecodeAreInverse)
     EXPECT_EQ(Encode(0x8000 | 0x2221), "?");
     EXPECT_EQ(Encode(0x2120), "?");
     EXPECT_EQ(Encode(0x7F21), "?");
+    // Bit 7 lies outside the row and cell bytes: it is ignored.
+    EXPECT_EQ(Encode(0x21A1), "\x81\x40");
+    EXPECT_EQ(Encode(0x8000 | 0x28A1), "\xF0\x9F");
+    EXPECT_EQ(Encode(0x21FF), "?");
     EXPECT_EQ(Encode(0xB1), "\xB1");
     EXPECT_EQ(Encode(0xFD), "?");
     SetSjisReplacementChar(0xFD);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 
 using namespace plat;
@@ -17,12 +18,16 @@ constexpr int32_t kStride = 64;
 constexpr uint32_t kDepthOffset = 0x100000;  // video-memory offset of the depth buffer
 
 // A small target: an 8-8-8-8 (or 16-bit) colour buffer of stride 64 at video
-// offset 0, a depth buffer at 1 MiB, scissor (0, 0)-(32, 32).
-class GeFixture : public ::testing::Test
+// offset 0, a depth buffer at 1 MiB, scissor (0, 0)-(32, 32). Every drawing
+// test runs single-threaded and tiled on several threads.
+class GeTarget : public ::testing::Test
 {
 protected:
+    virtual uint32_t Threads() const = 0;
+
     void SetUp() override
     {
+        GeSetThreadCount(Threads());
         GeReset();
         GuInit();
         std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
@@ -89,13 +94,45 @@ protected:
         GuDrawArray(kGePrimSprites, kSpriteType, 2, nullptr, v);
     }
 
+    void TearDown() override { GeSetThreadCount(1); }
+
     static constexpr uint32_t kListBytes = 0x10000;
     static uint32_t* s_list;
 };
 
-uint32_t* GeFixture::s_list = nullptr;
+// Taken first, at the start of the arena: list dumps show offsets from it.
+uint32_t* GeTarget::s_list = static_cast<uint32_t*>(GeMainArenaAlloc(kListBytes, 64));
 
-TEST_F(GeFixture, ShortFrameDumpsAsExpected)
+class GeFixture : public GeTarget, public ::testing::WithParamInterface<uint32_t>
+{
+protected:
+    uint32_t Threads() const override { return GetParam(); }
+};
+
+std::string ThreadsName(uint32_t threads) { return threads == 1 ? "OneThread" : std::to_string(threads) + "Threads"; }
+
+INSTANTIATE_TEST_SUITE_P(Threads, GeFixture, ::testing::Values(1u, 4u),
+                         [](const auto& info) { return ThreadsName(info.param); });
+
+// A table of cases, each run with both thread counts.
+template <typename Case>
+class GeCases : public GeTarget, public ::testing::WithParamInterface<std::tuple<Case, uint32_t>>
+{
+protected:
+    uint32_t Threads() const override { return std::get<1>(this->GetParam()); }
+    const Case& Param() const { return std::get<0>(this->GetParam()); }
+};
+
+struct CaseName
+{
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        return std::string(std::get<0>(info.param).name) + "_" + ThreadsName(std::get<1>(info.param));
+    }
+};
+
+TEST_P(GeFixture, ShortFrameDumpsAsExpected)
 {
     GuStart(kGeContextDirect, s_list, kListBytes);
     GuClearColor(0x00112233);
@@ -126,7 +163,7 @@ TEST_F(GeFixture, ShortFrameDumpsAsExpected)
                     "end 0x000000\n");
 }
 
-TEST_F(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
+TEST_P(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
 {
     Begin();
     GuClearColor(0x80332211);
@@ -141,7 +178,7 @@ TEST_F(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
     EXPECT_EQ(Depth(5, 5), 1234);
 }
 
-TEST_F(GeFixture, ClearIgnoresTheBoundTexture)
+TEST_P(GeFixture, ClearIgnoresTheBoundTexture)
 {
     auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
     Begin();
@@ -154,7 +191,7 @@ TEST_F(GeFixture, ClearIgnoresTheBoundTexture)
     EXPECT_EQ(Pixel(3, 3) & 0xFFFFFF, 0x445566u);
 }
 
-TEST_F(GeFixture, FlatSpriteCoversItsPixelsOnly)
+TEST_P(GeFixture, FlatSpriteCoversItsPixelsOnly)
 {
     Begin();
     GuDisable(kGuTexture2D);
@@ -167,7 +204,7 @@ TEST_F(GeFixture, FlatSpriteCoversItsPixelsOnly)
     EXPECT_EQ(Pixel(1, 3), 0u);
 }
 
-TEST_F(GeFixture, ScissorClipsSprites)
+TEST_P(GeFixture, ScissorClipsSprites)
 {
     Begin();
     GuScissor(4, 4, 8, 8);
@@ -190,12 +227,12 @@ struct TextureCase
     uint32_t expected[4];
 };
 
-class GeTextureFormats : public GeFixture, public ::testing::WithParamInterface<TextureCase>
+class GeTextureFormats : public GeCases<TextureCase>
 {};
 
 TEST_P(GeTextureFormats, TexturedSpriteShowsTexels)
 {
-    const TextureCase& c = GetParam();
+    const TextureCase& c = Param();
     // Buffer width 16 texels keeps every row 16-byte aligned for all formats.
     auto* texture = static_cast<uint8_t*>(GeMainArenaAlloc(16 * 4 * 2, 16));
     auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
@@ -231,39 +268,45 @@ TEST_P(GeTextureFormats, TexturedSpriteShowsTexels)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GeTextureFormats,
-    ::testing::Values(
-        TextureCase{"5650",
-                    kGePixel5650,
-                    {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF},
-                    0,
-                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
-        TextureCase{"5551",
-                    kGePixel5551,
-                    {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0xFF, 0xFF},
-                    0,
-                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
-        TextureCase{"4444",
-                    kGePixel4444,
-                    {0x0F, 0xF0, 0xF0, 0xF0, 0x00, 0xFF, 0x88, 0xF8},
-                    0,
-                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF888888}},
-        TextureCase{"8888",
-                    kGePixel8888,
-                    {0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 0xFF, 0x77, 0x88, 0x99, 0xFF, 0xAA, 0xBB, 0xCC, 0xFF},
-                    0,
-                    {0xFF332211, 0xFF665544, 0xFF998877, 0xFFCCBBAA}},
-        TextureCase{"index8", kGePixelIndex8, {0, 1, 2, 3}, 0, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
-        TextureCase{"index4", kGePixelIndex4, {0x10, 0x32}, 0, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
-        TextureCase{
-            "index16", kGePixelIndex16, {0, 0, 1, 0, 2, 0, 3, 0}, 0, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
-        TextureCase{"index32",
-                    kGePixelIndex32,
-                    {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0},
-                    0,
-                    {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            TextureCase{"5650",
+                        kGePixel5650,
+                        {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF},
+                        0,
+                        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
+            TextureCase{"5551",
+                        kGePixel5551,
+                        {0x1F, 0x80, 0xE0, 0x83, 0x00, 0xFC, 0xFF, 0xFF},
+                        0,
+                        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}},
+            TextureCase{"4444",
+                        kGePixel4444,
+                        {0x0F, 0xF0, 0xF0, 0xF0, 0x00, 0xFF, 0x88, 0xF8},
+                        0,
+                        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF888888}},
+            TextureCase{
+                "8888",
+                kGePixel8888,
+                {0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 0xFF, 0x77, 0x88, 0x99, 0xFF, 0xAA, 0xBB, 0xCC, 0xFF},
+                0,
+                {0xFF332211, 0xFF665544, 0xFF998877, 0xFFCCBBAA}},
+            TextureCase{"index8", kGePixelIndex8, {0, 1, 2, 3}, 0, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+            TextureCase{"index4", kGePixelIndex4, {0x10, 0x32}, 0, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+            TextureCase{"index16",
+                        kGePixelIndex16,
+                        {0, 0, 1, 0, 2, 0, 3, 0},
+                        0,
+                        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}},
+            TextureCase{"index32",
+                        kGePixelIndex32,
+                        {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0},
+                        0,
+                        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF}}),
+        ::testing::Values(1u, 4u)),
+    CaseName());
 
-TEST_F(GeFixture, SwizzledTextureReadsBlocksOfSixteenBytesByEightRows)
+TEST_P(GeFixture, SwizzledTextureReadsBlocksOfSixteenBytesByEightRows)
 {
     // A 32 × 8 index-8 texture: two blocks side by side. Texel (x, y) holds
     // x + y * 32 in the plain layout; swizzled, block 1 starts at byte 128.
@@ -290,7 +333,7 @@ TEST_F(GeFixture, SwizzledTextureReadsBlocksOfSixteenBytesByEightRows)
     EXPECT_EQ(Pixel(31, 7) & 0xFF, 255u);
 }
 
-TEST_F(GeFixture, SwizzledNarrowTextureRowsAreWholeBlocks)
+TEST_P(GeFixture, SwizzledNarrowTextureRowsAreWholeBlocks)
 {
     // 16 × 16 index-4 texels: 8 bytes a row, stored in one column of 16-byte
     // blocks. Texel (x, y) holds (x + y) mod 16.
@@ -318,7 +361,47 @@ TEST_F(GeFixture, SwizzledNarrowTextureRowsAreWholeBlocks)
         EXPECT_EQ(Pixel(x, y) & 0xFF, uint32_t((x + y) & 15)) << x << "," << y;
 }
 
-TEST_F(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
+// 4-bit textures one texel wide: each row still takes a whole byte (a whole
+// 16-byte block when swizzled), both for sampling and for the check that the
+// texture lies inside engine memory.
+TEST_P(GeFixture, FourBitTextureOneTexelWideTakesWholeBytes)
+{
+    auto* palette = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
+    ASSERT_NE(palette, nullptr);
+    for (uint32_t i = 0; i < 16; ++i)
+        palette[i] = 0xFF000000u | i;
+    auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+    auto draw = [&](uint8_t* texels, int32_t swizzle) {
+        Begin();
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixelIndex4, 0, 0, swizzle);
+        GuTexImage(0, 1, 2, 1, texels);
+        GuTexFunc(3, 0);
+        GuTexFilter(0, 0);
+        GuClutMode(kGePixel8888, 0, 0xFF, 0);
+        GuClutLoad(2, palette);
+        DrawSprite(0, 0, 1, 2, 0xFFFFFFFF, 1, 2);
+        GuFinish();
+        return GeExecuteList(GeDeviceAddress(s_list));
+    };
+
+    // Rows one byte apart: texel (0, 1) is byte 1.
+    uint8_t* plain = vram + 0x180000;
+    plain[0] = 0x05;
+    plain[1] = 0x09;
+    EXPECT_TRUE(draw(plain, 0));
+    EXPECT_EQ(Pixel(0, 0) & 0xFF, 5u);
+    EXPECT_EQ(Pixel(0, 1) & 0xFF, 9u);
+
+    // Two rows need two bytes; one byte before the end of video memory is refused.
+    EXPECT_FALSE(draw(vram + GeEdramGetSize() - 1, 0));
+    EXPECT_TRUE(draw(vram + GeEdramGetSize() - 2, 0));
+    // Swizzled, the texture is one block of 8 rows of 16 bytes.
+    EXPECT_FALSE(draw(vram + GeEdramGetSize() - 127, 1));
+    EXPECT_TRUE(draw(vram + GeEdramGetSize() - 128, 1));
+}
+
+TEST_P(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
 {
     struct Vertex
     {
@@ -350,7 +433,7 @@ TEST_F(GeFixture, DepthTestKeepsTheNearerOfTwoTriangles)
     EXPECT_EQ(Pixel(15, 15), 0u);
 }
 
-TEST_F(GeFixture, BackFacesAreCulledWithCounterClockwiseFront)
+TEST_P(GeFixture, BackFacesAreCulledWithCounterClockwiseFront)
 {
     struct Vertex
     {
@@ -383,12 +466,12 @@ struct BlendCase
     uint32_t source, destination, expected;
 };
 
-class GeBlend : public GeFixture, public ::testing::WithParamInterface<BlendCase>
+class GeBlend : public GeCases<BlendCase>
 {};
 
 TEST_P(GeBlend, BlendsSourceOverDestination)
 {
-    const BlendCase& c = GetParam();
+    const BlendCase& c = Param();
     SetPixel(0, 0, c.destination);
     Begin();
     GuDisable(kGuTexture2D);
@@ -401,17 +484,19 @@ TEST_P(GeBlend, BlendsSourceOverDestination)
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, GeBlend,
-    ::testing::Values(BlendCase{"alpha", 0, 2, 3, 0, 0, 0x80FF0000, 0xFF0000FF, 0x80007F},
-                      BlendCase{"additive", 0, 2, 10, 0, 0xFFFFFF, 0x80204060, 0xFF101010, 0x203040},
-                      BlendCase{"doubling", 0, 0, 0, 0xFFFFFF, 0, 0xFFFFFFFF, 0xFF408090, 0x80FFFF},
-                      BlendCase{"sourceonly", 0, 10, 10, 0xFFFFFF, 0, 0xFF123456, 0xFF999999, 0x123456},
-                      BlendCase{"subtract", 2, 2, 10, 0, 0xFFFFFF, 0xFF101010, 0xFF808080, 0x707070},
-                      BlendCase{"minimum", 3, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x104010},
-                      BlendCase{"maximum", 4, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x808080},
-                      BlendCase{"difference", 5, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x704070}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(BlendCase{"alpha", 0, 2, 3, 0, 0, 0x80FF0000, 0xFF0000FF, 0x80007F},
+                          BlendCase{"additive", 0, 2, 10, 0, 0xFFFFFF, 0x80204060, 0xFF101010, 0x203040},
+                          BlendCase{"doubling", 0, 0, 0, 0xFFFFFF, 0, 0xFFFFFFFF, 0xFF408090, 0x80FFFF},
+                          BlendCase{"sourceonly", 0, 10, 10, 0xFFFFFF, 0, 0xFF123456, 0xFF999999, 0x123456},
+                          BlendCase{"subtract", 2, 2, 10, 0, 0xFFFFFF, 0xFF101010, 0xFF808080, 0x707070},
+                          BlendCase{"minimum", 3, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x104010},
+                          BlendCase{"maximum", 4, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x808080},
+                          BlendCase{"difference", 5, 2, 10, 0, 0xFFFFFF, 0xFF104080, 0xFF808010, 0x704070}),
+        ::testing::Values(1u, 4u)),
+    CaseName());
 
-TEST_F(GeFixture, AlphaTestDropsFragmentsBelowTheReference)
+TEST_P(GeFixture, AlphaTestDropsFragmentsBelowTheReference)
 {
     Begin();
     GuDisable(kGuTexture2D);
@@ -424,7 +509,7 @@ TEST_F(GeFixture, AlphaTestDropsFragmentsBelowTheReference)
     EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST_F(GeFixture, ConversionTo5650AddsTheDitherMatrix)
+TEST_P(GeFixture, ConversionTo5650AddsTheDitherMatrix)
 {
     // An 8-8-8-8 source copied into a 5-6-5 buffer with dithering on: each
     // channel gets the matrix value of its pixel before it is cut. With depth
@@ -458,7 +543,7 @@ TEST_F(GeFixture, ConversionTo5650AddsTheDitherMatrix)
     }
 }
 
-TEST_F(GeFixture, TransformedTriangleLandsThroughViewportAndOffset)
+TEST_P(GeFixture, TransformedTriangleLandsThroughViewportAndOffset)
 {
     struct Vertex
     {
@@ -493,7 +578,7 @@ struct LightCase
     uint32_t expectedRed;
 };
 
-class GeLighting : public GeFixture, public ::testing::WithParamInterface<LightCase>
+class GeLighting : public GeCases<LightCase>
 {};
 
 TEST_P(GeLighting, DirectionalLightShadesByTheNormal)
@@ -515,7 +600,7 @@ TEST_P(GeLighting, DirectionalLightShadesByTheNormal)
     GuDisable(kGuTexture2D);
     GuEnable(kGuLighting);
     GuEnable(kGuLight0);
-    GuLight(0, 0, 2, GetParam().direction);
+    GuLight(0, 0, 2, Param().direction);
     GuLightColor(0, 2, 0xFFFFFF);
     GuLightColor(0, 1, 0x000000);
     GuAmbient(0xFF202020);
@@ -525,16 +610,17 @@ TEST_P(GeLighting, DirectionalLightShadesByTheNormal)
     GuDrawArray(kGePrimTriangles, 3u << kGeVertexNormalShift | 3u << kGeVertexPosShift, 3, nullptr, v);
     GuFinish();
     // 0x20 × 0x40 / 255 = 8 of ambient.
-    EXPECT_NEAR(double(Pixel(2, 2) & 0xFF), double(GetParam().expectedRed), 1.0) << GetParam().name;
+    EXPECT_NEAR(double(Pixel(2, 2) & 0xFF), double(Param().expectedRed), 1.0) << Param().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, GeLighting,
-                         ::testing::Values(LightCase{"facing", {0, 0, 1}, 8 + 128},
-                                           LightCase{"sixty", {0, 0.8660254f, 0.5f}, 8 + 64},
-                                           LightCase{"behind", {0, 0, -1}, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(LightCase{"facing", {0, 0, 1}, 8 + 128},
+                                                              LightCase{"sixty", {0, 0.8660254f, 0.5f}, 8 + 64},
+                                                              LightCase{"behind", {0, 0, -1}, 8}),
+                                            ::testing::Values(1u, 4u)),
+                         CaseName());
 
-TEST_F(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
+TEST_P(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
 {
     // Weights, then colour, then position: two float weights of one half each;
     // bone 0 moves x by −2, bone 1 leaves it, so the right-half triangle lands
@@ -568,7 +654,7 @@ TEST_F(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
     EXPECT_EQ(Pixel(17, 1), 0u);
 }
 
-TEST_F(GeFixture, IndexedStripSharesVertices)
+TEST_P(GeFixture, IndexedStripSharesVertices)
 {
     struct Vertex
     {
@@ -596,7 +682,7 @@ TEST_F(GeFixture, IndexedStripSharesVertices)
     EXPECT_EQ(Pixel(8, 8), 0u);
 }
 
-TEST_F(GeFixture, NonFiniteAndHugeCoordinatesDrawNothing)
+TEST_P(GeFixture, NonFiniteAndHugeCoordinatesDrawNothing)
 {
     const float inf = 1.0f / 0.0f;
     const float values[] = {inf, -inf, 0.0f / 0.0f, 3e9f};
@@ -620,7 +706,7 @@ TEST_F(GeFixture, NonFiniteAndHugeCoordinatesDrawNothing)
     EXPECT_EQ(Pixel(1, 1), 0u);
 }
 
-TEST_F(GeFixture, TriangleCrossingTheNearPlaneDrawsItsFrontPart)
+TEST_P(GeFixture, TriangleCrossingTheNearPlaneDrawsItsFrontPart)
 {
     struct Vertex
     {
@@ -661,12 +747,12 @@ struct TexFuncCase
     uint32_t expected;  // RGB of the result
 };
 
-class GeTextureFunction : public GeFixture, public ::testing::WithParamInterface<TexFuncCase>
+class GeTextureFunction : public GeCases<TexFuncCase>
 {};
 
 TEST_P(GeTextureFunction, CombinesTexelAndFragment)
 {
-    const TexFuncCase& c = GetParam();
+    const TexFuncCase& c = Param();
     auto* texel = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
     texel[0] = 0x80C04020;
     Begin();
@@ -688,16 +774,18 @@ TEST_P(GeTextureFunction, CombinesTexelAndFragment)
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, GeTextureFunction,
-    ::testing::Values(
-        // Texel R 0x20 G 0x40 B 0xC0; fragment R 0x80 G 0x40 B 0x20.
-        TexFuncCase{"modulate", 0, 1, false, 0x181010}, TexFuncCase{"modulatedoubled", 0, 1, true, 0x302020},
-        TexFuncCase{"decalrgba", 1, 1, false, 0x704050},  // texel over fragment by texel alpha 0x80
-        TexFuncCase{"decalrgb", 1, 0, false, 0xC04020},
-        TexFuncCase{"blend", 2, 0, false, 0xC87090},  // fragment × (1 − t) + env × t
-        TexFuncCase{"replace", 3, 1, false, 0xC04020}, TexFuncCase{"add", 4, 1, false, 0xE080A0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(
+                           // Texel R 0x20 G 0x40 B 0xC0; fragment R 0x80 G 0x40 B 0x20.
+                           TexFuncCase{"modulate", 0, 1, false, 0x181010},
+                           TexFuncCase{"modulatedoubled", 0, 1, true, 0x302020},
+                           TexFuncCase{"decalrgba", 1, 1, false, 0x704050},  // texel over fragment by texel alpha 0x80
+                           TexFuncCase{"decalrgb", 1, 0, false, 0xC04020},
+                           TexFuncCase{"blend", 2, 0, false, 0xC87090},  // fragment × (1 − t) + env × t
+                           TexFuncCase{"replace", 3, 1, false, 0xC04020}, TexFuncCase{"add", 4, 1, false, 0xE080A0}),
+                       ::testing::Values(1u, 4u)),
+    CaseName());
 
-TEST_F(GeFixture, WrapRepeatsOrClampsAndLinearFilteringMixes)
+TEST_P(GeFixture, WrapRepeatsOrClampsAndLinearFilteringMixes)
 {
     // A 2 × 1 texture, black and white, stretched over 8 pixels for u 0..4.
     auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
@@ -732,7 +820,7 @@ TEST_F(GeFixture, WrapRepeatsOrClampsAndLinearFilteringMixes)
     EXPECT_NEAR(double(Pixel(0, 2) & 0xFF), 255 * 0.25, 1.0);
 }
 
-TEST_F(GeFixture, FogMixesTowardsTheFogColourWithDistance)
+TEST_P(GeFixture, FogMixesTowardsTheFogColourWithDistance)
 {
     struct Vertex
     {
@@ -767,7 +855,7 @@ TEST_F(GeFixture, FogMixesTowardsTheFogColourWithDistance)
     EXPECT_NEAR(double(farPixel >> 8 & 0xFF), 255 * 0.75, 1.5);
 }
 
-TEST_F(GeFixture, FrameBuffer5551KeepsTheStencilBit)
+TEST_P(GeFixture, FrameBuffer5551KeepsTheStencilBit)
 {
     // The clear sets the stencil (top) bit; drawing leaves it.
     Begin(kGePixel5551);
@@ -781,7 +869,7 @@ TEST_F(GeFixture, FrameBuffer5551KeepsTheStencilBit)
     EXPECT_EQ(Pixel16(1, 0), 0x8000);
 }
 
-TEST_F(GeFixture, MinifiedPrimitivesTakeTheNearestLevel)
+TEST_P(GeFixture, MinifiedPrimitivesTakeTheNearestLevel)
 {
     // Level 0 red 4 × 4, level 1 green 2 × 2.
     auto* level0 = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));
@@ -807,7 +895,7 @@ TEST_F(GeFixture, MinifiedPrimitivesTakeTheNearestLevel)
     EXPECT_EQ(Pixel(17, 1) & 0xFFFFFF, 0x00FF00u);
 }
 
-TEST_F(GeFixture, TexturesArePerspectiveCorrect)
+TEST_P(GeFixture, TexturesArePerspectiveCorrect)
 {
     // A wall from (−1, z −2) to (1, z −6), u 0 to 1 over a red and a white
     // texel. Pixel column 14 (ndc −0.094) sees u 0.34 (red) in perspective; an
@@ -846,7 +934,7 @@ TEST_F(GeFixture, TexturesArePerspectiveCorrect)
     EXPECT_EQ(Pixel(20, 16), 0u);  // right of the far edge
 }
 
-TEST_F(GeFixture, BadVertexAddressStopsTheList)
+TEST_P(GeFixture, BadVertexAddressStopsTheList)
 {
     Begin();
     GuSendCommand(kGeVertexType, 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough);
@@ -859,7 +947,7 @@ TEST_F(GeFixture, BadVertexAddressStopsTheList)
     EXPECT_NE(after, nullptr);
 }
 
-TEST_F(GeFixture, FullListDropsCommandsButStillEnds)
+TEST_P(GeFixture, FullListDropsCommandsButStillEnds)
 {
     GuStart(kGeContextDirect, s_list, 64);
     for (int i = 0; i < 100; ++i)
@@ -870,7 +958,7 @@ TEST_F(GeFixture, FullListDropsCommandsButStillEnds)
     EXPECT_TRUE(GeExecuteList(GeDeviceAddress(s_list)));
 }
 
-TEST_F(GeFixture, CallListRunsAnotherListAndReturns)
+TEST_P(GeFixture, CallListRunsAnotherListAndReturns)
 {
     auto* sub = static_cast<uint32_t*>(GeMainArenaAlloc(256, 16));
     GuStart(kGeContextCall, sub, 256);
@@ -886,7 +974,7 @@ TEST_F(GeFixture, CallListRunsAnotherListAndReturns)
     EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
 }
 
-TEST_F(GeFixture, RandomListsNeverReachOutsideEngineMemory)
+TEST_P(GeFixture, RandomListsNeverReachOutsideEngineMemory)
 {
     // Random command words (primitive counts kept small so the run stays
     // short) over random buffers, textures and addresses, some of them in

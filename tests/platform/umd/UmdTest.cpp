@@ -75,13 +75,13 @@ protected:
 
     // Path of an image of the disc folder, or empty when no tool makes one.
     // Without extensions the image holds only upper-case ISO 9660 names.
-    std::string MakeImage(bool withExtensions = true)
+    std::string MakeImage(bool withExtensions = true, const std::string& name = "disc")
     {
         if (std::system("command -v xorriso >/dev/null 2>&1") != 0)
             return {};
-        std::string image = (m_base / (withExtensions ? "disc.iso" : "plain.iso")).string();
+        std::string image = (m_base / (name + (withExtensions ? ".iso" : "-plain.iso"))).string();
         std::string command = std::string("xorriso -as mkisofs ") + (withExtensions ? "-R -J " : "") + "-quiet -o '" +
-                              image + "' '" + m_disc.string() + "' >/dev/null 2>&1";
+                              image + "' '" + (m_base / name).string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             return {};
         return image;
@@ -182,6 +182,41 @@ TEST_F(UmdTest, NeitherFolderNorImageIsRefused)
     EXPECT_FALSE(plat::UmdMountDisc((m_base / "not-an-image.bin").string()));
     EXPECT_FALSE(plat::UmdMountDisc((m_base / "absent").string()));
     EXPECT_EQ(plat::UmdCheckMedium(), 0);
+}
+
+// A folder or image without PSP_GAME/USRDIR is not a game disc: it is refused
+// like a missing one, and the disc in the drive stays.
+TEST_F(UmdTest, DiscWithoutTheGameFolderIsRefused)
+{
+    ASSERT_TRUE(plat::UmdMountDisc(m_disc.string()));
+    stdfs::create_directories(m_base / "empty");
+    WriteFile(m_base / "nousrdir/PSP_GAME/PARAM.SFO", Pattern(10, 1));
+    WriteFile(m_base / "usrdirfile/PSP_GAME/USRDIR", Pattern(10, 2));
+    for (const char* folder : {"empty", "nousrdir", "usrdirfile"}) {
+        EXPECT_FALSE(plat::UmdMountDisc((m_base / folder).string())) << folder;
+    }
+    const std::string image = MakeImage(true, "nousrdir");
+    if (!image.empty()) {
+        EXPECT_FALSE(plat::UmdMountDisc(image));
+    }
+    EXPECT_EQ(plat::UmdCheckMedium(), 1);
+    ASSERT_EQ(plat::UmdActivate(1, "disc0:"), 0);
+    CheckEveryFile();
+}
+
+// libcdio's complaints about a file that is no image name the file in the
+// host's log instead of reaching stderr bare.
+TEST_F(UmdTest, LibraryWarningsNameTheImage)
+{
+    std::vector<uint8_t> bytes(40000, 0);
+    bytes[16 * 2048] = 0xFD;  // a volume descriptor of no known type
+    const std::string path = (m_base / "odd.iso").string();
+    WriteFile(path, bytes);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(plat::UmdMountDisc(path));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("umd: " + path + ": "), std::string::npos) << log;
+    EXPECT_EQ(log.find("++"), std::string::npos) << log;
 }
 
 TEST_F(UmdTest, ActivationAndStateBits)

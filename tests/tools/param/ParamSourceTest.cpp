@@ -41,6 +41,30 @@ TEST(ParamSourceTest, FieldsLandAtTheirOffsetsLittleEndian)
     EXPECT_GE(table.GetRowByIndex(0) - image.data(), 64 + 3 * 12);
 }
 
+// The row count is 16 bits: 65,535 rows are the most a table can hold, and
+// one more is refused rather than written as a count of 0.
+TEST(ParamSourceTest, RowsPastTheCountsRangeAreRefused)
+{
+    std::string source;
+    for (uint32_t id = 0; id < 0xFFFF; ++id)
+        source += "row " + std::to_string(id) + "\n";
+    CParamWriter writer;
+    std::string error;
+    ASSERT_TRUE(BuildParamFromSource(source, "t", &writer, &error)) << error;
+    std::vector<uint8_t> image = writer.Build();
+    CParamFile table(nullptr);
+    ASSERT_TRUE(table.Attach(image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(table.GetRowCount(), 0xFFFF);
+    EXPECT_NE(table.FindRow(0xFFFE), nullptr);
+    EXPECT_FALSE(writer.AddRow(0xFFFF, {}));
+    EXPECT_EQ(writer.GetRowCount(), 0xFFFFu);
+
+    source += "row 65535\n";
+    CParamWriter tooMany;
+    EXPECT_FALSE(BuildParamFromSource(source, "t", &tooMany, &error));
+    EXPECT_EQ(error, "t:65536: more than 65535 rows: the row count is 16 bits");
+}
+
 struct BadSource
 {
     const char* name;

@@ -1,0 +1,325 @@
+#pragma once
+
+#include "gamedata/cats/CatTalkMemory.h"
+
+#include <cstdint>
+
+class CCharacterRow;
+class CCatRoster;
+
+// Village states of a cat.
+enum CatState : int8_t {
+    kCatOutside = 0,
+    kCatApplicant = 1,
+    kCatJoining = 2,  // resident at the next day change
+    kCatResident = 3,
+    kCatArriving = 4,  // hired; comes at the next day change
+};
+
+// What the village remembers of one cat (or of the player's own character,
+// id 0). Its first 172 bytes are saved as they lie, so they are kept as one
+// byte block with named little-endian accessors at fixed offsets; the rest is
+// run-time state. Records live in their roster and are never copied.
+//
+// Full form (192 bytes): the saved block, then the talk memory's 20 bytes.
+// Compact form (144 bytes, read only): the block's first 128 bytes' layout,
+// then the 16-byte compact talk memory.
+class CCatRecord
+{
+public:
+    static constexpr uint32_t kBlockSize = 172;
+    static constexpr uint32_t kSaveSize = kBlockSize + CCatTalkMemory::kSaveSize;
+    static constexpr uint32_t kCompactBlockSize = 128;
+    static constexpr uint32_t kCompactSize = kCompactBlockSize + CCatTalkMemory::kCompactSize;
+    static_assert(kSaveSize == 192 && kCompactSize == 144);
+
+    static constexpr int32_t kJobCount = 15;
+    static constexpr int32_t kRecencyCount = 11;
+    static constexpr int32_t kEventTalkCount = 5;
+    static constexpr int32_t kKeptByteCount = 10;
+    static constexpr int32_t kBehaviourByteCount = 4;
+    static constexpr int32_t kFreeSpot = 999999;
+    static constexpr int32_t kMaxCatId = 10000;
+
+    // Offsets in the saved block.
+    enum Offset : uint32_t {
+        kIdOffset = 0,
+        kSpotOffset = 4,
+        kCastRowOffset = 8,
+        kCastFileSlotOffset = 12,
+        kMapIdOffset = 14,
+        kMoodOffset = 16,
+        kRoleGroupKeyOffset = 20,
+        kRecencyOffset = 24,
+        kFatigueOffset = 36,
+        kExperienceOffset = 40,
+        kStateOffset = 44,
+        kUnmetOffset = 45,
+        kTalkStepOffset = 46,
+        kWorkplaceOffset = 47,
+        kJoinDayOffset = 48,
+        kWorkplaceOrderOffset = 50,
+        kCertifiedOffset = 52,
+        kKeptBytesOffset = 53,
+        kChiefOffset = 63,
+        kMasterOffset = 64,
+        kCastTodayOffset = 65,
+        kByte66Offset = 66,
+        kByte67Offset = 67,
+        kHeldItemIdOffset = 68,
+        kHeldItemValueOffset = 70,
+        kHeldItemDayOffset = 72,
+        kRequestByteOffset = 74,
+        kTalkCursorOffset = 75,
+        kEventTalksOffset = 76,
+        kCultureIdOffset = 96,
+        kInteractFlagAOffset = 98,
+        kInteractFlagBOffset = 99,
+        kPositionOffset = 100,
+        kFacingOffset = 112,
+        kPresenceOffset = 116,
+        kAskLockOffset = 117,
+        kCarriedOffset = 118,
+        kTalkTopicValueOffset = 120,
+        kJoinOrderOffset = 122,
+        kTalkOffOffset = 124,
+        kCultureStageOffset = 125,
+        kQuestsJoinedOffset = 126,
+        kJobPointsOffset = 128,
+        kCertPendingOffset = 158,
+        kGiftReadyOffset = 159,
+        kLastGiftDayOffset = 160,
+        kPreviousMasterOffset = 162,
+        kBodyModeOffset = 163,
+        kMapSceneByteOffset = 164,
+    };
+    static_assert(kRecencyOffset + kRecencyCount + 1 == kFatigueOffset);
+    static_assert(kEventTalksOffset + 4 * kEventTalkCount == kCultureIdOffset);
+    static_assert(kJobPointsOffset + 2 * kJobCount == kCertPendingOffset);
+    static_assert(kMapSceneByteOffset + 1 + 7 == kBlockSize);
+
+    CCatRecord();
+    ~CCatRecord() { Clear(); }
+    CCatRecord(const CCatRecord&) = delete;
+    CCatRecord& operator=(const CCatRecord&) = delete;
+
+    // The saved block at its Clear values, the run-time state reset (culture
+    // bits and mood, swapped-out, in-role-group, saved mood and emotion stay).
+    void Clear();
+    // A fresh record for Character row id; a missing row leaves it cleared.
+    void InitFromRow(int32_t id, const CCharacterRow& row);
+
+    // The cat's effective Character kind: the row's kind byte, or 2 for a row
+    // whose imported cat or guest card is missing; -1 without a row.
+    static int32_t EffectiveKind(const CCharacterRow& row);
+    int32_t GetEffectiveKind() const;
+
+    // Stores state; the first entry into state 3 also stamps join order and
+    // join day (from the current village) once.
+    void SetState(int32_t state);
+    // Outside multiplayer: stores the flag and passes it along the partner
+    // chain of kind-2 cats, stopping at a cat already visited.
+    void SetUnmet(bool unmet);
+    bool IsPresent() const;
+    void SetPresence(bool present) { SetS8(kPresenceOffset, present ? 1 : -1); }
+    bool CanBeAsked() const;
+    bool IsTalkable() const;
+
+    // Stores the map and the spot (see SetSpot); with countVisit the current
+    // village counts a visit of the map.
+    void SetLocation(int32_t mapId, int32_t spot, bool countVisit);
+    // A spot other than 999999 is also the last spot and clears the body mode.
+    void SetSpot(int32_t spot);
+    // All five event talk ids -1, cursor 0.
+    void ClearEventTalks();
+    // Index 0..4 (others ignored); moves the cursor to a held entry when the
+    // one at the cursor is empty.
+    void SetEventTalk(int32_t index, int32_t talkId);
+    // From the entry after the cursor round to the cursor's own: the first
+    // index holding a talk id; -1 when none.
+    int32_t FindNextTalkSlot() const;
+    int32_t GetCurrentTalkId() const;
+
+    // The four Character row bytes at 70-73 when the row exists.
+    void ResetParamBytes();
+    // Flag 1 sets behaviour byte 0 to 51.
+    void OverrideBehaviourByte(int32_t flag);
+    void ReleaseBodyMode();
+    // The item and value, and the current village's day as the item day.
+    void SetHeldItem(int32_t itemId, uint16_t value);
+    bool IsImportedKindA() const;
+    bool IsImportedKindB() const;
+    // The workplace's JobParam title base, else the row's, + 80,000; -1.
+    int32_t GetJobTitleMessageId() const;
+
+    void Write(uint8_t* out) const;
+    void Read(const uint8_t* in);
+    void ReadCompact(const uint8_t* in);
+    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+    static constexpr uint32_t GetCompactSize() { return kCompactSize; }
+    // Range checks of one full form; false at the first that fails.
+    static bool IsValidSaved(const uint8_t* in);
+
+    // Saved fields.
+    int32_t GetId() const { return GetS32(kIdOffset); }
+    int32_t GetSpot() const { return GetS32(kSpotOffset); }
+    int32_t GetCastRowId() const { return GetS32(kCastRowOffset); }
+    void SetCastRowId(int32_t v) { SetS32(kCastRowOffset, v); }
+    int32_t GetCastFileSlot() const { return GetS16(kCastFileSlotOffset); }
+    void SetCastFileSlot(int32_t v) { SetS16(kCastFileSlotOffset, v); }
+    int32_t GetMapId() const { return GetS16(kMapIdOffset); }
+    int32_t GetMood() const { return GetS32(kMoodOffset); }
+    void SetMood(int32_t v) { SetS32(kMoodOffset, v); }
+    int32_t GetRoleGroupKey() const { return GetS32(kRoleGroupKeyOffset); }
+    void SetRoleGroupKey(int32_t v) { SetS32(kRoleGroupKeyOffset, v); }
+    // i 0..10; 0 outside.
+    uint8_t GetRecencyRank(int32_t i) const { return InRange(i, kRecencyCount) ? m_block[kRecencyOffset + i] : 0; }
+    void SetRecencyRank(int32_t i, uint8_t v)
+    {
+        if (InRange(i, kRecencyCount))
+            m_block[kRecencyOffset + i] = v;
+    }
+    int32_t GetFatigue() const { return GetS32(kFatigueOffset); }
+    void SetFatigue(int32_t v) { SetS32(kFatigueOffset, v); }
+    int32_t GetExperience() const { return GetS32(kExperienceOffset); }
+    void SetExperience(int32_t v) { SetS32(kExperienceOffset, v); }
+    int32_t GetState() const { return GetS8(kStateOffset); }
+    bool IsResident() const { return GetState() == kCatResident; }
+    bool IsUnmet() const { return m_block[kUnmetOffset] != 0; }
+    int32_t GetTalkStep() const { return GetS8(kTalkStepOffset); }
+    void SetTalkStep(int32_t v) { SetS8(kTalkStepOffset, v); }
+    // As stored: -1..14 when valid, anything after a malformed load.
+    int32_t GetWorkplace() const { return GetS8(kWorkplaceOffset); }
+    void SetWorkplace(int32_t v) { SetS8(kWorkplaceOffset, v); }
+    int32_t GetJoinDay() const { return GetS16(kJoinDayOffset); }
+    int32_t GetWorkplaceOrder() const { return GetS16(kWorkplaceOrderOffset); }
+    void SetWorkplaceOrder(int32_t v) { SetS16(kWorkplaceOrderOffset, v); }
+    bool IsCertified() const { return m_block[kCertifiedOffset] != 0; }
+    void SetCertified(bool v) { m_block[kCertifiedOffset] = v ? 1 : 0; }
+    // The ten bytes at 53-62 that are kept and saved; i 0..9.
+    uint8_t GetKeptByte(int32_t i) const { return InRange(i, kKeptByteCount) ? m_block[kKeptBytesOffset + i] : 0; }
+    void SetKeptByte(int32_t i, uint8_t v)
+    {
+        if (InRange(i, kKeptByteCount))
+            m_block[kKeptBytesOffset + i] = v;
+    }
+    bool IsChief() const { return m_block[kChiefOffset] != 0; }
+    void SetChief(bool v) { m_block[kChiefOffset] = v ? 1 : 0; }
+    bool IsMaster() const { return m_block[kMasterOffset] != 0; }
+    void SetMaster(bool v) { m_block[kMasterOffset] = v ? 1 : 0; }
+    bool IsCastToday() const { return m_block[kCastTodayOffset] != 0; }
+    void SetCastToday(bool v) { m_block[kCastTodayOffset] = v ? 1 : 0; }
+    uint8_t GetByte66() const { return m_block[kByte66Offset]; }
+    void SetByte66(uint8_t v) { m_block[kByte66Offset] = v; }
+    uint8_t GetByte67() const { return m_block[kByte67Offset]; }
+    void SetByte67(uint8_t v) { m_block[kByte67Offset] = v; }
+    int32_t GetHeldItemId() const { return GetS16(kHeldItemIdOffset); }
+    uint16_t GetHeldItemValue() const { return GetU16(kHeldItemValueOffset); }
+    int32_t GetHeldItemDay() const { return GetS16(kHeldItemDayOffset); }
+    uint8_t GetRequestByte() const { return m_block[kRequestByteOffset]; }
+    void SetRequestByte(uint8_t v) { m_block[kRequestByteOffset] = v; }
+    // As stored: 0..4 when valid; users bound it.
+    int32_t GetTalkCursor() const { return GetS8(kTalkCursorOffset); }
+    // i 0..4; -1 outside.
+    int32_t GetEventTalkId(int32_t i) const
+    {
+        return InRange(i, kEventTalkCount) ? GetS32(kEventTalksOffset + 4 * static_cast<uint32_t>(i)) : -1;
+    }
+    int32_t GetCultureId() const { return GetS16(kCultureIdOffset); }
+    void SetCultureId(int32_t v) { SetS16(kCultureIdOffset, v); }
+    bool GetInteractFlagA() const { return m_block[kInteractFlagAOffset] != 0; }
+    void SetInteractFlagA(bool v) { m_block[kInteractFlagAOffset] = v ? 1 : 0; }
+    bool GetInteractFlagB() const { return m_block[kInteractFlagBOffset] != 0; }
+    void SetInteractFlagB(bool v) { m_block[kInteractFlagBOffset] = v ? 1 : 0; }
+    // Axis 0..2 (x, y, z); 0 outside.
+    float GetPosition(int32_t axis) const;
+    void SetPosition(float x, float y, float z);
+    float GetFacing() const { return GetF32(kFacingOffset); }
+    void SetFacing(float v) { SetF32(kFacingOffset, v); }
+    int32_t GetPresenceOverride() const { return GetS8(kPresenceOffset); }
+    bool GetAskLock() const { return m_block[kAskLockOffset] != 0; }
+    void SetAskLock(bool v) { m_block[kAskLockOffset] = v ? 1 : 0; }
+    int32_t GetCarriedCharacter() const { return GetS16(kCarriedOffset); }
+    void SetCarriedCharacter(int32_t v) { SetS16(kCarriedOffset, v); }
+    int32_t GetTalkTopicValue() const { return GetS16(kTalkTopicValueOffset); }
+    void SetTalkTopicValue(int32_t v) { SetS16(kTalkTopicValueOffset, v); }
+    int32_t GetJoinOrder() const { return GetS16(kJoinOrderOffset); }
+    bool GetTalkOff() const { return m_block[kTalkOffOffset] != 0; }
+    void SetTalkOff(bool v) { m_block[kTalkOffOffset] = v ? 1 : 0; }
+    // As stored: 0..2 when valid; users bound it.
+    int32_t GetCultureStage() const { return m_block[kCultureStageOffset]; }
+    void SetCultureStage(int32_t v) { m_block[kCultureStageOffset] = static_cast<uint8_t>(v); }
+    int32_t GetQuestsJoined() const { return GetS16(kQuestsJoinedOffset); }
+    void SetQuestsJoined(int32_t v) { SetS16(kQuestsJoinedOffset, v); }
+    // Job 0..14; 0 outside.
+    int32_t GetJobPoints(int32_t job) const
+    {
+        return InRange(job, kJobCount) ? GetS16(kJobPointsOffset + 2 * static_cast<uint32_t>(job)) : 0;
+    }
+    void SetJobPoints(int32_t job, int32_t v)
+    {
+        if (InRange(job, kJobCount))
+            SetS16(kJobPointsOffset + 2 * static_cast<uint32_t>(job), v);
+    }
+    bool IsCertificationPending() const { return m_block[kCertPendingOffset] != 0; }
+    void SetCertificationPending(bool v) { m_block[kCertPendingOffset] = v ? 1 : 0; }
+    bool IsGiftReady() const { return m_block[kGiftReadyOffset] != 0; }
+    void SetGiftReady() { m_block[kGiftReadyOffset] = 1; }
+    void ClearGiftReady() { m_block[kGiftReadyOffset] = 0; }
+    int32_t GetLastGiftDay() const { return GetS16(kLastGiftDayOffset); }
+    void SetLastGiftDay(int32_t v) { SetS16(kLastGiftDayOffset, v); }
+    bool GetPreviousMaster() const { return m_block[kPreviousMasterOffset] != 0; }
+    void SetPreviousMaster(bool v) { m_block[kPreviousMasterOffset] = v ? 1 : 0; }
+    uint8_t GetBodyModeFlag() const { return m_block[kBodyModeOffset]; }
+    void SetBodyModeFlag(uint8_t v) { m_block[kBodyModeOffset] = v; }
+    uint8_t GetMapSceneByte() const { return m_block[kMapSceneByteOffset]; }
+    void SetMapSceneByte(uint8_t v) { m_block[kMapSceneByteOffset] = v; }
+
+    // Run-time fields.
+    bool GetTalkMark() const { return m_talkMark != 0; }
+    void SetTalkMark(bool v) { m_talkMark = v ? 1 : 0; }
+    bool IsOrdinaryKind() const { return m_ordinaryKind != 0; }
+    bool IsInRoleGroup() const { return m_inRoleGroup != 0; }
+    void SetInRoleGroup(bool v) { m_inRoleGroup = v ? 1 : 0; }
+    int32_t GetLastSpot() const { return m_lastSpot; }
+    int32_t GetSavedMood() const { return m_savedMood; }
+    int32_t GetSavedEmotion() const { return m_savedEmotion; }
+    // i 0..3; 255 outside.
+    uint8_t GetBehaviourByte(int32_t i) const { return InRange(i, kBehaviourByteCount) ? m_behaviour[i] : 255; }
+    int32_t GetPreviousWorkplace() const { return m_previousWorkplace; }
+    CCatTalkMemory& GetTalkMemory() { return m_talk; }
+    const CCatTalkMemory& GetTalkMemory() const { return m_talk; }
+
+private:
+    friend class CCatRoster;
+
+    static bool InRange(int32_t i, int32_t count) { return i >= 0 && i < count; }
+    int32_t GetS8(uint32_t offset) const { return static_cast<int8_t>(m_block[offset]); }
+    int32_t GetS16(uint32_t offset) const;
+    uint16_t GetU16(uint32_t offset) const;
+    int32_t GetS32(uint32_t offset) const;
+    float GetF32(uint32_t offset) const;
+    void SetS8(uint32_t offset, int32_t v) { m_block[offset] = static_cast<uint8_t>(v); }
+    void SetS16(uint32_t offset, int32_t v);
+    void SetS32(uint32_t offset, int32_t v);
+    void SetF32(uint32_t offset, float v);
+    // The cursor as an index 0..4 (0 for a malformed stored value).
+    int32_t BoundedCursor() const;
+    void SetJoinData();
+    void SetImportedWork(const CCharacterRow& row);
+
+    uint8_t m_block[kBlockSize] = {};
+    uint8_t m_talkMark = 0;
+    uint8_t m_ordinaryKind = 0;
+    uint8_t m_cultureBits = 0;
+    int16_t m_cultureMood = -1;
+    uint8_t m_swappedOut = 0;
+    uint8_t m_inRoleGroup = 0;
+    int32_t m_lastSpot = -1;
+    int32_t m_savedMood = -1;
+    int32_t m_savedEmotion = -1;
+    int64_t m_jobScores[kJobCount] = {};
+    uint8_t m_behaviour[kBehaviourByteCount] = {255, 255, 255, 255};
+    int32_t m_previousWorkplace = -1;
+    CCatTalkMemory m_talk;
+};

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "event/SortedPairMap.h"
+#include "layout/LayoutItem.h"
+#include "layout/LayoutList.h"
+
+#include <cstdint>
+
+class CLayout;
+class CLayoutControl;
+class CLayoutSchedule;
+class CLayoutShape;
+class CMenu2DLayer;
+
+// One instance of a dialog template: a rectangle with its own shape, the
+// items of the template in drawing order, a focused item with focus groups,
+// a command dispatcher, and eight schedule slots.
+class CLayoutDialog : public CLayoutItem
+{
+public:
+    static constexpr int32_t kScheduleSlots = 8;
+    static constexpr int32_t kScheduleReferences = 5;
+    static constexpr uint32_t kNameCapacity = 32;  // 31 characters
+
+    explicit CLayoutDialog(int32_t templateIndex = -1);
+    ~CLayoutDialog() override;
+
+    void TransformToScreen(float (&/*rect*/)[4]) override {}
+    void BringToFront() override;
+    void SendToBack() override;
+    void Reset() override;
+    void Release() override;
+    CLayoutManager* GetManager() override { return m_manager; }
+    void Update(float dt) override;
+
+    // Builds the own shape, the items, focus groups and schedule references
+    // from the "DLG" record. False only when a derived build refuses.
+    virtual bool Build(const char* instanceName, const uint8_t* templateRecord, CLayout* set, CLayoutManager* manager);
+    bool BuildUnnamed(const uint8_t* templateRecord, CLayout* set, CLayoutManager* manager)
+    {
+        return Build("", templateRecord, set, manager);
+    }
+    // Drawing comes with the shapes; nothing is drawn yet.
+    virtual void Draw(CMenu2DLayer* /*layer*/) {}
+    virtual void SetUserFlag(bool on) { m_userFlag = on; }
+    virtual bool SetFocus(CLayoutControl* item);
+    virtual bool SetFocusById(int32_t id);
+    virtual bool OnCommand(int32_t /*command*/, int32_t /*value*/, int32_t /*extra*/) { return false; }
+    virtual void OnOpen() {}
+    virtual void OnDeactivate(int32_t) {}
+    virtual bool IsBlockingSchedulePlaying() const;
+    virtual bool DispatchCommand(int32_t command, int32_t value, int32_t extra);
+    virtual void RememberGroupFocus(int32_t group, int32_t itemId);
+    // Slots outside 0..7 and references outside 0..4 are refused (false).
+    virtual bool PlayPrimaryAnimation(int32_t slot);
+    virtual bool PlayOpenAnimation(int32_t variant, int32_t slot);
+    virtual bool PlayVariantAnimation(int32_t variant, int32_t slot);
+
+    void SetRect(const float (&rect)[4]);
+    void MoveTo(float x, float y);
+    void GetRect(float (&rect)[4]) const;
+    void GetDesignRect(float (&rect)[4]) const;
+    void SetDesignRect(const float (&rect)[4]);
+    uint8_t SetVisible(uint8_t visible);
+    uint8_t IsVisible() const { return m_visible; }
+    void SetAlpha(uint8_t alpha);
+    uint8_t GetAlpha() const { return m_alpha; }
+
+    CLayoutControl* FindItem(const char* name) const;
+    CLayoutControl* FindItemById(int32_t id) const;
+    int32_t FindItemIndex(const char* name) const;
+    // Null outside the list.
+    CLayoutControl* GetItem(int32_t index) const;
+    int32_t GetItemCount() const { return static_cast<int32_t>(m_items.Count()); }
+    CLayoutControl* GetFocus() const { return m_focus; }
+    void SetFocusRaw(CLayoutControl* item) { m_focus = item; }
+    const char* GetName() const { return m_name; }
+    int32_t GetTemplateIndex() const { return m_templateIndex; }
+    void SetTemplateIndex(int32_t index) { m_templateIndex = index; }
+    const uint8_t* GetTemplateRecord() const { return m_template; }
+    CLayoutShape* GetOwnShape() const { return m_ownShape; }
+    CLayoutControl* GetEmbeddingItem() const { return m_embeddingItem; }
+    void SetEmbeddingItem(CLayoutControl* item) { m_embeddingItem = item; }
+    int32_t GetFitDrawing() const { return m_fitDrawing; }
+    void SetFitDrawing(int32_t fit) { m_fitDrawing = fit; }
+    bool GetUserFlag() const { return m_userFlag; }
+    uint32_t GetFocusGroupCount() const { return m_focusGroups.Size(); }
+    // The item id remembered for a group, 0 when the group is unknown.
+    int32_t GetGroupFocus(int32_t group) const;
+    CLayoutSchedule* GetScheduleReference(int32_t i, bool* reversed) const;
+
+    // False when the item is null or the list cannot grow (it is dropped).
+    bool AddItem(CLayoutControl* item);
+    bool InsertItemAfter(CLayoutControl* existing, CLayoutControl* item);
+    void MoveItemToEnd(CLayoutControl* item);
+    void MoveItemToStart(CLayoutControl* item);
+    void RemoveItem(CLayoutControl* item);
+
+    // Schedule slots (0..7; other slots are refused).
+    bool PlaySchedule(CLayoutSchedule* schedule, int32_t slot, float time, float speed);
+    bool PlayScheduleReversed(CLayoutSchedule* schedule, int32_t slot, float time, float speed);
+    void StopSchedule(int32_t slot);
+    void SeekSchedule(float frame, int32_t slot);
+    void AdvanceSchedule(int32_t slot, float dt);
+    // Slot −1: whether any slot plays.
+    bool IsAnimPlaying(int32_t slot) const;
+    float GetScheduleTime(int32_t slot) const;
+
+    void IncrementAnimatingItems() { ++m_animatingItems; }
+    void DecrementAnimatingItems() { --m_animatingItems; }
+    int32_t GetAnimatingItems() const { return m_animatingItems; }
+
+private:
+    struct ScheduleSlot
+    {
+        uint8_t flags;  // bit 0 stopped, bit 1 blocking, bit 2 looping
+        CLayoutSchedule* schedule;
+        float time;
+        float speed;
+    };
+    struct ScheduleTable
+    {
+        uint8_t flags;  // bit 0 some slot plays, bit 1 a playing slot blocks
+        ScheduleSlot slots[kScheduleSlots];
+    };
+    struct ScheduleReference
+    {
+        CLayoutSchedule* schedule;
+        uint8_t reversed;
+    };
+
+    bool PlayReference(int32_t reference, bool invert, int32_t slot);
+    ScheduleTable* Table();
+    void UpdateScheduleFlags();
+    void StopSlot(int32_t slot);
+    void DeleteItems();
+
+    float m_screenRect[4];
+    float m_designRect[4];
+    CLayoutList<CLayoutControl*> m_items;
+    CHeap* m_heap;
+    int32_t m_templateIndex;
+    const uint8_t* m_template = nullptr;
+    CLayoutShape* m_ownShape = nullptr;
+    CLayoutControl* m_embeddingItem = nullptr;
+    CSortedPairMap<16> m_focusGroups;
+    CLayoutControl* m_focus = nullptr;
+    uint8_t m_visible = 1;
+    uint8_t m_alpha = 255;
+    int32_t m_maskCount = 0;
+    int32_t m_fitDrawing = 0;
+    bool m_userFlag = false;
+    int32_t m_openVariant = -1;
+    ScheduleReference m_references[kScheduleReferences] = {};
+    CLayoutManager* m_manager = nullptr;
+    char m_name[kNameCapacity] = {};
+    uint8_t m_itemsNeedUpdates = 0;
+    int32_t m_animatingItems = 0;
+    ScheduleTable* m_schedules = nullptr;
+    int32_t m_scheduleSlotCount = 0;
+};

@@ -1,0 +1,87 @@
+#include "layout/LayoutShape.h"
+
+#include "layout/Layout.h"
+#include "layout/LayoutAnimation.h"
+#include "layout/LayoutManager.h"
+
+#include <cstring>
+
+namespace {
+
+using ShapeCreator = CLayoutShape* (*)(CHeap* heap, CLayout* set, const uint8_t* params, CLayoutItem* item,
+                                       CLayoutManager* owner);
+
+// The kinds are drawn by classes of their own; until those exist every
+// creator answers null, so items keep going without a shape.
+CLayoutShape* NoShape(CHeap*, CLayout*, const uint8_t*, CLayoutItem*, CLayoutManager*) { return nullptr; }
+
+struct ShapeKind
+{
+    const char* name;
+    ShapeCreator create;
+};
+
+constexpr ShapeKind kShapeKinds[] = {
+    {"Sprite", NoShape},        {"Text", NoShape},     {"Null", NoShape},        {"MonoFrame", NoShape},
+    {"GouraudFrame", NoShape},  {"MonoRect", NoShape}, {"GouraudRect", NoShape}, {"GouraudSprite", NoShape},
+    {"FormSprite", NoShape},    {"Dialog", NoShape},   {"ScrollText", NoShape},  {"Mask", NoShape},
+    {"DialogCollect", NoShape},
+};
+
+}  // namespace
+
+void CLayoutShape::GetRect(float (&rect)[4]) const { rect[0] = rect[1] = rect[2] = rect[3] = 0; }
+
+void CLayoutShape::GetColor(uint32_t* color) const { *color = kLayoutDefaultColor; }
+
+void CLayoutShape::GetTextureRect(int16_t (&rect)[4]) const { rect[0] = rect[1] = rect[2] = rect[3] = 0; }
+
+CLayoutShape* CreateLayoutShape(CLayout* set, const uint8_t* shapeRecord, CLayoutItem* item, CLayoutManager* owner)
+{
+    if (set == nullptr || shapeRecord == nullptr)
+        return nullptr;
+    const CDrbFile& file = set->GetFile();
+    const char* type = file.Name(shapeRecord, drb::kShapType);
+    const uint8_t* params = file.Ref(shapeRecord, drb::kShapParams, DrbChunk::Shpr);
+    for (const ShapeKind& kind : kShapeKinds)
+        if (std::strcmp(kind.name, type) == 0)
+            return kind.create(set->GetHeap(), set, params, item, owner);
+    return nullptr;
+}
+
+void ResolveShapeColor(const CLayoutShape* shape, uint32_t* out, int32_t index, const uint32_t* literal)
+{
+    if (index <= 0 || shape == nullptr || shape->GetOwner() == nullptr) {
+        *out = *literal;
+        return;
+    }
+    shape->GetOwner()->GetColorByIndex(out, index);
+}
+
+void FitRectToParent(int32_t (&out)[4], const int32_t (&newParent)[4], const int32_t (&oldParent)[4],
+                     const int32_t (&rect)[4], const float (&extent)[4])
+{
+    const int32_t e[4] = {static_cast<int32_t>(extent[0]), static_cast<int32_t>(extent[1]),
+                          static_cast<int32_t>(extent[2]), static_cast<int32_t>(extent[3])};
+    // One axis: near and far edge of rect against the old parent.
+    const auto axis = [&](int32_t nearEdge, int32_t farEdge) {
+        const bool nearOn = rect[nearEdge] == oldParent[nearEdge];
+        const bool farOn = rect[farEdge] == oldParent[farEdge];
+        const int32_t parentNear = newParent[nearEdge], parentFar = newParent[farEdge];
+        if (nearOn && farOn) {
+            out[nearEdge] = parentNear;
+            out[farEdge] = parentFar;
+        } else if (nearOn) {
+            out[nearEdge] = parentNear;
+            out[farEdge] = parentNear + e[nearEdge];
+        } else if (farOn) {
+            out[nearEdge] = parentFar - e[farEdge];
+            out[farEdge] = parentFar;
+        } else {
+            out[nearEdge] = parentNear + e[nearEdge];
+            out[farEdge] = parentFar - e[farEdge];
+        }
+    };
+    axis(0, 2);
+    axis(1, 3);
+}

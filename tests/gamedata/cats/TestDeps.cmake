@@ -1,0 +1,1 @@
+set(CatRosterTest_DEPS gamedata foundation_memory tool_param)

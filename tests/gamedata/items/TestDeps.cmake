@@ -1,0 +1,2 @@
+set(ItemStackTest_DEPS gamedata foundation_memory tool_param)
+set(ItemStorageTest_DEPS gamedata foundation_memory tool_param)

@@ -1,0 +1,5 @@
+set(DrbFileTest_DEPS tool_drb)
+set(LayoutAnimationTest_DEPS tool_drb)
+set(LayoutManagerTest_DEPS tool_drb)
+set(LayoutScheduleTest_DEPS tool_drb)
+set(LayoutItemTest_DEPS tool_drb)

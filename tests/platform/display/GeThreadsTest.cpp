@@ -1,0 +1,305 @@
+#include "platform/display/GeCommands.h"
+#include "platform/display/GeExecute.h"
+#include "platform/display/GeList.h"
+#include "platform/display/GeMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+// Video memory of the mixed frame: an 8-8-8-8 frame of 96 × 64 (stride 128)
+// at 0, a 5-6-5 frame at 256 KiB, an off-screen 64 × 64 picture at 512 KiB
+// sampled later in the same list, the depth buffer at 1 MiB.
+constexpr int32_t kStride = 128, kWidth = 96, kHeight = 64;
+constexpr uint32_t kFrame16 = 0x40000, kPicture = 0x80000, kDepth = 0x100000;
+constexpr uint32_t kCompared[][2] = {{0, kStride* kHeight * 4},
+                                     {kFrame16, kStride* kHeight * 2},
+                                     {kPicture, 64 * 64 * 4},
+                                     {kDepth, kStride* kHeight * 2}};
+
+struct Random
+{
+    uint32_t state;
+    uint32_t Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    float Between(float low, float high) { return low + (high - low) * float(Next() % 10000) / 10000.0f; }
+};
+
+struct ScreenVertex
+{
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+};
+constexpr uint32_t kScreenType =
+    3u << kGeVertexTexShift | 7u << kGeVertexColourShift | 3u << kGeVertexPosShift | kGeVertexThrough;
+
+struct LitVertex
+{
+    float w0, w1;
+    float u, v;
+    uint32_t colour;
+    float nx, ny, nz;
+    float x, y, z;
+};
+constexpr uint32_t kLitType = 3u << kGeVertexWeightShift | 1u << kGeVertexWeightCountShift | 3u << kGeVertexTexShift |
+                              7u << kGeVertexColourShift | 3u << kGeVertexNormalShift | 3u << kGeVertexPosShift;
+constexpr uint32_t kUnskinnedType =
+    3u << kGeVertexTexShift | 7u << kGeVertexColourShift | 3u << kGeVertexNormalShift | 3u << kGeVertexPosShift;
+
+class GeThreads : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_list = static_cast<uint32_t*>(GeMainArenaAlloc(kListBytes, 64));
+        s_palettes = static_cast<uint32_t*>(GeMainArenaAlloc(2 * 16 * 4, 64));
+        s_indexTexture = static_cast<uint8_t*>(GeMainArenaAlloc(32 * 32 / 2, 64));
+        Random random{99};
+        for (int i = 0; i < 32; ++i)
+            s_palettes[i] = random.Next() | 0x80000000u;
+        for (int i = 0; i < 32 * 32 / 2; ++i)
+            s_indexTexture[i] = uint8_t(random.Next());
+    }
+
+    void TearDown() override { GeSetThreadCount(1); }
+
+    // Triangles of random screen vertices with their own colours, some of them
+    // spanning many tiles.
+    static void ScreenTriangles(Random& random, int count, float width, float height, float uvScale)
+    {
+        auto* v = static_cast<ScreenVertex*>(GuGetMemory(uint32_t(count) * 3 * sizeof(ScreenVertex)));
+        ASSERT_NE(v, nullptr);
+        for (int i = 0; i < count * 3; ++i) {
+            float x = random.Between(-8, width + 8), y = random.Between(-8, height + 8);
+            v[i] = {x * uvScale, y * uvScale, random.Next(), x, y, random.Between(0, 60000)};
+        }
+        GuDrawArray(kGePrimTriangles, kScreenType, count * 3, nullptr, v);
+    }
+
+    static void Sprites(Random& random, int count, float width, float height, float texels)
+    {
+        auto* v = static_cast<ScreenVertex*>(GuGetMemory(uint32_t(count) * 2 * sizeof(ScreenVertex)));
+        ASSERT_NE(v, nullptr);
+        for (int i = 0; i < count; ++i) {
+            float x = random.Between(-4, width), y = random.Between(-4, height);
+            float w = random.Between(1, 40), h = random.Between(1, 30), z = random.Between(0, 60000);
+            uint32_t colour = random.Next();
+            float u = random.Between(0, texels), t = random.Between(0, texels);
+            v[2 * i] = {u, t, colour, x, y, z};
+            v[2 * i + 1] = {u + random.Between(1, texels), t + random.Between(1, texels), colour, x + w, y + h, z};
+        }
+        GuDrawArray(kGePrimSprites, kScreenType, count * 2, nullptr, v);
+    }
+
+    // Lit, fogged, perspective triangles, skinned or not; some cross the near
+    // plane.
+    static void SceneTriangles(Random& random, int count, bool skinned)
+    {
+        auto* v = static_cast<LitVertex*>(GuGetMemory(uint32_t(count) * 3 * sizeof(LitVertex)));
+        ASSERT_NE(v, nullptr);
+        for (int i = 0; i < count; ++i) {
+            float cx = random.Between(-4, 4), cy = random.Between(-3, 3), cz = random.Between(-9, -1.5f);
+            for (int k = 0; k < 3; ++k) {
+                float w0 = random.Between(0, 1);
+                v[3 * i + k] = {w0,
+                                1 - w0,
+                                random.Between(0, 1),
+                                random.Between(0, 1),
+                                random.Next() | 0xFF000000u,
+                                random.Between(-1, 1),
+                                random.Between(-1, 1),
+                                1,
+                                cx + random.Between(-2, 2),
+                                cy + random.Between(-2, 2),
+                                cz + random.Between(-1.4f, 1.4f)};
+            }
+        }
+        GuDrawArray(kGePrimTriangles, skinned ? kLitType : kUnskinnedType, count * 3, nullptr, v);
+    }
+
+    static void Target(uint32_t format, uint32_t offset)
+    {
+        GuDrawBuffer(format, offset, kStride);
+        GuDepthBuffer(kDepth, kStride);
+        GuDispBuffer(kWidth, kHeight, offset, kStride);
+        GuOffset(2048 - kWidth / 2, 2048 - kHeight / 2);
+        GuViewport(2048, 2048, kWidth, kHeight);
+        GuDepthRange(65000, 100);
+        GuScissor(3, 5, 93, 61);
+        GuEnable(kGuScissorTest);
+    }
+
+    // One list with a bit of everything the engine draws.
+    static void DrawMixedFrame()
+    {
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        Random random{2024};
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float perspective[16] = {1.2f, 0, 0, 0, 0, 1.6f, 0, 0, 0, 0, -11.0f / 9, -1, 0, 0, -20.0f / 9, 0};
+        const float bone[16] = {0.9f, 0.1f, 0, 0, -0.1f, 0.9f, 0, 0, 0, 0, 1, 0, 0.3f, -0.2f, 0, 1};
+        const int8_t dither[16] = {-4, 0, -3, 1, 2, -2, 3, -1, -3, 1, -4, 0, 3, -1, 2, -2};
+
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        // The off-screen picture, sampled further down.
+        GuDrawBuffer(kGePixel8888, kPicture, 64);
+        GuDispBuffer(64, 64, kPicture, 64);
+        GuScissor(0, 0, 64, 64);
+        GuEnable(kGuScissorTest);
+        GuClearColor(0xFF204060);
+        GuClear(kGuClearColour | kGuClearStencil);
+        GuDisable(kGuTexture2D);
+        GuShadeModel(1);
+        ScreenTriangles(random, 40, 64, 64, 1);
+
+        // The 8-8-8-8 frame: clear, lit and fogged scene with depth.
+        Target(kGePixel8888, 0);
+        GuClearColor(0x00102030);
+        GuClearDepth(0);
+        GuClearStencil(0x40);
+        GuClear(kGuClearColour | kGuClearStencil | kGuClearDepth);
+        GuSetMatrix(kGuProjection, perspective);
+        GuSetMatrix(kGuView, identity);
+        GuSetMatrix(kGuModel, identity);
+        GuBoneMatrix(0, bone);
+        GuBoneMatrix(1, identity);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        GuEnable(kGuClipPlanes);
+        GuEnable(kGuLighting);
+        GuEnable(kGuLight0);
+        const float direction[3] = {0.3f, 0.5f, 0.8f};
+        GuLight(0, 0, 2, direction);
+        GuLightColor(0, 2, 0xFFE0C0);
+        GuAmbient(0xFF303030);
+        GuAmbientColor(0xFF404040);
+        GuMaterial(2, 0x909090);
+        GuColorMaterial(2);
+        GuEnable(kGuFog);
+        GuFog(2, 9, 0x406080);
+        GuEnable(kGuCullFace);
+        GuFrontFace(1);
+        SceneTriangles(random, 60, false);
+        GuDisable(kGuCullFace);
+        GuSetMatrix(kGuModel, identity);
+        // Skinned and textured by the off-screen picture, without depth writes.
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixel8888, 0, 0, 0);
+        GuTexImage(0, 64, 64, 64, vram + kPicture);
+        GuTexFilter(1, 1);
+        GuTexFunc(0, 1);
+        GuTexWrap(0, 1);
+        GuDepthMask(1);
+        SceneTriangles(random, 40, true);
+        GuDepthMask(0);
+        GuDisable(kGuLighting);
+        GuDisable(kGuFog);
+
+        // Sprites blended over it with the alpha test, sampling the picture.
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 2, 3, 0, 0);
+        GuEnable(kGuAlphaTest);
+        GuAlphaFunc(kGeGreater, 0x30, 0xFF);
+        GuTexFunc(0, 1);
+        Sprites(random, 30, kWidth, kHeight, 64);
+        GuDisable(kGuAlphaTest);
+        // Additive, then a palette texture whose palette changes between draws.
+        GuBlendFunc(0, 2, 10, 0, 0xFFFFFF);
+        GuTexMode(kGePixelIndex4, 0, 0, 1);
+        GuTexImage(0, 32, 32, 32, s_indexTexture);
+        GuTexFilter(0, 0);
+        GuClutMode(kGePixel8888, 0, 0xFF, 0);
+        GuClutLoad(2, s_palettes);
+        ScreenTriangles(random, 30, kWidth, kHeight, 0.5f);
+        GuClutLoad(2, s_palettes + 16);
+        Sprites(random, 20, kWidth, kHeight, 32);
+        GuDisable(kGuBlend);
+        // A texture inside the frame being drawn: drawn in one piece.
+        GuTexMode(kGePixel8888, 0, 0, 0);
+        GuTexImage(0, 64, 64, kStride, vram);
+        GuTexFunc(3, 0);
+        GuDisable(kGuDepthTest);
+        Sprites(random, 6, kWidth, kHeight, 64);
+
+        // The frame-end conversion into 5-6-5 with dither, then more on top.
+        Target(kGePixel5650, kFrame16);
+        GuDepthMask(1);
+        GuTexImage(0, 128, 64, kStride, vram);
+        GuTexFilter(0, 0);
+        GuTexFunc(0, 0);
+        GuEnable(kGuDither);
+        GuSetDither(dither);
+        auto* copy = static_cast<ScreenVertex*>(GuGetMemory(2 * sizeof(ScreenVertex)));
+        copy[0] = {0, 0, 0xFFFFFFFF, 0, 0, 0};
+        copy[1] = {kWidth, kHeight, 0xFFFFFFFF, kWidth, kHeight, 0};
+        GuDrawArray(kGePrimSprites, kScreenType, 2, nullptr, copy);
+        GuDepthMask(0);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 2, 3, 0, 0);
+        GuTexImage(0, 64, 64, 64, vram + kPicture);
+        GuTexFilter(1, 1);
+        ScreenTriangles(random, 40, kWidth, kHeight, 0.6f);
+        GuFinish();
+    }
+
+    // Video memory after the mixed frame drawn with threads.
+    static std::vector<uint8_t> Frame(uint32_t threads, uint64_t* pixels)
+    {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        DrawMixedFrame();
+        *pixels = GeGetStats().pixels;
+        std::vector<uint8_t> bytes;
+        const auto* vram = static_cast<const uint8_t*>(GeEdramGetAddr());
+        for (const auto& range : kCompared)
+            bytes.insert(bytes.end(), vram + range[0], vram + range[0] + range[1]);
+        return bytes;
+    }
+
+    static constexpr uint32_t kListBytes = 0x40000;
+    static inline uint32_t* s_list = nullptr;
+    static inline uint32_t* s_palettes = nullptr;
+    static inline uint8_t* s_indexTexture = nullptr;
+};
+
+TEST_F(GeThreads, MixedFrameIsTheSameOnEveryThreadCount)
+{
+    uint64_t referencePixels = 0;
+    std::vector<uint8_t> reference = Frame(1, &referencePixels);
+    // Something of every buffer was drawn.
+    size_t offset = 0;
+    for (const auto& range : kCompared) {
+        bool drawn = false;
+        for (uint32_t i = 0; i < range[1] && !drawn; ++i)
+            drawn = reference[offset + i] != 0;
+        EXPECT_TRUE(drawn) << "buffer at 0x" << std::hex << range[0];
+        offset += range[1];
+    }
+    for (uint32_t threads : {2u, 4u, 7u}) {
+        uint64_t pixels = 0;
+        std::vector<uint8_t> frame = Frame(threads, &pixels);
+        ASSERT_EQ(frame.size(), reference.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (frame[i] != reference[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << threads << " threads, first at byte " << first;
+        EXPECT_EQ(pixels, referencePixels) << threads << " threads";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "image/ImageWriters.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: image gim|tim2|bmp|tga [options] <in.png> <out>\n"
+                         "       image seeds <directory>   (fuzz seeds of every format)\n"
+                         "  gim:  --format 0..7 (default 3) --levels N --palette-format 0..3\n"
+                         "  tim2: --type 1..5 (default 3) --levels N --palette-type 1..3 --interleaved --aligned\n"
+                         "  bmp:  --bits 4|8|16|24|32 (default 24) --rle --565 --top-down\n"
+                         "  tga:  --type 1|2|9|10 (default 2) --bits 16|24|32 --map-bits 24|32 --top-down\n");
+    return 2;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// A small picture of a few colours with transparent corners.
+image::RgbaImage SeedPicture()
+{
+    image::RgbaImage picture;
+    picture.width = 6;
+    picture.height = 5;
+    const uint32_t colours[4] = {0xFF0000FF, 0xFF00FF00, 0x80FF0000, 0x00000000};
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            picture.texels.push_back(colours[(x / 2 + y) % 4]);
+    return picture;
+}
+
+int WriteSeeds(const std::string& directory)
+{
+    const image::RgbaImage picture = SeedPicture();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    int written = 0;
+    auto put = [&](const std::string& name, bool ok) {
+        if (ok && WriteFile(directory + "/" + name, bytes))
+            ++written;
+    };
+    for (uint32_t format = 0; format < 8; ++format)
+        put("gim_format" + std::to_string(format), image::WriteGim({{picture, format, 2, 3}}, &bytes, &error));
+    for (uint32_t type = 1; type <= 5; ++type)
+        put("tim2_type" + std::to_string(type),
+            image::WriteTim2({{picture, type, 2, 3, type == 5}}, type == 3, &bytes, &error));
+    for (uint32_t bits : {4u, 8u, 16u, 24u, 32u})
+        for (bool rle : {false, true})
+            put("bmp_" + std::to_string(bits) + (rle ? "_rle" : ""),
+                image::WriteBmp(picture, {bits, rle, bits == 16 && rle, rle}, &bytes, &error));
+    for (uint32_t type : {1u, 2u, 9u, 10u})
+        put("tga_type" + std::to_string(type), image::WriteTga(picture, {type, 32, 24, type > 8}, &bytes, &error));
+    std::printf("image: %d seeds in %s\n", written, directory.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "seeds")
+        return WriteSeeds(argv[2]);
+    if (argc < 4)
+        return Usage();
+    const std::string kind = argv[1];
+    uint32_t format = 3, levels = 1, paletteFormat = 3, type = 0, bits = 0, mapBits = 32, paletteType = 3;
+    bool rle = false, rgb565 = false, topDown = false, interleaved = false, aligned = false;
+    int i = 2;
+    for (; i < argc - 2; ++i) {
+        const std::string option = argv[i];
+        auto number = [&](uint32_t* out) {
+            if (i + 1 >= argc - 2)
+                return false;
+            *out = uint32_t(std::strtoul(argv[++i], nullptr, 0));
+            return true;
+        };
+        bool ok = true;
+        if (option == "--format")
+            ok = number(&format);
+        else if (option == "--levels")
+            ok = number(&levels);
+        else if (option == "--palette-format")
+            ok = number(&paletteFormat);
+        else if (option == "--type")
+            ok = number(&type);
+        else if (option == "--bits")
+            ok = number(&bits);
+        else if (option == "--map-bits")
+            ok = number(&mapBits);
+        else if (option == "--palette-type")
+            ok = number(&paletteType);
+        else if (option == "--rle")
+            rle = true;
+        else if (option == "--565")
+            rgb565 = true;
+        else if (option == "--top-down")
+            topDown = true;
+        else if (option == "--interleaved")
+            interleaved = true;
+        else if (option == "--aligned")
+            aligned = true;
+        else
+            ok = false;
+        if (!ok)
+            return Usage();
+    }
+    image::RgbaImage picture;
+    std::string error;
+    if (!image::ReadPngFile(argv[argc - 2], &picture, &error)) {
+        std::fprintf(stderr, "image: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> bytes;
+    bool ok;
+    if (kind == "gim")
+        ok = image::WriteGim({{picture, format, levels, paletteFormat}}, &bytes, &error);
+    else if (kind == "tim2")
+        ok = image::WriteTim2({{picture, type != 0 ? type : 3, levels, paletteType, interleaved}}, aligned, &bytes,
+                              &error);
+    else if (kind == "bmp")
+        ok = image::WriteBmp(picture, {bits != 0 ? bits : 24, rle, rgb565, topDown}, &bytes, &error);
+    else if (kind == "tga")
+        ok = image::WriteTga(picture, {type != 0 ? type : 2, bits != 0 ? bits : 32, mapBits, topDown}, &bytes, &error);
+    else
+        return Usage();
+    if (!ok) {
+        std::fprintf(stderr, "image: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WriteFile(argv[argc - 1], bytes)) {
+        std::fprintf(stderr, "image: cannot write '%s'\n", argv[argc - 1]);
+        return 1;
+    }
+    return 0;
+}
