@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // An exact-size block, so a read past the image's end is seen.
     std::unique_ptr<uint8_t[]> exact(new uint8_t[image.size()]);
-    std::memcpy(exact.get(), image.data(), image.size());
+    if (!image.empty())
+        std::memcpy(exact.get(), image.data(), image.size());
     const std::span<const uint8_t> source(exact.get(), image.size());
 
     if (SaveImageRead(g_data, source) == kSaveImageApplied) {
