@@ -1,6 +1,7 @@
 #include "gamedata/GameData.h"
 
 #include "GameDataTestHeaps.h"
+#include "GameDataTestParams.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageImage.h"
@@ -21,6 +22,9 @@ protected:
     void SetUp() override
     {
         GameDataTestHeaps::SetUp();
+        // Every cat record names a workplace, so a village copy passes its check.
+        m_params.Create();
+        m_params.AttachWorkplaces();
         m_heapUsedAtStart = GameHeap()->GetUsedSize();
         m_data = CreateGameData();
         ASSERT_NE(m_data, nullptr);
@@ -34,6 +38,7 @@ protected:
             DestroyGameData();
         }
         SetNetPartyActiveQuery(nullptr);
+        m_params.Destroy();
         GameDataTestHeaps::TearDown();
     }
 
@@ -60,6 +65,7 @@ protected:
         return bytes[0];
     }
 
+    GameDataTestParams m_params;
     uint32_t m_heapUsedAtStart = 0;
     CGameData* m_data = nullptr;
 };

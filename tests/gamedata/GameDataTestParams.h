@@ -23,9 +23,11 @@ public:
     }
 
     // Attaches writer's table in slot key (the image lives as long as this).
-    void Attach(int32_t key, const CParamWriter& writer)
+    void Attach(int32_t key, const CParamWriter& writer) { AttachImage(key, writer.Build()); }
+
+    void AttachImage(int32_t key, std::vector<uint8_t> table)
     {
-        m_images.push_back(writer.Build());
+        m_images.push_back(std::move(table));
         const std::vector<uint8_t>& image = m_images.back();
         ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, image.data(),
                                                    static_cast<uint32_t>(image.size())));

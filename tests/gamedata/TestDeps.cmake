@@ -1,5 +1,5 @@
 set(SaveImageTest_DEPS foundation_memory tool_param)
-set(GameDataTest_DEPS foundation_memory)
+set(GameDataTest_DEPS foundation_memory tool_param)
 set(GameDataRowServicesTest_DEPS foundation_memory)
 set(VillageImageTest_DEPS foundation_memory tool_param)
 set(VillageCoreTest_DEPS foundation_memory foundation_util tool_param)

@@ -5,6 +5,8 @@
 #include "gamedata/VillageImage.h"
 #include "gamedata/items/ItemStorage.h"
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -230,5 +232,37 @@ INSTANTIATE_TEST_SUITE_P(Images, VillageMalformedTest,
                          [](const ::testing::TestParamInfo<MalformedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The sample disc's tables make a new-game village that another console
+// accepts (shared play and the celebration copy go through this check).
+class SampleDiscVillageTest : public VillageTestFixture
+{
+protected:
+    void AttachSample(int32_t key, const char* name)
+    {
+        const std::filesystem::path path =
+            std::filesystem::path(LUMITARA_TEST_DATA_DIR) / "../data/disc/Param/Resident" / name;
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(BuildParamFromFile(path.string(), &image, &error)) << error;
+        m_params.AttachImage(key, std::move(image));
+    }
+};
+
+TEST_F(SampleDiscVillageTest, NewGameVillagePassesTheVillageCheck)
+{
+    AttachSample(kCharacterKey, "Character.param.txt");
+    AttachSample(kEmotionKey, "Emotion.param.txt");
+    AttachSample(kItemKey, "ItemParam.param.txt");
+    AttachSample(kCultureKey, "Culture.param.txt");
+    AttachSample(82, "JobParam.param.txt");
+    CGameData& data = Boot();
+    ASSERT_GT(Roster().GetUsedCount(), 0u);
+    std::vector<uint8_t> image(VillageImageSize());
+    ASSERT_TRUE(data.WriteOwnVillageImage(image));
+    EXPECT_TRUE(VillageImageCheck(image));
+    ASSERT_TRUE(data.OpenVillageCopy());
+    data.LeaveSharedPlay();
+}
 
 }  // namespace

@@ -365,6 +365,7 @@ void CCatRecord::ReadCompact(const uint8_t* in)
         {kInteractFlagAOffset, 30},  // flags A and B, position, facing, presence, ask lock, carried,
                                      // talk-topic value, join order, talk off, culture stage, quests
     };
+    static_assert(kInteractFlagAOffset + 30 == kCompactBlockSize);
     for (const auto& field : kCopied)
         std::memcpy(m_block + field.offset, in + field.offset, field.size);
     SetBodyModeFlag(0);

@@ -23,7 +23,6 @@ public:
     CSpecialItemIdSetBase(int16_t* entries, uint32_t capacity, uint32_t systemEntries, SpecialItemGroup group)
         : m_entries(entries), m_capacity(capacity), m_systemEntries(systemEntries), m_group(group)
     {
-        Fill();
     }
     CSpecialItemIdSetBase(const CSpecialItemIdSetBase&) = delete;
     CSpecialItemIdSetBase& operator=(const CSpecialItemIdSetBase&) = delete;
@@ -77,7 +76,9 @@ public:
     static constexpr uint32_t kSaveSize = N * 2;
     static constexpr uint32_t kSystemSize = SystemEntries * 2;
 
-    CSpecialItemIdSet() : CSpecialItemIdSetBase(m_storage, N, SystemEntries, Group) {}
+    // Every entry -1 (the storage lives in this class, so the base cannot
+    // fill it before it exists).
+    CSpecialItemIdSet() : CSpecialItemIdSetBase(m_storage, N, SystemEntries, Group) { BootInit(); }
 
 private:
     int16_t m_storage[N];

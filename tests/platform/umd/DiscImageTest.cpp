@@ -170,7 +170,7 @@ protected:
         g_watching = false;
         EXPECT_EQ(disc, nullptr);
         EXPECT_NE(error.find(reason), std::string::npos) << error;
-        // Before the fix these took minutes and gigabytes.
+        // A reader that trusts the records spends minutes and gigabytes on these.
         EXPECT_LT(took, std::chrono::seconds(5));
         if (watched) {
             EXPECT_LT(g_largestAllocation.load(), size_t{1} << 20);
