@@ -124,6 +124,8 @@ bool CHmdModel::Load(const void* image, uint32_t size, const char* fileName, boo
     if (image == nullptr)
         return Fail("no image", -1);
     const uint8_t* bytes = static_cast<const uint8_t*>(image);
+    if (size < hmd::kHeaderSize)
+        return Fail("the header is past the image", -1);
     if (copy) {
         void* block = m_fileCopy.Allocate(size);
         if (block == nullptr)
