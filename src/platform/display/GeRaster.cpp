@@ -1191,8 +1191,11 @@ struct Bins
     bool paletteKept = false;
     std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesAcross);
     std::vector<uint32_t> used;  // tiles holding primitives
-    // The buffers every binned primitive draws to.
+    // The buffers every binned primitive draws to, and the ends of what
+    // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
+    const uint8_t* colourEnd = nullptr;
+    const uint8_t* depthEnd = nullptr;
     std::atomic<uint64_t> pixels{0};
 };
 
@@ -1257,10 +1260,35 @@ bool SampledRows(const Texture& t, int32_t first, int32_t last, const uint8_t** 
     return true;
 }
 
+// The same buffers, whatever the scissor.
 bool SameBuffers(const Target& a, const Target& b)
 {
     return a.colour == b.colour && a.format == b.format && a.stride == b.stride && a.depth == b.depth &&
-           a.depthStride == b.depthStride && a.colourEnd == b.colourEnd && a.depthEnd == b.depthEnd;
+           a.depthStride == b.depthStride;
+}
+
+// Whether [from, to) holds pixels that binned primitives may draw.
+bool HoldsBinnedPixels(const Bins& bins, const uint8_t* from, const uint8_t* to)
+{
+    const Target* t = bins.buffers;
+    return t != nullptr &&
+           (Overlaps(from, to, t->colour, bins.colourEnd) || Overlaps(from, to, t->depth, bins.depthEnd));
+}
+
+// Whether the texels the primitive samples ([from, to) of level 0 when
+// given) hold pixels that binned primitives may draw.
+bool SamplesBinnedPixels(const Bins& bins, const Target& t, const uint8_t* from, const uint8_t* to)
+{
+    if (bins.buffers == nullptr || !t.texture.enabled || t.clearMode)
+        return false;
+    int32_t levels = t.texture.mipmapped ? t.texture.levelCount : 1;
+    for (int32_t level = 0; level < levels; ++level) {
+        const TextureLevel& l = t.texture.levels[level];
+        bool narrowed = level == 0 && from != nullptr;
+        if (HoldsBinnedPixels(bins, narrowed ? from : l.data, narrowed ? to : l.data + l.bytes))
+            return true;
+    }
+    return false;
 }
 
 void DrawTile(void* context, uint32_t index)
@@ -1297,6 +1325,9 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
     }
     if (bins.buffers == nullptr)
         bins.buffers = &kept;
+    bins.colourEnd = std::max(bins.colourEnd, static_cast<const uint8_t*>(kept.colourEnd));
+    if (UsesDepth(kept))
+        bins.depthEnd = std::max(bins.depthEnd, static_cast<const uint8_t*>(kept.depthEnd));
     return &kept;
 }
 
@@ -1350,15 +1381,14 @@ void FlushBins(uint64_t* pixels)
     bins.palettes.clear();
     bins.paletteKept = false;
     bins.buffers = nullptr;
+    bins.colourEnd = nullptr;
+    bins.depthEnd = nullptr;
 }
 
 bool TouchesBinnedBuffers(const void* data, uint32_t size)
 {
-    const Target* t = GetBins().buffers;
-    if (t == nullptr)
-        return false;
     const auto* p = static_cast<const uint8_t*>(data);
-    return Overlaps(p, p + size, t->colour, t->colourEnd) || Overlaps(p, p + size, t->depth, t->depthEnd);
+    return HoldsBinnedPixels(GetBins(), p, p + size);
 }
 
 void SetRasterThreads(uint32_t threads, uint64_t* pixels)
@@ -1544,6 +1574,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
+    const uint8_t *sampledFrom = nullptr, *sampledTo = nullptr;  // of level 0; null: all of it
     if (bins.threads > 1 && !binned && target.texture.enabled && !target.clearMode) {
         // A texture in the same memory as the buffers (the frame-end pass
         // reads the render target beside the display buffer): whether the
@@ -1580,15 +1611,17 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             first = FloorInt(vMin) - 2;
             last = FloorInt(vMax) + 2;
         }
-        const uint8_t *from = nullptr, *to = nullptr;
-        if (first > last)
+        if (first > last) {
             binned = true;  // nothing is sampled
-        else if (SampledRows(target.texture, first, last, &from, &to))
-            binned = !DrawsInOnePiece(target, from, to);
+            sampledFrom = sampledTo = target.texture.levels[0].data;
+        } else if (SampledRows(target.texture, first, last, &sampledFrom, &sampledTo)) {
+            binned = !DrawsInOnePiece(target, sampledFrom, sampledTo);
+        }
     }
-    // Whatever was binned for other buffers, or before a primitive drawn in
-    // one piece, is drawn first.
-    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
+    // Whatever was binned for other buffers, before a primitive drawn in one
+    // piece, or where this primitive samples, is drawn first.
+    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)) ||
+        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo))
         FlushBins(pixels);
     if (binned)
         state = KeepTarget(bins, e, target);

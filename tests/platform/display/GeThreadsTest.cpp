@@ -243,6 +243,17 @@ protected:
         GuTexWrap(1, 1);
         Sprites(random, 6, kWidth, kHeight, 30);
         GuTexWrap(0, 0);
+        // A narrower scissor keeps the batch, but rows 40..63, drawn just
+        // before and outside it, are read here: drawn first.
+        GuDisable(kGuTexture2D);
+        ScreenTriangles(random, 20, kWidth, kHeight, 1);
+        GuEnable(kGuTexture2D);
+        GuScissor(3, 5, 93, 30);
+        GuTexImage(0, 64, 16, kStride, vram + kStride * 4 * 40);
+        GuTexWrap(1, 1);
+        Sprites(random, 8, kWidth, 30, 14);
+        GuTexWrap(0, 0);
+        GuScissor(3, 5, 93, 61);
 
         // The frame-end conversion into 5-6-5 with dither, then more on top.
         Target(kGePixel5650, kFrame16);
