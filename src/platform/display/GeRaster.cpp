@@ -1164,12 +1164,14 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
 }
 
 // Tile-binned drawing. The interpreter decodes, transforms and clips every
-// primitive in list order and bins the screen-space result into the 16 × 16
+// primitive in list order and bins the screen-space result into the 32 × 16
 // pixel tiles it touches; a flush draws the tiles on the worker pool, each
 // tile's primitives in list order. Tiles share no pixels and every pixel
 // comes out as the single-threaded path makes it, whatever the thread count.
-constexpr int32_t kTileShift = 4;
-constexpr int32_t kTilesAcross = 1024 >> kTileShift;
+// 32 pixels across keep a tile's rows of 16-bit colour or depth in whole
+// cache lines of their own, so neighbouring tiles drawn at once share none.
+constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
+constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
 
 struct BinnedPrimitive
 {
@@ -1189,7 +1191,7 @@ struct Bins
     std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
-    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesAcross);
+    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
@@ -1295,8 +1297,8 @@ void DrawTile(void* context, uint32_t index)
 {
     Bins& bins = *static_cast<Bins*>(context);
     uint32_t tile = bins.used[index];
-    int32_t tx = int32_t(tile % kTilesAcross) << kTileShift, ty = int32_t(tile / kTilesAcross) << kTileShift;
-    Box clip = {tx, ty, tx + (1 << kTileShift) - 1, ty + (1 << kTileShift) - 1};
+    int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
+    Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
     for (uint32_t i : bins.tiles[tile]) {
         const BinnedPrimitive& p = bins.primitives[i];
@@ -1335,8 +1337,8 @@ void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive)
 {
     auto index = uint32_t(bins.primitives.size());
     bins.primitives.push_back(primitive);
-    for (int32_t ty = box.y0 >> kTileShift; ty <= box.y1 >> kTileShift; ++ty)
-        for (int32_t tx = box.x0 >> kTileShift; tx <= box.x1 >> kTileShift; ++tx) {
+    for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
+        for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
             std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
             if (tile.empty())
                 bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
