@@ -470,8 +470,9 @@ inline uint32_t PackPixel(uint32_t format, uint32_t r, uint32_t g, uint32_t b, u
 }
 
 // One fragment at (x, y) with depth z and colour c (0..255, before texturing
-// already applied), after the scissor box.
-void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
+// already applied), after the scissor box. Inlined into the pixel loops,
+// where the state's tests fold into the loop.
+[[gnu::always_inline]] inline void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
 {
     bool wide = t.format == kGePixel8888;
     uint8_t* pixel = t.colour + (size_t(y) * uint32_t(t.stride) + uint32_t(x)) * (wide ? 4 : 2);
@@ -562,7 +563,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
         std::memcpy(depth, &zValue, 2);
 }
 
-Colour Shade(const Target& t, Colour f, float u, float v, float fog)
+[[gnu::always_inline]] inline Colour Shade(const Target& t, Colour f, float u, float v, float fog)
 {
     // Clear mode writes the vertex colour as it is.
     if (t.clearMode)
