@@ -9,7 +9,7 @@
 #   make tsan  ThreadSanitizer build: the graphics tests and a headless run of the sample disc (by hand)
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps libtinyobjloader-dev libfreetype-dev fonts-ipafont-gothic
 # Only `make fuzz` needs the clang compiler and its fuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FRAMES ?= 300

@@ -991,7 +991,8 @@ Colour ShadeVertex(const Engine& e, const float pos[3], const float normal[3], c
             b += att * s * ls.b * matSpec.b / 255;
         }
     }
-    return {Clamp255(r), Clamp255(g), Clamp255(b), Clamp255(matAmb.a)};
+    // A translucent ambient light makes every lit vertex translucent.
+    return {Clamp255(r), Clamp255(g), Clamp255(b), Clamp255(matAmb.a * amb.a / 255)};
 }
 
 bool SetupTarget(const Engine& e, Target* t, bool through)
