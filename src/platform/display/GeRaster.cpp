@@ -1195,6 +1195,7 @@ struct Bins
     bool paletteKept = false;
     std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
+    size_t entries = 0;          // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
@@ -1335,39 +1336,10 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
     return &kept;
 }
 
-void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive)
+// Draws the binned primitives and empties the tiles; the state they point
+// at stays (primitives still to come in the same call point at it too).
+void DrawBinned(Bins& bins, uint64_t* pixels)
 {
-    auto index = uint32_t(bins.primitives.size());
-    bins.primitives.push_back(primitive);
-    for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
-        for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
-            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
-            if (tile.empty())
-                bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
-            tile.push_back(index);
-        }
-}
-
-void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                 const ScreenVertex& provoking)
-{
-    Box box;
-    if (TriangleBounds(*t, a, b, c, &box))
-        Bin(bins, box, {t, false, {a, b, c}, provoking});
-}
-
-void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b)
-{
-    Box box;
-    if (SpriteBounds(*t, a, b, &box))
-        Bin(bins, box, {t, true, {a, b, b}, b});
-}
-
-}  // namespace
-
-void FlushBins(uint64_t* pixels)
-{
-    Bins& bins = GetBins();
     if (bins.primitives.empty())
         return;
     bins.pixels.store(0, std::memory_order_relaxed);
@@ -1381,6 +1353,54 @@ void FlushBins(uint64_t* pixels)
         bins.tiles[tile].clear();
     bins.used.clear();
     bins.primitives.clear();
+    bins.entries = 0;
+}
+
+// Bins hold at most this many primitives and tile entries (a few MiB): a
+// list of many large primitives is drawn in batches.
+constexpr size_t kMaxBinnedPrimitives = 1 << 14;
+constexpr size_t kMaxBinEntries = 1 << 20;
+constexpr size_t kMaxBinnedStates = 1 << 12;
+
+void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels)
+{
+    auto index = uint32_t(bins.primitives.size());
+    bins.primitives.push_back(primitive);
+    for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
+        for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
+            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+            if (tile.empty())
+                bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
+            tile.push_back(index);
+            ++bins.entries;
+        }
+    if (bins.primitives.size() >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
+        DrawBinned(bins, pixels);
+}
+
+void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                 const ScreenVertex& provoking, uint64_t* pixels)
+{
+    Box box;
+    if (TriangleBounds(*t, a, b, c, &box))
+        Bin(bins, box, {t, false, {a, b, c}, provoking}, pixels);
+}
+
+void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
+{
+    Box box;
+    if (SpriteBounds(*t, a, b, &box))
+        Bin(bins, box, {t, true, {a, b, b}, b}, pixels);
+}
+
+}  // namespace
+
+void FlushBins(uint64_t* pixels)
+{
+    Bins& bins = GetBins();
+    DrawBinned(bins, pixels);
+    if (bins.buffers == nullptr)
+        return;
     bins.targets.clear();
     bins.palettes.clear();
     bins.paletteKept = false;
@@ -1572,7 +1592,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex provoking = project(c);
         for (int i = 1; i + 1 < n; ++i)
             if (binned)
-                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking);
+                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
@@ -1625,7 +1645,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     // Whatever was binned for other buffers, before a primitive drawn in one
     // piece, or where this primitive samples, is drawn first.
     if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)) ||
-        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo))
+        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo) || bins.targets.size() >= kMaxBinnedStates)
         FlushBins(pixels);
     if (binned)
         state = KeepTarget(bins, e, target);
@@ -1664,7 +1684,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             if (!layout.through && (a.cw <= 0 || b.cw <= 0))
                 continue;
             if (binned)
-                BinSprite(bins, state, project(a), project(b));
+                BinSprite(bins, state, project(a), project(b), pixels);
             else
                 Sprite(*state, project(a), project(b), kWholeTarget, pixels);
         }
