@@ -1,10 +1,13 @@
+#include "app/BootSequence.h"
 #include "app/GameApp.h"
+#include "foundation/memory/HeapManager.h"
 #include "graphics/FontRegistry.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/TextRenderer.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "resource/MessageBank.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@
 
 namespace {
 
-// The title menu's message 0, "はじめから", in Shift-JIS.
+// "はじめから" in Shift-JIS: what the title menu's message 0 must read.
 constexpr const char* kNewGame = "\x82\xcd\x82\xb6\x82\xdf\x82\xa9\x82\xe7";
 
 // Graphics booted on the sample disc, with its real fonts.
@@ -58,13 +61,23 @@ TEST_F(TitleTextTest, NewGameInFontZeroLeavesPixelsOnlyInsideItsMeasuredBox)
 {
     CTextRenderer* font = g_fontRegistry != nullptr ? g_fontRegistry->GetFont(0) : nullptr;
     ASSERT_NE(font, nullptr);
+    // The text comes from the disc's title menu messages, as the title draws it.
+    CMessageBank* bank = GetMessageBank();
+    ASSERT_NE(bank, nullptr);
+    if (bank->GetMessage(CBootSequence::kMenuTitleMessages.slot, 0) == nullptr) {
+        ASSERT_TRUE(bank->Load(GetHeap(kHeapGameResource), CBootSequence::kMenuTitleMessages.slot,
+                               CBootSequence::kMenuTitleMessages.path, false, false));
+    }
+    const char* text = bank->GetMessage(CBootSequence::kMenuTitleMessages.slot, 0);
+    ASSERT_NE(text, nullptr);
+    ASSERT_STREQ(text, kNewGame);
     float width = 0, height = 0;
     for (int frame = 0; frame < 2; ++frame) {
         g_graphicsSystem.SetClearColour(0x80000000);
         g_graphicsSystem.BeginFrame(0);
         ASSERT_EQ(font->Begin(), CTextRenderer::kOk);
-        ASSERT_EQ(font->MeasureText(kNewGame, &width, &height, false), CTextRenderer::kOk);
-        ASSERT_EQ(font->DrawTextAt(kNewGame, 10, 10, 0), CTextRenderer::kOk);
+        ASSERT_EQ(font->MeasureText(text, &width, &height, false), CTextRenderer::kOk);
+        ASSERT_EQ(font->DrawTextAt(text, 10, 10, 0), CTextRenderer::kOk);
         ASSERT_EQ(font->End(), CTextRenderer::kOk);
         g_graphicsSystem.EndFrame(0);
     }

@@ -184,11 +184,33 @@ TEST_F(TextureTest, PackWithMoreEntriesThanHandlesLoadsTheFirstOnes)
 
 TEST_F(TextureTest, DeviceMemoryWantedButFullFallsBackToTheTextureHeap)
 {
-    const std::vector<uint8_t> gim = Gim(16, 16);
-    CTextureImage* image = LoadTextureImage(gim.data(), int32_t(gim.size()), 0, true, nullptr);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(FindOwnerHeap(image->imageBlock), GetHeap(kHeapGameResource));
-    ReleaseTextureImage(image);
+    // Heaps again with 8 KiB of device memory.
+    m_memory.Remove();
+    m_heaps.Destroy();
+    GraphicsHeaps withDevice;
+    withDevice.Build(true, 8192);
+    m_memory.Install();
+    CHeap* device = GetHeap(kHeapDeviceMemory);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint8_t> small = Gim(16, 16), big = Gim(64, 64);  // 1 KiB and 16 KiB of texels
+    CTextureImage* inDevice = LoadTextureImage(small.data(), int32_t(small.size()), 0, true, nullptr);
+    CTextureImage* fallback = LoadTextureImage(big.data(), int32_t(big.size()), 0, true, nullptr);
+    CTextureImage* unasked = LoadTextureImage(small.data(), int32_t(small.size()), 0, false, nullptr);
+    ASSERT_NE(inDevice, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_NE(unasked, nullptr);
+    EXPECT_EQ(FindOwnerHeap(inDevice->imageBlock), device);
+    EXPECT_EQ(FindOwnerHeap(fallback->imageBlock), GetHeap(kHeapGameResource));
+    EXPECT_EQ(FindOwnerHeap(unasked->imageBlock), GetHeap(kHeapGameResource));
+    ReleaseTextureImage(inDevice);
+    ReleaseTextureImage(fallback);
+    ReleaseTextureImage(unasked);
+    EXPECT_EQ(device->GetUsedSize(), 0u);
+    m_memory.Remove();
+    withDevice.Destroy();
+    // The fixture's own heaps for its tear-down.
+    m_heaps.Build();
+    m_memory.Install();
 }
 
 // A GIM of one INDEX4 picture whose picture holds a second palette (of other
