@@ -143,11 +143,12 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
     for (uint32_t offset = kTailOffset; offset < kImageSize; ++offset)
         image[offset] = 0xEE;
     // Records that keep fields rather than bytes take canonical content: the
-    // arrival list, the keyed maps and switch bytes, the item storage.
+    // arrival list, the keyed maps and switch bytes, the item storage and the
+    // settings after it (levels are clamped).
     const std::vector<uint8_t> canonical = Write(m_first);
     for (const auto& [from, to] : {std::pair{kVillageOffset + 128 + 57600, kVillageOffset + 128 + 57856},
                                    std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
-                                   std::pair{kItemStorageOffset, kItemStorageOffset + 8616}})
+                                   std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
 
     ASSERT_EQ(SaveImageRead(m_second, image), kSaveImageApplied);
