@@ -1,0 +1,1 @@
+set(LotteryTest_DEPS foundation_memory foundation_util tool_param)
