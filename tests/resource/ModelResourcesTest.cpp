@@ -1,0 +1,225 @@
+#include "ResourceTestSupport.h"
+
+#include "binder/BinderWriter.h"
+#include "foundation/memory/RootHeap.h"
+#include "platform/display/GeMemory.h"
+#include "flver/FlverSeeds.h"
+#include "graphics/FlverModel.h"
+#include "graphics/GraphicsAllocators.h"
+#include "graphics/MaterialManager.h"
+#include "graphics/ModelDrawData.h"
+#include "graphics/TextureImageHolder.h"
+#include "graphics/TextureSet.h"
+#include "graphics/Texture.h"
+#include "image/ImageWriters.h"
+#include "resource/FileDataManager.h"
+#include "resource/FileDataResource.h"
+#include "resource/FlverModelManager.h"
+#include "resource/FlverModelResource.h"
+#include "resource/LayoutFileManager.h"
+#include "resource/TextureListManager.h"
+#include "resource/TextureManager.h"
+#include "resource/TextureResource.h"
+
+namespace {
+
+std::vector<uint8_t> Gim(int pictures, uint32_t colour = 0xFF0000FF)
+{
+    std::vector<image::GimPicture> list;
+    for (int i = 0; i < pictures; ++i) {
+        image::GimPicture picture;
+        picture.picture.width = picture.picture.height = 2;
+        picture.picture.texels.assign(4, colour + uint32_t(i));
+        list.push_back(picture);
+    }
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(image::WriteGim(list, &out, &error)) << error;
+    return out;
+}
+
+class ModelResourcesTest : public restest::ResourceTest
+{
+protected:
+    void SetUp() override
+    {
+        // Decoded images must lie in engine memory: the root heap takes it.
+        CRootHeap::SetBlockSource(
+            [](uint32_t size) -> void* {
+                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
+                return size <= kRootBytes ? block : nullptr;
+            },
+            [](void*) {});
+        ResourceTest::SetUp();
+        SetTextureHeapId(kHeapGameResource);
+        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
+        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
+        CreateMaterialManager(kHeapGameResource);
+        CFileDataManager::Create();
+        CTextureManager::Create();
+        CTextureListManager::Create();
+        CLayoutFileManager::Create();
+        CFlverModelManager::Create();
+        for (CResourceManager* m : Managers())
+            ASSERT_TRUE(m->AllocateBuckets());
+        m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
+    }
+    void TearDown() override
+    {
+        RunLoader();
+        EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
+        for (CResourceManager* m : Managers())
+            m->FreeBuckets();
+        CFlverModelManager::Destroy();
+        CLayoutFileManager::Destroy();
+        CTextureListManager::Destroy();
+        CTextureManager::Destroy();
+        CFileDataManager::Destroy();
+        DestroyMaterialManager();
+        SetGraphicsAllocators(nullptr, nullptr);
+        SetOverrideHeap(nullptr);
+        ResourceTest::TearDown();
+    }
+    std::vector<CResourceManager*> Managers()
+    {
+        return {g_fileDataManager, g_textureManager, g_textureListManager, g_layoutFileManager, g_flverModelManager};
+    }
+
+    static constexpr uint32_t kRootBytes = 24u << 20;
+    uint32_t m_freeBefore = 0;
+};
+
+TEST_F(ModelResourcesTest, TexturesAreSharedByFileName)
+{
+    WriteHostFile("menu/a/staff_bg_01.gim", Gim(1));
+    WriteHostFile("menu/b/staff_bg_01.gim", Gim(1));
+    char path[64];
+    std::snprintf(path, sizeof(path), "host0:/menu/a/staff_bg_%02d.gim", 1);
+    CTextureResource* first = g_textureManager->Acquire(path, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->GetName(), "staff_bg_01");
+    ASSERT_NE(first->GetTexture(), nullptr);
+    EXPECT_NE(*first->GetImageSlot(), nullptr);
+    EXPECT_EQ(g_textureManager->Acquire("host0:/menu/b/staff_bg_01.gim", false), first);
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(g_textureManager->Acquire("host0:/missing.gim", false), nullptr);
+    g_textureManager->Release(first);
+    g_textureManager->Release(first);
+}
+
+TEST_F(ModelResourcesTest, AsynchronousTextureThatDoesNotDecodeIsStillDone)
+{
+    WriteHostFile("bad.gim", {'M', 'I', 'G', '.', 1, 2, 3});
+    CTextureResource* entry = g_textureManager->AcquireAsync("host0:/bad.gim", false, false);
+    ASSERT_NE(entry, nullptr);
+    int32_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        GetFileManager().IsIdle();
+        done = entry->UpdateLoad();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(*entry->GetImageSlot(), nullptr);
+    EXPECT_EQ(entry->GetFile(), nullptr);
+    g_textureManager->Release(entry);
+}
+
+TEST_F(ModelResourcesTest, BinderTexturesListTheirFurtherImages)
+{
+    CBinderWriter writer;
+    writer.AddEntry(0, "x.gim", Gim(3));
+    writer.AddEntry(1, "readme.txt", std::vector<uint8_t>{1, 2});
+    writer.AddEntry(2, "y.gim", Gim(1));
+    WriteHostFile("tex.bnd", writer.Build());
+    CTextureListResource* list = g_textureListManager->Acquire("host0:/tex.bnd", "tex", false);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 4);
+    const char* names[] = {"x", "x_01", "x_02", "y"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(list->Get(i)->GetName(), names[i]);
+        EXPECT_NE(*list->Get(i)->GetImageSlot(), nullptr) << i;
+    }
+    EXPECT_EQ(list->Get(1)->GetParent(), list->Get(0));
+    EXPECT_EQ(g_textureListManager->Acquire("host0:/other.bnd", "tex", false), list);
+    g_textureListManager->Release(list);
+    g_textureListManager->Release(list);
+
+    CBinderWriter empty;
+    empty.AddEntry(0, "readme.txt", std::vector<uint8_t>{1});
+    WriteHostFile("none.bnd", empty.Build());
+    EXPECT_EQ(g_textureListManager->Acquire("host0:/none.bnd", "none", false), nullptr);
+    EXPECT_EQ(g_textureManager->Find("x"), nullptr);
+}
+
+TEST_F(ModelResourcesTest, LayoutFilesAreSharedByKey)
+{
+    WriteHostFile("menu/Drb/Village.drb", {1, 2, 3, 4});
+    CLayoutFileResource* entry = g_layoutFileManager->Acquire("host0:/menu/Drb/Village.drb", "Village.drb");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->GetSize(), 4);
+    EXPECT_EQ(g_layoutFileManager->Acquire("host0:/elsewhere/Village.drb", "Village.drb"), entry);
+    CLayoutFileResource* missing = g_layoutFileManager->Acquire("host0:/nothing.drb", "nothing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetData(), nullptr);
+    EXPECT_EQ(missing->GetSize(), 0);
+    g_layoutFileManager->Release(missing);
+    g_layoutFileManager->Release(entry);
+    g_layoutFileManager->Release(entry);
+}
+
+TEST_F(ModelResourcesTest, FlverModelsComeWithTheirBinderTextures)
+{
+    CBinderWriter writer;
+    FlverCubeOptions options;
+    options.texture = "N:\\model\\obj\\tex\\cube.tga";
+    writer.AddEntry(0, "cube.gim", Gim(1));
+    writer.AddEntry(1, "o000100.flver", WriteFlver(MakeFlverCube(options)));
+    writer.AddEntry(2, "other.flver", WriteFlver(MakeFlverCube({})));
+    WriteHostFile("model/obj/o000100.bnd", writer.Build());
+
+    for (bool transient : {false, true}) {
+        CFlverModelResource* entry =
+            g_flverModelManager->Acquire("host0:/model/obj/o000100.bnd", "o000100", true, transient);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->GetModel(), nullptr);
+        EXPECT_STREQ(entry->GetModel()->GetName(), "o000100.flver");
+        EXPECT_EQ(entry->GetTextureCount(), 1);
+        EXPECT_EQ(entry->GetFile() == nullptr, transient);
+        const CTexture* texture = entry->GetModel()->GetTextures().Get(0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetImage(), *entry->GetTexture(0)->GetImageSlot());
+        EXPECT_EQ(entry->UpdateLoad(), 1);
+        g_flverModelManager->Release(entry);
+    }
+
+    // Without a name: the first ".flver" entry; from a held binder.
+    CFileDataResource* file = g_fileDataManager->Acquire("host0:/model/obj/o000100.bnd", nullptr, false);
+    ASSERT_NE(file, nullptr);
+    CFlverModelResource* first = g_flverModelManager->AcquireFrom(file, nullptr, true, false);
+    EXPECT_EQ(first, nullptr);  // a cache entry needs a name
+    CFlverModelResource* named = g_flverModelManager->AcquireFrom(file, "other", true, false);
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(named->GetModel()->GetName(), "other.flver");
+    g_flverModelManager->Release(named);
+    g_fileDataManager->Release(file);
+}
+
+TEST_F(ModelResourcesTest, BinderWithoutAModelStillGivesAnEntry)
+{
+    CBinderWriter writer;
+    writer.AddEntry(0, "cube.gim", Gim(1));
+    WriteHostFile("model/obj/o2.bnd", writer.Build());
+    CFlverModelResource* entry = g_flverModelManager->AcquireAsync("host0:/model/obj/o2.bnd", "o2", true, false);
+    ASSERT_NE(entry, nullptr);
+    int32_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        GetFileManager().IsIdle();
+        done = entry->UpdateLoad();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(entry->GetModel(), nullptr);
+    EXPECT_EQ(entry->UpdateLoad(), 1);
+    EXPECT_EQ(g_flverModelManager->Acquire("host0:/missing.bnd", "gone", true, false), nullptr);
+    g_flverModelManager->Release(entry);
+}
+
+}  // namespace
