@@ -24,6 +24,8 @@ public:
     int32_t ReleaseFileIfFinished();
 
     CTextureImageHolder* GetTexture() const { return m_texture; }
+    // The image, or null when none was decoded.
+    CTextureImage* GetImage() const { return m_image; }
     // The slot the decoded image lives in (models attach to it); null slot
     // contents without an image.
     CTextureImage** GetImageSlot() { return &m_image; }
