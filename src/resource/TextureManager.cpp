@@ -83,35 +83,32 @@ CTextureResource::~CTextureResource()
 
 void CTextureResource::DestroyTexture()
 {
-    DeleteInHeap(m_texture);
-    m_texture = nullptr;
+    m_holder.Release();
+    m_hasTexture = 0;
     m_image = nullptr;
 }
 
 int32_t CTextureResource::GetImageCount() const
 {
-    if (m_texture == nullptr)
+    if (!m_hasTexture)
         return 0;
-    int32_t pictures = m_texture->GetStats().types[0].count;
+    int32_t pictures = m_holder.GetStats().types[0].count;
     return pictures > 1 ? pictures : 1;
 }
 
 bool CTextureResource::Decode(const uint8_t* data, int32_t size, int32_t picture, bool deviceMemory, bool keepOnFailure)
 {
     DestroyTexture();
-    m_texture = NewInHeap<CTextureImageHolder>(TextureHeap());
-    if (m_texture == nullptr)
-        return false;
+    m_hasTexture = 1;
     m_data = data;
     m_size = size;
-    bool decoded =
-        data != nullptr && size > 0 && m_texture->Load(data, size, picture, deviceMemory, TextureHeap()) == 1;
+    bool decoded = data != nullptr && size > 0 && m_holder.Load(data, size, picture, deviceMemory, TextureHeap()) == 1;
     if (!decoded && !keepOnFailure) {
         DestroyTexture();
         return false;
     }
-    m_texture->owner = reinterpret_cast<uintptr_t>(this);
-    m_image = m_texture->GetImage();
+    m_holder.owner = reinterpret_cast<uintptr_t>(this);
+    m_image = m_holder.GetImage();
     return decoded;
 }
 
@@ -129,7 +126,7 @@ bool CTextureResource::BuildFromFile(CFileDataResource* file, bool deviceMemory)
 
 int32_t CTextureResource::UpdateLoad()
 {
-    if (m_texture != nullptr)
+    if (m_hasTexture)
         return 1;
     if (m_file == nullptr || !m_file->IsFinished())
         return 0;
@@ -141,8 +138,7 @@ int32_t CTextureResource::UpdateLoad()
     m_size = 0;
     ReleaseFile(file);
     // A texture that did not decode is done too: there is nothing to wait for.
-    if (m_texture == nullptr)
-        m_texture = NewInHeap<CTextureImageHolder>(TextureHeap());
+    m_hasTexture = 1;
     return 1;
 }
 
@@ -256,10 +252,10 @@ CTextureResource* CTextureManager::AcquireFirstGimFrom(CFileDataResource* binder
     if (index < 0)
         return nullptr;
     CTextureResource* entry = FindOrInsert(key);
-    if (entry == nullptr || entry->m_texture != nullptr)
+    if (entry == nullptr || entry->m_hasTexture)
         return entry;
     entry->Decode(reader.GetEntryData(index), reader.GetEntrySize(index), 0, deviceMemory, true);
-    if (entry->m_texture != nullptr) {
+    if (entry->m_hasTexture) {
         ReleaseFile(entry->m_file);
         binder->AddRef();
         entry->m_file = binder;
@@ -274,7 +270,7 @@ CTextureResource* CTextureManager::AcquireSub(CTextureResource* parent, int32_t 
     char key[CResourceManager::kMaxNameLength + 8];
     std::snprintf(key, sizeof(key), "%s_%02d", parent->GetName(), index);
     CTextureResource* entry = FindOrInsert(key);
-    if (entry == nullptr || entry->m_texture != nullptr)
+    if (entry == nullptr || entry->m_hasTexture)
         return entry;
     if (entry->m_parent == nullptr) {
         parent->AddRef();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "graphics/TextureImageHolder.h"
 #include "resource/cache/ResourceManager.h"
 
 #include <cstdint>
 
 class CFileDataResource;
-class CTextureImageHolder;
 struct CTextureImage;
 
 // One decoded texture shared by name: from a file, a binder entry, caller
@@ -23,9 +23,12 @@ public:
     // 1 when it released a finished file entry, else 0.
     int32_t ReleaseFileIfFinished();
 
-    CTextureImageHolder* GetTexture() const { return m_texture; }
+    // Null until a texture was made (one that did not decode has no image).
+    const CTextureImageHolder* GetTexture() const { return m_hasTexture ? &m_holder : nullptr; }
+    // The image holder itself, for callers that decode into it directly.
+    CTextureImageHolder& GetHolder() { return m_holder; }
     // The image, or null when none was decoded.
-    CTextureImage* GetImage() const { return m_image; }
+    CTextureImage* GetImage() const { return m_holder.GetImage(); }
     // The slot the decoded image lives in (models attach to it); null slot
     // contents without an image.
     CTextureImage** GetImageSlot() { return &m_image; }
@@ -45,7 +48,8 @@ private:
     void DestroyTexture();
 
     CFileDataResource* m_file = nullptr;
-    CTextureImageHolder* m_texture = nullptr;
+    CTextureImageHolder m_holder;
+    uint8_t m_hasTexture = 0;
     CTextureImage* m_image = nullptr;
     const uint8_t* m_data = nullptr;
     int32_t m_size = 0;
