@@ -2,6 +2,7 @@
 
 #include "binder/BinderWriter.h"
 #include "foundation/memory/RootHeap.h"
+#include "foundation/util/LittleEndian.h"
 #include "platform/display/GeMemory.h"
 #include "flver/FlverSeeds.h"
 #include "graphics/FlverModel.h"
@@ -12,6 +13,11 @@
 #include "graphics/TextureSet.h"
 #include "graphics/Texture.h"
 #include "image/ImageWriters.h"
+#include "facedata/FaceDataWriter.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/ChrModelManager.h"
+#include "resource/FaceDataManager.h"
+#include "resource/FaceDataResource.h"
 #include "resource/FileDataManager.h"
 #include "resource/FileDataResource.h"
 #include "resource/FlverModelManager.h"
@@ -60,6 +66,8 @@ protected:
         CTextureListManager::Create();
         CLayoutFileManager::Create();
         CFlverModelManager::Create();
+        CFaceDataManager::Create();
+        CChrModelManager::Create();
         for (CResourceManager* m : Managers())
             ASSERT_TRUE(m->AllocateBuckets());
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
@@ -70,6 +78,8 @@ protected:
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
         for (CResourceManager* m : Managers())
             m->FreeBuckets();
+        CChrModelManager::Destroy();
+        CFaceDataManager::Destroy();
         CFlverModelManager::Destroy();
         CLayoutFileManager::Destroy();
         CTextureListManager::Destroy();
@@ -82,7 +92,8 @@ protected:
     }
     std::vector<CResourceManager*> Managers()
     {
-        return {g_fileDataManager, g_textureManager, g_textureListManager, g_layoutFileManager, g_flverModelManager};
+        return {g_fileDataManager,   g_textureManager,  g_textureListManager, g_layoutFileManager,
+                g_flverModelManager, g_faceDataManager, g_chrModelManager};
     }
 
     static constexpr uint32_t kRootBytes = 24u << 20;
@@ -220,6 +231,81 @@ TEST_F(ModelResourcesTest, BinderWithoutAModelStillGivesAnEntry)
     EXPECT_EQ(entry->UpdateLoad(), 1);
     EXPECT_EQ(g_flverModelManager->Acquire("host0:/missing.bnd", "gone", true, false), nullptr);
     g_flverModelManager->Release(entry);
+}
+
+TEST_F(ModelResourcesTest, CharacterBindersCarryModelAndFaceData)
+{
+    std::vector<uint8_t> broken = WriteFaceData({{1, {}}}, {});
+    StoreLe32(broken.data() + 16, 0x10000);  // key table past the image
+    CBinderWriter writer;
+    writer.AddEntry(0, "c0100.flver", WriteFlver(MakeFlverCube({})));
+    writer.AddEntry(1, "c0100_a.fac", broken);
+    writer.AddEntry(2, "c0100.fac", WriteFaceData({{100, {5}}, {200, {6}}, {100, {7}}}, {{9, 1}}));
+    WriteHostFile("model/chr/c0100.bnd", writer.Build());
+    for (bool transient : {false, true}) {
+        testing::internal::CaptureStderr();
+        CChrModelBinder* binder = g_chrModelManager->Acquire("host0:/model/chr/c0100.bnd", "c0100", transient);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(binder, nullptr);
+        EXPECT_NE(log.find("fac: key table past the image"), std::string::npos) << log;
+        ASSERT_NE(binder->GetModel(), nullptr);
+        ASSERT_NE(binder->GetFace(), nullptr);
+        const uint8_t* record = binder->GetFace()->Find(100);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(LoadLe32(record + 4), 5u);  // the first of two records keyed 100
+        EXPECT_EQ(binder->GetFace()->Find(300), nullptr);
+        uint32_t value = 0;
+        const uint8_t* target = nullptr;
+        ASSERT_TRUE(binder->GetFace()->GetPair(0, &value, &target));
+        EXPECT_EQ(value, 9u);
+        EXPECT_EQ(LoadLe32(target), 200u);
+        EXPECT_FALSE(binder->GetFace()->GetPair(1, &value, &target));
+        EXPECT_EQ(binder->UpdateLoad(), 1);
+        g_chrModelManager->Release(binder);
+    }
+
+    // A binder without a ".flver" entry is built with a model entry that
+    // holds no model (the FLVER cache answers one either way).
+    CBinderWriter faceOnly;
+    faceOnly.AddEntry(0, "c0200.fac", WriteFaceData({}, {}));
+    WriteHostFile("model/chr/c0200.bnd", faceOnly.Build());
+    CChrModelBinder* bare = g_chrModelManager->AcquireAsync("host0:/model/chr/c0200.bnd", "c0200", false);
+    ASSERT_NE(bare, nullptr);
+    int32_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        GetFileManager().IsIdle();
+        done = bare->UpdateLoad();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(bare->IsBuilt());
+    ASSERT_NE(bare->GetModel(), nullptr);
+    EXPECT_EQ(bare->GetModel()->GetModel(), nullptr);
+    ASSERT_NE(bare->GetFace(), nullptr);
+    EXPECT_EQ(bare->GetFace()->GetRecordCount(), 0);
+    g_chrModelManager->Release(bare);
+}
+
+TEST_F(ModelResourcesTest, FaceDataWithCountsOrOffsetsPastTheImageIsRefused)
+{
+    auto image = [] { return WriteFaceData({{1, {2}}}, {{3, 0}}); };
+    struct Case
+    {
+        uint32_t offset, value;
+    };
+    const Case cases[] = {{12, 1000}, {16, 0xFFFFFFF0u}, {20, 1000}, {24, 0x10000}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = image();
+        StoreLe32(bytes.data() + c.offset, c.value);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CFaceDataResource::Check(bytes.data(), uint32_t(bytes.size()))) << c.offset;
+        testing::internal::GetCapturedStderr();
+    }
+    std::vector<uint8_t> bytes = image();
+    StoreLe32(bytes.data() + 28, uint32_t(bytes.size()));  // the record's offset
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CFaceDataResource::Check(bytes.data(), uint32_t(bytes.size())));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(CFaceDataResource::Check(image().data(), uint32_t(image().size())));
 }
 
 }  // namespace
