@@ -13,7 +13,12 @@
 #include "graphics/TextureSet.h"
 #include "graphics/Texture.h"
 #include "image/ImageWriters.h"
+#include "ani/AniWriter.h"
 #include "facedata/FaceDataWriter.h"
+#include "graphics/MotionSet.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "tae/TaeWriter.h"
 #include "resource/ChrModelBinder.h"
 #include "resource/ChrModelManager.h"
 #include "resource/FaceDataManager.h"
@@ -68,6 +73,7 @@ protected:
         CFlverModelManager::Create();
         CFaceDataManager::Create();
         CChrModelManager::Create();
+        CChrAnimBinderManager::Create();
         for (CResourceManager* m : Managers())
             ASSERT_TRUE(m->AllocateBuckets());
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
@@ -78,6 +84,7 @@ protected:
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
         for (CResourceManager* m : Managers())
             m->FreeBuckets();
+        CChrAnimBinderManager::Destroy();
         CChrModelManager::Destroy();
         CFaceDataManager::Destroy();
         CFlverModelManager::Destroy();
@@ -93,7 +100,7 @@ protected:
     std::vector<CResourceManager*> Managers()
     {
         return {g_fileDataManager,   g_textureManager,  g_textureListManager, g_layoutFileManager,
-                g_flverModelManager, g_faceDataManager, g_chrModelManager};
+                g_flverModelManager, g_faceDataManager, g_chrModelManager,    g_chrAnimBinderManager};
     }
 
     static constexpr uint32_t kRootBytes = 24u << 20;
@@ -306,6 +313,80 @@ TEST_F(ModelResourcesTest, FaceDataWithCountsOrOffsetsPastTheImageIsRefused)
     EXPECT_FALSE(CFaceDataResource::Check(bytes.data(), uint32_t(bytes.size())));
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(CFaceDataResource::Check(image().data(), uint32_t(image().size())));
+}
+
+// The sample character's motions and events, by the writers of tools/.
+struct SampleMotions
+{
+    std::vector<uint8_t> idle, walk, tae;
+    SampleMotions()
+    {
+        const std::string dir = std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/model/chr/c0100_00/";
+        std::string warning, error;
+        EXPECT_TRUE(ani::BuildFromSourceFile(dir + "a0000.ani.txt", false, &idle, &warning, &error)) << error;
+        EXPECT_TRUE(ani::BuildFromSourceFile(dir + "a0001.ani.txt", true, &walk, &warning, &error)) << error;
+        EXPECT_TRUE(tae::BuildFromSourceFile(dir + "c0100.tae.txt", &tae, &error)) << error;
+    }
+};
+
+TEST_F(ModelResourcesTest, AnimationBindersCountZipaniOnceAndTakeTheFirstGoodTae)
+{
+    SampleMotions m;
+    std::vector<uint8_t> oldTae = m.tae;
+    StoreLe32(oldTae.data() + 32, 2);  // a version the events do not read
+    CBinderWriter writer;
+    writer.AddEntry(0, "a0000.ani", m.idle);
+    writer.AddEntry(1, "a0001.zipani", m.walk);
+    writer.AddEntry(2, "old.tae", oldTae);
+    writer.AddEntry(3, "c0100.tae", m.tae);
+    WriteHostFile("model/chr/c0100_00.anibnd", writer.Build());
+    CChrAnimBinder* binder = g_chrAnimBinderManager->Acquire("host0:/model/chr/c0100_00.anibnd", "c0100_00", false);
+    ASSERT_NE(binder, nullptr);
+    ASSERT_NE(binder->GetMotionSet(), nullptr);
+    EXPECT_EQ(binder->GetMotionSet()->GetCapacity(), 2);  // ".zipani" is not also counted as ".ani"
+    EXPECT_EQ(binder->GetMotionSet()->GetDefaultId(), 0);
+    ASSERT_NE(binder->GetTaeData(), nullptr);
+    EXPECT_NE(binder->GetMotionSet()->FindMotion(1), nullptr);
+
+    CBinderWriter none;
+    none.AddEntry(0, "c0100.tae", m.tae);
+    WriteHostFile("model/chr/none.anibnd", none.Build());
+    EXPECT_EQ(g_chrAnimBinderManager->Acquire("host0:/model/chr/none.anibnd", "none", false), nullptr);
+    g_chrAnimBinderManager->Release(binder);
+}
+
+TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
+{
+    SampleMotions m;
+    CChrAnimBinder* binders[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        CBinderWriter writer;
+        char name[32];
+        std::snprintf(name, sizeof(name), "a%04d.ani", i);
+        writer.AddEntry(0, name, m.idle);
+        std::snprintf(name, sizeof(name), "model/chr/b%d.anibnd", i);
+        WriteHostFile(name, writer.Build());
+        char path[64], key[16];
+        std::snprintf(path, sizeof(path), "host0:/%s", name);
+        std::snprintf(key, sizeof(key), "b%d", i);
+        binders[i] = g_chrAnimBinderManager->Acquire(path, key, false);
+        ASSERT_NE(binders[i], nullptr) << i;
+    }
+    CChrAnimBinder& a = *binders[0];
+    EXPECT_EQ(a.Merge(&a), 1);
+    EXPECT_EQ(a.GetMergedCount(), 0);
+    EXPECT_EQ(a.Merge(nullptr), 0);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(a.Merge(binders[i]), 1) << i;
+    EXPECT_EQ(a.Merge(binders[1]), 1);  // merged already
+    EXPECT_EQ(a.Merge(binders[5]), 0);  // a fifth
+    EXPECT_EQ(a.GetMotionSet()->GetCapacity(), 5);
+    for (int id = 0; id < 5; ++id)
+        EXPECT_NE(a.GetMotionSet()->FindSlotMotion(id), nullptr) << id;
+    // Merging back would make the two hold each other for ever.
+    EXPECT_EQ(binders[1]->Merge(&a), 0);
+    for (CChrAnimBinder* binder : binders)
+        g_chrAnimBinderManager->Release(binder);
 }
 
 }  // namespace
