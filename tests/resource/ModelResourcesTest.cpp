@@ -24,6 +24,12 @@
 #include "resource/FaceDataManager.h"
 #include "resource/FaceDataResource.h"
 #include "resource/FileDataManager.h"
+#include "resource/HmdModelManager.h"
+#include "resource/MapModelManager.h"
+#include "resource/ModelBinderResources.h"
+#include "resource/ObjModelManager.h"
+#include "resource/WeaponModelManager.h"
+#include "world/HmdModel.h"
 #include "resource/FileDataResource.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"
@@ -74,6 +80,10 @@ protected:
         CFaceDataManager::Create();
         CChrModelManager::Create();
         CChrAnimBinderManager::Create();
+        CHmdModelManager::Create();
+        CMapModelManager::Create();
+        CObjModelManager::Create();
+        CWeaponModelManager::Create();
         for (CResourceManager* m : Managers())
             ASSERT_TRUE(m->AllocateBuckets());
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
@@ -84,6 +94,10 @@ protected:
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
         for (CResourceManager* m : Managers())
             m->FreeBuckets();
+        CWeaponModelManager::Destroy();
+        CObjModelManager::Destroy();
+        CMapModelManager::Destroy();
+        CHmdModelManager::Destroy();
         CChrAnimBinderManager::Destroy();
         CChrModelManager::Destroy();
         CFaceDataManager::Destroy();
@@ -100,7 +114,8 @@ protected:
     std::vector<CResourceManager*> Managers()
     {
         return {g_fileDataManager,   g_textureManager,  g_textureListManager, g_layoutFileManager,
-                g_flverModelManager, g_faceDataManager, g_chrModelManager,    g_chrAnimBinderManager};
+                g_flverModelManager, g_faceDataManager, g_chrModelManager,    g_chrAnimBinderManager,
+                g_hmdModelManager,   g_mapModelManager, g_objModelManager,    g_weaponModelManager};
     }
 
     static constexpr uint32_t kRootBytes = 24u << 20;
@@ -272,7 +287,7 @@ TEST_F(ModelResourcesTest, CharacterBindersCarryModelAndFaceData)
     }
 
     // A binder without a ".flver" entry is built with a model entry that
-    // holds no model (the FLVER cache answers one either way).
+    // holds no model (the FLVER cache answers one either way) and no face.
     CBinderWriter faceOnly;
     faceOnly.AddEntry(0, "c0200.fac", WriteFaceData({}, {}));
     WriteHostFile("model/chr/c0200.bnd", faceOnly.Build());
@@ -287,8 +302,7 @@ TEST_F(ModelResourcesTest, CharacterBindersCarryModelAndFaceData)
     EXPECT_TRUE(bare->IsBuilt());
     ASSERT_NE(bare->GetModel(), nullptr);
     EXPECT_EQ(bare->GetModel()->GetModel(), nullptr);
-    ASSERT_NE(bare->GetFace(), nullptr);
-    EXPECT_EQ(bare->GetFace()->GetRecordCount(), 0);
+    EXPECT_EQ(bare->GetFace(), nullptr);
     g_chrModelManager->Release(bare);
 }
 
@@ -387,6 +401,82 @@ TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
     EXPECT_EQ(binders[1]->Merge(&a), 0);
     for (CChrAnimBinder* binder : binders)
         g_chrAnimBinderManager->Release(binder);
+}
+
+std::vector<uint8_t> Hmd(uint32_t parts)
+{
+    std::vector<uint8_t> image(32 + 16 * parts, 0);
+    StoreLe32(image.data() + 16, parts);
+    return image;
+}
+
+TEST_F(ModelResourcesTest, MapBindersListTheirModelsInBinderOrder)
+{
+    CBinderWriter writer;
+    writer.AddEntry(0, "m0001_b.flver", WriteFlver(MakeFlverCube({})));
+    writer.AddEntry(1, "m0001_a.hmd", Hmd(2));
+    writer.AddEntry(2, "m0001_a.flver", WriteFlver(MakeFlverCube({})));
+    writer.AddEntry(3, "m0001_c.flver", WriteFlver(MakeFlverCube({})));
+    writer.AddEntry(4, "m0001_b.hmd", Hmd(0));
+    WriteHostFile("model/map/m0001.bnd", writer.Build());
+    CMapModelResource* map = g_mapModelManager->Acquire("host0:/model/map/m0001.bnd", "m0001", false);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetFlverCount(), 3);
+    EXPECT_STREQ(map->GetFlver(0)->GetName(), "m0001_b");
+    EXPECT_STREQ(map->GetFlver(1)->GetName(), "m0001_a");
+    EXPECT_STREQ(map->GetFlver(2)->GetName(), "m0001_c");
+    ASSERT_EQ(map->GetHmdCount(), 2);
+    EXPECT_STREQ(map->GetHmd(0)->GetName(), "m0001_a");
+    ASSERT_NE(map->GetHmd(0)->GetModel(), nullptr);
+    const CHmdModel& hmd = *map->GetHmd(0)->GetModel();
+    EXPECT_EQ(hmd.PartCount(), 2);
+    EXPECT_NE(hmd.PartAt(1), GetDefaultHmdPart());
+    EXPECT_EQ(hmd.PartAt(-1), GetDefaultHmdPart());
+    EXPECT_EQ(hmd.PartAt(2), GetDefaultHmdPart());
+    EXPECT_STREQ(hmd.GetName(), "m0001_a.hmd");
+    g_mapModelManager->Release(map);
+
+    CBinderWriter noModels;
+    noModels.AddEntry(0, "m0002.hmd", Hmd(1));
+    WriteHostFile("model/map/m0002.bnd", noModels.Build());
+    EXPECT_EQ(g_mapModelManager->Acquire("host0:/model/map/m0002.bnd", "m0002", false), nullptr);
+}
+
+TEST_F(ModelResourcesTest, ObjectAndWeaponBinders)
+{
+    SampleMotions m;
+    CBinderWriter object;
+    object.AddEntry(0, "o000100.flver", WriteFlver(MakeFlverCube({})));
+    object.AddEntry(1, "a0000.ani", m.idle);
+    object.AddEntry(2, "o000100_col.hmd", Hmd(1));
+    WriteHostFile("model/obj/o000100.bnd", object.Build());
+    CObjModelResource* obj = g_objModelManager->Acquire("host0:/model/obj/o000100.bnd", "o000100", false);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_NE(obj->GetModel(), nullptr);
+    EXPECT_NE(obj->GetModel()->GetModel(), nullptr);
+    ASSERT_NE(obj->GetMotionSet(), nullptr);
+    ASSERT_NE(obj->GetHmd(), nullptr);
+    EXPECT_NE(obj->GetHmd()->GetModel(), nullptr);
+    // Two areas using the same object share it.
+    EXPECT_EQ(g_objModelManager->Acquire("host0:/model/obj/o000100.bnd", "o000100", false), obj);
+    g_objModelManager->Release(obj);
+    g_objModelManager->Release(obj);
+
+    CBinderWriter weapon;
+    weapon.AddEntry(0, "a0000.ani", m.idle);
+    WriteHostFile("model/weapon/wp0001.bnd", weapon.Build());
+    CObjModelResource* wp = g_weaponModelManager->AcquireAsync("host0:/model/weapon/wp0001.bnd", "wp0001", true);
+    ASSERT_NE(wp, nullptr);
+    int32_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        GetFileManager().IsIdle();
+        done = wp->UpdateLoad();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(wp->GetModel()->GetModel(), nullptr);
+    EXPECT_EQ(wp->GetAnimations(), nullptr);
+    EXPECT_EQ(wp->GetMotionSet(), nullptr);
+    g_weaponModelManager->Release(wp);
 }
 
 }  // namespace
