@@ -1,6 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "binder/BinderWriter.h"
+#include "fs/PackReader.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/util/LittleEndian.h"
 #include "platform/display/GeMemory.h"
@@ -27,6 +28,7 @@
 #include "resource/HmdModelManager.h"
 #include "resource/MapModelManager.h"
 #include "resource/ModelBinderResources.h"
+#include "resource/MotionSetHolder.h"
 #include "resource/ObjModelManager.h"
 #include "resource/WeaponModelManager.h"
 #include "world/HmdModel.h"
@@ -477,6 +479,24 @@ TEST_F(ModelResourcesTest, ObjectAndWeaponBinders)
     EXPECT_EQ(wp->GetAnimations(), nullptr);
     EXPECT_EQ(wp->GetMotionSet(), nullptr);
     g_weaponModelManager->Release(wp);
+}
+
+TEST_F(ModelResourcesTest, MotionSetHolderTakesTheAniEntries)
+{
+    SampleMotions m;
+    CBinderWriter writer;
+    writer.AddEntry(0, "a0000.ani", m.idle);
+    writer.AddEntry(1, "cam.txt", std::vector<uint8_t>{1});
+    std::vector<uint8_t> image = writer.Build();
+    CPackReader reader;
+    ASSERT_TRUE(reader.Attach(image.data(), uint32_t(image.size())));
+    CMotionSetHolder holder;
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(holder.LoadFromBinder(reader, GetHeap(kHeapGameResource), true), 1);
+    ASSERT_NE(holder.Get(), nullptr);
+    EXPECT_NE(holder.Get()->FindSlotMotion(0), nullptr);
+    holder.Clear();
+    EXPECT_EQ(holder.Get(), nullptr);
 }
 
 }  // namespace
