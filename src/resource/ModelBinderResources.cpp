@@ -81,8 +81,8 @@ bool CHmdModelResource::Build(CFileDataResource* file, const char* name, bool tr
             if (!Contains(reader.GetEntryName(i), pattern))
                 continue;
             m_model = NewInHeap<CHmdModel>(kHeapGameResource);
-            if (m_model != nullptr &&
-                m_model->Load(reader.GetEntryData(i), reader.GetEntrySize(i), reader.GetEntryName(i), transient) == 0) {
+            if (m_model != nullptr && !m_model->Load(reader.GetEntryData(i), uint32_t(reader.GetEntrySize(i)),
+                                                     reader.GetEntryName(i), transient)) {
                 DeleteInHeap(m_model);
                 m_model = nullptr;
             }

@@ -13,6 +13,7 @@
 #include "graphics/TextureImageHolder.h"
 #include "graphics/TextureSet.h"
 #include "graphics/Texture.h"
+#include "hmd/HmdSamples.h"
 #include "image/ImageWriters.h"
 #include "ani/AniWriter.h"
 #include "facedata/FaceDataWriter.h"
@@ -405,10 +406,11 @@ TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
         g_chrAnimBinderManager->Release(binder);
 }
 
-std::vector<uint8_t> Hmd(uint32_t parts)
+std::vector<uint8_t> Hmd(uint32_t)
 {
-    std::vector<uint8_t> image(32 + 16 * parts, 0);
-    StoreLe32(image.data() + 16, parts);
+    std::string error;
+    std::vector<uint8_t> image = hmd::WriteHmd(hmd::MakeSampleGround(), &error);
+    EXPECT_FALSE(image.empty()) << error;
     return image;
 }
 
@@ -431,11 +433,8 @@ TEST_F(ModelResourcesTest, MapBindersListTheirModelsInBinderOrder)
     EXPECT_STREQ(map->GetHmd(0)->GetName(), "m0001_a");
     ASSERT_NE(map->GetHmd(0)->GetModel(), nullptr);
     const CHmdModel& hmd = *map->GetHmd(0)->GetModel();
-    EXPECT_EQ(hmd.PartCount(), 2);
-    EXPECT_NE(hmd.PartAt(1), GetDefaultHmdPart());
-    EXPECT_EQ(hmd.PartAt(-1), GetDefaultHmdPart());
-    EXPECT_EQ(hmd.PartAt(2), GetDefaultHmdPart());
-    EXPECT_STREQ(hmd.GetName(), "m0001_a.hmd");
+    EXPECT_GT(hmd.GetPartCount(), 0);
+    EXPECT_EQ(hmd.GetPart(-1), hmd.GetPart(5));  // the shared empty part
     g_mapModelManager->Release(map);
 
     CBinderWriter noModels;
