@@ -409,7 +409,7 @@ TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
 std::vector<uint8_t> Hmd(uint32_t)
 {
     std::string error;
-    std::vector<uint8_t> image = hmd::WriteHmd(hmd::MakeSampleGround(), &error);
+    std::vector<uint8_t> image = hmdtool::WriteHmd(hmdtool::MakeSampleGround(), &error);
     EXPECT_FALSE(image.empty()) << error;
     return image;
 }
