@@ -1,0 +1,1 @@
+set(MsbMapTest_DEPS tool_msb)
