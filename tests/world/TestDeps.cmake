@@ -1,1 +1,5 @@
 set(MsbMapTest_DEPS tool_msb)
+set(CameraManagerTest_DEPS tool_ani resource_cache)
+set(GameCameraTest_DEPS tool_ani resource_cache)
+set(MapCameraTest_DEPS tool_ani resource_cache)
+set(RambleCameraTest_DEPS tool_ani tool_param resource_cache)
