@@ -40,20 +40,25 @@ protected:
 };
 
 // A camera motion: node 0 the target, node 1 the camera with a field-of-view
-// track naming node 0; each moves linearly between its two positions over
-// frameCount frames.
+// track naming node 0; each moves along a line between its two positions
+// over frameCount frames.
 inline ani::Motion CameraPath(int32_t frameCount, ani::Vec3 targetFrom, ani::Vec3 targetTo, ani::Vec3 eyeFrom,
                               ani::Vec3 eyeTo, float fov = 0.8f)
 {
     ani::Motion motion;
     motion.frameCount = frameCount;
+    // A key every frame, so that the path stands on the line at whole frames.
     const auto keys = [&](ani::Vec3 from, ani::Vec3 to) {
-        ani::Key a, b;
-        a.frame = 0;
-        b.frame = frameCount;
-        a.value[ani::kTranslation] = from;
-        b.value[ani::kTranslation] = to;
-        return std::vector<ani::Key>{a, b};
+        std::vector<ani::Key> out;
+        for (int32_t f = 0; f <= frameCount; ++f) {
+            ani::Key key;
+            key.frame = f;
+            const float u = static_cast<float>(f) / static_cast<float>(frameCount);
+            for (int i = 0; i < 3; ++i)
+                key.value[ani::kTranslation][i] = from[i] + (to[i] - from[i]) * u;
+            out.push_back(key);
+        }
+        return out;
     };
     ani::Node target;
     target.name = "target";
