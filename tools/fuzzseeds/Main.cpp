@@ -14,8 +14,22 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"pack", fuzzseeds::PackSeeds},     {"param", fuzzseeds::ParamSeeds}, {"fmg", fuzzseeds::FmgSeeds},
-    {"zipfmg", fuzzseeds::ZipFmgSeeds}, {"ani", fuzzseeds::AniSeeds},     {"tae", fuzzseeds::TaeSeeds},
+    {"pack", fuzzseeds::PackSeeds},
+    {"param", fuzzseeds::ParamSeeds},
+    {"fmg", fuzzseeds::FmgSeeds},
+    {"zipfmg", fuzzseeds::ZipFmgSeeds},
+    {"text", fuzzseeds::TextSeeds},
+    {"path", fuzzseeds::PathSeeds},
+    {"hostscript", fuzzseeds::HostScriptSeeds},
+    {"hostoptions", fuzzseeds::HostOptionsSeeds},
+    {"resident", fuzzseeds::ResidentSeeds},
+    {"archive", fuzzseeds::ArchiveSeeds},
+    {"discfolder", fuzzseeds::DiscFolderSeeds},
+    {"loadsink", fuzzseeds::LoadSinkSeeds},
+    {"saveimage", fuzzseeds::SaveImageSeeds},
+    {"ge", fuzzseeds::GeSeeds},
+    {"ani", fuzzseeds::AniSeeds},
+    {"tae", fuzzseeds::TaeSeeds},
     {"anibnd", fuzzseeds::AniBndSeeds},
 };
 
