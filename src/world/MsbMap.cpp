@@ -189,6 +189,7 @@ bool CMsbMap::Attach(uint8_t* data, uint32_t size)
         visited[visitedCount++] = header;
 
         const int32_t count = static_cast<int32_t>(check.Word(header + 8));
+        const int32_t entries = count > 0 ? count - 1 : 0;
         if (count > 0 && !check.Fits(uint64_t{header} + 12, 4ull * static_cast<uint32_t>(count))) {
             ok = check.Fail("the offset table of the section at 0x%x lies past the image", header);
             break;
@@ -209,9 +210,9 @@ bool CMsbMap::Attach(uint8_t* data, uint32_t size)
                 ok = check.Fail("section %s appears twice", kSectionNames[kind]);
                 break;
             }
-            sections[kind] = {header, count > 0 ? count - 1 : 0, true};
+            sections[kind] = {header, entries, true};
             int32_t previousType = -1;
-            for (int32_t slot = 0; slot < count - 1 && ok; ++slot) {
+            for (int32_t slot = 0; slot < entries && ok; ++slot) {
                 const uint32_t entry = check.Word(uint64_t{header} + 12 + 4ull * slot);
                 if (entry == 0 || !check.Fits(entry, kEntrySizes[kind])) {
                     ok = check.Fail("entry %d of %s lies past the image", slot, kSectionNames[kind]);
@@ -236,7 +237,7 @@ bool CMsbMap::Attach(uint8_t* data, uint32_t size)
             if (!ok)
                 break;
         }
-        if (count - 1 < 0)
+        if (count <= 0)
             break;
         const uint32_t next = check.Word(uint64_t{header} + 12 + 4ull * static_cast<uint32_t>(count - 1));
         if (next == 0)

@@ -412,4 +412,17 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
         EXPECT_EQ(village.GetEventCount(type), 1);
 }
 
+TEST(MsbMapRead, ANegativeSectionCountEndsTheChain)
+{
+    for (uint32_t count : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+        std::vector<uint8_t> image = Write(kMap);
+        msbtool::PokeWord(&image, msbtool::FindSection(image, "POINT_PARAM_ST") + 8, count);
+        CMsbMap map;
+        ASSERT_TRUE(map.Attach(image.data(), static_cast<uint32_t>(image.size()))) << count;
+        EXPECT_EQ(map.GetModelCount(0), 2);
+        EXPECT_EQ(map.GetSectionEntryCount(kMsbSectionPoint), 0);
+        EXPECT_EQ(map.GetPartCount(0), 0);
+    }
+}
+
 }  // namespace
