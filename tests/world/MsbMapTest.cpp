@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msb/MsbWriter.h"
+#include "world/CurrentMsbMap.h"
 #include "world/DirectionCode.h"
 
 namespace {
@@ -423,6 +424,30 @@ TEST(MsbMapRead, ANegativeSectionCountEndsTheChain)
         EXPECT_EQ(map.GetSectionEntryCount(kMsbSectionPoint), 0);
         EXPECT_EQ(map.GetPartCount(0), 0);
     }
+}
+
+TEST(CurrentMsbMap, RegionQueriesTakeTheEarlierOfOverlappingRegions)
+{
+    CCurrentMsbMap holder;
+    EXPECT_EQ(holder.GetRegionCount(), -1);
+    EXPECT_EQ(holder.GetRegionIdAt({0, 0, 0, 1}), -1);
+    EXPECT_EQ(holder.GetRegionId(0), -1);
+    std::vector<uint8_t> image = Write("section POINT_PARAM_ST\n"
+                                       "point big type=14 shape=1 shapedata=10 data=s32:7\n"
+                                       "point small type=14 shape=1 shapedata=2 data=s32:8\n"
+                                       "point night type=14 shape=1 pos=20,0,0 shapedata=2 layerA=1 data=s32:9\n");
+    CMsbMap map;
+    ASSERT_TRUE(map.Attach(image.data(), static_cast<uint32_t>(image.size())));
+    holder.Set(&map);
+    EXPECT_EQ(holder.GetRegionCount(), 3);
+    EXPECT_EQ(holder.GetRegionIdAt({1, 0, 0, 0}), 7);
+    EXPECT_EQ(holder.GetRegionIdAt({5, 0, 0, 1}), 7);
+    EXPECT_EQ(holder.GetRegionIdAt({20, 0, 0, 1}), -1);
+    map.SetLayerFilters(1, -1);
+    EXPECT_EQ(holder.GetRegionIdAt({20, 0, 0, 1}), 9);
+    EXPECT_EQ(holder.GetRegionId(1), 8);
+    holder.Set(nullptr);
+    EXPECT_EQ(holder.GetRegionCount(), -1);
 }
 
 }  // namespace
