@@ -46,6 +46,17 @@ float LoadF32(const uint8_t* p)
 
 }  // namespace
 
+Vector4 MsbConvertRotation(const Vector4& degrees)
+{
+    constexpr float kPi = 3.1415927f;
+    constexpr float kTwoPi = 6.2831855f;
+    const float rx = degrees.x * kPi / 180.0f;
+    const float ry = degrees.y * kPi / 180.0f;
+    const float rz = degrees.z * kPi / 180.0f;
+    // One remainder brings any finite angle into range.
+    return {std::remainder(-rx, kTwoPi), std::remainder(ry + kPi, kTwoPi), std::remainder(-rz, kTwoPi), 0.0f};
+}
+
 int32_t MsbShapeValueCount(int32_t shape)
 {
     switch (shape) {

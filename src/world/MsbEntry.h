@@ -10,6 +10,10 @@
 // file are kept as they are and resolved here, from the entry. A view is null
 // (false) when the accessor that made it found no entry; a null view reads
 // 0, null names and no data.
+// A file rotation (x, y, z in degrees) in radians: y turned half round, x and
+// z negated, each wrapped into [-pi, pi].
+Vector4 MsbConvertRotation(const Vector4& degrees);
+
 class CMsbEntryView
 {
 public:
@@ -55,7 +59,7 @@ public:
     uint32_t GetTypeDataBytes() const { return BytesLeft(GetTypeData()); }
 };
 
-// A position or a region. Rotations are in radians once attached.
+// A position or a region.
 class MsbPointEntry : public CMsbEntryView
 {
 public:
@@ -64,7 +68,8 @@ public:
     int32_t GetIndex() const { return ReadS32(8); }
     int32_t GetShape() const { return ReadS32(12); }
     Vector4 GetPosition() const { return ReadVector(16, 1.0f); }
-    Vector4 GetRotation() const { return ReadVector(28, 0.0f); }
+    // In radians, turned to the game's axes (see MsbConvertRotation).
+    Vector4 GetRotation() const { return MsbConvertRotation(ReadVector(28, 0.0f)); }
     int32_t GetLayerA() const { return ReadS32(48); }
     int32_t GetLayerB() const { return ReadS32(52); }
     // Shape value i (radius, height, sizes by shape); 0 past what the shape
@@ -86,7 +91,7 @@ struct MsbPartCommon
     uint8_t modelKind = 0;
 };
 
-// A placed thing. Rotations are in radians once attached.
+// A placed thing.
 class MsbPartEntry : public CMsbEntryView
 {
 public:
@@ -94,7 +99,7 @@ public:
     int32_t GetType() const { return ReadS32(4); }
     int32_t GetModelIndex() const { return ReadS32(12); }
     Vector4 GetPosition() const { return ReadVector(20, 1.0f); }
-    Vector4 GetRotation() const { return ReadVector(32, 0.0f); }
+    Vector4 GetRotation() const { return MsbConvertRotation(ReadVector(32, 0.0f)); }
     Vector4 GetScale() const { return ReadVector(44, 0.0f); }
     int32_t GetLayerA() const { return ReadS32(56); }
     int32_t GetLayerB() const { return ReadS32(60); }

@@ -27,36 +27,12 @@ const uint32_t kPartTypeDataSizes[kMsbPartTypes] = {16, 16, 0, 0, 0, 0, 4, 4, 16
 
 uint32_t PointTypeDataSize(int32_t type) { return (type == 2 || type == 7 || type == 14 || type == 20) ? 4 : 0; }
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPiF = 6.2831855f;
-
 float LoadF32(const uint8_t* p)
 {
     const uint32_t bits = LoadLe32(p);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-void StoreF32(uint8_t* p, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    StoreLe32(p, bits);
-}
-
-// Into [-pi, pi] in one step for any finite angle.
-float WrapAngle(float a) { return std::remainder(a, kTwoPiF); }
-
-// Degrees to radians, turned to face the way the game's axes run.
-void ConvertRotation(uint8_t* rotation)
-{
-    const float rx = LoadF32(rotation) * kPi / 180.0f;
-    const float ry = LoadF32(rotation + 4) * kPi / 180.0f;
-    const float rz = LoadF32(rotation + 8) * kPi / 180.0f;
-    StoreF32(rotation, WrapAngle(-rx));
-    StoreF32(rotation + 4, WrapAngle(ry + kPi));
-    StoreF32(rotation + 8, WrapAngle(-rz));
 }
 
 struct TypeListState
@@ -164,7 +140,7 @@ private:
 
 }  // namespace
 
-bool CMsbMap::Attach(uint8_t* data, uint32_t size)
+bool CMsbMap::Attach(const uint8_t* data, uint32_t size)
 {
     if (data == nullptr || size == 0)
         return false;
@@ -263,11 +239,6 @@ bool CMsbMap::Attach(uint8_t* data, uint32_t size)
     copyLists(m_points, kMsbPointTypes, kMsbSectionPoint);
     copyLists(m_parts, kMsbPartTypes, kMsbSectionParts);
     copyLists(m_layers, kMsbLayerTypes, kMsbSectionLayer);
-
-    for (int32_t slot = 0; slot < GetSectionEntryCount(kMsbSectionPoint); ++slot)
-        ConvertRotation(m_image + (EntryAt(kMsbSectionPoint, slot) - m_image) + 28);
-    for (int32_t slot = 0; slot < GetSectionEntryCount(kMsbSectionParts); ++slot)
-        ConvertRotation(m_image + (EntryAt(kMsbSectionParts, slot) - m_image) + 32);
     return true;
 }
 

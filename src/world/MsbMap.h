@@ -23,9 +23,9 @@ constexpr int32_t kMsbLayerTypes = 5;
 // Sections a chain may hold, known or not.
 constexpr int32_t kMsbMaxSections = 64;
 
-// The read-only view of one loaded map file. The image stays as the file has
-// it but for the rotations of points and parts, which Attach turns from
-// degrees into radians in place; offsets are resolved on access. Attach
+// The read-only view of one loaded map file. The image is never changed:
+// offsets are resolved and rotations turned from degrees into radians on
+// access, so entries that share bytes cannot corrupt one another. Attach
 // checks the whole image first (the section chain, every count, offset, name
 // and the data each entry's type reads, that entries of one type stand
 // together, finite rotations) and refuses it with one line on stderr.
@@ -33,9 +33,8 @@ class CMsbMap
 {
 public:
     // False for null or empty data or an image that fails the checks (then
-    // nothing is changed and every answer is 0 or null). The image must
-    // outlive the map and be attached once.
-    bool Attach(uint8_t* data, uint32_t size);
+    // every answer is 0 or null). The image must outlive the map.
+    bool Attach(const uint8_t* data, uint32_t size);
     bool IsAttached() const { return m_image != nullptr; }
 
     int32_t GetModelCount(int32_t type) const;
@@ -97,7 +96,7 @@ private:
                               int32_t i) const;
     MsbPartEntry FindPartById(int32_t type, int32_t id) const;
 
-    uint8_t* m_image = nullptr;
+    const uint8_t* m_image = nullptr;
     uint32_t m_size = 0;
     Section m_sections[kMsbSectionCount];
     TypeList m_models[kMsbModelTypes];
