@@ -158,4 +158,31 @@ TEST_F(RambleCameraTest, WithoutMotionsNothingPlays)
     EXPECT_EQ(GetRambleCameraBank(), nullptr);
 }
 
+TEST_F(RambleCameraTest, TheSampleDiscSwayPlaysFromItsRow)
+{
+    std::vector<uint8_t> sway, table;
+    std::string warning, error;
+    ASSERT_TRUE(ani::BuildFromSourceFile(LUMITARA_TEST_DATA_DIR "/../data/disc/model/ramble/a0000.ani.txt", false,
+                                         &sway, &warning, &error))
+        << error;
+    ASSERT_TRUE(BuildParamFromFile(LUMITARA_TEST_DATA_DIR "/../data/disc/Param/Resident/RambleCamera.param.txt", &table,
+                                   &error))
+        << error;
+    GetParamManager()->UnloadTable(kRambleCameraParamTable);
+    ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), kRambleCameraParamTable, table.data(),
+                                               static_cast<uint32_t>(table.size())));
+    CMotionSet set(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(set.Reserve(1));
+    ASSERT_TRUE(set.AddAni(sway.data(), static_cast<int32_t>(sway.size()), "a0000.ani", false));
+    CRambleCamera ramble;
+    ramble.Bind(&set);
+    ASSERT_EQ(ramble.Play(1, false), 1);
+    for (int i = 0; i < 12; ++i)
+        ramble.Update(kStep);
+    EXPECT_EQ(ramble.GetState(), CRambleCamera::kFull);
+    EXPECT_NE(ramble.GetEyeOffset().x, 0.0f);
+    EXPECT_LT(ramble.GetDirectionOffset().z, 0.0f);
+    ramble.Release();
+}
+
 }  // namespace
