@@ -324,6 +324,7 @@ public:
     // i 0..3; 255 outside.
     uint8_t GetBehaviourByte(int32_t i) const { return InRange(i, kBehaviourByteCount) ? m_behaviour[i] : 255; }
     int32_t GetPreviousWorkplace() const { return m_previousWorkplace; }
+    void SetPreviousWorkplace(int32_t v) { m_previousWorkplace = v; }
     CCatTalkMemory& GetTalkMemory() { return m_talk; }
     const CCatTalkMemory& GetTalkMemory() const { return m_talk; }
 

@@ -1,0 +1,2 @@
+set(WorkAssignerTest_DEPS foundation_memory tool_param)
+set(VillageClockTest_DEPS foundation_memory tool_param)
