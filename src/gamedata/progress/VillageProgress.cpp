@@ -1,6 +1,8 @@
 #include "gamedata/progress/VillageProgress.h"
 
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 
 #include <algorithm>
@@ -115,4 +117,11 @@ void CVillageProgress::ReadSystem(SystemSource source)
     std::memcpy(m_head + kDayTimeOffset, in + kSystemDayTimeOffset, 4);
     m_flags.ReadSave(source.subspan<kSystemHeadSize, CFlagBits::kSaveSize>());
     // The quest progress's system form waits for the quest rules.
+}
+
+void SetVillageFlagBit(uint32_t n, bool on)
+{
+    CGameData* data = GetGameData();
+    if (CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr)
+        village->GetProgress().GetFlags().Set(n, on);
 }

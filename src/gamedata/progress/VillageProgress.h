@@ -125,3 +125,7 @@ private:
     CSavedBytes<kQuestSaveSize> m_quests;
     CEventTimer m_eventTimer;
 };
+
+// With a game-data root: sets or clears flag n of the current village's flag
+// bits (nothing for n >= 1024).
+void SetVillageFlagBit(uint32_t n, bool on);
