@@ -6,9 +6,10 @@
 #   make fuzz  builds the fuzz targets (clang, libFuzzer) and runs each for FUZZ_SECONDS (default 60),
 #              printing one line a target; FUZZ_TARGETS (a regular expression) picks targets,
 #              FUZZ_JOBS runs that many at once
+#   make tsan  ThreadSanitizer build: the graphics tests and a headless run of the sample disc (by hand)
 # FRAMES sets how many frames `make run` runs (the game itself never stops).
 
-PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps
+PACKAGES := cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libisal-dev libssl-dev libsdl2-dev libpng-dev libcdio-dev libiso9660-dev xorriso xvfb x11-apps libtinyobjloader-dev libfreetype-dev fonts-ipafont-gothic
 # Only `make fuzz` needs the clang compiler and its fuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FRAMES ?= 300
@@ -17,7 +18,7 @@ FUZZ_TARGETS ?=
 FUZZ_JOBS ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps fuzz-deps build build-check build-fuzz fuzz format format-check clean
+.PHONY: run test tsan deps fuzz-deps build build-check build-fuzz fuzz format format-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
@@ -41,6 +42,14 @@ build-check: deps
 
 test: format-check build-check
 	ctest --preset check
+
+# ThreadSanitizer: the graphics tests and a headless run of the sample disc (by hand, not in CI).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+	TSAN_OPTIONS=halt_on_error=1 ./build/tsan/src/host/lumitara --headless --virtual-clock --frames $(FRAMES) \
+	  --screenshot-at $(FRAMES):build/tsan/screenshot.png
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"

@@ -66,8 +66,9 @@ void Build()
     for (uint32_t id = 2; id < 5; ++id)
         config.AddHeap(id, 4096, 16, "unused", 1);
     config.AddTypedHeap(5, kHeapTypeResource, 8u << 20, 16, "game resource", 1);
-    for (uint32_t id = 6; id < 9; ++id)
+    for (uint32_t id = 6; id < 8; ++id)
         config.AddHeap(id, 4096, 16, "unused", 1);
+    config.AddHeap(8, 128u << 10, 16, "animation unpacking", 1);
     config.AddHeap(9, 128u << 10, 16, "conversation", 1);
     config.AddTypedHeap(10, kHeapTypeVolatile, 393216, 128, "file cache", 1);
     if (CreateHeapManager() == nullptr || !GetHeapManager()->Build(config)) {

@@ -7,8 +7,8 @@
 class CHeap;
 
 // The engine state the file-loading targets need, made once a process and
-// kept: the heaps (system, temporary, game resource, conversation, file
-// cache), both caches, and a file manager serving "host0:" from a private
+// kept: the heaps (system, temporary, game resource, animation unpacking,
+// conversation, file cache), both caches, and a file manager serving "host0:" from a private
 // temporary folder that goes at exit.
 namespace fuzzenv {
 

@@ -1,6 +1,6 @@
 // Loads 64 MiB in files of 2 MiB through the asynchronous loader, plain and
 // inflating zlib streams, beside read(2) of the same bytes and zlib's own
-// inflate of the same streams.
+// uncompress and ISA-L's own inflate of the same streams.
 #include "BenchSupport.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -16,6 +16,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#if LUMITARA_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +168,32 @@ void BM_ZlibInflate(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFileCount * static_cast<int64_t>(kFileSize));
 }
+
+#if LUMITARA_HAVE_ISAL
+// One-shot streaming inflate of each whole stream, header and check word by
+// ISA-L itself.
+void BM_IsalInflate(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    std::vector<uint8_t> buffer(kFileSize);
+    auto inflater = std::make_unique<inflate_state>();
+    for (auto _ : state) {
+        for (const std::vector<uint8_t>& stream : fixture.streams) {
+            isal_inflate_init(inflater.get());
+            inflater->crc_flag = ISAL_ZLIB;
+            inflater->next_in = const_cast<uint8_t*>(stream.data());
+            inflater->avail_in = static_cast<uint32_t>(stream.size());
+            inflater->next_out = buffer.data();
+            inflater->avail_out = static_cast<uint32_t>(buffer.size());
+            if (isal_inflate(inflater.get()) != ISAL_DECOMP_OK || inflater->block_state != ISAL_BLOCK_FINISH)
+                state.SkipWithError("ISA-L refused a stream");
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFileCount * static_cast<int64_t>(kFileSize));
+}
+BENCHMARK(BM_IsalInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 BENCHMARK(BM_ReadSyscall)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderPlain)->Unit(benchmark::kMillisecond)->UseRealTime();

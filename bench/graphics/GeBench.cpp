@@ -1,6 +1,7 @@
 // Frames per second of the software graphics engine against the frame budget
 // of 1/30 s: a frame of 2,000 textured, depth-tested, lit triangles covering
-// the screen, and a full-screen sprite pass (the frame-end conversion).
+// the screen, and a full-screen sprite pass (the frame-end conversion). Each
+// runs single-threaded (threads:1, the reference) and on every core.
 #include "platform/display/GeCommands.h"
 #include "platform/display/GeExecute.h"
 #include "platform/display/GeList.h"
@@ -8,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <thread>
 
 using namespace plat;
 
@@ -85,6 +88,7 @@ void BM_TexturedLitTriangles(benchmark::State& state)
     }
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float direction[3] = {0, 0, 1};
+    GeSetThreadCount(uint32_t(state.range(0)));
     for (auto _ : state) {
         GuInit();
         GuStart(kGeContextDirect, s.list, kListBytes);
@@ -116,8 +120,20 @@ void BM_TexturedLitTriangles(benchmark::State& state)
     state.counters["triangles"] = double(GeGetStats().primitives ? n / 3 : 0);
     state.counters["pixels"] = double(GeGetStats().pixels);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    GeSetThreadCount(1);
 }
-BENCHMARK(BM_TexturedLitTriangles)->Unit(benchmark::kMillisecond);
+// Threads: 1 (the reference), 4, 8 and the machine's cores.
+void Threads(benchmark::internal::Benchmark* b)
+{
+    uint32_t cores = std::max(2u, std::thread::hardware_concurrency());
+    b->ArgName("threads")->Arg(1);
+    for (uint32_t n : {4u, 8u})
+        if (n < cores)
+            b->Arg(n);
+    b->Arg(cores);
+}
+
+BENCHMARK(BM_TexturedLitTriangles)->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The frame-end conversion: the 8-8-8-8 render target copied, dithered, into
 // a 5-6-5 display buffer in eight 64-pixel strips.
@@ -126,6 +142,7 @@ void BM_FullScreenSpritePass(benchmark::State& state)
     Scene& s = GetScene();
     const int8_t dither[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
     void* target = static_cast<uint8_t*>(GeEdramGetAddr()) + kRenderTarget;
+    GeSetThreadCount(uint32_t(state.range(0)));
     for (auto _ : state) {
         GuInit();
         GuStart(kGeContextDirect, s.list, kListBytes);
@@ -149,8 +166,9 @@ void BM_FullScreenSpritePass(benchmark::State& state)
     }
     state.counters["pixels"] = double(GeGetStats().pixels);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    GeSetThreadCount(1);
 }
-BENCHMARK(BM_FullScreenSpritePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenSpritePass)->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

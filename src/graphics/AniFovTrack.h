@@ -13,6 +13,12 @@ public:
     // track is then unchanged).
     bool Bind(const uint8_t* header, const uint8_t* node);
     void Evaluate();
+    // Keeps the value; Evaluate then changes nothing until the next Bind.
+    void Unbind()
+    {
+        m_block = nullptr;
+        m_keys = nullptr;
+    }
 
     bool IsBound() const { return m_block != nullptr; }
     void SetTime(float frames) { m_time = frames; }

@@ -273,7 +273,7 @@ bool CAniKeyCursor::Sample(Vector4* translation, Vector4* rotation, Vector4* sca
         ReadKey(m_nextKey - 1, &a);
         ReadKey(m_nextKey, &b);
         const float u = SegmentPosition(m_time, static_cast<float>(a.frame), static_cast<float>(b.frame));
-        const float span = static_cast<float>(b.frame - a.frame);
+        const float span = static_cast<float>(b.frame) - static_cast<float>(a.frame);
         auto sampleCurve = [&](Vector4* out, int32_t value, int32_t in, int32_t outTangent) {
             if (a.index[value] == b.index[value]) {
                 CopyXyz(out, ReadChannel(value, a.index[value]));
@@ -320,8 +320,10 @@ void CAniKeyCursor::RefreshCache()
         ReadKey(m_nextKey, &b);
         c.segmentStartFrame = a.frame;
         c.firstKeyFrame = GetKeyFrame(0);
-        c.span = b.frame - a.frame;
-        const float span = static_cast<float>(c.span);
+        // Frames are int32 in some formats: the span is taken without overflow.
+        const int64_t wide = int64_t{b.frame} - a.frame;
+        c.span = static_cast<int32_t>(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
+        const float span = static_cast<float>(wide);
         if (HasTranslation()) {
             if (a.index[kAniTranslation] == b.index[kAniTranslation]) {
                 c.translationInterpolates = 0;

@@ -2,6 +2,8 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "fs/FileSync.h"
+#include "fs/PackReader.h"
+#include "graphics/TextRenderer.h"
 
 #include <cstring>
 
@@ -15,7 +17,23 @@ CFontEntry::CFontEntry(const char* name, const char* path)
         m_file.Release();
 }
 
-CTextRenderer* CFontEntry::CreateFont(const void*, uint32_t) const { return nullptr; }
+CTextRenderer* CFontEntry::CreateFont(const CPackReader& masterPack) const
+{
+    CTextRenderer* renderer = NewInHeap<CTextRenderer>(kHeapSystem);
+    if (renderer == nullptr)
+        return nullptr;
+    if (renderer->Init(0) != CTextRenderer::kOk) {
+        DeleteInHeap(renderer);
+        return nullptr;
+    }
+    const int32_t size = masterPack.FindSizeByName(m_name);
+    if (size > 0)
+        renderer->SetFont(masterPack.FindDataByName(m_name), uint32_t(size), false);
+    // The file stays the entry's: the pages are decoded into image memory.
+    if (IsLoaded())
+        renderer->LoadTexturePack(static_cast<const uint8_t*>(GetData()), GetSize(), nullptr);
+    return renderer;
+}
 
 bool CFontEntryList::Add(CFontEntry* entry)
 {

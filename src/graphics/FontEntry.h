@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+class CPackReader;
 class CTextRenderer;
 
 // A font file loaded at start-up under a font name ("MainFont.ccm"), kept
-// until the registry has made its font. Made on the temporary heap.
+// until the registry has made its font. Made on the temporary heap; the
+// file is read into the system heap.
 class CFontEntry
 {
 public:
@@ -22,13 +24,15 @@ public:
     const void* GetData() const { return m_file.GetData(); }
     uint32_t GetSize() const { return m_file.GetSize(); }
 
-    // The font object of this entry, made from the master pack image. Null
-    // while there is no text renderer to make.
-    CTextRenderer* CreateFont(const void* masterPack, uint32_t masterSize) const;
+    // The font of this entry (system heap): its CCM is the master pack's
+    // entry of the entry's name, its pages the entries of the entry's own
+    // file, read as a texture pack. Null when the renderer cannot be made;
+    // a font missing from the pack gives a renderer without a font.
+    CTextRenderer* CreateFont(const CPackReader& masterPack) const;
 
 private:
     char m_name[kNameCapacity] = {};
-    CDefaultHeapBuffer m_file;
+    CSystemHeapBuffer m_file;
 };
 
 // The start-up list of font entries: slot 0 main font, 1 none, 2 title font.

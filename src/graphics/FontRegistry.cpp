@@ -1,47 +1,75 @@
 #include "graphics/FontRegistry.h"
 
+#include "foundation/memory/HeapAlloc.h"
 #include "graphics/FontEntry.h"
+#include "graphics/TextRenderer.h"
 
-int32_t CFontRegistry::Load(const void* masterPack, uint32_t masterSize, const CFontEntryList& entries, int32_t)
+#include <cstring>
+
+CFontRegistry* g_fontRegistry = nullptr;
+
+namespace {
+constexpr uint32_t kNeutral = 0xFF808080u;
+}  // namespace
+
+CFontRegistry::CFontRegistry() { g_fontRegistry = this; }
+
+CFontRegistry::~CFontRegistry()
 {
-    int32_t made = 0;
-    for (int32_t i = 0; i < entries.GetCount() && i < kSlotCount; ++i) {
-        const CFontEntry* entry = entries.Get(i);
-        m_fonts[i] = entry != nullptr ? entry->CreateFont(masterPack, masterSize) : nullptr;
-        if (m_fonts[i] != nullptr)
-            ++made;
-    }
-    return made;
+    Clear();
+    if (g_fontRegistry == this)
+        g_fontRegistry = nullptr;
 }
 
-bool CFontRegistry::HasFonts() const
+bool CFontRegistry::Load(void* masterPack, uint32_t masterSize, const CFontEntryList& entries, int32_t word)
 {
-    for (CTextRenderer* font : m_fonts)
-        if (font != nullptr)
-            return true;
-    return false;
+    m_word = word;
+    Clear();
+    if (masterPack != nullptr && !m_pack.OpenOwned(masterPack, masterSize, kHeapSystem))
+        FreeToOwnerHeap(masterPack);
+    const int32_t count = entries.GetCount();
+    if (count <= 0)
+        return true;
+    m_fonts = static_cast<CTextRenderer**>(AllocFromHeap(sizeof(CTextRenderer*) * size_t(count), kHeapSystem));
+    if (m_fonts == nullptr)
+        return false;
+    std::memset(m_fonts, 0, sizeof(CTextRenderer*) * size_t(count));
+    m_count = count;
+    for (int32_t i = 0; i < count; ++i)
+        if (const CFontEntry* entry = entries.Get(i))
+            m_fonts[i] = entry->CreateFont(m_pack);
+    return true;
+}
+
+void CFontRegistry::Clear()
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        DeleteInHeap(m_fonts[i]);
+    FreeToOwnerHeap(m_fonts);
+    m_fonts = nullptr;
+    m_count = 0;
+    m_pack.Release();
 }
 
 CTextRenderer* CFontRegistry::GetFont(int32_t slot) const
 {
-    return slot >= 0 && slot < kSlotCount ? m_fonts[slot] : nullptr;
+    return slot >= 0 && slot < m_count ? m_fonts[slot] : nullptr;
 }
 
-void CFontRegistry::SetGlyphColourCallback(int32_t slot, GlyphColourCallback callback)
+bool CFontRegistry::HasFonts() const
 {
-    if (slot >= 0 && slot < kSlotCount)
-        m_callbacks[slot] = callback;
+    for (int32_t i = 0; i < m_count; ++i)
+        if (m_fonts[i] != nullptr)
+            return true;
+    return false;
 }
 
-GlyphColourCallback CFontRegistry::GetGlyphColourCallback(int32_t slot) const
+void MainFontGlyphColour(CTextRenderer& renderer, const uint8_t* position, TextState& state)
 {
-    return slot >= 0 && slot < kSlotCount ? m_callbacks[slot] : nullptr;
-}
-
-uint32_t MainFontGlyphColour(uint16_t code, uint32_t colour, uint32_t fontColour)
-{
-    constexpr uint32_t kNeutral = 0xFF808080u;
+    const uint8_t* p = position;
+    const uint32_t code = ReadTextChar(p);
     if (code >= 0x8740 && code <= 0x874F)
-        return kNeutral;
-    return colour == kNeutral ? fontColour : colour;
+        state.colour = kNeutral;
+    else if (state.colour == kNeutral)
+        state.colour = renderer.defaultColour;
 }

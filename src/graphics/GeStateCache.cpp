@@ -169,6 +169,23 @@ void CGeStateCache::SetTextureFunction(int32_t function, int32_t component)
     plat::GuTexFunc(function, component);
 }
 
+void CGeStateCache::SetMaterialAmbient(uint32_t colour)
+{
+    if (m_materialAmbient == colour)
+        return;
+    m_materialAmbient = colour;
+    plat::GuSendCommand(plat::kGeMaterialAmbient, colour & 0xFFFFFF);
+    plat::GuSendCommand(plat::kGeMaterialAlpha, colour >> 24);
+}
+
+void CGeStateCache::SetMaterialDiffuse(uint32_t colour)
+{
+    if (m_materialDiffuse == colour)
+        return;
+    m_materialDiffuse = colour;
+    plat::GuSendCommand(plat::kGeMaterialDiffuse, colour & 0xFFFFFF);
+}
+
 void CGeStateCache::SetFog(float nearZ, float farZ, uint32_t colour)
 {
     if (SameFloat(m_fogNear, nearZ) && SameFloat(m_fogFar, farZ) && m_fogColour == colour)

@@ -27,6 +27,9 @@ public:
     void SetTextureOffset(float u, float v);
     // Ambient (with alpha), diffuse and specular, each sent only when it differs.
     void SetMaterialColour(uint32_t colour);
+    // Material ambient (with alpha) or diffuse alone, sent only when it differs.
+    void SetMaterialAmbient(uint32_t colour);
+    void SetMaterialDiffuse(uint32_t colour);
     void SetTextureFunction(int32_t function, int32_t component);
     void SetFog(float nearZ, float farZ, uint32_t colour);
 

@@ -9,6 +9,7 @@
 #include "graphics/FontRegistry.h"
 #include "graphics/RenderManager.h"
 #include "graphics/SceneLightSystem.h"
+#include "graphics/TextRenderer.h"
 #include "graphics/ScreenFilter.h"
 
 CGraphicsSystem g_graphicsSystem;
@@ -40,9 +41,10 @@ CFontRegistry* LoadFonts()
     if (registry != nullptr) {
         CSystemHeapBuffer master;
         LoadFileSync(master, "game:/font/AllCCM_Master.bnd", false);
-        registry->Load(master.GetData(), master.GetSize(), entries, 1);
-        if (registry->HasFonts())
-            registry->SetGlyphColourCallback(0, MainFontGlyphColour);
+        const uint32_t size = master.GetSize();
+        registry->Load(master.Detach(), size, entries, 1);
+        if (CTextRenderer* main = registry->GetFont(0))
+            main->SetCharCallback(MainFontGlyphColour);
     }
     entries.Clear();
     return registry;

@@ -13,9 +13,9 @@ class CMotionTrack;
 // the set's default motion, at 30 frames per second: Update advances and
 // samples every track, Apply turns the poses into world matrices. Motions
 // played later drive track i with their node i; tracks past a motion's node
-// count keep their pose. The controller holds one reference on the motion it
-// plays and one on its default motion (whose node names bone maps point
-// at) until it is unbound.
+// count keep their pose. The controller holds the data of the motion it
+// plays and of its default motion (whose node names bone maps point at)
+// until it is unbound; the set must outlive the binding.
 class CMotionController
 {
 public:

@@ -30,6 +30,7 @@ void CMotionTrack::Reset()
     DeleteInHeap(m_fov);
     m_cache = nullptr;
     m_fov = nullptr;
+    m_fovMotion = nullptr;
     m_local = Matrix44{};
     m_world = Matrix44{};
     m_translation = {0, 0, 0, 1};
@@ -86,8 +87,8 @@ void CMotionTrack::Bind(int32_t nodeIndex, CMotionSet* set, CMotionTrack* parent
     m_cursor.Seek(false, 0);
     if (node->HasFov()) {
         m_fov = NewInHeap<CAniFovTrack>(kHeapGameResource);
-        if (m_fov != nullptr)
-            node->BindFov(m_fov);
+        if (m_fov != nullptr && node->BindFov(m_fov))
+            m_fovMotion = motion;
     }
     UpdateLocalMatrix();
 }
@@ -124,8 +125,15 @@ bool CMotionTrack::Play(int32_t id, bool loop, float blendFrames, float startFra
     }
     m_dirty = 1;
     if (m_fov != nullptr) {
-        if (node->HasFov())
-            node->BindFov(m_fov);
+        // Without a block of its own the new node keeps the old binding, but
+        // only while that data cannot go away: streamed data may be evicted
+        // once its motion is no longer played.
+        if (node->BindFov(m_fov)) {
+            m_fovMotion = motion;
+        } else if (m_fovMotion != nullptr && m_fovMotion->IsStreamed()) {
+            m_fov->Unbind();
+            m_fovMotion = nullptr;
+        }
         m_fov->SetTime(frame);
     }
     return true;

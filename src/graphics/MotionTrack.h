@@ -90,6 +90,7 @@ private:
     int32_t m_currentId = -1;
     int32_t m_prevId = -1;
     CAniFovTrack* m_fov = nullptr;
+    const CMotion* m_fovMotion = nullptr;  // whose data the field-of-view track reads
     CAniKeyCursor m_cursor;
     CAniHermiteCache* m_cache = nullptr;
     float m_blendRate = 0;

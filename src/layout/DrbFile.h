@@ -112,11 +112,14 @@ public:
     const uint8_t* AnimationRecord(uint32_t i) const;
     const uint8_t* ScheduleRecord(uint32_t i) const;
 
-    // The record or pool bytes a reference field designates. The checks made
-    // when the image was indexed keep every field the system reads in range.
+    // The record or pool bytes a reference field designates; null when the
+    // file lacks the target chunk. The checks made when the image was indexed
+    // keep every field the system reads in range; a consumer of bytes they do
+    // not cover asks Room first.
     const uint8_t* Ref(const uint8_t* record, uint32_t field, DrbChunk target) const
     {
-        return Base(target) + LoadLe32(record + field);
+        const uint8_t* base = Base(target);
+        return base != nullptr ? base + LoadLe32(record + field) : nullptr;
     }
     const char* Name(const uint8_t* record, uint32_t field) const
     {

@@ -61,12 +61,15 @@ uint32_t MultiplyColor(uint32_t a, uint32_t b)
 
 uint32_t LerpColor(uint32_t a, uint32_t b, float t)
 {
+    // Clamped as floats first: an extrapolating t makes products far outside
+    // the integers (and truncation towards zero gives the same result).
+    const auto part = [](int32_t channel, float weight) {
+        const float v = static_cast<float>(channel) * weight;
+        return v > 0 ? (v < 255 ? static_cast<int32_t>(v) : 255) : 0;
+    };
     uint32_t out = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t from = Clamp255(static_cast<int32_t>(static_cast<float>(Channel(a, i)) * (1 - t)));
-        const int32_t to = Clamp255(static_cast<int32_t>(static_cast<float>(Channel(b, i)) * t));
-        out |= static_cast<uint32_t>(Clamp255(from + to)) << (8 * i);
-    }
+    for (int32_t i = 0; i < 4; ++i)
+        out |= static_cast<uint32_t>(Clamp255(part(Channel(a, i), 1 - t) + part(Channel(b, i), t))) << (8 * i);
     return out;
 }
 
@@ -176,7 +179,10 @@ float CLayoutAnimation::Weight(const KeyList& list, const LayoutAnimKey* key, fl
     // A key without a curve holds its value.
     if (next == key || key->curve == nullptr)
         return 0;
-    return key->curve->Evaluate(key->params, static_cast<float>(key->frame), static_cast<float>(next->frame), time);
+    const float t =
+        key->curve->Evaluate(key->params, static_cast<float>(key->frame), static_cast<float>(next->frame), time);
+    // Curve parameters come from the file: a NaN or infinite weight holds the key.
+    return std::isfinite(t) ? t : 0.0f;
 }
 
 void CLayoutAnimation::Pair(const KeyList& list, float time, float out[2]) const

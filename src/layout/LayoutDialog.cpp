@@ -18,7 +18,20 @@ constexpr uint8_t kSlotStopped = 1, kSlotBlocking = 2, kSlotLooping = 4;
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < CLayoutDialog::kScheduleSlots; }
 
-int32_t FrameOf(float time) { return static_cast<int32_t>(std::trunc(time * kFramesPerSecond + 0.025f)); }
+// Most frames one step runs: a step passing more (over two minutes of
+// schedule, only reachable through extreme speeds from a file) runs the last
+// ones.
+constexpr int32_t kMaxFramesPerStep = 4096;
+
+// The frame of a slot time, saturating far outside any schedule (NaN as 0).
+int32_t FrameOf(float time)
+{
+    const float frame = std::trunc(time * kFramesPerSecond + 0.025f);
+    if (!(frame == frame))
+        return 0;
+    constexpr float kLimit = 1073741824.0f;  // 2^30
+    return frame > kLimit ? (1 << 30) : (frame < -kLimit ? -(1 << 30) : static_cast<int32_t>(frame));
+}
 
 }  // namespace
 
@@ -500,7 +513,9 @@ void CLayoutDialog::AdvanceSchedule(int32_t slot, float dt)
             return;
         }
         // Once for every frame passed: the frame already run is not run again.
-        for (int32_t frame = previous - 1; frame >= current; --frame) {
+        const int32_t first =
+            int64_t{previous} - current > kMaxFramesPerStep ? current + kMaxFramesPerStep : previous - 1;
+        for (int32_t frame = first; frame >= current; --frame) {
             schedule->RunFrame(this, frame, true, slot, speed);
             if (m_schedules == nullptr || m_schedules->slots[slot].schedule != schedule)
                 return;
@@ -510,7 +525,9 @@ void CLayoutDialog::AdvanceSchedule(int32_t slot, float dt)
             StopSlot(slot);
             return;
         }
-        for (int32_t frame = previous + 1; frame <= current; ++frame) {
+        const int32_t first =
+            int64_t{current} - previous > kMaxFramesPerStep ? current - kMaxFramesPerStep : previous + 1;
+        for (int32_t frame = first; frame <= current; ++frame) {
             schedule->RunFrame(this, frame, false, slot, speed);
             if (m_schedules == nullptr || m_schedules->slots[slot].schedule != schedule)
                 return;

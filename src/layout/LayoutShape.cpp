@@ -4,6 +4,7 @@
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutManager.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -42,7 +43,7 @@ CLayoutShape* CreateLayoutShape(CLayout* set, const uint8_t* shapeRecord, CLayou
         return nullptr;
     const CDrbFile& file = set->GetFile();
     const char* type = file.Name(shapeRecord, drb::kShapType);
-    const uint8_t* params = file.Ref(shapeRecord, drb::kShapParams, DrbChunk::Shpr);
+    const uint8_t* params = file.Ref(shapeRecord, drb::kShapParams, DrbChunk::Shpr);  // null without "SHPR"
     for (const ShapeKind& kind : kShapeKinds)
         if (std::strcmp(kind.name, type) == 0)
             return kind.create(set->GetHeap(), set, params, item, owner);
@@ -61,8 +62,17 @@ void ResolveShapeColor(const CLayoutShape* shape, uint32_t* out, int32_t index, 
 void FitRectToParent(int32_t (&out)[4], const int32_t (&newParent)[4], const int32_t (&oldParent)[4],
                      const int32_t (&rect)[4], const float (&extent)[4])
 {
-    const int32_t e[4] = {static_cast<int32_t>(extent[0]), static_cast<int32_t>(extent[1]),
-                          static_cast<int32_t>(extent[2]), static_cast<int32_t>(extent[3])};
+    // Truncated towards zero, saturating (NaN as 0).
+    const auto truncate = [](float v) {
+        if (!(v == v))
+            return 0;
+        if (v >= 2147483520.0f)
+            return INT32_MAX;
+        if (v <= -2147483648.0f)
+            return INT32_MIN;
+        return static_cast<int32_t>(v);
+    };
+    const int32_t e[4] = {truncate(extent[0]), truncate(extent[1]), truncate(extent[2]), truncate(extent[3])};
     // One axis: near and far edge of rect against the old parent.
     const auto axis = [&](int32_t nearEdge, int32_t farEdge) {
         const bool nearOn = rect[nearEdge] == oldParent[nearEdge];

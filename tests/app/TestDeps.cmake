@@ -10,3 +10,9 @@ add_test(NAME app.BootsOnTheSampleDiscWithoutAnError
 set_tests_properties(app.BootsOnTheSampleDiscWithoutAnError PROPERTIES
                      PASS_REGULAR_EXPRESSION "msm init OK\nlumitara: 12 frames"
                      FAIL_REGULAR_EXPRESSION "error|fail|refused|cannot" TIMEOUT 60)
+
+# The title text test reads the sample disc the build lays out.
+set(TitleTextTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)

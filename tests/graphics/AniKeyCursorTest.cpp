@@ -137,6 +137,18 @@ TEST_F(AniKeyCursorTest, TwoKeysOnOneFrameTakeTheLaterKey)
     EXPECT_EQ(t.x, 5);
 }
 
+TEST_F(AniKeyCursorTest, SpansOfExtremeFramesDoNotOverflow)
+{
+    ani::Key first = TranslationKey(INT32_MIN, 0);
+    first.value[ani::kTranslationOut] = {1, 0, 0};
+    for (bool cached : {false, true}) {
+        CAniHermiteCache cache;
+        Bind(OneNodeMotion(30, {first, TranslationKey(15, 1)}), 0, cached ? &cache : nullptr);
+        m_cursor.Seek(false, 10);
+        EXPECT_TRUE(std::isfinite(SampleTranslation().x)) << cached;
+    }
+}
+
 TEST_F(AniKeyCursorTest, HermiteFollowsTheTangentsAndTheCacheAgrees)
 {
     ani::Key a = TranslationKey(0, 0);

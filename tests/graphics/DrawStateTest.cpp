@@ -2,7 +2,6 @@
 
 #include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
-#include "graphics/FontRegistry.h"
 #include "graphics/GeState.h"
 #include "graphics/GeStateCache.h"
 #include "graphics/LightStateCache.h"
@@ -292,16 +291,6 @@ TEST_F(DrawStateTest, StripsSplitAtMultiplesOfTheStripWidth)
     EXPECT_FLOAT_EQ(widths[0], 54);
     EXPECT_FLOAT_EQ(widths[1], 64);
     EXPECT_FLOAT_EQ(widths[2], 32);  // ends at 160, the source end
-}
-
-TEST(GlyphColour, CircledDigitsKeepTheirOwnColours)
-{
-    const uint32_t font = 0xFF0000FF, neutral = 0xFF808080, other = 0xFF00FF00;
-    EXPECT_EQ(MainFontGlyphColour(0x8740, font, font), neutral);
-    EXPECT_EQ(MainFontGlyphColour(0x874F, other, font), neutral);
-    EXPECT_EQ(MainFontGlyphColour(0x873F, neutral, font), font);
-    EXPECT_EQ(MainFontGlyphColour(0x8750, neutral, font), font);
-    EXPECT_EQ(MainFontGlyphColour(0x8750, other, font), other);
 }
 
 }  // namespace

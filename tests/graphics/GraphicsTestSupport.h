@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/memory/DeviceMemoryHeap.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
@@ -16,7 +17,9 @@
 class GraphicsHeaps
 {
 public:
-    void Build()
+    // withDeviceHeap: heap 2 is a "VRAM" heap over the first deviceBytes of
+    // the free video memory.
+    void Build(bool withDeviceHeap = false, uint32_t deviceBytes = 0)
     {
         // Engine memory is never given back, so every test reuses one root block.
         CRootHeap::SetBlockSource(
@@ -28,13 +31,23 @@ public:
                 return block;
             },
             [](void*) { s_rootInUse = false; });
+        m_entries.Clear();  // a second Build starts over
         m_config.AttachEntries(&m_entries);
         m_config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
         m_config.AddHeap(0, 2u << 20, 64, "system", 1);
         m_config.AddHeap(1, 256u << 10, 16, "temporary", 1);
+        s_deviceBytes = deviceBytes;
+        CDeviceMemoryHeap::SetVideoMemoryQuery([](uint32_t* size) -> uint8_t* {
+            *size = s_deviceBytes;
+            return static_cast<uint8_t*>(plat::GeEdramGetAddr()) + 0x110000;
+        });
         // The table is as long as the configuration: ids 2..4 stay empty.
-        for (uint32_t id = 2; id <= 4; ++id)
-            m_config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
+        for (uint32_t id = 2; id <= 4; ++id) {
+            if (id == 2 && withDeviceHeap)
+                m_config.AddEntry(id, kHeapTypeDeviceMemory, 0, 16, 64, "VRAM", 1);
+            else
+                m_config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
+        }
         m_config.AddTypedHeap(5, kHeapTypeResource, 1u << 20, 16, "game resource", 1);
         CHeapManager* manager = CreateHeapManager();
         ASSERT_NE(manager, nullptr);
@@ -50,6 +63,7 @@ public:
 private:
     static constexpr uint32_t kRootSize = 4u << 20;
     static inline bool s_rootInUse = false;
+    static inline uint32_t s_deviceBytes = 0;
     HeapConfigEntry m_storage[8] = {};
     CFixedVector<HeapConfigEntry> m_entries{m_storage, 8};
     HeapConfig m_config{kHeapTypeStandard};

@@ -6,6 +6,7 @@
 #include "image/ImageWriters.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct RoundTrip
     int32_t picture;
     std::function<bool(const RgbaImage&, std::vector<uint8_t>*)> write;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class ImageRoundTripTest : public ImageDecoderTest, public ::testing::WithParamInterface<RoundTrip>
 {};
@@ -338,6 +341,8 @@ struct Refusal
     int32_t picture = 0;
     int32_t size = -2;  // -2: the file's own size
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class ImageRefusalTest : public ImageDecoderTest, public ::testing::WithParamInterface<Refusal>
 {};

@@ -4,6 +4,8 @@
 #include "graphics/GenericLight.h"
 #include "graphics/LightStateCache.h"
 
+#include <ostream>
+
 namespace {
 
 class LightTest : public ::testing::Test
@@ -84,6 +86,8 @@ struct LerpCase
     uint32_t colourAfter;
     float positionAfter;
 };
+
+void PrintTo(const LerpCase& c, std::ostream* os) { *os << c.name; }
 
 class LightLerpTest : public ::testing::TestWithParam<LerpCase>
 {};

@@ -1,12 +1,18 @@
 #include "graphics/MotionController.h"
 
+#include "foundation/memory/HeapAlloc.h"
 #include "graphics/MotionBoneMap.h"
+#include "graphics/MotionLibrary.h"
+#include "graphics/TaeData.h"
+#include "tae/TaeWriter.h"
 #include "graphics/MotionSet.h"
 #include "graphics/MotionTrack.h"
 
 #include "graphics/MotionTestSupport.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -295,6 +301,62 @@ TEST_F(MotionControllerTest, BoneMapFindsTheTrackMatricesByName)
     EXPECT_EQ((*map.GetMatrix(0))(0, 0), 1);  // identity for names no track drives
     EXPECT_EQ(map.GetMatrix(99), map.GetMatrix(-1));
     EXPECT_EQ(map.AddName("bone1"), 2);
+}
+
+std::string ReadSample(const char* name)
+{
+    std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/model/chr/c0100_00/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sample disc's c0100_00.anibnd content, filled into a set as a character
+// does: the idle resident, the walk streamed, the events behind a library.
+TEST_F(MotionControllerTest, TheSampleCharacterWalks)
+{
+    std::string error;
+    ani::Motion idle, walk;
+    tae::File events;
+    ASSERT_TRUE(ani::ParseSource(ReadSample("a0000.ani.txt"), &idle, &error)) << error;
+    ASSERT_TRUE(ani::ParseSource(ReadSample("a0001.ani.txt"), &walk, &error)) << error;
+    ASSERT_TRUE(tae::ParseSource(ReadSample("c0100.tae.txt"), &events, &error)) << error;
+    const std::vector<uint8_t> idleImage = WriteMotion(idle);
+    const std::vector<uint8_t> walkImage = WriteMotion(walk);
+    const std::vector<uint8_t> packed = CompressMotion(walkImage);
+    EXPECT_LE(walkImage.size(), 51200u);
+    std::vector<uint8_t> taeImage;
+    ASSERT_TRUE(tae::Write(events, &taeImage, &error)) << error;
+
+    ASSERT_TRUE(m_set->AddAni(idleImage.data(), static_cast<int32_t>(idleImage.size()), "a0000.ani", false));
+    ASSERT_TRUE(m_set->AddStreamed(packed.data(), static_cast<int32_t>(packed.size()), "a0001.zipani", false));
+    CTaeData* tae =
+        CTaeData::Create(taeImage.data(), static_cast<int32_t>(taeImage.size()), GetHeap(kHeapGameResource), false);
+    ASSERT_NE(tae, nullptr);
+    CMotionLibrary library;
+    ASSERT_TRUE(library.Build(*m_set, tae));
+    m_set->SetLibrary(&library);
+    EXPECT_EQ(library.FindSourceId(2), 1);
+
+    ASSERT_TRUE(m_controller.Bind(m_set.get(), 0, true));
+    CMotionBoneMap bones;
+    m_controller.BindBones(&bones);
+    const int32_t leg = bones.FindName("L_Leg");
+    ASSERT_GE(leg, 0);
+    ASSERT_TRUE(m_controller.Play(2, true, 5, 0, 1));
+    auto legAt = [&](int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i)
+            m_controller.Update(kFrame);
+        m_controller.Apply();
+        return *bones.GetMatrix(leg);
+    };
+    const Matrix44 early = legAt(1);
+    const Matrix44 later = legAt(19);
+    EXPECT_NE(std::vector<float>(early.m, early.m + 16), std::vector<float>(later.m, later.m + 16));
+    EXPECT_EQ(m_controller.GetFrameCount(), 30);
+    m_controller.Unbind();
+    m_set->SetLibrary(nullptr);
+    DeleteInHeap(tae);
 }
 
 TEST(MotionBoneMap, AFullMapDropsTheNameAndAnswersTheLastIndex)

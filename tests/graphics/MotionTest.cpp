@@ -244,6 +244,35 @@ TEST_F(StreamedMotionTest, DataInflatingPastTheCacheLimitNeverPlays)
     }
 }
 
+TEST_F(StreamedMotionTest, FieldOfViewKeysOfAnEvictedMotionAreNotReadAgain)
+{
+    auto camera = [](float fov, bool withFov) {
+        ani::Motion motion = OneNodeMotion(30, {TranslationKey(0, 0), TranslationKey(30, 1)});
+        motion.nodes[0].hasFov = withFov;
+        motion.nodes[0].fovKeys = {{0, fov, 0, 0}};
+        return motion;
+    };
+    const std::vector<uint8_t> resident = WriteMotion(camera(0.5f, true));
+    const std::vector<uint8_t> plain = WriteMotion(camera(0, false));
+    const std::vector<uint8_t> streamed = CompressMotion(WriteMotion(camera(0.9f, true)));
+    CMotionSet set(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(set.Reserve(3));
+    ASSERT_TRUE(set.AddAniById(resident.data(), static_cast<int32_t>(resident.size()), 0, false));
+    ASSERT_TRUE(set.AddStreamedById(streamed.data(), static_cast<int32_t>(streamed.size()), 1, false));
+    ASSERT_TRUE(set.AddAniById(plain.data(), static_cast<int32_t>(plain.size()), 2, false));
+    CMotionController controller;
+    ASSERT_TRUE(controller.Bind(&set, 0, false));
+    ASSERT_TRUE(controller.Play(1, true, 0, 0, 1));
+    controller.Update(1.0f / 30);
+    ASSERT_TRUE(controller.Play(2, true, 0, 0, 1));  // no field-of-view block of its own
+    Cache()->Clear();                                // the walk's data goes
+    ASSERT_FALSE(set.FindMotion(1)->IsLoaded());
+    controller.Update(1.0f / 30);
+    float fov = 0;
+    ASSERT_TRUE(controller.GetCameraFov(&fov));
+    EXPECT_EQ(fov, 0.9f);  // the last value stays
+}
+
 TEST_F(StreamedMotionTest, DestroyingTheSetDropsTheCacheEntry)
 {
     ASSERT_TRUE(m_set->FindMotion(1)->Acquire());

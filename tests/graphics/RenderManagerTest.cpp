@@ -7,6 +7,7 @@
 #include "platform/display/GeExecute.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct OrderCase
     std::vector<int32_t> bucketsIdsKeys;  // triples
     std::vector<int32_t> drawn;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderManagerOrderTest : public RenderManagerTest, public ::testing::WithParamInterface<OrderCase>
 {};

@@ -6,6 +6,7 @@
 #include "fs/PackReader.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureImage.h"
+#include "graphics/TextureImageHolder.h"
 #include "graphics/TextureSet.h"
 #include "image/ImageWriters.h"
 #include "platform/display/GeCommands.h"
@@ -183,11 +184,87 @@ TEST_F(TextureTest, PackWithMoreEntriesThanHandlesLoadsTheFirstOnes)
 
 TEST_F(TextureTest, DeviceMemoryWantedButFullFallsBackToTheTextureHeap)
 {
-    const std::vector<uint8_t> gim = Gim(16, 16);
-    CTextureImage* image = LoadTextureImage(gim.data(), int32_t(gim.size()), 0, true, nullptr);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(FindOwnerHeap(image->imageBlock), GetHeap(kHeapGameResource));
-    ReleaseTextureImage(image);
+    // Heaps again with 8 KiB of device memory.
+    m_memory.Remove();
+    m_heaps.Destroy();
+    GraphicsHeaps withDevice;
+    withDevice.Build(true, 8192);
+    m_memory.Install();
+    CHeap* device = GetHeap(kHeapDeviceMemory);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint8_t> small = Gim(16, 16), big = Gim(64, 64);  // 1 KiB and 16 KiB of texels
+    CTextureImage* inDevice = LoadTextureImage(small.data(), int32_t(small.size()), 0, true, nullptr);
+    CTextureImage* fallback = LoadTextureImage(big.data(), int32_t(big.size()), 0, true, nullptr);
+    CTextureImage* unasked = LoadTextureImage(small.data(), int32_t(small.size()), 0, false, nullptr);
+    ASSERT_NE(inDevice, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_NE(unasked, nullptr);
+    EXPECT_EQ(FindOwnerHeap(inDevice->imageBlock), device);
+    EXPECT_EQ(FindOwnerHeap(fallback->imageBlock), GetHeap(kHeapGameResource));
+    EXPECT_EQ(FindOwnerHeap(unasked->imageBlock), GetHeap(kHeapGameResource));
+    ReleaseTextureImage(inDevice);
+    ReleaseTextureImage(fallback);
+    ReleaseTextureImage(unasked);
+    EXPECT_EQ(device->GetUsedSize(), 0u);
+    m_memory.Remove();
+    withDevice.Destroy();
+    // The fixture's own heaps for its tear-down.
+    m_heaps.Build();
+    m_memory.Install();
+}
+
+// A GIM of one INDEX4 picture whose picture holds a second palette (of other
+// colours) after its first.
+std::vector<uint8_t> GimWithTwoPalettes()
+{
+    image::RgbaImage picture;
+    picture.width = picture.height = 2;
+    picture.texels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF000000};
+    image::RgbaImage other = picture;
+    other.texels = {0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444};
+    std::vector<uint8_t> first, second;
+    image::WriteGim({{picture, 4, 1, 3}}, &first, nullptr);
+    image::WriteGim({{other, 4, 1, 3}}, &second, nullptr);
+    const uint32_t palette = 48 + LoadLe32(second.data() + 48 + 4);
+    const uint32_t bytes = LoadLe32(second.data() + palette + 4);
+    first.insert(first.end(), second.begin() + palette, second.begin() + palette + bytes);
+    StoreLe32(first.data() + 16 + 4, LoadLe32(first.data() + 16 + 4) + bytes);
+    StoreLe32(first.data() + 32 + 4, LoadLe32(first.data() + 32 + 4) + bytes);
+    return first;
+}
+
+TEST_F(TextureTest, HolderCountsBlocksAndMakesPaletteVariants)
+{
+    const std::vector<uint8_t> gim = GimWithTwoPalettes();
+    {
+        CTextureImageHolder source, variant, missing;
+        ASSERT_EQ(source.Load(gim.data(), int32_t(gim.size()), 0, false, nullptr), 1);
+        EXPECT_EQ(source.Load(gim.data(), int32_t(gim.size()), 0, false, nullptr), 0);  // already holds one
+        EXPECT_EQ(source.GetStats().types[0].count, 1);
+        EXPECT_EQ(source.GetStats().types[1].count, 1);
+        EXPECT_EQ(source.GetStats().types[2].count, 2);
+        CTextureImage* slot = source.GetImage();
+        ASSERT_EQ(
+            CTextureImageHolder::LoadPaletteVariant(variant, &slot, gim.data(), int32_t(gim.size()), 1, false, nullptr),
+            1);
+        CTextureImage* clone = variant.GetImage();
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(clone->imageBlock, slot->imageBlock);
+        EXPECT_NE(clone->paletteBlock, slot->paletteBlock);
+        EXPECT_EQ(LoadLe16(slot->paletteBlock + ImageBlock::kRefCount), 1);  // the source keeps its palette
+        EXPECT_EQ(clone->palette.address, GetPaletteLevel(clone, 0, 0));     // and the clone binds its own
+        EXPECT_EQ(LoadLe32(GetPaletteLevel(clone, 0, 0)), 0xFF111111u);
+        // No such palette: the clone stays, the answer is 0.
+        EXPECT_EQ(
+            CTextureImageHolder::LoadPaletteVariant(missing, &slot, gim.data(), int32_t(gim.size()), 2, false, nullptr),
+            0);
+        EXPECT_NE(missing.GetImage(), nullptr);
+        CTextureImage* empty = nullptr;
+        CTextureImageHolder none;
+        EXPECT_EQ(
+            CTextureImageHolder::LoadPaletteVariant(none, &empty, gim.data(), int32_t(gim.size()), 0, false, nullptr),
+            0);
+    }
 }
 
 }  // namespace

@@ -108,6 +108,81 @@ public:
     int32_t loads = 0;
 };
 
+inline CTestControl* TestItem(CLayoutDialog* dialog, const char* name)
+{
+    return static_cast<CTestControl*>(dialog->FindItem(name));
+}
+
+}  // namespace layouttest
+
+namespace layouttest {
+
+// A dialog that logs its draws and opens, and can close a layout from its
+// own update.
+class CTestDialog : public CLayoutDialog
+{
+public:
+    using CLayoutDialog::CLayoutDialog;
+    void Draw(CMenu2DLayer*) override { drawLog->push_back(GetName()); }
+    void OnOpen() override { ++opens; }
+    void Update(float dt) override
+    {
+        ++updates;
+        if (!closeInUpdate.empty())
+            GetManager()->CloseLayout(closeInUpdate.c_str(), 1, true);
+        CLayoutDialog::Update(dt);
+    }
+
+    std::vector<std::string>* drawLog = nullptr;
+    std::string closeInUpdate;
+    int32_t opens = 0;
+    int32_t updates = 0;
+};
+
+inline std::vector<std::string>& DrawLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+class CTestDialogFactory : public CDialogFactory
+{
+public:
+    explicit CTestDialogFactory(CHeap* heap) : m_heap(heap) {}
+    CLayoutDialog* Create(const char*, int32_t index) override
+    {
+        CTestDialog* dialog = NewInHeap<CTestDialog>(m_heap, index);
+        if (dialog != nullptr)
+            dialog->drawLog = &DrawLog();
+        return dialog;
+    }
+
+private:
+    CHeap* m_heap;
+};
+
+// A set with test dialogs and test controls (hooks 1 and 2).
+class CTestDialogLayout : public CTestLayout
+{
+public:
+    CTestDialogLayout(CHeap* heap, CLayoutManager* owner) : CTestLayout(heap, owner), m_dialogs(heap) {}
+    CDialogFactory* DialogFactoryHook() override { return &m_dialogs; }
+
+private:
+    CTestDialogFactory m_dialogs;
+};
+
+class CTestDialogManager : public CTestManager
+{
+public:
+    using CTestManager::CTestManager;
+    CLayout* NewLayout(CHeap* heap) override { return NewInHeap<CTestDialogLayout>(heap, heap, this); }
+};
+
+}  // namespace layouttest
+
+namespace layouttest {
+
 // The system heap under a root, and a test manager over it.
 class LayoutTest : public ::testing::Test
 {
@@ -123,7 +198,8 @@ protected:
         ASSERT_TRUE(GetHeapManager()->Build(config)) << GetHeapManager()->GetBuildError();
         heap = GetHeap(kHeapSystem);
         usedBefore = heap->GetUsedSize();
-        manager = NewInHeap<CTestManager>(heap, heap);
+        manager = NewInHeap<CTestDialogManager>(heap, heap);
+        DrawLog().clear();
         manager->Init(nullptr);
     }
     void TearDown() override
@@ -155,12 +231,7 @@ protected:
     HeapConfigEntry m_entries[4] = {};
     CHeap* heap = nullptr;
     uint32_t usedBefore = 0;
-    CTestManager* manager = nullptr;
+    CTestDialogManager* manager = nullptr;
 };
-
-inline CTestControl* TestItem(CLayoutDialog* dialog, const char* name)
-{
-    return static_cast<CTestControl*>(dialog->FindItem(name));
-}
 
 }  // namespace layouttest

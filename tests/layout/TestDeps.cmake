@@ -1,5 +1,6 @@
 set(DrbFileTest_DEPS tool_drb)
 set(LayoutAnimationTest_DEPS tool_drb)
+set(LayoutDialogTest_DEPS tool_drb)
+set(LayoutItemTest_DEPS tool_drb)
 set(LayoutManagerTest_DEPS tool_drb)
 set(LayoutScheduleTest_DEPS tool_drb)
-set(LayoutItemTest_DEPS tool_drb)

@@ -18,6 +18,19 @@ const Kind kKinds[] = {
     {"param", fuzzseeds::ParamSeeds},
     {"fmg", fuzzseeds::FmgSeeds},
     {"zipfmg", fuzzseeds::ZipFmgSeeds},
+    {"text", fuzzseeds::TextSeeds},
+    {"path", fuzzseeds::PathSeeds},
+    {"hostscript", fuzzseeds::HostScriptSeeds},
+    {"hostoptions", fuzzseeds::HostOptionsSeeds},
+    {"resident", fuzzseeds::ResidentSeeds},
+    {"archive", fuzzseeds::ArchiveSeeds},
+    {"discfolder", fuzzseeds::DiscFolderSeeds},
+    {"loadsink", fuzzseeds::LoadSinkSeeds},
+    {"saveimage", fuzzseeds::SaveImageSeeds},
+    {"ge", fuzzseeds::GeSeeds},
+    {"ani", fuzzseeds::AniSeeds},
+    {"tae", fuzzseeds::TaeSeeds},
+    {"anibnd", fuzzseeds::AniBndSeeds},
 };
 
 }  // namespace

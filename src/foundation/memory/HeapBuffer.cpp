@@ -31,6 +31,15 @@ void CHeapBuffer::Release()
     m_size = 0;
 }
 
+void* CHeapBuffer::Detach()
+{
+    void* data = m_data;
+    m_data = nullptr;
+    m_size = 0;
+    m_owned = false;
+    return data;
+}
+
 void CHeapBuffer::Attach(void* data, uint32_t size, bool owned)
 {
     Release();

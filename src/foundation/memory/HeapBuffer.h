@@ -26,6 +26,9 @@ public:
     // Frees the block held, then points the buffer at data. When owned, data
     // must be a block FreeBlock can take (Release will give it back there).
     void Attach(void* data, uint32_t size, bool owned);
+    // Hands the block over to the caller (who frees it through its heap) and
+    // empties the buffer without freeing anything.
+    void* Detach();
 
     void* GetData() const { return m_data; }
     uint32_t GetSize() const { return m_size; }

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The rasterizer: vertex decoding, transform and lighting, clipping against
 // w, and per-pixel texturing, tests, blending, dithering and buffer writes.
 //
@@ -158,6 +162,7 @@ struct TextureLevel
 {
     const uint8_t* data = nullptr;
     uint32_t bytes = 0;  // that sampling may read
+    uint32_t rowBytes = 0;
     int32_t width = 1, height = 1, bufferWidth = 0;
 };
 
@@ -272,6 +277,22 @@ Colour Sample(const Texture& t, float u, float v)
     int32_t tx = FloorInt(fu), ty = FloorInt(fv);
     float ax = fu - float(tx), ay = fv - float(ty);
     int32_t col0 = WrapU(t, tx), col1 = WrapU(t, tx + 1), row0 = WrapV(t, ty), row1 = WrapV(t, ty + 1);
+#if defined(__SSE2__)
+    // The four channels side by side: the same operations in the same order
+    // on each lane, so the same values as the scalar mix below.
+    auto unpack = [](uint32_t c) {
+        __m128i zero = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c)), zero), zero));
+    };
+    __m128 c00 = unpack(FetchAt(t, col0, row0)), c10 = unpack(FetchAt(t, col1, row0));
+    __m128 c01 = unpack(FetchAt(t, col0, row1)), c11 = unpack(FetchAt(t, col1, row1));
+    __m128 wx = _mm_set1_ps(ax), wx1 = _mm_set1_ps(1 - ax), wy = _mm_set1_ps(ay), wy1 = _mm_set1_ps(1 - ay);
+    __m128 upper = _mm_add_ps(_mm_mul_ps(c00, wx1), _mm_mul_ps(c10, wx));
+    __m128 lower = _mm_add_ps(_mm_mul_ps(c01, wx1), _mm_mul_ps(c11, wx));
+    alignas(16) float mixed[4];
+    _mm_store_ps(mixed, _mm_add_ps(_mm_mul_ps(upper, wy1), _mm_mul_ps(lower, wy)));
+    return {mixed[0], mixed[1], mixed[2], mixed[3]};
+#else
     Colour c00 = Unpack8888(FetchAt(t, col0, row0)), c10 = Unpack8888(FetchAt(t, col1, row0));
     Colour c01 = Unpack8888(FetchAt(t, col0, row1)), c11 = Unpack8888(FetchAt(t, col1, row1));
     auto mix = [&](float a, float b, float c, float d) {
@@ -279,6 +300,7 @@ Colour Sample(const Texture& t, float u, float v)
     };
     return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
             mix(c00.a, c10.a, c01.a, c11.a)};
+#endif
 }
 
 // Whether a primitive's level of detail changes anything.
@@ -488,9 +510,9 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
     uint32_t oldRgba = 0;
     if (t.blend || t.format != kGePixel5650)
         oldRgba = ToRgba(t.format, wide ? Load<uint32_t>(pixel) : Load<uint16_t>(pixel));
-    Colour d = Unpack8888(oldRgba);
     Colour out = c;
     if (t.blend) {
+        Colour d = Unpack8888(oldRgba);
         float sf[3], df[3];
         BlendFactor(t.blendSrc, true, c, d, t.srcFix, sf);
         BlendFactor(t.blendDst, false, c, d, t.dstFix, df);
@@ -529,7 +551,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
         return uint32_t(i < 0 ? 0 : i > 255 ? 255 : i);
     };
     // The alpha channel holds the stencil: drawing leaves it alone.
-    uint32_t value = PackPixel(t.format, channel(out.r), channel(out.g), channel(out.b), uint32_t(d.a));
+    uint32_t value = PackPixel(t.format, channel(out.r), channel(out.g), channel(out.b), oldRgba >> 24);
     if (wide)
         std::memcpy(pixel, &value, 4);
     else {
@@ -826,8 +848,22 @@ void Sprite(const Target& target, const ScreenVertex& a, const ScreenVertex& b, 
         uint16_t z = DepthValue(b.z);
         uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
                                    uint32_t(Clamp255(col.b)), uint32_t(Clamp255(col.a)));
+        // 8-8-8-8 without the stencil: the colour bytes change and alpha stays
+        // (or nothing changes when only depth is cleared), as a fragment does.
+        bool keepAlpha = aligned && !whole && (t.clearWhat & 2) == 0 && t.format == kGePixel8888;
+        uint32_t rgb = (t.clearWhat & 1) ? uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 : 0;
         for (int32_t y = fromY; y <= toY; ++y) {
-            if (whole) {
+            if (keepAlpha) {
+                if (t.clearWhat & 1) {
+                    auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);
+                    for (int32_t x = fromX; x <= toX; ++x)
+                        row[x] = rgb | (row[x] & 0xFF000000u);
+                }
+                if ((t.clearWhat & 4) && t.depth != nullptr) {
+                    auto* depthRow = reinterpret_cast<uint16_t*>(t.depth + size_t(y) * uint32_t(t.depthStride) * 2);
+                    std::fill(depthRow + fromX, depthRow + toX + 1, z);
+                }
+            } else if (whole) {
                 // Colour and stencil together: one value for the whole row.
                 if (t.format == kGePixel8888) {
                     auto* row = reinterpret_cast<uint32_t*>(t.colour + size_t(y) * uint32_t(t.stride) * 4);
@@ -954,7 +990,8 @@ Colour ShadeVertex(const Engine& e, const float pos[3], const float normal[3], c
             b += att * s * ls.b * matSpec.b / 255;
         }
     }
-    return {Clamp255(r), Clamp255(g), Clamp255(b), Clamp255(matAmb.a)};
+    // A translucent ambient light makes every lit vertex translucent.
+    return {Clamp255(r), Clamp255(g), Clamp255(b), Clamp255(matAmb.a * amb.a / 255)};
 }
 
 bool SetupTarget(const Engine& e, Target* t, bool through)
@@ -1051,6 +1088,7 @@ bool SetupTexture(const Engine& e, Texture* t)
         // Whole rows (whole blocks of 8 rows when swizzled) hold every byte
         // that sampling any texel of the level can touch.
         uint32_t rows = t->swizzled ? (uint32_t(l.height) + 7) / 8 * 8 : uint32_t(l.height);
+        l.rowBytes = rowBytes;
         l.bytes = rowBytes * rows;
         l.data = static_cast<const uint8_t*>(GeHostAddress(address, l.bytes));
         if (l.data == nullptr) {
@@ -1170,22 +1208,54 @@ bool Overlaps(const uint8_t* a, const uint8_t* aEnd, const uint8_t* b, const uin
     return a != nullptr && b != nullptr && a < bEnd && b < aEnd;
 }
 
-// True when the primitive's texture lies in its own frame or depth buffer, or
-// those two buffers overlap: pixels then depend on the order of drawing
-// across the whole primitive, so it is drawn in one piece.
-bool DrawsInOnePiece(const Target& t)
+// Whether drawing with t reads or writes its depth buffer.
+bool UsesDepth(const Target& t)
 {
-    if (Overlaps(t.colour, t.colourEnd, t.depth, t.depthEnd))
+    return t.depth != nullptr && (t.clearMode ? (t.clearWhat & 4) != 0 : t.depthTest || t.depthWrite);
+}
+
+// True when the texels the primitives sample lie in their own frame buffer
+// or the depth buffer they use, or those two buffers overlap: pixels then
+// depend on the order of drawing across a whole primitive, so it is drawn in
+// one piece. [from, to) narrows level 0 to what the primitives' texture
+// coordinates reach; null: all of it.
+bool DrawsInOnePiece(const Target& t, const uint8_t* from = nullptr, const uint8_t* to = nullptr)
+{
+    bool depth = UsesDepth(t);
+    if (depth && Overlaps(t.colour, t.colourEnd, t.depth, t.depthEnd))
         return true;
-    if (!t.texture.enabled)
+    if (!t.texture.enabled || t.clearMode)
         return false;
-    for (int32_t level = 0; level < t.texture.levelCount; ++level) {
+    // Only a mipmapped texture is sampled beyond level 0.
+    int32_t levels = t.texture.mipmapped ? t.texture.levelCount : 1;
+    for (int32_t level = 0; level < levels; ++level) {
         const TextureLevel& l = t.texture.levels[level];
-        if (Overlaps(l.data, l.data + l.bytes, t.colour, t.colourEnd) ||
-            Overlaps(l.data, l.data + l.bytes, t.depth, t.depthEnd))
+        const uint8_t* start = level == 0 && from != nullptr ? from : l.data;
+        const uint8_t* end = level == 0 && from != nullptr ? to : l.data + l.bytes;
+        if (Overlaps(start, end, t.colour, t.colourEnd) || (depth && Overlaps(start, end, t.depth, t.depthEnd)))
             return true;
     }
     return false;
+}
+
+// The bytes of level 0 holding texel rows first to last, clamped as the
+// texture clamps; false when they wrap.
+bool SampledRows(const Texture& t, int32_t first, int32_t last, const uint8_t** from, const uint8_t** to)
+{
+    const TextureLevel& l = t.levels[0];
+    if (t.clampV) {
+        first = std::clamp(first, 0, l.height - 1);
+        last = std::clamp(last, 0, l.height - 1);
+    } else if (first < 0 || last >= l.height) {
+        return false;
+    }
+    if (t.swizzled) {
+        first &= ~7;
+        last |= 7;
+    }
+    *from = l.data + size_t(first) * l.rowBytes;
+    *to = l.data + std::min(size_t(last + 1) * l.rowBytes, size_t(l.bytes));
+    return true;
 }
 
 bool SameBuffers(const Target& a, const Target& b)
@@ -1342,13 +1412,6 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         reported = true;
         return true;
     }
-    Bins& bins = GetBins();
-    bool binned = bins.threads > 1 && !DrawsInOnePiece(target);
-    // Whatever was binned for other buffers, or before a primitive drawn in
-    // one piece, is drawn first.
-    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
-        FlushBins(pixels);
-    const Target* state = binned ? KeepTarget(bins, e, target) : &target;
     if (layout.indexType == 0)
         e.vertexAddr += count * layout.size;
     else
@@ -1364,6 +1427,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     float cx = Float(e, kGeViewportCentreX) - float(e.reg[kGeOffsetX] & 0xFFFF) / 16.0f;
     float cy = Float(e, kGeViewportCentreY) - float(e.reg[kGeOffsetY] & 0xFFFF) / 16.0f;
     float cz = Float(e, kGeViewportCentreZ);
+
+    Bins& bins = GetBins();
+    bool binned = false;
+    const Target* state = &target;
 
     auto decode = [&](uint32_t index) {
         const uint8_t* p = vertices + size_t(index) * layout.size;
@@ -1476,6 +1543,56 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
+
+    binned = bins.threads > 1 && !DrawsInOnePiece(target);
+    if (bins.threads > 1 && !binned && target.texture.enabled && !target.clearMode) {
+        // A texture in the same memory as the buffers (the frame-end pass
+        // reads the render target beside the display buffer): whether the
+        // rows the texture coordinates reach are in them.
+        int32_t first = 1 << 30, last = -(1 << 30);
+        if (primitive == kGePrimSprites && layout.through) {
+            // Sprites sample at pixel centres only, rows in order: the first
+            // and last drawn rows give the exact range.
+            for (uint32_t i = 0; i + 1 < count; i += 2) {
+                ScreenVertex a = project(decode(vertexIndex(i))), b = project(decode(vertexIndex(i + 1)));
+                Box box;
+                if (!SpriteBounds(target, a, b, &box))
+                    continue;
+                float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+                float vT = a.y <= b.y ? a.v : b.v, vB = a.y <= b.y ? b.v : a.v;
+                float dv = (vB - vT) / (bottom - top);
+                float v0 = vT + (float(box.y0) + 0.5f - top) * dv, v1 = vT + (float(box.y1) + 0.5f - top) * dv;
+                // Bilinear filtering takes the rows of v - 0.5 and the one below.
+                first = std::min(first, FloorInt(std::min(v0, v1) - 0.5f));
+                last = std::max(last, FloorInt(std::max(v0, v1) - 0.5f) + 1);
+            }
+        } else {
+            // Interpolation stays inside the vertices' range, up to rounding.
+            float vMin = kMaxCoordinate, vMax = -kMaxCoordinate;
+            for (uint32_t i = 0; i < maxIndex; ++i) {
+                float uv[2] = {0, 0};
+                if (layout.texType != 0)
+                    ReadElements(vertices + size_t(i) * layout.size + layout.texOff, layout.texType, 2, false,
+                                 layout.through, uv);
+                float v = layout.through ? uv[1] : (uv[1] * scaleV + offV) * texH;
+                vMin = std::min(vMin, v);
+                vMax = std::max(vMax, v);
+            }
+            first = FloorInt(vMin) - 2;
+            last = FloorInt(vMax) + 2;
+        }
+        const uint8_t *from = nullptr, *to = nullptr;
+        if (first > last)
+            binned = true;  // nothing is sampled
+        else if (SampledRows(target.texture, first, last, &from, &to))
+            binned = !DrawsInOnePiece(target, from, to);
+    }
+    // Whatever was binned for other buffers, or before a primitive drawn in
+    // one piece, is drawn first.
+    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
+        FlushBins(pixels);
+    if (binned)
+        state = KeepTarget(bins, e, target);
 
     switch (primitive) {
     case kGePrimTriangles:

@@ -182,7 +182,10 @@ int32_t InflateStream::InflateIsal(const uint8_t* input, uint32_t length)
         auto blockBefore = state.block_state;
         int status = isal_inflate(&state);
         if (status < 0 || status == ISAL_NEED_DICT) {
-            result = kInflateDataError;
+            // Decoded bytes beyond the full output came before the damage:
+            // zlib stops at those with its buffer error.
+            bool held = state.tmp_out_valid > state.tmp_out_processed;
+            result = state.avail_out == 0 && held ? kInflateBufferError : kInflateDataError;
             break;
         }
         if (state.block_state == ISAL_BLOCK_FINISH) {

@@ -178,6 +178,28 @@ TEST_P(GeFixture, ClearFillsColourAndDepthInsideTheDrawSize)
     EXPECT_EQ(Depth(5, 5), 1234);
 }
 
+TEST_P(GeFixture, ClearWithoutTheStencilKeepsAlphaAndDepthAloneKeepsColour)
+{
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            SetPixel(x, y, uint32_t(x + y) << 24 | 0x445566);
+    Begin();
+    GuClearColor(0xFF332211);
+    GuClearDepth(777);
+    GuClear(kGuClearColour | kGuClearDepth);
+    GuFinish();
+    EXPECT_EQ(Pixel(3, 4), 7u << 24 | 0x332211);
+    EXPECT_EQ(Pixel(31, 31), 62u << 24 | 0x332211);
+    EXPECT_EQ(Depth(5, 5), 777u);
+    Begin();
+    GuClearColor(0x00FFFFFF);
+    GuClearDepth(99);
+    GuClear(kGuClearDepth);
+    GuFinish();
+    EXPECT_EQ(Pixel(3, 4), 7u << 24 | 0x332211);
+    EXPECT_EQ(Depth(5, 5), 99u);
+}
+
 TEST_P(GeFixture, ClearIgnoresTheBoundTexture)
 {
     auto* texels = static_cast<uint32_t*>(GeMainArenaAlloc(64, 16));

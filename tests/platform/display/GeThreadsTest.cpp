@@ -205,6 +205,13 @@ protected:
         GuDisable(kGuLighting);
         GuDisable(kGuFog);
 
+        // The depth cleared again, then colour without the stencil on a part.
+        GuClearDepth(30000);
+        GuClear(kGuClearDepth);
+        GuScissor(20, 10, 70, 50);
+        GuClearColor(0x00405060);
+        GuClear(kGuClearColour | kGuClearDepth);
+        GuScissor(3, 5, 93, 61);
         // Sprites blended over it with the alpha test, sampling the picture.
         GuEnable(kGuBlend);
         GuBlendFunc(0, 2, 3, 0, 0);
@@ -230,6 +237,12 @@ protected:
         GuTexFunc(3, 0);
         GuDisable(kGuDepthTest);
         Sprites(random, 6, kWidth, kHeight, 64);
+        // Clamped to rows 32..63 of the frame: the rows the coordinates reach
+        // are in it, so one piece again.
+        GuTexImage(0, 64, 32, kStride, vram + kStride * 4 * 32);
+        GuTexWrap(1, 1);
+        Sprites(random, 6, kWidth, kHeight, 30);
+        GuTexWrap(0, 0);
 
         // The frame-end conversion into 5-6-5 with dither, then more on top.
         Target(kGePixel5650, kFrame16);
@@ -251,6 +264,12 @@ protected:
         GuTexImage(0, 64, 64, 64, vram + kPicture);
         GuTexFilter(1, 1);
         ScreenTriangles(random, 40, kWidth, kHeight, 0.6f);
+        // A texture whose last rows would lie in this frame, sampled only
+        // above it: drawn in tiles.
+        GuTexMode(kGePixel5650, 0, 0, 0);
+        GuTexImage(0, 128, 64, kStride, vram + kFrame16 - 32 * kStride * 2);
+        GuTexWrap(1, 1);
+        Sprites(random, 10, kWidth, kHeight, 14);
         GuFinish();
     }
 

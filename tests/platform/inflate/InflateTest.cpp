@@ -203,6 +203,50 @@ TEST_F(InflateDecoders, StreamSplitAtEveryByteDecodesTheSame)
     }
 }
 
+TEST_F(InflateDecoders, DamagedStreamsFailWhereZlibFails)
+{
+    // Streams with a few bits flipped, whole, in the loader's pieces and in
+    // odd ones. Both decoders refuse them, or both decode the same bytes.
+    // Which refusal comes first can differ when the damage also makes the
+    // data outrun the output (ISA-L decodes ahead of what it writes), and
+    // ISA-L alone accepts some damaged code-length headers that still decode
+    // the data (the check word holds).
+    Bytes data = Sample(20000, false);
+    uint32_t seed = 1;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    int refusedByZlibOnly = 0;
+    for (const Bytes& good : {Deflate(data, 1), Deflate(data, 9), Deflate(data, 6, 15, Z_FIXED),
+                              Deflate(data, 6, 15, Z_HUFFMAN_ONLY), Deflate(data, 0)}) {
+        for (int m = 0; m < 1500; ++m) {
+            Bytes stream = good;
+            for (uint32_t flips = 1 + next() % 3; flips > 0; --flips)
+                stream[next() % stream.size()] ^= uint8_t(1u << (next() % 8));
+            std::vector<size_t> pieces = m % 3 == 0   ? std::vector<size_t>{}
+                                         : m % 3 == 1 ? kLoaderPieces
+                                                      : std::vector<size_t>{1 + next() % 700};
+            Outcome zlib = Feed(InflateDecoder::kZlib, stream, pieces, data.size());
+            Outcome isal = Feed(InflateDecoder::kIsal, stream, pieces, data.size());
+            std::string what = "mutation " + std::to_string(m);
+            if (!zlib.ended && isal.ended) {
+                ++refusedByZlibOnly;
+                EXPECT_TRUE(Bytes(isal.output.begin(), isal.output.end() - 1) == data) << what;
+                continue;
+            }
+            // A refusal or a stream that never ends: the load fails either way.
+            EXPECT_EQ(isal.ended, zlib.ended) << what;
+            if (zlib.ended) {
+                EXPECT_TRUE(isal.output == zlib.output) << what;
+            }
+        }
+    }
+    EXPECT_LT(refusedByZlibOnly, 5);
+}
+
 TEST(Inflate, DecodesTheDataAndIgnoresWhatFollowsTheStream)
 {
     Bytes data = Sample(100000, false), stream = Deflate(data, 6);

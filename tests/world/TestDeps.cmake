@@ -1,0 +1,6 @@
+set(HitShapeTest_DEPS foundation_memory)
+set(HmdModelTest_DEPS foundation_memory tool_hmd)
+set(HitQueryTest_DEPS foundation_memory tool_hmd)
+set(HitWorldTest_DEPS foundation_memory tool_hmd)
+set(HitBodyTest_DEPS foundation_memory tool_hmd)
+set(RouteGraphTest_DEPS foundation_memory)
