@@ -21,6 +21,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/RenderManager.h"
+#include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
@@ -138,6 +139,7 @@ void GameAppInitialize(CGameApp& app)
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
+    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
 

@@ -13,3 +13,22 @@ void UpdateSePlayer(const Matrix44& listener)
 }
 
 const Matrix44& GetSePlayerListener() { return s_listener; }
+
+namespace {
+
+int32_t g_sePlayCount = 0;
+int32_t g_lastSeId = -1;
+int32_t g_lastSeVolume = 0;
+
+}  // namespace
+
+int32_t PlaySe(int32_t id, int32_t volume)
+{
+    g_lastSeId = id;
+    g_lastSeVolume = volume;
+    return ++g_sePlayCount;
+}
+
+int32_t GetSePlayCount() { return g_sePlayCount; }
+int32_t GetLastSeId() { return g_lastSeId; }
+int32_t GetLastSeVolume() { return g_lastSeVolume; }
