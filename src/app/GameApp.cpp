@@ -23,6 +23,7 @@
 #include "graphics/RenderManager.h"
 #include "resource/ParamManager.h"
 #include "graphics/SceneLightSystem.h"
+#include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
@@ -154,6 +155,7 @@ void GameAppInitialize(CGameApp& app)
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
+    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
 

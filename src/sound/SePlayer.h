@@ -15,3 +15,11 @@ const Matrix44& GetSePlayerListener();
 void MuteAllSe(bool on);
 bool IsAllSeMuted();
 int32_t GetMuteAllSeChangeCount();
+
+// Stands in for the sound-effect player's one-shot play until the sound
+// system is built: nothing sounds; the plays are counted and the last id and
+// volume kept. The handle is the running play count.
+int32_t PlaySe(int32_t id, int32_t volume);
+int32_t GetSePlayCount();
+int32_t GetLastSeId();
+int32_t GetLastSeVolume();
