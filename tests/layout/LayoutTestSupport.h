@@ -123,7 +123,7 @@ class CTestDialog : public CLayoutDialog
 {
 public:
     using CLayoutDialog::CLayoutDialog;
-    void Draw(CMenu2DLayer*) override { drawLog->push_back(GetName()); }
+    void Draw(CDrawContext2D*) override { drawLog->push_back(GetName()); }
     void OnOpen() override { ++opens; }
     void Update(float dt) override
     {
