@@ -140,6 +140,8 @@ public:
     void SetAlphaReference(uint8_t reference) { m_alphaReference = reference; }
     void SetBlendMode(uint8_t mode) { m_blendMode = mode; }
     void SetDepthOffset(int32_t offset) { m_depthOffset = offset; }
+    int32_t GetDepthOffset() const { return m_depthOffset; }
+    void SetDefaultRenderBucket(int32_t bucket) { m_defaultRenderBucket = bucket; }
 
     int32_t CreateOwnLights();
     void SetLightSet(int32_t index);
@@ -187,6 +189,25 @@ private:
     uint32_t m_ownedLights = 0;
     int32_t m_lightSet = -1;
     int32_t m_fogIndex = -1;
+};
+
+// A flattened, subtractive copy of a model (a shadow-like overlay): fog,
+// lighting and depth writes off, blending (reverse subtract, source alpha,
+// fixed white), the model colour as ambient light, an identity texture
+// transform; bucket 4, depth offset 80.
+class COverlayInstance : public CModelInstance
+{
+public:
+    explicit COverlayInstance(int32_t boneCount);
+    void BeginDraw() override;
+    void EndDraw() override;
+};
+
+// The overlay with one bone, as the game model wrapper keeps for its model.
+class CSingleBoneOverlayInstance final : public COverlayInstance
+{
+public:
+    CSingleBoneOverlayInstance();
 };
 
 // The mesh renderer: the begin and end of one model draw and the per-mesh

@@ -584,4 +584,35 @@ TEST_F(ModelDrawTest, InstanceBasics)
     EXPECT_EQ(defaults.ApplyLights(), -1);
 }
 
+TEST_F(ModelDrawTest, OverlayInstancesDrawFlatAndSubtractive)
+{
+    COverlayInstance overlay(2);
+    EXPECT_EQ(overlay.flags, 0x384d1u);
+    EXPECT_EQ(overlay.GetAmbientColour(), 0x20ffffffu);
+    EXPECT_EQ(overlay.GetDiffuseColour(), 0xff808080u);
+    EXPECT_EQ(overlay.GetRenderBucket(), 4);
+    EXPECT_EQ(overlay.GetDefaultRenderBucket(), 4);
+    EXPECT_EQ(overlay.GetDepthOffset(), 80);
+    CSingleBoneOverlayInstance single;
+    EXPECT_EQ(single.flags, 0x300d1u);
+    EXPECT_EQ(single.GetBoneCount(), 1);
+
+    CFlverModel* model = LoadModel(MakeFlverCube({}));
+    ASSERT_NE(model, nullptr);
+    overlay.SetModelColour(0x40FFFFFF);
+    std::vector<Command> commands = Record(*model->GetDrawData(), &overlay);
+    EXPECT_EQ(g_geStateCache->GetDepthMask(), 1);
+    int32_t blend[5];
+    g_geStateCache->GetBlendFunc(blend);
+    EXPECT_EQ(blend[0], 2);
+    EXPECT_EQ(blend[2], 10);
+    // The model colour lights the draw; it ends with the ambient light back
+    // at opaque black.
+    std::vector<uint32_t> ambients;
+    for (const Command& c : commands)
+        if (c.id == plat::kGeAmbientColour)
+            ambients.push_back(c.argument);
+    EXPECT_EQ(ambients, (std::vector<uint32_t>{0xFFFFFFu, 0u}));
+}
+
 }  // namespace
