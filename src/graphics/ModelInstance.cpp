@@ -375,3 +375,11 @@ void COverlayInstance::EndDraw()
 }
 
 CSingleBoneOverlayInstance::CSingleBoneOverlayInstance() : COverlayInstance(1) { flags = 0x300d1u; }
+
+void CopyBoneMatrixPointers(CModelInstance& instance, Matrix44* const* pointers, int32_t n)
+{
+    Matrix44** own = instance.GetBoneMatrices();
+    int32_t count = n < instance.GetBoneCount() ? n : instance.GetBoneCount();
+    for (int32_t i = 0; pointers != nullptr && own != nullptr && i < count; ++i)
+        own[i] = pointers[i];
+}

@@ -217,5 +217,9 @@ void EndModelDraw(const CModelDrawData& data, CModelDrawParams& instance);
 void DrawMesh(const CModelMesh& mesh, const Matrix44* skinning, const Matrix44* world, CModelMaterial* const* materials,
               CModelDrawParams& instance);
 
+// Points the instance's first min(n, bone count) bone matrices at the
+// given matrices (the owner animates them).
+void CopyBoneMatrixPointers(CModelInstance& instance, Matrix44* const* pointers, int32_t n);
+
 // Wraps into 0..1 (non-finite values become 0).
 float WrapUnit(float value);

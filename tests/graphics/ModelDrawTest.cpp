@@ -564,6 +564,10 @@ TEST_F(ModelDrawTest, InstanceBasics)
     CModelInstance instance(2);
     instance.SetBoneMatrix(2, Matrix44{});  // index equal to the count: ignored
     EXPECT_EQ(instance.GetBoneMatrices()[1], instance.GetBoneMatrixStorage() + 1);
+    Matrix44 animated[3];
+    Matrix44* pointers[3] = {&animated[0], &animated[1], &animated[2]};
+    CopyBoneMatrixPointers(instance, pointers, 3);  // two taken
+    EXPECT_EQ(instance.GetBoneMatrices()[1], &animated[1]);
     instance.SetColour(0x20808080);
     EXPECT_EQ(instance.GetAmbientColour(), 0x20ffffffu);
     EXPECT_EQ(instance.GetDiffuseColour(), 0xff808080u);
