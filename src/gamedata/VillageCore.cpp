@@ -273,6 +273,9 @@ bool CVillageCore::IsValidSaved(SaveSource source)
         return false;
     if (!CCatRoster::IsValidSaved(CCatRoster::SaveSource(in + kRosterOffset, CCatRoster::kSaveSize)))
         return false;
+    if (!CVillageDecorationRecord::IsValidSaved(
+            CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize)))
+        return false;
     return IsMapFormValid<kPointMapCapacity>(in + kPointMapOffset) &&
            IsMapFormValid<kRegionMapCapacity>(in + kRegionMapOffset);
 }
