@@ -14,6 +14,8 @@ bool CLayoutControl::Build(const uint8_t* itemRecord, CLayout* set, CLayoutDialo
     if (itemRecord != nullptr && set != nullptr) {
         const CDrbFile& file = set->GetFile();
         m_name = file.Name(itemRecord, drb::kDlgoName);
+        m_shapeType = file.Name(file.Ref(itemRecord, drb::kDlgoShape, DrbChunk::Shap), drb::kShapType);
+        m_controlType = file.Name(file.Ref(itemRecord, drb::kDlgoControl, DrbChunk::Ctrl), drb::kCtrlType);
         m_shape = set->CreateShape(file.Ref(itemRecord, drb::kDlgoShape, DrbChunk::Shap), this, GetManager());
     }
     AcquireTransform();

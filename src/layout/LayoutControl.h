@@ -46,6 +46,9 @@ public:
     const uint8_t* GetItemRecord() const { return m_record; }
     // The name of the item's record, "" without one.
     const char* GetName() const { return m_name; }
+    // The type names of the record's "SHAP" and "CTRL" records, "" without a record.
+    const char* GetShapeTypeName() const { return m_shapeType; }
+    const char* GetControlTypeName() const { return m_controlType; }
 
 protected:
     int32_t m_id = 0;
@@ -54,6 +57,8 @@ protected:
     CLayoutShape* m_shape = nullptr;
     const uint8_t* m_record = nullptr;
     const char* m_name = "";
+    const char* m_shapeType = "";
+    const char* m_controlType = "";
     float m_rect[4] = {0, 0, 0, 0};
 };
 
