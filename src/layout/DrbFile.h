@@ -112,11 +112,15 @@ public:
     const uint8_t* AnimationRecord(uint32_t i) const;
     const uint8_t* ScheduleRecord(uint32_t i) const;
 
-    // The record or pool bytes a reference field designates. The checks made
-    // when the image was indexed keep every field the system reads in range.
+    // The record or pool bytes a reference field designates; null when the
+    // file lacks the target chunk or the offset lies past its end, as a shape
+    // whose type reads no parameters may have it. The checks made when the
+    // image was indexed keep every field the system reads in range.
     const uint8_t* Ref(const uint8_t* record, uint32_t field, DrbChunk target) const
     {
-        return Base(target) + LoadLe32(record + field);
+        const uint8_t* base = Base(target);
+        const uint32_t offset = LoadLe32(record + field);
+        return base == nullptr || offset > ChunkSize(target) ? nullptr : base + offset;
     }
     const char* Name(const uint8_t* record, uint32_t field) const
     {

@@ -31,6 +31,17 @@ int32_t Channel(uint32_t color, int32_t i) { return static_cast<int32_t>((color 
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// A channel's share of a blend whose weight may leave 0..1 (a curve that
+// overshoots, or any value a file's curve parameters give): clamped while
+// still a float, since converting a value past int's range is undefined.
+int32_t ChannelShare(int32_t channel, float weight)
+{
+    const float share = static_cast<float>(channel) * weight;
+    if (!(share > 0))
+        return 0;
+    return share >= 255 ? 255 : static_cast<int32_t>(share);
+}
+
 int32_t TrackSlot(int32_t kind)
 {
     switch (kind) {
@@ -63,8 +74,8 @@ uint32_t LerpColor(uint32_t a, uint32_t b, float t)
 {
     uint32_t out = 0;
     for (int32_t i = 0; i < 4; ++i) {
-        const int32_t from = Clamp255(static_cast<int32_t>(static_cast<float>(Channel(a, i)) * (1 - t)));
-        const int32_t to = Clamp255(static_cast<int32_t>(static_cast<float>(Channel(b, i)) * t));
+        const int32_t from = ChannelShare(Channel(a, i), 1 - t);
+        const int32_t to = ChannelShare(Channel(b, i), t);
         out |= static_cast<uint32_t>(Clamp255(from + to)) << (8 * i);
     }
     return out;
@@ -176,7 +187,10 @@ float CLayoutAnimation::Weight(const KeyList& list, const LayoutAnimKey* key, fl
     // A key without a curve holds its value.
     if (next == key || key->curve == nullptr)
         return 0;
-    return key->curve->Evaluate(key->params, static_cast<float>(key->frame), static_cast<float>(next->frame), time);
+    const float t =
+        key->curve->Evaluate(key->params, static_cast<float>(key->frame), static_cast<float>(next->frame), time);
+    // Curve parameters come from the file: a NaN or infinite weight holds the key.
+    return std::isfinite(t) ? t : 0.0f;
 }
 
 void CLayoutAnimation::Pair(const KeyList& list, float time, float out[2]) const

@@ -138,11 +138,11 @@ void CLayoutScheduleTrack::RunAnimationKey(CLayoutDialog* dialog, const LayoutSc
         int32_t from = b, to = c;
         if (reversed && from < to)
             std::swap(from, to);
-        const int32_t diff = to - from;
+        const int64_t diff = int64_t{to} - from;
         // A one-frame span has nothing to stretch over.
         float k = 1;
         if (key.playType == LayoutScheduleKey::kStretch && diff != 0)
-            k = lengthF / static_cast<float>(std::abs(diff));
+            k = lengthF / static_cast<float>(diff < 0 ? -diff : diff);
         if (diff == 0 || from < to) {
             item->PlayItemAnimation(animation, slot, 0, speed * k);
         } else {
@@ -162,9 +162,10 @@ void CLayoutScheduleTrack::RunAnimationKey(CLayoutDialog* dialog, const LayoutSc
         CLayoutControl* item = dialog->FindItem(target);
         if (item != nullptr && item->GetItemAnimation(slot) == animation) {
             item->StopItemAnimation(slot);
-            int32_t h = length != 0 ? std::abs(c - b) % length : 0;
+            const int64_t span = int64_t{c} - b;
+            int64_t h = length != 0 ? (span < 0 ? -span : span) % length : 0;
             if (h < 0)
-                h += std::abs(length);
+                h += length < 0 ? -int64_t{length} : length;
             if (key.playType == LayoutScheduleKey::kStretch)
                 h = length;
             item->SetItemAnimationFrame(static_cast<float>(reversed ? length - h : h), slot);
@@ -183,9 +184,9 @@ void CLayoutScheduleTrack::RunScheduleKey(CLayoutDialog* embedded, const LayoutS
         if (key.playType == LayoutScheduleKey::kStretch) {
             if (c < b) {
                 time = lengthF / kFramesPerSecond;
-                playSpeed = -(lengthF / static_cast<float>(b - c + 1)) * speed;
+                playSpeed = -(lengthF / static_cast<float>(int64_t{b} - c + 1)) * speed;
             } else {
-                playSpeed = (lengthF / static_cast<float>(c - b + 1)) * speed;
+                playSpeed = (lengthF / static_cast<float>(int64_t{c} - b + 1)) * speed;
             }
         } else if (c < b) {
             time = lengthF / kFramesPerSecond;

@@ -1,9 +1,13 @@
 #include "layout/LayoutShape.h"
 
+#include "foundation/memory/HeapAlloc.h"
 #include "layout/Layout.h"
+#include "layout/LayoutDialogShapes.h"
+#include "layout/LayoutPrimitiveShapes.h"
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutManager.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -11,9 +15,31 @@ namespace {
 using ShapeCreator = CLayoutShape* (*)(CHeap* heap, CLayout* set, const uint8_t* params, CLayoutItem* item,
                                        CLayoutManager* owner);
 
-// The kinds are drawn by classes of their own; until those exist every
-// creator answers null, so items keep going without a shape.
+// Text kinds come with the text shapes; until then they make none.
 CLayoutShape* NoShape(CHeap*, CLayout*, const uint8_t*, CLayoutItem*, CLayoutManager*) { return nullptr; }
+
+CLayoutShape* MakeNull(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutNullShape>(heap, owner, p) : nullptr;
+}
+
+template <bool kFilled>
+CLayoutShape* MakeMono(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutMonoShape>(heap, owner, p, kFilled) : nullptr;
+}
+
+template <bool kFilled>
+CLayoutShape* MakeGouraud(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutGouraudShape>(heap, owner, p, kFilled) : nullptr;
+}
+
+template <typename T>
+CLayoutShape* MakeWithSet(CHeap* heap, CLayout* set, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<T>(heap, owner, set, p) : nullptr;
+}
 
 struct ShapeKind
 {
@@ -22,10 +48,19 @@ struct ShapeKind
 };
 
 constexpr ShapeKind kShapeKinds[] = {
-    {"Sprite", NoShape},        {"Text", NoShape},     {"Null", NoShape},        {"MonoFrame", NoShape},
-    {"GouraudFrame", NoShape},  {"MonoRect", NoShape}, {"GouraudRect", NoShape}, {"GouraudSprite", NoShape},
-    {"FormSprite", NoShape},    {"Dialog", NoShape},   {"ScrollText", NoShape},  {"Mask", NoShape},
-    {"DialogCollect", NoShape},
+    {"Sprite", MakeWithSet<CLayoutSpriteShape>},
+    {"Text", NoShape},
+    {"Null", MakeNull},
+    {"MonoFrame", MakeMono<false>},
+    {"GouraudFrame", MakeGouraud<false>},
+    {"MonoRect", MakeMono<true>},
+    {"GouraudRect", MakeGouraud<true>},
+    {"GouraudSprite", MakeWithSet<CLayoutGouraudSpriteShape>},
+    {"FormSprite", CLayoutDialogShape::Create},
+    {"Dialog", CLayoutDialogShape::Create},
+    {"ScrollText", NoShape},
+    {"Mask", MakeWithSet<CLayoutMaskShape>},
+    {"DialogCollect", CLayoutDialogCollectShape::Create},
 };
 
 }  // namespace
@@ -42,7 +77,7 @@ CLayoutShape* CreateLayoutShape(CLayout* set, const uint8_t* shapeRecord, CLayou
         return nullptr;
     const CDrbFile& file = set->GetFile();
     const char* type = file.Name(shapeRecord, drb::kShapType);
-    const uint8_t* params = file.Ref(shapeRecord, drb::kShapParams, DrbChunk::Shpr);
+    const uint8_t* params = file.Ref(shapeRecord, drb::kShapParams, DrbChunk::Shpr);  // null without "SHPR"
     for (const ShapeKind& kind : kShapeKinds)
         if (std::strcmp(kind.name, type) == 0)
             return kind.create(set->GetHeap(), set, params, item, owner);
@@ -61,8 +96,17 @@ void ResolveShapeColor(const CLayoutShape* shape, uint32_t* out, int32_t index, 
 void FitRectToParent(int32_t (&out)[4], const int32_t (&newParent)[4], const int32_t (&oldParent)[4],
                      const int32_t (&rect)[4], const float (&extent)[4])
 {
-    const int32_t e[4] = {static_cast<int32_t>(extent[0]), static_cast<int32_t>(extent[1]),
-                          static_cast<int32_t>(extent[2]), static_cast<int32_t>(extent[3])};
+    // Truncated towards zero, saturating (NaN as 0).
+    const auto truncate = [](float v) {
+        if (!(v == v))
+            return 0;
+        if (v >= 2147483520.0f)
+            return INT32_MAX;
+        if (v <= -2147483648.0f)
+            return INT32_MIN;
+        return static_cast<int32_t>(v);
+    };
+    const int32_t e[4] = {truncate(extent[0]), truncate(extent[1]), truncate(extent[2]), truncate(extent[3])};
     // One axis: near and far edge of rect against the old parent.
     const auto axis = [&](int32_t nearEdge, int32_t farEdge) {
         const bool nearOn = rect[nearEdge] == oldParent[nearEdge];

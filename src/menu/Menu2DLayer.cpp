@@ -92,11 +92,32 @@ void CMenu2DLayer::EndState2D()
     m_arenaLeft = 0;
 }
 
+uint32_t MultiplyChannels(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        out |= ((a >> (8 * i)) & 0xFF) * ((b >> (8 * i)) & 0xFF) / 255 << (8 * i);
+    return out;
+}
+
+CMenuTextWriter* CMenu2DLayer::BeginText(int32_t style, float a, float b, float c)
+{
+    m_text.Begin(style, a, b, c);
+    m_text.SetWriterColor(m_color);
+    return &m_text;
+}
+
 void CMenu2DLayer::SetBlendMode(int32_t mode)
 {
     if (m_nesting <= 0)
         return;
-    CGeStateCache& c = *g_geStateCache;
+    ApplyBlend(*g_geStateCache, mode);
+    m_blendMode = mode;
+    g_geStateCache->Disable(plat::kGuCullFace);
+}
+
+void CMenu2DLayer::ApplyBlend(CGeStateCache& c, int32_t mode)
+{
     switch (mode) {
     case 1:
         c.Enable(plat::kGuBlend);
@@ -114,8 +135,6 @@ void CMenu2DLayer::SetBlendMode(int32_t mode)
         c.Disable(plat::kGuBlend);
         break;
     }
-    m_blendMode = mode;
-    c.Disable(plat::kGuCullFace);
 }
 
 void CMenu2DLayer::TextureOff() { g_geStateCache->Disable(plat::kGuTexture2D); }

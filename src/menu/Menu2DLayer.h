@@ -1,9 +1,12 @@
 #pragma once
 
 #include "graphics/Texture.h"
-#include "menu/DrawContext2D.h"
+#include "graphics/DrawContext2D.h"
+#include "menu/MenuTextWriter.h"
 
 #include <cstdint>
+
+class CGeStateCache;
 
 // One vertex of the layer's strips: texture coordinates, colour, position
 // (engine vertex type 0x19F).
@@ -61,9 +64,11 @@ public:
     float* GetMatrix() override { return m_matrix; }
     void SetMatrixDirty(int32_t flag) override { m_matrixFlag = flag; }
     int32_t GetMatrixDirty() const override { return m_matrixFlag; }
-    // The text writer comes with the text renderer; until then there is none.
-    CMenuTextWriter* BeginText(int32_t, float, float, float) override { return nullptr; }
-    void EndText() override {}
+    // The text writer begun with a font style; it draws nothing when no font
+    // could be taken.
+    CMenuTextWriter* BeginText(int32_t style, float a, float b, float c) override;
+    void EndText() override { m_text.End(); }
+    CMenuTextWriter& GetTextWriter() { return m_text; }
 
     // Texture coordinates of a texel of the bound texture; (0, 0) without one.
     void TexelToUv(float u, float v, float* outU, float* outV) const;
@@ -76,6 +81,8 @@ public:
 
     // Per channel a × b / 255, then red, green and blue × 128 / 255.
     static uint32_t VertexColor(uint32_t color, uint32_t layerColor);
+    // The blending of a blend mode (0 and unknown modes: off).
+    static void ApplyBlend(CGeStateCache& cache, int32_t mode);
 
 private:
     void BeginState2D();
@@ -99,6 +106,7 @@ private:
     int32_t m_nesting = 0;
     int32_t m_matrixFlag = 0;
     CTexture m_texture;
+    CMenuTextWriter m_text{this};
     const Menu2DVertex* m_lastStrip = nullptr;
     uint32_t m_chunksTaken = 0;
 };

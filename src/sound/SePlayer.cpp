@@ -4,6 +4,8 @@
 
 namespace {
 Matrix44 s_listener;
+bool s_muted = false;
+int32_t s_muteChanges = 0;
 }
 
 void UpdateSePlayer(const Matrix44& listener)
@@ -13,6 +15,18 @@ void UpdateSePlayer(const Matrix44& listener)
 }
 
 const Matrix44& GetSePlayerListener() { return s_listener; }
+
+void MuteAllSe(bool on)
+{
+    plat::TraceCall("MuteAllSe");
+    if (s_muted != on)
+        ++s_muteChanges;
+    s_muted = on;
+}
+
+bool IsAllSeMuted() { return s_muted; }
+
+int32_t GetMuteAllSeChangeCount() { return s_muteChanges; }
 
 namespace {
 

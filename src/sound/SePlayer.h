@@ -10,6 +10,12 @@
 void UpdateSePlayer(const Matrix44& listener);
 const Matrix44& GetSePlayerListener();
 
+// Mutes (on) or unmutes every live sound-effect voice. No voice plays yet:
+// the stand-in records the state and counts the calls that changed it.
+void MuteAllSe(bool on);
+bool IsAllSeMuted();
+int32_t GetMuteAllSeChangeCount();
+
 // Stands in for the sound-effect player's one-shot play until the sound
 // system is built: nothing sounds; the plays are counted and the last id and
 // volume kept. The handle is the running play count.

@@ -344,6 +344,11 @@ const Refusal kRefusals[] = {
          for (uint32_t b = 0; b < size; ++b)
              i[static_cast<size_t>(str) + b] = 'A';
      }},
+    {"ShapeParamsShorterThanTheirType",
+     [](auto& i) {
+         const uint32_t size = LoadLe32(&i[static_cast<size_t>(Chunk(i, "SHPR")) - 12]);
+         Poke(i, "SHAP", 8 + drb::kShapParams, size - 8);  // a text record needs 32 bytes
+     }},
     {"TextSourceOffsetOutsideStrings", [](auto& i) { Poke(i, "SHPR", 8 + drb::kTextStrOffset, 0x4000); }},
     {"ItemCountNegative", [](auto& i) { Poke(i, "DLG", drb::kDlgItemCount, 0xFFFFFFFFu); }},
     {"ItemCountPastItems", [](auto& i) { Poke(i, "DLG", drb::kDlgItemCount, 3); }},

@@ -4,6 +4,8 @@
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutSchedule.h"
 
+#include <limits>
+
 namespace {
 
 using namespace layouttest;
@@ -175,6 +177,25 @@ schedule s length=30
     // and its one-frame span ended at once, left at frame 0.
     EXPECT_TRUE(x->IsItemAnimationStopped(0));
     EXPECT_FLOAT_EQ(x->GetItemAnimationTime(0), 0);
+}
+
+TEST_F(LayoutDialogTest, AStepAtAnExtremeSpeedRunsOnlyItsLastFrames)
+{
+    CTestDialog* d = Open(R"(dialog D
+  item x
+    control Static
+animation move length=10
+schedule s length=20
+  target x
+    key start=10 length=1 kind=animation play=loop target=move
+)");
+    CLayoutSchedule* s = manager->FindSet("Set")->GetSchedule(0);
+    ASSERT_TRUE(d->PlaySchedule(s, 0, 0, 1e6f));
+    d->AdvanceSchedule(0, 1.0f / 30);  // a million frames: the last 4,096 run
+    EXPECT_EQ(d->FindItem("x")->GetItemAnimation(0), nullptr);
+    EXPECT_TRUE(d->IsAnimPlaying(0));
+    d->AdvanceSchedule(0, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(d->IsAnimPlaying(0));
 }
 
 TEST_F(LayoutDialogTest, ItemsAndTheScheduleTableAreGivenBack)

@@ -74,14 +74,6 @@ using namespace layouttest;
 
 uint32_t g_mask = 0;
 
-// A button whose shape holds another dialog.
-class CNestingControl : public CTestControl
-{
-public:
-    CLayoutDialog* GetChildDialog() const override { return child; }
-    CLayoutDialog* child = nullptr;
-};
-
 class LayoutCursorNavTest : public LayoutTest
 {
 protected:
@@ -96,65 +88,44 @@ protected:
         g_mask = 0;
         LayoutTest::TearDown();
     }
-
-    static void Place(CLayoutDialog* dialog, const char* name, float l, float t, float r, float b)
-    {
-        const float rect[4] = {l, t, r, b};
-        dialog->FindItem(name)->SetRect(rect);
-    }
 };
 
 TEST_F(LayoutCursorNavTest, CollectsButtonsDepthFirstAndNavigates)
 {
+    // Buttons are "Dialog" shapes: each embeds the button-less Face, and
+    // "holder" embeds Inner, whose own button is collected after it.
     Register("Set", R"(dialog Outer
   item a
-    shape Dialog rect=0,0,10,10
+    shape Dialog rect=80,90,121,110 dialog=Face
     control Button id=1
   item holder
-    shape Dialog rect=0,0,10,10
+    shape Dialog rect=180,90,220,110 dialog=Inner
     control Button id=2
   item label
     shape Text rect=0,0,10,10 source=text text="x"
     control Static
   item b
-    shape Dialog rect=0,0,10,10
+    shape Dialog rect=280,90,320,110 dialog=Face
     control Button id=3
 dialog Inner
   item inner
-    shape Dialog rect=0,0,10,10
+    shape Dialog rect=180,190,220,210 dialog=Face
     control Button id=4
   item plain
     shape Sprite rect=0,0,10,10
     control Button id=5
-dialog Plain
+dialog Face
   item label
     shape Text rect=0,0,10,10 source=text text="y"
     control Static
 )");
     manager->OpenLayout("Outer", "Outer", 0);
-    manager->OpenLayout("Inner", "Inner", 0);
     CLayoutDialog* outer = manager->FindLayout("Outer");
-    CLayoutDialog* inner = manager->FindLayout("Inner");
     ASSERT_NE(outer, nullptr);
-    ASSERT_NE(inner, nullptr);
-    Place(outer, "a", 80, 90, 121, 110);  // centre (100, 100), width 41 truncates the half
-    Place(outer, "holder", 180, 90, 220, 110);
-    Place(outer, "b", 280, 90, 320, 110);
-    Place(inner, "inner", 180, 190, 220, 210);
-
-    // Swap "holder" for a control that embeds Inner.
-    CLayoutControl* holder = outer->FindItem("holder");
-    auto* nesting = NewInHeap<CNestingControl>(heap);
-    nesting->Build(holder->GetItemRecord(), manager->FindSet("Set"), outer);
-    const float rect[4] = {180, 90, 220, 110};
-    nesting->SetRect(rect);
-    nesting->child = inner;
-    ASSERT_TRUE(outer->InsertItemAfter(holder, nesting));
-    outer->RemoveItem(holder);
-    DeleteInHeap(holder);
 
     auto nav = std::make_unique<CLayoutCursorNav>();
     EXPECT_EQ(nav->Build(outer), 4);
+    // Centre (100, 100): the odd width's half truncates.
     EXPECT_EQ(nav->GetGrid().GetEntry(0).x, 100);
     EXPECT_EQ(nav->GetGrid().GetEntry(0).width, 41);
     EXPECT_STREQ(nav->GetSelectedName(), "a");
@@ -171,10 +142,10 @@ dialog Plain
     nav->GetGrid().SetSelection(3);
     EXPECT_STREQ(nav->GetSelectedName(), "b");
 
+    manager->OpenLayout("Face", "Face", 0);
+    ASSERT_NE(manager->FindLayout("Face"), nullptr);
     auto empty = std::make_unique<CLayoutCursorNav>();
-    manager->OpenLayout("Plain", "Plain", 0);
-    ASSERT_NE(manager->FindLayout("Plain"), nullptr);
-    EXPECT_EQ(empty->Build(manager->FindLayout("Plain")), 0);
+    EXPECT_EQ(empty->Build(manager->FindLayout("Face")), 0);
     EXPECT_EQ(empty->GetSelection(), 0);
     g_mask = menupad::kLeft;
     empty->Update();
@@ -186,7 +157,9 @@ TEST_F(LayoutCursorNavTest, AtMostSixtyFourButtons)
 {
     std::string source = "dialog Many\n";
     for (int32_t i = 0; i < 70; ++i)
-        source += "  item b" + std::to_string(i) + "\n    shape Dialog rect=0,0,10,10\n    control Button id=1\n";
+        source +=
+            "  item b" + std::to_string(i) + "\n    shape Dialog rect=0,0,10,10 dialog=Face\n    control Button id=1\n";
+    source += "dialog Face\n  item label\n    shape Text rect=0,0,10,10 source=text text=\"y\"\n    control Static\n";
     Register("Set", source);
     manager->OpenLayout("Many", "Many", 0);
     ASSERT_NE(manager->FindLayout("Many"), nullptr);

@@ -1,6 +1,9 @@
 #include "menu/Menu2DLayer.h"
 
+#include "binder/BinderWriter.h"
+#include "font/FontWriter.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/TextRenderer.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/RenderManager.h"
@@ -101,6 +104,55 @@ TEST_F(Menu2DLayerPixelTest, QuarterTurnedSpriteShowsTheTextureTurned)
     EXPECT_EQ(Pixel(48, 16), 0x0000FFu);  // red
     EXPECT_EQ(Pixel(48, 48), 0x00FF00u);  // green
     EXPECT_EQ(Pixel(16, 48), 0xFFFFFFu);  // white
+}
+
+CTextRenderer* s_kanaFont = nullptr;
+
+TEST_F(Menu2DLayerPixelTest, CentredKanaDrawOnlyInsideTheirMeasuredBox)
+{
+    // The IPA Gothic font the sample disc's fonts are made from.
+    std::vector<uint32_t> codes;
+    std::string error;
+    ASSERT_TRUE(font::SjisCodesOfText("はじめから", &codes, &error)) << error;
+    font::RasterFont raster;
+    ASSERT_TRUE(font::RasterizeFont("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 24, codes, &raster, &error))
+        << error;
+    CBinderWriter pages;
+    for (size_t i = 0; i < raster.pages.size(); ++i)
+        pages.AddEntry(uint16_t(i), ("page" + std::to_string(i) + ".gim").c_str(), raster.pages[i]);
+    const std::vector<uint8_t> pack = pages.Build();
+    CTextRenderer font;
+    ASSERT_EQ(font.Init(0), CTextRenderer::kOk);
+    font.SetFont(raster.ccm.data(), uint32_t(raster.ccm.size()), false);
+    ASSERT_EQ(font.LoadTexturePack(pack.data(), uint32_t(pack.size()), nullptr), CTextRenderer::kOk);
+    s_kanaFont = &font;
+    CMenuTextWriter::SetFontLookup([](int32_t slot) { return slot == 0 ? s_kanaFont : nullptr; });
+
+    const char* text = "\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7";  // はじめから in Shift-JIS
+    CMenuTextWriter* writer = m_layer.BeginText(0, 0, 0, 0);
+    ASSERT_NE(writer->GetFont(), nullptr);
+    float size[2];
+    writer->Measure(size, text);
+    writer->SetColor(0xFFFFFFFFu);
+    writer->SetAlignment(10);
+    writer->Draw({0, 0, 480, 272}, text, 1);
+    m_layer.EndText();
+    Finish();
+    CMenuTextWriter::SetFontLookup(nullptr);
+    font.Release();
+
+    const float x0 = 240 - size[0] / 2 - 1, x1 = 240 + size[0] / 2 + 1;
+    const float y0 = 136 - size[1] / 2 - 1, y1 = 136 + size[1] / 2 + 1;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 272; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (Pixel(x, y) != 0) {
+                const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                (in ? inside : outside) += 1;
+            }
+    EXPECT_GT(size[0], 4 * size[1]);  // five wide characters
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

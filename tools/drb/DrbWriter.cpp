@@ -1016,7 +1016,7 @@ void CDumper::Control(const uint8_t* ctrl, const std::string& indent)
               << " left=" << S32(p + 16) << " right=" << S32(p + 20) << " check=" << int(p[24]);
     } else if (type == "Cursor") {
         m_out << " group=" << S32(p);
-    } else {
+    } else if (m_file.Room(DrbChunk::Ctpr, p) >= 16) {
         m_out << " rows=" << S32(p + 4) << " entries=" << S32(p + 8) << " orientation=" << S32(p + 12);
     }
     m_out << "\n";
