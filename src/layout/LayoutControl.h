@@ -63,6 +63,9 @@ public:
     const uint8_t* GetParameters() const { return m_parameters; }
     // The name of the item's record, "" without one.
     const char* GetName() const { return m_name; }
+    // The type names of the record's "SHAP" and "CTRL" records, "" without a record.
+    const char* GetShapeTypeName() const { return m_shapeType; }
+    const char* GetControlTypeName() const { return m_controlType; }
     bool IsVisible() const { return (m_flags & kVisible) != 0; }
     // The previous visible bit.
     bool SetVisible(bool visible);
@@ -86,6 +89,8 @@ protected:
     const uint8_t* m_record = nullptr;
     const uint8_t* m_parameters = nullptr;
     const char* m_name = "";
+    const char* m_shapeType = "";
+    const char* m_controlType = "";
 };
 
 // A control that moves the focus along its four links on pad input and
