@@ -1,0 +1,1 @@
+set(HmdObjTest_DEPS tool_hmd world foundation_memory)
