@@ -171,19 +171,6 @@ CLayoutItem::Evaluation CLayoutControl::EvaluateAnimations() const
     return EvaluateItemAnimations(rect);
 }
 
-void CLayoutControl::GetLocalRect(float (&rect)[4]) const
-{
-    GetRect(rect);
-    if (m_dialog != nullptr && m_dialog->GetEmbeddingItem() != nullptr) {
-        float design[4];
-        m_dialog->GetDesignRect(design);
-        rect[0] -= design[0];
-        rect[2] -= design[0];
-        rect[1] -= design[1];
-        rect[3] -= design[1];
-    }
-}
-
 void CLayoutControl::TransformToScreen(float (&rect)[4])
 {
     if (m_dialog == nullptr)

@@ -74,9 +74,6 @@ public:
     // Where the control is shown this frame: GetRect through the animations.
     void GetAnimatedRect(float (&rect)[4]) const;
     Evaluation EvaluateAnimations() const;
-    // The rectangle the drawing transforms: GetRect, less the design
-    // top-left corner of an embedded dialog.
-    void GetLocalRect(float (&rect)[4]) const;
 
 protected:
     static constexpr uint8_t kReset = 0x01, kVisible = 0x02, kEnabled = 0x04, kBuilt = 0x08;
