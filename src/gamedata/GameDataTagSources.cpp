@@ -79,6 +79,10 @@ const char* CGameDataTagSources::GetText(MessageTagText text, int32_t argument) 
         return nullptr;
     const CPlayerProfile* player = nullptr;
     switch (text) {
+    case MessageTagText::VillageName: {
+        const CVillageData* village = data->GetCurrentVillage();
+        return village != nullptr ? village->GetProfile().GetName() : nullptr;
+    }
     case MessageTagText::CurrentPlayerName:
         player = CurrentPlayer(*data);
         break;

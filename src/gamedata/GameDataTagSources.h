@@ -5,7 +5,7 @@
 // The message tags' values and texts that the game data holds: the current
 // village's day counter and resident count, the item storage's money, roster
 // cats (existence, level, present), the current player's last obtained item
-// and the profiles' names. Everything else stays the base's (absent) until
+// and the profiles' and the current village's names. Everything else stays the base's (absent) until
 // its layer derives from this and adds it.
 class CGameDataTagSources : public CMessageTagSources
 {

@@ -43,6 +43,8 @@ TEST_F(GameDataTagSourcesTest, TagsReadTheGameDataOnceInstalled)
     EXPECT_STREQ(sources.GetText(MessageTagText::PlayerName, 0), "Mio");
     EXPECT_EQ(sources.GetText(MessageTagText::PlayerName, -1), nullptr);
     EXPECT_EQ(sources.GetText(MessageTagText::PlayerName, 4), nullptr);
+    data->GetCurrentVillage()->GetProfile().SetName("Oakmoor");
+    EXPECT_STREQ(sources.GetText(MessageTagText::VillageName, 0), "Oakmoor");
     ASSERT_TRUE(sources.GetValue(MessageTagValue::RosterCatExists, 123456, value));
     EXPECT_EQ(value, 0);
     EXPECT_FALSE(sources.GetValue(MessageTagValue::CatLevel, 123456, value));

@@ -167,8 +167,19 @@ void CVillageProfile::PickRepresentativeCats(CCatRoster& roster)
 }
 
 void CVillageProfile::WriteSave(SaveDest destination) const { std::memcpy(destination.data(), m_bytes, kSaveSize); }
-void CVillageProfile::ReadSave(SaveSource source) { std::memcpy(m_bytes, source.data(), kSaveSize); }
-void CVillageProfile::ReadSystem(SaveSource source) { std::memcpy(m_bytes, source.data(), kSystemReadSize); }
+// A read name ends at byte 16 whatever the file holds, so GetName never runs
+// past the name into the rest of the record.
+void CVillageProfile::ReadSave(SaveSource source)
+{
+    std::memcpy(m_bytes, source.data(), kSaveSize);
+    m_bytes[kNameSize - 1] = 0;
+}
+
+void CVillageProfile::ReadSystem(SaveSource source)
+{
+    std::memcpy(m_bytes, source.data(), kSystemReadSize);
+    m_bytes[kNameSize - 1] = 0;
+}
 
 bool CVillageProfile::IsValidSaved(SaveSource source)
 {

@@ -54,6 +54,18 @@ TEST_F(VillageProfileTest, SetNameKeepsSixteenBytesAndTheTerminator)
     profile.WriteSave(form);
     for (uint32_t i = 3; i < 17; ++i)
         EXPECT_EQ(form[i], 0) << i;
+
+    // A file's name without its terminator still ends at byte 16 once read.
+    std::array<uint8_t, 64> unterminated;
+    unterminated.fill('x');
+    for (const bool system : {false, true}) {
+        CVillageProfile read;
+        if (system)
+            read.ReadSystem(unterminated);
+        else
+            read.ReadSave(unterminated);
+        EXPECT_EQ(std::strlen(read.GetName()), 16u) << system;
+    }
 }
 
 TEST_F(VillageProfileTest, DailyConditionFollowsTheWeights)
