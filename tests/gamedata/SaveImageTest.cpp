@@ -151,6 +151,7 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
                                    std::pair{kVillageOffset + 69508, kVillageOffset + 71028},
                                    std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
+    image[kVillageOffset + 64 + 16] = 0;  // the village name's terminator, kept on read
 
     ASSERT_EQ(SaveImageRead(m_second, image), kSaveImageApplied);
     const CPlayerProfile& profile = *m_second->GetPlayerAt(0);
