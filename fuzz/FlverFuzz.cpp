@@ -28,6 +28,9 @@ bool BuildHeaps()
     config.AttachEntries(&entries);
     config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
     config.AddHeap(0, 1u << 20, 64, "system", 1);
+    // The table is as long as the configuration: ids 1..4 stay empty.
+    for (uint32_t id = 1; id <= 4; ++id)
+        config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
     config.AddTypedHeap(5, kHeapTypeResource, 6u << 20, 16, "game resource", 1);
     CHeapManager* manager = CreateHeapManager();
     if (manager == nullptr || !manager->Build(config))

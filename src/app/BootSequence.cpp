@@ -13,6 +13,7 @@
 #include "resource/ParamManager.h"
 #include "sfx/SfxManager.h"
 #include "village/VillageClock.h"
+#include "village/WorkAssigner.h"
 
 const int32_t CBootSequence::ResidentParamKeys[kResidentParamKeyCount] = {
     2,  0,  1,  4,  3,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
@@ -76,12 +77,14 @@ void CBootSequence::StepLoadResident(float)
 
 void CBootSequence::StepStartTitle(float)
 {
+    // The new game's roster fill assigns the workplaces.
+    InstallWorkAssignmentHook();
     if (CGameData* data = CreateGameData())
         data->BootInit();
     InstallGameDataRowServices();
     CreateVillageClock();
     if (g_villageClock != nullptr)
-        g_villageClock->Init();
+        g_villageClock->ClockBootHook();
     m_gameStateMade = true;
 
     UiFlagSet(0, 1);
@@ -161,7 +164,7 @@ void CBootSequence::UnloadResident()
 void CBootSequence::EndGameState()
 {
     if (g_villageClock != nullptr)
-        g_villageClock->Shutdown();
+        g_villageClock->ClockShutdownHook();
     DestroyVillageClock();
     if (CGameData* data = GetGameData())
         data->Shutdown();

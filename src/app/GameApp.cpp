@@ -21,6 +21,9 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/RenderManager.h"
+#include "resource/ParamManager.h"
+#include "graphics/SceneLightSystem.h"
+#include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
@@ -61,6 +64,18 @@ void RegisterMaterialParamNames()
     DeleteInHeap(names);
 }
 
+FirstTaskFactory s_firstTaskFactory = nullptr;
+
+// Light and fog rows of the scene lights, from parameter tables 0 and 1.
+SceneLightRow FindSceneLightRow(int32_t table, int32_t id)
+{
+    CParamManager* params = GetParamManager();
+    if (params == nullptr || id < 0)
+        return {};
+    CParamRowView row = params->GetRowView(table, uint32_t(id));
+    return {row.data, row.size};
+}
+
 template <typename T>
 CSequence* AddNewTask()
 {
@@ -71,6 +86,8 @@ CSequence* AddNewTask()
 }
 
 }  // namespace
+
+void SetFirstTaskFactory(FirstTaskFactory factory) { s_firstTaskFactory = factory; }
 
 bool IsUpdateAllowedByPowerState()
 {
@@ -138,6 +155,7 @@ void GameAppInitialize(CGameApp& app)
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
+    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
 
@@ -148,13 +166,20 @@ void GameAppInitialize(CGameApp& app)
 
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
+    SetSceneLightRowSource(&FindSceneLightRow);
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);
     CGameSound::PostInit();
 
     CTaskManager::Create();
-    app.m_bootSequence = AddNewTask<CBootSequence>();
+    if (s_firstTaskFactory != nullptr) {
+        app.m_bootSequence = s_firstTaskFactory();
+        if (g_taskManager != nullptr && app.m_bootSequence != nullptr)
+            g_taskManager->Add(app.m_bootSequence);
+    } else {
+        app.m_bootSequence = AddNewTask<CBootSequence>();
+    }
     app.m_systemTask = AddNewTask<CSystemTask>();
 
     CSceneKind::Create();

@@ -73,3 +73,9 @@ void InstallFadePadHooks();
 // Sets the character the text conversions write for one they cannot convert;
 // returns the previous one.
 uint16_t SetTextReplacementChar(uint16_t code);
+
+// A host-only viewer may start in place of the boot sequence: the factory
+// makes the first game-flow task (in the game-resource heap) once start-up
+// is done. Null: the boot sequence.
+using FirstTaskFactory = CSequence* (*)();
+void SetFirstTaskFactory(FirstTaskFactory factory);

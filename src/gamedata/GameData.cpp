@@ -379,6 +379,14 @@ CPlayerProfile* GameDataPlayer()
                                                           : nullptr;
 }
 
+CVillageProgress* CGameData::GetVillageProgress() const
+{
+    CVillageData* village = m_playerIndex == 0 ? GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        village = GetVillage(0);
+    return village != nullptr ? &village->GetProgress() : nullptr;
+}
+
 CVillageData* GameDataVillage()
 {
     if (g_gameData == nullptr)

@@ -28,6 +28,7 @@ class CImportedCatTable;
 class CPlayerProfile;
 class CSessionBlock;
 class CVillageData;
+class CVillageProgress;
 
 // Everything the game saves, plus the state of shared play. One instance
 // (CreateGameData), reached through GetGameData. It owns up to four player
@@ -122,6 +123,9 @@ public:
     // Block [current village index] (may be null).
     CVillageData* GetCurrentVillage() const { return GetVillage(m_currentVillage); }
     int32_t GetCurrentVillageIndex() const { return m_currentVillage; }
+    // The progress of the block GameDataVillage picks (the local player's own
+    // village); null without that block.
+    CVillageProgress* GetVillageProgress() const;
 
     int32_t GetPlayerIndex() const { return m_playerIndex; }
     // No range check, as the session code sets it before the members are known.

@@ -4,12 +4,14 @@
 
 // What the typed parameter rows ask of the game data: the 20 imported cats
 // through the game data's imported-cat table (null while there is no game
-// data or no table). The other answers stay the base's until their layers
-// derive from this and add theirs.
+// data or no table), and the player model variant of the village rules. The
+// other answers stay the base's until their layers derive from this and add
+// theirs.
 class CGameDataRowServices : public CParamRowServices
 {
 public:
     const CImportedCat* GetImportedCat(int32_t entry) const override;
+    int16_t AddPlayerModelVariant(int16_t modelId) const override;
 };
 
 // Installs one instance for the typed rows (start-up, once the game data

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "gamedata/SavedBytes.h"
 #include "gamedata/VillageCore.h"
+#include "gamedata/progress/VillageProgress.h"
 #include "gamedata/records/VillageCultureRecord.h"
 
 #include <cstdint>
 #include <span>
 
 // One whole village: its core (cats, facilities, village records, keyed
-// maps), its progress (calendar and flags) and its culture record. Until its
-// fields are built the progress keeps its save form as last read.
+// maps), its progress (calendar and flags) and its culture record.
 //
 // Save form (111,428 bytes): core form (84,228) at 0, progress form (27,168)
 // at 84,228, culture record form (32) at 111,396.
@@ -18,7 +17,7 @@ class CVillageData : public CVillageCore
 public:
     static constexpr uint32_t kCoreSaveSize = CVillageCore::kSaveSize;
     static constexpr uint32_t kCoreHeadSize = 64;  // the visited maps
-    static constexpr uint32_t kProgressSaveSize = 27168;
+    static constexpr uint32_t kProgressSaveSize = CVillageProgress::kSaveSize;
     static constexpr uint32_t kCoreOffset = 0;
     static constexpr uint32_t kProgressOffset = kCoreOffset + kCoreSaveSize;
     static constexpr uint32_t kCultureOffset = kProgressOffset + kProgressSaveSize;
@@ -47,11 +46,12 @@ public:
     // progress and culture forms are not checked).
     static bool IsValidSaved(SaveSource source);
 
-    // The progress's day counter (u16 at 0) and time-of-day phase (u8 at 2).
-    int32_t GetDayCounter() const;
-    int32_t GetPhase() const;
+    CVillageProgress& GetProgress() { return m_progress; }
+    const CVillageProgress& GetProgress() const { return m_progress; }
+    int32_t GetDayCounter() const { return m_progress.GetDayCounter(); }
+    int32_t GetPhase() const { return m_progress.GetPhase(); }
 
 private:
-    CSavedBytes<kProgressSaveSize> m_progress;
+    CVillageProgress m_progress;
     CVillageCultureRecord m_culture;
 };

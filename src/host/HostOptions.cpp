@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -111,6 +113,21 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
+        } else if (name == "--view-model") {
+            if (!value(v))
+                return false;
+            options.viewModel = v;
+        } else if (name == "--view-time") {
+            if (!value(v))
+                return false;
+            char* end = nullptr;
+            std::string text(v);
+            float time = std::strtof(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(time >= 0 && time <= 1)) {
+                error = "--view-time needs a time of day from 0 to 1, not '" + text + "'";
+                return false;
+            }
+            options.viewTime = time;
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -166,5 +183,9 @@ std::string HostUsage(const char* program)
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
            "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
            "                         repeatable\n"
+           "  --view-model P[,N]     after start-up, draw model N (default: the first) of the binder\n"
+           "                         at game path P lit by light set 7 and fog track 0, in place\n"
+           "                         of the boot sequence\n"
+           "  --view-time T          the model viewer's time of day, 0 to 1 (default 0.5)\n"
            "  --help                 this text\n";
 }

@@ -35,6 +35,8 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
+    std::string viewModel;              // --view-model PATH[,NAME]: the model viewer in place of the boot
+    std::optional<float> viewTime;      // --view-time T: the viewer's time of day (0..1)
     std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
     bool help = false;
 };

@@ -1,4 +1,5 @@
 #include "host/HostRunner.h"
+#include "host/ModelViewer.h"
 
 #include "foundation/util/RandomGenerator.h"
 #include "fs/FileSync.h"
@@ -146,6 +147,15 @@ bool HostStart(const HostOptions& options, std::string& error)
     plat::DisplaySetHeadless(options.headless);
     plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
+    if (!options.viewModel.empty()) {
+        ModelViewerSettings viewer;
+        const size_t comma = options.viewModel.find(',');
+        viewer.binderPath = options.viewModel.substr(0, comma);
+        if (comma != std::string::npos)
+            viewer.modelName = options.viewModel.substr(comma + 1);
+        viewer.time = options.viewTime.value_or(0.5f);
+        InstallModelViewer(viewer);
+    }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
     if (options.frames && *options.frames == 0)

@@ -113,13 +113,14 @@ public:
     const uint8_t* ScheduleRecord(uint32_t i) const;
 
     // The record or pool bytes a reference field designates; null when the
-    // file lacks the target chunk. The checks made when the image was indexed
-    // keep every field the system reads in range; a consumer of bytes they do
-    // not cover asks Room first.
+    // file lacks the target chunk or the offset lies past its end, as a shape
+    // whose type reads no parameters may have it. The checks made when the
+    // image was indexed keep every field the system reads in range.
     const uint8_t* Ref(const uint8_t* record, uint32_t field, DrbChunk target) const
     {
         const uint8_t* base = Base(target);
-        return base != nullptr ? base + LoadLe32(record + field) : nullptr;
+        const uint32_t offset = LoadLe32(record + field);
+        return base == nullptr || offset > ChunkSize(target) ? nullptr : base + offset;
     }
     const char* Name(const uint8_t* record, uint32_t field) const
     {

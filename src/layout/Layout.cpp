@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "layout/LayoutAnimation.h"
+#include "graphics/DrawContext2D.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutManager.h"
@@ -123,6 +124,23 @@ CLayoutControl* CLayout::CreateControl(const uint8_t* itemRecord)
 CLayoutShape* CLayout::CreateShape(const uint8_t* shapeRecord, CLayoutItem* item, CLayoutManager* manager)
 {
     return CreateLayoutShape(this, shapeRecord, item, manager);
+}
+
+void CLayout::BindTexture(CDrawContext2D* layer, int32_t index, CLayoutItem* item) const
+{
+    if (index >= 0 && static_cast<uint32_t>(index) < m_textureCount) {
+        CTextureResource* texture = m_textures != nullptr ? m_textures[index] : nullptr;
+        if (item != nullptr)
+            item->TextureHook(texture);
+        layer->SetTexture(texture);
+        return;
+    }
+    CTextureResource* texture = nullptr;
+    LayoutTextureRelease release = nullptr;
+    PeekSetTexture(index, &texture, &release);
+    if (item != nullptr)
+        item->SetTextureHook(texture, release);
+    layer->SetSetTexture(texture, release);
 }
 
 CLayoutAnimation* CLayout::GetAnimation(int32_t i) const

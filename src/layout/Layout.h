@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CControlFactory;
+class CDrawContext2D;
 class CHeap;
 class CLayoutAnimation;
 class CLayoutControl;
@@ -88,6 +89,9 @@ public:
     // Below the texture count the table's entry, else the set texture of
     // that key; null when none.
     CTextureResource* GetTexture(int32_t index) const;
+    // Makes the texture of an index current on the layer, through the item's
+    // texture hooks (a table entry, else the set texture of that key).
+    void BindTexture(CDrawContext2D* layer, int32_t index, CLayoutItem* item) const;
 
     // Set textures by key. Replacing one hands the old texture to the owner's
     // release hook; false when a new entry cannot be stored.

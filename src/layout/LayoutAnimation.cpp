@@ -31,6 +31,17 @@ int32_t Channel(uint32_t color, int32_t i) { return static_cast<int32_t>((color 
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// A channel's share of a blend whose weight may leave 0..1 (a curve that
+// overshoots, or any value a file's curve parameters give): clamped while
+// still a float, since converting a value past int's range is undefined.
+int32_t ChannelShare(int32_t channel, float weight)
+{
+    const float share = static_cast<float>(channel) * weight;
+    if (!(share > 0))
+        return 0;
+    return share >= 255 ? 255 : static_cast<int32_t>(share);
+}
+
 int32_t TrackSlot(int32_t kind)
 {
     switch (kind) {
@@ -61,15 +72,12 @@ uint32_t MultiplyColor(uint32_t a, uint32_t b)
 
 uint32_t LerpColor(uint32_t a, uint32_t b, float t)
 {
-    // Clamped as floats first: an extrapolating t makes products far outside
-    // the integers (and truncation towards zero gives the same result).
-    const auto part = [](int32_t channel, float weight) {
-        const float v = static_cast<float>(channel) * weight;
-        return v > 0 ? (v < 255 ? static_cast<int32_t>(v) : 255) : 0;
-    };
     uint32_t out = 0;
-    for (int32_t i = 0; i < 4; ++i)
-        out |= static_cast<uint32_t>(Clamp255(part(Channel(a, i), 1 - t) + part(Channel(b, i), t))) << (8 * i);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t from = ChannelShare(Channel(a, i), 1 - t);
+        const int32_t to = ChannelShare(Channel(b, i), t);
+        out |= static_cast<uint32_t>(Clamp255(from + to)) << (8 * i);
+    }
     return out;
 }
 

@@ -7,9 +7,14 @@
 #include "layout/LayoutManager.h"
 #include "layout/LayoutSchedule.h"
 #include "layout/LayoutShape.h"
+#include "layout/LayoutDialogShapes.h"
+#include "layout/LayoutTransform.h"
+#include "graphics/DrawContext2D.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -533,4 +538,330 @@ void CLayoutDialog::AdvanceSchedule(int32_t slot, float dt)
                 return;
         }
     }
+}
+
+CLayoutItem* CLayoutDialog::GetParentItem() const { return m_embeddingItem; }
+
+void CLayoutDialog::ComputeDesignMapping(const float (&design)[4], float (&mapping)[4], uint32_t* color) const
+{
+    const float sx = layout::Ratio(m_screenRect[2] - m_screenRect[0], design[2] - design[0]);
+    const float sy = layout::Ratio(m_screenRect[3] - m_screenRect[1], design[3] - design[1]);
+    mapping[0] = m_screenRect[0] - design[0] * sx;
+    mapping[1] = m_screenRect[1] - design[1] * sy;
+    mapping[2] = sx;
+    mapping[3] = sy;
+    uint32_t c = uint32_t{m_alpha} << 24 | 0x00FFFFFFu;
+    if (HasAnimationTable()) {
+        float rect[4] = {m_screenRect[0], m_screenRect[1], m_screenRect[2], m_screenRect[3]};
+        const Evaluation e = EvaluateItemAnimations(rect);
+        mapping[0] += e.offset[0];
+        mapping[1] += e.offset[1];
+        mapping[2] *= e.scale[0];
+        mapping[3] *= e.scale[1];
+        c = layout::MultiplyColors(c, e.color);
+    }
+    if (color != nullptr)
+        *color = c;
+}
+
+bool CLayoutDialog::ComputeDialogTransform()
+{
+    LayoutMatrix* transform = GetTransform();
+    if (transform == nullptr)
+        return false;
+    if (!IsDirty())
+        return true;
+    const float sx = layout::Ratio(m_screenRect[2] - m_screenRect[0], m_designRect[2] - m_designRect[0]);
+    const float sy = layout::Ratio(m_screenRect[3] - m_screenRect[1], m_designRect[3] - m_designRect[1]);
+    LayoutMatrix design;
+    layout::Identity(design);
+    layout::PostScale(design, sx, sy);
+    layout::PostTranslate(design, m_screenRect[0] - m_designRect[0] * sx, m_screenRect[1] - m_designRect[1] * sy);
+    float rect[4] = {m_screenRect[0], m_screenRect[1], m_screenRect[2], m_screenRect[3]};
+    const Evaluation e = EvaluateItemAnimations(rect);
+    const float screen[4] = {m_screenRect[0], m_screenRect[1], m_screenRect[2], m_screenRect[3]};
+    LayoutMatrix animation;
+    bool rotated = false;
+    layout::AnimationMatrix(animation, rotated, screen, e);
+    layout::Multiply(*transform, design, animation);
+    StoreCache(layout::MultiplyColors(uint32_t{m_alpha} << 24 | 0x00FFFFFFu, e.color), rotated);
+    return true;
+}
+
+void CLayoutDialog::GetItemLocalRect(const CLayoutControl* item, float (&rect)[4]) const
+{
+    item->GetRect(rect);
+    if (m_embeddingItem != nullptr) {
+        rect[0] -= m_designRect[0];
+        rect[2] -= m_designRect[0];
+        rect[1] -= m_designRect[1];
+        rect[3] -= m_designRect[1];
+    }
+}
+
+bool CLayoutDialog::ComputeItemTransform(CLayoutControl* item)
+{
+    LayoutMatrix* transform = item->GetTransform();
+    if (transform == nullptr)
+        return false;
+    if (!item->IsDirty())
+        return true;
+    float rect[4];
+    GetItemLocalRect(item, rect);
+    const float local[4] = {rect[0], rect[1], rect[2], rect[3]};
+    const Evaluation e = item->EvaluateItemAnimations(rect);
+    bool rotated = false;
+    layout::AnimationMatrix(*transform, rotated, local, e);
+    item->StoreCache(e.color, rotated);
+    return true;
+}
+
+int32_t CLayoutDialog::PrepareMasks(int32_t (&targets)[kMaxMasks])
+{
+    int32_t count = m_maskCount;
+    if (count > kMaxMasks)
+        count = kMaxMasks;
+    if (count > GetItemCount())
+        count = GetItemCount();
+    if (count <= 0)
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        CLayoutShape* shape = m_items[static_cast<uint32_t>(i)]->GetShape();
+        targets[i] = shape != nullptr && shape->IsMask()
+                         ? FindItemIndex(static_cast<CLayoutMaskShape*>(shape)->GetTargetName())
+                         : -1;
+    }
+    // Selection sort by target, −1 last, moving the mask items with them.
+    const auto key = [](int32_t t) { return t < 0 ? INT32_MAX : t; };
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t best = i;
+        for (int32_t j = i + 1; j < count; ++j)
+            if (key(targets[j]) < key(targets[best]))
+                best = j;
+        if (best != i) {
+            std::swap(targets[i], targets[best]);
+            std::swap(m_items[static_cast<uint32_t>(i)], m_items[static_cast<uint32_t>(best)]);
+        }
+    }
+    // One mask per target: a repeat takes the last mask that still targets.
+    for (int32_t i = 1; i < count; ++i) {
+        if (targets[i] < 0 || targets[i] != targets[i - 1])
+            continue;
+        int32_t last = count - 1;
+        while (last > i && targets[last] < 0)
+            --last;
+        std::swap(m_items[static_cast<uint32_t>(i)], m_items[static_cast<uint32_t>(last)]);
+        targets[i] = last > i ? targets[last] : -1;
+        targets[last] = -1;
+    }
+    return count;
+}
+
+void CLayoutDialog::DrawItem(CLayoutControl* item, int32_t index, CDrawContext2D* layer, int32_t& nextMask,
+                             const int32_t (&targets)[kMaxMasks], int32_t maskCount)
+{
+    if (nextMask < maskCount && targets[nextMask] == index) {
+        auto* mask = static_cast<CLayoutMaskShape*>(m_items[static_cast<uint32_t>(nextMask)]->GetShape());
+        mask->BeginClip(layer);
+        item->Draw(layer);
+        mask->EndClip(layer);
+        ++nextMask;
+        return;
+    }
+    item->Draw(layer);
+}
+
+void CLayoutDialog::Draw(CDrawContext2D* layer)
+{
+    if (layer == nullptr || m_visible == 0)
+        return;
+    if (m_fitDrawing != 0)
+        DrawFit(layer);
+    else
+        DrawMatrix(layer);
+}
+
+void CLayoutDialog::DrawMatrix(CDrawContext2D* layer)
+{
+    if (!ComputeDialogTransform())
+        return;
+    float saved[16];
+    std::memcpy(saved, layer->GetMatrixConst(), sizeof(saved));
+    LayoutMatrix outer;
+    std::memcpy(outer.m, saved, sizeof(saved));
+    uint32_t color = 0;
+    layer->GetColor(&color);
+    const int32_t flag = layer->GetMatrixDirty();
+    const LayoutMatrix& design = *GetTransform();
+    const uint32_t dialogColor = layout::MultiplyColors(color, GetCachedColor());
+    const int32_t dialogFlag = flag != 0 || GetCachedRotated() ? 1 : 0;
+    LayoutMatrix dl;
+    layout::Multiply(dl, design, outer);
+    if (m_ownShape != nullptr) {
+        layer->SetColor(dialogColor);
+        layer->SetMatrixEx(dl.m, dialogFlag);
+        m_ownShape->Draw(this, layer);
+    }
+    int32_t targets[kMaxMasks];
+    const int32_t maskCount = PrepareMasks(targets);
+    int32_t nextMask = 0;
+    for (uint32_t i = 0; i < m_items.Count(); ++i) {
+        CLayoutControl* item = m_items[i];
+        if (!item->IsVisible() || !ComputeItemTransform(item))
+            continue;
+        LayoutMatrix m;
+        layout::Multiply(m, *item->GetTransform(), dl);
+        layer->SetMatrixEx(m.m, dialogFlag != 0 || item->GetCachedRotated() ? 1 : 0);
+        layer->SetColor(layout::MultiplyColors(dialogColor, item->GetCachedColor()));
+        DrawItem(item, static_cast<int32_t>(i), layer, nextMask, targets, maskCount);
+    }
+    layer->SetColor(color);
+    layer->SetMatrixEx(saved, flag);
+}
+
+void CLayoutDialog::FitEdgeSizes(float (&edges)[4]) const
+{
+    edges[0] = edges[1] = edges[2] = edges[3] = 0;
+    const int32_t design[4] = {static_cast<int32_t>(m_designRect[0]), static_cast<int32_t>(m_designRect[1]),
+                               static_cast<int32_t>(m_designRect[2]), static_cast<int32_t>(m_designRect[3])};
+    for (uint32_t i = 0; i < m_items.Count(); ++i) {
+        const CLayoutControl* item = m_items[i];
+        float r[4];
+        item->GetRect(r);
+        const int32_t ri[4] = {static_cast<int32_t>(r[0]), static_cast<int32_t>(r[1]), static_cast<int32_t>(r[2]),
+                               static_cast<int32_t>(r[3])};
+        float ax = 1, ay = 1;
+        item->EvaluateItemAnimationScale(&ax, &ay);
+        const float width = static_cast<float>(ri[2] - ri[0]), height = static_cast<float>(ri[3] - ri[1]);
+        // Sizes in FitRectToParent's order: left, top, right, bottom.
+        if (ri[0] == design[0])
+            edges[0] = ax * width;
+        if (ri[2] == design[2])
+            edges[2] = ax * width;
+        if (ri[1] == design[1])
+            edges[1] = ay * height;
+        if (ri[3] == design[3])
+            edges[3] = ay * height;
+    }
+}
+
+bool CLayoutDialog::FitTarget(CLayoutControl* item, const float (&edges)[4], int32_t (&target)[4]) const
+{
+    const auto whole = [](const float(&f)[4], int32_t(&i)[4]) {
+        for (int32_t k = 0; k < 4; ++k)
+            i[k] = static_cast<int32_t>(f[k]);
+    };
+    float r[4];
+    item->GetRect(r);
+    int32_t screen[4], design[4], rect[4];
+    whole(m_screenRect, screen);
+    whole(m_designRect, design);
+    whole(r, rect);
+    FitRectToParent(target, screen, design, rect, edges);
+    return target[0] != target[2] && target[1] != target[3] && rect[0] != rect[2] && rect[1] != rect[3];
+}
+
+void CLayoutDialog::DrawFit(CDrawContext2D* layer)
+{
+    float saved[16];
+    std::memcpy(saved, layer->GetMatrixConst(), sizeof(saved));
+    LayoutMatrix outer;
+    std::memcpy(outer.m, saved, sizeof(saved));
+    uint32_t color = 0;
+    layer->GetColor(&color);
+    const int32_t flag = layer->GetMatrixDirty();
+    float mapping[4];
+    uint32_t mappingColor = 0;
+    ComputeDesignMapping(m_designRect, mapping, &mappingColor);
+    const uint32_t dialogColor = layout::MultiplyColors(color, mappingColor);
+    if (m_ownShape != nullptr) {
+        LayoutMatrix st, m;
+        MakeScaleTranslate(mapping, st);
+        layout::Multiply(m, st, outer);
+        layer->SetColor(dialogColor);
+        layer->SetMatrixEx(m.m, flag);
+        m_ownShape->Draw(this, layer);
+    }
+    float edges[4];
+    FitEdgeSizes(edges);
+    int32_t targets[kMaxMasks];
+    const int32_t maskCount = PrepareMasks(targets);
+    int32_t nextMask = 0;
+    for (uint32_t i = 0; i < m_items.Count(); ++i) {
+        CLayoutControl* item = m_items[i];
+        int32_t t[4];
+        if (!item->IsVisible() || !FitTarget(item, edges, t))
+            continue;
+        float r[4];
+        item->GetRect(r);
+        const float ix0 = static_cast<float>(static_cast<int32_t>(r[0]));
+        const float iy0 = static_cast<float>(static_cast<int32_t>(r[1]));
+        const float iw = static_cast<float>(static_cast<int32_t>(r[2]) - static_cast<int32_t>(r[0]));
+        const float ih = static_cast<float>(static_cast<int32_t>(r[3]) - static_cast<int32_t>(r[1]));
+        const float kx = static_cast<float>(t[2] - t[0]) / iw, ky = static_cast<float>(t[3] - t[1]) / ih;
+        const float txyS[4] = {static_cast<float>(t[0]) - ix0 * kx, static_cast<float>(t[1]) - iy0 * ky, kx, ky};
+        LayoutMatrix st, m;
+        MakeScaleTranslate(txyS, st);
+        layout::Multiply(m, st, outer);
+        float er[4];
+        item->GetRect(er);
+        const Evaluation e = item->EvaluateItemAnimations(er);
+        layer->SetColor(layout::MultiplyColors(dialogColor, e.color));
+        layer->SetMatrixEx(m.m, flag);
+        DrawItem(item, static_cast<int32_t>(i), layer, nextMask, targets, maskCount);
+    }
+    layer->SetColor(color);
+    layer->SetMatrixEx(saved, flag);
+}
+
+void CLayoutDialog::TransformToScreen(float (&rect)[4])
+{
+    const float relative[4] = {0, 0, m_designRect[2] - m_designRect[0], m_designRect[3] - m_designRect[1]};
+    float mapping[4];
+    ComputeDesignMapping(relative, mapping, nullptr);
+    if (m_embeddingItem == nullptr) {
+        mapping[0] -= m_designRect[0];
+        mapping[1] -= m_designRect[1];
+    } else {
+        mapping[0] -= m_screenRect[0];
+        mapping[1] -= m_screenRect[1];
+    }
+    LayoutMatrix m;
+    MakeScaleTranslate(mapping, m);
+    layout::TransformRect(m, rect);
+    if (m_embeddingItem != nullptr)
+        m_embeddingItem->TransformToScreen(rect);
+}
+
+void CLayoutDialog::TransformItemToDialog(CLayoutControl* item, float (&rect)[4]) const
+{
+    if (m_fitDrawing == 0) {
+        float local[4];
+        GetItemLocalRect(item, local);
+        const float given[4] = {rect[0], rect[1], rect[2], rect[3]};
+        float evaluated[4] = {rect[0], rect[1], rect[2], rect[3]};
+        const Evaluation e = item->EvaluateItemAnimations(evaluated);
+        LayoutMatrix m;
+        bool rotated = false;
+        layout::AnimationMatrix(m, rotated, given, e);
+        layout::PostTranslate(m, local[0], local[1]);
+        layout::TransformRect(m, rect);
+        return;
+    }
+    float edges[4];
+    FitEdgeSizes(edges);
+    int32_t t[4];
+    if (!FitTarget(item, edges, t))
+        return;
+    float r[4];
+    item->GetRect(r);
+    const float screenW = m_screenRect[2] - m_screenRect[0], screenH = m_screenRect[3] - m_screenRect[1];
+    const float designW = m_designRect[2] - m_designRect[0], designH = m_designRect[3] - m_designRect[1];
+    const float kx = layout::Ratio(static_cast<float>(t[2] - t[0]), screenW) * layout::Ratio(designW, r[2] - r[0]);
+    const float ky = layout::Ratio(static_cast<float>(t[3] - t[1]), screenH) * layout::Ratio(designH, r[3] - r[1]);
+    const float txyS[4] = {(static_cast<float>(t[0]) - m_screenRect[0]) * layout::Ratio(designW, screenW),
+                           (static_cast<float>(t[1]) - m_screenRect[1]) * layout::Ratio(designH, screenH), kx, ky};
+    LayoutMatrix m;
+    MakeScaleTranslate(txyS, m);
+    layout::TransformRect(m, rect);
 }

@@ -10,7 +10,7 @@ class CLayout;
 class CLayoutControl;
 class CLayoutSchedule;
 class CLayoutShape;
-class CMenu2DLayer;
+class CDrawContext2D;
 
 // One instance of a dialog template: a rectangle with its own shape, the
 // items of the template in drawing order, a focused item with focus groups,
@@ -21,16 +21,20 @@ public:
     static constexpr int32_t kScheduleSlots = 8;
     static constexpr int32_t kScheduleReferences = 5;
     static constexpr uint32_t kNameCapacity = 32;  // 31 characters
+    static constexpr int32_t kMaxMasks = 300;
 
     explicit CLayoutDialog(int32_t templateIndex = -1);
     ~CLayoutDialog() override;
 
-    void TransformToScreen(float (&/*rect*/)[4]) override {}
+    // From the dialog's design space to the screen, through the embedding
+    // control of an embedded dialog.
+    void TransformToScreen(float (&rect)[4]) override;
     void BringToFront() override;
     void SendToBack() override;
     void Reset() override;
     void Release() override;
     CLayoutManager* GetManager() override { return m_manager; }
+    CLayoutItem* GetParentItem() const override;
     void Update(float dt) override;
 
     // Builds the own shape, the items, focus groups and schedule references
@@ -40,8 +44,10 @@ public:
     {
         return Build("", templateRecord, set, manager);
     }
-    // Drawing comes with the shapes; nothing is drawn yet.
-    virtual void Draw(CMenu2DLayer* /*layer*/) {}
+    // Draws the own shape and the visible items through the layer (matrix
+    // drawing, or fit drawing when the fit flag is set), leaving the layer's
+    // colour, matrix and matrix flag as they were.
+    virtual void Draw(CDrawContext2D* layer);
     virtual void SetUserFlag(bool on) { m_userFlag = on; }
     virtual bool SetFocus(CLayoutControl* item);
     virtual bool SetFocusById(int32_t id);
@@ -106,6 +112,23 @@ public:
     bool IsAnimPlaying(int32_t slot) const;
     float GetScheduleTime(int32_t slot) const;
 
+    // (ox, oy, sx, sy) mapping design onto the screen rectangle, with the
+    // dialog's own animations; a zero design extent maps with scale 1.
+    void ComputeDesignMapping(const float (&design)[4], float (&mapping)[4], uint32_t* color) const;
+    // The cached dialog transform D (recomputed when dirty); false without a
+    // held transform.
+    bool ComputeDialogTransform();
+    // The cached transform of an item (its animation matrix); false without
+    // a held transform.
+    bool ComputeItemTransform(CLayoutControl* item);
+    // The item's rectangle as the drawing uses it: less the template's
+    // top-left corner in an embedded dialog.
+    void GetItemLocalRect(const CLayoutControl* item, float (&rect)[4]) const;
+    // A rectangle in an item's own space into the dialog's design space.
+    void TransformItemToDialog(CLayoutControl* item, float (&rect)[4]) const;
+    int32_t GetMaskCount() const { return m_maskCount; }
+    void SetMaskCount(int32_t count) { m_maskCount = count; }
+
     void IncrementAnimatingItems() { ++m_animatingItems; }
     void DecrementAnimatingItems() { --m_animatingItems; }
     int32_t GetAnimatingItems() const { return m_animatingItems; }
@@ -134,6 +157,16 @@ private:
     void UpdateScheduleFlags();
     void StopSlot(int32_t slot);
     void DeleteItems();
+    void DrawMatrix(CDrawContext2D* layer);
+    void DrawFit(CDrawContext2D* layer);
+    // Fit drawing's target of an item; false when it is empty or the item
+    // has no extent.
+    bool FitTarget(CLayoutControl* item, const float (&edges)[4], int32_t (&target)[4]) const;
+    void FitEdgeSizes(float (&edges)[4]) const;
+    // Sorts the mask items by target; the number of masks in use.
+    int32_t PrepareMasks(int32_t (&targets)[kMaxMasks]);
+    void DrawItem(CLayoutControl* item, int32_t index, CDrawContext2D* layer, int32_t& nextMask,
+                  const int32_t (&targets)[kMaxMasks], int32_t maskCount);
 
     float m_screenRect[4];
     float m_designRect[4];

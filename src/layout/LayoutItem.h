@@ -52,6 +52,9 @@ public:
     // Takes a transform from the manager's matrix pool; drawing needs one.
     virtual void AcquireTransform();
     virtual CLayoutManager* GetManager() = 0;
+    // The item this one is drawn inside: a control's dialog, an embedded
+    // dialog's control; null at the top.
+    virtual CLayoutItem* GetParentItem() const { return nullptr; }
     // Advances the item animations by dt seconds.
     virtual void Update(float dt) { AdvanceItemAnimations(dt); }
 
@@ -99,6 +102,15 @@ public:
     void MarkColorDirty() { m_colorDirty = 1; }
     void ClearDirty() { m_transformDirty = m_colorDirty = m_animationDirty = 0; }
     uint32_t GetCachedColor() const { return m_color; }
+    bool GetCachedRotated() const { return m_rotated != 0; }
+    // Keeps the colour and rotated flag computed with the transform and
+    // clears the dirty marks.
+    void StoreCache(uint32_t color, bool rotated)
+    {
+        m_color = color;
+        m_rotated = rotated ? 1 : 0;
+        ClearDirty();
+    }
 
 private:
     struct AnimationSlot

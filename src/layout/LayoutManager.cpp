@@ -437,7 +437,7 @@ void CLayoutManager::PurgeClosedLayouts()
     }
 }
 
-void CLayoutManager::DrawLayouts(CMenu2DLayer* layer)
+void CLayoutManager::DrawLayouts(CDrawContext2D* layer)
 {
     const uint32_t count = m_open.Count();
     if (count == 0)

@@ -8,7 +8,7 @@
 class CHeap;
 class CLayout;
 class CLayoutDialog;
-class CMenu2DLayer;
+class CDrawContext2D;
 class CTextureResource;
 
 // The registry of layout sets and open layouts, all addressed by name: sets
@@ -106,7 +106,7 @@ public:
 
     // Visits the open layouts by layer 0, 1, 2, each in list order; visit
     // receives every dialog drawn. The dialogs draw with layer.
-    void DrawLayouts(CMenu2DLayer* layer);
+    void DrawLayouts(CDrawContext2D* layer);
 
     LayoutMatrix* AcquireMatrix();
     void ReleaseMatrix(LayoutMatrix* unit);

@@ -1,6 +1,9 @@
 #include "layout/LayoutShape.h"
 
+#include "foundation/memory/HeapAlloc.h"
 #include "layout/Layout.h"
+#include "layout/LayoutDialogShapes.h"
+#include "layout/LayoutPrimitiveShapes.h"
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutManager.h"
 
@@ -12,9 +15,31 @@ namespace {
 using ShapeCreator = CLayoutShape* (*)(CHeap* heap, CLayout* set, const uint8_t* params, CLayoutItem* item,
                                        CLayoutManager* owner);
 
-// The kinds are drawn by classes of their own; until those exist every
-// creator answers null, so items keep going without a shape.
+// Text kinds come with the text shapes; until then they make none.
 CLayoutShape* NoShape(CHeap*, CLayout*, const uint8_t*, CLayoutItem*, CLayoutManager*) { return nullptr; }
+
+CLayoutShape* MakeNull(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutNullShape>(heap, owner, p) : nullptr;
+}
+
+template <bool kFilled>
+CLayoutShape* MakeMono(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutMonoShape>(heap, owner, p, kFilled) : nullptr;
+}
+
+template <bool kFilled>
+CLayoutShape* MakeGouraud(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<CLayoutGouraudShape>(heap, owner, p, kFilled) : nullptr;
+}
+
+template <typename T>
+CLayoutShape* MakeWithSet(CHeap* heap, CLayout* set, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return p != nullptr ? NewInHeap<T>(heap, owner, set, p) : nullptr;
+}
 
 struct ShapeKind
 {
@@ -23,10 +48,19 @@ struct ShapeKind
 };
 
 constexpr ShapeKind kShapeKinds[] = {
-    {"Sprite", NoShape},        {"Text", NoShape},     {"Null", NoShape},        {"MonoFrame", NoShape},
-    {"GouraudFrame", NoShape},  {"MonoRect", NoShape}, {"GouraudRect", NoShape}, {"GouraudSprite", NoShape},
-    {"FormSprite", NoShape},    {"Dialog", NoShape},   {"ScrollText", NoShape},  {"Mask", NoShape},
-    {"DialogCollect", NoShape},
+    {"Sprite", MakeWithSet<CLayoutSpriteShape>},
+    {"Text", NoShape},
+    {"Null", MakeNull},
+    {"MonoFrame", MakeMono<false>},
+    {"GouraudFrame", MakeGouraud<false>},
+    {"MonoRect", MakeMono<true>},
+    {"GouraudRect", MakeGouraud<true>},
+    {"GouraudSprite", MakeWithSet<CLayoutGouraudSpriteShape>},
+    {"FormSprite", CLayoutDialogShape::Create},
+    {"Dialog", CLayoutDialogShape::Create},
+    {"ScrollText", NoShape},
+    {"Mask", MakeWithSet<CLayoutMaskShape>},
+    {"DialogCollect", CLayoutDialogCollectShape::Create},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ class CLayout;
 class CLayoutDialog;
 class CLayoutItem;
 class CLayoutManager;
-class CMenu2DLayer;
+class CDrawContext2D;
 
 // What every visible piece of a layout draws with: made from an item's
 // "SHAP" record, owned by that item, drawn by it through the 2D layer. The
@@ -20,7 +20,7 @@ public:
     CLayoutShape(const CLayoutShape&) = delete;
     CLayoutShape& operator=(const CLayoutShape&) = delete;
 
-    virtual void Draw(CLayoutItem* item, CMenu2DLayer* layer) = 0;
+    virtual void Draw(CLayoutItem* item, CDrawContext2D* layer) = 0;
     virtual void SetRect(const float (&/*rect*/)[4]) {}
     virtual void SetColor(const uint32_t* /*color*/) {}
     virtual void SetCornerColor(const uint32_t* /*color*/, int32_t /*corner*/) {}

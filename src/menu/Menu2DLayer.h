@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/Texture.h"
-#include "menu/DrawContext2D.h"
+#include "graphics/DrawContext2D.h"
 #include "menu/MenuTextWriter.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu/TextWriterBase.h"
+#include "graphics/TextWriterBase.h"
 
 #include <cstdint>
 

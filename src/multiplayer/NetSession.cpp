@@ -24,3 +24,9 @@ void NetSessionDestroy()
 }
 
 bool NetIsAdhocMode() { return g_netSession != nullptr && g_netSession->IsAdhocMode(); }
+
+bool IsMultiplayerPlayStarted() { return g_netSession != nullptr && g_netSession->IsPlayStarted(); }
+
+bool IsAdhocLeaveRequested() { return g_netSession != nullptr && g_netSession->IsLeaveRequested(); }
+
+bool IsAdhocLobbyRequested() { return g_netSession != nullptr && g_netSession->IsLobbyRequested(); }

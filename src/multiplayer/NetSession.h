@@ -9,12 +9,21 @@ public:
     void Update(float dt);
     void PostUpdate(float dt);
 
-    // Test hook standing in for an ad-hoc connection.
+    // Test hooks standing in for an ad-hoc connection and its requests.
     void SetAdhocMode(bool adhoc) { m_adhoc = adhoc; }
     bool IsAdhocMode() const { return m_adhoc; }
+    void SetPlayStarted(bool started) { m_playStarted = started; }
+    void SetLeaveRequested(bool requested) { m_leaveRequested = requested; }
+    void SetLobbyRequested(bool requested) { m_lobbyRequested = requested; }
+    bool IsPlayStarted() const { return m_playStarted; }
+    bool IsLeaveRequested() const { return m_leaveRequested; }
+    bool IsLobbyRequested() const { return m_lobbyRequested; }
 
 private:
     bool m_adhoc = false;
+    bool m_playStarted = false;
+    bool m_leaveRequested = false;
+    bool m_lobbyRequested = false;
 };
 
 // Makes the singleton on the network heap (g_netSession; null when the heap
@@ -23,5 +32,11 @@ void NetSessionCreate();
 void NetSessionDestroy();
 // True while the session plays ad hoc; false without a session.
 bool NetIsAdhocMode();
+
+// Shared play has started (the host started it, or a guest saw the start);
+// the leave-session and lobby requests. False without a session.
+bool IsMultiplayerPlayStarted();
+bool IsAdhocLeaveRequested();
+bool IsAdhocLobbyRequested();
 
 extern CNetSession* g_netSession;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/ModelEntrySource.h"
+
 #include <cstdint>
 
 class CPackReader;
@@ -9,7 +11,7 @@ class CPackReader;
 // two lookups: Name(i) finds the reader's entry whose id is i (minus the
 // overlay's count), while Size(i) and Data(i) take the entry at table index
 // i; they agree for binders whose ids are 0..n-1.
-class CBinderEntrySource
+class CBinderEntrySource : public CModelEntrySource
 {
 public:
     // reader must outlive the source; overlay may be null.
@@ -19,20 +21,20 @@ public:
     }
     CBinderEntrySource(const CBinderEntrySource&) = delete;
     CBinderEntrySource& operator=(const CBinderEntrySource&) = delete;
-    virtual ~CBinderEntrySource() = default;
+    ~CBinderEntrySource() override = default;
 
     // The overlay's count plus the reader's entry count.
-    virtual int32_t Count() const;
+    int32_t Count() const override;
     // Null when there is no such entry or it has no name.
-    virtual const char* Name(int32_t i) const;
+    const char* Name(int32_t i) const override;
     // -1 / null outside the entries or without data.
     virtual int32_t Size(int32_t i) const;
     virtual const uint8_t* Data(int32_t i) const;
     // The overlay's answer when above 0, else the size of the reader's entry
     // of that name (ASCII case folded); -1 when absent.
-    virtual int32_t FindSizeByName(const char* name) const;
+    int32_t FindSizeByName(const char* name) const override;
     // The overlay's answer when not null, else the reader's.
-    virtual const uint8_t* FindDataByName(const char* name) const;
+    const uint8_t* FindDataByName(const char* name) const override;
     // The overlay's answer when not null, else the data of the first reader
     // entry whose name contains name (case-sensitive), its size written to
     // *outSize when given; null when none.

@@ -2,6 +2,8 @@
 
 #include "resource/cache/ResourceManager.h"
 
+class CObjModelResource;
+
 // The cache of object models, by object model name.
 // Name-keyed, in the game-resource heap, with the default bucket count.
 class CObjModelManager final : public CResourceManager
@@ -14,6 +16,11 @@ public:
     // Destroys it (entries still referenced are not destroyed) and clears
     // g_objModelManager; nothing when there is none.
     static void Destroy();
+
+    // Reads the object binder (no small-file cache) and builds.
+    CObjModelResource* Acquire(const char* path, const char* name, bool transient);
+    // Starts the read; complete with CObjModelResource::UpdateLoad.
+    CObjModelResource* AcquireAsync(const char* path, const char* name, bool transient);
 };
 
 extern CObjModelManager* g_objModelManager;

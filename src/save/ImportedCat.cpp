@@ -30,6 +30,8 @@ void CImportedCat::Clear()
     m_values[kValueTalkId] = 0;
     for (int32_t& stat : m_stats)
         stat = -1;
+    for (int32_t& input : m_formulaInputs)
+        input = 0;
 }
 
 void CImportedCat::SetName(const char* name)
@@ -59,5 +61,20 @@ void CImportedCat::SetTextField(int32_t n, const char* text)
     if (n < 0 || n >= kTextFieldCount)
         return;
     m_textFields[n].Assign(text);
+    m_valid = 1;
+}
+
+int32_t CImportedCat::GetFormulaInput(int32_t input) const
+{
+    if (m_valid == 0 || input < 0 || input >= kFormulaInputCount)
+        return 0;
+    return m_formulaInputs[input];
+}
+
+void CImportedCat::SetFormulaInput(int32_t input, int32_t number)
+{
+    if (input < 0 || input >= kFormulaInputCount)
+        return;
+    m_formulaInputs[input] = number;
     m_valid = 1;
 }

@@ -53,6 +53,11 @@ public:
         kValueCount
     };
 
+    // The inputs of the work-stat formulas: the cat's own stat values x, y
+    // and h from its home save, the two further values, and the partner
+    // value a partner-stat query of the alternative kind reads.
+    enum FormulaInput : int32_t { kInputX = 0, kInputY, kInputH, kInputA, kInputB, kInputPartner, kFormulaInputCount };
+
     CImportedCat();
 
     bool IsValid() const { return m_valid != 0; }
@@ -72,6 +77,8 @@ public:
     // Writes text field n into out (cut to its capacity); false and out
     // emptied for n outside 0..19 or without data.
     bool GetTextField(int32_t n, CString& out) const;
+    // 0 without data or for an input outside the list.
+    int32_t GetFormulaInput(int32_t input) const;
 
     // The import's side: Clear empties the cat; the setters fill it and mark
     // it valid. Out-of-range kinds, values and fields are ignored.
@@ -80,11 +87,13 @@ public:
     void SetValue(Value value, int32_t number);
     void SetStat(int32_t kind, int32_t number);
     void SetTextField(int32_t n, const char* text);
+    void SetFormulaInput(int32_t input, int32_t number);
 
 private:
     CString64 m_name;
     CString64 m_textFields[kTextFieldCount];
     int32_t m_values[kValueCount];
     int32_t m_stats[kStatCount];
+    int32_t m_formulaInputs[kFormulaInputCount];
     uint8_t m_valid = 0;
 };

@@ -28,7 +28,8 @@ constexpr size_t kCatStatsOffset = 40;
 constexpr size_t kCatNameOffset = 104;
 constexpr size_t kCatTextOffset = 168;
 constexpr size_t kCatTextSize = 64;
-constexpr size_t kCatEnd = kCatTextOffset + kCatTextSize * CImportedCat::kTextFieldCount;
+constexpr size_t kCatInputsOffset = kCatTextOffset + kCatTextSize * CImportedCat::kTextFieldCount;
+constexpr size_t kCatEnd = kCatInputsOffset + 4 * CImportedCat::kFormulaInputCount;
 static_assert(kCatValuesOffset + 4 * CImportedCat::kValueCount <= kCatStatsOffset);
 static_assert(kCatStatsOffset + 4 * CImportedCat::kStatCount <= kCatNameOffset);
 static_assert(kCatEnd <= CPlayerProfile::kImportedCatSaveSize);
@@ -100,6 +101,8 @@ void WriteCat(CSaveFormWriter& writer, size_t base, const CImportedCat& cat)
         cat.GetTextField(n, field);
         PutText(writer, base + kCatTextOffset + kCatTextSize * static_cast<size_t>(n), field.Data(), kCatTextSize);
     }
+    for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
+        writer.PutS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i), cat.GetFormulaInput(i));
 }
 
 void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
@@ -119,6 +122,8 @@ void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
         GetText(reader, base + kCatTextOffset + kCatTextSize * static_cast<size_t>(n), kCatTextSize, text);
         cat.SetTextField(n, text.Data());
     }
+    for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
+        cat.SetFormulaInput(i, reader.GetS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i)));
 }
 
 }  // namespace

@@ -37,7 +37,10 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "--dump-save",
                        "10:save.bin",
                        "--ge-threads",
-                       "3"},
+                       "3",
+                       "--view-model",
+                       "game:/model/obj/o000100.bnd,o000100",
+                       "--view-time=0.25"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -59,6 +62,8 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
     EXPECT_EQ(options.geThreads, 3u);
+    EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
+    EXPECT_EQ(options.viewTime, 0.25f);
     EXPECT_FALSE(options.help);
 }
 
@@ -101,6 +106,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
+        {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
+        {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

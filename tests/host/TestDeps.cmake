@@ -36,3 +36,11 @@ add_test(NAME host.DumpsAGameFileReadThroughTheLoader
                  --dump-file game:/font/jis2ucs.bin:${CMAKE_CURRENT_BINARY_DIR}/host_test_jis2ucs.bin)
 set_tests_properties(host.DumpsAGameFileReadThroughTheLoader PROPERTIES
                      PASS_REGULAR_EXPRESSION "dumped game:/font/jis2ucs.bin \\(65536 bytes\\).*lumitara: 2 frames")
+# The model viewer draws the sample object (a missing light row, model or a
+# refused image would say so on stderr).
+add_test(NAME host.ViewsTheSampleObject
+         COMMAND lumitara --headless --frames 31 --virtual-clock --memstick ${host_test_ms}
+                 --view-model game:/model/obj/o000100.bnd --view-time 0.5
+                 --screenshot-at 30:${CMAKE_CURRENT_BINARY_DIR}/host_test_view_model.png)
+set_tests_properties(host.ViewsTheSampleObject PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 31 frames"
+                     FAIL_REGULAR_EXPRESSION "view-model:|flver:")

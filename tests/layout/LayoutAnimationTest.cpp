@@ -226,6 +226,12 @@ TEST(LayoutColorTest, ProductAndBlend)
     EXPECT_EQ(MultiplyColor(0xFF808080u, 0x80FFFFFFu), 0x80808080u);
     EXPECT_EQ(LerpColor(0xFF0000FFu, 0x00FF0000u, 0.5f), 0x7F7F007Fu);
     EXPECT_EQ(LerpColor(0xFFFFFFFFu, 0xFFFFFFFFu, 2.0f), 0xFFFFFFFFu);  // clamped
+    // Weights a file's curve can give, far past int's range once multiplied,
+    // or not numbers at all: each share is clamped before it becomes an int.
+    EXPECT_EQ(LerpColor(0x00000000u, 0xFFFFFFFFu, 2e7f), 0xFFFFFFFFu);
+    EXPECT_EQ(LerpColor(0xFFFFFFFFu, 0x00000000u, -2e7f), 0xFFFFFFFFu);
+    EXPECT_EQ(LerpColor(0xFF00FF00u, 0x00FF00FFu, std::numeric_limits<float>::infinity()), 0x00FF00FFu);
+    EXPECT_EQ(LerpColor(0xFFFFFFFFu, 0xFFFFFFFFu, std::numeric_limits<float>::quiet_NaN()), 0u);
     // Far extrapolation stays in range instead of overflowing the integers.
     EXPECT_EQ(LerpColor(0xFF0000FFu, 0x00FF0000u, -1e9f), 0xFF0000FFu);
     EXPECT_EQ(LerpColor(0xFF0000FFu, 0x00FF0000u, 1e30f), 0x00FF0000u);

@@ -196,7 +196,7 @@ TEST_F(LayoutItemTest, ShapeColoursAndKinds)
     {
     public:
         using CLayoutShape::CLayoutShape;
-        void Draw(CLayoutItem*, CMenu2DLayer*) override {}
+        void Draw(CLayoutItem*, CDrawContext2D*) override {}
     };
     CPlainShape shape(manager);
     const uint32_t literal = 0x11223344u;

@@ -97,7 +97,12 @@ public:
         }
         return true;
     }
-    CLayout* NewLayout(CHeap* heap) override { return NewInHeap<CTestLayout>(heap, heap, this); }
+    CLayout* NewLayout(CHeap* heap) override
+    {
+        if (makeSet != nullptr)
+            return makeSet(heap, this);
+        return plainSets ? NewInHeap<CLayout>(heap, heap, this) : NewInHeap<CTestLayout>(heap, heap, this);
+    }
     void ReleaseSetTexture(CTextureResource* texture, LayoutTextureRelease) override
     {
         releasedSetTextures.push_back(texture);
@@ -106,6 +111,9 @@ public:
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<CTextureResource*> releasedSetTextures;
     int32_t loads = 0;
+    // Sets with the engine's own dialogs and controls.
+    bool plainSets = false;
+    CLayout* (*makeSet)(CHeap* heap, CLayoutManager* owner) = nullptr;
 };
 
 inline CTestControl* TestItem(CLayoutDialog* dialog, const char* name)
@@ -123,7 +131,7 @@ class CTestDialog : public CLayoutDialog
 {
 public:
     using CLayoutDialog::CLayoutDialog;
-    void Draw(CMenu2DLayer*) override { drawLog->push_back(GetName()); }
+    void Draw(CDrawContext2D*) override { drawLog->push_back(GetName()); }
     void OnOpen() override { ++opens; }
     void Update(float dt) override
     {
@@ -176,7 +184,11 @@ class CTestDialogManager : public CTestManager
 {
 public:
     using CTestManager::CTestManager;
-    CLayout* NewLayout(CHeap* heap) override { return NewInHeap<CTestDialogLayout>(heap, heap, this); }
+    CLayout* NewLayout(CHeap* heap) override
+    {
+        return plainSets || makeSet != nullptr ? CTestManager::NewLayout(heap)
+                                               : NewInHeap<CTestDialogLayout>(heap, heap, this);
+    }
 };
 
 }  // namespace layouttest

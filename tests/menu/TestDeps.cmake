@@ -1,3 +1,4 @@
 set(Menu2DLayerTest_DEPS platform_display tool_image)
 set(Menu2DLayerPixelTest_DEPS foundation_memory platform_display platform_kernel tool_image tool_binder tool_font)
 set(MenuTextWriterTest_DEPS platform_display tool_image tool_binder tool_font)
+set(MenuCursorsTest_DEPS sound)

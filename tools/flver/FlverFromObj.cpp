@@ -32,6 +32,7 @@ struct GroupOptions
     uint8_t primitive = 0;
     bool indexed = true;
     uint8_t cull = 1;
+    float alpha = 1.0f;
 };
 
 struct Sidecar
@@ -157,6 +158,8 @@ bool ReadSidecar(const std::string& path, FlverModelDesc* model, Sidecar* side, 
                     g.primitive = uint8_t(parsed);
                 } else if (key == "indexed" && (value == "0" || value == "1")) {
                     g.indexed = value == "1";
+                } else if (key == "alpha" && !value.empty()) {
+                    g.alpha = std::clamp(std::stof(value), 0.0f, 1.0f);
                 } else if (key == "cull" && ParseEncoding(value, &parsed, {"0", "1", "2"})) {
                     g.cull = uint8_t(parsed);
                 } else {
@@ -295,6 +298,7 @@ bool BuildFlverFromObj(const std::string& objPath, const std::string& sidecarPat
                         }
                         v.colour = colour;
                     }
+                    v.colour = (v.colour & 0x00FFFFFFu) | uint32_t(std::lround(options.alpha * 255)) << 24;
                     if (mesh.kind == 1) {
                         float t = (v.position[size_t(options.axis)] - options.low) / (options.high - options.low);
                         t = std::clamp(t, 0.0f, 1.0f);

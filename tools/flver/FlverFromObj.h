@@ -17,7 +17,7 @@
 //                                       rising from 0 at LOW to 1 at HIGH on
 //                                       AXIS (x, y or z)
 //       primitive=list|strip|fan (strips and fans: one a face), indexed=0|1,
-//       cull=0|1|2
+//       cull=0|1|2, alpha=A (the vertex colours' alpha, 0..1)
 //   chunked 0|1                         draw every mesh from its chunks (one
 //                                       a face for strips and fans)
 //   dummy REFERENCE BONE x y z fx fy fz ux uy uz

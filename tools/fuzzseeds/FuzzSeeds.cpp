@@ -401,3 +401,25 @@ std::vector<NamedSeed> GeSeeds(const Args&)
 }
 
 }  // namespace fuzzseeds
+
+namespace fuzzseeds {
+
+std::vector<NamedSeed> MessageTagSeeds(const Args&)
+{
+    auto seed = [](const char* name, const std::string& text) {
+        return NamedSeed{name, Seed(text.begin(), text.end())};
+    };
+    const std::string day = "{\x93\xfa\x90\x94}";
+    const std::string mine = "{\x8d\xcc\x8c\x40\x8f\xea\x88\xda\x93\xae\x90\xe6\x96\xbc@3}";
+    const std::string reward = "{\x91\xba\x83\x4e\x83\x47\x95\xf1\x8f\x56}";
+    const std::string item = "{\x83\x41\x83\x43\x83\x65\x83\x80\x96\xbc@10}";
+    return {
+        seed("plain", "\x8e\x7b\x81\x7d plain text"),
+        seed("day", "Day " + day + "!"),
+        seed("tags", "a" + mine + "b" + reward + item + "{unknown}c"),
+        seed("open", "before{" + std::string("\x93\xfa")),
+        seed("numbers", "{x@ -12}{x@}{x@99999999999999999999}"),
+    };
+}
+
+}  // namespace fuzzseeds

@@ -34,6 +34,8 @@ std::vector<NamedSeed> ParamSeeds(const Args& args);
 // compressed, plus overlapping and unsorted groups.
 std::vector<NamedSeed> FmgSeeds(const Args& args);
 std::vector<NamedSeed> ZipFmgSeeds(const Args& args);
+// Message texts holding tags: known, unknown, unclosed, numbered.
+std::vector<NamedSeed> MessageTagSeeds(const Args& args);
 // Motions of every key format and node size, plus those of the readable
 // sources given (data/disc/model/chr/*/*.ani.txt).
 std::vector<NamedSeed> AniSeeds(const Args& args);

@@ -18,6 +18,7 @@ const Kind kKinds[] = {
     {"param", fuzzseeds::ParamSeeds},
     {"fmg", fuzzseeds::FmgSeeds},
     {"zipfmg", fuzzseeds::ZipFmgSeeds},
+    {"messagetags", fuzzseeds::MessageTagSeeds},
     {"text", fuzzseeds::TextSeeds},
     {"path", fuzzseeds::PathSeeds},
     {"hostscript", fuzzseeds::HostScriptSeeds},

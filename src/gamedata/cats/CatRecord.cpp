@@ -9,7 +9,9 @@
 #include "resource/JobRow.h"
 #include "resource/ParamManager.h"
 #include "village/rules/JobSlots.h"
+#include "village/rules/StatFormulas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,6 +31,11 @@ constexpr uint32_t kRowPartnerOffset = 160;
 constexpr int32_t kBehaviourOverride = 51;
 constexpr int32_t kRecencySlotNone = -1;
 constexpr int32_t kRecencySlotExperience = 10;
+constexpr uint32_t kRowWorkStatOffset = 26;
+constexpr uint32_t kRowTieValueOffset = 50;
+constexpr int32_t kExperienceCap = 999;
+constexpr int32_t kClearedExperienceCap = 9999;
+constexpr int32_t kNewestRank = 255;
 
 bool HasRow(int32_t key, int32_t id)
 {
@@ -426,4 +433,144 @@ bool CCatRecord::IsValidSaved(const uint8_t* in)
     // Only the 15 workplaces are workplaces, whatever else JobParam holds.
     const int32_t workplace = s8(kWorkplaceOffset);
     return workplace == -1 || (Between(workplace, 0, kJobCount - 1) && HasRow(CJobRow::kTableKey, workplace));
+}
+
+void CCatRecord::AddExperience(int32_t amount, bool checkMedals)
+{
+    if (amount != 0)
+        TouchExperienceRecency();
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    const CVillageData* village = data->GetCurrentVillage();
+    const bool cleared = village != nullptr && village->GetProgress().IsStoryCleared();
+    const int64_t sum = static_cast<int64_t>(GetExperience()) + amount;
+    SetExperience(static_cast<int32_t>(std::min<int64_t>(sum, cleared ? kClearedExperienceCap : kExperienceCap)));
+    // The medal record's experience medals are checked here once medals land.
+    (void)checkMedals;
+}
+
+int32_t CCatRecord::GetLevel() const { return GetExpLevel(static_cast<int16_t>(GetExperience())); }
+
+void CCatRecord::AddJobPoints(int32_t job, int32_t delta)
+{
+    if (!InRange(job, kJobCount))
+        return;
+    if (delta != 0)
+        TouchJobRecency(job);
+    const auto points = static_cast<int16_t>(GetJobPoints(job) + delta);
+    SetJobPoints(job, std::clamp<int32_t>(points, 0, kJobPointsMax));
+}
+
+int32_t CCatRecord::JobLevelOfPoints(int32_t points) { return points <= 0 ? 0 : GetJobLevelOfPoints(points); }
+
+int32_t CCatRecord::GetJobLevel(int32_t job) const { return JobLevelOfPoints(GetJobPoints(job)); }
+
+bool CCatRecord::IsJobLevelAbove1(int32_t points) { return JobLevelOfPoints(points) > 1; }
+
+bool CCatRecord::IsJobLevelAbove1ForJob(int32_t job) const { return IsJobLevelAbove1(GetJobPoints(job)); }
+
+int32_t CCatRecord::GetJobProgressPercent(int32_t job) const
+{
+    return static_cast<int16_t>(ExpPercentToNextLevel(GetJobPoints(job)));
+}
+
+void CCatRecord::ComputeJobScores(int64_t out[kJobCount]) const
+{
+    for (int32_t job = 0; job < kJobCount; ++job)
+        out[job] = 0;
+    const int32_t id = GetId();
+    const CCharacterRow row = RowOf(id);
+    if (id < 0 || !row.IsValid())
+        return;
+    int32_t order[kJobCount];
+    for (int32_t job = 0; job < kJobCount; ++job)
+        order[job] = job;
+    std::stable_sort(order, order + kJobCount,
+                     [this](int32_t a, int32_t b) { return GetJobPoints(a) > GetJobPoints(b); });
+    const int64_t tie = static_cast<int16_t>(row.GetRow().S16(kRowTieValueOffset));
+    int64_t rank = kJobCount;
+    for (int32_t job : order) {
+        const int64_t points = static_cast<int16_t>(GetJobPoints(job));
+        if (points <= 0)
+            continue;
+        const int64_t start = static_cast<int16_t>(row.GetStat(job));
+        out[job] = points * 10000000000LL + start * 1000000 + rank * 10000 + (9999 - tie);
+        --rank;
+    }
+}
+
+int32_t CCatRecord::GetBestJob() const
+{
+    int64_t scores[kJobCount];
+    ComputeJobScores(scores);
+    int32_t best = -1;
+    int64_t bestScore = 0;
+    for (int32_t job = 0; job < kJobCount; ++job) {
+        if (scores[job] > bestScore) {
+            best = job;
+            bestScore = scores[job];
+        }
+    }
+    return best;
+}
+
+void CCatRecord::TouchRecency(int32_t index)
+{
+    CCatRoster* roster = CurrentCatRoster();
+    const uint8_t own = GetRecencyRank(index);
+    int32_t others = 0;
+    if (roster != nullptr) {
+        for (uint32_t i = 0; i < roster->GetUsedCount(); ++i) {
+            const CCatRecord* other = roster->GetByIndexConst(static_cast<int32_t>(i));
+            if (other != this && other->GetRecencyRank(index) != 0)
+                ++others;
+        }
+    }
+    if (own == 0 && others < kNewestRank) {
+        SetRecencyRank(index, static_cast<uint8_t>(kNewestRank - others));
+        return;
+    }
+    // Everyone touched more recently than this cat (all ranked ones when it
+    // is new and the block is full) moves one step older; the oldest of a full
+    // block drops out.
+    for (uint32_t i = 0; roster != nullptr && i < roster->GetUsedCount(); ++i) {
+        CCatRecord* other = roster->GetByIndex(static_cast<int32_t>(i));
+        const uint8_t value = other->GetRecencyRank(index);
+        if (other == this || value == 0)
+            continue;
+        if (own == 0)
+            other->SetRecencyRank(index, value == kNewestRank ? 0 : static_cast<uint8_t>(value + 1));
+        else if (value < own)
+            other->SetRecencyRank(index, static_cast<uint8_t>(value + 1));
+    }
+    SetRecencyRank(index, static_cast<uint8_t>(kNewestRank - std::min(others, kNewestRank - 1)));
+}
+
+void CCatRecord::TouchJobRecency(int32_t job)
+{
+    const int32_t slot = JobToCultureIndex(job);
+    if (GetJobPoints(job) == kJobPointsMax || slot < 0 || slot >= kRecencySlotExperience)
+        return;
+    TouchRecency(slot);
+}
+
+void CCatRecord::TouchExperienceRecency()
+{
+    if (GetExperience() != kClearedExperienceCap)
+        TouchRecency(kRecencySlotExperience);
+}
+
+int32_t CCatRecord::GetWorkStatValue() const
+{
+    const CCharacterRow row = RowOf(GetId());
+    if (!row.IsValid())
+        return -1;
+    const int32_t workplace = GetWorkplace();
+    if (InRange(workplace, kJobCount)) {
+        const CJobRow job(static_cast<uint32_t>(workplace));
+        if (job.IsValid())
+            return GetPartnerStatValue(false, job.GetRow(), IsMaster(), row.GetImportedLink() - 1);
+    }
+    return row.GetImportedLink() != 0 ? row.GetImportedValue26() : row.GetRow().S16(kRowWorkStatOffset);
 }

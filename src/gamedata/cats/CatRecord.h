@@ -152,6 +152,43 @@ public:
     // The workplace's JobParam title base, else the row's, + 80,000; -1.
     int32_t GetJobTitleMessageId() const;
 
+    // Experience and job points. Adding experience caps it at 999 (9,999
+    // once the current village's story is cleared) and, with checkMedals,
+    // runs the experience medal checks. Job points stay within 0..9,999.
+    // Jobs outside 0..14 are ignored.
+    void AddExperience(int32_t amount, bool checkMedals);
+    // 0..9 of the experience read as a signed 16-bit value.
+    int32_t GetLevel() const;
+    void AddJobPoints(int32_t job, int32_t delta);
+    // The job level of the cat's points in job / of a points value; 0 for 0
+    // points or less.
+    int32_t GetJobLevel(int32_t job) const;
+    static int32_t JobLevelOfPoints(int32_t points);
+    static bool IsJobLevelAbove1(int32_t points);
+    bool IsJobLevelAbove1ForJob(int32_t job) const;
+    // 0..100 from the job level's threshold to the next.
+    int32_t GetJobProgressPercent(int32_t job) const;
+    // The 15 job scores: points first, then the row's starting points, then
+    // the cat's own order of its jobs, then the row's s16 at 50 (smaller is
+    // better); 0 for jobs without points. All 0 without a row.
+    void ComputeJobScores(int64_t out[kJobCount]) const;
+    void UpdateJobScores() { ComputeJobScores(m_jobScores); }
+    // The job of the greatest score, the lowest among equals; -1 when all
+    // scores are 0.
+    int32_t GetBestJob() const;
+    // The last UpdateJobScores value; 0 outside 0..14.
+    int64_t GetJobScore(int32_t job) const { return InRange(job, kJobCount) ? m_jobScores[job] : 0; }
+    // Makes the cat the most recent of its roster at the job's recency slot
+    // (or the experience's): the ranks of one slot form a block ending at
+    // 255, the oldest holding 255. When 255 other cats are ranked already,
+    // the oldest loses its rank (0) to make room.
+    void TouchJobRecency(int32_t job);
+    void TouchExperienceRecency();
+    // The work stat: for a workplace 0..14 with a JobParam row the partner
+    // stat (not the alternative), else the Character row's s16 at 26 (the
+    // imported cat's value for an imported row); -1 without a row.
+    int32_t GetWorkStatValue() const;
+
     void Write(uint8_t* out) const;
     void Read(const uint8_t* in);
     void ReadCompact(const uint8_t* in);
@@ -287,6 +324,7 @@ public:
     // i 0..3; 255 outside.
     uint8_t GetBehaviourByte(int32_t i) const { return InRange(i, kBehaviourByteCount) ? m_behaviour[i] : 255; }
     int32_t GetPreviousWorkplace() const { return m_previousWorkplace; }
+    void SetPreviousWorkplace(int32_t v) { m_previousWorkplace = v; }
     CCatTalkMemory& GetTalkMemory() { return m_talk; }
     const CCatTalkMemory& GetTalkMemory() const { return m_talk; }
 
@@ -306,6 +344,7 @@ private:
     // The cursor as an index 0..4 (0 for a malformed stored value).
     int32_t BoundedCursor() const;
     void SetJoinData();
+    void TouchRecency(int32_t index);
     void SetImportedWork(const CCharacterRow& row);
 
     uint8_t m_block[kBlockSize] = {};

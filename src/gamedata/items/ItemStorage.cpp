@@ -11,6 +11,11 @@
 namespace {
 
 constexpr int32_t kItemParamKey = 7;
+// Storing these items marks the village flags the pig race's tests read.
+constexpr int32_t kFlaggedItemA = 4500;
+constexpr int32_t kFlaggedItemB = 4501;
+constexpr uint32_t kFlagItemA = 890;
+constexpr uint32_t kFlagItemB = 891;
 constexpr uint32_t kStartCountOffset = 120;
 constexpr uint32_t kKindOffset = 121;
 constexpr uint32_t kPoolBits[] = {kItemPoolWarehouse, kItemPoolBox, kItemPoolSpecial, kItemPoolTrade};
@@ -84,8 +89,10 @@ uint32_t PoolAdd(CFixedVector<CItemStack>& pool, const CItemId& item, uint32_t n
     if (GetGameData() != nullptr) {
         if (CPlayerProfile* profile = GameDataPlayer())
             profile->SetLastObtained(item.GetNumber(), static_cast<int32_t>(n - leftover));
-        // Items 4500 and 4501 also set village flags 890 and 891, which come
-        // with the village progress's flag bits.
+        if (item.GetNumber() == kFlaggedItemA)
+            SetVillageFlagBit(kFlagItemA, true);
+        else if (item.GetNumber() == kFlaggedItemB)
+            SetVillageFlagBit(kFlagItemB, true);
     }
     return leftover;
 }

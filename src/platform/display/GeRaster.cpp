@@ -470,8 +470,9 @@ inline uint32_t PackPixel(uint32_t format, uint32_t r, uint32_t g, uint32_t b, u
 }
 
 // One fragment at (x, y) with depth z and colour c (0..255, before texturing
-// already applied), after the scissor box.
-void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
+// already applied), after the scissor box. Inlined into the pixel loops,
+// where the state's tests fold into the loop.
+[[gnu::always_inline]] inline void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
 {
     bool wide = t.format == kGePixel8888;
     uint8_t* pixel = t.colour + (size_t(y) * uint32_t(t.stride) + uint32_t(x)) * (wide ? 4 : 2);
@@ -562,7 +563,7 @@ void Fragment(const Target& t, int32_t x, int32_t y, float z, Colour c)
         std::memcpy(depth, &zValue, 2);
 }
 
-Colour Shade(const Target& t, Colour f, float u, float v, float fog)
+[[gnu::always_inline]] inline Colour Shade(const Target& t, Colour f, float u, float v, float fog)
 {
     // Clear mode writes the vertex colour as it is.
     if (t.clearMode)
@@ -1165,12 +1166,14 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
 }
 
 // Tile-binned drawing. The interpreter decodes, transforms and clips every
-// primitive in list order and bins the screen-space result into the 16 × 16
+// primitive in list order and bins the screen-space result into the 32 × 16
 // pixel tiles it touches; a flush draws the tiles on the worker pool, each
 // tile's primitives in list order. Tiles share no pixels and every pixel
 // comes out as the single-threaded path makes it, whatever the thread count.
-constexpr int32_t kTileShift = 4;
-constexpr int32_t kTilesAcross = 1024 >> kTileShift;
+// 32 pixels across keep a tile's rows of 16-bit colour or depth in whole
+// cache lines of their own, so neighbouring tiles drawn at once share none.
+constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
+constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
 
 struct BinnedPrimitive
 {
@@ -1190,10 +1193,14 @@ struct Bins
     std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
-    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesAcross);
+    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
-    // The buffers every binned primitive draws to.
+    size_t entries = 0;          // in all the tiles' lists
+    // The buffers every binned primitive draws to, and the ends of what
+    // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
+    const uint8_t* colourEnd = nullptr;
+    const uint8_t* depthEnd = nullptr;
     std::atomic<uint64_t> pixels{0};
 };
 
@@ -1258,18 +1265,43 @@ bool SampledRows(const Texture& t, int32_t first, int32_t last, const uint8_t** 
     return true;
 }
 
+// The same buffers, whatever the scissor.
 bool SameBuffers(const Target& a, const Target& b)
 {
     return a.colour == b.colour && a.format == b.format && a.stride == b.stride && a.depth == b.depth &&
-           a.depthStride == b.depthStride && a.colourEnd == b.colourEnd && a.depthEnd == b.depthEnd;
+           a.depthStride == b.depthStride;
+}
+
+// Whether [from, to) holds pixels that binned primitives may draw.
+bool HoldsBinnedPixels(const Bins& bins, const uint8_t* from, const uint8_t* to)
+{
+    const Target* t = bins.buffers;
+    return t != nullptr &&
+           (Overlaps(from, to, t->colour, bins.colourEnd) || Overlaps(from, to, t->depth, bins.depthEnd));
+}
+
+// Whether the texels the primitive samples ([from, to) of level 0 when
+// given) hold pixels that binned primitives may draw.
+bool SamplesBinnedPixels(const Bins& bins, const Target& t, const uint8_t* from, const uint8_t* to)
+{
+    if (bins.buffers == nullptr || !t.texture.enabled || t.clearMode)
+        return false;
+    int32_t levels = t.texture.mipmapped ? t.texture.levelCount : 1;
+    for (int32_t level = 0; level < levels; ++level) {
+        const TextureLevel& l = t.texture.levels[level];
+        bool narrowed = level == 0 && from != nullptr;
+        if (HoldsBinnedPixels(bins, narrowed ? from : l.data, narrowed ? to : l.data + l.bytes))
+            return true;
+    }
+    return false;
 }
 
 void DrawTile(void* context, uint32_t index)
 {
     Bins& bins = *static_cast<Bins*>(context);
     uint32_t tile = bins.used[index];
-    int32_t tx = int32_t(tile % kTilesAcross) << kTileShift, ty = int32_t(tile / kTilesAcross) << kTileShift;
-    Box clip = {tx, ty, tx + (1 << kTileShift) - 1, ty + (1 << kTileShift) - 1};
+    int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
+    Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
     for (uint32_t i : bins.tiles[tile]) {
         const BinnedPrimitive& p = bins.primitives[i];
@@ -1298,42 +1330,16 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
     }
     if (bins.buffers == nullptr)
         bins.buffers = &kept;
+    bins.colourEnd = std::max(bins.colourEnd, static_cast<const uint8_t*>(kept.colourEnd));
+    if (UsesDepth(kept))
+        bins.depthEnd = std::max(bins.depthEnd, static_cast<const uint8_t*>(kept.depthEnd));
     return &kept;
 }
 
-void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive)
+// Draws the binned primitives and empties the tiles; the state they point
+// at stays (primitives still to come in the same call point at it too).
+void DrawBinned(Bins& bins, uint64_t* pixels)
 {
-    auto index = uint32_t(bins.primitives.size());
-    bins.primitives.push_back(primitive);
-    for (int32_t ty = box.y0 >> kTileShift; ty <= box.y1 >> kTileShift; ++ty)
-        for (int32_t tx = box.x0 >> kTileShift; tx <= box.x1 >> kTileShift; ++tx) {
-            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
-            if (tile.empty())
-                bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
-            tile.push_back(index);
-        }
-}
-
-void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                 const ScreenVertex& provoking)
-{
-    Box box;
-    if (TriangleBounds(*t, a, b, c, &box))
-        Bin(bins, box, {t, false, {a, b, c}, provoking});
-}
-
-void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b)
-{
-    Box box;
-    if (SpriteBounds(*t, a, b, &box))
-        Bin(bins, box, {t, true, {a, b, b}, b});
-}
-
-}  // namespace
-
-void FlushBins(uint64_t* pixels)
-{
-    Bins& bins = GetBins();
     if (bins.primitives.empty())
         return;
     bins.pixels.store(0, std::memory_order_relaxed);
@@ -1347,19 +1353,66 @@ void FlushBins(uint64_t* pixels)
         bins.tiles[tile].clear();
     bins.used.clear();
     bins.primitives.clear();
+    bins.entries = 0;
+}
+
+// Bins hold at most this many primitives and tile entries (a few MiB): a
+// list of many large primitives is drawn in batches.
+constexpr size_t kMaxBinnedPrimitives = 1 << 14;
+constexpr size_t kMaxBinEntries = 1 << 20;
+constexpr size_t kMaxBinnedStates = 1 << 12;
+
+void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels)
+{
+    auto index = uint32_t(bins.primitives.size());
+    bins.primitives.push_back(primitive);
+    for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
+        for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
+            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+            if (tile.empty())
+                bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
+            tile.push_back(index);
+            ++bins.entries;
+        }
+    if (bins.primitives.size() >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
+        DrawBinned(bins, pixels);
+}
+
+void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                 const ScreenVertex& provoking, uint64_t* pixels)
+{
+    Box box;
+    if (TriangleBounds(*t, a, b, c, &box))
+        Bin(bins, box, {t, false, {a, b, c}, provoking}, pixels);
+}
+
+void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
+{
+    Box box;
+    if (SpriteBounds(*t, a, b, &box))
+        Bin(bins, box, {t, true, {a, b, b}, b}, pixels);
+}
+
+}  // namespace
+
+void FlushBins(uint64_t* pixels)
+{
+    Bins& bins = GetBins();
+    DrawBinned(bins, pixels);
+    if (bins.buffers == nullptr)
+        return;
     bins.targets.clear();
     bins.palettes.clear();
     bins.paletteKept = false;
     bins.buffers = nullptr;
+    bins.colourEnd = nullptr;
+    bins.depthEnd = nullptr;
 }
 
 bool TouchesBinnedBuffers(const void* data, uint32_t size)
 {
-    const Target* t = GetBins().buffers;
-    if (t == nullptr)
-        return false;
     const auto* p = static_cast<const uint8_t*>(data);
-    return Overlaps(p, p + size, t->colour, t->colourEnd) || Overlaps(p, p + size, t->depth, t->depthEnd);
+    return HoldsBinnedPixels(GetBins(), p, p + size);
 }
 
 void SetRasterThreads(uint32_t threads, uint64_t* pixels)
@@ -1539,12 +1592,13 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex provoking = project(c);
         for (int i = 1; i + 1 < n; ++i)
             if (binned)
-                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking);
+                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
+    const uint8_t *sampledFrom = nullptr, *sampledTo = nullptr;  // of level 0; null: all of it
     if (bins.threads > 1 && !binned && target.texture.enabled && !target.clearMode) {
         // A texture in the same memory as the buffers (the frame-end pass
         // reads the render target beside the display buffer): whether the
@@ -1581,15 +1635,17 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             first = FloorInt(vMin) - 2;
             last = FloorInt(vMax) + 2;
         }
-        const uint8_t *from = nullptr, *to = nullptr;
-        if (first > last)
+        if (first > last) {
             binned = true;  // nothing is sampled
-        else if (SampledRows(target.texture, first, last, &from, &to))
-            binned = !DrawsInOnePiece(target, from, to);
+            sampledFrom = sampledTo = target.texture.levels[0].data;
+        } else if (SampledRows(target.texture, first, last, &sampledFrom, &sampledTo)) {
+            binned = !DrawsInOnePiece(target, sampledFrom, sampledTo);
+        }
     }
-    // Whatever was binned for other buffers, or before a primitive drawn in
-    // one piece, is drawn first.
-    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)))
+    // Whatever was binned for other buffers, before a primitive drawn in one
+    // piece, or where this primitive samples, is drawn first.
+    if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)) ||
+        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo) || bins.targets.size() >= kMaxBinnedStates)
         FlushBins(pixels);
     if (binned)
         state = KeepTarget(bins, e, target);
@@ -1628,7 +1684,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             if (!layout.through && (a.cw <= 0 || b.cw <= 0))
                 continue;
             if (binned)
-                BinSprite(bins, state, project(a), project(b));
+                BinSprite(bins, state, project(a), project(b), pixels);
             else
                 Sprite(*state, project(a), project(b), kWholeTarget, pixels);
         }

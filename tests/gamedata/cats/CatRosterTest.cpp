@@ -106,7 +106,7 @@ void JoinDataIsStampedOnce()
     CCatRecord& cat = CatOf(40);
     cat.SetState(kCatResident);
     EXPECT_EQ(cat.GetJoinOrder(), 4);  // the residents, itself included
-    EXPECT_EQ(cat.GetJoinDay(), 0);
+    EXPECT_EQ(cat.GetJoinDay(), 1);    // a new game is day 1
     cat.SetState(kCatOutside);
     CatOf(12).SetState(kCatResident);
     cat.SetState(kCatResident);

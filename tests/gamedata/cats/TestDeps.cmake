@@ -1,1 +1,2 @@
 set(CatRosterTest_DEPS gamedata foundation_memory tool_param)
+set(CatExperienceTest_DEPS gamedata foundation_memory tool_param)

@@ -30,6 +30,8 @@ protected:
         AddItem(items, kKey, 0, 22, 1);
         AddItem(items, kLantern, 0, 30, 1);
         AddItem(items, kStone, 0, 48, 99);
+        AddItem(items, 4500, 0, 48, 9);
+        AddItem(items, 4501, 0, 48, 9);
         m_params.Attach(kItemKey, items);
         Boot();
     }
@@ -103,6 +105,17 @@ void DecorationIsRegisteredNotStored()
     EXPECT_EQ(Count(kLantern, 15), 0u);
     EXPECT_EQ(Storage().GetTotalCount(30), 0u);
     EXPECT_TRUE(GetGameData()->GetVillage(0)->GetDecorationSet().Contains(kLantern));
+}
+
+void Items4500And4501MarkTheirVillageFlags()
+{
+    const CFlagBits& flags = GetGameData()->GetVillage(0)->GetProgress().GetFlags();
+    EXPECT_FALSE(flags.Test(890));
+    EXPECT_TRUE(ItemStorageAdd(Storage(), CItemId(4501), 1, kItemPoolBox, true));
+    EXPECT_FALSE(flags.Test(890));
+    EXPECT_TRUE(flags.Test(891));
+    EXPECT_TRUE(ItemStorageAdd(Storage(), CItemId(4500), 2, kItemPoolBox, true));
+    EXPECT_TRUE(flags.Test(890));
 }
 
 void RemovalTakesTheEarliestPoolsFirst()
@@ -235,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StorageCase{"OrdinaryItemIntoPool4OnlyPlacesNothing", OrdinaryItemIntoPool4OnlyPlacesNothing},
                       StorageCase{"SpecialItemLandsInPool4WhateverTheFlags", SpecialItemLandsInPool4WhateverTheFlags},
                       StorageCase{"DecorationIsRegisteredNotStored", DecorationIsRegisteredNotStored},
+                      StorageCase{"Items4500And4501MarkTheirVillageFlags", Items4500And4501MarkTheirVillageFlags},
                       StorageCase{"RemovalTakesTheEarliestPoolsFirst", RemovalTakesTheEarliestPoolsFirst},
                       StorageCase{"RemovalCompactsTheStacksLeft", RemovalCompactsTheStacksLeft},
                       StorageCase{"FlatIndexRunsThroughTheSelectedPools", FlatIndexRunsThroughTheSelectedPools},

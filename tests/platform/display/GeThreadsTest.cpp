@@ -243,6 +243,17 @@ protected:
         GuTexWrap(1, 1);
         Sprites(random, 6, kWidth, kHeight, 30);
         GuTexWrap(0, 0);
+        // A narrower scissor keeps the batch, but rows 40..63, drawn just
+        // before and outside it, are read here: drawn first.
+        GuDisable(kGuTexture2D);
+        ScreenTriangles(random, 20, kWidth, kHeight, 1);
+        GuEnable(kGuTexture2D);
+        GuScissor(3, 5, 93, 30);
+        GuTexImage(0, 64, 16, kStride, vram + kStride * 4 * 40);
+        GuTexWrap(1, 1);
+        Sprites(random, 8, kWidth, 30, 14);
+        GuTexWrap(0, 0);
+        GuScissor(3, 5, 93, 61);
 
         // The frame-end conversion into 5-6-5 with dither, then more on top.
         Target(kGePixel5650, kFrame16);
@@ -319,6 +330,52 @@ TEST_F(GeThreads, MixedFrameIsTheSameOnEveryThreadCount)
         EXPECT_EQ(differing, 0u) << threads << " threads, first at byte " << first;
         EXPECT_EQ(pixels, referencePixels) << threads << " threads";
     }
+}
+
+TEST_F(GeThreads, CallsOfMoreTrianglesThanTheBinsHoldDrawInBatches)
+{
+    // 21,000 triangles in one call and 4,500 calls of one triangle each:
+    // more than the bins hold at once, drawn in several batches.
+    constexpr int kTriangles = 21000;
+    auto* v = static_cast<ScreenVertex*>(GeMainArenaAlloc(kTriangles * 3 * sizeof(ScreenVertex), 16));
+    ASSERT_NE(v, nullptr);
+    Random random{7};
+    // Small triangles, crossing tile borders often.
+    for (int i = 0; i < kTriangles * 3; ++i) {
+        if (i % 3 == 0)
+            v[i] = {0, 0, random.Next(), random.Between(-4, kWidth + 4), random.Between(-4, kHeight + 4), 0};
+        else
+            v[i] = {0, 0, random.Next(), v[i - i % 3].x + random.Between(-6, 6), v[i - i % 3].y + random.Between(-6, 6),
+                    0};
+        v[i].z = random.Between(0, 60000);
+    }
+    auto frame = [&](uint32_t threads, uint64_t* pixels) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuDisable(kGuTexture2D);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 2, 3, 0, 0);
+        GuDrawArray(kGePrimTriangles, kScreenType, kTriangles * 3, nullptr, v);
+        for (int i = 0; i < 4500; ++i)
+            GuDrawArray(kGePrimTriangles, kScreenType, 3, nullptr, v + 3 * i);
+        EXPECT_FALSE(GuOverflowed());
+        GuFinish();
+        *pixels = GeGetStats().pixels;
+        const auto* vram = static_cast<const uint8_t*>(GeEdramGetAddr());
+        std::vector<uint8_t> bytes(vram, vram + kStride * kHeight * 4);
+        bytes.insert(bytes.end(), vram + kDepth, vram + kDepth + kStride * kHeight * 2);
+        return bytes;
+    };
+    uint64_t referencePixels = 0, pixels = 0;
+    std::vector<uint8_t> reference = frame(1, &referencePixels);
+    EXPECT_TRUE(frame(4, &pixels) == reference);
+    EXPECT_EQ(pixels, referencePixels);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
-class CMenuTextWriter;
+class CTextWriterBase;
 class CTextureResource;
 
 using DrawTextureRelease = void (*)(CTextureResource* texture);
 
-// The 2D drawing interface menus and layouts draw through. Rectangles are
+// The 2D drawing interface menus and layouts draw through (the menu 2D layer
+// implements it; layouts see only this). Rectangles are
 // {x0, y0, x1, y1} before the matrix, texel rectangles {left, top, right,
 // bottom}, texel quads and colour arrays clockwise from the top-left.
 class CDrawContext2D
@@ -43,6 +44,6 @@ public:
     virtual void PushClip(const float (&/*rect*/)[4]) {}
     virtual void PopClip() {}
     // The text writer, begun; null when there is none.
-    virtual CMenuTextWriter* BeginText(int32_t style, float a, float b, float c) = 0;
+    virtual CTextWriterBase* BeginText(int32_t style, float a, float b, float c) = 0;
     virtual void EndText() = 0;
 };

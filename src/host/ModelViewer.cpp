@@ -1,0 +1,140 @@
+#include "host/ModelViewer.h"
+
+#include "app/GameApp.h"
+#include "app/Sequence.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "foundation/util/Path.h"
+#include "fs/BinderFile.h"
+#include "graphics/Camera.h"
+#include "graphics/FlverModel.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/ModelDrawData.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/SceneLightSystem.h"
+#include "resource/FlverModelManager.h"
+#include "resource/FlverModelResource.h"
+#include "resource/ParamManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kResidentBinderPath = "game:/Param/ResidentParam.bnd";
+constexpr int32_t kLightSet = 7;
+constexpr int32_t kLightRow = 9996;
+constexpr int32_t kFogRow = 1;
+
+ModelViewerSettings s_settings;
+
+class CModelViewerTask final : public CSequence
+{
+public:
+    CModelViewerTask() : CSequence(127) {}
+    ~CModelViewerTask() override
+    {
+        DeleteInHeap(m_instance);
+        if (m_model != nullptr && g_flverModelManager != nullptr)
+            g_flverModelManager->Release(m_model);
+        if (g_graphicsSystem.GetCurrentCamera() == &m_camera)
+            g_graphicsSystem.SetCurrentCamera(nullptr);
+        DeleteInHeap(m_params);
+    }
+
+    void Update(float dt) override
+    {
+        if (!m_started)
+            Start();
+        if (CSceneLightSystem* lights = g_sceneLightSystem) {
+            lights->SetLightsValue(s_settings.time);
+            lights->SetColourTrackValue(0, s_settings.time);
+            lights->SetBackgroundTime(s_settings.time);
+            lights->Update(dt);
+        }
+    }
+
+    void Draw() override
+    {
+        CFlverModel* model = m_model != nullptr ? m_model->GetModel() : nullptr;
+        if (model != nullptr && m_instance != nullptr)
+            model->Submit(m_instance, 0);
+    }
+
+    bool IsFinished() override { return false; }
+
+private:
+    void Start()
+    {
+        m_started = true;
+        // The light and fog rows live in the resident parameter tables.
+        m_params = NewInHeap<CBinderFile>(kHeapGameResource, GetHeap(kHeapGameResource));
+        CParamManager* params = GetParamManager();
+        if (m_params != nullptr && m_params->Load(kResidentBinderPath) == 1 && params != nullptr) {
+            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 0, *m_params);
+            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 1, *m_params);
+        }
+        if (CSceneLightSystem* lights = g_sceneLightSystem) {
+            lights->Clear();
+            if (lights->LoadLight(kLightSet, kLightRow) == 0)
+                std::fprintf(stderr, "view-model: no light row %d\n", kLightRow);
+            lights->LoadColourTrack(0, kFogRow);
+        }
+
+        CPathString path(s_settings.binderPath.c_str());
+        CPathString key = GetFileNameNoExt(path);
+        const char* name = s_settings.modelName.empty() ? nullptr : s_settings.modelName.c_str();
+        if (g_flverModelManager != nullptr)
+            m_model = g_flverModelManager->Acquire(path.Data(), name != nullptr ? name : key.Data(), true, false);
+        CFlverModel* model = m_model != nullptr ? m_model->GetModel() : nullptr;
+        if (model == nullptr) {
+            std::fprintf(stderr, "view-model: no model in %s\n", path.Data());
+            return;
+        }
+        CModelDrawData* data = model->GetDrawData();
+        m_instance = NewInHeap<CModelInstance>(kHeapGameResource, data->GetBoneCount());
+        if (m_instance != nullptr) {
+            m_instance->SetLightSet(kLightSet);
+            m_instance->SetFogIndex(0);
+        }
+        Frame(*data);
+        g_graphicsSystem.SetCurrentCamera(&m_camera);
+    }
+
+    // Looks at the box's centre down −z from far enough that the box fits
+    // the field of view.
+    void Frame(const CModelDrawData& data)
+    {
+        Vector4 low, high;
+        data.GetBox(&low, &high);
+        float centre[3] = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+        float dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
+        float radius = std::max(0.5f * std::sqrt(dx * dx + dy * dy + dz * dz), 0.01f);
+        float distance = radius / std::tan(0.5f * m_camera.fieldOfView * 3.1415927f / 180.0f) * 1.2f;
+        m_camera.view = Matrix44{};
+        m_camera.view(3, 0) = -centre[0];
+        m_camera.view(3, 1) = -centre[1];
+        m_camera.view(3, 2) = -centre[2] - distance;
+        m_camera.cameraToWorld = RigidInverse(m_camera.view);
+        m_camera.nearZ = std::max(distance - 2 * radius, distance * 0.05f);
+        m_camera.farZ = distance + 4 * radius;
+        m_camera.UpdateProjection();
+    }
+
+    bool m_started = false;
+    CBinderFile* m_params = nullptr;
+    CFlverModelResource* m_model = nullptr;
+    CModelInstance* m_instance = nullptr;
+    CCamera m_camera;
+};
+
+CSequence* MakeViewer() { return NewInHeap<CModelViewerTask>(kHeapGameResource); }
+
+}  // namespace
+
+void InstallModelViewer(const ModelViewerSettings& settings)
+{
+    s_settings = settings;
+    SetFirstTaskFactory(&MakeViewer);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The host-only model viewer (--view-model): after start-up, in place of the
+// boot sequence, it draws one model of a binder through the FLVER model
+// cache and the render buckets, framed by a camera over the model's box,
+// lit by light set 7 (light row 9996) and fogged by fog track 0 (fog row 1)
+// at the given time of day.
+struct ModelViewerSettings
+{
+    std::string binderPath;  // a game path, e.g. "game:/model/obj/o000100.bnd"
+    std::string modelName;   // empty: the binder's first ".flver" entry
+    float time = 0.5f;
+};
+
+// Makes the viewer the game's first task.
+void InstallModelViewer(const ModelViewerSettings& settings);

@@ -1,0 +1,16 @@
+#include "village/VillageServices.h"
+
+#include "fs/SystemTimeMs.h"
+
+namespace {
+
+CVillageServices g_base;
+CVillageServices* g_installed = nullptr;
+
+}  // namespace
+
+uint32_t CVillageServices::GetSystemTimeMs() const { return static_cast<uint32_t>(::GetSystemTimeMs()); }
+
+CVillageServices& GetVillageServices() { return g_installed != nullptr ? *g_installed : g_base; }
+
+void SetVillageServices(CVillageServices* services) { g_installed = services; }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+// What the village rules ask of the layers above them: the pad, the field
+// interaction and talk, the scene holder, the quest stage, the pig race, the
+// village event player, the notice queue, the local player character, the
+// facility states and the game flow's day flags. Those layers install one
+// implementation at start-up (tests install fakes); this base answers as a
+// game without them: no input, no field layer, nothing exists, nothing busy.
+class CVillageServices
+{
+public:
+    static constexpr int32_t kFieldLayer = 1;
+    static constexpr int32_t kWindowLayer = 2;
+    static constexpr int32_t kMessageLayer = 3;
+    static constexpr int32_t kInvalidNotice = -1;
+
+    virtual ~CVillageServices() = default;
+
+    // System time in milliseconds, taken as 32 bits.
+    virtual uint32_t GetSystemTimeMs() const;
+
+    // Buttons held / newly pressed and the stick of input layer 1..3; 0 when
+    // the layer is not enabled.
+    virtual uint32_t GetPadHeld(int32_t) const { return 0; }
+    virtual uint32_t GetPadPressed(int32_t) const { return 0; }
+    virtual int32_t GetPadAnalogX(int32_t) const { return 0; }
+    virtual int32_t GetPadAnalogY(int32_t) const { return 0; }
+    virtual bool IsFieldLayerEnabled() const { return false; }
+
+    // Field interaction: its start-of-day pending word (0 without one) and
+    // its list of cats with a new workplace.
+    virtual uint32_t GetStartOfDayPending() const { return 0; }
+    virtual void NoticeJobChange(int32_t) const {}
+    // Talk manager: whether it exists and whether a talk is busy.
+    virtual bool HasTalkManager() const { return false; }
+    virtual bool IsTalkBusy() const { return false; }
+    // Interaction controller: whether it exists and its activity count.
+    virtual bool HasInteractionController() const { return false; }
+    virtual int32_t GetActivityCount() const { return 0; }
+
+    // Scene holder with a scene context (a scripted scene plays).
+    virtual bool HasSceneContext() const { return false; }
+    // The quest stage's pause test: false while a stage and its quest record
+    // exist and the record, the stage state or its camera keep the pause
+    // closed; true otherwise.
+    virtual bool StageAllowsPause() const { return true; }
+    // Pig race: whether one exists and its pause test.
+    virtual bool HasPigRace() const { return false; }
+    virtual bool PigRaceCanPause() const { return false; }
+
+    // Notice queue: posts a message box and returns its handle
+    // (kInvalidNotice when the queue is full); valid test; release.
+    virtual int32_t PostNotice(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return kInvalidNotice; }
+    virtual bool IsNoticeValid(int32_t) const { return false; }
+    virtual void ReleaseNotice(int32_t) {}
+
+    // Village event player: whether it exists, its time-slot word, and the
+    // trigger and origin (1, 0, -1) of event number of group in its list 0
+    // (false when it has no such event).
+    virtual bool HasVillageEventPlayer() const { return false; }
+    virtual void SetEventTimeSlot(int32_t) {}
+    virtual bool TriggerVillageEvent(int32_t, int32_t) { return false; }
+
+    // Sets bits in the local player character's status flags (when found).
+    virtual void SetLocalPlayerStatusFlags(uint16_t) {}
+
+    // The facility states' day-end production; false when they do not exist.
+    virtual bool ApplyDayEndProduction() { return false; }
+
+    // The game flow's flag that the current day runs in network play.
+    virtual bool IsNetworkPlayDay() const { return false; }
+};
+
+// The installed services; the base's answers when none is installed.
+CVillageServices& GetVillageServices();
+// Installs services (null: back to the base). The object must outlive its use.
+void SetVillageServices(CVillageServices* services);

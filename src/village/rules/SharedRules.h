@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Small rule functions that many subsystems share: map ids, the player model
+// variant, and enumerations between the game's numberings.
+
+// 0 -> 100, 1 -> 110, 2 and 3 -> 130, anything else 110.
+int32_t VillageMapIdForType(int32_t type);
+// The event-script number of a map (0 for maps without one); +100 on a day
+// played in network play.
+int32_t MapEventScriptNumber(int32_t mapId, bool networkDay);
+
+// The player model variant: 0 for the first character set, 1 for the second.
+void SetPlayerModelVariant(bool second);
+int32_t GetPlayerModelVariant();
+// id + variant as a signed 16-bit value.
+int32_t AddPlayerModelVariant(int32_t id);
+// id + variant when id itself is 0, else id unchanged. (Only the value 0
+// takes the variant, so 0x10000 keeps its value.)
+int32_t ResolvePlayerCharacterId(int32_t id);
+// "c0001" for variant 1, else "c0000".
+const char* GetPlayerModelName();
+// "c0001" for "c0000" while the variant is 1, else name.
+const char* MapPlayerModelName(const char* name);
+
+// 5800 when set, else 5810.
+int32_t ChooseAltModelId(bool flag);
+bool IsVoiceTypeGroupA(int32_t type);
+int32_t CollectPointTypeGroup(int32_t kind);
+int32_t LookupIndex6(int32_t i);
+int32_t MapKindToSlot(int32_t kind);
+int32_t TitleKindToIndex(int32_t kind);
+int32_t JobToTalkIndex(int32_t job);
+int32_t QuestMarkId(int32_t i);
+// Colour i (ABGR) of the 17 mark colours; colour 0 outside 0..16.
+uint32_t GetMarkColor(int32_t i);

@@ -1,0 +1,14 @@
+#include "world/WorldServices.h"
+
+namespace {
+
+WorldServices g_services;
+
+}  // namespace
+
+void SetWorldServices(const WorldServices& services) { g_services = services; }
+const WorldServices& GetWorldServices() { return g_services; }
+
+uint32_t WorldHoldMask() { return g_services.holdMask != nullptr ? g_services.holdMask() : 0; }
+bool WorldIsPhase1() { return g_services.isPhase1 != nullptr && g_services.isPhase1(); }
+float WorldDuskFraction() { return g_services.duskFraction != nullptr ? g_services.duskFraction() : 0.0f; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// What the world asks of the game above it (the village rules, the pig race),
+// installed by the game at start-up. Without an installation: no hold, not
+// phase 1, dusk fraction 0, no local racer.
+struct WorldServices
+{
+    // Non-zero while the game is held: cameras do not move.
+    uint32_t (*holdMask)() = nullptr;
+    bool (*isPhase1)() = nullptr;
+    float (*duskFraction)() = nullptr;
+    // The local racer's position; false when there is none.
+    bool (*localRacerPosition)(float* xyz) = nullptr;
+};
+
+void SetWorldServices(const WorldServices& services);
+const WorldServices& GetWorldServices();
+
+uint32_t WorldHoldMask();
+bool WorldIsPhase1();
+float WorldDuskFraction();

@@ -1,0 +1,1 @@
+set(FieldInteractionTest_DEPS foundation_memory tool_param)

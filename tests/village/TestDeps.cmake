@@ -1,0 +1,3 @@
+set(WorkAssignerTest_DEPS foundation_memory tool_param)
+set(VillageClockTest_DEPS foundation_memory tool_param)
+set(SampleDiscWorkTest_DEPS foundation_memory tool_param)

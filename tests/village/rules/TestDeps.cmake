@@ -1,0 +1,1 @@
+set(StatFormulasTest_DEPS foundation_memory resource tool_param)
