@@ -13,7 +13,6 @@
 namespace {
 
 CSfxManager* s_sfxManager = nullptr;
-CHeap* s_sfxHeap = nullptr;
 CBufferHeap* s_subHeap = nullptr;
 void* s_subHeapBlock = nullptr;
 
@@ -213,7 +212,6 @@ bool CreateSfxManager()
     if (s_sfxManager == nullptr)
         return false;
     s_sfxManager->Setup();
-    s_sfxHeap = ::GetHeap(kHeapGameResource);
     return true;
 }
 
@@ -231,9 +229,9 @@ CSfxManager* GetSfxManager() { return s_sfxManager; }
 
 CHeap* GetSfxHeap()
 {
-    if (s_sfxHeap == nullptr)
-        s_sfxHeap = ::GetHeap(kHeapGameResource);
-    return s_sfxHeap;
+    // The game-resource heap is looked up each time rather than kept: a
+    // kept pointer would outlive a rebuilt heap table.
+    return s_subHeap != nullptr ? static_cast<CHeap*>(s_subHeap) : ::GetHeap(kHeapGameResource);
 }
 
 void CreateSfxSubHeap()
@@ -250,7 +248,6 @@ void CreateSfxSubHeap()
     }
     s_subHeap = heap;
     s_subHeapBlock = block;
-    s_sfxHeap = heap;
 }
 
 void DestroySfxSubHeap()
@@ -270,7 +267,6 @@ void DestroySfxSubHeap()
     FreeToOwnerHeap(s_subHeapBlock);
     s_subHeap = nullptr;
     s_subHeapBlock = nullptr;
-    s_sfxHeap = ::GetHeap(kHeapGameResource);
 }
 
 void CopySfxColor(uint32_t* destination, const uint32_t* source)

@@ -235,12 +235,17 @@ void CSfxPlayer::Remove(SfxHandle handle)
 void CSfxPlayer::KillAll()
 {
     // The head node goes whatever its handle resolves to, so a node whose
-    // instance is gone cannot stall the loop.
+    // instance is gone cannot stall the loop. Each live instance has one
+    // node, so its removal needs no scan of the rest; a stray second node
+    // resolves to nothing once the slot is freed and goes in its turn.
     while (m_head != kNone) {
         SfxHandle handle = m_nodes[m_head].handle;
-        Remove(handle);
-        if (m_head != kNone && m_nodes[m_head].handle == handle)
-            Unlink(m_head);
+        Unlink(m_head);
+        if (CSfxInstance* instance = Find(handle)) {
+            instance->DestroyTree();
+            DeleteInstance(instance);
+            FreeSlot(SfxHandleIndex(handle));
+        }
     }
 }
 
