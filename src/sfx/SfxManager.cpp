@@ -39,6 +39,7 @@ void CSfxManager::Setup()
     if (CreateSfxResourceSets())
         GetSfxResourceSets()->LoadSystemSet();
     m_binder = NewInHeap<CSfxParamBinder>(kHeapGameResource);
+    CSfxParamManager::Create();
     if (m_binder != nullptr) {
         m_binder->Reset();
         m_binder->Load(kParamBinderPath);
@@ -65,6 +66,7 @@ void CSfxManager::Teardown()
         DeleteInHeap(m_binder);
         m_binder = nullptr;
     }
+    CSfxParamManager::Destroy();
     if (GetSfxResourceSets() != nullptr) {
         GetSfxResourceSets()->ReleaseSystemSet();
         DestroySfxResourceSets();

@@ -44,6 +44,10 @@ TEST_F(SfxSampleDiscTest, SystemSetsAndParametersLoadAndTheVillageSetComesAndGoe
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->GetBinder()->FindEffect(54));
     EXPECT_TRUE(manager->GetBinder()->FindEffect(4440));
+    EXPECT_FALSE(manager->GetBinder()->FindEffect(55));
+    ASSERT_NE(g_sfxParamManager, nullptr);
+    ASSERT_NE(g_sfxParamManager->Find(54), nullptr);
+    EXPECT_EQ(g_sfxParamManager->Find(54)->GetRefCount(), 1);
     EXPECT_NE(FindSfxModel(1), nullptr);
     EXPECT_NE(FindSfxTexture(1), nullptr);
 
