@@ -2,6 +2,7 @@
 // of 1/30 s: a frame of 2,000 textured, depth-tested, lit triangles covering
 // the screen, and a full-screen sprite pass (the frame-end conversion). Each
 // runs single-threaded (threads:1, the reference) and on every core.
+#include "GeBenchThreads.h"
 #include "platform/display/GeCommands.h"
 #include "platform/display/GeExecute.h"
 #include "platform/display/GeList.h"
@@ -122,8 +123,9 @@ void BM_TexturedLitTriangles(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     GeSetThreadCount(1);
 }
-// Threads: 1 (the reference), 4, 8 and the machine's cores.
-void Threads(benchmark::internal::Benchmark* b)
+}  // namespace
+
+void GeBenchThreads(benchmark::internal::Benchmark* b)
 {
     uint32_t cores = std::max(2u, std::thread::hardware_concurrency());
     b->ArgName("threads")->Arg(1);
@@ -133,7 +135,9 @@ void Threads(benchmark::internal::Benchmark* b)
     b->Arg(cores);
 }
 
-BENCHMARK(BM_TexturedLitTriangles)->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+namespace {
+
+BENCHMARK(BM_TexturedLitTriangles)->Apply(GeBenchThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The frame-end conversion: the 8-8-8-8 render target copied, dithered, into
 // a 5-6-5 display buffer in eight 64-pixel strips.
@@ -168,7 +172,7 @@ void BM_FullScreenSpritePass(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     GeSetThreadCount(1);
 }
-BENCHMARK(BM_FullScreenSpritePass)->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullScreenSpritePass)->Apply(GeBenchThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 // The model renderer against its budgets: one CModelDrawData::Draw of a
 // 40-bone, 3,000-triangle skinned model (the recording of its commands, µs a
 // draw), and a whole frame of 20 such instances through the render buckets
-// and the software graphics engine (ms against the 33.3 ms of a frame).
+// and the software graphics engine (ms against the 33.3 ms of a frame), drawn
+// on one thread and on the engine's pool like the engine's own frames. Built
+// into ge_bench beside them, so one run reports all of them.
+#include "GeBenchThreads.h"
 #include "flver/FlverWriter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
@@ -182,6 +185,7 @@ void BM_FrameOfTwentyInstances(benchmark::State& state)
 {
     World& w = GetWorld();
     g_graphicsSystem.SetCurrentCamera(&w.camera);
+    plat::GeSetThreadCount(uint32_t(state.range(0)));
     Matrix44 places[20];
     for (int i = 0; i < 20; ++i) {
         places[i](3, 0) = -8.0f + 4.0f * float(i % 5);
@@ -194,10 +198,9 @@ void BM_FrameOfTwentyInstances(benchmark::State& state)
         g_graphicsSystem.EndFrame(0);
     }
     g_graphicsSystem.SetCurrentCamera(nullptr);
+    plat::GeSetThreadCount(1);
     state.SetLabel("ms a frame of 20 instances (budget 33.3)");
 }
-BENCHMARK(BM_FrameOfTwentyInstances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfTwentyInstances)->Apply(GeBenchThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

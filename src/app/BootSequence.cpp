@@ -7,6 +7,7 @@
 #include "fs/BinderFile.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataRowServices.h"
+#include "gamedata/GameDataTagSources.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
@@ -82,6 +83,7 @@ void CBootSequence::StepStartTitle(float)
     if (CGameData* data = CreateGameData())
         data->BootInit();
     InstallGameDataRowServices();
+    InstallGameDataTagSources();
     CreateVillageClock();
     if (g_villageClock != nullptr)
         g_villageClock->ClockBootHook();

@@ -340,3 +340,46 @@ void CModelInstance::ResizeBoneVisibility(int32_t count)
     DeleteInHeap(m_visibility);
     m_visibility = count > 0 ? NewInHeap<CBoneVisibility>(kHeapSystem, count) : nullptr;
 }
+
+COverlayInstance::COverlayInstance(int32_t boneCount) : CModelInstance(boneCount)
+{
+    flags |= 0x384d1u;
+    SetColour(0x20808080u);
+    SetModelColour(0xff000000u);
+    SetDepthOffset(80);
+    SetRenderBucket(4);
+    SetDefaultRenderBucket(4);
+}
+
+void COverlayInstance::BeginDraw()
+{
+    CModelInstance::BeginDraw();
+    CGeStateCache* cache = g_geStateCache;
+    if (cache == nullptr)
+        return;
+    cache->Disable(plat::kGuFog);
+    cache->Disable(plat::kGuLighting);
+    cache->Enable(plat::kGuBlend);
+    cache->SetBlendFunc(2, 2, 10, 0, 0xffffffffu);
+    cache->SetDepthMask(1);
+    cache->SetAmbient(GetModelColour());
+    cache->SetTextureScale(1, 1);
+    cache->SetTextureOffset(0, 0);
+}
+
+void COverlayInstance::EndDraw()
+{
+    if (g_geStateCache != nullptr)
+        g_geStateCache->SetAmbient(0xff000000u);
+    CModelInstance::EndDraw();
+}
+
+CSingleBoneOverlayInstance::CSingleBoneOverlayInstance() : COverlayInstance(1) { flags = 0x300d1u; }
+
+void CopyBoneMatrixPointers(CModelInstance& instance, Matrix44* const* pointers, int32_t n)
+{
+    Matrix44** own = instance.GetBoneMatrices();
+    int32_t count = n < instance.GetBoneCount() ? n : instance.GetBoneCount();
+    for (int32_t i = 0; pointers != nullptr && own != nullptr && i < count; ++i)
+        own[i] = pointers[i];
+}

@@ -140,6 +140,8 @@ public:
     void SetAlphaReference(uint8_t reference) { m_alphaReference = reference; }
     void SetBlendMode(uint8_t mode) { m_blendMode = mode; }
     void SetDepthOffset(int32_t offset) { m_depthOffset = offset; }
+    int32_t GetDepthOffset() const { return m_depthOffset; }
+    void SetDefaultRenderBucket(int32_t bucket) { m_defaultRenderBucket = bucket; }
 
     int32_t CreateOwnLights();
     void SetLightSet(int32_t index);
@@ -189,12 +191,35 @@ private:
     int32_t m_fogIndex = -1;
 };
 
+// A flattened, subtractive copy of a model (a shadow-like overlay): fog,
+// lighting and depth writes off, blending (reverse subtract, source alpha,
+// fixed white), the model colour as ambient light, an identity texture
+// transform; bucket 4, depth offset 80.
+class COverlayInstance : public CModelInstance
+{
+public:
+    explicit COverlayInstance(int32_t boneCount);
+    void BeginDraw() override;
+    void EndDraw() override;
+};
+
+// The overlay with one bone, as the game model wrapper keeps for its model.
+class CSingleBoneOverlayInstance final : public COverlayInstance
+{
+public:
+    CSingleBoneOverlayInstance();
+};
+
 // The mesh renderer: the begin and end of one model draw and the per-mesh
 // engine work.
 void BeginModelDraw(const CModelDrawData& data, CModelDrawParams& instance);
 void EndModelDraw(const CModelDrawData& data, CModelDrawParams& instance);
 void DrawMesh(const CModelMesh& mesh, const Matrix44* skinning, const Matrix44* world, CModelMaterial* const* materials,
               CModelDrawParams& instance);
+
+// Points the instance's first min(n, bone count) bone matrices at the
+// given matrices (the owner animates them).
+void CopyBoneMatrixPointers(CModelInstance& instance, Matrix44* const* pointers, int32_t n);
 
 // Wraps into 0..1 (non-finite values become 0).
 float WrapUnit(float value);

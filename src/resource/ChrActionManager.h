@@ -2,6 +2,30 @@
 
 #include "resource/cache/ResourceManager.h"
 
+#include <cstdint>
+
+class CFileDataResource;
+
+// One character action file: its contents in place (the file entry held)
+// or, for a transient acquisition, a copy. Offsets are resolved on access
+// by the behaviour code.
+class CChrActionResource final : public CResource
+{
+public:
+    CChrActionResource() = default;
+    ~CChrActionResource() override;
+    const uint8_t* GetData() const { return m_data; }
+    int32_t GetSize() const { return m_size; }
+
+private:
+    friend class CChrActionManager;
+    bool Build(CFileDataResource* file, bool transient);
+    const uint8_t* m_data = nullptr;
+    int32_t m_size = 0;
+    CFileDataResource* m_file = nullptr;
+    uint8_t* m_copy = nullptr;
+};
+
 // The cache of relocated character action files, by action file name.
 // Name-keyed, in the game-resource heap, with the default bucket count.
 class CChrActionManager final : public CResourceManager
@@ -14,6 +38,10 @@ public:
     // Destroys it (entries still referenced are not destroyed) and clears
     // g_chrActionManager; nothing when there is none.
     static void Destroy();
+
+    // The entry is cached only once its file was read and is a valid action
+    // file; null otherwise.
+    CChrActionResource* Acquire(const char* path, const char* name, bool transient);
 };
 
 extern CChrActionManager* g_chrActionManager;

@@ -1,6 +1,7 @@
 #include "village/VillageServices.h"
 
 #include "fs/SystemTimeMs.h"
+#include "village/rules/SharedRules.h"
 
 namespace {
 
@@ -14,3 +15,5 @@ uint32_t CVillageServices::GetSystemTimeMs() const { return static_cast<uint32_t
 CVillageServices& GetVillageServices() { return g_installed != nullptr ? *g_installed : g_base; }
 
 void SetVillageServices(CVillageServices* services) { g_installed = services; }
+
+int32_t MapEventScriptId(int32_t mapId) { return MapEventScriptNumber(mapId, GetVillageServices().IsNetworkPlayDay()); }

@@ -77,3 +77,7 @@ public:
 CVillageServices& GetVillageServices();
 // Installs services (null: back to the base). The object must outlive its use.
 void SetVillageServices(CVillageServices* services);
+
+// The event-script number of a map, +100 on a network-play day; 0 for maps
+// without one.
+int32_t MapEventScriptId(int32_t mapId);

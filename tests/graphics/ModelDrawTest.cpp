@@ -564,6 +564,10 @@ TEST_F(ModelDrawTest, InstanceBasics)
     CModelInstance instance(2);
     instance.SetBoneMatrix(2, Matrix44{});  // index equal to the count: ignored
     EXPECT_EQ(instance.GetBoneMatrices()[1], instance.GetBoneMatrixStorage() + 1);
+    Matrix44 animated[3];
+    Matrix44* pointers[3] = {&animated[0], &animated[1], &animated[2]};
+    CopyBoneMatrixPointers(instance, pointers, 3);  // two taken
+    EXPECT_EQ(instance.GetBoneMatrices()[1], &animated[1]);
     instance.SetColour(0x20808080);
     EXPECT_EQ(instance.GetAmbientColour(), 0x20ffffffu);
     EXPECT_EQ(instance.GetDiffuseColour(), 0xff808080u);
@@ -582,6 +586,37 @@ TEST_F(ModelDrawTest, InstanceBasics)
     EXPECT_FLOAT_EQ(defaults.GetTextureScale()[1], 1.0f);
     EXPECT_FLOAT_EQ(defaults.GetTextureOffset(0)[0], 0.0f);
     EXPECT_EQ(defaults.ApplyLights(), -1);
+}
+
+TEST_F(ModelDrawTest, OverlayInstancesDrawFlatAndSubtractive)
+{
+    COverlayInstance overlay(2);
+    EXPECT_EQ(overlay.flags, 0x384d1u);
+    EXPECT_EQ(overlay.GetAmbientColour(), 0x20ffffffu);
+    EXPECT_EQ(overlay.GetDiffuseColour(), 0xff808080u);
+    EXPECT_EQ(overlay.GetRenderBucket(), 4);
+    EXPECT_EQ(overlay.GetDefaultRenderBucket(), 4);
+    EXPECT_EQ(overlay.GetDepthOffset(), 80);
+    CSingleBoneOverlayInstance single;
+    EXPECT_EQ(single.flags, 0x300d1u);
+    EXPECT_EQ(single.GetBoneCount(), 1);
+
+    CFlverModel* model = LoadModel(MakeFlverCube({}));
+    ASSERT_NE(model, nullptr);
+    overlay.SetModelColour(0x40FFFFFF);
+    std::vector<Command> commands = Record(*model->GetDrawData(), &overlay);
+    EXPECT_EQ(g_geStateCache->GetDepthMask(), 1);
+    int32_t blend[5];
+    g_geStateCache->GetBlendFunc(blend);
+    EXPECT_EQ(blend[0], 2);
+    EXPECT_EQ(blend[2], 10);
+    // The model colour lights the draw; it ends with the ambient light back
+    // at opaque black.
+    std::vector<uint32_t> ambients;
+    for (const Command& c : commands)
+        if (c.id == plat::kGeAmbientColour)
+            ambients.push_back(c.argument);
+    EXPECT_EQ(ambients, (std::vector<uint32_t>{0xFFFFFFu, 0u}));
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "resource/ChrAnimBinder.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "tae/TaeWriter.h"
+#include "event/EventPlayer.h"
+#include "resource/ChrActionManager.h"
 #include "resource/ChrModelBinder.h"
+#include "resource/EventFileManager.h"
 #include "resource/ChrModelManager.h"
 #include "resource/FaceDataManager.h"
 #include "resource/FaceDataResource.h"
@@ -87,6 +90,8 @@ protected:
         CMapModelManager::Create();
         CObjModelManager::Create();
         CWeaponModelManager::Create();
+        CChrActionManager::Create();
+        CEventFileManager::Create();
         for (CResourceManager* m : Managers())
             ASSERT_TRUE(m->AllocateBuckets());
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
@@ -97,6 +102,8 @@ protected:
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
         for (CResourceManager* m : Managers())
             m->FreeBuckets();
+        CEventFileManager::Destroy();
+        CChrActionManager::Destroy();
         CWeaponModelManager::Destroy();
         CObjModelManager::Destroy();
         CMapModelManager::Destroy();
@@ -118,7 +125,8 @@ protected:
     {
         return {g_fileDataManager,   g_textureManager,  g_textureListManager, g_layoutFileManager,
                 g_flverModelManager, g_faceDataManager, g_chrModelManager,    g_chrAnimBinderManager,
-                g_hmdModelManager,   g_mapModelManager, g_objModelManager,    g_weaponModelManager};
+                g_hmdModelManager,   g_mapModelManager, g_objModelManager,    g_weaponModelManager,
+                g_chrActionManager,  g_eventFileManager};
     }
 
     static constexpr uint32_t kRootBytes = 24u << 20;
@@ -496,6 +504,46 @@ TEST_F(ModelResourcesTest, MotionSetHolderTakesTheAniEntries)
     EXPECT_NE(holder.Get()->FindSlotMotion(0), nullptr);
     holder.Clear();
     EXPECT_EQ(holder.Get(), nullptr);
+}
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    std::vector<uint8_t> out(4 * words.size());
+    size_t i = 0;
+    for (uint32_t w : words)
+        StoreLe32(out.data() + 4 * i++, w);
+    return out;
+}
+
+TEST_F(ModelResourcesTest, ActionFilesAreCachedOnlyWhenValid)
+{
+    WriteHostFile("ChrAct2/0000100.ca2", Words({0, 104, 7}));
+    WriteHostFile("ChrAct2/0000200.ca2", Words({0, 105, 7}));
+    for (bool transient : {false, true}) {
+        CChrActionResource* action = g_chrActionManager->Acquire("host0:/ChrAct2/0000100.ca2", "0000100", transient);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(LoadLe32(action->GetData() + 8), 7u);
+        g_chrActionManager->Release(action);
+    }
+    EXPECT_EQ(g_chrActionManager->Acquire("host0:/ChrAct2/0000200.ca2", "0000200", false), nullptr);
+    EXPECT_EQ(g_chrActionManager->Find("0000200"), nullptr);
+}
+
+TEST_F(ModelResourcesTest, EventFilesOfOneNumberShareTheirKey)
+{
+    WriteHostFile("event/quest/m0001.evd", Words({0, 21, 1}));
+    WriteHostFile("event/village/m0001.evd", Words({0, 23, 2}));
+    WriteHostFile("event/village/m0002.evd", Words({0, 31, 2}));
+    CEventPlayer player(20);
+    CEventFileResource* quest = g_eventFileManager->Acquire(&player, "host0:/event/quest/m0001.evd", "m0001");
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/village/m0001.evd", "m0001"), quest);
+    EXPECT_EQ(LoadLe32(quest->GetData() + 8), 1u);
+    EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/village/m0002.evd", "m0002"), nullptr);
+    EXPECT_EQ(g_eventFileManager->Acquire(nullptr, "host0:/event/quest/m0001.evd", "m0001"), nullptr);
+    EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/none.evd", "m0003"), nullptr);
+    g_eventFileManager->Release(quest);
+    g_eventFileManager->Release(quest);
 }
 
 }  // namespace

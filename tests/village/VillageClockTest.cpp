@@ -40,6 +40,7 @@ public:
         return number == 60 || number == 61;
     }
     void SetLocalPlayerStatusFlags(uint16_t bits) override { status |= bits; }
+    bool IsNetworkPlayDay() const override { return networkDay; }
     bool ApplyDayEndProduction() override
     {
         productions += facilities ? 1 : 0;
@@ -61,6 +62,7 @@ public:
     bool noticeOpen = false;
     bool eventPlayer = true;
     bool facilities = true;
+    bool networkDay = false;
     int32_t timeSlot = -1;
     uint16_t status = 0;
     int32_t productions = 0;
@@ -292,6 +294,14 @@ TEST_F(VillageClockTest, SelectOpensAndClosesThePauseNotice)
     Tick();
     EXPECT_EQ(GetSeHoldMask(), 0u);
     EXPECT_EQ(m_services.posts.size(), 2u);
+}
+
+TEST_F(VillageClockTest, MapScriptsOfANetworkDay)
+{
+    EXPECT_EQ(MapEventScriptId(110), 1501);
+    m_services.networkDay = true;
+    EXPECT_EQ(MapEventScriptId(110), 1601);
+    EXPECT_EQ(MapEventScriptId(111), 0);
 }
 
 TEST_F(VillageClockTest, DuskAndTheEventTimer)
