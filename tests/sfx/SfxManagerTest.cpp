@@ -8,6 +8,8 @@
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int32_t kEffect = 4440;
@@ -191,6 +193,27 @@ TEST_F(SfxManagerTest, ParticlePoolBlockCountsByKind)
         m_manager->DestroyParticlePool();
         EXPECT_EQ(m_manager->GetParticleBlockCount(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using SfxParamBinderTest = SfxTestHeaps;
+
+TEST_F(SfxParamBinderTest, TakesIdsUpTo9999AtMost2000AndRefusesAMissingBinder)
+{
+    auto binder = std::make_unique<CSfxParamBinder>();
+    EXPECT_FALSE(binder->AddEffect(-1));
+    EXPECT_FALSE(binder->AddEffect(10000));
+    for (int32_t id = 0; id < CSfxParamBinder::kCapacity; ++id)
+        ASSERT_TRUE(binder->AddEffect(id * 4)) << id;
+    EXPECT_FALSE(binder->AddEffect(9999));
+    EXPECT_TRUE(binder->FindEffect(7996));
+    EXPECT_FALSE(binder->FindEffect(7997));
+    binder->Reset();
+    EXPECT_FALSE(binder->FindEffect(0));
+    EXPECT_FALSE(binder->Load("game:/sfx/none.bnd"));
 }
 
 }  // namespace
