@@ -1,0 +1,94 @@
+#include "app/GameApp.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "resource/FileDataManager.h"
+#include "resource/SfxModelSetManager.h"
+#include "resource/SfxTextureSetManager.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxParamBinder.h"
+#include "sfx/SfxResourceSets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The game booted on the sample disc up to its resident data.
+class SfxSampleDiscTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 60 && GetSfxManager() == nullptr; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+    void TearDown() override
+    {
+        if (m_started)
+            GameAppFinalize(g_gameApp);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+    bool m_started = false;
+};
+
+TEST_F(SfxSampleDiscTest, SystemSetsAndParametersLoadAndTheVillageSetComesAndGoes)
+{
+    CSfxManager* manager = GetSfxManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->GetBinder()->FindEffect(54));
+    EXPECT_TRUE(manager->GetBinder()->FindEffect(4440));
+    EXPECT_FALSE(manager->GetBinder()->FindEffect(55));
+    ASSERT_NE(g_sfxParamManager, nullptr);
+    ASSERT_NE(g_sfxParamManager->Find(54), nullptr);
+    EXPECT_EQ(g_sfxParamManager->Find(54)->GetRefCount(), 1);
+    EXPECT_NE(FindSfxModel(1), nullptr);
+    EXPECT_NE(FindSfxTexture(1), nullptr);
+
+    CSfxResourceSets* sets = GetSfxResourceSets();
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kSystemTextures), 1);
+    EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kSystemModels), 1);
+    ASSERT_NE(g_sfxModelSetManager, nullptr);
+    const int16_t modelRefs = g_sfxModelSetManager->Find(1)->GetRefCount();
+    const int16_t textureRefs = g_sfxTextureSetManager->Find(1)->GetRefCount();
+
+    sets->LoadVillageSet();
+    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kVillageTextures), 1);
+    EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kVillageModels), 1);
+    EXPECT_EQ(g_sfxModelSetManager->Find(1)->GetRefCount(), modelRefs + 1);
+    EXPECT_EQ(g_sfxTextureSetManager->Find(1)->GetRefCount(), textureRefs + 1);
+    sets->ReleaseVillageSet();
+    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kVillageTextures), -1);
+    EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kVillageModels), -1);
+    EXPECT_EQ(g_sfxModelSetManager->Find(1)->GetRefCount(), modelRefs);
+    EXPECT_EQ(g_sfxTextureSetManager->Find(1)->GetRefCount(), textureRefs);
+    // The binders themselves are not kept.
+    EXPECT_EQ(g_fileDataManager->Find("sfx_texture_vil.bnd"), nullptr);
+    EXPECT_EQ(g_fileDataManager->Find("sfx_model_vil_common.bnd"), nullptr);
+
+    // Maps with their own set only; a map's binder absent from the disc
+    // leaves its list empty.
+    EXPECT_TRUE(HasMapSfxSet(301));
+    EXPECT_FALSE(HasMapSfxSet(302));
+    sets->LoadMapSet(301);
+    EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kMapModels), -1);
+
+    sets->ReleaseSystemSet();
+    for (auto list :
+         {CSfxResourceSets::kSystemTextures, CSfxResourceSets::kVillageTextures, CSfxResourceSets::kQuestTextures})
+        EXPECT_EQ(sets->GetTextureCount(list), -1);
+    for (auto list : {CSfxResourceSets::kSystemModels, CSfxResourceSets::kVillageModels, CSfxResourceSets::kMapModels,
+                      CSfxResourceSets::kQuestModels})
+        EXPECT_EQ(sets->GetModelCount(list), -1);
+    EXPECT_EQ(g_sfxTextureSetManager, nullptr);
+    EXPECT_EQ(FindSfxModel(1), nullptr);
+}
+
+}  // namespace
