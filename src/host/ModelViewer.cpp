@@ -43,8 +43,6 @@ public:
         m_controller.Unbind();
         if (m_motions != nullptr && g_chrAnimBinderManager != nullptr)
             g_chrAnimBinderManager->Release(m_motions);
-        if (m_animationHeap)
-            DropAnimationHeap();
         DeleteInHeap(m_instance);
         if (m_model != nullptr && g_flverModelManager != nullptr)
             g_flverModelManager->Release(m_model);
@@ -127,7 +125,9 @@ private:
     // in a loop from its first frame, without blending in.
     void StartMotion()
     {
-        m_animationHeap = CreateAnimationHeap();
+        // Streamed motions inflate into the animation heap; it stays until
+        // shut-down, as the cache may still hold their data.
+        CreateAnimationHeap();
         CPathString path(s_settings.motionPath.c_str());
         CPathString key = GetFileNameNoExt(path);
         if (g_chrAnimBinderManager != nullptr)
@@ -185,7 +185,6 @@ private:
     CFlverModelResource* m_model = nullptr;
     CModelInstance* m_instance = nullptr;
     CCamera m_camera;
-    bool m_animationHeap = false;
     CChrAnimBinder* m_motions = nullptr;
     CMotionController m_controller;
     CMotionBoneMap m_boneMap;
