@@ -3,6 +3,8 @@
 #include "FuzzEnvironment.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "graphics/DrawContext2D.h"
+#include "graphics/TextWriterBase.h"
 #include "layout/Layout.h"
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutControl.h"
@@ -15,29 +17,67 @@
 
 namespace {
 
-// Items of every type as plain controls, so schedules reach them.
-class CPlainControlFactory : public CControlFactory
+// A 2D context and text writer that take every request and draw nothing,
+// so every shape's drawing runs.
+class CNullWriter : public CTextWriterBase
 {
 public:
-    using CControlFactory::CControlFactory;
-    CLayoutControl* Create(const uint8_t*, CLayout*) override { return NewInHeap<CLayoutControl>(m_heap); }
+    int32_t Begin(int32_t, float, float, float) override { return 1; }
+    int32_t End() override { return 1; }
+    void Draw(const float (&)[4], const char* text, float) override { fuzzenv::TouchString(text); }
+    void SetColor(uint32_t) override {}
+    void SetAlignment(int32_t) override {}
+    void SetBlendMode(int32_t) override {}
+    void Measure(float (&size)[2], const char*) override { size[0] = size[1] = 0; }
+    void SetLineSpacing(int32_t) override {}
+    void SetClipRect(const float (&)[4]) override {}
+    void ClearClipRect() override {}
+    void SetTextParam(int32_t) override {}
+    void SetCharSpacing(int32_t) override {}
+    void SetShadow(bool) override {}
+    void SetShadowColor(uint32_t) override {}
+    void SetShadowShape(int32_t, int32_t, int32_t) override {}
 };
 
-class CFuzzLayout : public CLayout
+class CNullContext : public CDrawContext2D
 {
 public:
-    CFuzzLayout(CHeap* heap, CLayoutManager* owner) : CLayout(heap, owner), m_factory(heap) {}
-    CControlFactory* ControlFactoryHook() override { return &m_factory; }
+    CNullContext()
+    {
+        for (int32_t i = 0; i < 16; ++i)
+            m_matrix[i] = (i % 5) == 0 ? 1.0f : 0.0f;
+    }
+    void SetColor(uint32_t color) override { m_color = color; }
+    void GetColor(uint32_t* color) const override { *color = m_color; }
+    void SetBlendMode(int32_t) override {}
+    void SetTexture(CTextureResource*) override {}
+    void DrawFrameThin(const float (&)[4], uint32_t) override {}
+    void DrawGouraudFrameThin(const float (&)[4], const uint32_t (&)[4]) override {}
+    void DrawFrame(const float (&)[4], uint32_t, float) override {}
+    void DrawGouraudFrame(const float (&)[4], const uint32_t (&)[4], float) override {}
+    void FillRect(const float (&)[4], uint32_t) override {}
+    void FillGouraudRect(const float (&)[4], const uint32_t (&)[4]) override {}
+    void DrawSprite(const float (&)[4], const int32_t (&)[4], uint32_t) override {}
+    void DrawGouraudSprite(const float (&)[4], const int32_t (&)[4], const uint32_t (&)[4]) override {}
+    void DrawSpriteQuad(const float (&)[4], const int16_t (&)[4][2], uint32_t) override {}
+    void DrawGouraudSpriteQuad(const float (&)[4], const int16_t (&)[4][2], const uint32_t (&)[4]) override {}
+    void SetMatrix(const float (&matrix)[16]) override
+    {
+        for (int32_t i = 0; i < 16; ++i)
+            m_matrix[i] = matrix[i];
+    }
+    const float* GetMatrixConst() const override { return m_matrix; }
+    float* GetMatrix() override { return m_matrix; }
+    void SetMatrixDirty(int32_t flag) override { m_flag = flag; }
+    int32_t GetMatrixDirty() const override { return m_flag; }
+    CTextWriterBase* BeginText(int32_t, float, float, float) override { return &m_writer; }
+    void EndText() override {}
 
 private:
-    CPlainControlFactory m_factory;
-};
-
-class CFuzzManager : public CLayoutManager
-{
-public:
-    using CLayoutManager::CLayoutManager;
-    CLayout* NewLayout(CHeap* heap) override { return NewInHeap<CFuzzLayout>(heap, heap, this); }
+    float m_matrix[16];
+    uint32_t m_color = 0xFFFFFFFFu;
+    int32_t m_flag = 0;
+    CNullWriter m_writer;
 };
 
 void WalkSet(CLayoutManager& manager, CLayout& set)
@@ -62,16 +102,23 @@ void WalkSet(CLayoutManager& manager, CLayout& set)
         CLayoutDialog* dialog = manager.FindLayout(name.c_str());
         if (dialog == nullptr)
             continue;
-        for (int32_t i = 0; i < dialog->GetItemCount(); ++i)
-            fuzzenv::TouchString(dialog->GetItem(i)->GetName());
+        for (int32_t i = 0; i < dialog->GetItemCount(); ++i) {
+            CLayoutControl* item = dialog->GetItem(i);
+            fuzzenv::TouchString(item->GetName());
+            item->SetText("fuzz");
+            float rect[4] = {0, 0, 16, 16};
+            item->TransformToScreen(rect);
+        }
         dialog->PlayPrimaryAnimation(0);
         dialog->PlayOpenAnimation(-1, 1);
         dialog->PlayVariantAnimation(2, 2);
         dialog->DispatchCommand(0x180, 1, 0);
+        dialog->DispatchCommand(0x180, 0x10, 0);
     }
     for (int32_t frame = 0; frame < 40; ++frame)
         manager.UpdateLayouts(frame == 20 ? 2.0f : 1.0f / 30);
-    manager.DrawLayouts(nullptr);
+    CNullContext context;
+    manager.DrawLayouts(&context);
     for (const std::string& name : names)
         manager.CloseLayout(name.c_str(), 0, true);
     manager.PurgeClosedLayouts();
@@ -88,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const std::string path = fuzzenv::WriteHostFile("menu/fuzz.drb", data, size);
         CHeap* heap = GetHeap(kHeapGameResource);
-        CFuzzManager* manager = NewInHeap<CFuzzManager>(heap, heap);
+        CLayoutManager* manager = NewInHeap<CLayoutManager>(heap, heap);
         if (manager != nullptr) {
             manager->Init(nullptr);
             if (manager->RegisterSet("Fuzz", path.c_str(), nullptr) == 1) {

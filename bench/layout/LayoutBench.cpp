@@ -185,6 +185,101 @@ void BM_Record1000PrimitivesAndRun(benchmark::State& state)
 }
 BENCHMARK(BM_Record1000PrimitivesAndRun)->Unit(benchmark::kMillisecond);
 
+// 200 items of mixed kinds (filled, outlined and four-colour rectangles,
+// sprites, texts, null shapes) with the engine's own controls, each under
+// its own looping animation: update plus drawing through the 2D layer,
+// run by the software engine.
+class CMixedManager : public CBenchManager
+{
+public:
+    using CBenchManager::CBenchManager;
+    CLayout* NewLayout(CHeap* heap) override { return CLayoutManager::NewLayout(heap); }
+};
+
+std::string MixedSource()
+{
+    static const char* const kShapes[] = {
+        "shape MonoRect rect=@ colour=#C0FF2040",
+        "shape MonoFrame rect=@ line=2 colour=#FF40FF40",
+        "shape GouraudRect rect=@ colours=#FFFF0000,#FF00FF00,#FF0000FF,#80FFFFFF",
+        "shape Sprite rect=@ uv=0,0,16,16 flags=16 colour=#FFFFFFFF",
+        "shape Text rect=@ source=text text=\"Text\" align=centre",
+        "shape Null rect=@",
+    };
+    std::string s = "dialog Mixed rect=0,0,480,272 schedules=open,-,-,-,-\n";
+    for (int i = 0; i < kItems; ++i) {
+        const int x = (i * 37) % 440, y = (i * 11) % 240;
+        std::string shape = kShapes[i % 6];
+        shape.replace(shape.find("@"), 1,
+                      std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + 32) + "," +
+                          std::to_string(y + 24));
+        s += "  item i" + std::to_string(i) + "\n    " + shape + "\n    control Static\n";
+    }
+    for (int i = 0; i < kItems; ++i)
+        s += "animation a" + std::to_string(i) +
+             " length=30 rotation-anchor=4\n"
+             "  track position\n    key frame=0 mode=1 curve=linear value=0,0\n"
+             "    key frame=30 mode=1 curve=linear value=20,10\n"
+             "  track colour\n    key frame=0 mode=1 type=0 alpha=" +
+             std::to_string(128 + i % 128) + "\n" +
+             (i % 5 == 0 ? "  track rotation\n    key frame=0 mode=1 value=0\n    key frame=30 mode=1 value=1\n" : "");
+    s += "schedule open length=30\n";
+    for (int i = 0; i < kItems; ++i)
+        s += "  target i" + std::to_string(i) + "\n    key start=0 length=30 kind=animation play=loop target=a" +
+             std::to_string(i) + "\n";
+    return s;
+}
+
+void BM_UpdateAndDraw200MixedItems(benchmark::State& state)
+{
+    CBenchHeaps heaps;
+    CHeap* heap = GetHeap(kHeapGameResource);
+    auto* manager = NewInHeap<CMixedManager>(heap, heap);
+    manager->Init(nullptr);
+    std::string error;
+    if (!drbtool::WriteFromText(MixedSource(), &manager->image, &error)) {
+        state.SkipWithError(error.c_str());
+        DeleteInHeap(manager);
+        return;
+    }
+    manager->RegisterSet("Bench", "Bench.drb", nullptr);
+    manager->OpenLayout("Mixed", "Mixed", 0);
+    CLayoutDialog* dialog = manager->FindLayout("Mixed");
+    if (dialog == nullptr || dialog->GetItemCount() != kItems) {
+        state.SkipWithError(("layout not built: " + error).c_str());
+        DeleteInHeap(manager);
+        return;
+    }
+    dialog->PlayPrimaryAnimation(0);
+    constexpr uint32_t kListBytes = 0x80000;
+    static uint32_t* list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kListBytes, 64));
+    CMenu2DLayer layer;
+    uint32_t primitives = 0;
+    for (auto _ : state) {
+        manager->UpdateLayouts(1.0f / 30);
+        plat::GuInit();
+        plat::GuStart(plat::kGeContextDirect, list, kListBytes);
+        plat::GuDrawBuffer(plat::kGePixel8888, 0, 512);
+        plat::GuDispBuffer(480, 272, 0, 512);
+        plat::GuOffset(2048 - 240, 2048 - 136);
+        plat::GuViewport(2048, 2048, 480, 272);
+        plat::GuScissor(0, 0, 480, 272);
+        plat::GuEnable(plat::kGuScissorTest);
+        ResetGeState();
+        layer.Begin();
+        manager->DrawLayouts(&layer);
+        layer.End();
+        plat::GuFinish();
+        primitives = plat::GeGetStats().primitives;
+    }
+    state.counters["primitives"] = primitives;
+    manager->CloseLayout("Mixed", 0, true);
+    manager->PurgeClosedLayouts();
+    manager->ReleaseSet("Bench", true);
+    DeleteInHeap(manager);
+}
+BENCHMARK(BM_UpdateAndDraw200MixedItems)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

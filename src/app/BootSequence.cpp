@@ -7,6 +7,7 @@
 #include "fs/BinderFile.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataRowServices.h"
+#include "gamedata/GameDataTagSources.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
@@ -14,6 +15,32 @@
 #include "sfx/SfxManager.h"
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
+#include "app/SceneKind.h"
+#include "fs/FileSync.h"
+#include "gamedata/records/SystemSettings.h"
+#include "village/Lottery.h"
+
+namespace {
+
+// The game data's records reach the file device and the scene kind through
+// these. The sound front end keeps no music or effect volume yet, so the
+// settings' volumes go nowhere until it does.
+const SystemSettingsHooks kSettingsHooks{
+    nullptr,
+    nullptr,
+    [](bool on) { return SetInstalledEnabled(on); },
+    [] { return IsInstalledInUse(); },
+};
+
+int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
+
+void InstallRecordHooks()
+{
+    SetSystemSettingsHooks(&kSettingsHooks);
+    SetLotterySceneKindHook(CurrentSceneKind);
+}
+
+}  // namespace
 
 const int32_t CBootSequence::ResidentParamKeys[kResidentParamKeyCount] = {
     2,  0,  1,  4,  3,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
@@ -79,9 +106,11 @@ void CBootSequence::StepStartTitle(float)
 {
     // The new game's roster fill assigns the workplaces.
     InstallWorkAssignmentHook();
+    InstallRecordHooks();
     if (CGameData* data = CreateGameData())
         data->BootInit();
     InstallGameDataRowServices();
+    InstallGameDataTagSources();
     CreateVillageClock();
     if (g_villageClock != nullptr)
         g_villageClock->ClockBootHook();

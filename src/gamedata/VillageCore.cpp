@@ -135,7 +135,8 @@ void CVillageCore::ClearContainers()
 void CVillageCore::Clear()
 {
     ClearContainers();
-    m_profile.Clear();
+    m_decorationSet.Clear();
+    m_profile.Clear(m_decorationRecord, m_decorationSet);
     m_roster.Clear();
     m_roster.FillForNewGame();
     PollSystemCallbacks();
@@ -156,8 +157,7 @@ void CVillageCore::Clear()
     m_setA.Clear();
     m_setC.Clear();
     m_setB.Clear();
-    m_decorationSet.Clear();
-    m_guaranteedDrop.Clear();
+    m_dropGuarantees.Clear();
     m_catGift.Clear();
     m_catGroupGrid.Clear();
     m_castRoles.Clear();
@@ -176,19 +176,18 @@ std::span<const uint8_t> CVillageCore::GetFacilityForm(int32_t type) const
     return m_facilities[type].Bytes();
 }
 
-int32_t CVillageCore::GetProfileCatId() const { return LoadLe16(m_profile.Bytes().data() + 24); }
-
 void CVillageCore::WriteSave(SaveDest destination) const
 {
     uint8_t* out = destination.data();
     std::memset(out, 0, kSaveSize);
     for (int32_t i = 0; i < kVisitedMapCount; ++i)
         StoreLe16(out + kVisitedMapsOffset + 2 * i, static_cast<uint16_t>(m_visitedMaps[i]));
-    Put(m_profile, out, kProfileOffset);
+    m_profile.WriteSave(CVillageProfile::SaveDest(out + kProfileOffset, kProfileSize));
     m_roster.Write(CCatRoster::SaveDest(out + kRosterOffset, CCatRoster::kSaveSize));
     for (int32_t type = 0; type < kFacilityTypeCount; ++type)
         Put(m_facilities[type], out, FacilityOffset(type));
-    Put(m_decorationRecord, out, kDecorationRecordOffset);
+    m_decorationRecord.WriteSave(
+        CVillageDecorationRecord::SaveDest(out + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
     Put(m_look, out, kLookOffset);
     Put(m_level12, out, kLevel12Offset);
     Put(m_trade, out, kTradeOffset);
@@ -204,7 +203,8 @@ void CVillageCore::WriteSave(SaveDest destination) const
     Put(m_level36, out, kLevel36Offset);
     Put(m_level37, out, kLevel37Offset);
     Put(m_cardSet, out, kCardSetOffset);
-    Put(m_guaranteedDrop, out, kGuaranteedDropOffset);
+    m_dropGuarantees.WriteSave(
+        CDropGuaranteeTable::SaveDest(out + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
     Put(m_catGift, out, kCatGiftOffset);
     Put(m_placedHolders, out, kPlacedHoldersOffset);
     Put(m_holders68, out, kHolders68Offset);
@@ -224,11 +224,12 @@ void CVillageCore::ReadSave(SaveSource source)
     const uint8_t* in = source.data();
     for (int32_t i = 0; i < kVisitedMapCount; ++i)
         m_visitedMaps[i] = static_cast<int16_t>(LoadLe16(in + kVisitedMapsOffset + 2 * i));
-    Take(m_profile, in, kProfileOffset);
+    m_profile.ReadSave(CVillageProfile::SaveSource(in + kProfileOffset, kProfileSize));
     m_roster.Read(CCatRoster::SaveSource(in + kRosterOffset, CCatRoster::kSaveSize));
     for (int32_t type = 0; type < kFacilityTypeCount; ++type)
         Take(m_facilities[type], in, FacilityOffset(type));
-    Take(m_decorationRecord, in, kDecorationRecordOffset);
+    m_decorationRecord.ReadSave(
+        CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
     Take(m_look, in, kLookOffset);
     Take(m_level12, in, kLevel12Offset);
     Take(m_trade, in, kTradeOffset);
@@ -244,7 +245,8 @@ void CVillageCore::ReadSave(SaveSource source)
     Take(m_level36, in, kLevel36Offset);
     Take(m_level37, in, kLevel37Offset);
     Take(m_cardSet, in, kCardSetOffset);
-    Take(m_guaranteedDrop, in, kGuaranteedDropOffset);
+    m_dropGuarantees.ReadSave(
+        CDropGuaranteeTable::SaveSource(in + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
     Take(m_catGift, in, kCatGiftOffset);
     Take(m_placedHolders, in, kPlacedHoldersOffset);
     Take(m_holders68, in, kHolders68Offset);
@@ -267,7 +269,12 @@ bool CVillageCore::IsValidSaved(SaveSource source)
         if (mapId < -1 || mapId > kVisitedMapMax)
             return false;
     }
+    if (!CVillageProfile::IsValidSaved(CVillageProfile::SaveSource(in + kProfileOffset, kProfileSize)))
+        return false;
     if (!CCatRoster::IsValidSaved(CCatRoster::SaveSource(in + kRosterOffset, CCatRoster::kSaveSize)))
+        return false;
+    if (!CVillageDecorationRecord::IsValidSaved(
+            CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize)))
         return false;
     return IsMapFormValid<kPointMapCapacity>(in + kPointMapOffset) &&
            IsMapFormValid<kRegionMapCapacity>(in + kRegionMapOffset);

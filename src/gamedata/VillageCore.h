@@ -4,6 +4,9 @@
 #include "gamedata/SortedMap.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/SpecialItemIdSet.h"
+#include "gamedata/records/DropGuaranteeTable.h"
+#include "gamedata/records/VillageDecorationRecord.h"
+#include "gamedata/records/VillageProfile.h"
 
 #include <cstdint>
 #include <span>
@@ -33,12 +36,12 @@ public:
 
     static constexpr uint32_t kVisitedMapsOffset = 0;
     static constexpr uint32_t kProfileOffset = 64;
-    static constexpr uint32_t kProfileSize = 64;
+    static constexpr uint32_t kProfileSize = CVillageProfile::kSaveSize;
     static constexpr uint32_t kRosterOffset = kProfileOffset + kProfileSize;
     static constexpr uint32_t kFacility0Offset = kRosterOffset + CCatRoster::kSaveSize;
     static constexpr uint32_t kFacility5Offset = kFacility0Offset + kFacilitySize;
     static constexpr uint32_t kDecorationRecordOffset = kFacility5Offset + kFacilitySize;
-    static constexpr uint32_t kLookOffset = kDecorationRecordOffset + 128;
+    static constexpr uint32_t kLookOffset = kDecorationRecordOffset + CVillageDecorationRecord::kSaveSize;
     static constexpr uint32_t kLevel12Offset = kLookOffset + 64;
     static constexpr uint32_t kFacilities6Offset = kLevel12Offset + 64;
     static constexpr uint32_t kTradeOffset = kFacilities6Offset + 6 * kFacilitySize;
@@ -56,7 +59,7 @@ public:
     static constexpr uint32_t kLevel37Offset = kLevel36Offset + 4;
     static constexpr uint32_t kCardSetOffset = kLevel37Offset + 64;
     static constexpr uint32_t kGuaranteedDropOffset = kCardSetOffset + 4568;
-    static constexpr uint32_t kCatGiftOffset = kGuaranteedDropOffset + 40;
+    static constexpr uint32_t kCatGiftOffset = kGuaranteedDropOffset + CDropGuaranteeTable::kSaveSize;
     static constexpr uint32_t kPlacedHoldersOffset = kCatGiftOffset + 64;
     static constexpr uint32_t kHolders68Offset = kPlacedHoldersOffset + 32 * 72;
     static constexpr uint32_t kCollectionHoldersOffset = kHolders68Offset + 32 * 8;
@@ -100,8 +103,9 @@ public:
     // The maps are merged entry by entry through their setters (a count past
     // the capacity is cut to it).
     void ReadSave(SaveSource source);
-    // Visited maps in -1..9,999; the roster's checks; map counts 0..capacity
-    // and every key slot >= 0.
+    // Visited maps in -1..9,999; the profile's, the roster's and the
+    // decoration record's checks; map counts 0..capacity and every key slot
+    // >= 0.
     static bool IsValidSaved(SaveSource source);
 
     CCatRoster& GetRoster() { return m_roster; }
@@ -110,11 +114,19 @@ public:
     CSpecialItemSetB& GetSpecialSetB() { return m_setB; }
     CSpecialItemSetC& GetSpecialSetC() { return m_setC; }
     CDecorationItemSet& GetDecorationSet() { return m_decorationSet; }
+    CVillageProfile& GetProfile() { return m_profile; }
+    const CVillageProfile& GetProfile() const { return m_profile; }
+    CVillageDecorationRecord& GetDecorationRecord() { return m_decorationRecord; }
+    const CVillageDecorationRecord& GetDecorationRecord() const { return m_decorationRecord; }
+    CDropGuaranteeTable& GetDropGuaranteeTable() { return m_dropGuarantees; }
+    const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }
+    // The profile's stage change, run on this village's decoration record.
+    void ApplyProfileStage() { m_profile.ApplyStage(m_decorationRecord, m_decorationSet); }
     // The 1,080-byte form of facility type 0..9 while facilities keep their
     // bytes; empty for other types.
     std::span<const uint8_t> GetFacilityForm(int32_t type) const;
-    // The cat id the village profile keeps at its offset 24, as u16.
-    int32_t GetProfileCatId() const;
+    // The village profile's guide id.
+    int32_t GetProfileCatId() const { return m_profile.GetGuideId(); }
 
     void SetExitEnabled(int32_t id, bool on) { m_exitMap.Insert({id, on ? uint8_t{1} : uint8_t{0}}); }
     bool IsExitEnabled(int32_t id) const { return ValueOr1(m_exitMap, id); }
@@ -192,10 +204,10 @@ private:
     uint8_t m_switchedValue = 0;
     uint8_t m_mapFlagsA[8] = {};
     uint8_t m_mapFlagsB[8] = {};
-    CSavedBytes<kProfileSize> m_profile;
+    CVillageProfile m_profile;
     CCatRoster m_roster;
     CSavedBytes<kFacilitySize> m_facilities[kFacilityTypeCount];  // by type
-    CSavedBytes<128> m_decorationRecord;
+    CVillageDecorationRecord m_decorationRecord;
     CSavedBytes<64> m_look;
     CSavedBytes<64> m_level12;
     CSavedBytes<208> m_trade;
@@ -211,7 +223,7 @@ private:
     CSavedBytes<4> m_level36;
     CSavedBytes<64> m_level37;
     CSavedBytes<4568> m_cardSet;
-    CSavedBytes<40> m_guaranteedDrop;
+    CDropGuaranteeTable m_dropGuarantees;
     CSavedBytes<64> m_catGift;
     CSavedBytes<32 * 72> m_placedHolders;
     CSavedBytes<32 * 8> m_holders68;

@@ -4,6 +4,7 @@
 #include "layout/LayoutAnimation.h"
 #include "graphics/DrawContext2D.h"
 #include "layout/LayoutControl.h"
+#include "layout/LayoutMenuDialog.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutManager.h"
 #include "layout/LayoutSchedule.h"
@@ -108,7 +109,11 @@ CLayoutDialog* CLayout::NewDialogObject(const char* templateName, int32_t templa
 {
     if (CDialogFactory* factory = DialogFactoryHook())
         return factory->Create(templateName, templateIndex);
-    return NewInHeap<CLayoutDialog>(m_heap, templateIndex);
+    CMenuDialogFactory factory(m_heap);
+    CLayoutDialog* dialog = factory.Create(templateName, templateIndex);
+    if (dialog != nullptr)
+        dialog->SetTemplateIndex(templateIndex);
+    return dialog;
 }
 
 void CLayout::DestroyDialog(CLayoutDialog* dialog) { DeleteInHeap(dialog); }

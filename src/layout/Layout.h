@@ -57,7 +57,7 @@ public:
     // A built dialog, or null (no template, no object, or Build refused; the
     // object is then destroyed).
     CLayoutDialog* CreateDialog(const char* instanceName, const char* templateName, CLayoutManager* manager);
-    // A plain dialog when no factory hook supplies one.
+    // A menu dialog when no factory hook supplies one.
     CLayoutDialog* NewDialogObject(const char* templateName, int32_t templateIndex);
     void DestroyDialog(CLayoutDialog* dialog);
     CLayoutControl* CreateControl(const uint8_t* itemRecord);

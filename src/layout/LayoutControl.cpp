@@ -10,6 +10,12 @@
 
 #include <cstring>
 
+namespace {
+
+const char* NameOr(const char* name) { return name != nullptr ? name : ""; }
+
+}  // namespace
+
 CLayoutControl::CLayoutControl() { CLayoutControl::Reset(); }
 
 CLayoutControl::~CLayoutControl() { CLayoutControl::Release(); }
@@ -24,6 +30,8 @@ void CLayoutControl::Reset()
     m_record = nullptr;
     m_parameters = nullptr;
     m_name = "";
+    m_shapeType = "";
+    m_controlType = "";
     CLayoutItem::Reset();
 }
 
@@ -35,8 +43,12 @@ bool CLayoutControl::Build(const uint8_t* itemRecord, CLayout* set, CLayoutDialo
     if (itemRecord != nullptr && set != nullptr) {
         const CDrbFile& file = set->GetFile();
         m_name = file.Name(itemRecord, drb::kDlgoName);
-        if (const uint8_t* control = file.Ref(itemRecord, drb::kDlgoControl, DrbChunk::Ctrl))
+        if (const uint8_t* shape = file.Ref(itemRecord, drb::kDlgoShape, DrbChunk::Shap))
+            m_shapeType = NameOr(file.Name(shape, drb::kShapType));
+        if (const uint8_t* control = file.Ref(itemRecord, drb::kDlgoControl, DrbChunk::Ctrl)) {
+            m_controlType = NameOr(file.Name(control, drb::kCtrlType));
             m_parameters = file.Ref(control, drb::kCtrlParams, DrbChunk::Ctpr);
+        }
         m_shape = set->CreateShape(file.Ref(itemRecord, drb::kDlgoShape, DrbChunk::Shap), this, GetManager());
     }
     m_flags |= kBuilt;
@@ -157,19 +169,6 @@ CLayoutItem::Evaluation CLayoutControl::EvaluateAnimations() const
     float rect[4];
     GetRect(rect);
     return EvaluateItemAnimations(rect);
-}
-
-void CLayoutControl::GetLocalRect(float (&rect)[4]) const
-{
-    GetRect(rect);
-    if (m_dialog != nullptr && m_dialog->GetEmbeddingItem() != nullptr) {
-        float design[4];
-        m_dialog->GetDesignRect(design);
-        rect[0] -= design[0];
-        rect[2] -= design[0];
-        rect[1] -= design[1];
-        rect[3] -= design[1];
-    }
 }
 
 void CLayoutControl::TransformToScreen(float (&rect)[4])

@@ -63,6 +63,9 @@ public:
     const uint8_t* GetParameters() const { return m_parameters; }
     // The name of the item's record, "" without one.
     const char* GetName() const { return m_name; }
+    // The type names of the record's "SHAP" and "CTRL" records, "" without a record.
+    const char* GetShapeTypeName() const { return m_shapeType; }
+    const char* GetControlTypeName() const { return m_controlType; }
     bool IsVisible() const { return (m_flags & kVisible) != 0; }
     // The previous visible bit.
     bool SetVisible(bool visible);
@@ -71,9 +74,6 @@ public:
     // Where the control is shown this frame: GetRect through the animations.
     void GetAnimatedRect(float (&rect)[4]) const;
     Evaluation EvaluateAnimations() const;
-    // The rectangle the drawing transforms: GetRect, less the design
-    // top-left corner of an embedded dialog.
-    void GetLocalRect(float (&rect)[4]) const;
 
 protected:
     static constexpr uint8_t kReset = 0x01, kVisible = 0x02, kEnabled = 0x04, kBuilt = 0x08;
@@ -86,6 +86,8 @@ protected:
     const uint8_t* m_record = nullptr;
     const uint8_t* m_parameters = nullptr;
     const char* m_name = "";
+    const char* m_shapeType = "";
+    const char* m_controlType = "";
 };
 
 // A control that moves the focus along its four links on pad input and

@@ -540,7 +540,10 @@ void CLayoutDialog::AdvanceSchedule(int32_t slot, float dt)
     }
 }
 
-CLayoutItem* CLayoutDialog::GetParentItem() const { return m_embeddingItem; }
+CLayoutItem* CLayoutDialog::GetParentItem() const
+{
+    return m_embeddingItem != nullptr ? static_cast<CLayoutItem*>(m_embeddingItem) : m_hostItem;
+}
 
 void CLayoutDialog::ComputeDesignMapping(const float (&design)[4], float (&mapping)[4], uint32_t* color) const
 {

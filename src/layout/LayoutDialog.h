@@ -87,6 +87,9 @@ public:
     CLayoutShape* GetOwnShape() const { return m_ownShape; }
     CLayoutControl* GetEmbeddingItem() const { return m_embeddingItem; }
     void SetEmbeddingItem(CLayoutControl* item) { m_embeddingItem = item; }
+    // The item a dialog is built inside of when that is no control (a
+    // dialog's own shape): counted for the nesting bound only.
+    void SetHostItem(CLayoutItem* item) { m_hostItem = item; }
     int32_t GetFitDrawing() const { return m_fitDrawing; }
     void SetFitDrawing(int32_t fit) { m_fitDrawing = fit; }
     bool GetUserFlag() const { return m_userFlag; }
@@ -176,6 +179,7 @@ private:
     const uint8_t* m_template = nullptr;
     CLayoutShape* m_ownShape = nullptr;
     CLayoutControl* m_embeddingItem = nullptr;
+    CLayoutItem* m_hostItem = nullptr;
     CSortedPairMap<16> m_focusGroups;
     CLayoutControl* m_focus = nullptr;
     uint8_t m_visible = 1;

@@ -43,6 +43,7 @@ CLayoutShape* CLayoutDialogShape::Create(CHeap* heap, CLayout* set, const uint8_
         return nullptr;
     dialog->SetTemplateIndex(static_cast<int32_t>(index));
     dialog->SetEmbeddingItem(dynamic_cast<CLayoutControl*>(item));
+    dialog->SetHostItem(item);
     if (!dialog->BuildUnnamed(templateRecord, set, owner)) {
         set->DestroyDialog(dialog);
         return nullptr;
@@ -193,6 +194,7 @@ CLayoutShape* CLayoutDialogCollectShape::Create(CHeap* heap, CLayout* set, const
             return fail();
         // Embedded before the build, so nesting is counted through it.
         dialogs[i]->SetEmbeddingItem(dynamic_cast<CLayoutControl*>(item));
+        dialogs[i]->SetHostItem(item);
         if (!dialogs[i]->BuildUnnamed(templateRecord, set, owner))
             return fail();
     }

@@ -4,6 +4,7 @@
 #include "layout/Layout.h"
 #include "layout/LayoutDialogShapes.h"
 #include "layout/LayoutPrimitiveShapes.h"
+#include "layout/LayoutTextShape.h"
 #include "layout/LayoutAnimation.h"
 #include "layout/LayoutManager.h"
 
@@ -15,8 +16,11 @@ namespace {
 using ShapeCreator = CLayoutShape* (*)(CHeap* heap, CLayout* set, const uint8_t* params, CLayoutItem* item,
                                        CLayoutManager* owner);
 
-// Text kinds come with the text shapes; until then they make none.
-CLayoutShape* NoShape(CHeap*, CLayout*, const uint8_t*, CLayoutItem*, CLayoutManager*) { return nullptr; }
+template <bool kScroll>
+CLayoutShape* MakeText(CHeap* heap, CLayout* set, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
+{
+    return CLayoutTextShape::Create(heap, set, p, owner, kScroll);
+}
 
 CLayoutShape* MakeNull(CHeap* heap, CLayout*, const uint8_t* p, CLayoutItem*, CLayoutManager* owner)
 {
@@ -49,7 +53,7 @@ struct ShapeKind
 
 constexpr ShapeKind kShapeKinds[] = {
     {"Sprite", MakeWithSet<CLayoutSpriteShape>},
-    {"Text", NoShape},
+    {"Text", MakeText<false>},
     {"Null", MakeNull},
     {"MonoFrame", MakeMono<false>},
     {"GouraudFrame", MakeGouraud<false>},
@@ -58,7 +62,7 @@ constexpr ShapeKind kShapeKinds[] = {
     {"GouraudSprite", MakeWithSet<CLayoutGouraudSpriteShape>},
     {"FormSprite", CLayoutDialogShape::Create},
     {"Dialog", CLayoutDialogShape::Create},
-    {"ScrollText", NoShape},
+    {"ScrollText", MakeText<true>},
     {"Mask", MakeWithSet<CLayoutMaskShape>},
     {"DialogCollect", CLayoutDialogCollectShape::Create},
 };

@@ -33,9 +33,15 @@ public:
                                                    static_cast<uint32_t>(image.size())));
     }
 
-    // JobParam rows 0..14, so every workplace names a row.
+    // JobParam rows 0..14, so every workplace names a row, and ObjectParam
+    // rows for the houses a new village's decoration record holds.
     void AttachWorkplaces()
     {
+        CParamWriter objects;
+        for (const uint32_t object : {1u, 2u, 3u, 8u, 9u})
+            objects.AddRow(object, CParamRowBuilder(16).Bytes());
+        Attach(13, objects);
+
         CParamWriter jobs;
         for (uint32_t job = 0; job < 15; ++job)
             jobs.AddRow(job, CParamRowBuilder(128).S32(0, static_cast<int32_t>(job)).Bytes());

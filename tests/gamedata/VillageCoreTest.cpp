@@ -19,6 +19,8 @@ protected:
     {
         VillageTestFixture::SetUp();
         m_params.AttachWorkplaces();
+        // A constructed core has no name yet; the check wants one.
+        m_core->GetProfile().SetName("Core");
     }
 
     std::vector<uint8_t> Form() const

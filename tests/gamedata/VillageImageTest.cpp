@@ -49,7 +49,8 @@ protected:
     // checks: its own visited maps, and distinct bytes in the records that
     // keep theirs as read (from the facilities to the cat group grid, the map
     // flags, the progress and the culture record). The roster and the keyed
-    // maps stay as the block holds them.
+    // maps, and the decoration record (its objects must name rows), stay as
+    // the block holds them.
     void Pattern(int32_t index, uint8_t seed)
     {
         std::vector<uint8_t> form = Form(index);
@@ -62,7 +63,8 @@ protected:
             for (uint32_t i = from; i < to; ++i)
                 form[i] = static_cast<uint8_t>(i * 7 + seed);
         };
-        fill(CVillageCore::kFacility0Offset, CVillageCore::kPointMapOffset);
+        fill(CVillageCore::kFacility0Offset, CVillageCore::kDecorationRecordOffset);
+        fill(CVillageCore::kLookOffset, CVillageCore::kPointMapOffset);
         fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);
         m_data->GetVillage(index)->ReadSave(CVillageData::SaveSource(form.data(), form.size()));
     }

@@ -256,6 +256,7 @@ TEST_F(SampleDiscVillageTest, NewGameVillagePassesTheVillageCheck)
     AttachSample(kItemKey, "ItemParam.param.txt");
     AttachSample(kCultureKey, "Culture.param.txt");
     AttachSample(82, "JobParam.param.txt");
+    AttachSample(13, "ObjectParam.param.txt");
     CGameData& data = Boot();
     ASSERT_GT(Roster().GetUsedCount(), 0u);
     std::vector<uint8_t> image(VillageImageSize());

@@ -254,4 +254,20 @@ dialog E rect=0,0,10,10
     EXPECT_LE(depth, kMaxDialogNesting);
 }
 
+TEST_F(LayoutShapeKindsTest, ADialogWhoseOwnShapeEmbedsItselfStopsToo)
+{
+    CLayoutDialog* d = Open(R"(dialog D
+  shape Dialog rect=0,0,10,10 dialog=D
+  item x
+    shape DialogCollect dialogs=D
+    control Static
+)");
+    ASSERT_NE(d, nullptr);
+    int32_t depth = 0;
+    for (CLayoutDialog* at = d; at != nullptr && depth < 100; ++depth)
+        at = at->GetOwnShape() != nullptr ? at->GetOwnShape()->GetChild(0) : nullptr;
+    EXPECT_GT(depth, 1);
+    EXPECT_LE(depth, 2 * kMaxDialogNesting);
+}
+
 }  // namespace

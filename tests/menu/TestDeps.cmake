@@ -1,4 +1,7 @@
 set(Menu2DLayerTest_DEPS platform_display tool_image)
 set(Menu2DLayerPixelTest_DEPS foundation_memory platform_display platform_kernel tool_image tool_binder tool_font)
 set(MenuTextWriterTest_DEPS platform_display tool_image tool_binder tool_font)
+set(MenuLayoutPixelTest_DEPS foundation_memory platform_display platform_kernel tool_image tool_binder tool_font tool_drb layout)
 set(MenuCursorsTest_DEPS sound)
+set(MenuPageFlowTest_DEPS sound fs foundation_memory)
+set(CursorGridTest_DEPS tool_drb sound)

@@ -1,3 +1,4 @@
+set(LotteryTest_DEPS foundation_memory foundation_util tool_param)
 set(WorkAssignerTest_DEPS foundation_memory tool_param)
 set(VillageClockTest_DEPS foundation_memory tool_param)
 set(SampleDiscWorkTest_DEPS foundation_memory tool_param)

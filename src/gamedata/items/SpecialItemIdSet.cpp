@@ -96,8 +96,10 @@ int32_t CSpecialItemIdSetBase::TakeFromStorage()
         const int32_t number = slot.GetItem().GetNumber();
         if (slot.GetCount() == 0 || number <= 0 || !BelongsToGroup(number))
             continue;
-        if (Add(number))
-            RemoveAllFromPool4(number);
+        // A refused number stays in pool 4, so it is not reported as taken.
+        if (!Add(number))
+            return -1;
+        RemoveAllFromPool4(number);
         return number;
     }
     return -1;
@@ -117,6 +119,7 @@ void CSpecialItemIdSetBase::ReadSave(std::span<const uint8_t> source)
         return;
     for (uint32_t i = 0; i < m_capacity; ++i)
         m_entries[i] = static_cast<int16_t>(LoadLe16(source.data() + 2 * i));
+    RestoreOrder();
 }
 
 void CSpecialItemIdSetBase::ReadSystem(std::span<const uint8_t> source)
@@ -125,4 +128,13 @@ void CSpecialItemIdSetBase::ReadSystem(std::span<const uint8_t> source)
         return;
     for (uint32_t i = 0; i < m_systemEntries; ++i)
         m_entries[i] = static_cast<int16_t>(LoadLe16(source.data() + 2 * i));
+    RestoreOrder();
+}
+
+void CSpecialItemIdSetBase::RestoreOrder()
+{
+    const uint32_t count = GetCount();
+    std::sort(m_entries, m_entries + count);
+    int16_t* end = std::unique(m_entries, m_entries + count);
+    std::fill(end, m_entries + m_capacity, int16_t{-1});
 }

@@ -42,7 +42,8 @@ public:
     void Remove(int32_t itemNumber);
     // The first stack of pool 4 of the game data's storage whose item is of
     // this group: its number is added and, when that succeeds, every unit of
-    // it leaves pool 4. -1 when there is none (or for the decoration set).
+    // it leaves pool 4. -1 when there is none, when the set refuses it (it
+    // stays in pool 4), or for the decoration set.
     int32_t TakeFromStorage();
 
     uint32_t GetCount() const;
@@ -53,6 +54,8 @@ public:
     uint32_t GetSaveSize() const { return m_capacity * 2; }
     uint32_t GetSystemSize() const { return m_systemEntries * 2; }
     // destination / source hold at least GetSaveSize (GetSystemSize) bytes.
+    // A read form is made a set again: the used prefix sorted, duplicates
+    // dropped, -1 after it (the searches need that order).
     void WriteSave(std::span<uint8_t> destination) const;
     void ReadSave(std::span<const uint8_t> source);
     void ReadSystem(std::span<const uint8_t> source);
@@ -60,6 +63,7 @@ public:
 
 private:
     void Fill();
+    void RestoreOrder();
     // First used entry not below n.
     uint32_t LowerBound(int32_t n, uint32_t count) const;
 

@@ -190,7 +190,7 @@ void OrderedListsKeepRosterOrderOnTiesAndTheBestWhenFull()
     EXPECT_EQ(roster.GetRankedCatId(3, 1, false), 10);
     EXPECT_EQ(roster.GetRankedCatId(3, 3, false), -1);
     EXPECT_EQ(roster.GetRankedCatId(-1, 0, false), -1);
-    EXPECT_EQ(roster.GetRankedCatId(15, 7, false), 0);  // the village profile's cat id
+    EXPECT_EQ(roster.GetRankedCatId(15, 7, false), GetGameData()->GetCurrentVillage()->GetProfile().GetGuideId());
     EXPECT_EQ(roster.GetResidentByJoinOrder(3, 0), 10);
     EXPECT_EQ(roster.GetResidentByJoinOrder(3, 1), 11);
     EXPECT_EQ(roster.GetResidentByJoinOrder(3, 2), -1);

@@ -1,2 +1,3 @@
 set(ItemStackTest_DEPS gamedata foundation_memory tool_param)
 set(ItemStorageTest_DEPS gamedata foundation_memory tool_param)
+set(SpecialItemIdSetTest_DEPS gamedata foundation_memory tool_param)

@@ -1,0 +1,5 @@
+set(VillageProfileTest_DEPS gamedata foundation_memory foundation_util tool_param)
+set(SystemSettingsTest_DEPS gamedata)
+set(DropGuaranteeTableTest_DEPS gamedata foundation_memory tool_param)
+set(VillageDecorationRecordTest_DEPS gamedata foundation_memory tool_param)
+set(VillageRecordsImageTest_DEPS gamedata foundation_memory foundation_util tool_param)
