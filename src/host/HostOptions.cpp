@@ -128,6 +128,19 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.viewTime = time;
+        } else if (name == "--view-motion") {
+            if (!value(v))
+                return false;
+            const size_t comma = v.rfind(',');
+            std::string id = comma == std::string_view::npos ? "" : std::string(v.substr(comma + 1));
+            char* end = nullptr;
+            const long parsed = std::strtol(id.c_str(), &end, 10);
+            if (comma == 0 || id.empty() || end != id.c_str() + id.size() || parsed < 0 || parsed > INT32_MAX) {
+                error = "--view-motion needs ANIBND,ID (a game path and a motion id), not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewMotion = v.substr(0, comma);
+            options.viewMotionId = static_cast<int32_t>(parsed);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -187,5 +200,7 @@ std::string HostUsage(const char* program)
            "                         at game path P lit by light set 7 and fog track 0, in place\n"
            "                         of the boot sequence\n"
            "  --view-time T          the model viewer's time of day, 0 to 1 (default 0.5)\n"
+           "  --view-motion A,ID     the model viewer plays motion ID of the animation binder at\n"
+           "                         game path A on the model, looping\n"
            "  --help                 this text\n";
 }

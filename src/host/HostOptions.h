@@ -37,6 +37,8 @@ struct HostOptions
     std::vector<SaveDump> saveDumps;
     std::string viewModel;              // --view-model PATH[,NAME]: the model viewer in place of the boot
     std::optional<float> viewTime;      // --view-time T: the viewer's time of day (0..1)
+    std::string viewMotion;             // --view-motion ANIBND,ID: the animation binder the viewer plays
+    int32_t viewMotionId = -1;          //   and the motion id it plays from it
     std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
     bool help = false;
 };

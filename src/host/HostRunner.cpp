@@ -154,6 +154,8 @@ bool HostStart(const HostOptions& options, std::string& error)
         if (comma != std::string::npos)
             viewer.modelName = options.viewModel.substr(comma + 1);
         viewer.time = options.viewTime.value_or(0.5f);
+        viewer.motionPath = options.viewMotion;
+        viewer.motionId = options.viewMotionId;
         InstallModelViewer(viewer);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);

@@ -1,6 +1,7 @@
 #include "host/ModelViewer.h"
 
 #include "app/GameApp.h"
+#include "app/HeapTable.h"
 #include "app/Sequence.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -11,7 +12,11 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ModelDrawData.h"
 #include "graphics/ModelInstance.h"
+#include "graphics/MotionBoneMap.h"
+#include "graphics/MotionController.h"
 #include "graphics/SceneLightSystem.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrAnimBinderManager.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"
 #include "resource/ParamManager.h"
@@ -35,6 +40,9 @@ public:
     CModelViewerTask() : CSequence(127) {}
     ~CModelViewerTask() override
     {
+        m_controller.Unbind();
+        if (m_motions != nullptr && g_chrAnimBinderManager != nullptr)
+            g_chrAnimBinderManager->Release(m_motions);
         DeleteInHeap(m_instance);
         if (m_model != nullptr && g_flverModelManager != nullptr)
             g_flverModelManager->Release(m_model);
@@ -52,6 +60,11 @@ public:
             lights->SetColourTrackValue(0, s_settings.time);
             lights->SetBackgroundTime(s_settings.time);
             lights->Update(dt);
+        }
+        if (m_controller.GetTrackCount() > 0) {
+            m_controller.Update(dt);
+            m_controller.Apply();
+            PoseBones();
         }
     }
 
@@ -97,9 +110,54 @@ private:
         if (m_instance != nullptr) {
             m_instance->SetLightSet(kLightSet);
             m_instance->SetFogIndex(0);
+            // Without a motion the model stands in its bind pose.
+            for (int32_t i = 0; i < data->GetBoneCount(); ++i)
+                m_instance->SetBoneMatrixCopy(i, data->GetBone(i)->bindPose);
         }
         Frame(*data);
         g_graphicsSystem.SetCurrentCamera(&m_camera);
+        if (!s_settings.motionPath.empty())
+            StartMotion();
+    }
+
+    // Reads the animation binder as a character's animations are read (the
+    // ".zipani" motions stream into the animation heap) and plays the motion
+    // in a loop from its first frame, without blending in.
+    void StartMotion()
+    {
+        // Streamed motions inflate into the animation heap; it stays until
+        // shut-down, as the cache may still hold their data.
+        CreateAnimationHeap();
+        CPathString path(s_settings.motionPath.c_str());
+        CPathString key = GetFileNameNoExt(path);
+        if (g_chrAnimBinderManager != nullptr)
+            m_motions = g_chrAnimBinderManager->Acquire(path.Data(), key.Data(), false);
+        CMotionSet* set = m_motions != nullptr ? m_motions->GetMotionSet() : nullptr;
+        if (set == nullptr) {
+            std::fprintf(stderr, "view-motion: no motions in %s\n", path.Data());
+            return;
+        }
+        if (!m_controller.Bind(set, 0, true) || !m_controller.Play(s_settings.motionId, true, 0, 0, 1)) {
+            std::fprintf(stderr, "view-motion: %s cannot play motion %d\n", path.Data(), s_settings.motionId);
+            m_controller.Unbind();
+            return;
+        }
+        m_controller.BindBones(&m_boneMap);
+    }
+
+    // Each bone of the model takes the matrix of the motion node of its name;
+    // bones the motion does not name keep their pose.
+    void PoseBones()
+    {
+        CFlverModel* model = m_model != nullptr ? m_model->GetModel() : nullptr;
+        if (model == nullptr || m_instance == nullptr)
+            return;
+        const CModelDrawData& data = *model->GetDrawData();
+        for (int32_t i = 0; i < data.GetBoneCount(); ++i) {
+            const int32_t node = m_boneMap.FindName(data.GetBone(i)->name.Data());
+            if (node >= 0)
+                m_instance->SetBoneMatrixCopy(i, *m_boneMap.GetMatrix(node));
+        }
     }
 
     // Looks at the box's centre down −z from far enough that the box fits
@@ -127,6 +185,9 @@ private:
     CFlverModelResource* m_model = nullptr;
     CModelInstance* m_instance = nullptr;
     CCamera m_camera;
+    CChrAnimBinder* m_motions = nullptr;
+    CMotionController m_controller;
+    CMotionBoneMap m_boneMap;
 };
 
 CSequence* MakeViewer() { return NewInHeap<CModelViewerTask>(kHeapGameResource); }

@@ -40,7 +40,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "3",
                        "--view-model",
                        "game:/model/obj/o000100.bnd,o000100",
-                       "--view-time=0.25"},
+                       "--view-time=0.25",
+                       "--view-motion",
+                       "game:/model/chr/c0100_00.anibnd,12"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -64,6 +66,8 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
+    EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
+    EXPECT_EQ(options.viewMotionId, 12);
     EXPECT_FALSE(options.help);
 }
 
@@ -108,6 +112,11 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
+        {{"--view-motion", "game:/a.anibnd"},
+         "--view-motion needs ANIBND,ID (a game path and a motion id), not 'game:/a.anibnd'"},
+        {{"--view-motion", "game:/a.anibnd,walk"},
+         "--view-motion needs ANIBND,ID (a game path and a motion id), not 'game:/a.anibnd,walk'"},
+        {{"--view-motion=,1"}, "--view-motion needs ANIBND,ID (a game path and a motion id), not ',1'"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

@@ -44,3 +44,9 @@ add_test(NAME host.ViewsTheSampleObject
                  --screenshot-at 30:${CMAKE_CURRENT_BINARY_DIR}/host_test_view_model.png)
 set_tests_properties(host.ViewsTheSampleObject PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 31 frames"
                      FAIL_REGULAR_EXPRESSION "view-model:|flver:")
+# The viewer plays the sample character's walk on its model: the pictures at
+# frames 1 and 20 differ with the motion and are the same without it.
+add_test(NAME host.ViewsTheSampleCharacterWalking
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_motion
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMotion.cmake)
