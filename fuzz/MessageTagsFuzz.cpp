@@ -15,7 +15,7 @@ class EverythingSources : public CMessageTagSources
 public:
     bool GetValue(MessageTagValue, int32_t argument, int32_t& out) const override
     {
-        out = argument + 1;
+        out = static_cast<int32_t>(static_cast<uint32_t>(argument) + 1u);
         return true;
     }
     const char* GetText(MessageTagText, int32_t) const override { return "name"; }
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CString64 keyword;
     int32_t number = -1;
     ParseMessageTag(text.c_str(), keyword, number);
-    g_sink = FindMessageTagKind(keyword.Data()) + number;
+    g_sink = FindMessageTagKind(keyword.Data()) ^ number;
     return 0;
 }
