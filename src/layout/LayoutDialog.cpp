@@ -868,3 +868,11 @@ void CLayoutDialog::TransformItemToDialog(CLayoutControl* item, float (&rect)[4]
     MakeScaleTranslate(txyS, m);
     layout::TransformRect(m, rect);
 }
+
+bool CLayoutDialog::CountEmbeddedDialogs(int32_t n)
+{
+    if (n < 0 || n > kMaxEmbeddedDialogs - m_embeddedDialogs)
+        return false;
+    m_embeddedDialogs += n;
+    return true;
+}

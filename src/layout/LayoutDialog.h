@@ -85,6 +85,12 @@ public:
     void SetTemplateIndex(int32_t index) { m_templateIndex = index; }
     const uint8_t* GetTemplateRecord() const { return m_template; }
     CLayoutShape* GetOwnShape() const { return m_ownShape; }
+    // Counts n more dialogs embedded somewhere below this one, the outermost
+    // dialog of a build; false (nothing counted) past kMaxEmbeddedDialogs.
+    // Nesting alone is bounded by depth, but dialog lists of dialog lists
+    // multiply at every level, so a file could ask for billions.
+    static constexpr int32_t kMaxEmbeddedDialogs = 1024;
+    bool CountEmbeddedDialogs(int32_t n);
     CLayoutControl* GetEmbeddingItem() const { return m_embeddingItem; }
     void SetEmbeddingItem(CLayoutControl* item) { m_embeddingItem = item; }
     // The item a dialog is built inside of when that is no control (a
@@ -195,4 +201,5 @@ private:
     int32_t m_animatingItems = 0;
     ScheduleTable* m_schedules = nullptr;
     int32_t m_scheduleSlotCount = 0;
+    int32_t m_embeddedDialogs = 0;
 };

@@ -26,12 +26,24 @@ namespace {
 // Two items (a control and its dialog) per level of embedding.
 bool TooDeep(const CLayoutItem* item) { return LayoutNestingDepth(item) >= 2 * kMaxDialogNesting; }
 
+// Counts n dialogs about to be embedded below item against the outermost
+// dialog's allowance; an item outside any dialog counts against nothing.
+bool CountEmbedded(CLayoutItem* item, int32_t n)
+{
+    CLayoutItem* top = item;
+    for (int32_t steps = 0; top != nullptr && top->GetParentItem() != nullptr && steps <= 2 * kMaxDialogNesting;
+         ++steps)
+        top = top->GetParentItem();
+    auto* root = dynamic_cast<CLayoutDialog*>(top);
+    return root == nullptr || root->CountEmbeddedDialogs(n);
+}
+
 }  // namespace
 
 CLayoutShape* CLayoutDialogShape::Create(CHeap* heap, CLayout* set, const uint8_t* record, CLayoutItem* item,
                                          CLayoutManager* owner)
 {
-    if (set == nullptr || record == nullptr || TooDeep(item))
+    if (set == nullptr || record == nullptr || TooDeep(item) || !CountEmbedded(item, 1))
         return nullptr;
     const uint32_t index = LoadLe16(record + 8);
     const uint8_t* templateRecord = set->GetFile().DialogRecord(index);
@@ -169,6 +181,8 @@ CLayoutShape* CLayoutDialogCollectShape::Create(CHeap* heap, CLayout* set, const
         return nullptr;
     // The file check keeps the N indices inside "SHPR".
     const int32_t count = LoadLe16(record);
+    if (!CountEmbedded(item, count))
+        return nullptr;
     CLayoutDialog** dialogs = nullptr;
     if (count > 0) {
         dialogs = static_cast<CLayoutDialog**>(AllocFromHeap(sizeof(CLayoutDialog*) * size_t(count), heap));
