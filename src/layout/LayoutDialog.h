@@ -89,7 +89,7 @@ public:
     // dialog of a build; false (nothing counted) past kMaxEmbeddedDialogs.
     // Nesting alone is bounded by depth, but dialog lists of dialog lists
     // multiply at every level, so a file could ask for billions.
-    static constexpr int32_t kMaxEmbeddedDialogs = 1024;
+    static constexpr int32_t kMaxEmbeddedDialogs = 256;
     bool CountEmbeddedDialogs(int32_t n);
     CLayoutControl* GetEmbeddingItem() const { return m_embeddingItem; }
     void SetEmbeddingItem(CLayoutControl* item) { m_embeddingItem = item; }
