@@ -1,10 +1,7 @@
 // Sets up one FLVER image as a model load does, then makes every lookup the
 // model wrappers make and draws it into a list.
+#include "EngineHeaps.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "foundation/memory/HeapConfig.h"
-#include "foundation/memory/HeapManager.h"
-#include "foundation/memory/RootHeap.h"
-#include "foundation/text/FixedVector.h"
 #include "graphics/GeStateCache.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/ModelDrawData.h"
@@ -19,21 +16,7 @@ namespace {
 
 bool BuildHeaps()
 {
-    constexpr uint32_t kRootSize = 8u << 20;
-    static void* block = plat::GeMainArenaAlloc(kRootSize, 64);
-    CRootHeap::SetBlockSource([](uint32_t size) -> void* { return size <= kRootSize ? block : nullptr; }, [](void*) {});
-    static HeapConfigEntry storage[8] = {};
-    static CFixedVector<HeapConfigEntry> entries{storage, 8};
-    static HeapConfig config{kHeapTypeStandard};
-    config.AttachEntries(&entries);
-    config.AddTypedHeap(255, kHeapTypeRoot, kRootSize, 64, "root", 1);
-    config.AddHeap(0, 1u << 20, 64, "system", 1);
-    // The table is as long as the configuration: ids 1..4 stay empty.
-    for (uint32_t id = 1; id <= 4; ++id)
-        config.AddHeap(id, 1024, 16, "unused", kHeapFlagOnDemand);
-    config.AddTypedHeap(5, kHeapTypeResource, 6u << 20, 16, "game resource", 1);
-    CHeapManager* manager = CreateHeapManager();
-    if (manager == nullptr || !manager->Build(config))
+    if (!BuildEngineHeaps())
         return false;
     CMaterialParamNameMap names;
     CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);

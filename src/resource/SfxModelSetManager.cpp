@@ -10,6 +10,7 @@
 #include "resource/FileDataResource.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"
+#include "resource/ResourceAcquisition.h"
 #include "resource/ResourceKindManager.h"
 #include "resource/SfxSetNames.h"
 
@@ -105,22 +106,9 @@ CSfxModelSet* CSfxModelSetManager::Acquire(CFileDataResource* binder, int32_t nu
 {
     if (binder == nullptr || number < 0)
         return nullptr;
-    auto key = static_cast<ResourceKey>(number);
-    if (CKeyedResource* hit = Find(key)) {
-        hit->AddRef();
-        return static_cast<CSfxModelSet*>(hit);
-    }
-    auto* set = NewInHeap<CSfxModelSet>(GetHeap());
-    if (set == nullptr)
-        return nullptr;
-    auto* inserted = static_cast<CSfxModelSet*>(InsertAndAddRef(set, key));
-    if (inserted == nullptr)
-        return nullptr;
-    if (!inserted->Build(binder, number, transient)) {
-        Release(inserted);
-        return nullptr;
-    }
-    return inserted;
+    return AcquireKeyedResource<CSfxModelSet>(
+        this, static_cast<ResourceKey>(number), [this] { return NewInHeap<CSfxModelSet>(GetHeap()); },
+        [&](CSfxModelSet& set) { return set.Build(binder, number, transient); });
 }
 
 CSfxModelSet** CSfxModelSetManager::AcquireAllFrom(CFileDataResource* binder, bool transient, int32_t* count)
