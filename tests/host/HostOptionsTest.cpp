@@ -42,7 +42,10 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/model/obj/o000100.bnd,o000100",
                        "--view-time=0.25",
                        "--view-motion",
-                       "game:/model/chr/c0100_00.anibnd,12"},
+                       "game:/model/chr/c0100_00.anibnd,12",
+                       "--view-map",
+                       "m0100",
+                       "--view-drop=5,-2.5"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -68,6 +71,10 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.viewTime, 0.25f);
     EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
     EXPECT_EQ(options.viewMotionId, 12);
+    EXPECT_EQ(options.viewMap, "m0100");
+    ASSERT_TRUE(options.viewDrop.has_value());
+    EXPECT_EQ(options.viewDrop->first, 5.0f);
+    EXPECT_EQ(options.viewDrop->second, -2.5f);
     EXPECT_FALSE(options.help);
 }
 
@@ -117,6 +124,14 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--view-motion", "game:/a.anibnd,walk"},
          "--view-motion needs ANIBND,ID (a game path and a motion id), not 'game:/a.anibnd,walk'"},
         {{"--view-motion=,1"}, "--view-motion needs ANIBND,ID (a game path and a motion id), not ',1'"},
+        {{"--view-map", "../m0100"}, "--view-map needs a map name such as m0100, not '../m0100'"},
+        {{"--view-map="}, "--view-map needs a map name such as m0100, not ''"},
+        {{"--view-map", "m0100", "--view-drop", "5"}, "--view-drop needs X,Z (two numbers), not '5'"},
+        {{"--view-map", "m0100", "--view-drop", "5,"}, "--view-drop needs X,Z (two numbers), not '5,'"},
+        {{"--view-map", "m0100", "--view-drop", "x,5"}, "--view-drop needs X,Z (two numbers), not 'x,5'"},
+        {{"--view-map", "m0100", "--view-drop", "1,2,3"}, "--view-drop needs X,Z (two numbers), not '1,2,3'"},
+        {{"--view-map", "m0100", "--view-drop", "inf,0"}, "--view-drop needs X,Z (two numbers), not 'inf,0'"},
+        {{"--view-drop", "5,5"}, "--view-drop needs --view-map"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };
