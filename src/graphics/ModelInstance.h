@@ -138,7 +138,9 @@ public:
     void SetModelColour(uint32_t colour) { m_modelColour = colour; }
     uint32_t GetModelColour() const { return m_modelColour; }
     void SetAlphaReference(uint8_t reference) { m_alphaReference = reference; }
+    uint8_t GetAlphaReference() const { return m_alphaReference; }
     void SetBlendMode(uint8_t mode) { m_blendMode = mode; }
+    uint8_t GetBlendMode() const { return m_blendMode; }
     void SetDepthOffset(int32_t offset) { m_depthOffset = offset; }
     int32_t GetDepthOffset() const { return m_depthOffset; }
     void SetDefaultRenderBucket(int32_t bucket) { m_defaultRenderBucket = bucket; }
