@@ -139,6 +139,10 @@ private:
         msb.SetLayerFilters(FirstLayerOfType(msb, kLayerType), -1);
         if (!m_map->CreateParts())
             std::fprintf(stderr, "view-map: %s has no part to draw\n", msbPath.c_str());
+        int32_t parts = 0;
+        for (int32_t i = 0; i < m_map->GetInstanceSlotCount(); ++i)
+            parts += m_map->GetInstanceAt(i) != nullptr ? 1 : 0;
+        std::printf("view-map: %s: %d static parts\n", name.c_str(), parts);
         CreateCurrentMsbMap();
         if (CCurrentMsbMap* current = GetCurrentMsbMap())
             current->Set(&msb);

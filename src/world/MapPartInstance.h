@@ -6,9 +6,9 @@
 #include "app/handle/HandleTable.h"
 #include "world/MsbEntry.h"
 
-class CFlverModelResource;
 class CGameModel;
 class CHeap;
+class CModelResource;
 
 // One static part of a map (types 0 and 7): the model its part entry names,
 // placed by the part's matrix. Scenes show and hide it by its id through the
@@ -26,7 +26,7 @@ public:
 
     // Remembers the part even on failure; false without part, resource or
     // common data, or when the model cannot be had or set up.
-    bool Build(CFlverModelResource* resource, const MsbPartEntry& part, CHeap* heap);
+    bool Build(CModelResource* resource, const MsbPartEntry& part, CHeap* heap);
     // The update without a stage: every frame, with the fade.
     void UpdateWithFade(float dt);
     // The update under a stage camera: only what needs it.

@@ -5,8 +5,7 @@
 #include "fs/FileSync.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SceneLightSystem.h"
-#include "resource/FlverModelManager.h"
-#include "resource/FlverModelResource.h"
+#include "graphics/ModelResource.h"
 #include "world/MapPartInstance.h"
 #include "world/MsbMap.h"
 #include "world/WorldServices.h"
@@ -86,9 +85,10 @@ void CMapStudioMap::BuildParts(int32_t type, int32_t count, bool* built)
             continue;
         const MsbModelEntry model = m_map->GetModelByIndex(part.GetModelIndex());
         const char* name = model ? model.GetName() : nullptr;
-        if (name == nullptr || g_flverModelManager == nullptr)
+        const GameModelServices& models = GetGameModelServices();
+        if (name == nullptr || models.findModel == nullptr)
             continue;
-        auto* resource = static_cast<CFlverModelResource*>(g_flverModelManager->Find(name));
+        CModelResource* resource = models.findModel(name);
         if (resource == nullptr)
             continue;
         auto* instance = NewInHeap<CMapPartInstance>(kHeapGameResource);

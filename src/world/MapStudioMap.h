@@ -36,8 +36,9 @@ public:
     CMsbMap* GetMsbMap() const { return m_map; }
 
     // Builds an instance for each part of types 0 and 7 that passes the layer
-    // test and whose model is in the FLVER model cache, then sets the
-    // lights. True when at least one instance was built.
+    // test and whose model the FLVER model cache holds (found through the
+    // game-model services), then sets the lights. True when at least one
+    // instance was built.
     bool CreateParts();
     // Light slot 7 from the base row, the background keys, the light rows
     // and the fog row of the map's events.

@@ -58,3 +58,8 @@ add_test(NAME host.DropsABodyOntoTheSampleVillage
 set_tests_properties(host.DropsABodyOntoTheSampleVillage PROPERTIES
                      PASS_REGULAR_EXPRESSION "view-drop: 4 hit parts\n.*view-drop: y=-?0\\.00[0-9]* resting=1\nlumitara: 120 frames"
                      FAIL_REGULAR_EXPRESSION "view-map: no|view-drop: no|refused")
+# The map viewer draws the sample village from its map camera.
+add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_map
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)
