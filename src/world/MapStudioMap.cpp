@@ -33,6 +33,15 @@ CMapStudioMap::~CMapStudioMap()
 {
     if (g_sceneLightSystem != nullptr)
         g_sceneLightSystem->Clear();
+    DeleteInstances();
+    DeleteInHeap(m_map);
+    m_map = nullptr;
+    m_file.Release();
+    g_graphicsSystem.ResetClearColour();
+}
+
+void CMapStudioMap::DeleteInstances()
+{
     for (int32_t i = 0; i < GetInstanceSlotCount(); ++i) {
         CMapPartInstance* instance = GetInstanceAt(i);
         if (instance == nullptr)
@@ -40,14 +49,12 @@ CMapStudioMap::~CMapStudioMap()
         m_instances.Remove(instance);
         DeleteInHeap(instance);
     }
-    DeleteInHeap(m_map);
-    m_map = nullptr;
-    m_file.Release();
-    g_graphicsSystem.ResetClearColour();
 }
 
 bool CMapStudioMap::Load(const char* path)
 {
+    // Instances read their parts from the old image.
+    DeleteInstances();
     DeleteInHeap(m_map);
     m_map = nullptr;
     if (path == nullptr || LoadFileSync(m_file, path, false) <= 0)
@@ -65,6 +72,7 @@ bool CMapStudioMap::Load(const char* path)
 bool CMapStudioMap::CreateParts()
 {
     bool built = false;
+    DeleteInstances();
     if (m_map != nullptr) {
         const int32_t a = m_map->GetPartCount(kStaticPartType);
         const int32_t b = m_map->GetPartCount(kStaticPart2Type);

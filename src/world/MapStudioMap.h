@@ -30,15 +30,15 @@ public:
     ~CMapStudioMap();
 
     // Reads the whole file ("game:/MapStudio/<name>.msb") and attaches the
-    // view; false, and no view, for a missing or empty file or one the view
+    // view, after deleting the instances of an earlier file; false, and no view, for a missing or empty file or one the view
     // refuses.
     bool Load(const char* path);
     CMsbMap* GetMsbMap() const { return m_map; }
 
     // Builds an instance for each part of types 0 and 7 that passes the layer
     // test and whose model the FLVER model cache holds (found through the
-    // game-model services), then sets the lights. True when at least one
-    // instance was built.
+    // game-model services), then sets the lights. Instances made before are
+    // deleted first. True when at least one instance was built.
     bool CreateParts();
     // Light slot 7 from the base row, the background keys, the light rows
     // and the fog row of the map's events.
@@ -60,6 +60,7 @@ public:
     CMapPartInstance* GetInstanceAt(int32_t slot) const;
 
 private:
+    void DeleteInstances();
     void BuildParts(int32_t type, int32_t count, bool* built);
 
     CMsbMap* m_map = nullptr;

@@ -243,6 +243,12 @@ TEST_F(MapPartsTest, StaticPartsBecomeInstancesPlacedLitAndBucketedByTheirPart)
     // An opaque kind-0 part keeps the model's bucket.
     EXPECT_EQ(map.FindInstanceById(7)->GetModel()->GetInstance()->GetRenderBucket(), 2);
     EXPECT_EQ(s_cube->refs, 4);
+    // Parts made again replace the first ones.
+    EXPECT_TRUE(map.CreateParts());
+    EXPECT_EQ(s_cube->refs, 4);
+    EXPECT_FALSE(map.Load("host0:/none.msb"));
+    EXPECT_EQ(s_cube->refs, 0);
+    EXPECT_EQ(map.FindInstanceById(1), nullptr);
 }
 
 TEST_F(MapPartsTest, WithoutAStageDrawLayerMasksChooseWhatIsDrawn)
