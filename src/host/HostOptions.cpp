@@ -189,6 +189,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         }
     }
+    if (!options.viewMap.empty() && !options.viewModel.empty()) {
+        error = "--view-map and --view-model are two viewers: give one";
+        return false;
+    }
     if (options.viewDrop && options.viewMap.empty()) {
         error = "--view-drop needs --view-map";
         return false;

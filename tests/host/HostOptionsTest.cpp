@@ -42,10 +42,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/model/obj/o000100.bnd,o000100",
                        "--view-time=0.25",
                        "--view-motion",
-                       "game:/model/chr/c0100_00.anibnd,12",
-                       "--view-map",
-                       "m0100",
-                       "--view-drop=5,-2.5"},
+                       "game:/model/chr/c0100_00.anibnd,12"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -71,11 +68,19 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.viewTime, 0.25f);
     EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
     EXPECT_EQ(options.viewMotionId, 12);
+    EXPECT_FALSE(options.help);
+}
+
+TEST(HostOptionsTest, TheMapViewerTakesAMapNameAndADropPoint)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-drop=5,-2.5", "--view-time", "0.75"}, options, error)) << error;
     EXPECT_EQ(options.viewMap, "m0100");
     ASSERT_TRUE(options.viewDrop.has_value());
     EXPECT_EQ(options.viewDrop->first, 5.0f);
     EXPECT_EQ(options.viewDrop->second, -2.5f);
-    EXPECT_FALSE(options.help);
+    EXPECT_EQ(options.viewTime, 0.75f);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -132,6 +137,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--view-map", "m0100", "--view-drop", "1,2,3"}, "--view-drop needs X,Z (two numbers), not '1,2,3'"},
         {{"--view-map", "m0100", "--view-drop", "inf,0"}, "--view-drop needs X,Z (two numbers), not 'inf,0'"},
         {{"--view-drop", "5,5"}, "--view-drop needs --view-map"},
+        {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
+         "--view-map and --view-model are two viewers: give one"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };
