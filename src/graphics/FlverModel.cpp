@@ -95,6 +95,9 @@ void CFlverModel::Unload()
         FreeToOwnerHeap(m_feeds);
         m_feeds = nullptr;
     }
+    // Shared draw data must not keep pointing at this model's textures.
+    if (m_drawData != nullptr && m_drawData->GetTextureSet() == &m_textures)
+        m_drawData->SetTextureSet(nullptr);
     if (m_ownsDrawData)
         DeleteInHeap(m_drawData);
     m_drawData = nullptr;
