@@ -82,10 +82,10 @@ int32_t CCharacterModel::SetupFromModel(CFlverModel* model, CHeap* heap)
         if (texture.IsValid())
             texture.release(texture.entry);
         texture = FindModelTexture(kFaceTextureNames[i]);
-        if (texture.IsValid())
-            texture.addRef(texture.entry);
-        else
+        if (!texture.IsValid())
             texture = ModelTextureSource();
+        else if (texture.addRef != nullptr)
+            texture.addRef(texture.entry);
     }
     return 1;
 }
