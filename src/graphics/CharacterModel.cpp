@@ -609,6 +609,7 @@ int32_t CCharacterModel::AttachWeapon(int32_t weaponId, CHeap* heap, int32_t fla
             instance->SetRenderBucket(2);
             instance->SetDefaultRenderBucket(2);
         }
+        model->SetLayerMask(GetLayerMask());
         model->SetLightSet(GetInstance() != nullptr ? GetInstance()->GetLightSet() : -1);
     }
     m_attachmentDummy = flag != 0 ? kAttachmentDummyFlagged : kAttachmentDummy;

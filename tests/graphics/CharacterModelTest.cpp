@@ -371,12 +371,14 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_EQ(weapon->refs, 0);
 
     character->SetAttachmentEnabled(2, 1);
+    character->SetLayerMask(4);
     EXPECT_EQ(character->AttachWeapon(12, GetHeap(kHeapGameResource), 1, 2), 0);  // answers 0 all the same
     auto* attachment = static_cast<CAttachmentModel*>(character->GetAttachment(2));
     ASSERT_NE(attachment, nullptr);
     EXPECT_EQ(character->GetAttachmentDummy(), 23);
     EXPECT_TRUE(attachment->IsVisible());
     EXPECT_EQ(attachment->GetModel()->GetInstance()->GetRenderBucket(), 2);
+    EXPECT_EQ(attachment->GetModel()->GetLayerMask(), 4);
     int32_t effect = 0, dummy = 0;
     ASSERT_TRUE(attachment->TakeEffectRequest(&effect, &dummy));
     EXPECT_EQ(effect, 304);
