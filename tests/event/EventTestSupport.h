@@ -9,6 +9,7 @@
 #include "fs/IoDevice.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestParams.h"
+#include "gamedata/VillageData.h"
 #include "resource/EventFileManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ResourceTestSupport.h"
@@ -31,7 +32,10 @@ protected:
         CFileDataManager::Create();
         CEventFileManager::Create();
         m_params.Create();
+        ASSERT_NE(g_fileDataManager, nullptr);
         ASSERT_NE(g_eventFileManager, nullptr);
+        ASSERT_TRUE(g_fileDataManager->AllocateBuckets());
+        ASSERT_TRUE(g_eventFileManager->AllocateBuckets());
     }
 
     void TearDown() override
@@ -43,7 +47,11 @@ protected:
             DestroyGameData();
         }
         m_params.Destroy();
+        if (g_eventFileManager != nullptr)
+            g_eventFileManager->FreeBuckets();
         CEventFileManager::Destroy();
+        if (g_fileDataManager != nullptr)
+            g_fileDataManager->FreeBuckets();
         CFileDataManager::Destroy();
         restest::ResourceTest::TearDown();
     }
