@@ -2,6 +2,7 @@
 #include "event/EventCommands.h"
 #include "event/EventRegistry.h"
 #include "event/EventSlot.h"
+#include "event/EventVillageServices.h"
 
 #include <gtest/gtest.h>
 
@@ -585,6 +586,22 @@ step StartTimer args=0:u16:16,2:u16:0,4:f32:1.0
     player.Update(0.6f);
     player.Update(0.6f);
     EXPECT_EQ(player.GetTimers()->Get(2)->GetState(), CEventSlot::kInactive);
+}
+
+TEST_F(EventRunnerTest, VillageServicesReachThePlayer)
+{
+    CEventVillageServices services;
+    EXPECT_FALSE(services.HasVillageEventPlayer());
+    EXPECT_FALSE(services.TriggerVillageEvent(10, 1));
+    CVillageEventPlayer& player = Village();
+    CEventInstance* instance = LoadOne(player, 10, {1, {SetFlagStep(1, 0)}});
+    EXPECT_TRUE(services.HasVillageEventPlayer());
+    services.SetEventTimeSlot(3);
+    EXPECT_EQ(player.GetPhase(), 3);
+    EXPECT_TRUE(services.TriggerVillageEvent(10, 1));
+    EXPECT_EQ(instance->GetTriggerKind(), 1);
+    EXPECT_EQ(instance->GetOriginKind(), 1);
+    EXPECT_FALSE(services.TriggerVillageEvent(10, 2));
 }
 
 }  // namespace
