@@ -15,6 +15,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
+#include "platform/osk/Osk.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
@@ -45,7 +46,7 @@ using ScriptHandler = bool (*)(std::string_view verb, std::span<const std::strin
 // Each platform module that owns script verbs, tried in turn.
 constexpr ScriptHandler kScriptHandlers[] = {
     &plat::PadHandleScriptEvent, &plat::KernelHandleScriptEvent,  &plat::IoHandleScriptEvent,
-    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent,
+    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent, &plat::OskHandleScriptEvent,
 };
 
 // Reads each file with the game's own synchronous load and writes what it

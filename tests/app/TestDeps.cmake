@@ -16,3 +16,5 @@ set(TitleTextTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)
+set(BannedWordListTest_DEPS tool_fmg)
+set(GameSequenceTest_DEPS tool_param platform_pad)

@@ -6,6 +6,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/System.h"
 
+#include <atomic>
 #include <cstdio>
 #include <png.h>
 #include <string>
@@ -155,6 +156,12 @@ void DisplaySetHeadless(bool headless) { g_display.headless = headless; }
 
 bool DisplayIsHeadless() { return g_display.headless; }
 
+namespace {
+std::atomic<DisplayOverlay> g_overlay{nullptr};
+}
+
+void DisplaySetOverlay(DisplayOverlay overlay) { g_overlay.store(overlay); }
+
 bool DisplayReadPicture(uint32_t* pixels)
 {
     ApplyPending(VcountAt(Elapsed()));
@@ -166,6 +173,8 @@ bool DisplayReadPicture(uint32_t* pixels)
         for (int32_t x = 0; x < kDisplayWidth; ++x)
             pixels[y * kDisplayWidth + x] =
                 ToRgba(b.format, b.top + (size_t(y) * uint32_t(b.stride) + uint32_t(x)) * bpp);
+    if (DisplayOverlay overlay = g_overlay.load())
+        overlay(pixels);
     return true;
 }
 

@@ -49,6 +49,12 @@ bool DisplayReadPicture(uint32_t* pixels);
 // write changes nothing and writes a line to stderr.
 bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
 
+// A drawing laid over every picture read from the display (the window, the
+// screenshots) after the frame buffer's pixels: the system dialogs. Null
+// removes it.
+using DisplayOverlay = void (*)(uint32_t* pixels);
+void DisplaySetOverlay(DisplayOverlay overlay);
+
 // Back to the power-on state: no buffer, counts from now, window closed.
 void DisplayReset();
 

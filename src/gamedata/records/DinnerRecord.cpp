@@ -1,0 +1,28 @@
+#include "gamedata/records/DinnerRecord.h"
+
+#include "resource/ParamManager.h"
+
+void CDinnerRecord::Clear()
+{
+    ClearSavedForm();
+    CParamManager* params = GetParamManager();
+    for (int32_t id = 0; id < kEntryCount; ++id) {
+        const bool hasRow = params != nullptr && params->GetRow(kParamKey, uint32_t(id)) != nullptr;
+        m_entries[id] = Entry{hasRow ? id : -1, 0, 0};
+    }
+}
+
+CDinnerRecord::Entry* CDinnerRecord::FindById(int32_t id)
+{
+    if (id < 0 || id >= kEntryCount || m_entries[id].id != id)
+        return nullptr;
+    return &m_entries[id];
+}
+
+CDinnerRecord::Entry* CDinnerRecord::FindTopPending()
+{
+    for (Entry& entry : m_entries)
+        if (entry.id >= 0 && entry.started != 0)
+            return &entry;
+    return nullptr;
+}
