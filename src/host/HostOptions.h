@@ -17,6 +17,14 @@ struct HostOptions
     std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
     std::string parentKeys;                // 88-byte file of the parent module's key pieces
     std::string installKey;                // 32 hex digits: the installed copy's key
+    std::string savePrefix;                // the save folders' prefix; empty: "SAVESLOT"
+    struct SiblingSave
+    {
+        int32_t kind;  // 3, 4 or 5
+        std::string prefix;
+        std::string fileName;
+    };
+    std::vector<SiblingSave> siblingSaves;
     struct Screenshot
     {
         uint64_t frame;

@@ -6,6 +6,7 @@
 #include "fs/IndexedHeapBuffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
@@ -121,6 +122,9 @@ bool HostStart(const HostOptions& options, std::string& error)
     if (!plat::HostEnsureFolder(memStick, error))
         return false;
     plat::IoMapDevice("ms0:", memStick);
+    plat::SaveDataSetFolderPrefix(options.savePrefix);
+    for (const HostOptions::SiblingSave& sibling : options.siblingSaves)
+        plat::SaveDataSetSiblingFolder(sibling.kind, sibling.prefix, sibling.fileName);
 
     if (!options.installKey.empty()) {
         uint8_t key[plat::kInstallKeyBytes];

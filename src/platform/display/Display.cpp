@@ -35,6 +35,7 @@ struct DisplayState
 };
 
 DisplayState g_display;
+std::atomic<DisplayOverlay> g_overlay{nullptr};
 
 uint64_t Elapsed()
 {
@@ -156,12 +157,6 @@ void DisplaySetHeadless(bool headless) { g_display.headless = headless; }
 
 bool DisplayIsHeadless() { return g_display.headless; }
 
-namespace {
-std::atomic<DisplayOverlay> g_overlay{nullptr};
-}
-
-void DisplaySetOverlay(DisplayOverlay overlay) { g_overlay.store(overlay); }
-
 bool DisplayReadPicture(uint32_t* pixels)
 {
     ApplyPending(VcountAt(Elapsed()));
@@ -173,10 +168,12 @@ bool DisplayReadPicture(uint32_t* pixels)
         for (int32_t x = 0; x < kDisplayWidth; ++x)
             pixels[y * kDisplayWidth + x] =
                 ToRgba(b.format, b.top + (size_t(y) * uint32_t(b.stride) + uint32_t(x)) * bpp);
-    if (DisplayOverlay overlay = g_overlay.load())
+    if (DisplayOverlay overlay = g_overlay.load(std::memory_order_acquire))
         overlay(pixels);
     return true;
 }
+
+void DisplaySetOverlay(DisplayOverlay overlay) { g_overlay.store(overlay, std::memory_order_release); }
 
 bool DisplayWriteScreenshot(const char* path)
 {

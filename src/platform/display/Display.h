@@ -42,18 +42,17 @@ bool DisplayWriteScreenshot(const char* path);
 // The picture on display as 8-8-8-8 pixels (R low), 480 × 272; false when
 // nothing is on display.
 bool DisplayReadPicture(uint32_t* pixels);
+// A system utility's own screen, drawn over every picture read from the
+// display (window, screenshot, DisplayReadPicture) while it is set; null
+// removes it. The pixels are 480 × 272 in DisplayReadPicture's form.
+using DisplayOverlay = void (*)(uint32_t* pixels);
+void DisplaySetOverlay(DisplayOverlay overlay);
 
 // Host script verb of the display:
 //   screenshot <file.png>    writes the picture on display now
 // Returns true when the verb is this one; a missing file name or a failed
 // write changes nothing and writes a line to stderr.
 bool DisplayHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
-
-// A drawing laid over every picture read from the display (the window, the
-// screenshots) after the frame buffer's pixels: the system dialogs. Null
-// removes it.
-using DisplayOverlay = void (*)(uint32_t* pixels);
-void DisplaySetOverlay(DisplayOverlay overlay);
 
 // Back to the power-on state: no buffer, counts from now, window closed.
 void DisplayReset();
