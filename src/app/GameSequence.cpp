@@ -18,6 +18,7 @@
 #include "multiplayer/NetSession.h"
 #include "resource/ParamFileBank.h"
 #include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
 #include "screens/front/StaffRollSequence.h"
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
@@ -104,7 +105,51 @@ uint32_t WindowPressed() { return GetPadFocus().GetPressed(CPadFocus::kWindowLay
 
 }  // namespace
 
-void CGameSaveRun::Start(std::span<const uint8_t>) {}
+void CGameSaveRun::Start(std::span<uint8_t> image)
+{
+    if (CSaveDataManager* manager = CreateSaveDataManager()) {
+        manager->Begin();
+        manager->StartListSave(image.data(), uint32_t(image.size()));
+    }
+}
+
+void CGameSaveRun::Update(float dt)
+{
+    if (CSaveDataManager* manager = GetSaveDataManager())
+        manager->Update(dt);
+}
+
+// Without a manager (no room for it) the run has failed.
+bool CGameSaveRun::IsFinished() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager == nullptr || (manager->GetFinishState() != 0 && !manager->IsBusy());
+}
+
+bool CGameSaveRun::IsSuccess() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr && manager->IsSuccess() != 0;
+}
+
+int32_t CGameSaveRun::GetResult() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr ? manager->GetResult() : CSaveDataManager::kResultWriteFailed;
+}
+
+int32_t CGameSaveRun::GetMessageId() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr ? manager->GetMessageId() : 0;
+}
+
+void CGameSaveRun::End()
+{
+    if (CSaveDataManager* manager = GetSaveDataManager())
+        manager->End();
+    DestroySaveDataManager();
+}
 
 void SetGameSaveRun(CGameSaveRun* run) { s_saveRun = run; }
 

@@ -6,25 +6,24 @@
 #include <cstdint>
 #include <span>
 
-// The save that the end-of-day prompt runs. SEAM: the save-data manager is
-// built apart; until it is wired in here, the installed run (null: the
-// built-in one) stands for it. The built-in run ends at its first update,
-// unsuccessful, with result 0 and message 0.
+// The save that the end-of-day prompt runs: the built-in run is a list save
+// of the image through the save-data manager, made for the run and destroyed
+// after it. Tests install their own (null: back to the built-in one); the run
+// must outlive its use.
 class CGameSaveRun
 {
 public:
     virtual ~CGameSaveRun() = default;
-    virtual void Start(std::span<const uint8_t> image);
-    virtual void Update(float) {}
+    virtual void Start(std::span<uint8_t> image);
+    virtual void Update(float dt);
     // The run has finished and its dialog is no longer busy.
-    virtual bool IsFinished() const { return true; }
-    virtual bool IsSuccess() const { return false; }
-    virtual int32_t GetResult() const { return 0; }
+    virtual bool IsFinished() const;
+    virtual bool IsSuccess() const;
+    virtual int32_t GetResult() const;
     // The message the run itself showed (0: none).
-    virtual int32_t GetMessageId() const { return 0; }
-    virtual void End() {}
+    virtual int32_t GetMessageId() const;
+    virtual void End();
 };
-// Null: back to the built-in run. The run must outlive its use.
 void SetGameSaveRun(CGameSaveRun* run);
 
 // The game master: from the title's choice until the player returns to the

@@ -50,6 +50,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--download-request") {
+            options.downloadRequest = true;
         } else if (name == "--disc") {
             if (!value(v))
                 return false;
@@ -200,6 +202,7 @@ std::string HostUsage(const char* program)
            "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
            "                         else ~/.local/share/lumitara/ms0); made when missing\n"
            "  --headless             no window: frames are drawn off screen\n"
+           "  --download-request     the parent module asks the title for the downloadable content\n"
            "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"
            "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
            "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"

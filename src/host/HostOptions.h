@@ -12,6 +12,7 @@ struct HostOptions
     std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
     std::string memStick;  // empty: the default folder under the user's data directory
     bool headless = false;
+    bool downloadRequest = false;          // the parent module's download request set to 1
     std::optional<uint64_t> frames;        // stop after this many frames
     std::string script;                    // host script file
     std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds

@@ -150,6 +150,7 @@ bool HostStart(const HostOptions& options, std::string& error)
             GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
     }
     plat::DisplaySetHeadless(options.headless);
+    plat::GetParentModuleShared().parentDownloadRequest = options.downloadRequest ? 1 : 0;
     plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
     if (!options.viewModel.empty()) {

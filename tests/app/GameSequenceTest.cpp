@@ -38,9 +38,10 @@ constexpr int32_t kPartyKey = 36;
 class FakeSaveRun : public CGameSaveRun
 {
 public:
+    void Update(float) override {}
     bool IsFinished() const override { return finished; }
     void End() override { finished = false; }
-    void Start(std::span<const uint8_t> image) override
+    void Start(std::span<uint8_t> image) override
     {
         ++starts;
         imageSize = image.size();
