@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sequence.h"
+#include "app/task/Sequence.h"
 
 #include <cstdint>
 
