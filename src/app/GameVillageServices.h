@@ -1,0 +1,18 @@
+#pragma once
+
+#include "field/FieldInteraction.h"
+
+// The village services as the running game answers them: the pad through
+// the pad focus layers, the field parts through the field interaction, and
+// the day's network-play flag from the game flow's requests. The in-game
+// scene installs it for its lifetime.
+class CGameVillageServices final : public CFieldVillageServices
+{
+public:
+    uint32_t GetPadHeld(int32_t layer) const override;
+    uint32_t GetPadPressed(int32_t layer) const override;
+    int32_t GetPadAnalogX(int32_t layer) const override;
+    int32_t GetPadAnalogY(int32_t layer) const override;
+    bool IsFieldLayerEnabled() const override;
+    bool IsNetworkPlayDay() const override;
+};
