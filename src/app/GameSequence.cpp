@@ -1,5 +1,6 @@
 #include "app/GameSequence.h"
 
+#include "app/EveningEvents.h"
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
 #include "app/TaskManager.h"
@@ -61,10 +62,12 @@ void RequestDayEndFromField()
     g_gameFlowRequests.flowRequest = 1;
 }
 
-// Evening parties and feasts are not held yet, so none is ever about to start.
-bool IsEveningEventPending() { return false; }
-// No feast is ever pending yet.
-int32_t PendingFeast() { return -1; }
+// The requested spa feast; -1 when none.
+int32_t PendingFeast()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetFeastSpaRecord().FindRequest() : -1;
+}
 
 void LoadDayCasts(bool networkPlay, bool armed, int32_t daysSinceDinner)
 {
@@ -253,6 +256,7 @@ void CGameSequence::StepStartDay(float)
     m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
     if (g_taskManager != nullptr)
         g_taskManager->Add(m_scene);
+    LoadVillageEvents(newDay, networkPlay);
 
     if (g_fieldInteraction != nullptr) {
         if (newDay && !armed)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "field/FieldInteraction.h"
+#include "event/EventVillageServices.h"
 
 // The village services as the running game answers them: the pad through
 // the pad focus layers, the field parts through the field interaction, and
-// the day's network-play flag from the game flow's requests. The in-game
+// the day's network-play flag from the game flow's requests, the event
+// player's part through the village event player. The in-game
 // scene installs it for its lifetime.
-class CGameVillageServices final : public CFieldVillageServices
+class CGameVillageServices final : public CEventVillageServices
 {
 public:
     uint32_t GetPadHeld(int32_t layer) const override;
