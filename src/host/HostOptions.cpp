@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,29 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.viewMotion = v.substr(0, comma);
             options.viewMotionId = static_cast<int32_t>(parsed);
+        } else if (name == "--view-map") {
+            if (!value(v))
+                return false;
+            if (v.empty() || v.find('/') != std::string_view::npos || v.find('.') != std::string_view::npos) {
+                error = "--view-map needs a map name such as m0100, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewMap = v;
+        } else if (name == "--view-drop") {
+            if (!value(v))
+                return false;
+            const std::string text(v);
+            const size_t comma = text.find(',');
+            char* endX = nullptr;
+            char* endZ = nullptr;
+            const float x = comma == std::string::npos ? 0.0f : std::strtof(text.c_str(), &endX);
+            const float z = comma == std::string::npos ? 0.0f : std::strtof(text.c_str() + comma + 1, &endZ);
+            if (comma == std::string::npos || comma == 0 || endX != text.c_str() + comma || comma + 1 == text.size() ||
+                endZ != text.c_str() + text.size() || !std::isfinite(x) || !std::isfinite(z)) {
+                error = "--view-drop needs X,Z (two numbers), not '" + text + "'";
+                return false;
+            }
+            options.viewDrop = std::make_pair(x, z);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -189,6 +213,14 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         }
     }
+    if (!options.viewMap.empty() && !options.viewModel.empty()) {
+        error = "--view-map and --view-model are two viewers: give one";
+        return false;
+    }
+    if (options.viewDrop && options.viewMap.empty()) {
+        error = "--view-drop needs --view-map";
+        return false;
+    }
     return true;
 }
 
@@ -230,5 +262,11 @@ std::string HostUsage(const char* program)
            "  --view-time T          the model viewer's time of day, 0 to 1 (default 0.5)\n"
            "  --view-motion A,ID     the model viewer plays motion ID of the animation binder at\n"
            "                         game path A on the model, looping\n"
+           "  --view-map NAME        after start-up, draw map NAME (game:/MapStudio/NAME.msb with\n"
+           "                         game:/model/map/NAME.bnd) from its map camera, the reference\n"
+           "                         point walking through the map's placement points, in place\n"
+           "                         of the boot sequence; --view-time sets its time of day\n"
+           "  --view-drop X,Z        with --view-map: drop a body over (X, Z) onto the map's hit\n"
+           "                         parts and print its foot height each second\n"
            "  --help                 this text\n";
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The host's settings. The game never sees them: the host hands each to the
@@ -44,11 +45,13 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
-    std::string viewModel;              // --view-model PATH[,NAME]: the model viewer in place of the boot
-    std::optional<float> viewTime;      // --view-time T: the viewer's time of day (0..1)
-    std::string viewMotion;             // --view-motion ANIBND,ID: the animation binder the viewer plays
-    int32_t viewMotionId = -1;          //   and the motion id it plays from it
-    std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
+    std::string viewModel;                            // --view-model PATH[,NAME]: the model viewer in place of the boot
+    std::optional<float> viewTime;                    // --view-time T: the viewer's time of day (0..1)
+    std::string viewMotion;                           // --view-motion ANIBND,ID: the animation binder the viewer plays
+    int32_t viewMotionId = -1;                        //   and the motion id it plays from it
+    std::string viewMap;                              // --view-map NAME: the map viewer in place of the boot
+    std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
+    std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
     bool help = false;
 };
 

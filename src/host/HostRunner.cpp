@@ -1,4 +1,5 @@
 #include "host/HostRunner.h"
+#include "host/MapViewer.h"
 #include "host/ModelViewer.h"
 
 #include "foundation/util/RandomGenerator.h"
@@ -163,6 +164,16 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.motionPath = options.viewMotion;
         viewer.motionId = options.viewMotionId;
         InstallModelViewer(viewer);
+    } else if (!options.viewMap.empty()) {
+        MapViewerSettings viewer;
+        viewer.mapName = options.viewMap;
+        viewer.time = options.viewTime.value_or(0.5f);
+        viewer.drop = options.viewDrop.has_value();
+        if (viewer.drop) {
+            viewer.dropX = options.viewDrop->first;
+            viewer.dropZ = options.viewDrop->second;
+        }
+        InstallMapViewer(viewer);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
