@@ -74,10 +74,23 @@ private:
     void StepWaitDayEnd(float dt);
     void StepAfterDay(float dt);
     void StepDinner(float dt);
+    void StepDinnerEnd(float dt);
+    void StepDinnerWait(float dt);
     void StepEndDay(float dt);
     void StepParty(float dt);
+    void StepPartyScene(float dt);
+    void StepPartyPost(float dt);
+    void StepEveningRequests(float dt);
+    void StepEveningClose(float dt);
+    void StepPartyEnd(float dt);
     void StepFeast(float dt);
+    void StepFeastScene(float dt);
+    void StepFeastPost(float dt);
+    void StepFeastEnd(float dt);
     void StepCelebration(float dt);
+    void StepCelebrationRun(float dt);
+    void StepCelebrationFade(float dt);
+    void StepCelebrationEnd(float dt);
     void StepAfterStaffRoll(float dt);
     void StepAskSave(float dt);
     void StepWaitNextDay(float dt);
@@ -92,6 +105,12 @@ private:
     // The day change of a new day, before its scene is made.
     void ApplyDayChange(bool networkPlay);
     void DeleteScene();
+    // A new in-game scene in the task list; false when the heap had no room.
+    bool MakeScene();
+    // The day-end request, a flow request or the game master's own end.
+    bool IsEveningEndAsked() const;
+    // The start of a party's or a feast's scripted scene (steps 9 and 15).
+    void StartEveningScene(int32_t sceneNumber, bool final, int32_t mapArea, bool feast);
     // Opens the window on a prompt's first update; afterwards its answer
     // (CInfoWindow::kOpen while unanswered), the window closed once answered.
     int32_t RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor);

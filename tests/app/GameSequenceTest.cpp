@@ -22,6 +22,7 @@
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
 #include "village/rules/StatFormulas.h"
+#include "world/SceneHolder.h"
 
 #include <filesystem>
 #include <string>
@@ -281,7 +282,10 @@ TEST_F(GameSequenceTest, NoPromptAfterTheStoryDinnerNorOnTheDayAfter)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     GetGameData()->GetDinnerRecord().SetState(GetGameData()->GetDinnerRecord().FindById(5), 1);
     EndDayNow();
-    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 5, 8, 1, 2}));
+    // The dinner runs in its own scene until its event asks for the day end.
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
     EXPECT_EQ(Progress().DaysSince(55), 0);
     EXPECT_EQ(GetGameData()->GetDinnerRecord().GetMarked(GetGameData()->GetDinnerRecord().FindById(5)), 1);
     EndDayNow();
@@ -406,6 +410,73 @@ TEST_F(GameSequenceTest, TheTitleStartsTheGameMasterAndPreparesAgainWhenItEnds)
     Frame();
     EXPECT_EQ(m_title->Step(), CTitleSequence::kStepRun);
     EXPECT_EQ(UiFlagGet(CTitleSequence::kTopLevelFlag), 1);
+}
+
+// Dinner 5 (map 310, cast 8, event 4750) and party 3 (scene 40; final when
+// asked) in place of the sample rows.
+class GameSequenceEveningTest : public GameSequenceTest
+{
+protected:
+    void StartEveningGame(bool finalParty)
+    {
+        CParamWriter dinners;
+        dinners.AddRow(5, CParamRowBuilder(16).S32(0, 310).S16(4, 8).S16(6, 4750).S16(8, 1).Bytes());
+        m_params.Attach(kDinnerKey, dinners);
+        CParamWriter parties;
+        parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).U8(8, finalParty ? 1 : 0).Bytes());
+        m_params.Attach(kPartyKey, parties);
+        GetSceneHolder().Reset();
+        StartGame(false);
+        ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    }
+};
+
+TEST_F(GameSequenceEveningTest, TheDinnerRequestsItsMapInItsOwnScene)
+{
+    StartEveningGame(false);
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    dinners.SetState(dinners.FindById(5), 1);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(6, 200));
+    ASSERT_NE(m_game->GetScene(), nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(g_sceneRequests.currentMap, 310);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, -1);
+    EXPECT_EQ(UiFlagGet(17), 1);
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
+    EXPECT_EQ(dinners.GetMarked(dinners.FindById(5)), 1);
+}
+
+TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
+{
+    StartEveningGame(false);
+    const CSequence* dayScene = m_game->GetScene();
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_EQ(m_game->GetScene(), dayScene);
+    EXPECT_EQ(GetSceneHolder().GetNextScene(), 40);
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 0.5f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 0);
+    // The party's steps end the day, which offers the save.
+    EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
+    EXPECT_EQ(parties.GetTimesHeld(parties.FindById(3)), 1);
+    EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
+}
+
+TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)
+{
+    StartEveningGame(true);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 2.0f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 1);
+    EXPECT_TRUE(Progress().IsStoryCleared());
 }
 
 }  // namespace
