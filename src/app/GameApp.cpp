@@ -24,7 +24,9 @@
 #include "resource/ParamManager.h"
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuPad.h"
+#include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "screens/front/TitleMenuTask.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
 #include "platform/kernel/Clock.h"
@@ -37,6 +39,9 @@
 CGameApp g_gameApp;
 
 namespace {
+
+// The overlay slot of the title top-level screen (flag 4).
+constexpr int32_t kTitleOverlaySlot = 4;
 
 // The last time the keep-alive ran a reduced frame.
 uint64_t s_lastKeepAliveMicros = 0;
@@ -172,6 +177,7 @@ void GameAppInitialize(CGameApp& app)
 
     CUiSystem::Create();
     CUiSystem::CreateMenuSystems();
+    COverlayManager::SetScreenMaker(kTitleOverlaySlot, &MakeTitleMenuTask);
     UiFlagSet(0, 1);
     UiFlagSet(17, 1);
 

@@ -1,0 +1,1 @@
+set(TitleFrontTest_DEPS tool_drb tool_fmg fs)
