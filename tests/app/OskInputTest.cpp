@@ -123,6 +123,11 @@ TEST_F(OskInputTest, ANameIsTypedWithTheScreenCoveredAndTheMemoryLent)
     EXPECT_EQ(data.initialText[0], u'\u3042');
     EXPECT_EQ(data.description[0], u'N');
     EXPECT_EQ(osk.GetParamBlock().size, 64u);
+    // The small-file cache lives in the lent memory: it refuses cleanly.
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    const uint8_t* found = nullptr;
+    EXPECT_FALSE(GetFileCache()->Add("host0:/a.bin", bytes, 4));
+    EXPECT_EQ(GetFileCache()->FindFile("host0:/a.bin", &found), 0);
 
     Type("Komio");
     ASSERT_TRUE(UntilStopped());
