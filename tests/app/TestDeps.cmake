@@ -18,4 +18,4 @@ cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIV
 cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)
 set(BannedWordListTest_DEPS tool_fmg)
 set(GameSequenceTest_DEPS tool_param platform_pad)
-set(OskInputTest_DEPS tool_fmg tool_textconv)
+set(OskInputTest_DEPS tool_fmg tool_textconv tool_drb fs)
