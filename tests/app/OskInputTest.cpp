@@ -89,11 +89,14 @@ protected:
 
     static inline std::vector<uint8_t> s_jis2ucs, s_ucs2jis;
     std::vector<uint8_t> m_words;
+    uint8_t* m_volatileAddress = nullptr;
 };
 
 TEST_F(OskInputTest, ANameIsTypedWithTheScreenCoveredAndTheMemoryLent)
 {
     COskInput& osk = *g_oskInput;
+    m_volatileAddress = GetVolatileMemoryLock().GetAddress();
+    ASSERT_NE(m_volatileAddress, nullptr);
     EXPECT_EQ(osk.Open(5, "Name", 8, 0, "\x82\xa0"), 1);
     EXPECT_EQ(osk.GetTag(), 5);
     EXPECT_EQ(osk.RequestStart(), 1);
@@ -110,6 +113,14 @@ TEST_F(OskInputTest, ANameIsTypedWithTheScreenCoveredAndTheMemoryLent)
     EXPECT_EQ(data.initialText[0], u'\u3042');
     EXPECT_EQ(data.description[0], u'N');
     EXPECT_EQ(osk.GetParamBlock().size, 64u);
+#ifdef LUMITARA_SANITIZE
+    // Lent memory is out of reach while the dialog runs (check build).
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        volatile uint8_t* lent = m_volatileAddress;
+        EXPECT_DEATH(lent[64] = 1, "");
+    }
+#endif
     // The small-file cache lives in the lent memory: it refuses cleanly.
     const uint8_t bytes[4] = {1, 2, 3, 4};
     const uint8_t* found = nullptr;
