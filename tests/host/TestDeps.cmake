@@ -50,3 +50,8 @@ add_test(NAME host.ViewsTheSampleCharacterWalking
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_motion
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMotion.cmake)
+# The headless boot's pictures, read back: the loading screen shows early.
+set(HeadlessLoadingTest_DEPS tool_image)
+cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_HeadlessLoadingTest lumitara sample_disc)
