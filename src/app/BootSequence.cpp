@@ -19,6 +19,11 @@
 #include "fs/FileSync.h"
 #include "gamedata/records/SystemSettings.h"
 #include "village/Lottery.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "save/SaveDataManager.h"
+
+#include <string>
 
 namespace {
 
@@ -34,10 +39,25 @@ const SystemSettingsHooks kSettingsHooks{
 
 int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
 
+// The save list's title: the game and the day the save was made on.
+std::string SaveTitle()
+{
+    const CGameData* data = GetGameData();
+    const CVillageProgress* progress = data != nullptr ? data->GetVillageProgress() : nullptr;
+    if (progress == nullptr)
+        return "Lumitara";
+    return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
+}
+
 void InstallRecordHooks()
 {
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
+    // The notice of the automatic load waits for the notice queue.
+    CSaveDataManager::Hooks saveHooks;
+    saveHooks.saveTitle = SaveTitle;
+    saveHooks.acceptImage = SaveImageCheckHead;
+    CSaveDataManager::SetHooks(saveHooks);
 }
 
 }  // namespace
