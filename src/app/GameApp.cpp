@@ -97,6 +97,16 @@ bool IsUpdateAllowedByPowerState()
 
 void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
 
+void InstallMenuPadHooks()
+{
+    menupad::LayerHooks hooks;
+    hooks.repeat = [](int32_t layer) { return GetPadFocus().GetRepeat(layer); };
+    hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
+    hooks.enable = [](int32_t layer) { GetPadFocus().EnableLayer(layer); };
+    hooks.disable = [](int32_t layer) { GetPadFocus().DisableLayer(layer); };
+    menupad::SetLayerHooks(hooks);
+}
+
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
 void CGameApp::AddPowerListeners()
@@ -156,6 +166,7 @@ void GameAppInitialize(CGameApp& app)
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+    InstallMenuPadHooks();
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
 
