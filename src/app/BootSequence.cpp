@@ -21,7 +21,10 @@
 #include "village/Lottery.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/progress/VillageProgress.h"
+#include "menu/NoticeQueue.h"
+#include "menu/OverlayManager.h"
 #include "save/SaveDataManager.h"
+#include "screens/save/SaveTask.h"
 
 #include <string>
 
@@ -39,6 +42,9 @@ const SystemSettingsHooks kSettingsHooks{
 
 int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
 
+// The overlay slot of the save task (UI flag 8).
+constexpr int32_t kSaveTaskSlot = 16;
+
 // The save list's title: the game and the day the save was made on.
 std::string SaveTitle()
 {
@@ -53,11 +59,15 @@ void InstallRecordHooks()
 {
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
-    // The notice of the automatic load waits for the notice queue.
     CSaveDataManager::Hooks saveHooks;
+    saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(messageId, slot, 1, 2, 0, 0);
+    };
     saveHooks.saveTitle = SaveTitle;
     saveHooks.acceptImage = SaveImageCheckHead;
     CSaveDataManager::SetHooks(saveHooks);
+    COverlayManager::SetScreenMaker(kSaveTaskSlot, MakeSaveTask);
 }
 
 }  // namespace
