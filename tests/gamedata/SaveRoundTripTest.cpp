@@ -224,6 +224,9 @@ TEST_F(SaveRoundTripTest, StickPulledDuringTheSaveGivesMinus8600AndKeepsTheOldSa
     Drive(*manager, 0);
     EXPECT_EQ(manager->GetResult(), CSaveDataManager::kResultNoMemoryStick);
     EXPECT_EQ(manager->GetMessageId(), 0);  // the game asks its own question
+    int32_t code = 0;
+    EXPECT_TRUE(GetSaveDataErrorCode(code));  // the error record the message tags print
+    EXPECT_EQ(code, plat::kIoErrorNoDevice);
     plat::IoInsertMemoryStick();
     manager->End();
     EXPECT_EQ(ReadHost(m_stick / "PSP/SAVEDATA/SAVESLOT00/SAVE.DAT"), first);
