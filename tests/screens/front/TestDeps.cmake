@@ -1,0 +1,1 @@
+set(InfoDialogTest_DEPS tool_drb tool_fmg fs)
