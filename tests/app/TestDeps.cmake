@@ -16,3 +16,4 @@ set(TitleTextTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)
+set(TitleLoadMenuTest_DEPS foundation_memory platform_io platform_pad platform_savedata tool_saveslot)
