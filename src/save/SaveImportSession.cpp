@@ -6,6 +6,7 @@
 namespace {
 
 CSaveImportSession* g_session = nullptr;
+CSaveImportSession::Reader g_readers[2] = {};
 
 }  // namespace
 
@@ -15,7 +16,20 @@ CSaveImportSession::~CSaveImportSession()
     FreeToOwnerHeap(m_bufferB);
 }
 
-bool CSaveImportSession::IsValid() const { return false; }
+void CSaveImportSession::SetReader(int32_t kind, Reader reader)
+{
+    if (kind == kKindFirst || kind == kKindSecond)
+        g_readers[kind] = reader;
+}
+
+bool CSaveImportSession::IsValid() const
+{
+    if (m_kind == kKindFirst && g_readers[0] != nullptr)
+        return g_readers[0](m_bufferA, kBufferASize);
+    if (m_kind == kKindSecond && g_readers[1] != nullptr)
+        return g_readers[1](m_bufferB, kBufferBSize);
+    return false;
+}
 
 bool CSaveImportSession::GetHunterInfo(HunterInfo&, int32_t) const { return false; }
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // Holds a save of one of the two sibling products while the title's data
-// conversion looks at it. No reader of those products' saves is built, so
-// every loaded save is refused (IsValid false) and the session reports no
-// hunters and no cats.
+// conversion looks at it. The readers of those products' saves are installed
+// per kind (SetReader); none is built, so without one every loaded save is
+// refused (IsValid false) and the session reports no hunters and no cats.
 class CSaveImportSession
 {
 public:
@@ -24,8 +24,11 @@ public:
     int32_t m_kind = kKindNone;
 
     // True when the loaded data passes the reader of the session's kind;
-    // false for any other kind. No reader is built: always false.
+    // false for any other kind and for a kind without a reader.
     bool IsValid() const;
+    // The check of one kind's loaded buffer (kind 0: buffer A, 1: buffer B).
+    using Reader = bool (*)(const uint8_t* buffer, uint32_t size);
+    static void SetReader(int32_t kind, Reader reader);
     uint8_t* GetBufferA() const { return m_bufferA; }
     uint8_t* GetBufferB() const { return m_bufferB; }
 

@@ -1,5 +1,7 @@
 #include "app/TitleLoadMenu.h"
 
+#include "app/TaskManager.h"
+
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestHeaps.h"
@@ -238,6 +240,111 @@ TEST_F(TitleLoadMenuTest, SiblingSaveCancelledGives1011AndARefusedOneGives6015)
     RunTo(3, plat::kPadButtonCircle);
     RunTo(6, plat::kPadButtonCircle);
     EXPECT_EQ(m_menu->GetMessageId(), 6015);  // the session refuses every sibling save
+}
+
+}  // namespace
+
+namespace {
+
+int32_t g_convertResult = 0;
+
+// The conversion screen's shape: sets value 104 and finishes at once.
+class CFakeConvert : public CSequence
+{
+public:
+    CFakeConvert() : CSequence(127) { UiValueSet(104, -1); }
+    void Update(float) override { UiValueSet(104, g_convertResult); }
+    bool IsFinished() override { return true; }
+};
+
+class TitleLoadMenuConvertTest : public TitleLoadMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        TitleLoadMenuTest::SetUp();
+        CTaskManager::Create();
+        ASSERT_NE(g_taskManager, nullptr);
+        CSaveImportSession::SetReader(0, [](const uint8_t*, uint32_t) { return true; });
+        CTitleLoadMenu::Services services;
+        services.startMenuMusic = [](int32_t number) { g_musicStarts += number == 1; };
+        services.stopMenuMusic = [] { ++g_musicStops; };
+        services.makeDataConvertMenu = []() -> CSequence* { return NewInHeap<CFakeConvert>(kHeapGameResource); };
+        CTitleLoadMenu::SetServices(services);
+        WriteOwnSave();
+        ASSERT_TRUE(plat::SaveDataSetSiblingFolder(3, "SIBLING", "DATA.BIN"));
+        fs::create_directories(m_stick / "PSP/SAVEDATA/SIBLING00");
+        std::ofstream(m_stick / "PSP/SAVEDATA/SIBLING00/DATA.BIN", std::ios::binary) << "a sibling save";
+        m_saveFile = m_stick / "PSP/SAVEDATA/SAVESLOT00/SAVE.DAT";
+        m_before = fs::last_write_time(m_saveFile);
+    }
+    void TearDown() override
+    {
+        CSaveImportSession::SetReader(0, nullptr);
+        DeleteInHeap(m_menu);  // before the task list it may still name
+        m_menu = nullptr;
+        CTaskManager::Destroy();
+        TitleLoadMenuTest::TearDown();
+    }
+    // To the conversion, then the task manager runs it out.
+    void Convert(int32_t result)
+    {
+        g_convertResult = result;
+        Frame();
+        Frame(menupad::kDecide);
+        RunTo(3, plat::kPadButtonCircle);
+        RunTo(4, plat::kPadButtonCircle);
+        g_taskManager->Update(0);
+        g_taskManager->Update(0);
+        Frame();
+    }
+    fs::path m_saveFile;
+    fs::file_time_type m_before;
+};
+
+TEST_F(TitleLoadMenuConvertTest, LeavingTheConversionSavesNothingAndShowsNoMessage)
+{
+    Convert(1);
+    EXPECT_EQ(m_menu->Step(), 6);
+    EXPECT_EQ(m_menu->GetMessageId(), 0);
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_menu->IsFinished());
+    EXPECT_EQ(fs::last_write_time(m_saveFile), m_before);
+}
+
+TEST_F(TitleLoadMenuConvertTest, ASuccessfulSaveShowsNoMessageAndFinishes)
+{
+    Convert(0);
+    EXPECT_EQ(m_menu->Step(), 5);
+    // Slot 0 holds the own save: decide it, move to "yes", decide.
+    Frame();
+    Frame();
+    for (uint32_t button : {plat::kPadButtonCircle, plat::kPadButtonLeft, plat::kPadButtonCircle}) {
+        plat::PadInjectPress(button);
+        Frame();
+        plat::PadInjectRelease(button);
+        Frame();
+    }
+    RunTo(6);
+    EXPECT_EQ(plat::SaveDataGetResult().outcome, plat::SaveDataOutcome::Ok);  // the system slot's follow-up
+    EXPECT_FALSE(fs::exists(m_stick / "PSP/SAVEDATA/SAVESLOT00/SAVE.TMP"));
+    EXPECT_EQ(m_menu->GetMessageId(), 0);
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_menu->IsFinished());
+    EXPECT_EQ(GetSaveDataManager(), nullptr);
+}
+
+TEST_F(TitleLoadMenuConvertTest, StickPulledDuringTheSaveAsks5007)
+{
+    Convert(0);
+    ASSERT_EQ(m_menu->Step(), 5);
+    plat::IoRemoveMemoryStick();
+    RunTo(5);
+    // The save screen showed "no stick" itself: end state 3, the step ends.
+    RunTo(6, plat::kPadButtonCircle);
+    EXPECT_FALSE(m_menu->IsQuestionOpen());
 }
 
 }  // namespace
