@@ -336,7 +336,36 @@ TEST_F(TitleLoadMenuConvertTest, ASuccessfulSaveShowsNoMessageAndFinishes)
     EXPECT_EQ(GetSaveDataManager(), nullptr);
 }
 
-TEST_F(TitleLoadMenuConvertTest, StickPulledDuringTheSaveAsks5007)
+TEST_F(TitleLoadMenuConvertTest, StickPulledBetweenWriteStepsAsksAgainAndKeepsTheOldSave)
+{
+    const std::vector<uint8_t> old = [&] {
+        std::ifstream in(m_saveFile, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    GetGameData()->GetPlayerAt(0)->SetName("Converted");
+    Convert(0);
+    ASSERT_EQ(m_menu->Step(), 5);
+    Frame();
+    Frame();
+    for (uint32_t button : {plat::kPadButtonCircle, plat::kPadButtonLeft, plat::kPadButtonCircle}) {
+        plat::PadInjectPress(button);
+        Frame();
+        plat::PadInjectRelease(button);
+        Frame();
+    }
+    Frame();  // a write step
+    plat::IoRemoveMemoryStick();
+    for (int frame = 0; frame < 10 && !m_menu->IsQuestionOpen(); ++frame)
+        Frame();
+    EXPECT_TRUE(m_menu->IsQuestionOpen());  // 5007: the game's own question
+    EXPECT_EQ(m_menu->Step(), 5);
+    EXPECT_EQ(GetSaveDataManager(), nullptr);
+    plat::IoInsertMemoryStick();
+    std::ifstream in(m_saveFile, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), old);
+}
+
+TEST_F(TitleLoadMenuConvertTest, NoStickAtTheSaveScreenEndsWithoutAQuestion)
 {
     Convert(0);
     ASSERT_EQ(m_menu->Step(), 5);
