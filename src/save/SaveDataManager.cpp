@@ -51,7 +51,7 @@ void CSaveDataManager::End()
             plat::SaveDataShutdownStart();
         else if (plat::SaveDataGetStatus() != plat::kSaveDataFinished &&
                  plat::SaveDataGetStatus() != plat::kSaveDataNone)
-            plat::SaveDataReset();
+            plat::SaveDataAbort();
         m_phase = Phase::Idle;
     }
     if (m_lent) {

@@ -192,6 +192,18 @@ TEST_F(SaveRoundTripTest, OutcomesBecomeTheCallersResultCodes)
     EXPECT_EQ(plat::SaveDataGetStatus(), plat::kSaveDataFinished);
     manager->End();
     EXPECT_FALSE(GetVolatileMemoryLock().IsLentToUtility());
+
+    // Ended while its list is still on screen: the utility is free again and
+    // keeps its settings.
+    plat::SaveDataSetFolderPrefix("OTHER");
+    manager->Begin();
+    ASSERT_TRUE(manager->StartListSave(buffer.data(), uint32_t(buffer.size())));
+    manager->Update(0);
+    EXPECT_EQ(plat::SaveDataGetStatus(), plat::kSaveDataVisible);
+    manager->End();
+    EXPECT_EQ(plat::SaveDataGetStatus(), plat::kSaveDataNone);
+    EXPECT_FALSE(GetVolatileMemoryLock().IsLentToUtility());
+    EXPECT_EQ(plat::SaveDataGetFolderPrefix(), "OTHER");
 }
 
 TEST_F(SaveRoundTripTest, StickPulledDuringTheSaveGivesMinus8600AndKeepsTheOldSave)
