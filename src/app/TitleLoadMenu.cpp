@@ -83,7 +83,8 @@ CTitleLoadMenu::CTitleLoadMenu() : CStepSequence(kPriority, kSteps, kDraws)
     for (int32_t i = 0; i < 2; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Contents_%02d", i);
-        LayoutSetMessage(LayoutFindSubElement(kLayoutName, "convert_menu", name), kItemTextSlot, 5740 + i);
+        if (CLayoutDialog* item = LayoutFindSubDialog2(kLayoutName, "convert_menu", name))
+            LayoutSetMessage(item->FindItem("txt"), kItemTextSlot, 5740 + i);
     }
     if (CLayoutDialog* dialog = MenuDialog()) {
         KeyHelpSetHelpText(dialog, 5740);

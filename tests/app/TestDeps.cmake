@@ -17,3 +17,4 @@ cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIV
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)
 set(TitleLoadMenuTest_DEPS foundation_memory platform_io platform_pad platform_savedata tool_saveslot)
+set(TitleLoadMenuLayoutTest_DEPS tool_drb tool_fmg fs)
