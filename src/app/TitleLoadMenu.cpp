@@ -98,6 +98,9 @@ CTitleLoadMenu::~CTitleLoadMenu()
     if (g_menuManager != nullptr)
         g_menuManager->CloseLayout(kLayoutName, 1, true);
     m_notice.Release();
+    // Deleted in the middle of a load or save: its manager goes with it.
+    if (m_started)
+        ReleaseManager();
     FreeBuffer();
     if (m_convert != nullptr) {
         if (g_taskManager != nullptr)
