@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 #include "fs/FileSync.h"
+#include "graphics/FadeSet.h"
 #include "image/ImageWriters.h"
 #include "menu/NoticeQueue.h"
 #include "menu/UiSystem.h"
@@ -28,6 +29,8 @@ TEST(NoticePictureTest, Notice3103ShowsTheShrunkFrameCentredWithItsText)
     for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
         GameAppUpdate(g_gameApp);
     EXPECT_FALSE(IsLoadingMode());
+    // The title starts behind a black fade; no title screen lifts it yet.
+    FadeIn(0, 0);
 
     CNoticeHandle notice;
     NoticeQueuePost(g_noticeQueue, notice, 3103, 5, 1, 2, 0, 1);
