@@ -1,0 +1,206 @@
+#include "chr/kinds/CharacterKinds.h"
+
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/BodyModel.h"
+#include "chr/actor/KindDataHolder.h"
+#include "chr/kinds/CharacterController.h"
+#include "chr/kinds/CharacterLoader.h"
+#include "chr/kinds/CharacterSpawnParams.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "resource/ChrActionManager.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "resource/ChrModelManager.h"
+#include "resource/ParamManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kEnemyTable = 3;
+constexpr float kQuestHeading = 1.5707964f;
+
+void SetScale(CCharacterStatus& status, float scale)
+{
+    for (float& s : status.scale)
+        s = scale;
+    status.uniformScale = scale;
+}
+
+CParamRowView EnemyRow(int32_t id)
+{
+    CParamManager* params = GetParamManager();
+    return params != nullptr && id >= 0 ? params->GetRowView(kEnemyTable, uint32_t(id)) : CParamRowView{};
+}
+
+}  // namespace
+
+template <typename Loader>
+bool CCharacterActor::CreateAs(const char* name, CHeap* heap, const CCharacterSpawnParams& params,
+                               int32_t controllerKind)
+{
+    if (!CreateHolderAndExtra(heap, controllerKind) || !LoadWith(NewInHeap<Loader>(heap), name, heap, params))
+        return false;
+    AfterLoading(params);
+    if (!CreateContainerAndModel(heap, params))
+        return false;
+    BeforeSetup(params);
+    if (!SetupComponents(name, heap, params))
+        return false;
+    AfterSetup(params);
+    if (!CreateView(heap))
+        return false;
+    AtTheEnd(params);
+    return true;
+}
+
+CBodyModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params)
+{
+    CBodyModel* model = CActor::CreateBodyModel(heap, params);
+    CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (model == nullptr || status == nullptr)
+        return model;
+    if (status->HasFlags(kStatusCombatant) && !status->IsRacer() && !status->HasFlags(kStatusLocalPlayer))
+        model->optionBits |= 1;
+    // Head, body, expression and coat go onto the game model once it is
+    // built; the loader records which row the body shows.
+    auto* loader = dynamic_cast<CCharacterLoader*>(m_loader);
+    if (loader != nullptr && status->row && !status->HasFlags(kStatusCombatant)) {
+        const bool fromProfileRow = (status->HasFlags(kStatusRider) && status->IsRacer()) ||
+                                    (!status->IsRacer() && status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy));
+        loader->bodyRowId = fromProfileRow ? params.rowId : params.characterId;
+    }
+    return model;
+}
+
+void CCharacterActor::ScaleFromRow()
+{
+    if (CCharacterStatus* status = m_loader->GetStatus())
+        SetScale(*status, status->row.Read<float>(128, 1.0f));
+}
+
+bool CVillagePlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CVillagePlayerLoader>(name, heap, params, 0);
+}
+
+void CVillagePlayer::BeforeSetup(const CCharacterSpawnParams&)
+{
+    if (auto* controller = dynamic_cast<CVillagePlayerController*>(m_holder->Get()))
+        controller->components = m_components;
+    m_loader->GetStatus()->modelHeight = GetNodeHeight(m_bodyModel);
+}
+
+void CVillagePlayer::UpdateKindData(float dt)
+{
+    const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    CCharacterController* controller = m_holder != nullptr ? m_holder->Get() : nullptr;
+    // The talk manager is not built yet, so it is never busy.
+    if (status != nullptr && controller != nullptr && status->HasFlags(kStatusHeldByScript)) {
+        controller->ClearCommands();
+        if (controller->HasTarget())
+            CActor::UpdateKindData(dt);
+        return;
+    }
+    CActor::UpdateKindData(dt);
+}
+
+bool CRemoteVillagePlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CRemoteVillagePlayerLoader>(name, heap, params, 1);
+}
+
+void CRemoteVillagePlayer::BeforeSetup(const CCharacterSpawnParams&)
+{
+    m_loader->GetStatus()->modelHeight = GetNodeHeight(m_bodyModel);
+}
+
+void CRemoteVillagePlayer::AtTheEnd(const CCharacterSpawnParams&)
+{
+    // Hidden until its peer reports it in the same area.
+    m_loader->flags = uint8_t(m_loader->flags & ~kLoaderActive);
+}
+
+bool CVillager::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CVillagerLoader>(name, heap, params, 2);
+}
+
+void CVillager::BeforeSetup(const CCharacterSpawnParams&)
+{
+    auto* status = static_cast<CVillagerStatus*>(m_loader->GetStatus());
+    status->modelHeight = GetNodeHeight(m_bodyModel);
+    Vector4 a, b;
+    if (!m_bodyModel->GetBounds(&a, &b))
+        return;
+    float r = 0.0f;
+    for (float v : {a.x, a.y, a.z, b.x, b.y, b.z})
+        r = std::fmax(r, std::fabs(v));
+    for (int i = 0; i < 3; ++i) {
+        status->boxMin[i] = -r;
+        status->boxMax[i] = r;
+    }
+}
+
+bool CQuestPlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CQuestPlayerLoader>(name, heap, params, 3);
+}
+
+void CQuestPlayer::AfterSetup(const CCharacterSpawnParams&) { m_loader->GetStatus()->rotation[1] = kQuestHeading; }
+
+bool CRemoteQuestPlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CRemoteQuestPlayerLoader>(name, heap, params, 5);
+}
+
+void CRemoteQuestPlayer::AfterSetup(const CCharacterSpawnParams&)
+{
+    m_loader->GetStatus()->rotation[1] = kQuestHeading;
+}
+
+bool CEnemy::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    if (!CreateHolderAndExtra(heap, 4) || !LoadWith(NewInHeap<CEnemyLoader>(heap), name, heap, params))
+        return false;
+    auto* status = static_cast<CEnemyStatus*>(m_loader->GetStatus());
+    status->typeValue = params.typeData1;
+    status->key = params.typeData2;
+    if (!CreateContainerAndModel(heap, params) || !SetupComponents(name, heap, params))
+        return false;
+    SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+    return CreateView(heap);
+}
+
+void CEnemy::PinFiles(CCharacterFilePins& pins, const char* name, int32_t enemyId)
+{
+    char key[16];
+    if (FormatCharacterKey(key, "%s", name))
+        pins.Pin(g_chrModelManager, key);
+    if (FormatCharacterKey(key, "%s_%02d", name, 1))
+        pins.Pin(g_chrAnimBinderManager, key);
+    if (const CParamRowView row = EnemyRow(enemyId); row && FormatCharacterKey(key, "%07d", row.Read<int32_t>(76, -1)))
+        pins.Pin(g_chrActionManager, key);
+}
+
+void CEnemy::UnpinFiles(CCharacterFilePins& pins, const char* name, int32_t enemyId)
+{
+    char key[16];
+    if (FormatCharacterKey(key, "%s", name))
+        pins.Unpin(g_chrModelManager, key);
+    if (FormatCharacterKey(key, "%s_%02d", name, 1))
+        pins.Unpin(g_chrAnimBinderManager, key);
+    if (const CParamRowView row = EnemyRow(enemyId); row && FormatCharacterKey(key, "%07d", row.Read<int32_t>(76, -1)))
+        pins.Unpin(g_chrActionManager, key);
+}
+
+bool CRemoteEnemy::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
+{
+    return CreateAs<CRemoteEnemyLoader>(name, heap, params, 6);
+}
+
+void CRemoteEnemy::AfterSetup(const CCharacterSpawnParams&)
+{
+    auto* status = static_cast<CEnemyStatus*>(m_loader->GetStatus());
+    SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+}
