@@ -245,6 +245,21 @@ bool Parse(const std::string& text, ActionFile* file, std::string* error)
             state->parameters.emplace();
             if (!Bytes(in, &*state->parameters))
                 return fail("param takes bytes");
+        } else if (word == "paramf") {
+            state->parameters.emplace();
+            while (in >> wa) {
+                float f;
+                try {
+                    f = std::stof(wa);
+                } catch (...) {
+                    return fail("paramf takes floats");
+                }
+                uint8_t b[4];
+                uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                StoreLe32(b, bits);
+                state->parameters->insert(state->parameters->end(), b, b + 4);
+            }
         } else if (word == "to") {
             if (!(in >> wa) || !Number(wa, &a))
                 return fail("to TARGET");

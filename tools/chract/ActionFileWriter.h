@@ -83,6 +83,7 @@ bool Write(const ActionFile& file, std::vector<uint8_t>* out, std::string* error
 //                                 fallsuppress hit ailment a b c d
 //   share-attr STATE / share-transitions STATE
 //   param BYTE ...                the parameter block (decimal or 0x.. bytes)
+//   paramf FLOAT ...              the parameter block as little-endian floats
 //   to TARGET                     a transition of the current state
 //   cond KIND [negate] [noflags] [args BYTE ...]
 bool Parse(const std::string& text, ActionFile* file, std::string* error);

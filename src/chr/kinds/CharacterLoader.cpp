@@ -70,8 +70,6 @@ bool FormatCharacterKey(char (&out)[16], const char* format, ...)
     return true;
 }
 
-const char* GetPlayerModelName() { return GetPlayerModelVariant() != 0 ? "c0001" : "c0000"; }
-
 CCharacterLoaderBase::~CCharacterLoaderBase() { ReleaseAll(); }
 
 bool CCharacterLoaderBase::Load(const char* name, CHeap* heap, const CCharacterSpawnParams& params)

@@ -24,8 +24,6 @@ constexpr uint8_t kLoaderHideAttachment = 0x20;
 // Cache keys are at most 15 characters; a name that does not fit is refused
 // rather than cut (a cut key could name another file). False then.
 bool FormatCharacterKey(char (&out)[16], const char* format, ...) __attribute__((format(printf, 2, 3)));
-// "c0000" or "c0001" by the player model variant.
-const char* GetPlayerModelName();
 
 // What a character was built from: references to its model, animation
 // binder and action file in the caches (found there, never loaded here),

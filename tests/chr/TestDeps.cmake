@@ -1,0 +1,1 @@
+set(CharactersTest_DEPS tool_chract tool_param foundation_system)
