@@ -23,9 +23,13 @@
 #include "resource/ResourceTestSupport.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "app/PadFocus.h"
+#include "village/rules/SharedRules.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,9 +65,30 @@ protected:
             row.U8(0, 3).S16(16, action).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
             rows.AddRow(action == 1001 ? 100 : 101, row.Bytes());
         }
-        m_characterTable = rows.Build();
-        ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_characterTable.data(),
-                                                   uint32_t(m_characterTable.size())));
+        // Row 102: a quest cat (kind 3) of whole model 100; row 103: binder
+        // number 0 (the player model variant's); row 0: the player.
+        CParamRowBuilder quest(164);
+        quest.U8(0, 3).S16(46, 100).S16(44, 100).S16(34, -1);
+        rows.AddRow(102, quest.Bytes());
+        CParamRowBuilder variant(164);
+        variant.U8(0, 3).S16(16, 1001).S16(44, 0);
+        rows.AddRow(103, variant.Bytes());
+        CParamRowBuilder player(164);
+        player.U8(0, 0).S16(16, -1).S16(44, 100).F32(128, 1.0f);
+        rows.AddRow(0, player.Bytes());
+        AttachTable(2, rows);
+        // EnemyParam row 200: 10 hit points, action 1002, scale 2.
+        CParamWriter enemies;
+        CParamRowBuilder enemy(132);
+        enemy.S16(8, 10).S32(76, 1002).F32(124, 2.0f).S16(130, -1);
+        enemies.AddRow(200, enemy.Bytes());
+        AttachTable(3, enemies);
+        // JobParam row 12 only: action 1001, alternative 1002.
+        CParamWriter jobs;
+        CParamRowBuilder job(124);
+        job.S16(4, 1001).S16(6, 1002);
+        jobs.AddRow(12, job.Bytes());
+        AttachTable(82, jobs);
         Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0100");
         Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0000");
         Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00");
@@ -87,13 +112,22 @@ protected:
         for (auto& [cache, r] : m_owned)
             cache->Release(r);
         m_owned.clear();
-        GetParamManager()->UnloadTable(2);
+        for (const auto& table : m_tables)
+            GetParamManager()->UnloadTable(table.first);
         CParamManager::Destroy();
         CChrActionManager::Destroy();
         CChrAnimBinderManager::Destroy();
         CChrModelManager::Destroy();
         CFileDataManager::Destroy();
         ResourceTest::TearDown();
+    }
+
+    void AttachTable(int32_t key, const CParamWriter& writer)
+    {
+        std::vector<uint8_t>& image = m_tables[key];
+        image = writer.Build();
+        ASSERT_TRUE(
+            GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, image.data(), uint32_t(image.size())));
     }
 
     void Cache(CResourceManager* cache, CResource* resource, const char* name)
@@ -146,7 +180,7 @@ protected:
         return actor;
     }
 
-    std::vector<uint8_t> m_characterTable;
+    std::map<int32_t, std::vector<uint8_t>> m_tables;
     std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
     CCharacterPlacement m_placement;
     CCharacterSpawnParams m_params;
@@ -231,7 +265,7 @@ TEST_F(CharactersTest, LoaderKeys)
     // An enemy's binder ends in 01; without its EnemyParam row it has no
     // action file and is still made.
     CCharacterSpawnParams enemy;
-    enemy.characterId = 200;
+    enemy.characterId = 201;
     enemy.placePart = &m_placement;
     Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
     CEnemy* made = Make<CEnemy>(enemy, "e0200");
@@ -410,13 +444,24 @@ TEST_F(CharactersTest, ManagerDistanceClassesAndCounter)
         EXPECT_EQ(actors[i]->GetRef()->GetStatus()->updateClass, cases[i].updateClass) << i;
         EXPECT_EQ(actors[i]->GetRef()->GetStatus()->farFlag, cases[i].far) << i;
     }
-    // Forced: everyone updated and every class 0.
+    // Not shown at the last drawing: not updated, unless forced; forced,
+    // everyone is updated and every class is 0.
+    for (CActor* a : actors)
+        a->GetRef()->GetStatus()->flags &= uint16_t(~kStatusShown);
+    std::vector<int32_t> updates;
+    for (CActor* a : actors)
+        updates.push_back(a->GetBodyModel()->updateCount);
+    manager->Update(0.0f);
+    for (size_t i = 0; i < actors.size(); ++i)
+        EXPECT_EQ(actors[i]->GetBodyModel()->updateCount, updates[i]) << i;
     manager->SetForceUpdateThisFrame(true);
     manager->Update(0.0f);
-    for (CActor* a : actors)
-        EXPECT_EQ(a->GetRef()->GetStatus()->updateClass, 0);
-    EXPECT_EQ(manager->GetFrameCounter(), 2);
-    for (int i = 2; i < 255; ++i)
+    for (size_t i = 0; i < actors.size(); ++i) {
+        EXPECT_EQ(actors[i]->GetRef()->GetStatus()->updateClass, 0) << i;
+        EXPECT_EQ(actors[i]->GetBodyModel()->updateCount, updates[i] + 1) << i;
+    }
+    EXPECT_EQ(manager->GetFrameCounter(), 3);
+    for (int i = 3; i < 255; ++i)
         manager->Update(0.0f);
     EXPECT_EQ(manager->GetFrameCounter(), 0);
 
@@ -429,12 +474,305 @@ TEST_F(CharactersTest, ManagerDistanceClassesAndCounter)
     DestroyCameraManager();
 }
 
+TEST_F(CharactersTest, TheCacheRefusesAFileWhoseBlocksLeaveIt)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(chract::Write(FourStates(3), &image, &error));
+    image.resize(image.size() - 8);  // the last attribute block is cut
+    WriteHostFile("ChrAct2/0001001.ca2", image);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g_chrActionManager->Acquire("host0:/ChrAct2/0001001.ca2", "0001001", true), nullptr);
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(line, "ca2: action file 0001001 refused: attributes past the end\n");
+    EXPECT_EQ(Make<CVillager>(m_params), nullptr);
+}
+
+// The enemy (a combatant with 10 hit points) runs state 0, whose attribute
+// bytes A to D let the command codes request named states 17 to 20.
+struct ReactionCase
+{
+    uint32_t code;
+    int8_t a, b, c, d;
+    int32_t expectedRequest;
+};
+
+class CommandReactionTest : public CharactersTest, public ::testing::WithParamInterface<ReactionCase>
+{};
+
+TEST_P(CommandReactionTest, RequestsItsNamedState)
+{
+    chract::ActionFile file = FourStates(0);
+    file.states[0].attributes->commandA = GetParam().a;
+    file.states[0].attributes->commandB = GetParam().b;
+    file.states[0].attributes->commandC = GetParam().c;
+    file.states[0].attributes->commandD = GetParam().d;
+    for (int n = 17; n <= 20; ++n)
+        file.named[size_t(n)] = int16_t(n == 17 ? 1 : n - 17);
+    CacheActionFile(1002, file);
+    CCharacterSpawnParams params;
+    params.characterId = 200;
+    params.placePart = &m_placement;
+    Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
+    CEnemy* enemy = Make<CEnemy>(params, "e0200");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetRef()->GetStatus()->stamina, 10);
+    EXPECT_FLOAT_EQ(enemy->GetRef()->GetStatus()->scale[1], 2.0f);
+    enemy->Update(0.0f);  // enters state 0
+    CActionScriptPlayer* player = enemy->GetComponents()->GetActionScriptPlayer();
+    ASSERT_EQ(player->GetCurrentState(), 0);
+    enemy->GetRef()->GetKindData()->command = GetParam().code << 4;
+    enemy->PreUpdate(0.0f);
+    EXPECT_EQ(player->GetRequestedState(), GetParam().expectedRequest);
+    DeleteInHeap(enemy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandReactionTest,
+                         ::testing::Values(ReactionCase{450, 1, 0, 0, 0, 1}, ReactionCase{450, 0, 1, 1, 1, -1},
+                                           ReactionCase{461, 0, 1, 0, 0, 1}, ReactionCase{462, 0, 1, 0, 0, 1},
+                                           ReactionCase{464, 0, 1, 0, 0, 1}, ReactionCase{465, 0, 1, 0, 0, 1},
+                                           ReactionCase{463, 0, 1, 0, 0, -1}, ReactionCase{400, 0, 0, 1, 0, 2},
+                                           ReactionCase{470, 0, 0, 1, 0, 2}, ReactionCase{480, 0, 0, 1, 0, 2},
+                                           ReactionCase{402, 0, 0, 0, 1, 3}, ReactionCase{402, 1, 1, 1, 0, -1}));
+
+TEST_F(CharactersTest, ConditionsOfTheScript)
+{
+    // A negated condition of a kind without a handler passes; the same
+    // transition is never taken by a network copy that is no combatant.
+    chract::ActionFile file = FourStates(0);
+    file.states[0].transitions = {{1, {{7, true, 1, std::nullopt}}}};
+    CacheActionFile(1001, file);
+    CVillager* villager = Make<CVillager>(m_params);
+    ASSERT_NE(villager, nullptr);
+    CActionScriptPlayer* player = villager->GetComponents()->GetActionScriptPlayer();
+    villager->Update(0.0f);
+    EXPECT_EQ(player->GetCurrentState(), 0);
+    villager->Update(0.0f);
+    EXPECT_EQ(player->GetCurrentState(), 1);
+    player->SetRequestedState(0);
+    villager->GetRef()->GetStatus()->flags |= kStatusNetworkCopy;
+    villager->Update(0.0f);
+    villager->Update(0.0f);
+    EXPECT_EQ(player->GetCurrentState(), 0);
+    DeleteInHeap(villager);
+}
+
+// Motions the player starts, without a motion controller.
+class RecordingComponents final : public CActorComponents
+{
+public:
+    bool PlayMotion(int32_t id, bool loop, float blend, float start, float speed) override
+    {
+        plays.push_back({id, loop, blend, start, speed});
+        return true;
+    }
+    bool IsPlayingMotion(int32_t id, bool loop, float speed) const override
+    {
+        return playing && id == playingId && loop && speed == 1.0f;
+    }
+    struct Play
+    {
+        int32_t id;
+        bool loop;
+        float blend, start, speed;
+    };
+    std::vector<Play> plays;
+    bool playing = false;
+    int32_t playingId = -1;
+};
+
+TEST_F(CharactersTest, APlayingLoopedMotionIsNotRestarted)
+{
+    chract::ActionFile file = FourStates(3);
+    file.states[3].attributes->loopMode = 2;
+    file.states[3].attributes->blendFrames = 6;
+    file.states[3].attributes->startFrame = 2;
+    file.states[2].attributes->loopMode = 0;  // by kind: 12 plays once
+    CacheActionFile(1001, file);
+    CVillager* villager = Make<CVillager>(m_params);
+    ASSERT_NE(villager, nullptr);
+    RecordingComponents parts;
+    CActionScriptPlayer player;
+    player.Init(g_chrActionManager->Acquire("", "0001001", false)->GetStateTable(), &parts, villager->GetLoader(),
+                villager->GetKindData(), 0);
+    g_chrActionManager->Release(g_chrActionManager->Find("0001001"));
+    player.Update(0.0f);
+    ASSERT_EQ(parts.plays.size(), 1u);
+    EXPECT_EQ(parts.plays[0].id, 13);
+    EXPECT_TRUE(parts.plays[0].loop);
+    EXPECT_EQ(parts.plays[0].blend, 0.0f);  // first entry: no blending
+    EXPECT_EQ(parts.plays[0].start, 2.0f);
+    parts.playing = true;
+    parts.playingId = 13;
+    player.RestartState();
+    player.Update(0.0f);
+    EXPECT_EQ(parts.plays.size(), 1u);  // playing looped: not restarted
+    parts.playing = false;
+    player.RestartState();
+    player.Update(0.0f);
+    ASSERT_EQ(parts.plays.size(), 2u);
+    EXPECT_EQ(parts.plays[1].blend, 6.0f);
+    player.SetRequestedState(2);
+    player.Update(0.0f);
+    ASSERT_EQ(parts.plays.size(), 3u);
+    EXPECT_FALSE(parts.plays[2].loop);
+    DeleteInHeap(villager);
+}
+
+TEST_F(CharactersTest, MoreLoaderKeys)
+{
+    // Binder number 0 takes the binder of the player model variant.
+    CacheActionFile(1001, FourStates(3));
+    Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0001_00");
+    SetPlayerModelVariant(true);
+    Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0001");
+    CCharacterSpawnParams variant = m_params;
+    variant.characterId = variant.rowId = 103;
+    CVillager* villager = Make<CVillager>(variant);
+    SetPlayerModelVariant(false);
+    ASSERT_NE(villager, nullptr);
+    EXPECT_EQ(villager->GetLoader()->GetAnimBinder(), g_chrAnimBinderManager->Find("c0001_00"));
+    DeleteInHeap(villager);
+
+    // A job without a JobParam row takes row 12's action file; the quest
+    // player uses its whole model "c0100" and the binder ending in 01.
+    Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_01");
+    CCharacterSpawnParams quest = m_params;
+    quest.characterId = quest.rowId = 102;
+    quest.jobId = 55;
+    CQuestPlayer* cat = Make<CQuestPlayer>(quest, "c9999");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->GetLoader()->GetModel(), g_chrModelManager->Find("c0100"));
+    EXPECT_EQ(cat->GetLoader()->GetAnimBinder(), g_chrAnimBinderManager->Find("c0100_01"));
+    EXPECT_EQ(cat->GetLoader()->GetAction(), g_chrActionManager->Find("0001001"));
+    EXPECT_FLOAT_EQ(cat->GetRef()->GetStatus()->rotation[1], 1.5707964f);  // whatever the placement
+    EXPECT_EQ(cat->GetRef()->GetStatus()->flags & 0x4E, kStatusLocalPlayer | kStatusFriendly | kStatusCombatant);
+    DeleteInHeap(cat);
+
+    // The player's own model is not held a second time.
+    CacheActionFile(0, FourStates(0));
+    CCharacterSpawnParams player = m_params;
+    player.characterId = player.rowId = 0;
+    CVillagePlayer* own = Make<CVillagePlayer>(player, "c0000");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetLoader()->GetPlayerModel(), nullptr);
+    EXPECT_EQ(g_chrModelManager->Find("c0000")->GetRefCount(), 2);
+    DeleteInHeap(own);
+    CVillagePlayer* other = Make<CVillagePlayer>(player, "c0100");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetLoader()->GetPlayerModel(), g_chrModelManager->Find("c0000"));
+    DeleteInHeap(other);
+}
+
+TEST_F(CharactersTest, VillagePlayerPad)
+{
+    plat::PadReset();
+    CPadFocus& pad = GetPadFocus();
+    pad.Init();
+    pad.EnableFieldLayer();
+    CActorComponents parts;
+    CActorRef ref(0, &parts, nullptr, nullptr, nullptr);
+    CVillagePlayerController controller;
+    controller.components = &parts;
+    auto frame = [&](uint32_t press, float dt) {
+        plat::PadInjectRelease(0xFFFF);
+        pad.Update();
+        plat::PadInjectPress(press);
+        pad.Update();
+        controller.Update(ref, dt);
+        return controller.command;
+    };
+    // Up and left together: only the first of the list, up.
+    EXPECT_EQ(frame(plat::kPadButtonUp | plat::kPadButtonLeft, 0.1f), 0x100000u);
+    // Cross within 0.4 s of the field layer: no 0x10000; later it is.
+    EXPECT_EQ(frame(plat::kPadButtonCross, 0.1f) & kCommandButton20, 0u);
+    for (int i = 0; i < 4; ++i)
+        frame(0, 0.1f);
+    EXPECT_EQ(frame(plat::kPadButtonCross, 0.1f) & kCommandButton20, kCommandButton20);
+    EXPECT_EQ(controller.idleTime, 0.0f);
+    frame(0, 0.1f);
+    EXPECT_FLOAT_EQ(controller.idleTime, 0.1f);
+    plat::PadReset();
+}
+
+TEST(CharacterKindsTest, TheVillagerBoxIsACubeRoundTheBounds)
+{
+    CBodyModel model;
+    CVillagerStatus status;
+    SetVillagerBox(model, &status);
+    EXPECT_EQ(status.boxMax[0], 0.0f);
+    model.hasBounds = true;
+    model.boundsA = Vector4{-0.5f, 0.0f, -0.25f, 1};
+    model.boundsB = Vector4{0.5f, 1.25f, 0.25f, 1};
+    SetVillagerBox(model, &status);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(status.boxMin[i], -1.25f);
+        EXPECT_EQ(status.boxMax[i], 1.25f);
+    }
+}
+
+TEST_F(CharactersTest, ViewThrottleAndHeading)
+{
+    CacheActionFile(1001, FourStates(3));
+    CVillager* villager = Make<CVillager>(m_params);
+    ASSERT_NE(villager, nullptr);
+    CActorRef& ref = *villager->GetRef();
+    ref.GetStatus()->updateClass = 1;
+    EXPECT_FALSE(ref.ShouldUpdateThisFrame(0, 2));
+    EXPECT_TRUE(ref.ShouldUpdateThisFrame(1, 2));
+    EXPECT_FLOAT_EQ(ref.ScaleUpdateStep(0.5f), 1.0f);
+    ref.GetStatus()->updateClass = 3;
+    EXPECT_FALSE(ref.ShouldUpdateThisFrame(1, 2));
+    EXPECT_FLOAT_EQ(ref.ScaleUpdateStep(0.5f), 0.5f);
+    Matrix44 backwards;
+    backwards(2, 0) = -0.0f;
+    backwards(2, 2) = -1.0f;
+    backwards(3, 0) = 4.0f;
+    ref.SetPositionAndHeading(backwards);
+    EXPECT_FLOAT_EQ(std::fabs(ref.GetStatus()->rotation[1]), 3.14159265f);
+    EXPECT_EQ(ref.GetStatus()->position[0], 4.0f);
+    ref.SetActive(false);
+    EXPECT_FALSE(ref.IsActive());
+    EXPECT_FALSE(villager->GetComponents()->IsBusy());
+    DeleteInHeap(villager);
+}
+
+TEST_F(CharactersTest, ASecondSpawnDestroysTheFirstOnesCharacters)
+{
+    CacheActionFile(1001, FourStates(3));
+    const uint32_t freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
+    CCharacterManager* manager = CCharacterManager::Get();
+    static CCharacterSpawnParams* s_params;
+    s_params = &m_params;
+    CCharacterManager::SetModeSpawn(kSceneModeArea, [](CCharacterManager& m, int32_t, int32_t) {
+        m.PrepareSpawn(4, GetHeap(kHeapGameResource));
+        for (int i = 0; i < 2; ++i) {
+            CVillager* v = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
+            if (!v->Create("c0100", GetHeap(kHeapGameResource), *s_params))
+                DeleteInHeap(v);
+            else
+                m.AddCharacter(v);
+        }
+    });
+    int map = 0;
+    manager->Spawn(reinterpret_cast<const CMsbMap*>(&map), 1, kSceneModeArea, 0, 0);
+    EXPECT_EQ(manager->GetSpawnEffectPasses(), 2);  // the area runs the pass over the party
+    manager->Spawn(reinterpret_cast<const CMsbMap*>(&map), 1, kSceneModeArea, 0, 0);
+    EXPECT_EQ(manager->GetParty().Count(), 2u);
+    manager->RemoveAllButLocalPlayer();
+    EXPECT_EQ(manager->GetParty().Count(), 0u);
+    CCharacterManager::SetModeSpawn(kSceneModeArea, nullptr);
+    CCharacterManager::Destroy();
+    CCharacterManager::Create();
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), freeBefore);
+}
+
 TEST_F(CharactersTest, QuestFieldUpdatesThe89thOnlyOnce)
 {
     CCharacterManager* manager = CCharacterManager::Get();
     ASSERT_TRUE(manager->PrepareSpawn(90, GetHeap(kHeapGameResource)));
     CCharacterSpawnParams enemy;
-    enemy.characterId = 200;
+    enemy.characterId = 201;
     enemy.placePart = &m_placement;
     Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
     std::vector<CActor*> actors;

@@ -14,6 +14,7 @@
 #include "resource/ParamManager.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -126,12 +127,10 @@ bool CVillager::Create(const char* name, CHeap* heap, const CCharacterSpawnParam
     return CreateAs<CVillagerLoader>(name, heap, params, 2);
 }
 
-void CVillager::BeforeSetup(const CCharacterSpawnParams&)
+void SetVillagerBox(const CBodyModel& model, CVillagerStatus* status)
 {
-    auto* status = static_cast<CVillagerStatus*>(m_loader->GetStatus());
-    status->modelHeight = GetNodeHeight(m_bodyModel);
     Vector4 a, b;
-    if (!m_bodyModel->GetBounds(&a, &b))
+    if (!model.GetBounds(&a, &b))
         return;
     float r = 0.0f;
     for (float v : {a.x, a.y, a.z, b.x, b.y, b.z})
@@ -140,6 +139,13 @@ void CVillager::BeforeSetup(const CCharacterSpawnParams&)
         status->boxMin[i] = -r;
         status->boxMax[i] = r;
     }
+}
+
+void CVillager::BeforeSetup(const CCharacterSpawnParams&)
+{
+    auto* status = static_cast<CVillagerStatus*>(m_loader->GetStatus());
+    status->modelHeight = GetNodeHeight(m_bodyModel);
+    SetVillagerBox(*m_bodyModel, status);
 }
 
 bool CQuestPlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)

@@ -5,6 +5,11 @@
 #include <cstdint>
 
 class CCharacterFilePins;
+class CVillagerStatus;
+
+// A cube round the largest coordinate of the model's bounds; the box stays
+// as it is without bounds data.
+void SetVillagerBox(const CBodyModel& model, CVillagerStatus* status);
 
 // The base of the kinds whose body is built from their Character.param row.
 class CCharacterActor : public CActor

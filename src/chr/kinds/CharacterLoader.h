@@ -84,6 +84,8 @@ protected:
 class CCharacterLoader : public CCharacterLoaderBase
 {
 public:
+    // The base destructor cannot reach this class's ReleaseAll.
+    ~CCharacterLoader() override { ReleaseAll(); }
     bool LoadAnimBinder(const char* name, int32_t characterId, CHeap* heap) override;
     void ReleaseAll() override;
     CChrModelBinder* GetPlayerModel() const override { return m_playerModel; }
