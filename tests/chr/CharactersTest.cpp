@@ -602,6 +602,7 @@ TEST_F(CharactersTest, APlayingLoopedMotionIsNotRestarted)
     EXPECT_TRUE(parts.plays[0].loop);
     EXPECT_EQ(parts.plays[0].blend, 0.0f);  // first entry: no blending
     EXPECT_EQ(parts.plays[0].start, 2.0f);
+    EXPECT_EQ(parts.GetBoundEventMotion(), 13);
     parts.playing = true;
     parts.playingId = 13;
     player.RestartState();

@@ -263,16 +263,21 @@ void CActionScriptPlayer::StartStateMotion(const CStateRecordRef& state)
     const CStateAttributes attributes = state.GetAttributes();
     const int32_t motionId = state.GetMotionId();
     const bool loop = IsStateMotionLooped(state);
+    bool started;
     if (attributes.IsPresent()) {
         const float speed = StateSpeedFactor(state);
         const float blend = m_firstEntry != 0 ? 0.0f : float(attributes.GetBlendFrames());
         if (m_components->IsPlayingMotion(motionId, loop, speed))
             return;
-        m_components->PlayMotion(motionId, loop, blend, float(attributes.GetStartFrame()), speed);
+        started = m_components->PlayMotion(motionId, loop, blend, float(attributes.GetStartFrame()), speed);
     } else {
-        m_components->PlayMotion(motionId, loop, 0.0f, 0.0f, 1.0f);
+        started = m_components->PlayMotion(motionId, loop, 0.0f, 0.0f, 1.0f);
     }
-    m_components->UnbindMotionEvents();
+    // The state motion's animation events go to the event listener.
+    if (started)
+        m_components->BindMotionEvents(motionId);
+    else
+        m_components->UnbindMotionEvents();
     CCharacterStatus* status = Status();
     if (status != nullptr && !status->HasAnyFlag(kNotPlain))
         if (auto* villager = dynamic_cast<CVillagerStatus*>(status))

@@ -273,13 +273,20 @@ int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
     return -1;
 }
 
-bool CActorRef::IsLinkTaking() const { return IsActionNumber(14); }
-bool CActorRef::IsLinkReleasing() const { return IsActionNumber(16); }
+// Both answer through the link part (slot 15), which no character has yet.
+bool CActorRef::IsLinkTaking() const { return false; }
+bool CActorRef::IsLinkReleasing() const { return false; }
 
 bool CActorRef::IsRacerDashing() const
 {
     const CCharacterStatus* status = GetStatus();
-    return status != nullptr && status->HasFlags(kStatusRider);
+    if (status == nullptr || !status->IsRacer())
+        return false;
+    if (status->HasFlags(kStatusRider))
+        return true;
+    const int32_t kind = GetActionStateId();
+    const int32_t motion = GetMotionId();
+    return (kind == 221 || kind == 222) && motion >= 4930 && motion <= 4933;
 }
 
 CCharacterController* CActorRef::GetKindData() const { return m_holder != nullptr ? m_holder->Get() : nullptr; }

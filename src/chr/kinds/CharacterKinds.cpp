@@ -1,6 +1,7 @@
 #include "chr/kinds/CharacterKinds.h"
 
 #include "chr/actor/ActorComponents.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/actor/BodyModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
@@ -119,7 +120,7 @@ void CRemoteVillagePlayer::BeforeSetup(const CCharacterSpawnParams&)
 void CRemoteVillagePlayer::AtTheEnd(const CCharacterSpawnParams&)
 {
     // Hidden until its peer reports it in the same area.
-    m_loader->flags = uint8_t(m_loader->flags & ~kLoaderActive);
+    m_ref->SetActive(false);
 }
 
 bool CVillager::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)
@@ -139,6 +140,19 @@ void SetVillagerBox(const CBodyModel& model, CVillagerStatus* status)
         status->boxMin[i] = -r;
         status->boxMax[i] = r;
     }
+}
+
+void CVillager::AfterLoading(const CCharacterSpawnParams& params)
+{
+    const CCharacterPlacement* part = params.placePart;
+    if (part == nullptr || part->partType != 6)
+        return;
+    auto* status = static_cast<CVillagerStatus*>(m_loader->GetStatus());
+    status->mapPartValue = part->typeData[1];
+    if (part->typeData[2] != 0)
+        status->flags |= kStatusMapPart6;
+    else
+        status->flags = uint16_t(status->flags & ~kStatusMapPart6);
 }
 
 void CVillager::BeforeSetup(const CCharacterSpawnParams&)

@@ -60,6 +60,7 @@ public:
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
 
 protected:
+    void AfterLoading(const CCharacterSpawnParams& params) override;
     void BeforeSetup(const CCharacterSpawnParams& params) override;
     void AfterSetup(const CCharacterSpawnParams&) override { ScaleFromRow(); }
 };

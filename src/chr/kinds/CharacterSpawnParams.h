@@ -13,6 +13,9 @@ struct CCharacterPlacement
     float scale[3] = {1.0f, 1.0f, 1.0f};
     uint32_t layerMask = 0;  // 0: every layer
     int8_t drawSetting = 1;
+    // The map part's type and type-data words (type -1: not a map part).
+    int32_t partType = -1;
+    int32_t typeData[3] = {0, 0, 0};
 };
 
 // The one record a character is created from. Zero-filled: a field that the
