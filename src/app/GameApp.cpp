@@ -8,6 +8,7 @@
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
+#include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -97,6 +98,16 @@ bool IsUpdateAllowedByPowerState()
 
 void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
 
+static void ReadFieldPad(CFieldPadState* out)
+{
+    const CPadFocus& pad = GetPadFocus();
+    out->held = pad.GetHeld(CPadFocus::kFieldLayer);
+    out->pressed = pad.GetPressed(CPadFocus::kFieldLayer);
+    out->analogX = pad.GetAnalogX(CPadFocus::kFieldLayer);
+    out->analogY = pad.GetAnalogY(CPadFocus::kFieldLayer);
+    out->fieldLayerEnabled = pad.IsFieldLayerEnabled();
+}
+
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
 void CGameApp::AddPowerListeners()
@@ -157,6 +168,7 @@ void GameAppInitialize(CGameApp& app)
     GetPadFocus().Init();
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallFadePadHooks();
+    SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();
 
     CUiSystem::Create();

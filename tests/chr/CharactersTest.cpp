@@ -23,7 +23,6 @@
 #include "resource/ResourceTestSupport.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
-#include "app/PadFocus.h"
 #include "village/rules/SharedRules.h"
 
 #include <gtest/gtest.h>
@@ -665,35 +664,46 @@ TEST_F(CharactersTest, MoreLoaderKeys)
     DeleteInHeap(other);
 }
 
+CFieldPadState g_pad;
+
 TEST_F(CharactersTest, VillagePlayerPad)
 {
-    plat::PadReset();
-    CPadFocus& pad = GetPadFocus();
-    pad.Init();
-    pad.EnableFieldLayer();
+    SetFieldPadReader([](CFieldPadState* out) { *out = g_pad; });
+    g_pad = CFieldPadState{};
+    g_pad.fieldLayerEnabled = true;
     CActorComponents parts;
     CActorRef ref(0, &parts, nullptr, nullptr, nullptr);
     CVillagePlayerController controller;
     controller.components = &parts;
     auto frame = [&](uint32_t press, float dt) {
-        plat::PadInjectRelease(0xFFFF);
-        pad.Update();
-        plat::PadInjectPress(press);
-        pad.Update();
+        g_pad.pressed = g_pad.held = press;
         controller.Update(ref, dt);
         return controller.command;
     };
-    // Up and left together: only the first of the list, up.
-    EXPECT_EQ(frame(plat::kPadButtonUp | plat::kPadButtonLeft, 0.1f), 0x100000u);
-    // Cross within 0.4 s of the field layer: no 0x10000; later it is.
-    EXPECT_EQ(frame(plat::kPadButtonCross, 0.1f) & kCommandButton20, 0u);
-    for (int i = 0; i < 4; ++i)
+    // Buttons 0x1 and 0x4 together: only the first of the list, 0x1.
+    EXPECT_EQ(frame(0x1 | 0x4, 0.1f), 0x100000u);
+    EXPECT_EQ(frame(0x8, 0.1f), 0x400000u);
+    // Button 0x20 within 0.4 s of the field layer: no 0x10000; later it is.
+    EXPECT_EQ(frame(0x20, 0.1f) & kCommandButton20, 0u);
+    for (int i = 0; i < 2; ++i)
         frame(0, 0.1f);
-    EXPECT_EQ(frame(plat::kPadButtonCross, 0.1f) & kCommandButton20, kCommandButton20);
+    EXPECT_EQ(frame(0x20, 0.1f) & kCommandButton20, kCommandButton20);
     EXPECT_EQ(controller.idleTime, 0.0f);
-    frame(0, 0.1f);
+    frame(0x400, 0.1f);  // held 0x400 alone still counts as idle
     EXPECT_FLOAT_EQ(controller.idleTime, 0.1f);
-    plat::PadReset();
+    // The stick: heading from the stick and the camera yaw (no camera: 0).
+    g_pad.analogX = -127;
+    EXPECT_EQ(frame(0, 0.1f), kCommandMove);
+    EXPECT_FLOAT_EQ(controller.heading, std::atan2(1.0f, -0.0f));
+    g_pad.pressed = 0;
+    g_pad.held = 0x200;
+    controller.Update(ref, 0.1f);
+    EXPECT_EQ(controller.command, kCommandMoveHeld);
+    // The field layer off: the field time starts again.
+    g_pad = CFieldPadState{};
+    controller.Update(ref, 0.1f);
+    EXPECT_EQ(controller.fieldTime, 0.0f);
+    SetFieldPadReader(nullptr);
 }
 
 TEST(CharacterKindsTest, TheVillagerBoxIsACubeRoundTheBounds)

@@ -1,6 +1,5 @@
 #include "chr/kinds/CharacterController.h"
 
-#include "app/PadFocus.h"
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
@@ -13,6 +12,16 @@
 #include <cmath>
 
 namespace {
+
+FieldPadReader s_padReader = nullptr;
+
+CFieldPadState ReadFieldPad()
+{
+    CFieldPadState state;
+    if (s_padReader != nullptr)
+        s_padReader(&state);
+    return state;
+}
 
 // The active camera's yaw; 0 without one.
 float CameraYaw()
@@ -27,6 +36,8 @@ float CameraYaw()
 
 }  // namespace
 
+void SetFieldPadReader(FieldPadReader reader) { s_padReader = reader; }
+
 void CVillagePlayerController::Update(CActorRef& ref, float dt)
 {
     ResetCommands();
@@ -36,10 +47,9 @@ void CVillagePlayerController::Update(CActorRef& ref, float dt)
     }
     // The stand-in session has no character sync, so nothing is pending.
     const bool hold = true;
-    const CPadFocus& pad = GetPadFocus();
-    const int layer = CPadFocus::kFieldLayer;
-    const int32_t x = pad.GetAnalogX(layer);
-    const int32_t y = pad.GetAnalogY(layer);
+    const CFieldPadState pad = ReadFieldPad();
+    const int32_t x = pad.analogX;
+    const int32_t y = pad.analogY;
     const CCharacterStatus* status = ref.GetStatus();
     if (ref.GetLiftState() == 1)
         command |= 0x100;
@@ -53,9 +63,9 @@ void CVillagePlayerController::Update(CActorRef& ref, float dt)
         command |= kCommandNotice;
     else if (x != 0 || y != 0) {
         heading = std::atan2(float(x) / -127.0f, float(y) / -127.0f) + CameraYaw();
-        command |= (pad.GetHeld(layer) & 0x200) != 0 ? kCommandMoveHeld : kCommandMove;
+        command |= (pad.held & 0x200) != 0 ? kCommandMoveHeld : kCommandMove;
     }
-    const uint32_t pressed = pad.GetPressed(layer);
+    const uint32_t pressed = pad.pressed;
     if ((pressed & 0x20) != 0 && fieldTime >= kButton20Delay && hold)
         command |= kCommandButton20;
     static constexpr uint32_t kButtons[4][2] = {{0x1, 0x100000}, {0x2, 0x200000}, {0x8, 0x400000}, {0x4, 0x800000}};
@@ -64,9 +74,9 @@ void CVillagePlayerController::Update(CActorRef& ref, float dt)
             command |= button[1];
             break;
         }
-    if (components != nullptr && pad.IsFieldLayerEnabled()) {
+    if (components != nullptr && pad.fieldLayerEnabled) {
         fieldTime += dt;
-        const uint32_t held = pad.GetHeld(layer);
+        const uint32_t held = pad.held;
         bool idle = (held == 0 || held == 0x400 || held == 0x800) && x == 0 && y == 0;
         if (idle) {
             const CActionScriptPlayer* player = components->GetActionScriptPlayer();

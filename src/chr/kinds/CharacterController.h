@@ -5,6 +5,20 @@
 class CActorComponents;
 class CActorRef;
 
+// What the village player's controller reads of the pad's field layer.
+struct CFieldPadState
+{
+    uint32_t held = 0;
+    uint32_t pressed = 0;
+    int32_t analogX = 0;  // -127..127, 0 inside the dead zone
+    int32_t analogY = 0;
+    bool fieldLayerEnabled = false;
+};
+using FieldPadReader = void (*)(CFieldPadState* out);
+// The application installs the reader of its pad focus at start-up;
+// without one the pad reads as untouched and the field layer as off.
+void SetFieldPadReader(FieldPadReader reader);
+
 // Command bits the controllers write.
 constexpr uint32_t kCommandMove = 0x10;
 constexpr uint32_t kCommandMoveHeld = 0x20;
