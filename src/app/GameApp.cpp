@@ -8,6 +8,7 @@
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
+#include "chr/AttachmentModel.h"
 #include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -179,6 +180,7 @@ void GameAppInitialize(CGameApp& app)
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
     SetSceneLightRowSource(&FindSceneLightRow);
+    InstallAttachmentModels();
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);
