@@ -2,7 +2,7 @@
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
-#include "chr/actor/BodyModel.h"
+#include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterKinds.h"
@@ -438,6 +438,8 @@ TEST_F(CharactersTest, ManagerDistanceClassesAndCounter)
         actors.push_back(v);
     }
     EXPECT_EQ(manager->GetParty().Count(), 5u);
+    manager->SetForceUpdateThisFrame(true);
+    manager->Update(0.0f);  // every script enters its start state
     manager->Update(0.0f);
     for (size_t i = 0; i < actors.size(); ++i) {
         EXPECT_EQ(actors[i]->GetRef()->GetStatus()->updateClass, cases[i].updateClass) << i;
@@ -447,20 +449,22 @@ TEST_F(CharactersTest, ManagerDistanceClassesAndCounter)
     // everyone is updated and every class is 0.
     for (CActor* a : actors)
         a->GetRef()->GetStatus()->flags &= uint16_t(~kStatusShown);
-    std::vector<int32_t> updates;
+    // (An update shows as the script's time in state.)
+    auto timeOf = [](CActor* a) { return a->GetComponents()->GetActionScriptPlayer()->GetTimeInState(); };
+    std::vector<float> times;
     for (CActor* a : actors)
-        updates.push_back(a->GetBodyModel()->updateCount);
-    manager->Update(0.0f);
+        times.push_back(timeOf(a));
+    manager->Update(0.25f);
     for (size_t i = 0; i < actors.size(); ++i)
-        EXPECT_EQ(actors[i]->GetBodyModel()->updateCount, updates[i]) << i;
+        EXPECT_EQ(timeOf(actors[i]), times[i]) << i;
     manager->SetForceUpdateThisFrame(true);
-    manager->Update(0.0f);
+    manager->Update(0.25f);
     for (size_t i = 0; i < actors.size(); ++i) {
         EXPECT_EQ(actors[i]->GetRef()->GetStatus()->updateClass, 0) << i;
-        EXPECT_EQ(actors[i]->GetBodyModel()->updateCount, updates[i] + 1) << i;
+        EXPECT_EQ(timeOf(actors[i]), times[i] + 0.25f) << i;
     }
-    EXPECT_EQ(manager->GetFrameCounter(), 3);
-    for (int i = 3; i < 255; ++i)
+    EXPECT_EQ(manager->GetFrameCounter(), 4);
+    for (int i = 4; i < 255; ++i)
         manager->Update(0.0f);
     EXPECT_EQ(manager->GetFrameCounter(), 0);
 
@@ -708,14 +712,12 @@ TEST_F(CharactersTest, VillagePlayerPad)
 
 TEST(CharacterKindsTest, TheVillagerBoxIsACubeRoundTheBounds)
 {
-    CBodyModel model;
     CVillagerStatus status;
-    SetVillagerBox(model, &status);
+    const Vector4 a{-0.5f, 0.0f, -0.25f, 1};
+    const Vector4 b{0.5f, 1.25f, 0.25f, 1};
+    SetVillagerBox(a, b, false, &status);
     EXPECT_EQ(status.boxMax[0], 0.0f);
-    model.hasBounds = true;
-    model.boundsA = Vector4{-0.5f, 0.0f, -0.25f, 1};
-    model.boundsB = Vector4{0.5f, 1.25f, 0.25f, 1};
-    SetVillagerBox(model, &status);
+    SetVillagerBox(a, b, true, &status);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(status.boxMin[i], -1.25f);
         EXPECT_EQ(status.boxMax[i], 1.25f);
@@ -782,8 +784,9 @@ TEST_F(CharactersTest, QuestFieldUpdatesThe89thOnlyOnce)
 {
     CCharacterManager* manager = CCharacterManager::Get();
     ASSERT_TRUE(manager->PrepareSpawn(90, GetHeap(kHeapGameResource)));
+    CacheActionFile(1002, FourStates(3));
     CCharacterSpawnParams enemy;
-    enemy.characterId = 201;
+    enemy.characterId = 200;
     enemy.placePart = &m_placement;
     Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
     std::vector<CActor*> actors;
@@ -803,10 +806,10 @@ TEST_F(CharactersTest, QuestFieldUpdatesThe89thOnlyOnce)
     EXPECT_EQ(manager->GetSpawnEffectPasses(), 0);  // no spawn-effect pass in the quest field
     EXPECT_EQ(manager->GetAreaId(), 7);
     manager->Update(0.1f);
-    EXPECT_EQ(actors[87]->GetBodyModel() != nullptr, true);
-    // The first 88 were updated through the component pass, the 89th not.
-    EXPECT_GT(actors[87]->GetBodyModel()->updateCount, 1);
-    EXPECT_EQ(actors[88]->GetBodyModel()->updateCount, 1);  // setup's only
+    // The first 88 entered their start state in the update pass, the 89th
+    // had its first pass only.
+    EXPECT_EQ(actors[87]->GetComponents()->GetActionScriptPlayer()->GetChangeCounter(), 1);
+    EXPECT_EQ(actors[88]->GetComponents()->GetActionScriptPlayer()->GetChangeCounter(), 0);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
-#include "chr/actor/BodyModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "graphics/GameModel.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/FlverModelResource.h"
 
 void CActor::Update(float dt)
 {
@@ -21,7 +23,7 @@ void CActor::Draw()
     // the body model draws while the character is active.
     if (m_bodyModel != nullptr && m_loader != nullptr && (m_loader->flags & kLoaderActive) != 0 &&
         (m_loader->flags & kLoaderNoDraw) == 0)
-        m_bodyModel->Draw();
+        m_bodyModel->Draw(0.0f);
 }
 
 void CActor::DestroyParts()
@@ -40,13 +42,20 @@ void CActor::DestroyParts()
     m_bodyModel = nullptr;
 }
 
-CBodyModel* CActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams&)
+float GetNodeHeight(const CGameModel* model)
 {
-    CBodyModel* model = NewInHeap<CBodyModel>(heap);
-    if (model != nullptr && m_loader != nullptr && m_loader->GetModel() != nullptr) {
-        model->Load(m_loader->GetModel());
-        model->drawMode = 2;
-    }
+    Matrix44 top, base;
+    if (model == nullptr || model->GetDummyWorldMatrix(50, &top) == 0 || model->GetDummyWorldMatrix(26, &base) == 0)
+        return 0.0f;
+    return top(3, 1) - base(3, 1);
+}
+
+CGameModel* CActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams&)
+{
+    CGameModel* model = NewInHeap<CGameModel>(heap);
+    const CChrModelBinder* resource = m_loader != nullptr ? m_loader->GetModel() : nullptr;
+    if (model != nullptr && resource != nullptr && resource->GetModel() != nullptr)
+        model->SetupFromResource(resource->GetModel(), heap);
     return model;
 }
 

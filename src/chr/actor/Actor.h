@@ -6,7 +6,7 @@
 
 class CActorComponents;
 class CActorRef;
-class CBodyModel;
+class CGameModel;
 class CCharacterLoaderBase;
 class CHeap;
 class CKindDataHolder;
@@ -19,6 +19,9 @@ public:
     virtual ~CActorExtraPart() = default;
     virtual void Start() {}
 };
+
+// y of model node 50 minus y of node 26; 0 without the model or either node.
+float GetNodeHeight(const CGameModel* model);
 
 // A character: it owns its loader, parts container, view, kind data, body
 // model and extra part. Kinds fill in Create and a few hooks.
@@ -43,11 +46,13 @@ public:
     CActorComponents* GetComponents() const { return m_components; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CKindDataHolder* GetKindData() const { return m_holder; }
-    CBodyModel* GetBodyModel() const { return m_bodyModel; }
+    CGameModel* GetBodyModel() const { return m_bodyModel; }
     // Deletes, each when present, holder, view, container, loader, extra
     // part and body model.
     virtual void DestroyParts();
-    virtual CBodyModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params);
+    // A game model over the loader's model resource (an empty one without
+    // model data); null when the heap is full.
+    virtual CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params);
     virtual CActorExtraPart* CreateExtraPart(CHeap* heap);
     virtual void UpdateKindData(float dt);
     virtual void PreUpdateComponents(float dt);
@@ -66,6 +71,6 @@ protected:
     CActorComponents* m_components = nullptr;
     CActorRef* m_ref = nullptr;
     CKindDataHolder* m_holder = nullptr;
-    CBodyModel* m_bodyModel = nullptr;
+    CGameModel* m_bodyModel = nullptr;
     CActorExtraPart* m_extra = nullptr;
 };

@@ -2,12 +2,12 @@
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActionScriptPlayer.h"
-#include "chr/actor/BodyModel.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "graphics/GameModel.h"
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
 #include "resource/ChrActionManager.h"
@@ -100,7 +100,7 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
 
     ComposeWorldMatrix();
     m_bodyModel->Update(0.0f);
-    m_bodyModel->layerMask = placement->layerMask == 0 ? -1 : int32_t(placement->layerMask);
+    m_bodyModel->SetLayerMask(placement->layerMask == 0 ? -1 : int32_t(placement->layerMask));
 
     CChrAnimBinder* binder = loader->GetAnimBinder();
     if (binder != nullptr && binder->GetMotionSet() != nullptr) {
@@ -123,7 +123,8 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
             m_player->Init(action->GetStateTable(), this, loader, holder, setup.startStateIndex);
     }
 
-    m_bodyModel->drawSetting = place.drawSetting < 0 ? 1 : place.drawSetting;
+    // The placement's draw setting goes to the model's draw sub-object once
+    // the game model has one.
 
     const CHitShapeChoice shape = SelectHitShape(status);
     const int32_t handle = m_owner != nullptr ? int32_t(m_owner->GetHandle()) : -1;
@@ -155,6 +156,8 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
     frameEventValueB = -1;
     frameEventValueA = 0;
     if (m_motion != nullptr && loader != nullptr) {
+        if (m_bodyModel != nullptr && loader->GetBoneMap() != nullptr)
+            m_bodyModel->BindPose(*loader->GetBoneMap());
         // The per-frame requests hold what the last frame's events asked for.
         loader->flags =
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
@@ -202,8 +205,8 @@ void CActorComponents::ComposeWorldMatrix()
     const Vector4 scale{status->scale[0], status->scale[1], status->scale[2], 1.0f};
     const Vector4 rotation{status->rotation[0], status->rotation[1], status->rotation[2], 0.0f};
     const Vector4 position{status->position[0], status->position[1], status->position[2], 1.0f};
-    BuildSrtMatrix(&m_bodyModel->world, scale, rotation, position);
-    m_bodyModel->matrixChanged = 1;
+    BuildSrtMatrix(&m_bodyModel->GetWorldMatrix(), scale, rotation, position);
+    m_bodyModel->MarkBoneTableChanged();
 }
 
 Vector4 CActorComponents::GetStatusPosition() const

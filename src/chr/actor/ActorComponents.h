@@ -6,7 +6,7 @@
 
 class CActionScriptPlayer;
 class CActor;
-class CBodyModel;
+class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
 class CHeap;
@@ -32,7 +32,7 @@ enum EComponentSlot : int32_t {
 struct CActorSetupRecord
 {
     CActor* owner = nullptr;
-    CBodyModel* bodyModel = nullptr;
+    CGameModel* bodyModel = nullptr;
     int32_t initialMood = 0;
     float heightOffset = 0.0f;
     int32_t startStateIndex = 0;
@@ -75,7 +75,7 @@ public:
     virtual void DestroyParts();
 
     bool HasPart(int32_t slot) const;
-    CBodyModel* GetBodyModel() const { return m_bodyModel; }
+    CGameModel* GetBodyModel() const { return m_bodyModel; }
     CMotionController* GetMotionController() const { return m_motion; }
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
@@ -112,7 +112,7 @@ public:
     void* OnHitBodyAttach(bool) override { return nullptr; }
 
 private:
-    CBodyModel* m_bodyModel = nullptr;        // slot 0, the actor's
+    CGameModel* m_bodyModel = nullptr;        // slot 0, the actor's
     CMotionController* m_motion = nullptr;    // slot 2
     CActionScriptPlayer* m_player = nullptr;  // slot 3
     CHitBody* m_hitBody = nullptr;            // slot 4

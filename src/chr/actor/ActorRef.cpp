@@ -3,7 +3,7 @@
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
-#include "chr/actor/BodyModel.h"
+#include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
@@ -168,8 +168,8 @@ float CActorRef::GetMotionFrame() const
 
 bool CActorRef::GetNodeMatrix(int32_t node, Matrix44* out) const
 {
-    const CBodyModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr;
-    return model != nullptr && model->GetNodeMatrix(node, out);
+    const CGameModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr;
+    return model != nullptr && model->GetDummyWorldMatrix(node, out) != 0;
 }
 
 bool CActorRef::GetNodePosition(int32_t node, Vector4* out) const

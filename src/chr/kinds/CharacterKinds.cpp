@@ -2,24 +2,41 @@
 
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
-#include "chr/actor/BodyModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "graphics/CharacterModel.h"
+#include "resource/CharacterRow.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/FaceDataResource.h"
+#include "resource/FlverModelResource.h"
+#include "village/rules/SharedRules.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/ChrModelManager.h"
 #include "resource/ParamManager.h"
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
 namespace {
 
 constexpr int32_t kEnemyTable = 3;
+
+// The row's kind through its imported-cat and guest links.
+int32_t RowKind(const CParamRowView& row)
+{
+    const CCharacterRow character(row);
+    if (character.GetImportedLink() != 0)
+        return character.GetKindIfImported();
+    if (character.GetGuestLink() != 0)
+        return character.GetKindIfGuestLinked();
+    return row.U8(0);
+}
 constexpr float kQuestHeading = 1.5707964f;
 
 void SetScale(CCharacterStatus& status, float scale)
@@ -56,22 +73,61 @@ bool CCharacterActor::CreateAs(const char* name, CHeap* heap, const CCharacterSp
     return true;
 }
 
-CBodyModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params)
+CGameModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params)
 {
-    CBodyModel* model = CActor::CreateBodyModel(heap, params);
+    auto* model = NewInHeap<CCharacterModel>(heap);
+    CChrModelBinder* resource = m_loader != nullptr ? m_loader->GetModel() : nullptr;
     CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
-    if (model == nullptr || status == nullptr)
+    if (model == nullptr || resource == nullptr || resource->GetModel() == nullptr || status == nullptr)
         return model;
+    model->SetupFromResource(resource->GetModel(), heap);
+
+    const CCharacterRow row(status->row);
+    const int32_t kind = RowKind(status->row);
+    CChrModelBinder* face = resource;
+    if ((kind == 0 || kind == 1 || kind == 2 || kind == 7) && m_loader->GetPlayerModel() != nullptr)
+        face = m_loader->GetPlayerModel();
     if (status->HasFlags(kStatusCombatant) && !status->IsRacer() && !status->HasFlags(kStatusLocalPlayer))
-        model->optionBits |= 1;
-    // Head, body, expression and coat go onto the game model once it is
-    // built; the loader records which row the body shows.
-    auto* loader = dynamic_cast<CCharacterLoader*>(m_loader);
-    if (loader != nullptr && status->row && !status->HasFlags(kStatusCombatant)) {
-        const bool fromProfileRow = (status->HasFlags(kStatusRider) && status->IsRacer()) ||
+        model->SetHoldFlag(true);
+    if (face->GetFace() != nullptr)
+        model->SetExpressionTable(face->GetFace());
+    if (!status->row)
+        return model;
+
+    // Combatants show node groups of their whole model, which the
+    // character model does not offer yet; the others load head and body.
+    auto* loader = static_cast<CCharacterLoader*>(m_loader);
+    if (!status->HasFlags(kStatusCombatant)) {
+        const bool fromProfileRow = (status->IsRacer() && status->HasFlags(kStatusRider)) ||
                                     (!status->IsRacer() && status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy));
-        loader->bodyRowId = fromProfileRow ? params.rowId : params.characterId;
+        const int32_t id = fromProfileRow ? params.rowId : params.characterId;
+        const CCharacterRow look = fromProfileRow ? CCharacterRow(uint32_t(params.rowId)) : row;
+        if (look.IsValid()) {
+            model->LoadHeadBody(look.GetModelId(), AddPlayerModelVariant(look.GetSubModelId()), look.GetByte42(),
+                                look.GetByte41(), heap);
+            loader->bodyRowId = id;
+        }
     }
+    const int32_t expression = row.GetImportedLink() != 0 ? row.GetImportedValue38() : status->row.S16(38);
+    model->SetExpression(expression, status->row.U8(25) == 0 ? 1 : 0);
+    // The current player's coat and the session members' coats come with the
+    // game data's player records and the session; the row's coat otherwise.
+    model->SetFurPattern(row.GetValue32());
+    return model;
+}
+
+CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, const CCharacterSpawnParams& params)
+{
+    auto* model = NewInHeap<CCharacterModel>(heap);
+    CChrModelBinder* resource = loader != nullptr ? loader->GetModel() : nullptr;
+    if (model == nullptr || resource == nullptr || resource->GetModel() == nullptr)
+        return model;
+    model->SetupFromResource(resource->GetModel(), heap);
+    const CParamRowView row = EnemyRow(params.characterId);
+    if (row && row.S16(130) >= 0)
+        model->LoadWholeModels(row.S16(0), row.S16(130), heap);
+    if (resource->GetFace() != nullptr)
+        model->SetExpressionTable(resource->GetFace());
     return model;
 }
 
@@ -128,14 +184,11 @@ bool CVillager::Create(const char* name, CHeap* heap, const CCharacterSpawnParam
     return CreateAs<CVillagerLoader>(name, heap, params, 2);
 }
 
-void SetVillagerBox(const CBodyModel& model, CVillagerStatus* status)
+void SetVillagerBox(const Vector4& a, const Vector4& b, bool valid, CVillagerStatus* status)
 {
-    Vector4 a, b;
-    if (!model.GetBounds(&a, &b))
-        return;
     float r = 0.0f;
     for (float v : {a.x, a.y, a.z, b.x, b.y, b.z})
-        r = std::fmax(r, std::fabs(v));
+        r = valid ? std::fmax(r, std::fabs(v)) : 0.0f;
     for (int i = 0; i < 3; ++i) {
         status->boxMin[i] = -r;
         status->boxMax[i] = r;
@@ -159,7 +212,12 @@ void CVillager::BeforeSetup(const CCharacterSpawnParams&)
 {
     auto* status = static_cast<CVillagerStatus*>(m_loader->GetStatus());
     status->modelHeight = GetNodeHeight(m_bodyModel);
-    SetVillagerBox(*m_bodyModel, status);
+    // Without bones the model answers no bounds (the corners stay at the
+    // float limits).
+    Vector4 a, b;
+    m_bodyModel->GetBounds(&a, &b);
+    const bool valid = m_bodyModel->GetModel() != nullptr && std::fabs(a.x) < FLT_MAX && std::fabs(b.x) < FLT_MAX;
+    SetVillagerBox(a, b, valid, status);
 }
 
 bool CQuestPlayer::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params)

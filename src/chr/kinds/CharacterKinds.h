@@ -6,16 +6,19 @@
 
 class CCharacterFilePins;
 class CVillagerStatus;
+struct Vector4;
 
-// A cube round the largest coordinate of the model's bounds; the box stays
-// as it is without bounds data.
-void SetVillagerBox(const CBodyModel& model, CVillagerStatus* status);
+// A cube round the largest absolute coordinate of the bounds' two corners;
+// invalid bounds count as zeros (a zero box).
+void SetVillagerBox(const Vector4& a, const Vector4& b, bool valid, CVillagerStatus* status);
 
 // The base of the kinds whose body is built from their Character.param row.
 class CCharacterActor : public CActor
 {
 public:
-    CBodyModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override;
+    // A character model from the loader's model, its expression table, head
+    // and body, expression and coat from the Character.param row.
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override;
     // Rebuilds head and body from another row (with the part models).
     virtual void ChangeAppearance(int32_t) {}
 
@@ -84,10 +87,18 @@ protected:
     void AfterSetup(const CCharacterSpawnParams& params) override;
 };
 
+// An enemy's character model: its own model with, when its EnemyParam row
+// names a second part, the two whole models of the row.
+CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, const CCharacterSpawnParams& params);
+
 class CEnemy final : public CActor
 {
 public:
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override
+    {
+        return CreateEnemyBodyModel(heap, m_loader, params);
+    }
     // Pin or unpin the enemy's model, binder (suffix 01) and, with its
     // EnemyParam row, action file.
     static void PinFiles(CCharacterFilePins& pins, const char* name, int32_t enemyId);
@@ -98,6 +109,10 @@ class CRemoteEnemy final : public CCharacterActor
 {
 public:
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override
+    {
+        return CreateEnemyBodyModel(heap, m_loader, params);
+    }
     void UpdateKindData(float) override {}
 
 protected:
