@@ -3,6 +3,7 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamManager.h"
+#include "village/rules/StatFormulas.h"
 
 namespace {
 
@@ -28,6 +29,24 @@ void CQuestPlayerStatus::SetJob(int32_t id)
 {
     jobId = uint8_t(id);
     jobRow = RowOf(kJobTable, id);
+}
+
+namespace {
+
+int32_t ImportedIndex(const CParamRowView& row) { return CCharacterRow(row).GetImportedLink() - 1; }
+
+}  // namespace
+
+void CQuestPlayerStatus::UpdateAttack()
+{
+    attack = ComputeAttackStat(int8_t(jobId), jobRow, questPlayerRow, abnormalBase, level, alternativeAction != 0,
+                               ImportedIndex(row));
+}
+
+void CQuestPlayerStatus::UpdateCombatStatA()
+{
+    combatStatA = ComputeCombatStatA(int8_t(jobId), jobRow, questPlayerRow, abnormalBase, level, alternativeAction != 0,
+                                     ImportedIndex(row));
 }
 
 bool CQuestPlayerStatus::InitAs(const CCharacterSpawnParams& params, uint16_t set, uint16_t clear, bool flagAsIs)

@@ -98,8 +98,10 @@ public:
     CParamRowView GetCombatRow() const override { return questPlayerRow; }
     void SetAbnormalBase(int32_t id) { abnormalBase = id; }
     void SetJob(int32_t id);
-    void UpdateAttack() {}
-    void UpdateCombatStatA() {}
+    // The stats from the job, the rows, the abnormal base, the level, the
+    // alternative-action flag and the imported cat.
+    void UpdateAttack();
+    void UpdateCombatStatA();
 
     CParamRowView questPlayerRow;
     CParamRowView jobRow;
