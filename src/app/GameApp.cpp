@@ -109,6 +109,16 @@ static void ReadFieldPad(CFieldPadState* out)
     out->fieldLayerEnabled = pad.IsFieldLayerEnabled();
 }
 
+void InstallMenuPadHooks()
+{
+    menupad::LayerHooks hooks;
+    hooks.repeat = [](int32_t layer) { return GetPadFocus().GetRepeat(layer); };
+    hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
+    hooks.enable = [](int32_t layer) { GetPadFocus().EnableLayer(layer); };
+    hooks.disable = [](int32_t layer) { GetPadFocus().DisableLayer(layer); };
+    menupad::SetLayerHooks(hooks);
+}
+
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
 void CGameApp::AddPowerListeners()
@@ -168,6 +178,7 @@ void GameAppInitialize(CGameApp& app)
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+    InstallMenuPadHooks();
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();

@@ -82,10 +82,10 @@ int32_t CCharacterModel::SetupFromModel(CFlverModel* model, CHeap* heap)
         if (texture.IsValid())
             texture.release(texture.entry);
         texture = FindModelTexture(kFaceTextureNames[i]);
-        if (texture.IsValid())
-            texture.addRef(texture.entry);
-        else
+        if (!texture.IsValid())
             texture = ModelTextureSource();
+        else if (texture.addRef != nullptr)
+            texture.addRef(texture.entry);
     }
     return 1;
 }
@@ -147,8 +147,10 @@ void CCharacterModel::Update(float dt)
         CModelAttachment* attachment = m_attachments[slot];
         if (attachment == nullptr || !attachment->IsVisible() || m_attachmentEnabled[slot] == 0)
             continue;
+        // The parts' or own model's dummy: an attachment is never placed at a
+        // dummy of its own or of another attachment.
         Matrix44 at;
-        if (LoadDummyWorldMatrix(m_attachmentDummy, &at) == 0)
+        if (BodyDummyWorldMatrix(m_attachmentDummy, &at) == 0)
             at = GetWorldMatrix();
         NormaliseAxes(&at);
         attachment->SetMatrix(at);
@@ -285,6 +287,19 @@ void CCharacterModel::SetCulling(bool on)
         if (m_attachments[slot] != nullptr && m_attachmentEnabled[slot] != 0 &&
             m_attachments[slot]->GetModel() != nullptr)
             m_attachments[slot]->GetModel()->SetCulling(on);
+}
+
+int32_t CCharacterModel::BodyDummyWorldMatrix(int32_t id, Matrix44* out) const
+{
+    if (WholeModelMode()) {
+        if (m_selected->GetDummyWorldMatrix(id, out) != 0)
+            return 1;
+    } else if (m_parts[0] != nullptr || m_parts[1] != nullptr) {
+        for (CPartModel* part : m_parts)
+            if (part != nullptr && part->GetDummyWorldMatrix(id, out) != 0)
+                return 1;
+    }
+    return CGameModel::GetDummyWorldMatrix(id, out);
 }
 
 int32_t CCharacterModel::GetDummyWorldMatrix(int32_t id, Matrix44* out) const
@@ -609,6 +624,7 @@ int32_t CCharacterModel::AttachWeapon(int32_t weaponId, CHeap* heap, int32_t fla
             instance->SetRenderBucket(2);
             instance->SetDefaultRenderBucket(2);
         }
+        model->SetLayerMask(GetLayerMask());
         model->SetLightSet(GetInstance() != nullptr ? GetInstance()->GetLightSet() : -1);
     }
     m_attachmentDummy = flag != 0 ? kAttachmentDummyFlagged : kAttachmentDummy;

@@ -126,6 +126,9 @@ private:
     bool WholeModelMode() const { return m_selected != nullptr; }
     bool BothParts() const { return m_parts[0] != nullptr && m_parts[1] != nullptr; }
     int32_t ApplyExpression(int32_t id, bool withMouth);
+    // The dummy queries' order without the attachments; the own model last
+    // in every mode.
+    int32_t BodyDummyWorldMatrix(int32_t id, Matrix44* out) const;
     void UpdateBlink(float dt);
     void AttachFaceTexture(int32_t texture, int32_t source);
     void ReleaseParts();

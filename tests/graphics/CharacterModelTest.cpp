@@ -359,6 +359,10 @@ TEST_F(CharacterModelTest, WholeModelsSelectOneOfTwo)
 TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
 {
     FlverModelDesc sword = MakeFlverCube({});
+    FlverDummy tip;
+    tip.reference = 23;
+    tip.position = {9, 9, 9};
+    sword.dummies = {tip};
     TestModelResource* weapon = Cache("wp0012", sword, true);
     s_services.jobTools.insert(12);
     auto character = MakeCharacter();
@@ -371,12 +375,14 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_EQ(weapon->refs, 0);
 
     character->SetAttachmentEnabled(2, 1);
+    character->SetLayerMask(4);
     EXPECT_EQ(character->AttachWeapon(12, GetHeap(kHeapGameResource), 1, 2), 0);  // answers 0 all the same
     auto* attachment = static_cast<CAttachmentModel*>(character->GetAttachment(2));
     ASSERT_NE(attachment, nullptr);
     EXPECT_EQ(character->GetAttachmentDummy(), 23);
     EXPECT_TRUE(attachment->IsVisible());
     EXPECT_EQ(attachment->GetModel()->GetInstance()->GetRenderBucket(), 2);
+    EXPECT_EQ(attachment->GetModel()->GetLayerMask(), 4);
     int32_t effect = 0, dummy = 0;
     ASSERT_TRUE(attachment->TakeEffectRequest(&effect, &dummy));
     EXPECT_EQ(effect, 304);
@@ -387,7 +393,8 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_EQ(character->GetAttachment(2), attachment);
     EXPECT_EQ(character->GetAttachmentDummy(), 23);
 
-    // Dummy 23 is absent: the attachment sits at the character's matrix.
+    // The character has no dummy 23 (only the sword does): the attachment
+    // sits at the character's matrix.
     character->GetWorldMatrix()(3, 1) = 4;
     character->Update(0);
     EXPECT_EQ(attachment->GetModel()->GetWorldMatrix()(3, 1), 4);

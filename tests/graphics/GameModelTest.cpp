@@ -89,8 +89,11 @@ TEST_F(GameModelTest, SetupKeepsTheResourceAndBuildsTheBindPose)
         EXPECT_NE(model.GetFlags() & CGameModel::kBoneTableChanged, 0);
         model.Update(1.0f / 30);
         EXPECT_EQ(model.GetInstance()->GetBoneMatrices()[0], &posed);
+        EXPECT_EQ(resource->GetModelData()->GetTextureSet(), &model.GetModel()->GetTextures());
     }
     EXPECT_EQ(resource->refs, 0);
+    // The shared draw data forgets the textures of a model that is gone.
+    EXPECT_EQ(resource->GetModelData()->GetTextureSet(), nullptr);
 }
 
 TEST_F(GameModelTest, CullingFollowsTheFrustum)

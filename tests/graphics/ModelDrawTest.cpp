@@ -85,7 +85,6 @@ CTextureImage** FindTexture(const char* name, void** handle)
     *handle = &found->second;
     return &found->second;
 }
-void AddTextureRef(void*) {}
 void ReleaseTexture(void*) { ++s_textureReleases; }
 
 struct Command
@@ -139,7 +138,7 @@ protected:
         ASSERT_TRUE(g_graphicsSystem.Initialize());
         CMaterialParamNameMap names;
         CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
-        SetModelTextureServices({FindTexture, AddTextureRef, ReleaseTexture});
+        SetModelTextureServices({FindTexture, ReleaseTexture});
         s_textures.clear();
         s_textureReleases = 0;
         m_camera.view(3, 2) = -10;

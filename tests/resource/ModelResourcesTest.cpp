@@ -28,7 +28,6 @@
 #include "resource/GameModelServices.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "tae/TaeWriter.h"
-#include "event/EventPlayer.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrModelBinder.h"
 #include "resource/EventFileManager.h"
@@ -539,12 +538,27 @@ TEST_F(ModelResourcesTest, ActionFilesAreCachedOnlyWhenValid)
     EXPECT_EQ(g_chrActionManager->Find("0000200"), nullptr);
 }
 
+// Accepts images of at least 8 bytes whose word at 4 starts with the digit 2.
+class KindTwoOwner final : public CEventFileOwner
+{
+public:
+    bool AcceptEventFile(const uint8_t* image, uint32_t size, const char*) const override
+    {
+        if (image == nullptr || size < 8)
+            return false;
+        uint32_t kind = LoadLe32(image + 4);
+        while (kind >= 10)
+            kind /= 10;
+        return kind == 2;
+    }
+};
+
 TEST_F(ModelResourcesTest, EventFilesOfOneNumberShareTheirKey)
 {
     WriteHostFile("event/quest/m0001.evd", Words({0, 21, 1}));
     WriteHostFile("event/village/m0001.evd", Words({0, 23, 2}));
     WriteHostFile("event/village/m0002.evd", Words({0, 31, 2}));
-    CEventPlayer player(20);
+    KindTwoOwner player;
     CEventFileResource* quest = g_eventFileManager->Acquire(&player, "host0:/event/quest/m0001.evd", "m0001");
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/village/m0001.evd", "m0001"), quest);
