@@ -29,13 +29,15 @@ TEST(NoticePictureTest, Notice3103ShowsTheShrunkFrameCentredWithItsText)
     for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
         GameAppUpdate(g_gameApp);
     EXPECT_FALSE(IsLoadingMode());
-    // The title starts behind a black fade; no title screen lifts it yet.
-    FadeIn(0, 0);
 
     CNoticeHandle notice;
     NoticeQueuePost(g_noticeQueue, notice, 3103, 5, 1, 2, 0, 1);
-    for (int32_t frame = 0; frame < 6; ++frame)
+    // The title waits behind a black fade until its start-up notice is
+    // answered: lift it every frame, so only the box is measured.
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        FadeIn(0, 0);
         GameAppUpdate(g_gameApp);
+    }
     EXPECT_EQ(UiFlagGet(7), 1);
     const std::string path = "notice_3103.png";
     ASSERT_TRUE(plat::DisplayWriteScreenshot(path.c_str()));
