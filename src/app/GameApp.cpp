@@ -173,6 +173,13 @@ void InstallMenuPadHooks()
     hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
     hooks.enable = [](int32_t layer) { GetPadFocus().EnableLayer(layer); };
     hooks.disable = [](int32_t layer) { GetPadFocus().DisableLayer(layer); };
+    hooks.isLayerSet = [](int32_t layer) {
+        return layer == CPadFocus::kWindowLayer
+                   ? GetPadFocus().IsWindowLayerSet()
+                   : layer == CPadFocus::kMessageLayer && GetPadFocus().IsMessageLayerSet();
+    };
+    hooks.isFieldLayerEnabled = [] { return GetPadFocus().IsFieldLayerEnabled(); };
+    hooks.isInputFree = [] { return GetPadFocus().GetSuspendCount() == 0 && GetPadFocus().GetWaitFrames() == 0; };
     menupad::SetLayerHooks(hooks);
 }
 

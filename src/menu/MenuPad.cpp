@@ -30,4 +30,10 @@ void DisableLayer(int32_t layer)
         g_hooks.disable(layer);
 }
 
+bool IsLayerSet(int32_t layer) { return g_hooks.isLayerSet != nullptr && g_hooks.isLayerSet(layer); }
+
+bool IsFieldLayerEnabled() { return g_hooks.isFieldLayerEnabled != nullptr && g_hooks.isFieldLayerEnabled(); }
+
+bool IsInputFree() { return g_hooks.isInputFree == nullptr || g_hooks.isInputFree(); }
+
 }  // namespace menupad

@@ -34,6 +34,10 @@ struct LayerHooks
     uint32_t (*pressed)(int32_t layer) = nullptr;
     void (*enable)(int32_t layer) = nullptr;
     void (*disable)(int32_t layer) = nullptr;
+    bool (*isLayerSet)(int32_t layer) = nullptr;
+    bool (*isFieldLayerEnabled)() = nullptr;
+    // No suspend and no input wait.
+    bool (*isInputFree)() = nullptr;
 };
 void SetLayerHooks(const LayerHooks& hooks);
 uint32_t GetRepeat(int32_t layer);
@@ -41,5 +45,8 @@ uint32_t GetRepeat(int32_t layer);
 uint32_t GetPressed(int32_t layer);
 void EnableLayer(int32_t layer);
 void DisableLayer(int32_t layer);
+bool IsLayerSet(int32_t layer);
+bool IsFieldLayerEnabled();
+bool IsInputFree();
 
 }  // namespace menupad

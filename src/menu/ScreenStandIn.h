@@ -31,3 +31,13 @@ private:
     int32_t m_flag;
     bool m_clearsOwnFlag;
 };
+
+// The shape of a HUD object that is not built yet: a task that shows nothing
+// and lives until its owner deletes it.
+class CHudStandIn : public CSequence
+{
+public:
+    CHudStandIn() : CSequence(CScreenStandIn::kScreenPriority) {}
+    void Update(float) override {}
+    bool IsFinished() override { return false; }
+};

@@ -1,4 +1,5 @@
 #include "multiplayer/NetHandle.h"
+#include "multiplayer/AdhocRequests.h"
 
-bool IsMultiplayerActive() { return false; }
+bool IsMultiplayerActive() { return AdhocStandIn().multiplayerActive; }
 bool IsSessionRunning() { return false; }

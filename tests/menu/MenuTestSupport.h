@@ -24,6 +24,9 @@ struct TestPad
     uint32_t pressed[6] = {};
     uint32_t repeat[6] = {};
     int32_t enabled[6] = {};
+    bool on[6] = {};  // switched on (the last of enable and disable)
+    bool fieldLayer = true;
+    bool inputFree = true;
 
     static TestPad& Get()
     {
@@ -37,13 +40,20 @@ struct TestPad
         hooks.repeat = [](int32_t layer) { return layer >= 0 && layer < 6 ? Get().repeat[layer] : 0u; };
         hooks.pressed = [](int32_t layer) { return layer >= 0 && layer < 6 ? Get().pressed[layer] : 0u; };
         hooks.enable = [](int32_t layer) {
-            if (layer >= 0 && layer < 6)
+            if (layer >= 0 && layer < 6) {
                 ++Get().enabled[layer];
+                Get().on[layer] = true;
+            }
         };
         hooks.disable = [](int32_t layer) {
-            if (layer >= 0 && layer < 6)
+            if (layer >= 0 && layer < 6) {
                 --Get().enabled[layer];
+                Get().on[layer] = false;
+            }
         };
+        hooks.isLayerSet = [](int32_t layer) { return layer >= 0 && layer < 6 && Get().on[layer]; };
+        hooks.isFieldLayerEnabled = [] { return Get().fieldLayer; };
+        hooks.isInputFree = [] { return Get().inputFree; };
         menupad::SetLayerHooks(hooks);
     }
     static void Remove() { menupad::SetLayerHooks({}); }

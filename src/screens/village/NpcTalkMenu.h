@@ -1,0 +1,9 @@
+#pragma once
+
+#include "menu/ScreenStandIn.h"
+
+class CNpcTalkMenu : public CScreenStandIn
+{
+public:
+    CNpcTalkMenu() : CScreenStandIn(64, false) {}
+};

@@ -1,0 +1,1 @@
+set(VillageMenuTaskTest_DEPS tool_drb tool_fmg fs)
