@@ -127,7 +127,20 @@ int32_t UiValueGet(int32_t index) { return g_uiSystem != nullptr ? g_uiSystem->V
 
 int32_t TestVillageMenuBit0(int32_t) { return 0; }
 int32_t TestVillageMenuBit1(int32_t) { return 0; }
-int32_t TestVillageMenuBit2(int32_t) { return 0; }
+namespace {
+
+int32_t g_menuBit2Answer = 0;
+int32_t g_flag975Answer = 0;
+
+}  // namespace
+
+void SetVillageMenuStandInAnswers(int32_t bit2, int32_t flag975)
+{
+    g_menuBit2Answer = bit2;
+    g_flag975Answer = flag975;
+}
+
+int32_t TestVillageMenuBit2(int32_t) { return g_menuBit2Answer; }
 int32_t TestVillageMenuBit3(int32_t) { return 0; }
-int32_t TestVillageFlag975() { return 0; }
+int32_t TestVillageFlag975() { return g_flag975Answer; }
 int32_t TestVillageFlag979() { return 0; }

@@ -126,4 +126,6 @@ int32_t TestVillageMenuBit1(int32_t index);
 int32_t TestVillageMenuBit2(int32_t index);
 int32_t TestVillageMenuBit3(int32_t index);
 int32_t TestVillageFlag975();
+// What the stand-in answers of TestVillageMenuBit2 and TestVillageFlag975 are (0 until set).
+void SetVillageMenuStandInAnswers(int32_t bit2, int32_t flag975);
 int32_t TestVillageFlag979();

@@ -13,3 +13,4 @@ void SceneRequests::Reset()
     currentMap = kNone;
     returnMap = kNone;
 }
+int32_t g_mapAreaSaveRequest = 0;

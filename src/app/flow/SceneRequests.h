@@ -30,3 +30,7 @@ struct SceneRequests
 };
 
 extern SceneRequests g_sceneRequests;
+
+// Read by the map-area scene each frame: 1 opens the save screen, 2 leaves
+// the village; 0 nothing. Set by the village screens.
+extern int32_t g_mapAreaSaveRequest;

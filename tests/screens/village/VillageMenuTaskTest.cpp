@@ -12,6 +12,7 @@
 #include "screens/front/BalloonWindow.h"
 #include "screens/village/ActionKeyGuide.h"
 #include "screens/village/FortuneTellingMenu.h"
+#include "screens/village/NpcTalkMenu.h"
 
 #include <vector>
 
@@ -153,6 +154,20 @@ TEST_F(VillageMenuTaskTest, ChildScreensSwitchTheWindowLayer)
             EXPECT_NE(m_task->GetChild(c.childFlag), nullptr);
         }
     }
+}
+
+TEST_F(VillageMenuTaskTest, ATalkChoiceHandsTheLayerToTheNextScreen)
+{
+    UiFlagSet(64, 1);
+    m_task->Update(kDt);
+    ASSERT_NE(dynamic_cast<CNpcTalkMenu*>(m_task->GetChild(64)), nullptr);
+    EXPECT_TRUE(WindowLayerOn());
+    CNpcTalkMenu::Dispatch(10);  // the item shop
+    m_task->Update(kDt);
+    EXPECT_EQ(m_task->GetChild(64), nullptr);
+    EXPECT_NE(m_task->GetChild(57), nullptr);
+    EXPECT_TRUE(WindowLayerOn());
+    EXPECT_EQ(TestPad::Get().enabled[menupad::kWindowLayer], 2);  // never switched off between
 }
 
 TEST_F(VillageMenuTaskTest, AllFlagsInOneFrameCreateInTableOrder)

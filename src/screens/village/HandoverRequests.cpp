@@ -1,0 +1,195 @@
+#include "screens/village/HandoverRequests.h"
+
+#include "field/TalkManager.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/items/ItemStorage.h"
+#include "gamedata/items/SpecialItemIdSet.h"
+#include "graphics/FadeSet.h"
+#include "sound/SePlayer.h"
+
+namespace {
+
+constexpr int32_t kVolume = 127;
+
+// The input-lock bit of the player character's control word: there is no
+// player character yet, so the lock and unlock do nothing.
+void LockPlayer() {}
+void UnlockPlayer() {}
+
+void StartTalk(int32_t talkId)
+{
+    if (g_talkManager != nullptr)
+        g_talkManager->StartTalk(talkId, 0, -1);
+}
+
+bool IsTalkBusy() { return g_talkManager != nullptr && g_talkManager->IsBusy(); }
+
+template <typename T>
+T* CreateAndSubmit()
+{
+    T* request = NewInHeap<T>(kHeapGameResource);
+    return CRequest::Submit(request) ? request : nullptr;
+}
+
+}  // namespace
+
+int32_t CHandoverRequest::TakeNextItem()
+{
+    CGameData* data = GetGameData();
+    CSpecialItemIdSetBase* list = GetList();
+    if (data == nullptr || list == nullptr)
+        return -1;
+    for (const CItemStack& slot : *data->GetItemStorage().GetPool(kItemPoolSpecial)) {
+        const int32_t number = slot.GetItem().GetNumber();
+        if (slot.GetCount() == 0 || number <= 0 || !list->BelongsToGroup(number))
+            continue;
+        bool refused = false;
+        for (int32_t i = 0; i < m_refusedCount; ++i)
+            refused = refused || m_refused[i] == number;
+        if (refused)
+            continue;
+        if (!list->Add(number)) {
+            if (m_refusedCount < kRefusedCapacity)
+                m_refused[m_refusedCount++] = int16_t(number);
+            else
+                return -1;  // too many refusals to remember: stop rather than loop
+            continue;
+        }
+        RemoveAllFromPool4(number);
+        return number;
+    }
+    return -1;
+}
+
+void CHandoverRequest::RunCommonStep(int32_t afterItem, int32_t noItem)
+{
+    switch (GetStep()) {
+    case 0:
+        LockPlayer();
+        SetStep(1);
+        break;
+    case 1: {
+        const int32_t id = TakeNextItem();
+        m_lastItem = int16_t(id);
+        if (id >= 1) {
+            StartTalk(kHandedTalk);
+            PlaySe(kHandedSound, kVolume);
+            SetStep(afterItem);
+        } else {
+            if (m_handed == 0) {
+                StartTalk(kNothingTalk);
+                PlaySe(kNothingSound, kVolume);
+            }
+            SetStep(noItem);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CCostumeHandoverRequest::Update()
+{
+    switch (GetStep()) {
+    case 2:
+        if (IsTalkBusy())
+            return;
+        ++m_handed;
+        SetStep(1);
+        return;
+    case 3:
+        UnlockPlayer();
+        Finish();
+        return;
+    default:
+        RunCommonStep(2, 3);
+        return;
+    }
+}
+
+CSpecialItemIdSetBase* CCostumeHandoverRequest::GetList() const
+{
+    CVillageData* village = GameDataVillage();
+    return village != nullptr ? &village->GetSpecialSetA() : nullptr;
+}
+
+void CGalleryHandoverRequest::Update()
+{
+    switch (GetStep()) {
+    case 2:
+        if (IsTalkBusy())
+            return;
+        ++m_handed;
+        SetStep(1);
+        return;
+    case 3:
+        UnlockPlayer();
+        Finish();
+        return;
+    default:
+        RunCommonStep(2, 3);
+        return;
+    }
+}
+
+CSpecialItemIdSetBase* CGalleryHandoverRequest::GetList() const
+{
+    CVillageData* village = GameDataVillage();
+    return village != nullptr ? &village->GetSpecialSetC() : nullptr;
+}
+
+void CObjectHandoverRequest::Update()
+{
+    switch (GetStep()) {
+    case 2:
+        if (IsTalkBusy())
+            return;
+        ++m_handed;
+        SetStep(3);
+        return;
+    case 3:
+        FadeOut(kFadeLayer, kFadeSeconds);
+        SetStep(4);
+        return;
+    case 4:
+        if (IsFading(kFadeLayer))
+            return;
+        SetStep(5);
+        return;
+    case 5:
+        // The map object of the item would get display flags 7 here; the
+        // object manager comes with the map objects, until then none is found.
+        SetStep(6);
+        return;
+    case 6:
+        FadeIn(kFadeLayer, kFadeSeconds);
+        SetStep(7);
+        return;
+    case 7:
+        if (IsFading(kFadeLayer))
+            return;
+        SetStep(1);
+        return;
+    case 8:
+        // The medal record's check comes with the medal records.
+        UnlockPlayer();
+        Finish();
+        return;
+    default:
+        RunCommonStep(2, 8);
+        return;
+    }
+}
+
+CSpecialItemIdSetBase* CObjectHandoverRequest::GetList() const
+{
+    CVillageData* village = GameDataVillage();
+    return village != nullptr ? &village->GetSpecialSetB() : nullptr;
+}
+
+CCostumeHandoverRequest* CreateCostumeHandoverRequest() { return CreateAndSubmit<CCostumeHandoverRequest>(); }
+CGalleryHandoverRequest* CreateGalleryHandoverRequest() { return CreateAndSubmit<CGalleryHandoverRequest>(); }
+CObjectHandoverRequest* CreateObjectHandoverRequest() { return CreateAndSubmit<CObjectHandoverRequest>(); }
