@@ -30,6 +30,8 @@ std::vector<NamedSeed> PackSeeds(const Args& args);
 // Tables written from the readable sources given (data/disc/Param/...), and
 // small edge shapes: no rows, a row of no bytes at the end, equal ids.
 std::vector<NamedSeed> ParamSeeds(const Args& args);
+// Fortune-telling data files.
+std::vector<NamedSeed> DivineSeeds(const Args& args);
 // Message files of the readable sources given (data/disc/msg/*.txt), plain or
 // compressed, plus overlapping and unsorted groups.
 std::vector<NamedSeed> FmgSeeds(const Args& args);

@@ -32,6 +32,7 @@ const Kind kKinds[] = {
     {"ani", fuzzseeds::AniSeeds},
     {"tae", fuzzseeds::TaeSeeds},
     {"anibnd", fuzzseeds::AniBndSeeds},
+    {"divine", fuzzseeds::DivineSeeds},
 };
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "screens/village/HandoverRequests.h"
+
+#include "field/TalkManager.h"
+#include "gamedata/VillageTestFixture.h"
+#include "gamedata/items/ItemStorage.h"
+#include "graphics/FadeSet.h"
+#include "sound/SePlayer.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kCostume = 21, kGallery = 24, kObject = 25;
+
+class HandoverRequestsTest : public VillageTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        VillageTestFixture::SetUp();
+        m_params.AttachWorkplaces();
+        CParamWriter items;
+        for (uint32_t id = 6101; id <= 6104; ++id)
+            AddItem(items, id, 0, kCostume, 99);
+        AddItem(items, 6201, 0, kGallery, 99);
+        for (uint32_t id = 6301; id <= 6312; ++id)
+            AddItem(items, id, 0, kObject, 99);
+        m_params.Attach(kItemKey, items);
+        Boot();
+        CreateTalkManager();
+        ASSERT_NE(g_talkManager, nullptr);
+        SetRequestQueue(&m_queue);
+    }
+    void TearDown() override
+    {
+        m_queue.Clear();
+        SetRequestQueue(nullptr);
+        DestroyFadeSet();
+        DestroyTalkManager();
+        VillageTestFixture::TearDown();
+    }
+    static void Give(int32_t item, uint32_t count)
+    {
+        // Separate calls make separate stacks once one is full; a stack of
+        // its own per call is what the storage keeps for special items.
+        ASSERT_TRUE(ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(item), count, kItemPoolSpecial, false));
+    }
+    static uint32_t InPool4(int32_t item)
+    {
+        return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(item), kItemPoolSpecial);
+    }
+    // Runs the queue until it empties, the talk ending each frame.
+    void RunToEnd()
+    {
+        for (int32_t frame = 0; frame < 200 && m_queue.Count() > 0; ++frame) {
+            g_talkManager->SetBusy(false);
+            if (GetFadeSet() != nullptr)
+                GetFadeSet()->Update(1.0f / 30);
+            m_queue.Update();
+        }
+        EXPECT_EQ(m_queue.Count(), 0u);
+    }
+
+    CRequestQueue m_queue;
+};
+
+TEST_F(HandoverRequestsTest, CostumesAreHandedOneTalkEachAndLeavePool4)
+{
+    Give(6101, 2);
+    Give(6102, 1);
+    Give(6101, 1);                                      // the same item again
+    Give(6201, 1);                                      // a gallery item stays
+    ASSERT_TRUE(Village().GetSpecialSetA().Add(6102));  // already listed
+    g_talkManager->SetBusy(true);
+    CCostumeHandoverRequest* request = CreateCostumeHandoverRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kHandedTalk);
+    EXPECT_EQ(GetLastSeId(), CHandoverRequest::kHandedSound);
+    // The next item waits for the talk to end.
+    m_queue.Update();
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
+    g_talkManager->SetBusy(false);
+    m_queue.Update();
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
+    RunToEnd();
+    // Two items, two talks 90001350 and no 90001352 after the last.
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
+    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kHandedTalk);
+    EXPECT_EQ(InPool4(6101), 0u);
+    EXPECT_EQ(InPool4(6102), 0u);
+    EXPECT_EQ(InPool4(6201), 1u);
+    EXPECT_TRUE(Village().GetSpecialSetA().Contains(6101));
+}
+
+TEST_F(HandoverRequestsTest, NothingToHandGivesOneTalkAndSound16)
+{
+    Give(6101, 1);  // a costume, not a gallery item
+    CGalleryHandoverRequest* request = CreateGalleryHandoverRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->IsFinished());  // done within the submission
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kNothingTalk);
+    EXPECT_EQ(GetLastSeId(), CHandoverRequest::kNothingSound);
+}
+
+TEST_F(HandoverRequestsTest, AQueueThatRefusesDeletesTheRequest)
+{
+    SetRequestQueue(nullptr);
+    Give(6101, 1);
+    EXPECT_EQ(CreateCostumeHandoverRequest(), nullptr);
+    EXPECT_EQ(InPool4(6101), 1u);
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 0u);
+}
+
+TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
+{
+    ASSERT_NE(CreateFadeSet(), nullptr);
+    Give(6301, 1);
+    Give(6302, 1);
+    CObjectHandoverRequest* request = CreateObjectHandoverRequest();
+    ASSERT_NE(request, nullptr);
+    // The talk ended at once (nothing busy): the fade out is running.
+    EXPECT_EQ(request->GetStep(), 4);
+    EXPECT_TRUE(IsFading(0));
+    int32_t fadesOut = 0;
+    int32_t previous = request->GetStep();
+    for (int32_t frame = 0; frame < 200 && m_queue.Count() > 0; ++frame) {
+        GetFadeSet()->Update(1.0f / 30);
+        m_queue.Update();
+        if (m_queue.Count() > 0 && request->GetStep() == 4 && previous != 4)
+            ++fadesOut;
+        if (m_queue.Count() > 0)
+            previous = request->GetStep();
+    }
+    EXPECT_EQ(m_queue.Count(), 0u);
+    EXPECT_EQ(fadesOut, 1);  // the second object's; the first began in the submission
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
+    EXPECT_TRUE(Village().GetSpecialSetB().Contains(6301));
+    EXPECT_TRUE(Village().GetSpecialSetB().Contains(6302));
+}
+
+TEST_F(HandoverRequestsTest, AFullListLeavesTheItemAndEnds)
+{
+    for (int32_t id = 6301; id <= 6310; ++id)
+        ASSERT_TRUE(Village().GetSpecialSetB().Add(id));
+    Give(6311, 1);  // refused: the list holds ten
+    Give(6305, 1);  // already listed: handed
+    ASSERT_NE(CreateObjectHandoverRequest(), nullptr);
+    ASSERT_NE(CreateFadeSet(), nullptr);
+    RunToEnd();
+    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
+    EXPECT_EQ(InPool4(6311), 1u);
+    EXPECT_EQ(InPool4(6305), 0u);
+}
+
+}  // namespace
