@@ -1,3 +1,8 @@
 set(VillageMenuTaskTest_DEPS tool_drb tool_fmg fs)
 set(NpcTalkMenuTest_DEPS tool_drb tool_fmg fs)
 set(HandoverRequestsTest_DEPS gamedata foundation_memory tool_param)
+# The talk-menu picture boots the sample disc the build lays out.
+set(TalkMenuPictureTest_DEPS app tool_image platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_screens_village_TalkMenuPictureTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_screens_village_TalkMenuPictureTest sample_disc)
