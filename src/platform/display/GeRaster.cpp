@@ -1568,6 +1568,33 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             return i;
         return layout.indexType == 1 ? uint32_t(indices[i]) : uint32_t(Load<uint16_t>(indices + 2 * i));
     };
+    // An indexed primitive names most vertices several times (a closed mesh
+    // about six): each is decoded once a call. Decoding depends only on the
+    // vertex and on state this call does not change, so the values are the
+    // same as decoding at every use.
+    static thread_local std::vector<ClipVertex> decoded;
+    static thread_local std::vector<uint32_t> decodedStamp;
+    static thread_local uint32_t stamp = 0;
+    if (indices != nullptr) {
+        if (decoded.size() < maxIndex) {
+            decoded.resize(maxIndex);
+            decodedStamp.resize(maxIndex, 0);
+        }
+        if (++stamp == 0) {
+            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
+            stamp = 1;
+        }
+    }
+    auto vertex = [&](uint32_t i) {
+        if (indices == nullptr)
+            return decode(i);
+        uint32_t index = vertexIndex(i);
+        if (decodedStamp[index] != stamp) {
+            decoded[index] = decode(index);
+            decodedStamp[index] = stamp;
+        }
+        return decoded[index];
+    };
     bool cull = Enabled(e, kGeCullEnable);
     bool nearPlane = Enabled(e, kGeClipEnable);
     bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
@@ -1653,14 +1680,14 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     switch (primitive) {
     case kGePrimTriangles:
         for (uint32_t i = 0; i + 2 < count; i += 3)
-            triangle(decode(vertexIndex(i)), decode(vertexIndex(i + 1)), decode(vertexIndex(i + 2)), false);
+            triangle(vertex(i), vertex(i + 1), vertex(i + 2), false);
         break;
     case kGePrimTriangleStrip: {
         if (count < 3)
             break;
-        ClipVertex a = decode(vertexIndex(0)), b = decode(vertexIndex(1));
+        ClipVertex a = vertex(0), b = vertex(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(vertexIndex(i));
+            ClipVertex c = vertex(i);
             triangle(a, b, c, (i & 1) != 0);
             a = b;
             b = c;
@@ -1670,9 +1697,9 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     case kGePrimTriangleFan: {
         if (count < 3)
             break;
-        ClipVertex centre = decode(vertexIndex(0)), b = decode(vertexIndex(1));
+        ClipVertex centre = vertex(0), b = vertex(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(vertexIndex(i));
+            ClipVertex c = vertex(i);
             triangle(centre, b, c, false);
             b = c;
         }
