@@ -20,6 +20,7 @@
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
+#include "graphics/MqbPlayer.h"
 #include "graphics/RenderManager.h"
 #include "resource/ParamManager.h"
 #include "graphics/SceneLightSystem.h"
@@ -158,6 +159,7 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
+    MqbEvaluatorInit();
 
     CUiSystem::Create();
     CUiSystem::CreateMenuSystems();
