@@ -1430,6 +1430,9 @@ void SetRasterThreads(uint32_t threads, uint64_t* pixels)
 
 uint32_t RasterThreads() { return GetBins().threads; }
 
+// Below 2^60 a 3 × 4 transform of a vector stays below 2^122: finite.
+constexpr float kSkinBound = 1.152921504606846976e18f;
+
 bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixels)
 {
     Layout layout = MakeLayout(e.reg[kGeVertexType]);
@@ -1485,6 +1488,15 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     bool binned = false;
     const Target* state = &target;
 
+    // Bounded entries keep every skinning product finite (see decode).
+    auto Bounded = [](const float v[3]) {
+        return std::fabs(v[0]) <= kSkinBound && std::fabs(v[1]) <= kSkinBound && std::fabs(v[2]) <= kSkinBound;
+    };
+    bool bonesBounded = layout.weightType != 0;
+    for (uint32_t i = 0; bonesBounded && i < layout.weightCount; ++i) {
+        for (int k = 0; k < 12; ++k)
+            bonesBounded = bonesBounded && std::fabs(e.bones[i][k]) <= kSkinBound;
+    }
     auto decode = [&](uint32_t index) {
         const uint8_t* p = vertices + size_t(index) * layout.size;
         ClipVertex out{};
@@ -1509,7 +1521,13 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             float w[8];
             ReadElements(p + layout.weightOff, layout.weightType, layout.weightCount, false, false, w);
             float sp[3] = {0, 0, 0}, sn[3] = {0, 0, 0};
+            // A bone of weight 0 adds ±0 to sums that start at +0 and so are
+            // never -0: skipping it changes nothing, as long as its products
+            // are finite (0 × infinity would be NaN).
+            const bool skipUnweighted = bonesBounded && Bounded(pos) && Bounded(normal);
             for (uint32_t i = 0; i < layout.weightCount; ++i) {
+                if (skipUnweighted && w[i] == 0)
+                    continue;
                 float tp[3], tn[3];
                 Transform3x4(e.bones[i], pos, 1, tp);
                 Transform3x4(e.bones[i], normal, 0, tn);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -674,6 +675,43 @@ TEST_P(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
     GuFinish();
     EXPECT_NE(Pixel(14, 1), 0u);
     EXPECT_EQ(Pixel(17, 1), 0u);
+}
+
+// A bone of weight 0 is passed over only where its products are finite: one
+// holding infinity still makes the vertex NaN (0 × infinity), and the
+// triangle is not drawn.
+TEST_P(GeFixture, UnweightedBonesArePassedOverOnlyWhenFinite)
+{
+    struct Vertex
+    {
+        float w0, w1;
+        uint32_t colour;
+        float x, y, z;
+    };
+    auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+    v[0] = {1, 0, 0xFFFFFFFF, 0, 1, 0};
+    v[1] = {1, 0, 0xFFFFFFFF, 1, 1, 0};
+    v[2] = {1, 0, 0xFFFFFFFF, 1, -1, 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (float far : {1e30f, std::numeric_limits<float>::infinity()}) {
+        const float unused[16] = {far, 0, 0, 0, 0, far, 0, 0, 0, 0, far, 0, far, far, far, 1};
+        std::memset(GeEdramGetAddr(), 0, 32 * 4 * kStride);
+        Begin();
+        GuDisable(kGuTexture2D);
+        GuSetMatrix(kGuProjection, identity);
+        GuSetMatrix(kGuView, identity);
+        GuSetMatrix(kGuModel, identity);
+        GuBoneMatrix(0, identity);
+        GuBoneMatrix(1, unused);
+        GuDrawArray(kGePrimTriangles,
+                    3u << kGeVertexWeightShift | 1u << kGeVertexWeightCountShift | 7u << kGeVertexColourShift |
+                        3u << kGeVertexPosShift,
+                    3, nullptr, v);
+        GuFinish();
+        // 1e30 × 0 is 0 (bone 1 adds nothing, whether passed over or not);
+        // infinity × 0 is NaN.
+        EXPECT_EQ(Pixel(17, 1) != 0, far == 1e30f) << far;
+    }
 }
 
 TEST_P(GeFixture, IndexedStripSharesVertices)
