@@ -1586,36 +1586,25 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             return i;
         return layout.indexType == 1 ? uint32_t(indices[i]) : uint32_t(Load<uint16_t>(indices + 2 * i));
     };
-    // An indexed primitive names most vertices several times (a closed mesh
-    // about six): each is decoded once a call. Decoding depends only on the
-    // vertex and on state this call does not change, so the values are the
-    // same as decoding at every use.
-    static thread_local std::vector<ClipVertex> decoded;
-    static thread_local std::vector<uint32_t> decodedStamp;
-    static thread_local uint32_t stamp = 0;
-    if (indices != nullptr) {
-        if (decoded.size() < maxIndex) {
-            decoded.resize(maxIndex);
-            decodedStamp.resize(maxIndex, 0);
-        }
-        if (++stamp == 0) {
-            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
-            stamp = 1;
-        }
-    }
-    auto vertex = [&](uint32_t i) {
-        if (indices == nullptr)
-            return decode(i);
-        uint32_t index = vertexIndex(i);
-        if (decodedStamp[index] != stamp) {
-            decoded[index] = decode(index);
-            decodedStamp[index] = stamp;
-        }
-        return decoded[index];
-    };
     bool cull = Enabled(e, kGeCullEnable);
     bool nearPlane = Enabled(e, kGeClipEnable);
     bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
+    // Culls, then draws or bins the fan of a clipped polygon.
+    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed) {
+        if (cull && !state->clearMode) {
+            float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
+            if (reversed)
+                area = -area;
+            bool clockwise = area > 0;
+            if (clockwise != frontClockwise)
+                return;
+        }
+        for (int i = 1; i + 1 < n; ++i)
+            if (binned)
+                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
+            else
+                Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
+    };
     auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed) {
         ClipVertex in[3] = {a, b, c};
         ClipVertex clipped[6];
@@ -1626,20 +1615,49 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex s[6];
         for (int i = 0; i < n; ++i)
             s[i] = project(poly[i]);
-        if (cull && !state->clearMode) {
-            float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
-            if (reversed)
-                area = -area;
-            bool clockwise = area > 0;
-            if (clockwise != frontClockwise)
-                return;
+        emit(s, n, project(c), reversed);
+    };
+    // An indexed primitive names most vertices several times (a closed mesh
+    // about six): each is decoded, and projected when clipping keeps it as
+    // it is, once a call. Decoding depends only on the vertex and on state
+    // this call does not change, and a triangle whose three vertices pass
+    // ClipTriangle's own tests comes out of it unchanged, so the values are
+    // the same as working them out at every use.
+    static thread_local std::vector<ClipVertex> decoded;
+    static thread_local std::vector<ScreenVertex> projected;
+    static thread_local std::vector<uint8_t> unclipped;
+    static thread_local std::vector<uint32_t> decodedStamp;
+    static thread_local uint32_t stamp = 0;
+    if (indices != nullptr) {
+        if (decoded.size() < maxIndex) {
+            decoded.resize(maxIndex);
+            projected.resize(maxIndex);
+            unclipped.resize(maxIndex);
+            decodedStamp.resize(maxIndex, 0);
         }
-        ScreenVertex provoking = project(c);
-        for (int i = 1; i + 1 < n; ++i)
-            if (binned)
-                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
-            else
-                Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
+        if (++stamp == 0) {
+            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
+            stamp = 1;
+        }
+    }
+    auto cached = [&](uint32_t i) {
+        uint32_t index = vertexIndex(i);
+        if (decodedStamp[index] != stamp) {
+            const ClipVertex& v = decoded[index] = decode(index);
+            unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
+            if (unclipped[index])
+                projected[index] = project(v);
+            decodedStamp[index] = stamp;
+        }
+        return index;
+    };
+    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed) {
+        if (!unclipped[a] || !unclipped[b] || !unclipped[c]) {
+            triangle(decoded[a], decoded[b], decoded[c], reversed);
+            return;
+        }
+        const ScreenVertex s[3] = {projected[a], projected[b], projected[c]};
+        emit(s, 3, projected[c], reversed);
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
@@ -1697,15 +1715,29 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
 
     switch (primitive) {
     case kGePrimTriangles:
-        for (uint32_t i = 0; i + 2 < count; i += 3)
-            triangle(vertex(i), vertex(i + 1), vertex(i + 2), false);
+        for (uint32_t i = 0; i + 2 < count; i += 3) {
+            if (indices != nullptr)
+                indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false);
+            else
+                triangle(decode(i), decode(i + 1), decode(i + 2), false);
+        }
         break;
     case kGePrimTriangleStrip: {
         if (count < 3)
             break;
-        ClipVertex a = vertex(0), b = vertex(1);
+        if (indices != nullptr) {
+            uint32_t a = cached(0), b = cached(1);
+            for (uint32_t i = 2; i < count; ++i) {
+                uint32_t c = cached(i);
+                indexedTriangle(a, b, c, (i & 1) != 0);
+                a = b;
+                b = c;
+            }
+            break;
+        }
+        ClipVertex a = decode(0), b = decode(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = vertex(i);
+            ClipVertex c = decode(i);
             triangle(a, b, c, (i & 1) != 0);
             a = b;
             b = c;
@@ -1715,9 +1747,18 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     case kGePrimTriangleFan: {
         if (count < 3)
             break;
-        ClipVertex centre = vertex(0), b = vertex(1);
+        if (indices != nullptr) {
+            uint32_t centre = cached(0), b = cached(1);
+            for (uint32_t i = 2; i < count; ++i) {
+                uint32_t c = cached(i);
+                indexedTriangle(centre, b, c, false);
+                b = c;
+            }
+            break;
+        }
+        ClipVertex centre = decode(0), b = decode(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = vertex(i);
+            ClipVertex c = decode(i);
             triangle(centre, b, c, false);
             b = c;
         }

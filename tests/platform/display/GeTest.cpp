@@ -744,7 +744,9 @@ TEST_P(GeFixture, IndexedStripSharesVertices)
 
 // Each vertex of an indexed call is decoded once: the picture must be the
 // one of the same triangles listed out, also when the next call reuses the
-// vertex memory with other contents and other bone matrices.
+// vertex memory with other contents and other bone matrices, and where
+// triangles are clipped (vertex 5 lies behind the eye, then behind the near
+// plane with clip planes on).
 TEST_P(GeFixture, IndexedTrianglesDrawAsTheirListedVertices)
 {
     struct Vertex
@@ -772,7 +774,7 @@ TEST_P(GeFixture, IndexedTrianglesDrawAsTheirListedVertices)
                        0xFF000000u | (uint32_t(i) * 0x1F3D5Bu + salt),
                        -0.9f + 1.8f * float(i % kSide) / (kSide - 1) + 0.013f * float(i),
                        -0.9f + 1.8f * float(i / kSide) / (kSide - 1),
-                       0.1f * float(i % 3)};
+                       i == 5 ? (salt == 0 ? -6.0f : -3.0f) : 0.1f * float(i % 3)};
         }
         for (int i = 0; i < 3 * kTriangles; ++i)
             listed[i] = grid[index[i]];
@@ -793,6 +795,10 @@ TEST_P(GeFixture, IndexedTrianglesDrawAsTheirListedVertices)
             fill(uint32_t(call) * 0x404040u);
             GuBoneMatrix(0, call == 0 ? identity : bent);
             GuBoneMatrix(1, call == 0 ? bent : identity);
+            if (call == 0)
+                GuDisable(kGuClipPlanes);
+            else
+                GuEnable(kGuClipPlanes);
             GuDrawArray(kGePrimTriangles, type | (indexed ? 2u << kGeVertexIndexShift : 0), 3 * kTriangles,
                         indexed ? index : nullptr, indexed ? static_cast<void*>(grid) : listed);
             GuFinish();
