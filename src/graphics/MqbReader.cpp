@@ -30,12 +30,28 @@ uint32_t ParamSize(const uint8_t* param)
     return size;
 }
 
+void SwapUnits(uint8_t* p, uint32_t bytes)
+{
+    for (uint32_t i = 0; i + 1 < bytes; i += 2)
+        std::swap(p[i], p[i + 1]);
+}
+
+void NegateFloat(uint8_t* p) { p[3] ^= 0x80; }
+
 // The one pass over an image that every later access relies on: each record,
 // count and offset is checked against the image before it is followed.
+// Given a writable image it also makes the reader's changes on the way
+// (names and texts of the other string order put right, old rotations
+// negated), still checking every read: records may overlap, so a change can
+// alter what a later step reads, and the caller checks the result again.
 class CImageCheck
 {
 public:
     CImageCheck(const uint8_t* image, uint32_t size) : m_image(image), m_size(size) {}
+    CImageCheck(uint8_t* image, uint32_t size, bool swapNames, bool negateOld)
+        : m_image(image), m_size(size), m_write(image), m_swap(swapNames), m_negate(negateOld)
+    {
+    }
 
     const char* Run()
     {
@@ -51,6 +67,7 @@ public:
             return "scene record past the image";
         if (!Named(at))
             return "scene name without terminator";
+        Swap(at);
         int32_t resources = I32(at + kSceneResourceCount), cuts = I32(at + kSceneCutCount),
                 params = I32(at + kSceneParamCount);
         if (resources < 0 || cuts < 0 || params < 0)
@@ -63,6 +80,7 @@ public:
                 return "resource past the image";
             if (!Named(at))
                 return "resource name without terminator";
+            Swap(at);
             int32_t count = I32(at + kResourceParamCount);
             if (count < 0)
                 return "negative resource parameter count";
@@ -84,6 +102,11 @@ private:
     int32_t I32(uint64_t at) const { return int32_t(LoadLe32(m_image + at)); }
     bool Fits(uint64_t at, uint64_t bytes) const { return at <= m_size && bytes <= m_size - at; }
     bool Named(uint64_t at) const { return std::memchr(m_image + at, 0, kNameSize) != nullptr; }
+    void Swap(uint64_t at) const
+    {
+        if (m_swap)
+            SwapUnits(m_write + at, kNameSize);
+    }
 
     const char* Params(uint64_t* at, int32_t count) const
     {
@@ -94,11 +117,14 @@ private:
                 return "parameter past the image";
             if (!Named(*at))
                 return "parameter name without terminator";
+            Swap(*at);
             uint64_t size = kParamSize;
             if (HasParamData(I32(*at + kParamType)))
                 size += U32(*at + kParamValue);
             if (!Fits(*at, size))
                 return "parameter data past the image";
+            if (m_swap && I32(*at + kParamType) == kParamText)
+                SwapUnits(m_write + *at + kParamSize, uint32_t(size - kParamSize));
             *at += size;
         }
         return nullptr;
@@ -120,6 +146,7 @@ private:
             return "cut past the image";
         if (!Named(*at))
             return "cut name without terminator";
+        Swap(*at);
         const uint64_t cut = *at;
         int32_t tracks = I32(cut + kCutTrackCount), params = I32(cut + kCutParamCount);
         if (tracks < 0)
@@ -143,6 +170,14 @@ private:
             MqbTrackData data;
             if (!LayoutMqbTrackData(m_image + *at, m_size - *at, m_version, &data))
                 return "track data past the image";
+            if (m_negate && (data.flags & kFlagTargetKeys) != 0) {
+                for (uint32_t k = 0; k < data.transformCount; ++k) {
+                    uint8_t* key = m_write + *at + data.transforms + uint64_t(k) * data.keySize;
+                    NegateFloat(key + kKeyRotation);
+                    NegateFloat(key + kKeyRotationIn);
+                    NegateFloat(key + kKeyRotationOut);
+                }
+            }
             *at += data.size;
         }
         if (m_version >= kActorBindingVersion)
@@ -195,17 +230,11 @@ private:
 
     const uint8_t* m_image;
     uint32_t m_size;
+    uint8_t* m_write = nullptr;
+    bool m_swap = false, m_negate = false;
     uint32_t m_version = 0;
     std::vector<uint32_t> m_trackOffsets;  // of the cut being checked, ascending
 };
-
-void SwapUnits(uint8_t* p, uint32_t bytes)
-{
-    for (uint32_t i = 0; i + 1 < bytes; i += 2)
-        std::swap(p[i], p[i + 1]);
-}
-
-void NegateFloat(uint8_t* p) { p[3] ^= 0x80; }
 
 template <typename T>
 T* AllocTable(CHeap* heap, int32_t count)
@@ -315,21 +344,32 @@ CMqbReader::CMqbReader(uint8_t* image, uint32_t size, CHeap* heap) : m_image(ima
         std::fprintf(stderr, "mqb: image refused: %s\n", why);
         return;
     }
+    const bool prepare = image[kHeaderPreparePending] != 0;
+    const bool swapNames = prepare && image[kHeaderStringOrder] == 0;
+    const bool negateOld = LoadLe32(image + kHeaderVersion) < kUnmirroredTargetVersion;
+    if (prepare || negateOld) {
+        // Records of a hostile image may overlap one another and the header,
+        // so what these changes write can break what was checked: the result
+        // is checked again.
+        const char* why = CImageCheck(image, size, swapNames, negateOld).Run();
+        if (prepare)
+            image[kHeaderPreparePending] = 0;
+        if (why == nullptr)
+            why = Check(image, size);
+        if (why != nullptr) {
+            std::fprintf(stderr, "mqb: image refused after preparation: %s\n", why);
+            return;
+        }
+    }
     m_version = LoadLe32(image + kHeaderVersion);
     m_scene = image + LoadLe32(image + kHeaderSceneOffset);
     m_firstResource = SkipParams(m_scene + kSceneSize, GetSceneParamCount());
-    if (image[kHeaderPreparePending] != 0) {
-        Prepare();
-        image[kHeaderPreparePending] = 0;
-    }
     const uint8_t* at = m_firstResource;
     for (int32_t i = 0; i < GetResourceCount(); ++i)
         at = SkipParams(at + kResourceSize, int32_t(LoadLe32(at + kResourceParamCount)));
     m_firstCut = at;
     if (m_version >= kTableVersion)
         BuildTables();
-    if (m_version < kUnmirroredTargetVersion)
-        NegateOldCameraRotations();
 }
 
 CMqbReader::~CMqbReader()
@@ -343,68 +383,6 @@ CMqbReader::~CMqbReader()
     }
     m_heap->Free(m_cutTable);
     m_heap->Free(m_resourceTable);
-}
-
-void CMqbReader::Prepare()
-{
-    // The stored values need no conversion on this host; only names and
-    // texts of the other string order are put right.
-    if (m_image[kHeaderStringOrder] != 0)
-        return;
-    auto name = [](const uint8_t* record) { SwapUnits(const_cast<uint8_t*>(record), kNameSize); };
-    auto params = [&](const uint8_t* first, int32_t count) {
-        for (int32_t i = 0; i < count; ++i) {
-            name(first);
-            if (LoadLe32(first + kParamType) == uint32_t(kParamText))
-                SwapUnits(const_cast<uint8_t*>(first) + kParamSize, LoadLe32(first + kParamValue));
-            first += ParamSize(first);
-        }
-    };
-    name(m_scene);
-    params(m_scene + kSceneSize, GetSceneParamCount());
-    const uint8_t* at = m_firstResource;
-    for (int32_t i = 0; i < GetResourceCount(); ++i) {
-        name(at);
-        params(at + kResourceSize, int32_t(LoadLe32(at + kResourceParamCount)));
-        at = SkipParams(at + kResourceSize, int32_t(LoadLe32(at + kResourceParamCount)));
-    }
-    for (int32_t c = 0; c < GetCutCount(); ++c) {
-        name(at);
-        int32_t cutParams = int32_t(LoadLe32(at + kCutParamCount));
-        int32_t tracks = int32_t(LoadLe32(at + kCutTrackCount));
-        params(at + kCutSize, cutParams);
-        const uint8_t* track = SkipParams(at + kCutSize, cutParams);
-        for (int32_t t = 0; t < tracks; ++t) {
-            params(track + kTrackSize, int32_t(LoadLe32(track + kTrackParamCount)));
-            track = SkipTracks(track, 1);
-        }
-        if (m_version >= kActorBindingVersion) {
-            MqbCut cut(at);
-            for (int32_t b = 0; b < GetActorBindingCount(cut); ++b) {
-                MqbActorBinding binding = GetActorBinding(cut, b);
-                params(m_image + LoadLe32(binding.GetBytes() + kBindingParams), binding.GetParamCount());
-            }
-        }
-        at = track;
-    }
-}
-
-void CMqbReader::NegateOldCameraRotations()
-{
-    for (int32_t c = 0; c < GetCutCount(); ++c) {
-        MqbCut cut = GetCut(c);
-        for (int32_t t = 0; t < cut.GetTrackCount(); ++t) {
-            MqbTrackData data = GetTrackData(GetTrack(cut, c, t));
-            if ((data.flags & kFlagTargetKeys) == 0)
-                continue;
-            for (uint32_t k = 0; k < data.transformCount; ++k) {
-                uint8_t* key = const_cast<uint8_t*>(data.base) + data.transforms + k * data.keySize;
-                NegateFloat(key + kKeyRotation);
-                NegateFloat(key + kKeyRotationIn);
-                NegateFloat(key + kKeyRotationOut);
-            }
-        }
-    }
 }
 
 bool CMqbReader::BuildTables()
@@ -460,6 +438,8 @@ MqbParam CMqbReader::GetSceneParam(int32_t i) const
 
 MqbParam CMqbReader::FindSceneParam(const char* name) const
 {
+    if (name == nullptr)
+        return MqbParam();
     const uint8_t* at = m_scene != nullptr ? m_scene + kSceneSize : nullptr;
     for (int32_t i = 0; i < GetSceneParamCount(); ++i, at += ParamSize(at)) {
         if (std::strcmp(reinterpret_cast<const char*>(at), name) == 0)

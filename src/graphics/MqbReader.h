@@ -225,8 +225,6 @@ public:
     const uint8_t* SkipTracks(const uint8_t* first, int32_t n) const;
 
 private:
-    void Prepare();
-    void NegateOldCameraRotations();
     bool BuildTables();
     const uint8_t* CutTracks(MqbCut cut) const;
     const uint8_t* WalkResource(int32_t i) const;
