@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 using namespace mqb;
 
@@ -47,11 +46,19 @@ void NegateFloat(uint8_t* p) { p[3] ^= 0x80; }
 class CImageCheck
 {
 public:
-    CImageCheck(const uint8_t* image, uint32_t size) : m_image(image), m_size(size) {}
-    CImageCheck(uint8_t* image, uint32_t size, bool swapNames, bool negateOld)
-        : m_image(image), m_size(size), m_write(image), m_swap(swapNames), m_negate(negateOld)
+    // scratch (may be null) holds a cut's track offsets while its actor
+    // bindings are checked; without it each binding entry is looked for by
+    // walking the cut's tracks.
+    CImageCheck(const uint8_t* image, uint32_t size, CHeap* scratch) : m_image(image), m_size(size), m_scratch(scratch)
     {
     }
+    CImageCheck(uint8_t* image, uint32_t size, CHeap* scratch, bool swapNames, bool negateOld)
+        : m_image(image), m_size(size), m_scratch(scratch), m_write(image), m_swap(swapNames), m_negate(negateOld)
+    {
+    }
+    ~CImageCheck() { FreeOffsets(); }
+    CImageCheck(const CImageCheck&) = delete;
+    CImageCheck& operator=(const CImageCheck&) = delete;
 
     const char* Run()
     {
@@ -158,11 +165,16 @@ private:
         // bytes before any table of offsets is made for it.
         if (uint64_t(tracks) * kTrackSize > m_size - *at)
             return "tracks past the image";
-        m_trackOffsets.assign(size_t(tracks), 0);
+        FreeOffsets();
+        if (m_scratch != nullptr && tracks > 0)
+            m_offsets = static_cast<uint32_t*>(m_scratch->Alloc(uint32_t(tracks) * 4));
+        m_firstTrack = *at;
+        m_trackCount = tracks;
         for (int32_t t = 0; t < tracks; ++t) {
             if (!Fits(*at, kTrackSize))
                 return "track past the image";
-            m_trackOffsets[size_t(t)] = uint32_t(*at);
+            if (m_offsets != nullptr)
+                m_offsets[t] = uint32_t(*at);
             int32_t count = I32(*at + kTrackParamCount);
             *at += kTrackSize;
             if (const char* why = Params(at, count))
@@ -203,7 +215,7 @@ private:
                 return "actor binding track list past the image";
             for (int32_t t = 0; t < tracks; ++t) {
                 uint32_t track = U32(list + 4 * uint64_t(t));
-                if (!std::binary_search(m_trackOffsets.begin(), m_trackOffsets.end(), track))
+                if (!IsTrack(track))
                     return "actor binding names no track of its cut";
             }
             uint64_t params = U32(binding + kBindingParams);
@@ -230,10 +242,48 @@ private:
 
     const uint8_t* m_image;
     uint32_t m_size;
+    CHeap* m_scratch;
     uint8_t* m_write = nullptr;
     bool m_swap = false, m_negate = false;
     uint32_t m_version = 0;
-    std::vector<uint32_t> m_trackOffsets;  // of the cut being checked, ascending
+    void FreeOffsets()
+    {
+        if (m_offsets != nullptr)
+            m_scratch->Free(m_offsets);
+        m_offsets = nullptr;
+    }
+
+    // Whether offset starts one of the tracks of the cut being checked.
+    bool IsTrack(uint32_t offset) const
+    {
+        if (m_offsets != nullptr)
+            return std::binary_search(m_offsets, m_offsets + m_trackCount, offset);
+        // Every read bounded: a change made on the way may have altered the
+        // records since they were checked.
+        uint64_t at = m_firstTrack;
+        for (int32_t t = 0; t < m_trackCount && at <= offset; ++t) {
+            if (at == offset)
+                return true;
+            if (!Fits(at, kTrackSize))
+                return false;
+            int32_t params = I32(at + kTrackParamCount);
+            at += kTrackSize;
+            for (int32_t p = 0; p < params; ++p) {
+                if (!Fits(at, kParamSize))
+                    return false;
+                at += HasParamData(I32(at + kParamType)) ? uint64_t(kParamSize) + U32(at + kParamValue) : kParamSize;
+            }
+            MqbTrackData data;
+            if (at > m_size || !LayoutMqbTrackData(m_image + at, m_size - at, m_version, &data))
+                return false;
+            at += data.size;
+        }
+        return false;
+    }
+
+    uint32_t* m_offsets = nullptr;  // of the cut being checked, ascending
+    uint64_t m_firstTrack = 0;
+    int32_t m_trackCount = 0;
 };
 
 template <typename T>
@@ -334,13 +384,16 @@ bool CMqbReader::IsMqbFile(const uint8_t* image, uint32_t size)
            LoadLe32(image + kHeaderVersion) > kOldestRefusedVersion;
 }
 
-const char* CMqbReader::Check(const uint8_t* image, uint32_t size) { return CImageCheck(image, size).Run(); }
+const char* CMqbReader::Check(const uint8_t* image, uint32_t size, CHeap* scratch)
+{
+    return CImageCheck(image, size, scratch).Run();
+}
 
 CMqbReader::CMqbReader(uint8_t* image, uint32_t size, CHeap* heap) : m_image(image), m_size(size), m_heap(heap)
 {
     if (image == nullptr || size < 4 || std::memcmp(image, kMagic, 4) != 0)
         return;
-    if (const char* why = Check(image, size)) {
+    if (const char* why = Check(image, size, heap)) {
         std::fprintf(stderr, "mqb: image refused: %s\n", why);
         return;
     }
@@ -351,11 +404,11 @@ CMqbReader::CMqbReader(uint8_t* image, uint32_t size, CHeap* heap) : m_image(ima
         // Records of a hostile image may overlap one another and the header,
         // so what these changes write can break what was checked: the result
         // is checked again.
-        const char* why = CImageCheck(image, size, swapNames, negateOld).Run();
+        const char* why = CImageCheck(image, size, heap, swapNames, negateOld).Run();
         if (prepare)
             image[kHeaderPreparePending] = 0;
         if (why == nullptr)
-            why = Check(image, size);
+            why = Check(image, size, heap);
         if (why != nullptr) {
             std::fprintf(stderr, "mqb: image refused after preparation: %s\n", why);
             return;

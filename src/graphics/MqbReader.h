@@ -162,8 +162,10 @@ public:
 
     // Magic "MQB " and a version above 110 (the first 12 bytes only).
     static bool IsMqbFile(const uint8_t* image, uint32_t size);
-    // Why the image would be refused, or null. Reads only.
-    static const char* Check(const uint8_t* image, uint32_t size);
+    // Why the image would be refused, or null. Reads only; scratch (may be
+    // null) lends a little memory that makes the check of actor bindings
+    // linear.
+    static const char* Check(const uint8_t* image, uint32_t size, CHeap* scratch = nullptr);
 
     // The image was an MQB file and passed every check.
     bool IsAccepted() const { return m_scene != nullptr; }
