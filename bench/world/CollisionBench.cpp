@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "hmd/HmdSamples.h"
 #include "hmd/HmdWriter.h"
+#include "msb/MsbWriter.h"
 #include "world/CollisionServices.h"
 #include "world/HitBody.h"
 #include "world/HitModelShape.h"
@@ -8,15 +9,18 @@
 #include "world/HitShape.h"
 #include "world/HitWorld.h"
 #include "world/HmdModel.h"
+#include "world/MsbMap.h"
 #include "world/RouteGraph.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Collision figures: one mesh query of 200 sub-steps, 32 character bodies
-// moved through a frame against writer-made hit models, and a route graph
-// rebuild over 128 nodes.
+// moved through a frame against writer-made hit models and against the
+// sample village's, and a route graph rebuild over 128 nodes.
 namespace {
 
 struct Stage
@@ -97,6 +101,89 @@ void BM_MoveCharacter32Bodies(benchmark::State& state)
         DeleteInHeap(stage->data);
 }
 BENCHMARK(BM_MoveCharacter32Bodies)->Unit(benchmark::kMicrosecond);
+
+// The sample village's hit parts: the hit models written from the map
+// binder's OBJ sources, placed by the type-5 parts of its map file.
+struct Village
+{
+    std::map<std::string, std::unique_ptr<Stage>> models;
+    std::vector<uint8_t> map;
+    CMsbMap msb;
+    std::vector<std::unique_ptr<CHitModelShape>> shapes;
+    std::vector<CHmdModelData*> data;
+};
+
+bool LoadVillage(Village* village, std::string* error)
+{
+    const std::string dir = LUMITARA_SOURCE_DIR "/data/disc";
+    if (!msbtool::WriteFromFile(dir + "/MapStudio/m0100.msb.txt", &village->map, error) ||
+        !village->msb.Attach(village->map.data(), static_cast<uint32_t>(village->map.size())))
+        return false;
+    village->msb.SetLayerFilters(0, -1);
+    for (int32_t i = 0; i < village->msb.GetPartCount(5); ++i) {
+        const MsbPartEntry part = village->msb.GetPartOfType(5, i);
+        const MsbModelEntry entry = part ? village->msb.GetModelByIndex(part.GetModelIndex()) : MsbModelEntry{};
+        if (!entry)
+            continue;
+        std::unique_ptr<Stage>& stage = village->models[entry.GetName()];
+        if (stage == nullptr) {
+            stage = std::make_unique<Stage>();
+            hmdtool::Model model;
+            if (!hmdtool::ReadObj(dir + "/model/map/m0100/" + entry.GetName() + ".obj", &model, error))
+                return false;
+            stage->image = hmdtool::WriteHmd(model, error);
+            if (!stage->model.Load(stage->image.data(), static_cast<uint32_t>(stage->image.size()), entry.GetName(),
+                                   false))
+                return false;
+        }
+        village->data.push_back(stage->model.CreateModelData());
+        village->shapes.push_back(std::make_unique<CHitModelShape>());
+        village->shapes.back()->Set(village->data.back(), part.GetMatrix(), 0);
+    }
+    return true;
+}
+
+void BM_MoveCharacter32BodiesInTheVillage(benchmark::State& state)
+{
+    if (g_heaps == nullptr)
+        g_heaps = new CBenchHeaps();
+    Village village;
+    std::string error;
+    if (!LoadVillage(&village, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CMapHitWorld::Create();
+    for (size_t i = 0; i < village.shapes.size(); ++i)
+        g_mapHitWorld->AddStatic(village.shapes[i].get(), 6, 0x1407, 0x3000000 + static_cast<int32_t>(i));
+    std::vector<std::unique_ptr<CHitBody>> bodies;
+    std::vector<Vector4> feet;
+    // An 8 × 4 crowd over the square, some of it against the houses.
+    for (int i = 0; i < 32; ++i) {
+        bodies.push_back(std::make_unique<CHitBody>(0x2000000 + i, nullptr, true, false));
+        Vector4 foot{-10.5f + static_cast<float>(i % 8) * 3.0f, 0.0f, -6.0f + static_cast<float>(i / 8) * 4.0f, 1};
+        bodies.back()->Init(foot, 1, 0x1463, 1, 0x1463, 0.5f);
+        bodies.back()->trackMoves = 1;
+        feet.push_back(foot);
+    }
+    g_mapHitWorld->Build(8, 8);
+    const Vector4 gravity{0, -9.8f, 0, 1};
+    float time = 0.0f;
+    for (auto _ : state) {
+        time += 1.0f / 30.0f;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            float angle = time + static_cast<float>(i);
+            Vector4 wanted{feet[i].x + 0.1f * std::cos(angle), feet[i].y, feet[i].z + 0.1f * std::sin(angle), 1};
+            bodies[i]->Update(wanted, gravity, &feet[i], 1.0f / 30.0f);
+        }
+    }
+    state.counters["hit_parts"] = static_cast<double>(village.shapes.size());
+    bodies.clear();
+    CMapHitWorld::Destroy();
+    for (CHmdModelData* data : village.data)
+        DeleteInHeap(data);
+}
+BENCHMARK(BM_MoveCharacter32BodiesInTheVillage)->Unit(benchmark::kMicrosecond);
 
 class GridRoutes final : public IRouteMap
 {

@@ -8,6 +8,7 @@
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
+#include "chr/AttachmentModel.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -98,6 +99,16 @@ bool IsUpdateAllowedByPowerState()
 
 void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
 
+void InstallMenuPadHooks()
+{
+    menupad::LayerHooks hooks;
+    hooks.repeat = [](int32_t layer) { return GetPadFocus().GetRepeat(layer); };
+    hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
+    hooks.enable = [](int32_t layer) { GetPadFocus().EnableLayer(layer); };
+    hooks.disable = [](int32_t layer) { GetPadFocus().DisableLayer(layer); };
+    menupad::SetLayerHooks(hooks);
+}
+
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
 
 void CGameApp::AddPowerListeners()
@@ -157,6 +168,7 @@ void GameAppInitialize(CGameApp& app)
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+    InstallMenuPadHooks();
     InstallFadePadHooks();
     g_graphicsSystem.Initialize();
     MqbEvaluatorInit();
@@ -169,6 +181,7 @@ void GameAppInitialize(CGameApp& app)
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
     SetSceneLightRowSource(&FindSceneLightRow);
+    InstallAttachmentModels();
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);

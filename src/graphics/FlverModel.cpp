@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
 ModelTextureServices s_textureServices;
+KeyedTextureServices s_keyedServices;
 
 class CCopyingHolder final : public CModelDataHolder
 {
@@ -56,6 +58,30 @@ void BareName(const char* name, char* out, size_t capacity)
 void SetModelTextureServices(const ModelTextureServices& services) { s_textureServices = services; }
 const ModelTextureServices& GetModelTextureServices() { return s_textureServices; }
 
+ModelTextureSource FindModelTexture(const char* name)
+{
+    ModelTextureSource source;
+    if (name == nullptr || s_textureServices.find == nullptr)
+        return source;
+    source.slot = s_textureServices.find(name, &source.entry);
+    source.addRef = s_textureServices.addRef;
+    source.release = s_textureServices.release;
+    return source;
+}
+
+void SetKeyedTextureServices(const KeyedTextureServices& services) { s_keyedServices = services; }
+
+ModelTextureSource FindKeyedModelTexture(uint32_t key)
+{
+    ModelTextureSource source;
+    if (s_keyedServices.find == nullptr)
+        return source;
+    source.slot = s_keyedServices.find(key, &source.entry);
+    source.addRef = s_keyedServices.addRef;
+    source.release = s_keyedServices.release;
+    return source;
+}
+
 CFlverModel::CFlverModel(CHeap* heap) : m_heap(heap), m_textures(GetHeap(kHeapSystem)) {}
 
 CFlverModel::~CFlverModel() { Unload(); }
@@ -63,13 +89,15 @@ CFlverModel::~CFlverModel() { Unload(); }
 void CFlverModel::Unload()
 {
     int32_t count = m_textures.GetCount();
-    if (m_textureHandles != nullptr) {
+    if (m_feeds != nullptr) {
         for (int32_t i = 0; i < count; ++i)
-            if (m_textureHandles[i] != nullptr && s_textureServices.release != nullptr)
-                s_textureServices.release(m_textureHandles[i]);
-        FreeToOwnerHeap(m_textureHandles);
-        m_textureHandles = nullptr;
+            ReleaseTextureFeed(i);
+        FreeToOwnerHeap(m_feeds);
+        m_feeds = nullptr;
     }
+    // Shared draw data must not keep pointing at this model's textures.
+    if (m_drawData != nullptr && m_drawData->GetTextureSet() == &m_textures)
+        m_drawData->SetTextureSet(nullptr);
     if (m_ownsDrawData)
         DeleteInHeap(m_drawData);
     m_drawData = nullptr;
@@ -133,17 +161,64 @@ void CFlverModel::BuildTextureSet()
     int32_t count = m_drawData->GetTextureNameCount();
     if (count <= 0 || !m_textures.Allocate(count) || m_textures.GetCount() != count)
         return;
-    m_textureHandles = static_cast<void**>(AllocFromHeap(sizeof(void*) * uint32_t(count), m_heap));
-    if (m_textureHandles != nullptr)
-        std::memset(m_textureHandles, 0, sizeof(void*) * uint32_t(count));
-    for (int32_t i = 0; i < count && s_textureServices.find != nullptr && m_textureHandles != nullptr; ++i) {
+    m_feeds = static_cast<ModelTextureSource*>(AllocFromHeap(sizeof(ModelTextureSource) * uint32_t(count), m_heap));
+    if (m_feeds != nullptr)
+        for (int32_t i = 0; i < count; ++i)
+            ::new (&m_feeds[i]) ModelTextureSource();
+    for (int32_t i = 0; i < count && m_feeds != nullptr; ++i) {
         char name[32];
         BareName(m_drawData->GetTextureName(i), name, sizeof(name));
-        CTextureImage** slot = s_textureServices.find(name, &m_textureHandles[i]);
-        if (slot != nullptr)
-            m_textures.Get(i)->Attach(slot);
+        FeedTexture(i, FindModelTexture(name));
     }
     m_drawData->SetTextureSet(&m_textures);
+}
+
+int32_t CFlverModel::FindTextureByBareName(const char* name) const
+{
+    if (name == nullptr)
+        return -1;
+    for (int32_t i = 0; i < GetTextureCount(); ++i) {
+        const char* path = GetTextureName(i);
+        if (path == nullptr)
+            continue;
+        char bare[64];
+        BareName(path, bare, sizeof(bare));
+        if (std::strcmp(bare, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool CFlverModel::FeedTexture(int32_t index, const ModelTextureSource& source)
+{
+    if (!source.IsValid() || m_feeds == nullptr || index < 0 || index >= m_textures.GetCount())
+        return false;
+    // The new reference first: the old and the new source may be one entry.
+    if (source.addRef != nullptr)
+        source.addRef(source.entry);
+    ReleaseTextureFeed(index);
+    m_feeds[index] = source;
+    m_textures.Get(index)->Attach(source.slot);
+    return true;
+}
+
+void CFlverModel::ReleaseTextureFeed(int32_t index)
+{
+    if (m_feeds == nullptr || index < 0 || index >= m_textures.GetCount())
+        return;
+    ModelTextureSource& feed = m_feeds[index];
+    if (feed.entry != nullptr && feed.release != nullptr)
+        feed.release(feed.entry);
+    feed = ModelTextureSource();
+    if (CTexture* texture = m_textures.Get(index))
+        texture->Set(nullptr, false);
+}
+
+const ModelTextureSource* CFlverModel::GetTextureFeed(int32_t index) const
+{
+    if (m_feeds == nullptr || index < 0 || index >= m_textures.GetCount() || m_feeds[index].entry == nullptr)
+        return nullptr;
+    return &m_feeds[index];
 }
 
 int32_t CFlverModel::GetTextureCount() const { return m_drawData != nullptr ? m_drawData->GetTextureNameCount() : 0; }

@@ -2,6 +2,7 @@
 
 #include "foundation/text/String.h"
 #include "graphics/MathTypes.h"
+#include "graphics/ModelEntrySource.h"
 #include "graphics/RenderManager.h"
 #include "graphics/TextureSet.h"
 
@@ -65,6 +66,18 @@ public:
     const CTextureSet& GetTextures() const { return m_textures; }
     int32_t GetTextureCount() const;
     const char* GetTextureName(int32_t index) const;
+    // Index of the first texture whose file name without folder and
+    // extension is name; −1 when none.
+    int32_t FindTextureByBareName(const char* name) const;
+    // Feeds texture handle index from the source: a reference is taken on
+    // it and the previous source's reference goes back to its own cache.
+    // False for an invalid source or an index outside the handles.
+    bool FeedTexture(int32_t index, const ModelTextureSource& source);
+    // Gives the reference of handle index back and empties the handle (it
+    // draws the white texel until fed again).
+    void ReleaseTextureFeed(int32_t index);
+    // The source feeding handle index; null when none.
+    const ModelTextureSource* GetTextureFeed(int32_t index) const;
 
 private:
     void BuildTextureSet();
@@ -76,7 +89,9 @@ private:
     CModelDrawData* m_drawData = nullptr;
     uint8_t m_ownsDrawData = 0;
     CTextureSet m_textures;
-    void** m_textureHandles = nullptr;
+    // One per texture handle: where its image comes from and whom its
+    // reference goes back to.
+    ModelTextureSource* m_feeds = nullptr;
 };
 
 // The entry "%s.flver" of name, or without one the first entry whose name

@@ -18,14 +18,45 @@ public:
 
 struct CTextureImage;
 
+// A texture of one of the shared caches as a model's texture handle takes
+// it: the slot its image lives in and the cache entry, with the cache's own
+// reference operations (so each holder gives its reference back to the
+// cache it came from).
+struct ModelTextureSource
+{
+    CTextureImage** slot = nullptr;
+    void* entry = nullptr;
+    void (*release)(void* entry) = nullptr;
+    // Null when the lookup itself took the holder's reference.
+    void (*addRef)(void* entry) = nullptr;
+
+    bool IsValid() const { return slot != nullptr && entry != nullptr && release != nullptr; }
+};
+
 // How a model finds the shared textures its materials name (by file name
 // without folder and extension), installed by the texture cache at start-up.
-// Find answers the slot the texture's image lives in and a handle that holds
-// one reference, or null; Release gives that reference back.
+// Find answers the slot the texture's image lives in and its entry, or null;
+// with AddRef it takes no reference (AddRef takes one per holder), without
+// it the lookup itself takes the holder's reference. Release gives one back.
 struct ModelTextureServices
 {
-    CTextureImage** (*find)(const char* name, void** handle) = nullptr;
-    void (*release)(void* handle) = nullptr;
+    CTextureImage** (*find)(const char* name, void** entry) = nullptr;
+    void (*release)(void* entry) = nullptr;
+    void (*addRef)(void* entry) = nullptr;
 };
 void SetModelTextureServices(const ModelTextureServices& services);
 const ModelTextureServices& GetModelTextureServices();
+// The texture manager's texture of that name; invalid when absent. No
+// reference is taken.
+ModelTextureSource FindModelTexture(const char* name);
+
+// The same over the number-keyed texture cache (effect texture sets),
+// installed by that cache when it is made.
+struct KeyedTextureServices
+{
+    CTextureImage** (*find)(uint32_t key, void** entry) = nullptr;
+    void (*release)(void* entry) = nullptr;
+    void (*addRef)(void* entry) = nullptr;
+};
+void SetKeyedTextureServices(const KeyedTextureServices& services);
+ModelTextureSource FindKeyedModelTexture(uint32_t key);

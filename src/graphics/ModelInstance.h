@@ -71,7 +71,8 @@ public:
     virtual void Reset() {}
     virtual void BeginDraw() {}
     virtual void EndDraw() {}
-    virtual const float* GetTextureScale() const;
+    // Both take the index of the material being drawn.
+    virtual const float* GetTextureScale(int32_t material) const;
     virtual const float* GetTextureOffset(int32_t material) const;
     virtual int32_t IsMaterialVisible(int32_t) const { return 1; }
     virtual uint32_t GetAmbientColour() const { return 0; }
@@ -107,7 +108,7 @@ public:
     void EndDraw() override;
     uint8_t GetParamByte() const { return m_paramByte; }
     void SetParamByte(uint8_t value) { m_paramByte = value; }
-    const float* GetTextureScale() const override { return m_textureScale; }
+    const float* GetTextureScale(int32_t) const override { return m_textureScale; }
     const float* GetTextureOffset(int32_t) const override { return m_textureOffset; }
     uint32_t GetAmbientColour() const override { return m_ambientColour; }
     uint32_t GetDiffuseColour() const override { return m_diffuseColour; }
@@ -138,7 +139,9 @@ public:
     void SetModelColour(uint32_t colour) { m_modelColour = colour; }
     uint32_t GetModelColour() const { return m_modelColour; }
     void SetAlphaReference(uint8_t reference) { m_alphaReference = reference; }
+    uint8_t GetAlphaReference() const { return m_alphaReference; }
     void SetBlendMode(uint8_t mode) { m_blendMode = mode; }
+    uint8_t GetBlendMode() const { return m_blendMode; }
     void SetDepthOffset(int32_t offset) { m_depthOffset = offset; }
     int32_t GetDepthOffset() const { return m_depthOffset; }
     void SetDefaultRenderBucket(int32_t bucket) { m_defaultRenderBucket = bucket; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--download-request") {
+            options.downloadRequest = true;
         } else if (name == "--disc") {
             if (!value(v))
                 return false;
@@ -141,10 +144,55 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.viewMotion = v.substr(0, comma);
             options.viewMotionId = static_cast<int32_t>(parsed);
+        } else if (name == "--view-map") {
+            if (!value(v))
+                return false;
+            if (v.empty() || v.find('/') != std::string_view::npos || v.find('.') != std::string_view::npos) {
+                error = "--view-map needs a map name such as m0100, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewMap = v;
+        } else if (name == "--view-drop") {
+            if (!value(v))
+                return false;
+            const std::string text(v);
+            const size_t comma = text.find(',');
+            char* endX = nullptr;
+            char* endZ = nullptr;
+            const float x = comma == std::string::npos ? 0.0f : std::strtof(text.c_str(), &endX);
+            const float z = comma == std::string::npos ? 0.0f : std::strtof(text.c_str() + comma + 1, &endZ);
+            if (comma == std::string::npos || comma == 0 || endX != text.c_str() + comma || comma + 1 == text.size() ||
+                endZ != text.c_str() + text.size() || !std::isfinite(x) || !std::isfinite(z)) {
+                error = "--view-drop needs X,Z (two numbers), not '" + text + "'";
+                return false;
+            }
+            options.viewDrop = std::make_pair(x, z);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
             options.installKey = v;
+        } else if (name == "--save-prefix") {
+            if (!value(v))
+                return false;
+            if (v.empty() || v.size() > 20 || v.find_first_of("/\\:") != std::string_view::npos) {
+                error = "--save-prefix needs a folder name of 1 to 20 characters";
+                return false;
+            }
+            options.savePrefix = v;
+        } else if (name == "--sibling-save") {
+            if (!value(v))
+                return false;
+            const size_t first = v.find(':');
+            const size_t second = first == std::string_view::npos ? first : v.find(':', first + 1);
+            const std::string_view kind = v.substr(0, first);
+            if (second == std::string_view::npos || (kind != "3" && kind != "4" && kind != "5") ||
+                second == first + 1 || second + 1 == v.size() ||
+                v.substr(first + 1).find_first_of("/\\") != std::string_view::npos) {
+                error = "--sibling-save needs KIND:PREFIX:FILE with kind 3, 4 or 5 and plain names";
+                return false;
+            }
+            options.siblingSaves.push_back({kind[0] - '0', std::string(v.substr(first + 1, second - first - 1)),
+                                            std::string(v.substr(second + 1))});
         } else if (name == "--screenshot-at") {
             if (!value(v))
                 return false;
@@ -165,6 +213,14 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         }
     }
+    if (!options.viewMap.empty() && !options.viewModel.empty()) {
+        error = "--view-map and --view-model are two viewers: give one";
+        return false;
+    }
+    if (options.viewDrop && options.viewMap.empty()) {
+        error = "--view-drop needs --view-map";
+        return false;
+    }
     return true;
 }
 
@@ -178,6 +234,7 @@ std::string HostUsage(const char* program)
            "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
            "                         else ~/.local/share/lumitara/ms0); made when missing\n"
            "  --headless             no window: frames are drawn off screen\n"
+           "  --download-request     the parent module asks the title for the downloadable content\n"
            "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"
            "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
            "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"
@@ -191,6 +248,9 @@ std::string HostUsage(const char* program)
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
            "                         disc's)\n"
+           "  --save-prefix NAME     the game's save folders NAME00..NAME31 (default SAVESLOT)\n"
+           "  --sibling-save K:P:F   save kind K (3, 4, 5) lists folders P00..P31 holding file F;\n"
+           "                         repeatable (default: none)\n"
            "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
            "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
@@ -202,5 +262,11 @@ std::string HostUsage(const char* program)
            "  --view-time T          the model viewer's time of day, 0 to 1 (default 0.5)\n"
            "  --view-motion A,ID     the model viewer plays motion ID of the animation binder at\n"
            "                         game path A on the model, looping\n"
+           "  --view-map NAME        after start-up, draw map NAME (game:/MapStudio/NAME.msb with\n"
+           "                         game:/model/map/NAME.bnd) from its map camera, the reference\n"
+           "                         point walking through the map's placement points, in place\n"
+           "                         of the boot sequence; --view-time sets its time of day\n"
+           "  --view-drop X,Z        with --view-map: drop a body over (X, Z) onto the map's hit\n"
+           "                         parts and print its foot height each second\n"
            "  --help                 this text\n";
 }

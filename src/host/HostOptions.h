@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The host's settings. The game never sees them: the host hands each to the
@@ -12,11 +13,20 @@ struct HostOptions
     std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
     std::string memStick;  // empty: the default folder under the user's data directory
     bool headless = false;
+    bool downloadRequest = false;          // the parent module's download request set to 1
     std::optional<uint64_t> frames;        // stop after this many frames
     std::string script;                    // host script file
     std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
     std::string parentKeys;                // 88-byte file of the parent module's key pieces
     std::string installKey;                // 32 hex digits: the installed copy's key
+    std::string savePrefix;                // the save folders' prefix; empty: "SAVESLOT"
+    struct SiblingSave
+    {
+        int32_t kind;  // 3, 4 or 5
+        std::string prefix;
+        std::string fileName;
+    };
+    std::vector<SiblingSave> siblingSaves;
     struct Screenshot
     {
         uint64_t frame;
@@ -35,11 +45,13 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
-    std::string viewModel;              // --view-model PATH[,NAME]: the model viewer in place of the boot
-    std::optional<float> viewTime;      // --view-time T: the viewer's time of day (0..1)
-    std::string viewMotion;             // --view-motion ANIBND,ID: the animation binder the viewer plays
-    int32_t viewMotionId = -1;          //   and the motion id it plays from it
-    std::optional<uint32_t> geThreads;  // threads of the software graphics engine; default: the cores
+    std::string viewModel;                            // --view-model PATH[,NAME]: the model viewer in place of the boot
+    std::optional<float> viewTime;                    // --view-time T: the viewer's time of day (0..1)
+    std::string viewMotion;                           // --view-motion ANIBND,ID: the animation binder the viewer plays
+    int32_t viewMotionId = -1;                        //   and the motion id it plays from it
+    std::string viewMap;                              // --view-map NAME: the map viewer in place of the boot
+    std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
+    std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
     bool help = false;
 };
 

@@ -1,4 +1,5 @@
 #include "host/HostRunner.h"
+#include "host/MapViewer.h"
 #include "host/ModelViewer.h"
 
 #include "foundation/util/RandomGenerator.h"
@@ -6,6 +7,7 @@
 #include "fs/IndexedHeapBuffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
@@ -15,6 +17,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
+#include "platform/osk/Osk.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
@@ -45,7 +48,7 @@ using ScriptHandler = bool (*)(std::string_view verb, std::span<const std::strin
 // Each platform module that owns script verbs, tried in turn.
 constexpr ScriptHandler kScriptHandlers[] = {
     &plat::PadHandleScriptEvent, &plat::KernelHandleScriptEvent,  &plat::IoHandleScriptEvent,
-    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent,
+    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent, &plat::OskHandleScriptEvent,
 };
 
 // Reads each file with the game's own synchronous load and writes what it
@@ -120,6 +123,9 @@ bool HostStart(const HostOptions& options, std::string& error)
     if (!plat::HostEnsureFolder(memStick, error))
         return false;
     plat::IoMapDevice("ms0:", memStick);
+    plat::SaveDataSetFolderPrefix(options.savePrefix);
+    for (const HostOptions::SiblingSave& sibling : options.siblingSaves)
+        plat::SaveDataSetSiblingFolder(sibling.kind, sibling.prefix, sibling.fileName);
 
     if (!options.installKey.empty()) {
         uint8_t key[plat::kInstallKeyBytes];
@@ -145,6 +151,7 @@ bool HostStart(const HostOptions& options, std::string& error)
             GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
     }
     plat::DisplaySetHeadless(options.headless);
+    plat::GetParentModuleShared().parentDownloadRequest = options.downloadRequest ? 1 : 0;
     plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
     if (!options.viewModel.empty()) {
@@ -157,6 +164,16 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.motionPath = options.viewMotion;
         viewer.motionId = options.viewMotionId;
         InstallModelViewer(viewer);
+    } else if (!options.viewMap.empty()) {
+        MapViewerSettings viewer;
+        viewer.mapName = options.viewMap;
+        viewer.time = options.viewTime.value_or(0.5f);
+        viewer.drop = options.viewDrop.has_value();
+        if (viewer.drop) {
+            viewer.dropX = options.viewDrop->first;
+            viewer.dropZ = options.viewDrop->second;
+        }
+        InstallMapViewer(viewer);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);

@@ -2,7 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeapTable.h"
-#include "app/Sequence.h"
+#include "app/task/Sequence.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/Path.h"

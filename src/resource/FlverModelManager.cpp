@@ -48,6 +48,14 @@ CModelDrawData* CFlverModelResource::GetModelData() const
     return m_model != nullptr ? m_model->GetDrawData() : nullptr;
 }
 
+const char* CFlverModelResource::GetModelName() const { return m_model != nullptr ? m_model->GetName() : GetName(); }
+
+void CFlverModelResource::ReleaseModelReference()
+{
+    if (g_flverModelManager != nullptr)
+        g_flverModelManager->Release(this);
+}
+
 bool CFlverModelResource::Build(CFileDataResource* file, const char* name, bool deviceMemory, bool transient)
 {
     if (m_model != nullptr || file == nullptr)

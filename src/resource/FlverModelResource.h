@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ModelResource.h"
 #include "resource/cache/ResourceManager.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ class CModelDrawData;
 class CTextureResource;
 
 // A FLVER model out of a binder, with the binder's textures.
-class CFlverModelResource final : public CResource
+class CFlverModelResource final : public CResource, public CModelResource
 {
 public:
     CFlverModelResource() = default;
@@ -20,7 +21,12 @@ public:
     // 1 once built (also without a model), 0 while the read runs.
     int32_t UpdateLoad();
     // The draw data instances of the model are made for; null without a model.
-    CModelDrawData* GetModelData() const;
+    CModelDrawData* GetModelData() const override;
+    // The model's entry name; the binder name without a model.
+    const char* GetModelName() const override;
+    void AddModelReference() override { AddRef(); }
+    // Released to the FLVER model cache.
+    void ReleaseModelReference() override;
     CFlverModel* GetModel() const { return m_model; }
     int32_t GetTextureCount() const { return m_textureCount; }
     CTextureResource* GetTexture(int32_t index) const

@@ -181,6 +181,19 @@ CObjModelResource::~CObjModelResource()
     ReleaseFile(m_file);
 }
 
+CModelDrawData* CObjModelResource::GetModelData() const
+{
+    return m_model != nullptr ? m_model->GetModelData() : nullptr;
+}
+
+const char* CObjModelResource::GetModelName() const { return m_model != nullptr ? m_model->GetModelName() : GetName(); }
+
+void CObjModelResource::ReleaseModelReference()
+{
+    if (m_manager != nullptr)
+        m_manager->Release(this);
+}
+
 CMotionSet* CObjModelResource::GetMotionSet() const
 {
     return m_animations != nullptr ? m_animations->GetMotionSet() : nullptr;
@@ -231,6 +244,7 @@ CObjModelResource* CObjModelResource::AcquireBinder(CResourceManager* manager, c
         [&](CObjModelResource& entry) {
             if (path == nullptr || g_fileDataManager == nullptr)
                 return false;
+            entry.m_manager = manager;
             entry.m_transient = transient ? 1 : 0;
             entry.m_withHmd = withHmd ? 1 : 0;
             if (async) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ModelResource.h"
 #include "resource/cache/ResourceManager.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ private:
 
 // An object binder (model, animations, HMD) or a weapon binder (model,
 // animations): the animations only when the model was found.
-class CObjModelResource final : public CResource
+class CObjModelResource final : public CResource, public CModelResource
 {
 public:
     CObjModelResource() = default;
@@ -59,6 +60,12 @@ public:
     // 1 once built (the build's result), 0 while the read runs.
     int32_t UpdateLoad();
     CFlverModelResource* GetModel() const { return m_model; }
+    // The binder's model as game models take it; the references are the
+    // binder's, given back to the manager that made it.
+    CModelDrawData* GetModelData() const override;
+    const char* GetModelName() const override;
+    void AddModelReference() override { AddRef(); }
+    void ReleaseModelReference() override;
     CChrAnimBinder* GetAnimations() const { return m_animations; }
     CHmdModelResource* GetHmd() const { return m_hmd; }
     // The animation binder's motion set; null without one.
@@ -71,6 +78,7 @@ public:
 
 private:
     bool Build(bool withHmd);
+    CResourceManager* m_manager = nullptr;
     CFileDataResource* m_file = nullptr;
     CFlverModelResource* m_model = nullptr;
     CChrAnimBinder* m_animations = nullptr;

@@ -8,6 +8,7 @@
 #include "resource/FaceDataManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/FlverModelManager.h"
+#include "resource/GameModelServices.h"
 #include "resource/HmdModelManager.h"
 #include "resource/LayoutFileManager.h"
 #include "resource/MapModelManager.h"
@@ -79,11 +80,13 @@ void CreateResourceManagers()
         if (CResourceManager* manager = row.manager())
             manager->AllocateBuckets();
     }
+    InstallGameModelServices();
 }
 
 void DestroyResourceManagers()
 {
     plat::TraceCall("DestroyResourceManagers");
+    RemoveGameModelServices();
     for (int32_t i = kResourceManagerRowCount; i-- > 0;) {
         const ResourceManagerRow& row = kRows[i];
         if (CResourceManager* manager = row.manager())

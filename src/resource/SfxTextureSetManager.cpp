@@ -3,6 +3,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/PackReader.h"
+#include "graphics/ModelEntrySource.h"
 #include "graphics/Texture.h"
 #include "resource/FileDataManager.h"
 #include "resource/FileDataResource.h"
@@ -20,6 +21,27 @@ CHeap* TextureHeap()
 {
     CHeap* heap = ::GetHeap(kHeapTexture);
     return heap != nullptr ? heap : ::GetHeap(kHeapGameResource);
+}
+
+// The keyed model texture services: each model texture handle fed from a
+// set holds one reference.
+CTextureImage** FindSetForModel(uint32_t key, void** entry)
+{
+    if (g_sfxTextureSetManager == nullptr)
+        return nullptr;
+    auto* set = static_cast<CSfxTextureSet*>(g_sfxTextureSetManager->Find(key));
+    if (set == nullptr)
+        return nullptr;
+    *entry = set;
+    return set->GetImageSlot();
+}
+
+void AddSetRef(void* entry) { static_cast<CSfxTextureSet*>(entry)->AddRef(); }
+
+void ReleaseSet(void* entry)
+{
+    if (g_sfxTextureSetManager != nullptr)
+        g_sfxTextureSetManager->Release(static_cast<CSfxTextureSet*>(entry));
 }
 
 }  // namespace
@@ -57,6 +79,7 @@ void CSfxTextureSet::Build(CFileDataResource* binder, int32_t number, bool devic
     if (data != nullptr && size > 0)
         texture->Load(data, size, 0, deviceMemory, TextureHeap());
     m_texture = texture;
+    m_image = texture->GetImage();
     m_data = data;
     m_size = size > 0 ? size : 0;
     if (m_file != nullptr && g_fileDataManager != nullptr)
@@ -70,9 +93,18 @@ CSfxTextureSetManager::CSfxTextureSetManager()
 {
 }
 
-void CSfxTextureSetManager::Create() { CreateResourceKindManager(g_sfxTextureSetManager); }
+void CSfxTextureSetManager::Create()
+{
+    CreateResourceKindManager(g_sfxTextureSetManager);
+    if (g_sfxTextureSetManager != nullptr)
+        SetKeyedTextureServices({FindSetForModel, ReleaseSet, AddSetRef});
+}
 
-void CSfxTextureSetManager::Destroy() { DestroyResourceKindManager(g_sfxTextureSetManager); }
+void CSfxTextureSetManager::Destroy()
+{
+    SetKeyedTextureServices({});
+    DestroyResourceKindManager(g_sfxTextureSetManager);
+}
 
 CSfxTextureSet* CSfxTextureSetManager::Acquire(CFileDataResource* binder, int32_t number, bool deviceMemory)
 {

@@ -6,6 +6,7 @@
 
 class CFileDataResource;
 class CTexture;
+struct CTextureImage;
 
 // An effect texture set: the texture decoded from the image "s%04d.gim" of
 // an effect texture binder, keyed by the set number.
@@ -17,6 +18,8 @@ public:
 
     // Null when the image could not be decoded.
     CTexture* GetTexture() const { return m_texture; }
+    // The slot models attach to (its image null without a decoded texture).
+    CTextureImage** GetImageSlot() { return &m_image; }
     CFileDataResource* GetFile() const { return m_file; }
     const uint8_t* GetData() const { return m_data; }
     int32_t GetSize() const { return m_size; }
@@ -31,6 +34,7 @@ private:
 
     CFileDataResource* m_file = nullptr;
     CTexture* m_texture = nullptr;
+    CTextureImage* m_image = nullptr;
     const uint8_t* m_data = nullptr;
     int32_t m_size = 0;
 };
@@ -46,9 +50,11 @@ public:
 
     CSfxTextureSetManager();
 
-    // The manager behind g_sfxTextureSetManager (null when the heap has no room).
+    // The manager behind g_sfxTextureSetManager (null when the heap has no
+    // room), with the keyed model texture services pointing at it.
     static void Create();
-    // Destroys it and clears g_sfxTextureSetManager; nothing when there is none.
+    // Destroys it and clears g_sfxTextureSetManager (and the services);
+    // nothing when there is none.
     static void Destroy();
 
     // The set of that number with one more reference, built from the

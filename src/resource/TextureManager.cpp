@@ -52,18 +52,20 @@ CTextureResource* FindOrInsert(const char* key)
     return static_cast<CTextureResource*>(g_textureManager->InsertAndAddRef(entry, key));
 }
 
-// The model texture services: a texture by name holds one reference.
-CTextureImage** FindModelTexture(const char* name, void** handle)
+// The model texture services: each texture handle a model feeds from an
+// entry holds one reference.
+CTextureImage** FindTextureForModel(const char* name, void** handle)
 {
     if (g_textureManager == nullptr)
         return nullptr;
     auto* entry = static_cast<CTextureResource*>(g_textureManager->Find(name));
     if (entry == nullptr)
         return nullptr;
-    entry->AddRef();
     *handle = entry;
     return entry->GetImageSlot();
 }
+
+void AddModelTextureRef(void* handle) { static_cast<CTextureResource*>(handle)->AddRef(); }
 
 void ReleaseModelTexture(void* handle)
 {
@@ -156,7 +158,7 @@ void CTextureManager::Create()
 {
     CreateResourceKindManager(g_textureManager);
     if (g_textureManager != nullptr)
-        SetModelTextureServices({FindModelTexture, ReleaseModelTexture});
+        SetModelTextureServices({FindTextureForModel, ReleaseModelTexture, AddModelTextureRef});
 }
 
 void CTextureManager::Destroy()

@@ -12,3 +12,7 @@ const WorldServices& GetWorldServices() { return g_services; }
 uint32_t WorldHoldMask() { return g_services.holdMask != nullptr ? g_services.holdMask() : 0; }
 bool WorldIsPhase1() { return g_services.isPhase1 != nullptr && g_services.isPhase1(); }
 float WorldDuskFraction() { return g_services.duskFraction != nullptr ? g_services.duskFraction() : 0.0f; }
+bool WorldStageVisibleRange(float* xMin, float* xMax)
+{
+    return g_services.stageVisibleRange != nullptr && g_services.stageVisibleRange(xMin, xMax);
+}

@@ -4,7 +4,7 @@
 
 // What the world asks of the game above it (the village rules, the pig race),
 // installed by the game at start-up. Without an installation: no hold, not
-// phase 1, dusk fraction 0, no local racer.
+// phase 1, dusk fraction 0, no local racer, no stage.
 struct WorldServices
 {
     // Non-zero while the game is held: cameras do not move.
@@ -13,6 +13,8 @@ struct WorldServices
     float (*duskFraction)() = nullptr;
     // The local racer's position; false when there is none.
     bool (*localRacerPosition)(float* xyz) = nullptr;
+    // The stage camera's horizontal view range; false when there is no stage.
+    bool (*stageVisibleRange)(float* xMin, float* xMax) = nullptr;
 };
 
 void SetWorldServices(const WorldServices& services);
@@ -21,3 +23,4 @@ const WorldServices& GetWorldServices();
 uint32_t WorldHoldMask();
 bool WorldIsPhase1();
 float WorldDuskFraction();
+bool WorldStageVisibleRange(float* xMin, float* xMax);

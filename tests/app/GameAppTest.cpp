@@ -1,5 +1,5 @@
 #include "app/GameApp.h"
-#include "app/Sequence.h"
+#include "app/task/Sequence.h"
 #include "app/TaskManager.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"

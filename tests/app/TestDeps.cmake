@@ -16,3 +16,8 @@ set(TitleTextTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_TitleTextTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_TitleTextTest sample_disc)
+set(EveningEventsTest_DEPS tool_evd tool_param foundation_system)
+set(BannedWordListTest_DEPS tool_fmg)
+set(GameSequenceTest_DEPS tool_param platform_pad)
+set(OskInputTest_DEPS tool_fmg tool_textconv)
+set(InGameSceneEventsTest_DEPS tool_evd tool_param foundation_system)

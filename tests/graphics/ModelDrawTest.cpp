@@ -583,7 +583,7 @@ TEST_F(ModelDrawTest, InstanceBasics)
     instance.WrapTextureOffset();
     EXPECT_GE(instance.GetTextureOffset(0)[0], 0.0f);
     CModelDrawParams defaults;
-    EXPECT_FLOAT_EQ(defaults.GetTextureScale()[1], 1.0f);
+    EXPECT_FLOAT_EQ(defaults.GetTextureScale(0)[1], 1.0f);
     EXPECT_FLOAT_EQ(defaults.GetTextureOffset(0)[0], 0.0f);
     EXPECT_EQ(defaults.ApplyLights(), -1);
 }

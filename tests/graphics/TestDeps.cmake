@@ -19,3 +19,6 @@ set(SceneLightSystemTest_DEPS foundation_memory platform_display platform_kernel
 set(ModelDrawTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
 set(MqbReaderTest_DEPS foundation_memory platform_display tool_mqb)
 set(MqbPlayerTest_DEPS foundation_memory platform_display tool_mqb)
+set(GameModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
+set(MapPartModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
+set(CharacterModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image chr)

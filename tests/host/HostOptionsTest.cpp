@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--download-request",
                        "--frames",
                        "300",
                        "--disc=/d",
@@ -46,6 +47,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
     EXPECT_EQ(options.memStick, "/ms");
@@ -69,6 +71,18 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
     EXPECT_EQ(options.viewMotionId, 12);
     EXPECT_FALSE(options.help);
+}
+
+TEST(HostOptionsTest, TheMapViewerTakesAMapNameAndADropPoint)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-drop=5,-2.5", "--view-time", "0.75"}, options, error)) << error;
+    EXPECT_EQ(options.viewMap, "m0100");
+    ASSERT_TRUE(options.viewDrop.has_value());
+    EXPECT_EQ(options.viewDrop->first, 5.0f);
+    EXPECT_EQ(options.viewDrop->second, -2.5f);
+    EXPECT_EQ(options.viewTime, 0.75f);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -117,6 +131,16 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--view-motion", "game:/a.anibnd,walk"},
          "--view-motion needs ANIBND,ID (a game path and a motion id), not 'game:/a.anibnd,walk'"},
         {{"--view-motion=,1"}, "--view-motion needs ANIBND,ID (a game path and a motion id), not ',1'"},
+        {{"--view-map", "../m0100"}, "--view-map needs a map name such as m0100, not '../m0100'"},
+        {{"--view-map="}, "--view-map needs a map name such as m0100, not ''"},
+        {{"--view-map", "m0100", "--view-drop", "5"}, "--view-drop needs X,Z (two numbers), not '5'"},
+        {{"--view-map", "m0100", "--view-drop", "5,"}, "--view-drop needs X,Z (two numbers), not '5,'"},
+        {{"--view-map", "m0100", "--view-drop", "x,5"}, "--view-drop needs X,Z (two numbers), not 'x,5'"},
+        {{"--view-map", "m0100", "--view-drop", "1,2,3"}, "--view-drop needs X,Z (two numbers), not '1,2,3'"},
+        {{"--view-map", "m0100", "--view-drop", "inf,0"}, "--view-drop needs X,Z (two numbers), not 'inf,0'"},
+        {{"--view-drop", "5,5"}, "--view-drop needs --view-map"},
+        {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
+         "--view-map and --view-model are two viewers: give one"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

@@ -50,3 +50,16 @@ add_test(NAME host.ViewsTheSampleCharacterWalking
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_motion
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMotion.cmake)
+# The map viewer drops a body over the sample village's flat ground: it comes
+# to rest on it (height 0) within four seconds.
+add_test(NAME host.DropsABodyOntoTheSampleVillage
+         COMMAND lumitara --headless --frames 120 --virtual-clock --memstick ${host_test_ms}
+                 --view-map m0100 --view-drop 5,5)
+set_tests_properties(host.DropsABodyOntoTheSampleVillage PROPERTIES
+                     PASS_REGULAR_EXPRESSION "view-drop: 4 hit parts\n.*view-drop: y=-?0\\.00[0-9]* resting=1\nlumitara: 120 frames"
+                     FAIL_REGULAR_EXPRESSION "view-map: no|view-drop: no|refused")
+# The map viewer draws the sample village from its map camera.
+add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_map
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)

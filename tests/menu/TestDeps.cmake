@@ -5,3 +5,8 @@ set(MenuLayoutPixelTest_DEPS foundation_memory platform_display platform_kernel 
 set(MenuCursorsTest_DEPS sound)
 set(MenuPageFlowTest_DEPS sound fs foundation_memory)
 set(CursorGridTest_DEPS tool_drb sound)
+set(NoticeQueueTest_DEPS tool_drb tool_fmg fs)
+set(OverlayManagerTest_DEPS tool_drb tool_fmg fs)
+set(MenuManagerTest_DEPS tool_drb tool_fmg tool_image tool_binder fs)
+set(LayoutUtilTest_DEPS tool_drb tool_fmg fs)
+set(UiSystemTest_DEPS tool_drb tool_fmg fs)

@@ -411,6 +411,10 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
     EXPECT_EQ(village.GetLayerCount(3), 1);
     for (int32_t type = 0; type <= 2; ++type)
         EXPECT_EQ(village.GetEventCount(type), 1);
+    EXPECT_EQ(village.GetPartCount(5), 4);
+    EXPECT_EQ(village.GetPointCount(7), 4);
+    EXPECT_EQ(village.GetSectionEntryCount(kMsbSectionRoute), 3);
+    EXPECT_TRUE(village.FindType6PartById(1));
 }
 
 TEST(MsbMapRead, ANegativeSectionCountEndsTheChain)

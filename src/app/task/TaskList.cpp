@@ -1,10 +1,13 @@
-#include "app/TaskList.h"
+#include "app/task/TaskList.h"
 
-CTaskList::CTaskList()
+CTaskList::CTaskList(uint32_t capacity)
+    : m_capacity(capacity < 1              ? 1
+                 : capacity > kMaxCapacity ? kMaxCapacity
+                                           : capacity)
 {
     m_head.next = &m_tail;
     m_tail.prev = &m_head;
-    m_pool.Init(m_nodeStorage, sizeof(m_nodeStorage), sizeof(Node));
+    m_pool.Init(m_nodeStorage, m_capacity * sizeof(Node), sizeof(Node));
 }
 
 CTaskList::~CTaskList()
@@ -26,7 +29,7 @@ bool CTaskList::Add(CSequence* task)
         return false;
     // Refused here rather than dropped when applied: a parent polling the
     // done byte of an addition that never entered would wait for ever.
-    if (m_count + m_pendingAdds.Count() >= kNodeCount)
+    if (m_count + m_pendingAdds.Count() >= m_capacity)
         return false;
     task->SetDone(false);
     m_pendingAdds.PushBack(task);
@@ -84,7 +87,7 @@ bool CTaskList::Update(float dt)
         // The list holds a task at most once.
         if (Find(task) != nullptr)
             continue;
-        if (m_count >= kNodeCount) {
+        if (m_count >= m_capacity) {
             task->SetDone(true);
             continue;
         }
