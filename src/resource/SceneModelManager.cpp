@@ -32,10 +32,8 @@ void CSceneModelManager::Destroy() { DestroyResourceKindManager(g_sceneModelMana
 
 CSceneModelResource* CSceneModelManager::AcquireAsync(const char* path, const char* name, CHeap* heap)
 {
-    if (heap == nullptr)
-        return nullptr;
     return AcquireResource<CSceneModelResource>(
-        this, name, [heap] { return NewInHeap<CSceneModelResource>(heap); },
+        this, name, [heap] { return heap != nullptr ? NewInHeap<CSceneModelResource>(heap) : nullptr; },
         [&](CSceneModelResource& entry) {
             if (path == nullptr || g_fileDataManager == nullptr || entry.m_file != nullptr)
                 return false;

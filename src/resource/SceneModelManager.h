@@ -20,8 +20,9 @@ public:
 
     // Starts reading the scene binder at path into heap (no small-file
     // cache); the entry is made in heap too. Complete with
-    // CSceneModelResource::UpdateLoad. Null for a null name, path or heap, or
-    // when the read cannot start.
+    // CSceneModelResource::UpdateLoad. A scene of that name already cached is
+    // shared. Null for a null name, and for a new scene without path or
+    // heap or whose read cannot start.
     CSceneModelResource* AcquireAsync(const char* path, const char* name, CHeap* heap);
 };
 

@@ -499,7 +499,7 @@ TEST_F(ModelResourcesTest, SceneBindersReadTheirDescriptionAndAnimations)
     EXPECT_EQ(entry->GetReader()->ResolveName("actor"), nullptr);  // the world places nothing yet
     ASSERT_NE(entry->GetAnimations(), nullptr);
     EXPECT_NE(entry->GetAnimations()->GetMotionSet(), nullptr);
-    EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", heap), entry);
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", nullptr), entry);
     g_sceneModelManager->Release(entry);
     g_sceneModelManager->Release(entry);
 
@@ -516,6 +516,7 @@ TEST_F(ModelResourcesTest, SceneBindersReadTheirDescriptionAndAnimations)
         g_sceneModelManager->Release(failed);
     }
     EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", nullptr), nullptr);
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync(nullptr, "nopath", heap), nullptr);
     EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/none.bnd", "none", heap), nullptr);
 }
 
