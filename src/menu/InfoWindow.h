@@ -21,6 +21,8 @@ public:
     static constexpr const char* kLayoutName = "Infomation_01";
     static constexpr int32_t kTopTiles = 12, kSideTiles = 4;
     static constexpr int32_t kMinWidth = 180, kMaxWidth = 390, kMaxLines = 9;
+    // What InfoWindowUpdate answers.
+    static constexpr int32_t kOpen = 0, kDecided = 1, kCancelled = 2, kFirstChoice = 3, kSecondChoice = 4;
 
     CInfoWindow() = default;
     // Closes the layout when it is open.
@@ -36,6 +38,8 @@ public:
     float lineHeight = 0;
     uint8_t open = 0;
     uint8_t cursorSound = 1;
+
+    bool IsOpen() const { return open != 0; }
 
     // The elements, refreshed from the open layout (all null when closed).
     struct Elements

@@ -170,3 +170,17 @@ TEST_F(InfoWindowTest, APlainMessageAnswersOneAndClosingTwiceAnswersZero)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoWindowTest, LongTextsAreCutAt255Characters)
+{
+    // Measured once so that the fit goes on without a font.
+    InfoWindowFitMeasured(m_window, "x", 200, 33, 17);
+    InfoWindowOpen(m_window, std::string(300, 'q').c_str(), "Yes", "No", 0);
+    EXPECT_EQ(std::string(m_window.Get().txt->GetShape()->GetDisplayText()), std::string(255, 'q'));
+    InfoWindowOpenText(m_window, std::string(400, 'r').c_str());
+    EXPECT_EQ(std::string(m_window.Get().txt->GetShape()->GetDisplayText()).size(), 255u);
+}
+
+}  // namespace

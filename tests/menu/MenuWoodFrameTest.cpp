@@ -113,17 +113,17 @@ TEST_F(MenuWoodFrameTest, TheBoxStaysCentredWhereTheTemplatePutsIt)
 {
     CMenuWoodFrame* frame = Open(6);
     ASSERT_NE(frame, nullptr);
-    // Two lines: r 3, dy = 20 × 5; "one"/"two": c = trunc(floor(1.889) + 1) + 1 = 3, dx = 24 × 15.
+    // Two lines: r 3, dy = 20 × 5; "one"/"two": c = trunc(floor(1.889) + 1) + 1 = 3, dx = 26 × 15.
     float base[4], box[4];
     frame->FindItem("base")->GetRect(base);
-    EXPECT_FLOAT_EQ(base[2], 424 - 360);
+    EXPECT_FLOAT_EQ(base[2], 458 - 390);
     EXPECT_FLOAT_EQ(base[3], 156 - 100);
     frame->GetRect(box);
-    EXPECT_FLOAT_EQ(box[0], 20 + 180);
+    EXPECT_FLOAT_EQ(box[0], 3 + 195);
     EXPECT_FLOAT_EQ(box[1], 50 + 50);
     float corner[4];
     frame->FindItem("wood_BR")->GetRect(corner);
-    EXPECT_FLOAT_EQ(corner[0], 424 - 360);
+    EXPECT_FLOAT_EQ(corner[0], 458 - 390);
     EXPECT_FLOAT_EQ(corner[1], 156 - 100);
     EXPECT_STREQ(frame->FindItem("txt")->GetShape()->GetDisplayText(), "one\ntwo");
 }

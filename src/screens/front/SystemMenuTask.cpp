@@ -105,7 +105,7 @@ void CSystemMenuTask::StepChildren(float)
     const int32_t popup = FollowFlag(m_popup, kPopupFlag);
     if (popup == 1)
         menupad::EnableLayer(menupad::kWindowLayer);
-    else if (popup == -1 && !(g_talkManager != nullptr && g_talkManager->IsBusy() == 1))
+    else if (popup == -1 && !(g_talkManager != nullptr && g_talkManager->IsBusy()))
         menupad::DisableLayer(menupad::kWindowLayer);
 
     if (UiFlagGet(kSystemFlag) == 0)

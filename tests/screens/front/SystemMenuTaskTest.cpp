@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         CSystemMenuTask::SetErrorSource(nullptr);
-        CTalkManager::Destroy();
+        DestroyTalkManager();
         ScreensTest::TearDown();
     }
     static CSystemMenuTask* Host()
@@ -97,8 +97,8 @@ TEST_F(SystemMenuTaskTest, TheWindowLayerFollowsThePopupAndTheTutorialNotTheOpti
     EXPECT_EQ(WindowLayer(), 0);
 
     // A talk keeps it on for its window.
-    CTalkManager::Create();
-    g_talkManager->SetBusyForStandIn(true);
+    CreateTalkManager();
+    g_talkManager->SetBusy(true);
     UiFlagSet(16, 1);
     Frames(3);
     EXPECT_EQ(Host()->GetProductTotalPopup(), nullptr);
