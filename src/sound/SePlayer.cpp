@@ -49,7 +49,7 @@ int32_t GetLastSeVolume() { return g_lastSeVolume; }
 
 namespace {
 
-// A handle is the voice index in bits 0-7 and a generation above it, so a
+// A handle is the voice index in bits 0-9 and a generation above it, so a
 // handle kept after its voice was stopped and reused no longer names it.
 struct SeVoice
 {
@@ -64,7 +64,7 @@ SeVoice* VoiceOf(int32_t handle)
 {
     if (handle == kSeNoHandle || handle < 0)
         return nullptr;
-    SeVoice& voice = s_voices[handle & 0xFF & (kSeVoiceCount - 1)];
+    SeVoice& voice = s_voices[handle & (kSeVoiceCount - 1)];
     return voice.handle == handle ? &voice : nullptr;
 }
 
@@ -77,8 +77,9 @@ int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4&, float)
     for (int32_t i = 0; i < kSeVoiceCount; ++i) {
         if (s_voices[i].handle != kSeNoHandle)
             continue;
-        s_generation = (s_generation + 1) & 0xFFFF;
-        s_voices[i].handle = (s_generation << 8) | i;
+        // 13 generation bits keep every handle below the no-handle value.
+        s_generation = (s_generation + 1) & 0x1FFF;
+        s_voices[i].handle = (s_generation << 10) | i;
         s_voices[i].id = id;
         return s_voices[i].handle;
     }

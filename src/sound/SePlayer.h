@@ -25,11 +25,11 @@ int32_t GetLastSeId();
 int32_t GetLastSeVolume();
 
 // Positional sound effects. Stand-in until the sound system is built: a
-// table of 32 voices that hands out handles, keeps each voice "playing"
+// table of 1,024 voices that hands out handles, keeps each voice "playing"
 // until it is stopped and reports every call (plat::TraceCall), so callers'
 // keep-alive rules can be tested. Nothing sounds.
 constexpr int32_t kSeNoHandle = 0xFFFFFF;
-constexpr int32_t kSeVoiceCount = 32;
+constexpr int32_t kSeVoiceCount = 1024;
 
 // volume 0 ... 127; the handle, or kSeNoHandle when every voice is busy.
 int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4& position, float range);
