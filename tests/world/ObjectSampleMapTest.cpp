@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The game booted on the sample disc up to its resident tables, and the
@@ -34,27 +36,30 @@ protected:
             GameAppUpdate(g_gameApp);
         ASSERT_TRUE(LookUpObjectRow(200));
         ASSERT_NE(g_objModelManager, nullptr);
-        ASSERT_TRUE(m_map.Load("game:/MapStudio/m0100.msb"));
-        m_map.GetMsbMap()->SetLayerFilters(0, -1);
+        // Made once the heaps exist: its file buffer takes the game-resource heap.
+        m_map = std::make_unique<CMapStudioMap>();
+        ASSERT_TRUE(m_map->Load("game:/MapStudio/m0100.msb"));
+        m_map->GetMsbMap()->SetLayerFilters(0, -1);
         ResetSeVoices();
     }
     void TearDown() override
     {
         DestroyObjectManager();
+        m_map.reset();
         if (m_started)
             GameAppFinalize(g_gameApp);
         plat::UmdReset();
         plat::UseRealClock();
     }
     bool m_started = false;
-    CMapStudioMap m_map;
+    std::unique_ptr<CMapStudioMap> m_map;
     CVillageSnapshot m_snapshot;
 };
 
 TEST_F(ObjectSampleMapTest, TheVillageObjectsSpawnAndGoTenTimesWithoutLeavingReferences)
 {
     CreateObjectManager();
-    ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map.GetMsbMap(), m_snapshot, nullptr));
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map->GetMsbMap(), m_snapshot, nullptr));
     // The mill, the sprout, the marker and the gate; the stored block is skipped.
     EXPECT_EQ(g_objectManager->GetLiveCount(), 4);
     EXPECT_EQ(g_objectManager->FindById(32), nullptr);
@@ -83,7 +88,7 @@ TEST_F(ObjectSampleMapTest, TheVillageObjectsSpawnAndGoTenTimesWithoutLeavingRef
     const int32_t hits = refs(g_hmdModelManager, "o000100_h");
     for (int32_t i = 0; i < 10; ++i) {
         CreateObjectManager();
-        ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map.GetMsbMap(), m_snapshot, nullptr));
+        ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map->GetMsbMap(), m_snapshot, nullptr));
         g_objectManager->Update(1.0f / 30);
         DestroyObjectManager();
     }
