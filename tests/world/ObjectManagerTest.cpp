@@ -9,7 +9,10 @@
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsAllocators.h"
 #include "graphics/MaterialManager.h"
+#include "graphics/AnimatedObject.h"
 #include "graphics/MotionController.h"
+#include "graphics/MotionLibrary.h"
+#include "graphics/MotionSet.h"
 #include "graphics/TextureImageHolder.h"
 #include "hmd/HmdSamples.h"
 #include "hmd/HmdWriter.h"
@@ -302,6 +305,38 @@ TEST_F(ObjectManagerTest, ALoopingSoundEventKeepsOneVoiceAcrossTheLoop)
     g_objectManager->Update(1.0f / 30);
     g_objectManager->Update(1.0f / 30);
     EXPECT_FALSE(IsSePlaying(voice));
+}
+
+// Records every firing of the events it watches.
+class Recorder final : public CAnimatedObject
+{
+public:
+    using CAnimatedObject::CAnimatedObject;
+    void OnEvent(const AnimEventInfo& info) override { fired.push_back(info); }
+    std::vector<AnimEventInfo> fired;
+};
+
+TEST_F(ObjectManagerTest, AWrapFiresTheEndAndTheStartWithTheirOwnIntervals)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("mill", 0, 0, 10)), m_snapshot, nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    ASSERT_NE(mill, nullptr);
+    CMotionController* controller = mill->GetController();
+    ASSERT_NE(controller, nullptr);
+    Recorder recorder(controller);
+    recorder.SetEventList(mill->GetBinder()->GetMotionSet()->GetLibrary()->FindTaeEntry(kLoopMotion));
+    ASSERT_TRUE(recorder.GetEventList().IsValid());
+    ASSERT_TRUE(controller->Play(kLoopMotion, true, 0, 29.5f, 1));
+    controller->Update(1.0f / 30);  // 29.5 -> 0.5: wrapped
+    ASSERT_LT(controller->GetTime(), controller->GetPrevTime());
+    recorder.UpdateEvents();
+    ASSERT_EQ(recorder.fired.size(), 2u);
+    EXPECT_FLOAT_EQ(recorder.fired[0].to, controller->GetDuration());
+    EXPECT_EQ(recorder.fired[0].ended, 1);
+    EXPECT_EQ(recorder.fired[0].began, 0);
+    EXPECT_FLOAT_EQ(recorder.fired[1].from, controller->GetStartTime());
+    EXPECT_EQ(recorder.fired[1].began, 1);
+    EXPECT_EQ(recorder.fired[1].ended, 0);
 }
 
 TEST_F(ObjectManagerTest, DisplayFlagsAndTheHitStateTable)
