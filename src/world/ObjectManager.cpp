@@ -5,9 +5,12 @@
 #include "gamedata/VillageSnapshot.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/ModelInstance.h"
 #include "race/FishModels.h"
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
+#include "resource/ParamManager.h"
+#include "resource/ParamRowHelpers.h"
 #include "resource/ParamRowView.h"
 #include "world/MapObject.h"
 #include "world/MsbMap.h"
@@ -27,7 +30,48 @@ constexpr int32_t kType8 = 8;
 constexpr int32_t kType10 = 10;
 constexpr int32_t kType11 = 11;
 constexpr int32_t kType12 = 12;
+constexpr int32_t kType9 = 9;
 constexpr float kStageMargin = 5.0f;
+constexpr int32_t kArrangeTable = 33;
+constexpr int32_t kCollectPointTable = 29;
+constexpr int32_t kEnemyTable = 3;
+constexpr int32_t kMaxExtraObjects = 12;
+
+// Arrangement row i (table 33), the row with id 0 standing in for a missing one.
+CParamRowView ArrangeRow(int32_t index)
+{
+    CParamManager* params = GetParamManager();
+    if (params == nullptr)
+        return {};
+    CParamRowView row = params->GetRowViewByIndex(kArrangeTable, index);
+    return row ? row : params->GetRowView(kArrangeTable, 0);
+}
+
+int32_t ArrangeRowCount()
+{
+    CParamManager* params = GetParamManager();
+    return params != nullptr ? params->GetRowCount(kArrangeTable) : 0;
+}
+
+CParamRowView CollectPointRow(int32_t id)
+{
+    return id < 0 ? CParamRowView{} : LookUpParamRow(kCollectPointTable, static_cast<uint32_t>(id));
+}
+
+// The collection-point row an arrangement row names: through the enemy row
+// for kind 2, directly for kinds 3 ... 6; empty for other kinds.
+CParamRowView CollectPointOf(const CParamRowView& arrange)
+{
+    const uint8_t kind = arrange.U8(1);
+    const int32_t target = arrange.S32(8);
+    if (kind == 2) {
+        if (target < 0)
+            return {};
+        const CParamRowView enemy = LookUpParamRow(kEnemyTable, static_cast<uint32_t>(target));
+        return enemy ? CollectPointRow(enemy.Read<int16_t>(46, -1)) : CParamRowView{};
+    }
+    return kind >= 3 && kind <= 6 ? CollectPointRow(target) : CParamRowView{};
+}
 
 void ObjectPosition(const CHandleItem* item, float* out)
 {
@@ -212,9 +256,30 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
             rows.Add(part.GetTypeDataS32(0));
     }
 
+    // The collection-point objects of the arrangement table.
+    int32_t collectCount = 0;
+    const int32_t arrangeCount = ArrangeRowCount();
+    for (int32_t i = 0; i < arrangeCount; ++i) {
+        const CParamRowView arrange = ArrangeRow(i);
+        const CParamRowView point = CollectPointOf(arrange);
+        if (!point)
+            continue;
+        rows.Add(point.S32(0));
+        const int16_t second = point.Read<int16_t>(36, 0);
+        if (arrange.U8(1) == 2 || second < 1) {
+            ++collectCount;
+            continue;
+        }
+        int16_t extra = point.Read<int16_t>(38, 0);
+        extra = extra >= 1 && extra <= kMaxExtraObjects ? extra : kMaxExtraObjects;
+        collectCount += 1 + extra;
+        if (const CParamRowView other = CollectPointRow(second))
+            rows.Add(other.S32(0));
+    }
+
     // The map's own objects and list D's, plus room for requests made later.
     const int32_t capacity = map->GetPartCount(kType1) + map->GetPartCount(kType11) + map->GetPartCount(kType8) +
-                             type12Count + snapshot.SlotCountAB() + points + snapshot.SlotCountC() +
+                             type12Count + snapshot.SlotCountAB() + points + collectCount + snapshot.SlotCountC() +
                              snapshot.SlotCountE() + snapshot.SlotCountF() + snapshot.SlotCountG() + kRequestHeadroom;
     if (!m_table.Create(static_cast<uint32_t>(capacity), GetHeap(kHeapGameResource), kHandleKind))
         return false;
@@ -309,10 +374,50 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
             SpawnForPart(part, snapshot.GroupF(i), -1);
     }
 
+    SpawnCollectPointObjects();
+
     for (int32_t i = 0; i < numberCount; ++i)
         if (binders[i] != nullptr)
             g_objModelManager->Release(binders[i]);
     return true;
+}
+
+void CObjectManager::SpawnCollectPointObjects()
+{
+    // The collection-spot registry is not built: the objects are made and
+    // not registered.
+    const int32_t count = ArrangeRowCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const CParamRowView arrange = ArrangeRow(i);
+        const uint8_t kind = arrange.U8(1);
+        const int32_t placement = arrange.S32(4);
+        const CParamRowView point = CollectPointOf(arrange);
+        if (!point)
+            continue;
+        if (kind == 2) {
+            const int32_t parts = m_map->GetPartCount(kType9);
+            for (int32_t p = 0; p < parts; ++p) {
+                const MsbPartEntry part = m_map->GetPartOfType(kType9, p);
+                if (!part || part.GetTypeDataS32(0) != placement)
+                    continue;
+                const int8_t light = part.HasCommon() ? part.GetCommon().lightSlot : 0;
+                CreateWithMatrix(point.S32(0), part.GetDrawLayerMask(), part.GetSecondValue(), light);
+                break;
+            }
+            continue;
+        }
+        const int32_t parts = m_map->GetPartCount(kType10);
+        for (int32_t p = 0; p < parts; ++p) {
+            const MsbPartEntry part = m_map->GetPartOfType(kType10, p);
+            if (!part || part.GetTypeDataS32(4) != placement)
+                continue;
+            CMapObject* object = SpawnForPart(part, point.S32(0), placement);
+            if (object != nullptr && point.U8(35) == 1 && object->GetModel() != nullptr)
+                if (CModelInstance* instance = object->GetModel()->GetInstance())
+                    instance->SetRenderBucket(3);
+            break;
+        }
+    }
 }
 
 bool CObjectManager::InStageRange(const CMapObject& object, float xMin, float xMax) const

@@ -64,6 +64,8 @@ private:
     // made for it, or null.
     CMapObject* SpawnForPart(const MsbPartEntry& part, int32_t rowId, int32_t objectId);
     CMapObject* Adopt(CMapObject* object, bool loaded);
+    // The objects of the arrangement table's collection points (kinds 2 ... 6).
+    void SpawnCollectPointObjects();
     void DeleteAll();
     bool InStageRange(const CMapObject& object, float xMin, float xMax) const;
 

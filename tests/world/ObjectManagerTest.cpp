@@ -10,6 +10,7 @@
 #include "graphics/GraphicsAllocators.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/AnimatedObject.h"
+#include "graphics/ModelInstance.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionLibrary.h"
 #include "graphics/MotionSet.h"
@@ -265,6 +266,37 @@ TEST_F(ObjectManagerTest, SpawnsThePartKindsAndLoadsEachBinderOnce)
     for (CObjModelResource* binder : keepStorage)
         if (binder != nullptr)
             g_objModelManager->Release(binder);
+}
+
+TEST_F(ObjectManagerTest, TheArrangementTablesCollectionPointsGetTheirObjects)
+{
+    // Row 0: kind 3 at placement 5 through collection point 7; row 1: kind 2
+    // at placement 9 through enemy 4's collection point 8; row 2: kind 7, skipped.
+    CParamWriter arrange;
+    arrange.AddRow(0, CParamRowBuilder(12).U8(1, 3).S32(4, 5).S32(8, 7).Bytes());
+    arrange.AddRow(1, CParamRowBuilder(12).U8(1, 2).S32(4, 9).S32(8, 4).Bytes());
+    arrange.AddRow(2, CParamRowBuilder(12).U8(1, 7).S32(4, 5).S32(8, 7).Bytes());
+    CParamWriter points;
+    points.AddRow(7, CParamRowBuilder(40).S32(0, 1).U8(35, 1).S16(36, 0).Bytes());
+    points.AddRow(8, CParamRowBuilder(40).S32(0, 1).S16(36, 0).Bytes());
+    CParamWriter enemies;
+    enemies.AddRow(4, CParamRowBuilder(48).S16(46, 8).Bytes());
+    const std::vector<uint8_t> a = arrange.Build(), p = points.Build(), e = enemies.Build();
+    CParamManager& params = *GetParamManager();
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 33, a.data(), uint32_t(a.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 29, p.data(), uint32_t(p.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 3, e.data(), uint32_t(e.size())));
+
+    ASSERT_TRUE(
+        g_objectManager->SpawnMapObjects(Map("part spot type=10 model=plain id=40 data=f32:0,s32:5,f32:0,f32:0\n"
+                                             "part den type=9 model=plain id=41 data=s32:9,f32:0,f32:0,f32:0\n"),
+                                         m_snapshot, nullptr));
+    EXPECT_EQ(g_objectManager->GetSlotCount(), 2 + CObjectManager::kRequestHeadroom);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 2);
+    CMapObject* spot = g_objectManager->FindById(5);  // the placement id
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->GetRowId(), 1);
+    EXPECT_EQ(spot->GetModel()->GetInstance()->GetRenderBucket(), 3);
 }
 
 TEST_F(ObjectManagerTest, AFullHandleTableRefusesFurtherObjects)
