@@ -70,6 +70,14 @@ bool IsUpdateAllowedByPowerState();
 // CPadInputBlock (graphics reaches the focus only through these hooks).
 void InstallFadePadHooks();
 
+// Lets the menus read any focus layer and switch layers on and off (the menu
+// framework reaches the pad focus only through these hooks).
+void InstallMenuPadHooks();
+
+// Gives the overlay manager the game's top-level screens, one maker a slot
+// (the screens sit above the menu framework).
+void InstallOverlayScreens();
+
 // Sets the character the text conversions write for one they cannot convert;
 // returns the previous one.
 uint16_t SetTextReplacementChar(uint16_t code);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StepSequence.h"
+#include "app/task/StepSequence.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StepSequence.h"
+#include "app/task/StepSequence.h"
 
 // The task that is always present: once a frame it updates the services every
 // scene shares (the UI system, the sound listener, the screen fades) and draws

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TaskList.h"
+#include "app/task/TaskList.h"
 
 // The game's one task list: every task that runs per frame is in it.
 class CTaskManager : public CTaskList

@@ -1,5 +1,6 @@
 #include "field/FieldInteraction.h"
 
+#include "app/flow/SceneRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "multiplayer/NetSession.h"
@@ -20,6 +21,39 @@ void CFieldInteraction::StartDay()
     SetPhaseDay();
     m_startOfDayPending = 0;
     m_dayEndAsked = 0;
+}
+
+void CFieldInteraction::StartMorning()
+{
+    StartDay();
+    if (g_villageClock != nullptr)
+        g_villageClock->SetIdleTimerEnabled(false);
+    g_sceneRequests.mapAreaRequest = kMorningMap;
+    g_sceneRequests.mapAreaParameter = kMorningEntry;
+}
+
+void CFieldInteraction::StartSpecialMorning(int32_t daysSince)
+{
+    if (daysSince != 0 && daysSince != 1)
+        return;
+    StartDay();
+    if (g_villageClock != nullptr)
+        g_villageClock->SetIdleTimerEnabled(false);
+    g_sceneRequests.mapAreaRequest = kSpecialMorningMap;
+    g_sceneRequests.mapAreaParameter = daysSince == 0 ? kSpecialMorningEntry0 : kSpecialMorningEntry1;
+}
+
+void CFieldInteraction::StartResume()
+{
+    g_sceneRequests.mapAreaRequest = kMorningMap;
+    g_sceneRequests.mapAreaParameter = kMorningEntry;
+}
+
+void CFieldInteraction::ClearEveningWords()
+{
+    m_startOfDayPending = 0;
+    m_dayEndAsked = 0;
+    m_jobChanges.Clear();
 }
 
 void CFieldInteraction::Update(bool fieldLayerEnabled)

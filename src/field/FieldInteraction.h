@@ -18,6 +18,11 @@ public:
     // Job-change notices kept for the controller to announce; later ones are
     // dropped (a day's assignment moves few cats).
     static constexpr uint32_t kJobChangeCapacity = 64;
+    static constexpr int32_t kMorningMap = 100;
+    static constexpr int32_t kMorningEntry = 100076;
+    static constexpr int32_t kSpecialMorningMap = 200;
+    static constexpr int32_t kSpecialMorningEntry0 = 200072;
+    static constexpr int32_t kSpecialMorningEntry1 = 200306;
 
     // Called once when the day-end event would run; installed by the game flow.
     using DayEndRequest = void (*)();
@@ -34,6 +39,17 @@ public:
     uint32_t GetStartOfDayPending() const { return m_startOfDayPending; }
     // The start of a day: phase 0, the pending word and the day-end ask cleared.
     void StartDay();
+    // The first map of a day: the day start with the clock's idle timer off,
+    // and map area 100 with parameter 100076.
+    void StartMorning();
+    // A morning of the story's ending days by the days since its stamp: 0
+    // map area 200 with 200072, 1 with 200306; other values do nothing.
+    void StartSpecialMorning(int32_t daysSince);
+    // A resumed day on the first village map: map area 100 with 100076.
+    void StartResume();
+    // The evening's clear: the pending word, the day-end ask and the
+    // job-change list.
+    void ClearEveningWords();
 
     int32_t GetActivityCount() const { return m_activityCount; }
     void SetActivityCount(int8_t count) { m_activityCount = count; }

@@ -23,6 +23,9 @@ public:
 
 protected:
     void ClearSavedForm() { m_saved.Clear(); }
+    // The form itself, for records that read and write their fields in it.
+    std::span<uint8_t, kSaveSize> SavedBytes() { return m_saved.Bytes(); }
+    std::span<const uint8_t, kSaveSize> SavedBytes() const { return m_saved.Bytes(); }
 
 private:
     CSavedBytes<kSaveSize> m_saved;

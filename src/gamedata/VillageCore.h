@@ -117,6 +117,16 @@ public:
     CVillageProfile& GetProfile() { return m_profile; }
     const CVillageProfile& GetProfile() const { return m_profile; }
     CVillageDecorationRecord& GetDecorationRecord() { return m_decorationRecord; }
+    // The saved form of event box index (0..31; null beyond): the event
+    // scripts' scope-3 banks are its eight 32-bit registers and its flag byte.
+    static constexpr uint32_t kEventBoxCount = 32;
+    static constexpr uint32_t kEventBoxSize = 72;
+    static constexpr uint32_t kEventBoxValuesOffset = 24;
+    static constexpr uint32_t kEventBoxFlagsOffset = 56;
+    uint8_t* GetEventBoxBytes(uint32_t index)
+    {
+        return index < kEventBoxCount ? m_placedHolders.Bytes().data() + kEventBoxSize * index : nullptr;
+    }
     const CVillageDecorationRecord& GetDecorationRecord() const { return m_decorationRecord; }
     CDropGuaranteeTable& GetDropGuaranteeTable() { return m_dropGuarantees; }
     const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }

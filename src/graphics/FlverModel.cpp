@@ -95,6 +95,9 @@ void CFlverModel::Unload()
         FreeToOwnerHeap(m_feeds);
         m_feeds = nullptr;
     }
+    // Shared draw data must not keep pointing at this model's textures.
+    if (m_drawData != nullptr && m_drawData->GetTextureSet() == &m_textures)
+        m_drawData->SetTextureSet(nullptr);
     if (m_ownsDrawData)
         DeleteInHeap(m_drawData);
     m_drawData = nullptr;
@@ -191,7 +194,8 @@ bool CFlverModel::FeedTexture(int32_t index, const ModelTextureSource& source)
     if (!source.IsValid() || m_feeds == nullptr || index < 0 || index >= m_textures.GetCount())
         return false;
     // The new reference first: the old and the new source may be one entry.
-    source.addRef(source.entry);
+    if (source.addRef != nullptr)
+        source.addRef(source.entry);
     ReleaseTextureFeed(index);
     m_feeds[index] = source;
     m_textures.Get(index)->Attach(source.slot);

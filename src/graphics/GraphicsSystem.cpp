@@ -76,7 +76,7 @@ bool CGraphicsSystem::Initialize()
     m_screenFilter = NewInHeap<CScreenFilter>(kHeapSystem, m_drawSystem);
     m_fontRegistry = LoadFonts();
     m_renderManager = CreateRenderManager();
-    CreateSceneLightSystem(8, 2);
+    CSceneLightSystem::Create(8, 0, 2);
     CreateFadeSet();
     return true;
 }
@@ -88,7 +88,7 @@ void CGraphicsSystem::Finalize()
     DeleteInHeap(m_screenFilter);
     m_screenFilter = nullptr;
     DestroyFadeSet();
-    DestroySceneLightSystem();
+    CSceneLightSystem::Destroy();
     if (m_drawSystem != nullptr)
         m_drawSystem->Shutdown();
     m_drawSystem = nullptr;

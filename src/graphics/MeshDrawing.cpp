@@ -149,7 +149,7 @@ void BindTexture(const CModelMaterial& material, int32_t materialIndex, CModelDr
     float scale[2] = {64, 64}, offset[2] = {-32, -32};
     if ((flags & kInstanceFixedTextureTransform) == 0) {
         if (flags & kInstanceScaleTexture) {
-            const float* instanceScale = instance.GetTextureScale();
+            const float* instanceScale = instance.GetTextureScale(materialIndex);
             for (int a = 0; a < 2; ++a) {
                 scale[a] = 64 * instanceScale[a];
                 offset[a] = -32 * instanceScale[a];

@@ -26,21 +26,23 @@ struct ModelTextureSource
 {
     CTextureImage** slot = nullptr;
     void* entry = nullptr;
-    void (*addRef)(void* entry) = nullptr;
     void (*release)(void* entry) = nullptr;
+    // Null when the lookup itself took the holder's reference.
+    void (*addRef)(void* entry) = nullptr;
 
-    bool IsValid() const { return slot != nullptr && entry != nullptr && addRef != nullptr && release != nullptr; }
+    bool IsValid() const { return slot != nullptr && entry != nullptr && release != nullptr; }
 };
 
 // How a model finds the shared textures its materials name (by file name
 // without folder and extension), installed by the texture cache at start-up.
-// Find answers the slot the texture's image lives in and its entry without
-// taking a reference, or null; AddRef and Release count the holders.
+// Find answers the slot the texture's image lives in and its entry, or null;
+// with AddRef it takes no reference (AddRef takes one per holder), without
+// it the lookup itself takes the holder's reference. Release gives one back.
 struct ModelTextureServices
 {
     CTextureImage** (*find)(const char* name, void** entry) = nullptr;
-    void (*addRef)(void* entry) = nullptr;
     void (*release)(void* entry) = nullptr;
+    void (*addRef)(void* entry) = nullptr;
 };
 void SetModelTextureServices(const ModelTextureServices& services);
 const ModelTextureServices& GetModelTextureServices();
@@ -53,8 +55,8 @@ ModelTextureSource FindModelTexture(const char* name);
 struct KeyedTextureServices
 {
     CTextureImage** (*find)(uint32_t key, void** entry) = nullptr;
-    void (*addRef)(void* entry) = nullptr;
     void (*release)(void* entry) = nullptr;
+    void (*addRef)(void* entry) = nullptr;
 };
 void SetKeyedTextureServices(const KeyedTextureServices& services);
 ModelTextureSource FindKeyedModelTexture(uint32_t key);

@@ -44,7 +44,7 @@ float WrapUnit(float value)
     return wrapped < 1.0f ? wrapped : 0.0f;
 }
 
-const float* CModelDrawParams::GetTextureScale() const { return kUnitScale; }
+const float* CModelDrawParams::GetTextureScale(int32_t) const { return kUnitScale; }
 const float* CModelDrawParams::GetTextureOffset(int32_t) const { return kZeroOffset; }
 
 CBoneVisibility::CBoneVisibility(int32_t count)

@@ -71,7 +71,8 @@ public:
     virtual void Reset() {}
     virtual void BeginDraw() {}
     virtual void EndDraw() {}
-    virtual const float* GetTextureScale() const;
+    // Both take the index of the material being drawn.
+    virtual const float* GetTextureScale(int32_t material) const;
     virtual const float* GetTextureOffset(int32_t material) const;
     virtual int32_t IsMaterialVisible(int32_t) const { return 1; }
     virtual uint32_t GetAmbientColour() const { return 0; }
@@ -107,7 +108,7 @@ public:
     void EndDraw() override;
     uint8_t GetParamByte() const { return m_paramByte; }
     void SetParamByte(uint8_t value) { m_paramByte = value; }
-    const float* GetTextureScale() const override { return m_textureScale; }
+    const float* GetTextureScale(int32_t) const override { return m_textureScale; }
     const float* GetTextureOffset(int32_t) const override { return m_textureOffset; }
     uint32_t GetAmbientColour() const override { return m_ambientColour; }
     uint32_t GetDiffuseColour() const override { return m_diffuseColour; }

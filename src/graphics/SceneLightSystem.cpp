@@ -327,14 +327,14 @@ void CSceneLightSystem::SetBackgroundKeys(const uint8_t* keys)
         m_background.keys = keys;
 }
 
-CSceneLightSystem* CreateSceneLightSystem(int32_t lightSets, int32_t fogTracks)
+CSceneLightSystem* CSceneLightSystem::Create(int32_t lightSlots, int32_t, int32_t trackSlots)
 {
     if (g_sceneLightSystem == nullptr)
-        g_sceneLightSystem = NewInHeap<CSceneLightSystem>(kHeapGameResource, lightSets, fogTracks);
+        g_sceneLightSystem = NewInHeap<CSceneLightSystem>(kHeapGameResource, lightSlots, trackSlots);
     return g_sceneLightSystem;
 }
 
-void DestroySceneLightSystem()
+void CSceneLightSystem::Destroy()
 {
     DeleteInHeap(g_sceneLightSystem);
     g_sceneLightSystem = nullptr;

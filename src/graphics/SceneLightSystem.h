@@ -137,6 +137,12 @@ class CSceneLightSystem
 public:
     CSceneLightSystem(int32_t lightSets, int32_t fogTracks) : m_lights(lightSets), m_fog(fogTracks) {}
 
+    // The singleton, made on the game-resource heap with light slots and
+    // colour-track slots (the middle argument is unused); the existing one,
+    // sizes ignored, when there is one; null when the heap has no room.
+    static CSceneLightSystem* Create(int32_t lightSlots, int32_t unused, int32_t trackSlots);
+    static void Destroy();
+
     void BeginFrame()
     {
         m_currentLightSet = -2;
@@ -184,8 +190,3 @@ private:
 
 // The singleton (it may be absent).
 extern CSceneLightSystem* g_sceneLightSystem;
-
-// Made on the game-resource heap; returns the existing one when there is one,
-// null when the allocation fails.
-CSceneLightSystem* CreateSceneLightSystem(int32_t lightSets, int32_t fogTracks);
-void DestroySceneLightSystem();

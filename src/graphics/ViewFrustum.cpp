@@ -12,8 +12,14 @@ float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + 
 
 void CViewFrustum::Setup()
 {
+    m_valid = false;
     if (m_camera == nullptr)
         return;
+    // Outside (0°, 180°) the planes mean nothing: every box is rejected.
+    const float fov = m_camera->fieldOfView;
+    if (!(fov > 0.0f && fov < 180.0f))
+        return;
+    m_valid = true;
     const float halfV = m_camera->fieldOfView * 3.1415927f / 180.0f / 2.0f;
     const float t = m_camera->aspect * std::tan(halfV);
     // Cosine and sine of the half horizontal angle.
@@ -29,7 +35,7 @@ void CViewFrustum::Setup()
 
 uint8_t CViewFrustum::TestBox(const Matrix44& model, const Vector4& boxMin, const Vector4& boxMax) const
 {
-    if (m_camera == nullptr)
+    if (m_camera == nullptr || !m_valid)
         return 0;
     // The model first, then the view.
     const Matrix44 m = Multiply(model, m_camera->view);

@@ -14,10 +14,15 @@ class CViewFrustum
 public:
     static constexpr uint8_t kVisible = 255;
 
-    void SetCamera(CCamera* camera) { m_camera = camera; }
+    void SetCamera(CCamera* camera)
+    {
+        m_camera = camera;
+        m_valid = false;
+    }
     CCamera* GetCamera() const { return m_camera; }
     // Builds the planes from the camera's field of view, aspect, near and
-    // far; nothing without a camera.
+    // far; nothing without a camera. A field of view outside (0°, 180°)
+    // leaves the frustum rejecting every box.
     void Setup();
     // 255 when the box (minimum, maximum corners in model space) under the
     // model matrix may be visible, 0 when it lies entirely outside or when
@@ -32,4 +37,5 @@ private:
     CCamera* m_camera = nullptr;
     Vector4 m_planes[4];
     float m_near = 0, m_far = 0;
+    bool m_valid = false;
 };

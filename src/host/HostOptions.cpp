@@ -51,6 +51,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--download-request") {
+            options.downloadRequest = true;
         } else if (name == "--disc") {
             if (!value(v))
                 return false;
@@ -169,6 +171,28 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!value(v))
                 return false;
             options.installKey = v;
+        } else if (name == "--save-prefix") {
+            if (!value(v))
+                return false;
+            if (v.empty() || v.size() > 20 || v.find_first_of("/\\:") != std::string_view::npos) {
+                error = "--save-prefix needs a folder name of 1 to 20 characters";
+                return false;
+            }
+            options.savePrefix = v;
+        } else if (name == "--sibling-save") {
+            if (!value(v))
+                return false;
+            const size_t first = v.find(':');
+            const size_t second = first == std::string_view::npos ? first : v.find(':', first + 1);
+            const std::string_view kind = v.substr(0, first);
+            if (second == std::string_view::npos || (kind != "3" && kind != "4" && kind != "5") ||
+                second == first + 1 || second + 1 == v.size() ||
+                v.substr(first + 1).find_first_of("/\\") != std::string_view::npos) {
+                error = "--sibling-save needs KIND:PREFIX:FILE with kind 3, 4 or 5 and plain names";
+                return false;
+            }
+            options.siblingSaves.push_back({kind[0] - '0', std::string(v.substr(first + 1, second - first - 1)),
+                                            std::string(v.substr(second + 1))});
         } else if (name == "--screenshot-at") {
             if (!value(v))
                 return false;
@@ -210,6 +234,7 @@ std::string HostUsage(const char* program)
            "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
            "                         else ~/.local/share/lumitara/ms0); made when missing\n"
            "  --headless             no window: frames are drawn off screen\n"
+           "  --download-request     the parent module asks the title for the downloadable content\n"
            "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"
            "  --script FILE          host script: '<frame> <verb> [args...]' a line, '#' comments;\n"
            "                         pad verbs press, release, stick, nosample; power verbs suspend,\n"
@@ -223,6 +248,9 @@ std::string HostUsage(const char* program)
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
            "                         disc's)\n"
+           "  --save-prefix NAME     the game's save folders NAME00..NAME31 (default SAVESLOT)\n"
+           "  --sibling-save K:P:F   save kind K (3, 4, 5) lists folders P00..P31 holding file F;\n"
+           "                         repeatable (default: none)\n"
            "  --screenshot-at F:FILE write the screen after frame F to FILE (PNG); repeatable\n"
            "  --dump-file G:FILE     after frame 1, read the game's file G (e.g. game:/font/x.bin)\n"
            "                         with the game's loader and write its bytes to FILE; repeatable\n"

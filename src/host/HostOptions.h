@@ -13,11 +13,20 @@ struct HostOptions
     std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
     std::string memStick;  // empty: the default folder under the user's data directory
     bool headless = false;
+    bool downloadRequest = false;          // the parent module's download request set to 1
     std::optional<uint64_t> frames;        // stop after this many frames
     std::string script;                    // host script file
     std::optional<uint64_t> virtualClock;  // start of the virtual clock, microseconds
     std::string parentKeys;                // 88-byte file of the parent module's key pieces
     std::string installKey;                // 32 hex digits: the installed copy's key
+    std::string savePrefix;                // the save folders' prefix; empty: "SAVESLOT"
+    struct SiblingSave
+    {
+        int32_t kind;  // 3, 4 or 5
+        std::string prefix;
+        std::string fileName;
+    };
+    std::vector<SiblingSave> siblingSaves;
     struct Screenshot
     {
         uint64_t frame;

@@ -1,3 +1,4 @@
+#include "fs/FileManager.h"
 #include "host/HostRunner.h"
 #include "host/MapViewer.h"
 #include "host/ModelViewer.h"
@@ -7,6 +8,7 @@
 #include "fs/IndexedHeapBuffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
@@ -16,6 +18,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
+#include "platform/osk/Osk.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
@@ -46,13 +49,18 @@ using ScriptHandler = bool (*)(std::string_view verb, std::span<const std::strin
 // Each platform module that owns script verbs, tried in turn.
 constexpr ScriptHandler kScriptHandlers[] = {
     &plat::PadHandleScriptEvent, &plat::KernelHandleScriptEvent,  &plat::IoHandleScriptEvent,
-    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent,
+    &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent, &plat::OskHandleScriptEvent,
 };
 
 // Reads each file with the game's own synchronous load and writes what it
 // returned (nothing when the load failed).
 void DumpFiles()
 {
+    // The dumps run inside the frame hook: a keep-alive frame started by their
+    // loads would run the next frame, and its hook, before this one is done.
+    CFileManager& files = GetFileManager();
+    const auto keepAlive = files.GetKeepAlive();
+    files.SetKeepAlive(nullptr);
     for (const HostOptions::Dump& dump : s_run.options.dumps) {
         CIndexedHeapBuffer buffer(kHeapGameResource);
         const int32_t size = LoadFileSync(buffer, dump.gamePath.c_str(), false);
@@ -62,6 +70,7 @@ void DumpFiles()
             std::fprintf(stderr, "lumitara: %s\n", error.c_str());
         std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
     }
+    files.SetKeepAlive(keepAlive);
 }
 
 // Writes the save image of the game data as the game would save it now
@@ -121,6 +130,9 @@ bool HostStart(const HostOptions& options, std::string& error)
     if (!plat::HostEnsureFolder(memStick, error))
         return false;
     plat::IoMapDevice("ms0:", memStick);
+    plat::SaveDataSetFolderPrefix(options.savePrefix);
+    for (const HostOptions::SiblingSave& sibling : options.siblingSaves)
+        plat::SaveDataSetSiblingFolder(sibling.kind, sibling.prefix, sibling.fileName);
 
     if (!options.installKey.empty()) {
         uint8_t key[plat::kInstallKeyBytes];
@@ -146,6 +158,7 @@ bool HostStart(const HostOptions& options, std::string& error)
             GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
     }
     plat::DisplaySetHeadless(options.headless);
+    plat::GetParentModuleShared().parentDownloadRequest = options.downloadRequest ? 1 : 0;
     plat::GeSetThreadCount(options.geThreads.value_or(std::max(1u, std::thread::hardware_concurrency())));
 
     if (!options.viewModel.empty()) {

@@ -1,8 +1,9 @@
+#include "menu/UiSystem.h"
 #include "host/ModelViewer.h"
 
 #include "app/GameApp.h"
 #include "app/HeapTable.h"
-#include "app/Sequence.h"
+#include "app/task/Sequence.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/Path.h"
@@ -190,7 +191,13 @@ private:
     CMotionBoneMap m_boneMap;
 };
 
-CSequence* MakeViewer() { return NewInHeap<CModelViewerTask>(kHeapGameResource); }
+// The viewer stands in for the boot, which would end the start-up loading
+// screen; it shows none (its loading mode would keep every frame from drawing).
+CSequence* MakeViewer()
+{
+    UiFlagSet(17, 0);
+    return NewInHeap<CModelViewerTask>(kHeapGameResource);
+}
 
 }  // namespace
 

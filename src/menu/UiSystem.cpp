@@ -1,17 +1,37 @@
 #include "menu/UiSystem.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "menu/Menu2DLayer.h"
+#include "menu/MenuManager.h"
+#include "menu/MenuModelRegistry.h"
+#include "menu/MenuTextureLoader.h"
+#include "menu/OverlayManager.h"
 #include "platform/host/CallTrace.h"
+#include "village/HoldMask.h"
 
 CUiSystem* g_uiSystem = nullptr;
 
+void CUiValueTable::SetDefaults()
+{
+    Set(48, 3);
+    Set(49, 3);
+    Set(15, 8000);
+    Set(8, 1);
+    Set(92, -1);
+}
+
 CUiSystem::CUiSystem()
 {
-    m_values[48] = 3;
-    m_values[49] = 3;
-    m_values[15] = 8000;
-    m_values[8] = 1;
-    m_values[92] = -1;  // no message-box answer pending
+    m_values.SetDefaults();
+    m_modelRegistry = NewInHeap<CMenuModelRegistry>(kHeapGameResource);
+    m_textureLoader = NewInHeap<CMenuTextureLoader>(kHeapGameResource);
+}
+
+CUiSystem::~CUiSystem()
+{
+    DeleteInHeap(m_textureLoader);
+    DeleteInHeap(m_modelRegistry);
 }
 
 void CUiSystem::Create()
@@ -28,28 +48,65 @@ void CUiSystem::Destroy()
     g_uiSystem = nullptr;
 }
 
-void CUiSystem::CreateMenuSystems() { plat::TraceCall("CUiSystem::CreateMenuSystems"); }
-
-void CUiSystem::DestroyMenuSystems() { plat::TraceCall("CUiSystem::DestroyMenuSystems"); }
-
-void CUiSystem::Update(float) { plat::TraceCall("CUiSystem::Update"); }
-
-void CUiSystem::Submit() { plat::TraceCall("CUiSystem::Submit"); }
-
-uint8_t CUiSystem::FlagAt(int32_t flag) const { return flag >= 0 && flag < kFlagCount ? m_flags[flag] : 0; }
-
-void CUiSystem::SetFlagAt(int32_t flag, int32_t value)
+void CUiSystem::CreateMenuSystems()
 {
-    if (flag >= 0 && flag < kFlagCount)
-        m_flags[flag] = static_cast<uint8_t>(value & 0xFF);
+    plat::TraceCall("CUiSystem::CreateMenuSystems");
+    if (g_uiSystem == nullptr)
+        return;
+    CMenuManager::Create();
+    if (g_menuManager != nullptr)
+        g_menuManager->Init(GetHeap(kHeapGameResource));
+    COverlayManager::Create();
+    if (g_uiSystem->m_layer == nullptr)
+        g_uiSystem->m_layer = NewInHeap<CMenu2DLayer>(kHeapGameResource);
 }
 
-int32_t CUiSystem::ValueAt(int32_t index) const { return index >= 0 && index < kValueCount ? m_values[index] : 0; }
-
-void CUiSystem::SetValueAt(int32_t index, int32_t value)
+void CUiSystem::DestroyMenuSystems()
 {
-    if (index >= 0 && index < kValueCount)
-        m_values[index] = value;
+    plat::TraceCall("CUiSystem::DestroyMenuSystems");
+    if (g_uiSystem != nullptr) {
+        DeleteInHeap(g_uiSystem->m_layer);
+        g_uiSystem->m_layer = nullptr;
+    }
+    COverlayManager::Destroy();
+    CMenuManager::Destroy();
+}
+
+void CUiSystem::Update(float dt)
+{
+    plat::TraceCall("CUiSystem::Update");
+    const uint32_t holdMask = GetSeHoldMask();
+    if (g_menuManager != nullptr)
+        g_menuManager->PurgeClosedLayouts();
+    if (g_overlayManager != nullptr)
+        g_overlayManager->Update(dt);
+    if (holdMask != 0)
+        return;
+    if (g_menuManager != nullptr)
+        g_menuManager->UpdateLayouts(dt);
+    if (m_modelRegistry != nullptr)
+        m_modelRegistry->Update(dt);
+    if (m_textureLoader != nullptr)
+        m_textureLoader->Update();
+}
+
+void CUiSystem::Submit()
+{
+    plat::TraceCall("CUiSystem::Submit");
+    if (CRenderManager* render = GetRenderManager())
+        render->Submit(kRenderBucket, this, 0, 0, 0);
+}
+
+void CUiSystem::Draw(const uintptr_t*)
+{
+    if (m_layer == nullptr)
+        return;
+    m_layer->Begin();
+    if (g_menuManager != nullptr)
+        g_menuManager->DrawLayouts(m_layer);
+    if (g_overlayManager != nullptr)
+        g_overlayManager->Draw();
+    m_layer->End();
 }
 
 void UiFlagSet(int32_t flag, int32_t value)
@@ -67,3 +124,10 @@ void UiValueSet(int32_t index, int32_t value)
 }
 
 int32_t UiValueGet(int32_t index) { return g_uiSystem != nullptr ? g_uiSystem->ValueAt(index) : 0; }
+
+int32_t TestVillageMenuBit0(int32_t) { return 0; }
+int32_t TestVillageMenuBit1(int32_t) { return 0; }
+int32_t TestVillageMenuBit2(int32_t) { return 0; }
+int32_t TestVillageMenuBit3(int32_t) { return 0; }
+int32_t TestVillageFlag975() { return 0; }
+int32_t TestVillageFlag979() { return 0; }

@@ -97,7 +97,7 @@ void CSfxTextureSetManager::Create()
 {
     CreateResourceKindManager(g_sfxTextureSetManager);
     if (g_sfxTextureSetManager != nullptr)
-        SetKeyedTextureServices({FindSetForModel, AddSetRef, ReleaseSet});
+        SetKeyedTextureServices({FindSetForModel, ReleaseSet, AddSetRef});
 }
 
 void CSfxTextureSetManager::Destroy()

@@ -158,7 +158,7 @@ void CTextureManager::Create()
 {
     CreateResourceKindManager(g_textureManager);
     if (g_textureManager != nullptr)
-        SetModelTextureServices({FindTextureForModel, AddModelTextureRef, ReleaseModelTexture});
+        SetModelTextureServices({FindTextureForModel, ReleaseModelTexture, AddModelTextureRef});
 }
 
 void CTextureManager::Destroy()

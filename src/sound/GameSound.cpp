@@ -2,6 +2,8 @@
 
 #include "platform/host/CallTrace.h"
 
+#include <cstddef>
+
 namespace {
 int32_t s_masterVolume = 0;
 int32_t s_volumeSlots[CGameSound::kVolumeSlotCount] = {127, 127, 127};
@@ -39,3 +41,41 @@ void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
     if (slot >= 0 && slot < kVolumeSlotCount)
         s_volumeSlots[slot] = value;
 }
+
+namespace {
+char s_seBank[32] = {};
+}
+
+void ResetBgmPrepareFlag() { plat::TraceCall("ResetBgmPrepareFlag"); }
+
+void CancelPreparedBgm() { plat::TraceCall("CancelPreparedBgm"); }
+
+void LoadSeBank(const char* name)
+{
+    plat::TraceCall("LoadSeBank");
+    std::size_t n = 0;
+    if (name != nullptr)
+        for (; n + 1 < sizeof(s_seBank) && name[n] != '\0'; ++n)
+            s_seBank[n] = name[n];
+    s_seBank[n] = '\0';
+}
+
+void UnloadSeBank()
+{
+    plat::TraceCall("UnloadSeBank");
+    s_seBank[0] = '\0';
+}
+
+const char* GetLoadedSeBank() { return s_seBank; }
+
+void StopAllSoundsAndWait() { plat::TraceCall("StopAllSoundsAndWait"); }
+
+void StopAllSeVoices(int32_t) { plat::TraceCall("StopAllSeVoices"); }
+
+void StopBgmChannel(int32_t, float) { plat::TraceCall("StopBgmChannel"); }
+
+void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
+
+void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }
+
+bool IsBgmIdle() { return true; }

@@ -27,3 +27,22 @@ public:
     // Slot 0..2; nothing outside.
     static void SetVolumeSlot(int32_t slot, int32_t value);
 };
+
+// The game flow's sound calls. No sound plays yet: each reports itself to the
+// call trace and keeps what a later question reads (the loaded effect bank's
+// name). Music is always idle and no effect is ever playing.
+void ResetBgmPrepareFlag();
+void CancelPreparedBgm();
+// Keeps the name (up to 31 bytes); the bank holds no sound yet.
+void LoadSeBank(const char* name);
+void UnloadSeBank();
+// "" when no bank is loaded.
+const char* GetLoadedSeBank();
+void StopAllSoundsAndWait();
+void StopAllSeVoices(int32_t fadeFrames);
+void StopBgmChannel(int32_t channel, float fadeSeconds);
+void StopMenuBgm();
+void StopSasPlayerAndWait();
+bool IsBgmIdle();
+// The voice table of SePlayer.h answers it.
+bool IsSePlaying(int32_t handle);

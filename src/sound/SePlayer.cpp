@@ -40,7 +40,8 @@ int32_t PlaySe(int32_t id, int32_t volume)
 {
     g_lastSeId = id;
     g_lastSeVolume = volume;
-    return ++g_sePlayCount;
+    ++g_sePlayCount;
+    return kSeStandInHandle;
 }
 
 int32_t GetSePlayCount() { return g_sePlayCount; }

@@ -18,7 +18,8 @@ int32_t GetMuteAllSeChangeCount();
 
 // Stands in for the sound-effect player's one-shot play until the sound
 // system is built: nothing sounds; the plays are counted and the last id and
-// volume kept. The handle is the running play count.
+// volume kept. Every play answers the handle kSeStandInHandle.
+constexpr int32_t kSeStandInHandle = 0xFFFFFF;
 int32_t PlaySe(int32_t id, int32_t volume);
 int32_t GetSePlayCount();
 int32_t GetLastSeId();

@@ -14,6 +14,25 @@ public:
     int32_t m_carriedCharacter = -1;
     // 0 none; 1 or 2, the two ways of carrying.
     int32_t m_carryMode = 0;
+
+    // The character standing at a place key; -1 when none. The stand-in
+    // knows the places it was told of (at most kPlaceCapacity).
+    static constexpr uint32_t kPlaceCapacity = 16;
+    int32_t FindCharacterByPlace(int32_t place) const;
+    bool SetCharacterAtPlace(int32_t place, int32_t characterId);
+    // Selects the cast the evening scenes play with (the value is kept).
+    void SelectCast(int32_t cast) { m_selectedCast = cast; }
+    int32_t GetSelectedCast() const { return m_selectedCast; }
+
+private:
+    struct Placed
+    {
+        int32_t place;
+        int32_t characterId;
+    };
+    Placed m_places[kPlaceCapacity] = {};
+    uint32_t m_placeCount = 0;
+    int32_t m_selectedCast = 0;
 };
 
 // Makes the singleton on the game-resource heap (g_residentActivityList; null

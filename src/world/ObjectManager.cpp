@@ -6,7 +6,7 @@
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ModelInstance.h"
-#include "race/FishModels.h"
+#include "minigame/FishModels.h"
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"

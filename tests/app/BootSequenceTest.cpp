@@ -249,7 +249,9 @@ TEST_F(BootSequenceTest, ATitleThatEndsTearsTheGameStateAndTheResidentDataDown)
     Frames(8);
     CTitleSequence* title = Boot()->GetTitleSequence();
     ASSERT_NE(title, nullptr);
-    title->RequestEnd();
+    // The title never ends by itself; taken out of the task list it counts as
+    // ended.
+    g_taskManager->RemoveNow(title);
     for (int frame = 0; frame < 20 && !Boot()->IsDone(); ++frame)
         Frames(1);
     ASSERT_TRUE(Boot()->IsDone());

@@ -1,6 +1,6 @@
 #include "app/MovieTask.h"
 
-#include "app/TaskList.h"
+#include "app/task/TaskList.h"
 #include "foundation/util/PadManager.h"
 #include "fs/FsTestSupport.h"
 #include "fs/IoDevice.h"

@@ -1,5 +1,5 @@
-#include "app/StepSequence.h"
-#include "app/TaskList.h"
+#include "app/task/StepSequence.h"
+#include "app/task/TaskList.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,24 @@ TEST_F(TaskListTest, ThirtyThirdAddInOneFrameIsRefusedAndLeavesTheTaskDone)
     list.Update(0.0f);
     EXPECT_EQ(list.Count(), 32u);
     EXPECT_FALSE(list.Contains(tasks[32].get()));
+}
+
+TEST_F(TaskListTest, ALargerListHoldsItsCapacity)
+{
+    CTaskList large(64);
+    EXPECT_EQ(large.Capacity(), 64u);
+    EXPECT_EQ(CTaskList(1000).Capacity(), CTaskList::kMaxCapacity);
+    std::vector<std::unique_ptr<Probe>> tasks;
+    for (int i = 0; i < 65; ++i)
+        tasks.push_back(std::make_unique<Probe>(log, "t" + std::to_string(i)));
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_TRUE(large.Add(tasks[i].get()));
+        if (large.PendingAdditions() == CTaskList::kQueueCapacity)
+            large.Update(0.0f);
+    }
+    EXPECT_FALSE(large.Add(tasks[64].get()));
+    large.Update(0.0f);
+    EXPECT_EQ(large.Count(), 64u);
 }
 
 TEST_F(TaskListTest, AddIsRefusedWhileTheListAndQueuedAdditionsFillEveryNode)

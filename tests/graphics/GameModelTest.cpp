@@ -89,8 +89,11 @@ TEST_F(GameModelTest, SetupKeepsTheResourceAndBuildsTheBindPose)
         EXPECT_NE(model.GetFlags() & CGameModel::kBoneTableChanged, 0);
         model.Update(1.0f / 30);
         EXPECT_EQ(model.GetInstance()->GetBoneMatrices()[0], &posed);
+        EXPECT_EQ(resource->GetModelData()->GetTextureSet(), &model.GetModel()->GetTextures());
     }
     EXPECT_EQ(resource->refs, 0);
+    // The shared draw data forgets the textures of a model that is gone.
+    EXPECT_EQ(resource->GetModelData()->GetTextureSet(), nullptr);
 }
 
 TEST_F(GameModelTest, CullingFollowsTheFrustum)
@@ -305,6 +308,46 @@ TEST_F(GameModelTest, GroundModelLiesFlatJustAboveThePosition)
         CloseFrame();
     }
     EXPECT_EQ(resource->refs, 0);
+}
+
+// Reads back what the subtractive ground overlay leaves on a grey ground:
+// the overlay colour's alpha (0x20) is not the strength, the material path
+// turns it into the material's own alpha, so the shadow's texels decide.
+TEST_F(GameModelTest, GroundShadowSubtractsItsTexelsAtFullStrength)
+{
+    FlverCubeOptions options;
+    options.definition = FlverKindDefinition(0);
+    TestModelResource* resource = AddModel(MakeFlverCube(options), "shadow");
+    // Ten units above the ground, looking down.
+    CCamera above;
+    above.view = Matrix44();
+    above.view(1, 1) = 0;
+    above.view(1, 2) = 1;
+    above.view(2, 1) = -1;
+    above.view(2, 2) = 0;
+    above.view(3, 2) = -10;
+    auto centre = [&](uint32_t texel) {
+        TestTextureCaches::Get().AddNamed("cube", texel);
+        CGroundModel shadow;
+        EXPECT_EQ(shadow.Setup(resource, GetHeap(kHeapGameResource)), 1);
+        shadow.Place({0, 0, 0, 1}, 1, 1);
+        g_graphicsSystem.SetCurrentCamera(&above);
+        g_graphicsSystem.SetClearColour(0x80606060);
+        g_graphicsSystem.BeginFrame(1);
+        g_graphicsSystem.EndFrame(0);
+        OpenFrame(&above);
+        shadow.Draw();
+        CloseFrame();
+        return static_cast<const uint32_t*>(plat::GeEdramGetAddr())[136 * 512 + 240] & 0xFFu;
+    };
+    uint32_t opaque = centre(0xFFFFFFFF);
+    uint32_t quarter = centre(0x40FFFFFF);
+    uint32_t grey = centre(0xFF404040);
+    // 96 less texel colour × the overlay's 0x80 diffuse × texel alpha:
+    // 128 (down to black), 128 × 64 / 255 and 64 × 128 / 255.
+    EXPECT_EQ(opaque, 0u);
+    EXPECT_NEAR(double(quarter), 64.0, 2.0);
+    EXPECT_NEAR(double(grey), 64.0, 2.0);
 }
 
 }  // namespace

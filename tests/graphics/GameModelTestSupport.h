@@ -107,8 +107,8 @@ public:
     {
         m_named.clear();
         m_keyed.clear();
-        SetModelTextureServices({FindNamed, AddRef, Release});
-        SetKeyedTextureServices({FindKeyed, AddRef, Release});
+        SetModelTextureServices({FindNamed, Release, AddRef});
+        SetKeyedTextureServices({FindKeyed, Release, AddRef});
     }
     void Remove()
     {

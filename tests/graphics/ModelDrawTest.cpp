@@ -85,7 +85,6 @@ CTextureImage** FindTexture(const char* name, void** handle)
     *handle = &found->second;
     return &found->second;
 }
-void AddTextureRef(void*) {}
 void ReleaseTexture(void*) { ++s_textureReleases; }
 
 struct Command
@@ -139,7 +138,7 @@ protected:
         ASSERT_TRUE(g_graphicsSystem.Initialize());
         CMaterialParamNameMap names;
         CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
-        SetModelTextureServices({FindTexture, AddTextureRef, ReleaseTexture});
+        SetModelTextureServices({FindTexture, ReleaseTexture});
         s_textures.clear();
         s_textureReleases = 0;
         m_camera.view(3, 2) = -10;
@@ -584,7 +583,7 @@ TEST_F(ModelDrawTest, InstanceBasics)
     instance.WrapTextureOffset();
     EXPECT_GE(instance.GetTextureOffset(0)[0], 0.0f);
     CModelDrawParams defaults;
-    EXPECT_FLOAT_EQ(defaults.GetTextureScale()[1], 1.0f);
+    EXPECT_FLOAT_EQ(defaults.GetTextureScale(0)[1], 1.0f);
     EXPECT_FLOAT_EQ(defaults.GetTextureOffset(0)[0], 0.0f);
     EXPECT_EQ(defaults.ApplyLights(), -1);
 }

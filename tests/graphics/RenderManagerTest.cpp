@@ -178,6 +178,22 @@ TEST_F(RenderManagerTest, FrustumKeepsBoxesInViewAndRejectsTheOthers)
     m_manager->Flush();
 }
 
+TEST(ViewFrustumTest, AFieldOfViewOutsideTheOpenHalfTurnRejectsEveryBox)
+{
+    CCamera camera;
+    CViewFrustum frustum;
+    const Vector4 boxMin{-1, -1, -101, 0}, boxMax{1, 1, -99, 0};
+    for (float fov : {0.0f, -10.0f, 180.0f, 200.0f, NAN}) {
+        camera.fieldOfView = fov;
+        frustum.SetCamera(&camera);
+        frustum.Setup();
+        EXPECT_EQ(frustum.TestBox(Matrix44{}, boxMin, boxMax), 0) << fov;
+    }
+    camera.fieldOfView = 60.0f;
+    frustum.Setup();
+    EXPECT_EQ(frustum.TestBox(Matrix44{}, boxMin, boxMax), 255);
+}
+
 // The list a flush records with one item in buckets 2, 7 and 9, each
 // bracketed by its bucket's state and the blend reset after it.
 TEST_F(RenderManagerTest, FlushOfThreeBucketsRecordsTheKnownList)

@@ -75,12 +75,12 @@ protected:
         m_heaps.Build();
         s_rows.clear();
         SetSceneLightRowSource(FindRow);
-        m_system = CreateSceneLightSystem(8, 2);
+        m_system = CSceneLightSystem::Create(8, 0, 2);
         ASSERT_NE(m_system, nullptr);
     }
     void TearDown() override
     {
-        DestroySceneLightSystem();
+        CSceneLightSystem::Destroy();
         SetSceneLightRowSource(nullptr);
         m_heaps.Destroy();
     }
@@ -189,3 +189,10 @@ TEST_F(SceneLightSystemTest, BackgroundFollowsItsKeys)
 }
 
 }  // namespace
+
+TEST_F(SceneLightSystemTest, SecondCreateKeepsTheFirstInstanceAndItsSizes)
+{
+    EXPECT_EQ(CSceneLightSystem::Create(2, 0, 5), m_system);
+    EXPECT_EQ(m_system->GetLightSetCount(), 8);
+    EXPECT_EQ(m_system->GetColourTrackCount(), 2);
+}

@@ -19,3 +19,4 @@ set(SceneLightSystemTest_DEPS foundation_memory platform_display platform_kernel
 set(ModelDrawTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
 set(GameModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
 set(MapPartModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image)
+set(CharacterModelTest_DEPS foundation_memory platform_display platform_kernel tool_flver tool_image chr)

@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--download-request",
                        "--frames",
                        "300",
                        "--disc=/d",
@@ -46,6 +47,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
     EXPECT_EQ(options.memStick, "/ms");
@@ -147,6 +149,29 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         std::string error;
         EXPECT_FALSE(Parse(c.args, options, error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(HostOptionsTest, SaveFolderSettings)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--save-prefix", "MYSAVE", "--sibling-save", "3:OLDGAME:DATA.BIN", "--sibling-save=5:SYS:S.BIN"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.savePrefix, "MYSAVE");
+    ASSERT_EQ(options.siblingSaves.size(), 2u);
+    EXPECT_EQ(options.siblingSaves[0].kind, 3);
+    EXPECT_EQ(options.siblingSaves[0].prefix, "OLDGAME");
+    EXPECT_EQ(options.siblingSaves[0].fileName, "DATA.BIN");
+    EXPECT_EQ(options.siblingSaves[1].kind, 5);
+    for (const char* bad : {"6:A:B", "3:A", "3::B", "3:A:", "3:../A:B", "3:A:x/y"}) {
+        HostOptions other;
+        EXPECT_FALSE(Parse({"--sibling-save", bad}, other, error)) << bad;
+    }
+    for (const char* bad : {"", "A/B", "..\\x", "PREFIXLONGERTHANTWENTY"}) {
+        HostOptions other;
+        EXPECT_FALSE(Parse({"--save-prefix", bad}, other, error)) << bad;
     }
 }
 

@@ -19,9 +19,15 @@
 #include "facedata/FaceDataWriter.h"
 #include "graphics/MotionSet.h"
 #include "resource/ChrAnimBinder.h"
+#include "chr/AttachmentModel.h"
+#include "graphics/CharacterModel.h"
+#include "graphics/FaceInstance.h"
+#include "graphics/ModelAttachment.h"
+#include "graphics/PartModel.h"
+#include "resource/CharacterModelResources.h"
+#include "resource/GameModelServices.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "tae/TaeWriter.h"
-#include "event/EventPlayer.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrModelBinder.h"
 #include "resource/EventFileManager.h"
@@ -43,6 +49,8 @@
 #include "resource/TextureListManager.h"
 #include "resource/TextureManager.h"
 #include "resource/TextureResource.h"
+
+#include <cstring>
 
 namespace {
 
@@ -517,8 +525,9 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
 
 TEST_F(ModelResourcesTest, ActionFilesAreCachedOnlyWhenValid)
 {
-    WriteHostFile("ChrAct2/0000100.ca2", Words({0, 104, 7}));
-    WriteHostFile("ChrAct2/0000200.ca2", Words({0, 105, 7}));
+    // A header without blocks: every offset absent.
+    WriteHostFile("ChrAct2/0000100.ca2", Words({0, 104, 7, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
+    WriteHostFile("ChrAct2/0000200.ca2", Words({0, 105, 7, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
     for (bool transient : {false, true}) {
         CChrActionResource* action = g_chrActionManager->Acquire("host0:/ChrAct2/0000100.ca2", "0000100", transient);
         ASSERT_NE(action, nullptr);
@@ -529,12 +538,27 @@ TEST_F(ModelResourcesTest, ActionFilesAreCachedOnlyWhenValid)
     EXPECT_EQ(g_chrActionManager->Find("0000200"), nullptr);
 }
 
+// Accepts images of at least 8 bytes whose word at 4 starts with the digit 2.
+class KindTwoOwner final : public CEventFileOwner
+{
+public:
+    bool AcceptEventFile(const uint8_t* image, uint32_t size, const char*) const override
+    {
+        if (image == nullptr || size < 8)
+            return false;
+        uint32_t kind = LoadLe32(image + 4);
+        while (kind >= 10)
+            kind /= 10;
+        return kind == 2;
+    }
+};
+
 TEST_F(ModelResourcesTest, EventFilesOfOneNumberShareTheirKey)
 {
     WriteHostFile("event/quest/m0001.evd", Words({0, 21, 1}));
     WriteHostFile("event/village/m0001.evd", Words({0, 23, 2}));
     WriteHostFile("event/village/m0002.evd", Words({0, 31, 2}));
-    CEventPlayer player(20);
+    KindTwoOwner player;
     CEventFileResource* quest = g_eventFileManager->Acquire(&player, "host0:/event/quest/m0001.evd", "m0001");
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/village/m0001.evd", "m0001"), quest);
@@ -544,6 +568,87 @@ TEST_F(ModelResourcesTest, EventFilesOfOneNumberShareTheirKey)
     EXPECT_EQ(g_eventFileManager->Acquire(&player, "host0:/event/none.evd", "m0003"), nullptr);
     g_eventFileManager->Release(quest);
     g_eventFileManager->Release(quest);
+}
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+TEST_F(ModelResourcesTest, CharacterModelsHoldTheCachesReferences)
+{
+    // The character with its fur variant and face row 5 (eye A from set 2).
+    FlverCubeOptions fur;
+    fur.texture = "N:\\model\\chr\\tex\\kenami.tga";
+    CBinderWriter chr;
+    chr.AddEntry(0, "c0100.flver", WriteFlver(MakeFlverCube(fur)));
+    chr.AddEntry(1, "kenami.gim", Gim(1));
+    chr.AddEntry(2, "base_004_02.gim", Gim(1, 0xFF00FF00));
+    std::vector<uint32_t> row(12, 0);
+    row[0] = 2u << 16;  // eye B 0, eye A 2
+    row[2] = FloatBits(0.25f);
+    chr.AddEntry(3, "c0100.fac", WriteFaceData({{5, row}}, {}));
+    WriteHostFile("model/chr/c0100.bnd", chr.Build());
+    for (const char* part : {"hp0001", "bp0002"}) {
+        CBinderWriter writer;
+        writer.AddEntry(0, (std::string(part) + ".flver").c_str(), WriteFlver(MakeFlverCube({})));
+        WriteHostFile(std::string("model/part/") + part + ".bnd", writer.Build());
+    }
+    CBinderWriter weapon;
+    weapon.AddEntry(0, "wp0001.flver", WriteFlver(MakeFlverCube({})));
+    WriteHostFile("model/weapon/wp0001.bnd", weapon.Build());
+
+    InstallGameModelServices();
+    InstallAttachmentModels();
+    CChrModelBinder* binder = g_chrModelManager->Acquire("host0:/model/chr/c0100.bnd", "c0100", false);
+    CFlverModelResource* head = g_flverModelManager->Acquire("host0:/model/part/hp0001.bnd", "hp0001", false, false);
+    CFlverModelResource* body = g_flverModelManager->Acquire("host0:/model/part/bp0002.bnd", "bp0002", false, false);
+    CObjModelResource* wp = g_weaponModelManager->Acquire("host0:/model/weapon/wp0001.bnd", "wp0001", false);
+    ASSERT_NE(binder, nullptr);
+    ASSERT_NE(binder->GetModel(), nullptr);
+    ASSERT_NE(binder->GetFace(), nullptr);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(wp, nullptr);
+    CTextureResource* variant = static_cast<CTextureResource*>(g_textureManager->Find("base_004_02"));
+    ASSERT_NE(variant, nullptr);
+    int16_t variantRefs = variant->GetRefCount();
+    {
+        CCharacterModel character;
+        CHeap* heap = GetHeap(kHeapGameResource);
+        ASSERT_EQ(character.SetupFromResource(binder->GetModel(), heap), 1);
+        ASSERT_EQ(character.LoadHeadBody(1, 2, -1, -1, heap), 1);
+        EXPECT_EQ(head->GetRefCount(), 3);  // ours, the part's model, the character's slot
+        character.SetExpressionTable(binder->GetFace());
+        character.SetExpression(5, 0);
+        EXPECT_FLOAT_EQ(character.GetFaceInstance()->GetChannel(0).offset[0], 0.25f);
+        EXPECT_FLOAT_EQ(character.GetPart(0)->GetFaceInstance()->GetChannel(0).offset[0], 0.25f);
+        EXPECT_EQ(character.ReplaceTextureByName("kenami", "base_004", 2), 1);
+        EXPECT_EQ(variant->GetRefCount(), variantRefs + 1);
+        EXPECT_EQ(character.SetFurPattern(9), 0);  // no coat table loaded
+        EXPECT_EQ(character.GetFurPattern(), 9);
+        character.SetAttachmentEnabled(0, 1);
+        character.AttachWeapon(1, heap, 0, 0);
+        ASSERT_NE(character.GetAttachment(0), nullptr);
+        EXPECT_TRUE(character.GetAttachment(0)->IsVisible());
+        EXPECT_EQ(wp->GetRefCount(), 3);
+        character.Update(1.0f / 30);
+    }
+    EXPECT_EQ(variant->GetRefCount(), variantRefs);
+    EXPECT_EQ(head->GetRefCount(), 1);
+    EXPECT_EQ(wp->GetRefCount(), 1);
+    EXPECT_EQ(binder->GetFace()->GetRefCount(), 1);
+    EXPECT_EQ(LoadHeadResource(10000, false), nullptr);
+    EXPECT_EQ(LoadBodyResource(-1, false), nullptr);
+    EXPECT_EQ(LoadWeaponResource(10000, true), nullptr);
+    SetAttachmentFactory(nullptr);
+    RemoveGameModelServices();
+    g_weaponModelManager->Release(wp);
+    g_flverModelManager->Release(body);
+    g_flverModelManager->Release(head);
+    g_chrModelManager->Release(binder);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "binder/BinderWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/RootHeap.h"
+#include "graphics/FlverModel.h"
 #include "graphics/GraphicsAllocators.h"
+#include "graphics/MapPartModel.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/Texture.h"
 #include "image/ImageWriters.h"
@@ -182,6 +184,44 @@ TEST_F(SfxSetsTest, TextureSetsSkipOtherNamesAndLetTheirFileGo)
     FreeToOwnerHeap(sets);
     EXPECT_EQ(g_sfxTextureSetManager->AcquireAllFrom(nullptr, false, &count), nullptr);
     EXPECT_EQ(count, 0);
+    g_fileDataManager->Release(binder);
+}
+
+TEST_F(SfxSetsTest, EffectModelTexturesComeFromTheTextureSetsAndGoBack)
+{
+    CBinderWriter sets;
+    sets.AddEntry(0, "s0004.gim", Gim());
+    CFileDataResource* binder = Binder("sfx_texture_b.bnd", sets);
+    ASSERT_NE(binder, nullptr);
+    CSfxTextureSet* set = g_sfxTextureSetManager->Acquire(binder, 4, false);
+    ASSERT_NE(set, nullptr);
+
+    CBinderWriter models;
+    FlverCubeOptions options;
+    options.texture = "N:\\sfx\\tex\\sm0001.tga";
+    models.AddEntry(0, "sm0001.flver", WriteFlver(MakeFlverCube(options)));
+    CFileDataResource* file = Binder("sm0001.bnd", models);
+    ASSERT_NE(file, nullptr);
+    CFlverModelResource* resource = g_flverModelManager->AcquireFrom(file, "sm0001", false, false);
+    ASSERT_NE(resource, nullptr);
+    {
+        CMapPartModel model;
+        ASSERT_EQ(model.SetupFromResource(resource, GetHeap(kHeapGameResource)), 1);
+        EXPECT_EQ(resource->GetRefCount(), 2);
+        EXPECT_EQ(model.ReplaceTextureFromList("sm0001", 5), 0);
+        ASSERT_EQ(model.ReplaceTextureFromList("sm0001", 4), 1);
+        EXPECT_EQ(set->GetRefCount(), 2);
+        EXPECT_EQ(model.GetModel()->GetTextures().Get(0)->GetImage(), set->GetTexture()->GetImage());
+        model.RestoreReplacedTextures();
+        EXPECT_EQ(set->GetRefCount(), 1);
+        ASSERT_EQ(model.ReplaceTextureFromList("sm0001", 4), 1);
+    }
+    // The model gave every reference back, replaced or not.
+    EXPECT_EQ(set->GetRefCount(), 1);
+    EXPECT_EQ(resource->GetRefCount(), 1);
+    g_flverModelManager->Release(resource);
+    g_sfxTextureSetManager->Release(set);
+    g_fileDataManager->Release(file);
     g_fileDataManager->Release(binder);
 }
 

@@ -48,12 +48,12 @@ protected:
             s_rows[{0, id}] = std::vector<uint8_t>(kLightRowSize, 0);
         s_rows[{1, 2}] = std::vector<uint8_t>(kFogRowSize, 0);
         SetSceneLightRowSource(FindRow);
-        ASSERT_NE(CreateSceneLightSystem(8, 2), nullptr);
+        ASSERT_NE(CSceneLightSystem::Create(8, 0, 2), nullptr);
         g_graphicsSystem.ResetClearColour();
     }
     void TearDown() override
     {
-        DestroySceneLightSystem();
+        CSceneLightSystem::Destroy();
         SetSceneLightRowSource(nullptr);
         s_rows.clear();
         ResourceTest::TearDown();

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/records/PendingEntryRecord.h"
 
-// Stands in for the celebration record until its fields are built.
-class CCelebrationRecord : public CSavedFormStandIn<64>
+// The celebrations of Celebration.param (table 89): pending once their quest
+// is completed, marked once played. Priority: the row's s16 at 12.
+class CCelebrationRecord : public CPendingEntryRecord
 {
 public:
-    // Boot and shutdown hooks: nothing to set up yet.
-    void BootInit() {}
-    void Shutdown() {}
-    // The new-game state.
-    void Clear() { ClearSavedForm(); }
+    static constexpr int32_t kTableKey = 89;
+    CCelebrationRecord() : CPendingEntryRecord(kTableKey, 12, -1) {}
 };

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/records/PendingEntryRecord.h"
 
-// Stands in for the dinner record until its fields are built.
-class CDinnerRecord : public CSavedFormStandIn<64>
+// The village dinners of Dinner.param (table 77): which are pending (state)
+// and which were served (marked). A served dinner stays eligible when its
+// row's u8 at 10 is 1. Priority: the row's s16 at 8.
+class CDinnerRecord : public CPendingEntryRecord
 {
 public:
-    // Boot and shutdown hooks: nothing to set up yet.
-    void BootInit() {}
-    void Shutdown() {}
-    // The new-game state.
-    void Clear() { ClearSavedForm(); }
+    static constexpr int32_t kTableKey = 77;
+    CDinnerRecord() : CPendingEntryRecord(kTableKey, 8, 10) {}
 };

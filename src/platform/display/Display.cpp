@@ -6,6 +6,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/System.h"
 
+#include <atomic>
 #include <cstdio>
 #include <png.h>
 #include <string>
@@ -34,6 +35,7 @@ struct DisplayState
 };
 
 DisplayState g_display;
+std::atomic<DisplayOverlay> g_overlay{nullptr};
 
 uint64_t Elapsed()
 {
@@ -166,8 +168,12 @@ bool DisplayReadPicture(uint32_t* pixels)
         for (int32_t x = 0; x < kDisplayWidth; ++x)
             pixels[y * kDisplayWidth + x] =
                 ToRgba(b.format, b.top + (size_t(y) * uint32_t(b.stride) + uint32_t(x)) * bpp);
+    if (DisplayOverlay overlay = g_overlay.load(std::memory_order_acquire))
+        overlay(pixels);
     return true;
 }
+
+void DisplaySetOverlay(DisplayOverlay overlay) { g_overlay.store(overlay, std::memory_order_release); }
 
 bool DisplayWriteScreenshot(const char* path)
 {

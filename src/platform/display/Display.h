@@ -42,6 +42,11 @@ bool DisplayWriteScreenshot(const char* path);
 // The picture on display as 8-8-8-8 pixels (R low), 480 × 272; false when
 // nothing is on display.
 bool DisplayReadPicture(uint32_t* pixels);
+// A system utility's own screen, drawn over every picture read from the
+// display (window, screenshot, DisplayReadPicture) while it is set; null
+// removes it. The pixels are 480 × 272 in DisplayReadPicture's form.
+using DisplayOverlay = void (*)(uint32_t* pixels);
+void DisplaySetOverlay(DisplayOverlay overlay);
 
 // Host script verb of the display:
 //   screenshot <file.png>    writes the picture on display now

@@ -12,13 +12,15 @@ namespace plat {
 // game's main writes its thread id, and the three pieces from which start-up
 // builds the loader's cipher key, digest key and check value. On this host
 // the pieces come from a host setting; without one they are those the sample
-// disc is made with.
+// disc is made with. The download request is 0 unless a host setting sets it.
 struct ParentModuleShared
 {
     ThreadId mainThreadId = 0;
     uint8_t cipherKeyPiece[16] = {};
     uint8_t digestKeyPiece[64] = {};
     uint8_t checkValuePiece[8] = {};
+    // 1 asks the title to offer the downloadable content at once.
+    uint8_t parentDownloadRequest = 0;
 };
 
 inline constexpr uint32_t kParentKeyBytes = 16 + 64 + 8;

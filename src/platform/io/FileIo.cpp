@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -513,6 +514,51 @@ int32_t IoRemove(const char* path)
     int rc = resolved.leaf[0] == '\0' ? (errno = EISDIR, -1) : unlinkat(resolved.dirFd, resolved.leaf, 0);
     int error = errno;
     close(resolved.dirFd);
+    return rc == 0 ? 0 : ErrorFromErrno(error);
+}
+
+int32_t IoRename(const char* from, const char* to)
+{
+    ResolvedPath source;
+    int32_t result = ResolvePath(from, &source);
+    if (result < 0)
+        return result;
+    ResolvedPath target;
+    result = ResolvePath(to, &target);
+    if (result < 0) {
+        close(source.dirFd);
+        return result;
+    }
+    int rc = -1;
+    if (source.kind != target.kind)
+        errno = EXDEV;
+    else if (source.leaf[0] == '\0' || target.leaf[0] == '\0' || !source.leafExists)
+        errno = source.leafExists ? EISDIR : ENOENT;
+    else
+        rc = renameat(source.dirFd, source.leaf, target.dirFd, target.leaf);
+    int error = errno;
+    close(source.dirFd);
+    close(target.dirFd);
+    if (rc == 0)
+        return 0;
+    return error == EXDEV ? kIoErrorInvalid : ErrorFromErrno(error);
+}
+
+int32_t IoSync(const char* path)
+{
+    ResolvedPath resolved;
+    int32_t result = ResolvePath(path, &resolved);
+    if (result < 0)
+        return result;
+    int fd = resolved.leaf[0] == '\0' ? dup(resolved.dirFd)
+                                      : openat(resolved.dirFd, resolved.leaf, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int error = errno;
+    close(resolved.dirFd);
+    if (fd < 0)
+        return ErrorFromErrno(error);
+    int rc = fsync(fd);
+    error = errno;
+    close(fd);
     return rc == 0 ? 0 : ErrorFromErrno(error);
 }
 

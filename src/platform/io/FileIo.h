@@ -101,6 +101,13 @@ int32_t IoGetStat(const char* path, IoStat* status);
 int32_t IoMkdir(const char* path, int32_t mode);
 // Deletes a file. 0 or a negative code.
 int32_t IoRemove(const char* path);
+// Renames a file within one device folder, replacing a file of the new
+// name in one step (the old one stays whole until the new one takes its
+// name). 0, or a negative code; paths on two devices give kIoErrorInvalid.
+int32_t IoRename(const char* from, const char* to);
+// Flushes a file or a folder (its list of names) to the medium. 0 or a
+// negative code.
+int32_t IoSync(const char* path);
 // Device control. Memory-stick commands on "fatms0:": kIoDevctlMsRegister and
 // kIoDevctlMsUnregister take a pointer to a kernel callback id (4 bytes); the
 // callback is notified with 1 when a stick is inserted and 2 when removed.

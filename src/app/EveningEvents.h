@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/text/FixedVector.h"
+
+#include <cstdint>
+
+class CCatRecord;
+
+// The evening between two days and the loading of the village's event files
+// at each day start: what the game master calls around its evening steps.
+
+// The event groups of the roster cats' current job-list entries, sorted
+// ascending without repeats (at most 32; an insertion into a full list is
+// dropped). Rebuilt at every day start outside network play.
+extern CInlineFixedVector<int32_t, 32> ExtraVillageEvents;
+bool IsExtraVillageEvent(int32_t group);
+// False when the group is already there or the list is full.
+bool InsertExtraVillageEvent(int32_t group);
+// Empties the list, then inserts entry / 100000 of every used roster record
+// with a cat id whose current job-list entry is >= 0.
+void RebuildExtraVillageEvents();
+// The job-list entry of a cat (the event id of its current entry, negative
+// when it follows its plan row). Cat job lists are not kept yet: without a
+// source every cat follows its plan row. Null: back to that.
+using CatListEntrySource = int32_t (*)(const CCatRecord& cat);
+void SetCatListEntrySource(CatListEntrySource source);
+// Lets the village event player skip the extra groups' sets when asked.
+void InstallExtraVillageEventTest();
+
+// A party is scheduled and its EveningPartyParam row exists; else a spa
+// feast is requested, its FeastSpaParam row exists and is not the final
+// feast (held in a scene of its own). A missing feast row answers false.
+bool IsEveningEventPending();
+// Loads each group of ExtraVillageEvents into list 0 of the village event
+// player; nothing without the player or in multiplayer play.
+void LoadExtraVillageEvents();
+// The day start's village event files: the resident groups (and, outside
+// network play, the day's quest and notice groups), sorted and loaded into
+// list 0; outside network play, on a new day group 4000 runs once and goes,
+// the day's counter groups run once and go, the extra list is rebuilt and
+// its groups loaded.
+void LoadVillageEvents(bool newDay, bool networkPlay);
+
+// The story's fixed dinner: dinner 5 pending, the story marked complete.
+void ApplyForcedDinner();
+// The story completion the last party or feast and the fixed dinner apply.
+void ApplyStoryCompletion();
+
+// Row fields the evening steps read.
+struct DinnerRowFields
+{
+    int32_t mapNumber = -1;
+    int32_t castFile = -1;
+    int32_t eventNumber = -1;
+};
+// False when the entry has no Dinner.param row.
+bool ReadDinnerRow(int32_t dinnerIndex, DinnerRowFields* fields);
+// The cast table of a dinner or a celebration: "game:/Param/Cast/dinner%03d.param".
+void FormatDinnerCastPath(int32_t castFile, char* path, uint32_t capacity);
+void FormatCelebrationCastPath(int32_t castFile, char* path, uint32_t capacity);

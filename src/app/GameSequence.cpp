@@ -1,0 +1,1074 @@
+#include "app/GameSequence.h"
+
+#include "app/EveningEvents.h"
+#include "app/InGameScene.h"
+#include "event/EventPlayer.h"
+#include "field/EveningRequests.h"
+#include "field/TalkManager.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/PendingEntryRecord.h"
+#include "village/ResidentActivityList.h"
+#include "village/rules/SharedRules.h"
+#include "world/SceneHolder.h"
+#include "app/PadFocus.h"
+#include "app/TaskManager.h"
+#include "app/flow/GameFlowRequests.h"
+#include "app/flow/SceneRequests.h"
+#include "field/FieldInteraction.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "graphics/FadeSet.h"
+#include "menu/MenuSound.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
+#include "resource/MessageBank.h"
+#include "resource/ParamFileBank.h"
+#include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
+#include "screens/front/StaffRollSequence.h"
+#include "sound/GameSound.h"
+#include "sound/SePlayer.h"
+#include "village/VillageClock.h"
+#include "village/WorkAssigner.h"
+
+namespace {
+
+constexpr int32_t kDialogSlot = 5;
+constexpr int32_t kYes = 100, kNo = 101;
+// The answers of a two-choice question.
+constexpr int32_t kPromptOpen = 0, kFirstChoice = 3, kSecondChoice = 4;
+constexpr int32_t kForcedDinner = 5;
+constexpr int32_t kFirstParty = 3;
+constexpr int32_t kStoryDinnerStamp = 55;
+constexpr int32_t kPhaseDayOver = 3;
+constexpr int32_t kLoadingFlag = 17;
+constexpr int32_t kPromptBackgroundFlag = 82;
+constexpr int32_t kDayCastSlot0 = 0, kDayCastSlot2 = 2, kEveningCastSlot = 7, kNetworkCastSlot = 8;
+
+CGameSaveRun s_builtInSaveRun;
+CGameSaveRun* s_saveRun = nullptr;
+
+CGameSaveRun& SaveRun() { return s_saveRun != nullptr ? *s_saveRun : s_builtInSaveRun; }
+
+CVillageProgress* Progress()
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? data->GetVillageProgress() : nullptr;
+}
+
+void ClearDailyCounters()
+{
+    if (CVillageProgress* progress = Progress())
+        progress->GetFlags().ClearDailyValues();
+}
+
+// The field interaction stands in for the day-end event: like the event's
+// script command, it asks for the day to end.
+void RequestDayEndFromField()
+{
+    g_gameFlowRequests.dayEndRequest = 0;
+    g_gameFlowRequests.flowRequest = 1;
+}
+
+constexpr float kEveningFadeSeconds = 0.5f;
+constexpr float kFinalEveningFadeSeconds = 2.0f;
+constexpr int32_t kVillageScreensFlag = 1;
+constexpr int32_t kPartyMap = 200;
+constexpr int32_t kFeastMap = 220;
+constexpr int32_t kPartyKey = 36;
+constexpr uint32_t kEveningSceneOffset = 4;
+constexpr uint32_t kFinalPartyOffset = 8;
+constexpr uint32_t kFinalFeastOffset = 10;
+// The party's and the feast's event number for the evening request: the
+// field is not fixed yet; its s16 at 6 stands in.
+constexpr uint32_t kEveningEventOffset = 6;
+constexpr uint32_t kCelebrationCastOffset = 4;
+constexpr uint32_t kCelebrationEventOffset = 6;
+constexpr int32_t kPhaseCelebration = 4;
+constexpr int32_t kCelebrationGift = 4600;
+
+CParamRowView PartyRow(int32_t party)
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? LookUpRecordRow(kPartyKey, data->GetEveningPartyList().GetId(party)) : CParamRowView{};
+}
+
+// The place of the player's own roster record (cat 0); -1 without one.
+int32_t OwnPlace()
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    const CCatRecord* own = village != nullptr ? village->GetRoster().FindById(0) : nullptr;
+    return own != nullptr ? own->GetSpot() : -1;
+}
+
+// The evening's roster reset: every used record's Character-row bytes back.
+void ResetRosterForEvening(bool)
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return;
+    CCatRoster& roster = village->GetRoster();
+    const int32_t used = static_cast<int32_t>(roster.GetUsedCount());
+    for (int32_t i = 0; i < used && i < CCatRoster::kRecordCount; ++i) {
+        if (CCatRecord* cat = roster.GetByIndex(i))
+            cat->ResetParamBytes();
+    }
+}
+
+// Slot 7 of the parameter-file bank: the dinner's or the celebration's cast.
+void LoadEveningCast(bool celebration, int32_t castFile)
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (bank == nullptr)
+        return;
+    char path[128];
+    if (celebration)
+        FormatCelebrationCastPath(castFile, path, sizeof(path));
+    else
+        FormatDinnerCastPath(castFile, path, sizeof(path));
+    bank->LoadTable(GetHeap(kHeapGameResource), kEveningCastSlot, path);
+}
+
+// The requested spa feast; -1 when none.
+int32_t PendingFeast()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetFeastSpaRecord().FindRequest() : -1;
+}
+
+void LoadDayCasts(bool networkPlay, bool armed, int32_t daysSinceDinner)
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (bank == nullptr)
+        return;
+    CHeap* heap = GetHeap(kHeapGameResource);
+    if (networkPlay) {
+        bank->LoadTable(heap, kNetworkCastSlot, "game:/Param/Cast/Network001.param");
+        return;
+    }
+    if (!armed) {
+        bank->LoadTable(heap, kDayCastSlot0, "game:/Param/Cast/Cast100.param");
+        bank->LoadTable(heap, kDayCastSlot2, "game:/Param/Cast/Cast120.param");
+    } else if (daysSinceDinner == 0) {
+        bank->LoadTable(heap, kDayCastSlot0, "game:/Param/Cast/Cast105.param");
+        bank->LoadTable(heap, kDayCastSlot2, "game:/Param/Cast/Cast125.param");
+    } else if (daysSinceDinner == 1) {
+        bank->LoadTable(heap, kDayCastSlot0, "game:/Param/Cast/Cast110.param");
+        bank->LoadTable(heap, kDayCastSlot2, "game:/Param/Cast/Cast130.param");
+    }
+}
+
+void UnloadDayCasts(bool networkPlay)
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (bank == nullptr)
+        return;
+    if (networkPlay) {
+        bank->UnloadTable(kNetworkCastSlot);
+    } else {
+        bank->UnloadTable(kDayCastSlot0);
+        bank->UnloadTable(kDayCastSlot2);
+    }
+}
+
+}  // namespace
+
+void CGameSaveRun::Start(std::span<uint8_t> image)
+{
+    if (CSaveDataManager* manager = CreateSaveDataManager()) {
+        manager->Begin();
+        manager->StartListSave(image.data(), uint32_t(image.size()));
+    }
+}
+
+void CGameSaveRun::Update(float dt)
+{
+    if (CSaveDataManager* manager = GetSaveDataManager())
+        manager->Update(dt);
+}
+
+// Without a manager (no room for it) the run has failed.
+bool CGameSaveRun::IsFinished() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager == nullptr || (manager->GetFinishState() != 0 && !manager->IsBusy());
+}
+
+bool CGameSaveRun::IsSuccess() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr && manager->IsSuccess() != 0;
+}
+
+int32_t CGameSaveRun::GetResult() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr ? manager->GetResult() : CSaveDataManager::kResultWriteFailed;
+}
+
+int32_t CGameSaveRun::GetMessageId() const
+{
+    const CSaveDataManager* manager = GetSaveDataManager();
+    return manager != nullptr ? manager->GetMessageId() : 0;
+}
+
+void CGameSaveRun::End()
+{
+    if (CSaveDataManager* manager = GetSaveDataManager())
+        manager->End();
+    DestroySaveDataManager();
+}
+
+void SetGameSaveRun(CGameSaveRun* run) { s_saveRun = run; }
+
+bool IsAnyMultiplayerPlay() { return IsSharedPlayActive() || IsNetworkPlayDay() || IsMultiplayerPlayStarted(); }
+
+const CGameSequence::StepFn CGameSequence::kSteps[kStepCount] = {
+    &CGameSequence::StepStartGame,        // 0
+    &CGameSequence::StepStartDay,         // 1
+    &CGameSequence::StepRunDay,           // 2
+    &CGameSequence::StepWaitDayEnd,       // 3
+    &CGameSequence::StepAfterDay,         // 4
+    &CGameSequence::StepDinner,           // 5
+    &CGameSequence::StepDinnerEnd,        // 6
+    &CGameSequence::StepDinnerWait,       // 7
+    &CGameSequence::StepEndDay,           // 8
+    &CGameSequence::StepParty,            // 9
+    &CGameSequence::StepPartyScene,       // 10
+    &CGameSequence::StepPartyPost,        // 11
+    &CGameSequence::StepEveningRequests,  // 12
+    &CGameSequence::StepEveningClose,     // 13
+    &CGameSequence::StepPartyEnd,         // 14
+    &CGameSequence::StepFeast,            // 15
+    &CGameSequence::StepFeastScene,       // 16
+    &CGameSequence::StepFeastPost,        // 17
+    &CGameSequence::StepEveningRequests,  // 18
+    &CGameSequence::StepEveningClose,     // 19
+    &CGameSequence::StepFeastEnd,         // 20
+    &CGameSequence::StepCelebration,      // 21
+    &CGameSequence::StepCelebrationRun,   // 22
+    &CGameSequence::StepCelebrationFade,  // 23
+    &CGameSequence::StepCelebrationEnd,   // 24
+    &CGameSequence::StepAfterStaffRoll,   // 25
+    &CGameSequence::StepAskSave,          // 26
+    &CGameSequence::StepWaitNextDay,      // 27
+    &CGameSequence::StepSave,             // 28
+    &CGameSequence::StepSaveError,        // 29
+    &CGameSequence::StepAskContinue,      // 30
+    &CGameSequence::StepConfirmQuit,      // 31
+    &CGameSequence::StepWaitFade,         // 32
+    &CGameSequence::StepEndGame,          // 33
+};
+const CGameSequence::DrawFn CGameSequence::kDraws[1] = {&CGameSequence::DrawNothing};
+
+CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(kLoadingFlag, 1); }
+
+CGameSequence::~CGameSequence()
+{
+    FreeToOwnerHeap(m_saveImage);
+    // The end step deletes both; a game master deleted before it ran must not
+    // leave them running in the task list.
+    DeleteScene();
+    if (m_multiplayerChild != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_multiplayerChild);
+        DeleteInHeap(m_multiplayerChild);
+    }
+}
+
+void CGameSequence::DeleteScene()
+{
+    if (m_scene == nullptr)
+        return;
+    if (g_taskManager != nullptr)
+        g_taskManager->RemoveNow(m_scene);
+    DeleteInHeap(m_scene);
+    m_scene = nullptr;
+}
+
+void CGameSequence::StepStartGame(float)
+{
+    g_adhocAbortFlag = 0;
+    g_gameFlowRequests.gameOver = 0;
+    g_gameFlowRequests.dinnerForced = 0;
+    DestroyFieldInteraction();
+    CreateFieldInteraction();
+    CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
+    NextStep();
+}
+
+void CGameSequence::StepStartDay(float)
+{
+    const bool networkPlay = IsMultiplayerPlayStarted();
+    g_gameFlowRequests.networkPlay = networkPlay ? 1 : 0;
+    CGameData* data = GetGameData();
+    CVillageProgress* progress = Progress();
+    if (data == nullptr || progress == nullptr)
+        return;
+    CDinnerRecord& dinners = data->GetDinnerRecord();
+    const CEveningPartyList& parties = data->GetEveningPartyList();
+    const int32_t dinner = dinners.FindById(kForcedDinner);
+    const int32_t party = parties.FindById(kFirstParty);
+    if (dinner < 0 || party < 0)
+        return;
+    const bool newDay = progress->GetPhase() == kPhaseDayOver;
+    const bool armed = progress->IsInEndingDays();
+    if (parties.GetTimesHeld(party) > 0 && dinners.GetMarked(dinner) != 1) {
+        // The story's fixed dinner, held before anything else of the day.
+        dinners.SetState(dinner, 1);
+        g_gameFlowRequests.dinnerForced = 1;
+        m_step = kStepAfterDay;
+        return;
+    }
+    if (newDay)
+        ApplyDayChange(networkPlay);
+    if (CCatRoster* roster = CurrentCatRoster()) {
+        if (newDay)
+            roster->BeginDay();
+        else
+            roster->ResumeDay();
+    }
+    if (newDay)
+        progress->MarkResidentMilestone();
+    const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
+    LoadDayCasts(networkPlay, armed, daysSinceDinner);
+
+    m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
+    if (g_taskManager != nullptr)
+        g_taskManager->Add(m_scene);
+    LoadVillageEvents(newDay, networkPlay);
+
+    if (g_fieldInteraction != nullptr) {
+        if (newDay && !armed)
+            g_fieldInteraction->StartMorning();
+        else if (newDay)
+            g_fieldInteraction->StartSpecialMorning(daysSinceDinner);
+        else
+            g_fieldInteraction->StartResume();
+    }
+    g_gameFlowRequests.dayEndRequest = -1;
+    g_gameFlowRequests.flowRequest = 0;
+    NextStep();
+}
+
+void CGameSequence::ApplyDayChange(bool networkPlay)
+{
+    if (CVillageProgress* progress = Progress()) {
+        progress->GetFlags().ClearDailyValues();
+        progress->ResetDayTime();
+    }
+    if (CCatRoster* roster = CurrentCatRoster()) {
+        roster->TickArrivals();
+        if (!networkPlay)
+            CVillageWorkAssigner(*roster, true);
+    }
+    if (CPlayerProfile* player = GameDataPlayer())
+        player->ClearDaily();
+}
+
+void CGameSequence::StepRunDay(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (requests.flowRequest == GameFlowRequests::kCelebration) {
+        m_step = kStepCelebration;
+        return;
+    }
+    if (requests.dayEndRequest >= 0 || requests.flowRequest != 0 || IsEndRequested() || g_adhocAbortFlag != 0) {
+        float fade = kDayEndFadeSeconds;
+        if (requests.dayEndFadeTime > 0) {
+            fade = requests.dayEndFadeTime;
+            requests.dayEndFadeTime = -1.0f;
+        }
+        FadeOut(0, fade);
+        PlaySe(19, 127);
+        StopBgmChannel(1, 0.5f);
+        if (!IsEveningEventPending() && m_scene != nullptr)
+            m_scene->RequestEnd();
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        NextStep();
+    }
+    // No multiplayer sequence can be started yet; one that finished is taken
+    // out of the task list before it is deleted.
+    if (m_multiplayerChild != nullptr && m_multiplayerChild->IsDone()) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_multiplayerChild);
+        DeleteInHeap(m_multiplayerChild);
+        m_multiplayerChild = nullptr;
+    }
+}
+
+void CGameSequence::StepWaitDayEnd(float)
+{
+    if (IsFading(0))
+        return;
+    if (IsEveningEventPending()) {
+        g_gameFlowRequests.eveningEventPending = 1;
+        NextStep();
+        return;
+    }
+    // A scene that could not be made counts as ended.
+    if (m_scene == nullptr || m_scene->IsDone())
+        NextStep();
+}
+
+void CGameSequence::StepAfterDay(float)
+{
+    CGameData* data = GetGameData();
+    if (IsEveningEventPending()) {
+        StopAllSeVoices(0);
+        StopMenuBgm();
+    } else {
+        DeleteScene();
+    }
+    ClearDailyCounters();
+    const bool networkPlay = IsNetworkPlayDay();
+    UnloadDayCasts(networkPlay);
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->ClearEveningWords();
+
+    if (g_gameFlowRequests.gameOver != 0) {
+        m_step = kStepEndGame;
+        return;
+    }
+    if (IsAnyMultiplayerPlay() || data == nullptr) {
+        g_gameFlowRequests.dayEndRequest = 0;
+        m_step = kStepEndDay;
+        return;
+    }
+    const CEveningPartyList& parties = data->GetEveningPartyList();
+    if (const int32_t party = parties.FindScheduled(); party >= 0) {
+        if (parties.GetId(party) == kFirstParty && parties.GetTimesHeld(party) == 0) {
+            CDinnerRecord& dinners = data->GetDinnerRecord();
+            const int32_t dinner = dinners.FindById(kForcedDinner);
+            if (dinner < 0)
+                return;
+            dinners.SetState(dinner, 1);
+            g_gameFlowRequests.dinnerForced = 1;
+        }
+        m_step = kStepParty;
+        return;
+    }
+    if (PendingFeast() >= 0) {
+        m_step = kStepFeast;
+        return;
+    }
+    if (data->GetDinnerRecord().FindTopPending() >= 0) {
+        m_step = kStepDinner;
+        return;
+    }
+    g_gameFlowRequests.dayEndRequest = 0;
+    m_step = kStepEndDay;
+}
+
+bool CGameSequence::MakeScene()
+{
+    m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
+    if (m_scene != nullptr && g_taskManager != nullptr)
+        g_taskManager->Add(m_scene);
+    return m_scene != nullptr;
+}
+
+bool CGameSequence::IsEveningEndAsked() const
+{
+    return g_gameFlowRequests.dayEndRequest >= 0 || g_gameFlowRequests.flowRequest != 0 || IsEndRequested();
+}
+
+void CGameSequence::StepDinner(float)
+{
+    UiFlagSet(kLoadingFlag, 1);
+    SetPhaseDinner();
+    ClearDailyCounters();
+    ResetRosterForEvening(true);
+    CGameData* data = GetGameData();
+    const int32_t dinner = data != nullptr ? data->GetDinnerRecord().FindTopPending() : -1;
+    DinnerRowFields row;
+    // A pending dinner always has its row (the finder skips others).
+    if (dinner < 0 || !ReadDinnerRow(dinner, &row)) {
+        m_step = kStepEndGame;
+        return;
+    }
+    // The dinner's scene comes first: it owns the village event player that
+    // the dinner's event is loaded into.
+    if (m_scene == nullptr)
+        MakeScene();
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->Load(0, row.eventNumber);
+    LoadEveningCast(false, row.castFile);
+    if (g_residentActivityList != nullptr)
+        g_residentActivityList->SelectCast(1);
+    g_sceneRequests.mapAreaRequest = row.mapNumber;
+    g_sceneRequests.mapAreaParameter = OwnPlace();
+    g_gameFlowRequests.dayEndRequest = -1;
+    g_gameFlowRequests.flowRequest = 0;
+    NextStep();
+}
+
+void CGameSequence::StepDinnerEnd(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        float fade = kEveningFadeSeconds;
+        if (requests.dayEndFadeTime > 0) {
+            fade = requests.dayEndFadeTime;
+            requests.dayEndFadeTime = -1.0f;
+        }
+        FadeOut(0, fade);
+        if (m_scene != nullptr)
+            m_scene->RequestEnd();
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        NextStep();
+    }
+}
+
+void CGameSequence::StepDinnerWait(float)
+{
+    if (IsFading(0))
+        return;
+    if (m_scene == nullptr || m_scene->IsDone())
+        m_step = kStepEndDay;
+}
+
+void CGameSequence::StartEveningScene(int32_t sceneNumber, bool final, int32_t mapArea, bool feast)
+{
+    ResetRosterForEvening(false);
+    if (IsEveningEventPending()) {
+        // The party takes place in the running in-game scene.
+        FadeIn(0, kEveningFadeSeconds);
+    } else {
+        DeleteScene();
+        MakeScene();
+        g_sceneRequests.mapAreaRequest = mapArea;
+        g_sceneRequests.mapAreaParameter = OwnPlace();
+    }
+    CSceneHolder& holder = GetSceneHolder();
+    const float fade = final ? kFinalEveningFadeSeconds : kEveningFadeSeconds;
+    if (final) {
+        if (feast)
+            g_gameFlowRequests.staffRollAfterFeast = 1;
+        else
+            g_gameFlowRequests.staffRollAfterParty = 1;
+    }
+    if (g_talkManager != nullptr)
+        g_talkManager->UnloadTalkFiles();
+    g_sceneRequests.talkSetRelease = 1;
+    UiFlagSet(kVillageScreensFlag, 0);
+    const CGameData* data = GetGameData();
+    if (data != nullptr) {
+        if (feast) {
+            const CFeastSpaRecord& feasts = data->GetFeastSpaRecord();
+            for (int32_t i = 0; i < feasts.GetCastCount(); ++i)
+                holder.SetSceneParameter(i, feasts.GetCastId(i));
+        } else {
+            const CEveningPartyList& parties = data->GetEveningPartyList();
+            for (int32_t i = 0; i < parties.GetCastCount(); ++i)
+                holder.SetSceneParameter(i, parties.GetCastId(i));
+        }
+    }
+    holder.RequestScene(sceneNumber, fade);
+    g_gameFlowRequests.dayEndRequest = -1;
+    g_gameFlowRequests.flowRequest = 0;
+}
+
+void CGameSequence::StepParty(float)
+{
+    SetPhaseEvening();
+    CGameData* data = GetGameData();
+    const int32_t party = data != nullptr ? data->GetEveningPartyList().FindScheduled() : -1;
+    const CParamRowView row = party >= 0 ? PartyRow(party) : CParamRowView{};
+    if (!row) {
+        m_step = kStepEndGame;
+        return;
+    }
+    const bool final = row.U8(kFinalPartyOffset) != 0;
+    if (final)
+        ApplyStoryCompletion();
+    StartEveningScene(row.S16(kEveningSceneOffset), final, kPartyMap, false);
+    NextStep();
+}
+
+void CGameSequence::StepPartyScene(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        FadeOut(2, kEveningFadeSeconds);
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+        if (CGameData* data = GetGameData()) {
+            data->GetEveningPartyList().SetSelection(0);
+            data->GetEveningPartyList().SetSecondSwitch(1);
+        }
+        UiFlagSet(kVillageScreensFlag, 1);
+        requests.dayEndRequest = 0;
+        requests.flowRequest = 1;
+        FadeOut(2, 0.0f);
+        MuteAllSe(true);
+        NextStep();
+    }
+}
+
+void CGameSequence::StepPartyPost(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+        return;
+    }
+    if (IsFading(2))
+        return;
+    CGameData* data = GetGameData();
+    const int32_t party = data != nullptr ? data->GetEveningPartyList().FindScheduled() : -1;
+    const CParamRowView row = party >= 0 ? PartyRow(party) : CParamRowView{};
+    if (!row) {
+        MuteAllSe(false);
+        m_step = kStepEndGame;
+        return;
+    }
+    int32_t cast[CEveningPartyList::kCastCount];
+    for (int32_t i = 0; i < CEveningPartyList::kCastCount; ++i)
+        cast[i] = data->GetEveningPartyList().GetCastId(i);
+    PostEveningRequest(cast, CEveningPartyList::kCastCount, row.S16(kEveningEventOffset), 0);
+    NextStep();
+}
+
+void CGameSequence::StepEveningRequests(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+        return;
+    }
+    if (!AreEveningRequestsDone())
+        return;
+    m_scene->RequestEnd();
+    NextStep();
+}
+
+void CGameSequence::StepEveningClose(float)
+{
+    if (IsFading(0))
+        return;
+    if (m_scene != nullptr && !m_scene->IsDone())
+        return;
+    g_gameFlowRequests.eveningEventPending = 0;
+    NextStep();
+}
+
+void CGameSequence::StepPartyEnd(float)
+{
+    MuteAllSe(false);
+    CGameData* data = GetGameData();
+    if (data == nullptr) {
+        m_step = kStepEndGame;
+        return;
+    }
+    CEveningPartyList& parties = data->GetEveningPartyList();
+    parties.SetSelection(0);
+    parties.SetSecondSwitch(1);
+    const int32_t party = parties.FindScheduled();
+    m_step = party >= 0 && PartyRow(party) ? kStepEndDay : kStepEndGame;
+}
+
+void CGameSequence::StepFeast(float)
+{
+    SetPhaseEvening();
+    const int32_t feast = PendingFeast();
+    const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
+    const bool final = row && row.S8(kFinalFeastOffset) != 0;
+    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, final, kFeastMap, true);
+    NextStep();
+}
+
+void CGameSequence::StepFeastScene(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        FadeOut(2, kEveningFadeSeconds);
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+        UiFlagSet(kVillageScreensFlag, 1);
+        requests.dayEndRequest = 0;
+        requests.flowRequest = 1;
+        FadeOut(2, 0.0f);
+        NextStep();
+    }
+}
+
+void CGameSequence::StepFeastPost(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+    } else {
+        if (IsFading(2))
+            return;
+        const CGameData* data = GetGameData();
+        const int32_t feast = PendingFeast();
+        const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
+        int32_t cast[CFeastSpaRecord::kCastCount];
+        for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
+            cast[i] = data != nullptr ? data->GetFeastSpaRecord().GetCastId(i) : -1;
+        PostEveningRequest(cast, CFeastSpaRecord::kCastCount, row.S16(kEveningEventOffset), 0);
+    }
+    NextStep();
+}
+
+void CGameSequence::StepFeastEnd(float) { m_step = kStepEndDay; }
+
+void CGameSequence::StepCelebration(float)
+{
+    UiFlagSet(kLoadingFlag, 1);
+    CGameData* data = GetGameData();
+    const int32_t top = data != nullptr ? data->GetCelebrationRecord().FindTopPending() : -1;
+    if (top < 0) {
+        // Nothing to celebrate: back to the day rather than waiting for ever.
+        g_gameFlowRequests.flowRequest = 0;
+        m_step = kStepRunDay;
+        return;
+    }
+    const CParamRowView row = data->GetCelebrationRecord().GetRow(top);
+    data->OpenVillageCopy();
+    ResetRosterForEvening(true);
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->Load(0, row.S16(kCelebrationEventOffset));
+    LoadEveningCast(true, row.S16(kCelebrationCastOffset));
+    if (g_residentActivityList != nullptr)
+        g_residentActivityList->SelectCast(1);
+    g_gameFlowRequests.flowRequest = 0;
+    if (CVillageProgress* progress = Progress())
+        progress->SetPhase(kPhaseCelebration);
+    NextStep();
+}
+
+void CGameSequence::StepCelebrationRun(float)
+{
+    if (IsEveningEndAsked()) {
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+    }
+}
+
+void CGameSequence::StepCelebrationFade(float)
+{
+    if (!IsFading(0))
+        NextStep();
+}
+
+void CGameSequence::StepCelebrationEnd(float)
+{
+    CGameData* data = GetGameData();
+    const int32_t top = data != nullptr ? data->GetCelebrationRecord().FindTopPending() : -1;
+    if (top >= 0) {
+        if (CParamFileBank* bank = GetParamFileBank())
+            bank->UnloadTable(kEveningCastSlot);
+        CCelebrationRecord& celebrations = data->GetCelebrationRecord();
+        const CParamRowView row = celebrations.GetRow(top);
+        celebrations.SetMarked(top, 1);
+        if (g_villageEventPlayer != nullptr)
+            g_villageEventPlayer->RemoveEventSet(0, row.S16(kCelebrationEventOffset));
+        data->CommitSharedPlay();
+        data->LeaveSharedPlay();
+        ItemStorageAdd(data->GetItemStorage(), CItemId(kCelebrationGift), 1, 2, true);
+        if (CVillageProgress* progress = Progress())
+            progress->SetPhase(0);
+        g_sceneRequests.mapAreaRequest = VillageMapIdForType(0);
+        g_sceneRequests.entryPoint = 0;
+    }
+    g_gameFlowRequests.flowRequest = 0;
+    m_step = kStepRunDay;
+}
+void CGameSequence::StepEndDay(float)
+{
+    DeleteScene();
+    if (g_villageClock != nullptr) {
+        g_villageClock->SetIdleTimerEnabled(false);
+        g_villageClock->SetDayEndRequested(false);
+    }
+    ClearDailyCounters();
+    if (CParamFileBank* bank = GetParamFileBank())
+        bank->UnloadTable(kEveningCastSlot);
+
+    CGameData* data = GetGameData();
+    CVillageProgress* progress = Progress();
+    int32_t dinnerId = -1;
+    if (data != nullptr && !IsAnyMultiplayerPlay()) {
+        CDinnerRecord& dinners = data->GetDinnerRecord();
+        CEveningPartyList& parties = data->GetEveningPartyList();
+        if (const int32_t party = parties.FindScheduled(); party >= 0) {
+            const uint16_t held = parties.GetTimesHeld(party);
+            parties.SetTimesHeld(party, held < 9999 ? uint16_t(held + 1) : uint16_t(9999));
+            parties.SetScheduled(party, false);
+            if (const int32_t fourth = dinners.FindById(4); fourth >= 0 && dinners.GetState(fourth) == 1) {
+                dinners.SetMarked(fourth, 1);
+                dinners.SetState(fourth, 0);
+            }
+        } else if (const int32_t dinner = dinners.FindTopPending(); dinner >= 0) {
+            dinners.SetMarked(dinner, 1);
+            dinners.SetState(dinner, 0);
+            dinnerId = dinners.GetId(dinner);
+        }
+    }
+    if (progress != nullptr) {
+        if (g_gameFlowRequests.dinnerForced == 0)
+            progress->AdvanceDay();
+        if (dinnerId == kForcedDinner)
+            progress->MarkDay(kStoryDinnerStamp);
+        progress->SetPhase(kPhaseDayOver);
+    }
+    g_gameFlowRequests.dinnerForced = 0;
+
+    if (g_gameFlowRequests.gameOver != 0) {
+        m_step = kStepEndGame;
+        return;
+    }
+    if (IsSharedPlayActive() || IsAdhocLeaveRequested() || IsMultiplayerPlayStarted()) {
+        if (g_netSession != nullptr)
+            g_netSession->SetLeaveRequested(false);
+        m_step = kStepStartDay;
+        return;
+    }
+    if (g_gameFlowRequests.staffRollAfterParty != 0 || g_gameFlowRequests.staffRollAfterFeast != 0) {
+        m_staffRollKind = g_gameFlowRequests.staffRollAfterFeast != 0 ? 2 : 1;
+        FadeIn(0, 0.5f);
+        FadeIn(2, 0.5f);
+        g_gameFlowRequests.staffRollAfterParty = 0;
+        g_gameFlowRequests.staffRollAfterFeast = 0;
+        m_scene = NewInHeap<CStaffRollSequence>(kHeapGameResource, m_staffRollKind, 1);
+        if (g_taskManager != nullptr)
+            g_taskManager->Add(m_scene);
+        m_step = kStepAfterStaffRoll;
+        return;
+    }
+    if (dinnerId == kForcedDinner || (progress != nullptr && progress->DaysSince(kStoryDinnerStamp) == 1)) {
+        UiFlagSet(kLoadingFlag, 1);
+        m_step = kStepStartDay;
+        return;
+    }
+    FadeIn(0, 0.5f);
+    FadeIn(2, 0.5f);
+    UiFlagSet(kPromptBackgroundFlag, 1);
+    m_step = kStepAskSave;
+}
+
+void CGameSequence::StepAfterStaffRoll(float)
+{
+    if (m_scene != nullptr && !m_scene->IsDone())
+        return;
+    DeleteScene();
+    CVillageProgress* progress = Progress();
+    if (m_staffRollKind == 1 && progress != nullptr && progress->DaysSince(kStoryDinnerStamp) < 0) {
+        UiFlagSet(kLoadingFlag, 1);
+        m_step = kStepDinner;
+        return;
+    }
+    UiFlagSet(kPromptBackgroundFlag, 1);
+    m_step = kStepAskSave;
+}
+
+int32_t CGameSequence::RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor)
+{
+    if (m_promptQuestion == 0) {
+        const CMessageBank* bank = GetMessageBank();
+        auto text = [bank](int32_t id) { return bank != nullptr ? bank->GetMessage(kDialogSlot, id) : nullptr; };
+        InfoWindowOpen(m_infoWindow, text(question), text(firstChoice), text(secondChoice), cursor);
+        m_promptQuestion = question;
+        PlayMenuSe1();
+        return kPromptOpen;
+    }
+    // Cancel and moves leave the question up: only a choice answers it.
+    const int32_t answer = InfoWindowUpdate(m_infoWindow);
+    if (answer != kFirstChoice && answer != kSecondChoice)
+        return kPromptOpen;
+    InfoWindowClose(m_infoWindow);
+    m_promptQuestion = 0;
+    return answer;
+}
+
+void CGameSequence::StepAskSave(float)
+{
+    if (m_promptQuestion == 0) {
+        LoadSeBank("title.sec");
+        m_saved = 0;
+        UiFlagSet(kPromptBackgroundFlag, 1);
+        GetPadFocus().EnableWindowLayer();
+    }
+    switch (RunPrompt(5103, kYes, kNo, 0)) {
+    case kFirstChoice:
+        PlayMenuSeDecide();
+        m_step = kStepSave;
+        break;
+    case kSecondChoice:
+        PlayMenuSeCancel();
+        m_step = kStepAskContinue;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameSequence::StepSaveError(float)
+{
+    switch (RunPrompt(m_saveErrorMessage, kYes, kNo, 0)) {
+    case kFirstChoice:
+        PlayMenuSeDecide();
+        m_step = kStepSave;
+        break;
+    case kSecondChoice:
+        PlayMenuSeCancel();
+        m_step = kStepAskContinue;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameSequence::StepAskContinue(float)
+{
+    switch (RunPrompt(5003, 5010, 5011, 0)) {
+    case kFirstChoice:
+        m_nextStep = kStepWaitNextDay;
+        m_step = kStepWaitFade;
+        FadeOut(0, 1.0f);
+        PlayMenuSeDecide();
+        break;
+    case kSecondChoice:
+        if (m_saved == 1) {
+            m_nextStep = kStepEndGame;
+            m_step = kStepWaitFade;
+            FadeOut(0, 1.0f);
+            GetPadFocus().DisableWindowLayer();
+        } else {
+            m_step = kStepConfirmQuit;
+        }
+        PlayMenuSeDecide();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameSequence::StepConfirmQuit(float)
+{
+    switch (RunPrompt(5004, kYes, kNo, 1)) {
+    case kFirstChoice:
+        m_nextStep = kStepEndGame;
+        m_step = kStepWaitFade;
+        FadeOut(0, 1.0f);
+        PlayMenuSeDecide();
+        GetPadFocus().DisableWindowLayer();
+        break;
+    case kSecondChoice:
+        PlayMenuSeCancel();
+        m_step = kStepSave;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameSequence::StepWaitNextDay(float)
+{
+    if (g_gameFlowRequests.waitFrames < 4) {
+        ++g_gameFlowRequests.waitFrames;
+        return;
+    }
+    g_gameFlowRequests.waitFrames = 0;
+    UiFlagSet(kLoadingFlag, 1);
+    m_step = kStepStartDay;
+}
+
+void CGameSequence::StepSave(float dt)
+{
+    CGameSaveRun& run = SaveRun();
+    if (m_saveRunning == 0) {
+        m_saved = 0;
+        const uint32_t size = SaveImageSize();
+        m_saveImage = static_cast<uint8_t*>(AllocFromHeap(size, kHeapGameResource));
+        if (m_saveImage == nullptr || !SaveImageWrite(GetGameData(), {m_saveImage, size})) {
+            // No image, no save: the run fails at once and never sees it.
+            FreeToOwnerHeap(m_saveImage);
+            m_saveImage = nullptr;
+            m_step = kStepAskContinue;
+            return;
+        }
+        run.Start({m_saveImage, size});
+        m_saveRunning = 1;
+    }
+    run.Update(dt);
+    if (!run.IsFinished())
+        return;
+    FinishSave();
+}
+
+void CGameSequence::FinishSave()
+{
+    CGameSaveRun& run = SaveRun();
+    if (run.IsSuccess())
+        m_saved = 1;
+    FreeToOwnerHeap(m_saveImage);
+    m_saveImage = nullptr;
+    const int32_t result = run.GetResult();
+    const int32_t message = run.GetMessageId();
+    run.End();
+    m_saveRunning = 0;
+    if ((result == -8600 || result == -9300 || result == -8500) && message != 3) {
+        m_saveErrorMessage = result == -8600 ? 5007 : 5009;
+        m_step = kStepSaveError;
+    } else {
+        m_step = kStepAskContinue;
+    }
+}
+
+void CGameSequence::StepWaitFade(float)
+{
+    if (!IsFadeCovered(0))
+        return;
+    StopSasPlayerAndWait();
+    UnloadSeBank();
+    UiFlagSet(kPromptBackgroundFlag, 0);
+    m_step = static_cast<int8_t>(m_nextStep);
+}
+
+void CGameSequence::StepEndGame(float)
+{
+    g_gameFlowRequests.eveningEventPending = 0;
+    FadeOut(0, 0);
+    CFieldInteraction::SetDayEndRequest(nullptr);
+    DestroyFieldInteraction();
+    g_gameFlowRequests.returnedToTitle = 1;
+    DeleteScene();
+    if (m_multiplayerChild != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_multiplayerChild);
+        DeleteInHeap(m_multiplayerChild);
+        m_multiplayerChild = nullptr;
+    }
+    NextStep();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/StepSequence.h"
+#include "menu/InfoWindow.h"
+
+#include <cstdint>
+#include <span>
+
+// The save that the end-of-day prompt runs: the built-in run is a list save
+// of the image through the save-data manager, made for the run and destroyed
+// after it. Tests install their own (null: back to the built-in one); the run
+// must outlive its use.
+class CGameSaveRun
+{
+public:
+    virtual ~CGameSaveRun() = default;
+    virtual void Start(std::span<uint8_t> image);
+    virtual void Update(float dt);
+    // The run has finished and its dialog is no longer busy.
+    virtual bool IsFinished() const;
+    virtual bool IsSuccess() const;
+    virtual int32_t GetResult() const;
+    // The message the run itself showed (0: none).
+    virtual int32_t GetMessageId() const;
+    virtual void End();
+};
+void SetGameSaveRun(CGameSaveRun* run);
+
+// The game master: from the title's choice until the player returns to the
+// title. It brings the village services up and down, runs the game as a loop
+// of days (each day one in-game scene), decides the evening, shows the staff
+// roll after the story's last party or feast, offers to save and to go on,
+// and finishes; the title sequence then deletes it.
+class CGameSequence : public CStepSequence<CGameSequence>
+{
+public:
+    enum StepIndex : int8_t {
+        kStepStartGame = 0,
+        kStepStartDay = 1,
+        kStepRunDay = 2,
+        kStepWaitDayEnd = 3,
+        kStepAfterDay = 4,
+        kStepDinner = 5,
+        kStepEndDay = 8,
+        kStepParty = 9,
+        kStepFeast = 15,
+        kStepCelebration = 21,
+        kStepAfterStaffRoll = 25,
+        kStepAskSave = 26,
+        kStepWaitNextDay = 27,
+        kStepSave = 28,
+        kStepSaveError = 29,
+        kStepAskContinue = 30,
+        kStepConfirmQuit = 31,
+        kStepWaitFade = 32,
+        kStepEndGame = 33,
+    };
+    static constexpr int32_t kStepCount = 34;
+    static constexpr float kDayEndFadeSeconds = 5.0f;
+
+    CGameSequence();
+    ~CGameSequence() override;
+
+    CSequence* GetScene() const { return m_scene; }
+    CSequence* GetMultiplayerChild() const { return m_multiplayerChild; }
+    bool IsSaved() const { return m_saved != 0; }
+    int32_t GetSaveErrorMessage() const { return m_saveErrorMessage; }
+    const CInfoWindow& GetInfoWindow() const { return m_infoWindow; }
+    // The message (slot 5) of the question on show; 0 when none.
+    int32_t GetPromptQuestion() const { return m_promptQuestion; }
+
+private:
+    void StepStartGame(float dt);
+    void StepStartDay(float dt);
+    void StepRunDay(float dt);
+    void StepWaitDayEnd(float dt);
+    void StepAfterDay(float dt);
+    void StepDinner(float dt);
+    void StepDinnerEnd(float dt);
+    void StepDinnerWait(float dt);
+    void StepEndDay(float dt);
+    void StepParty(float dt);
+    void StepPartyScene(float dt);
+    void StepPartyPost(float dt);
+    void StepEveningRequests(float dt);
+    void StepEveningClose(float dt);
+    void StepPartyEnd(float dt);
+    void StepFeast(float dt);
+    void StepFeastScene(float dt);
+    void StepFeastPost(float dt);
+    void StepFeastEnd(float dt);
+    void StepCelebration(float dt);
+    void StepCelebrationRun(float dt);
+    void StepCelebrationFade(float dt);
+    void StepCelebrationEnd(float dt);
+    void StepAfterStaffRoll(float dt);
+    void StepAskSave(float dt);
+    void StepWaitNextDay(float dt);
+    void StepSave(float dt);
+    void StepSaveError(float dt);
+    void StepAskContinue(float dt);
+    void StepConfirmQuit(float dt);
+    void StepWaitFade(float dt);
+    void StepEndGame(float dt);
+    void DrawNothing() {}
+
+    // The day change of a new day, before its scene is made.
+    void ApplyDayChange(bool networkPlay);
+    void DeleteScene();
+    // A new in-game scene in the task list; false when the heap had no room.
+    bool MakeScene();
+    // The day-end request, a flow request or the game master's own end.
+    bool IsEveningEndAsked() const;
+    // The start of a party's or a feast's scripted scene (steps 9 and 15).
+    void StartEveningScene(int32_t sceneNumber, bool final, int32_t mapArea, bool feast);
+    // Opens the window on a prompt's first update; afterwards its answer
+    // (CInfoWindow::kOpen while unanswered), the window closed once answered.
+    int32_t RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor);
+    void FinishSave();
+
+    static const StepFn kSteps[kStepCount];
+    static const DrawFn kDraws[1];
+
+    CSequence* m_scene = nullptr;
+    CSequence* m_multiplayerChild = nullptr;
+    uint8_t* m_saveImage = nullptr;
+    CInfoWindow m_infoWindow;
+    int32_t m_promptQuestion = 0;
+    uint8_t m_saved = 0;
+    uint8_t m_saveRunning = 0;
+    int32_t m_saveErrorMessage = 0;
+    int32_t m_staffRollKind = -1;
+    int32_t m_nextStep = kStepEndGame;
+};
+
+// True while any of the three multiplayer tests holds (shared play, the
+// day's network-play flag, shared play started).
+bool IsAnyMultiplayerPlay();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "event/EventRegistry.h"
+
+// Fillers of the command groups built so far (each clears nothing itself:
+// the registry clears a table before filling it).
+
+// Actions of both registries: flags, variables, timers.
+void FillFlagActions(CEventCommandTable& table);
+void FillVariableActions(CEventCommandTable& table);
+void FillTimerActions(CEventCommandTable& table);
+// Village actions: the indirect forms, event flow, common events.
+void FillIndirectFlagActions(CEventCommandTable& table);
+void FillIndirectVariableActions(CEventCommandTable& table);
+void FillIndirectTimerActions(CEventCommandTable& table);
+void FillEventFlowActions(CEventCommandTable& table);
+void FillIndirectEventFlowActions(CEventCommandTable& table);
+void FillCommonEventActions(CEventCommandTable& table);
+
+// Conditions of both registries.
+void FillFlagConditions(CEventConditionTable& table);
+void FillVariableConditions(CEventConditionTable& table);
+void FillTimerConditions(CEventConditionTable& table);
+// Quest conditions.
+void FillTriggerConditions(CEventConditionTable& table);
+void FillQuestReservedConditions(CEventConditionTable& table);
+// Village conditions.
+void FillScenePlaybackConditions(CEventConditionTable& table);
+void FillVillageReservedConditions(CEventConditionTable& table);
+void FillEventStateConditions(CEventConditionTable& table);
+void FillIndirectTimerConditions(CEventConditionTable& table);
+
+// The arithmetic of the variable commands: 0 add, 1 subtract, 2 multiply,
+// 3 divide, 4 remainder, modulo 2^32. False (nothing to store) for another
+// operation or a zero divisor; INT32_MIN / -1 gives INT32_MIN, % -1 gives 0.
+bool ApplyVariableOperation(uint32_t operation, int32_t left, int32_t right, int32_t* result);
+// minimum + draw mod (maximum - minimum + 1), unsigned; the raw draw for the
+// whole 32-bit range. False when maximum < minimum.
+bool RandomInRange(int32_t minimum, int32_t maximum, uint32_t draw, int32_t* result);
+// (measured OP argument) by comparison code 0..5; any other code fails.
+bool CompareByCode(uint32_t code, int32_t measured, int32_t argument);
+bool CompareFloatByCode(uint32_t code, float measured, float argument);

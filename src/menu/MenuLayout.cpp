@@ -1,0 +1,108 @@
+#include "menu/MenuLayout.h"
+
+#include "foundation/memory/HeapAlloc.h"
+#include "layout/LayoutMenuDialog.h"
+#include "menu/MenuWoodFrame.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename Widget>
+class CWidgetCreator final : public CNamedDialogCreator
+{
+public:
+    using CNamedDialogCreator::CNamedDialogCreator;
+
+protected:
+    CLayoutDialog* Make(CHeap* heap) const override { return NewInHeap<Widget>(heap); }
+};
+
+template <typename Widget>
+void AddWidget(CLayoutHandlerList& list, const char* name)
+{
+    if (auto* creator = NewInHeap<CWidgetCreator<Widget>>(list.GetHeap(), name))
+        list.Add(creator);
+}
+
+}  // namespace
+
+CNamedDialogCreator::CNamedDialogCreator(const char* name)
+{
+    if (name != nullptr)
+        std::strncpy(m_name, name, kNameCapacity - 1);
+}
+
+CLayoutDialog* CNamedDialogCreator::Create(const char* name, CHeap* heap) const
+{
+    if (name == nullptr || std::strcmp(name, m_name) != 0)
+        return nullptr;
+    return Make(heap);
+}
+
+CLayoutHandlerList::CLayoutHandlerList(CHeap* heap, CLayoutHandlerList* parent)
+    : m_heap(heap), m_parent(parent), m_creators(heap)
+{
+    m_creators.Reserve(kInitialCapacity);
+}
+
+CLayoutHandlerList::~CLayoutHandlerList()
+{
+    for (uint32_t i = 0; i < m_creators.Count(); ++i)
+        DeleteInHeap(m_creators[i]);
+}
+
+bool CLayoutHandlerList::Add(CNamedDialogCreator* creator)
+{
+    if (creator == nullptr)
+        return false;
+    if (!m_creators.Append(creator)) {
+        DeleteInHeap(creator);
+        return false;
+    }
+    return true;
+}
+
+CLayoutDialog* CLayoutHandlerList::Create(const char* name) const
+{
+    for (uint32_t i = 0; i < m_creators.Count(); ++i) {
+        if (CLayoutDialog* dialog = m_creators[i]->Create(name, m_heap))
+            return dialog;
+    }
+    return m_parent != nullptr ? m_parent->Create(name) : nullptr;
+}
+
+CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap, nullptr)
+{
+    // Only the message box's frame is built so far; the other widget rows
+    // come with their dialogs.
+    AddWidget<CMenuWoodFrame>(*this, "Dialog_1b");
+}
+
+CMenuWidgetRegistryHolder::CMenuWidgetRegistryHolder(CHeap* heap)
+{
+    m_registry = NewInHeap<CMenuWidgetRegistry>(heap, heap);
+}
+
+CMenuWidgetRegistryHolder::~CMenuWidgetRegistryHolder() { DeleteInHeap(m_registry); }
+
+CLayoutDialog* CMenuLayoutDialogFactory::Create(const char* templateName, int32_t templateIndex)
+{
+    if (m_holder != nullptr && m_holder->Get() != nullptr) {
+        if (CLayoutDialog* widget = m_holder->Get()->Lookup(templateName)) {
+            widget->SetTemplateIndex(templateIndex);
+            return widget;
+        }
+    }
+    // "Cursor_" names and every other name get the plain menu dialog.
+    CMenuDialogFactory plain(m_heap);
+    CLayoutDialog* dialog = plain.Create(templateName, templateIndex);
+    if (dialog != nullptr)
+        dialog->SetTemplateIndex(templateIndex);
+    return dialog;
+}
+
+CMenuLayout::CMenuLayout(CHeap* heap, CLayoutManager* manager, CMenuWidgetRegistryHolder* holder)
+    : CLayout(heap, manager), m_dialogFactory(heap, holder), m_controlFactory(heap)
+{
+}

@@ -1,0 +1,3 @@
+#include "multiplayer/NetHandle.h"
+
+bool IsSessionRunning() { return false; }

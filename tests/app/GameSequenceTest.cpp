@@ -1,0 +1,495 @@
+#include "app/GameSequence.h"
+
+#include "app/GameApp.h"
+
+#include "app/InGameScene.h"
+#include "app/PadFocus.h"
+#include "app/TaskManager.h"
+#include "app/TitleSequence.h"
+#include "app/flow/GameFlowRequests.h"
+#include "app/flow/SceneRequests.h"
+#include "field/FieldInteraction.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/util/LittleEndian.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/VillageTestFixture.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "graphics/FadeSet.h"
+#include "menu/MenuPad.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
+#include "param/ParamWriter.h"
+#include "platform/kernel/Clock.h"
+#include "platform/pad/Pad.h"
+#include "village/VillageClock.h"
+#include "village/WorkAssigner.h"
+#include "village/rules/StatFormulas.h"
+#include "world/SceneHolder.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr uint64_t kFrameMicros = 33333;
+constexpr int32_t kDinnerKey = 77;
+constexpr int32_t kPartyKey = 36;
+
+// A save run that runs until the test finishes it, with the given outcome.
+class FakeSaveRun : public CGameSaveRun
+{
+public:
+    void Update(float) override {}
+    bool IsFinished() const override { return finished; }
+    void End() override { finished = false; }
+    void Start(std::span<uint8_t> image) override
+    {
+        ++starts;
+        imageSize = image.size();
+    }
+    bool IsSuccess() const override { return success; }
+    int32_t GetResult() const override { return result; }
+    int32_t GetMessageId() const override { return message; }
+
+    bool finished = false;
+    bool success = false;
+    int32_t result = 0;
+    int32_t message = 0;
+    int32_t starts = 0;
+    size_t imageSize = 0;
+};
+
+// The game master over a new game on the sample disc's tables, the task
+// manager, the fades, the UI flags, the village clock and the pad, one frame
+// at a time on the virtual clock.
+class GameSequenceTest : public VillageTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        VillageTestFixture::SetUp();
+        plat::PadReset();
+        g_gameFlowRequests = GameFlowRequests{};
+        g_sceneRequests = SceneRequests{};
+    }
+
+    void TearDown() override
+    {
+        SetGameSaveRun(nullptr);
+        if (g_taskManager != nullptr)
+            for (CSequence* task : {static_cast<CSequence*>(m_title), static_cast<CSequence*>(m_game)})
+                if (task != nullptr)
+                    g_taskManager->RemoveNow(task);
+        DeleteInHeap(m_title);
+        DeleteInHeap(m_game);
+        DestroyFieldInteraction();
+        CFieldInteraction::SetDayEndRequest(nullptr);
+        DestroyVillageClock();
+        g_netSession = nullptr;
+        CUiSystem::Destroy();
+        DestroyFadeSet();
+        CTaskManager::Destroy();
+        CCatRoster::SetAssignHook(nullptr);
+        menupad::SetLayerHooks({});
+        menupad::SetRepeatReader(nullptr);
+        plat::PadReset();
+        VillageTestFixture::TearDown();
+    }
+
+    void AttachSample(int32_t key, const char* name)
+    {
+        const std::filesystem::path path =
+            std::filesystem::path(LUMITARA_TEST_DATA_DIR) / "../data/disc/Param/Resident" / name;
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(BuildParamFromFile(path.string(), &image, &error)) << error;
+        m_params.AttachImage(key, std::move(image));
+    }
+
+    // The sample tables, with or without the story's dinner and party rows.
+    void StartSystems(bool storyRows = true)
+    {
+        AttachSample(kCharacterKey, "Character.param.txt");
+        AttachSample(kGameRuleKey, "GameRule.param.txt");
+        AttachSample(kQuestPlayerParamKey, "QuestPlayerParam.param.txt");
+        AttachSample(82, "JobParam.param.txt");
+        if (storyRows) {
+            AttachSample(kDinnerKey, "Dinner.param.txt");
+            AttachSample(kPartyKey, "EveningPartyParam.param.txt");
+        }
+        InstallWorkAssignmentHook();
+        Boot();
+        CTaskManager::Create();
+        ASSERT_NE(CreateFadeSet(), nullptr);
+        CUiSystem::Create();
+        CreateVillageClock();
+        g_netSession = &m_session;
+        GetPadFocus().Init();
+        menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+        InstallMenuPadHooks();
+    }
+
+    void StartGame(bool storyRows = true)
+    {
+        StartSystems(storyRows);
+        m_game = NewInHeap<CGameSequence>(kHeapGameResource);
+        ASSERT_NE(m_game, nullptr);
+        g_taskManager->Add(m_game);
+    }
+
+    void Frame()
+    {
+        plat::AdvanceVirtualClock(kFrameMicros);
+        GetPadFocus().Update();
+        g_taskManager->Update(kFrame);
+        GetFadeSet()->Update(kFrame);
+    }
+
+    // Frames until the game master is at step (false after limit frames).
+    bool RunUntil(int32_t step, int32_t limit = 2000)
+    {
+        for (int32_t i = 0; i < limit; ++i) {
+            if (m_game->Step() == step)
+                return true;
+            Frame();
+        }
+        return m_game->Step() == step;
+    }
+
+    // The steps the game master passes through in frames frames, each once
+    // when it stays.
+    std::vector<int32_t> StepsOver(int32_t frames)
+    {
+        std::vector<int32_t> steps{m_game->Step()};
+        for (int32_t i = 0; i < frames; ++i) {
+            Frame();
+            if (m_game->Step() != steps.back())
+                steps.push_back(m_game->Step());
+        }
+        return steps;
+    }
+
+    // One frame with the button pressed anew, then one with it released.
+    void Press(uint32_t button)
+    {
+        plat::PadInjectPress(button);
+        Frame();
+        plat::PadInjectRelease(button);
+        Frame();
+    }
+
+    // Answers the open question with its choice (0 first, 1 second): moves
+    // the cursor there, then decides.
+    void Choose(int32_t choice)
+    {
+        if (m_game->GetInfoWindow().cursor != choice)
+            Press(plat::kPadButtonDown);
+        Press(plat::kPadButtonCircle);
+    }
+
+    void EndDayNow() { g_gameFlowRequests.dayEndRequest = 0; }
+
+    CVillageProgress& Progress() { return *GetGameData()->GetVillageProgress(); }
+
+    CNetSession m_session;
+    CTitleSequence* m_title = nullptr;
+    CGameSequence* m_game = nullptr;
+};
+
+TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
+{
+    testing::internal::CaptureStdout();
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    EXPECT_EQ(Progress().GetDayCounter(), 1);
+    // A whole day of 1,800,000 ms, then the field's day-end ask and the
+    // five-second fade.
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 54000 + 400));
+    Frame();  // the prompt opens
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("in-game scene: map area 100, parameter 100076"), std::string::npos) << out;
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5103);
+
+    std::vector<uint8_t> image(SaveImageSize());
+    ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
+    EXPECT_EQ(LoadLe16(image.data() + 93860), 2);
+    EXPECT_EQ(image[93862], 3);
+    EXPECT_EQ(int32_t(LoadLe32(image.data() + 94120)), 1800000);
+    // Resident 2140 (record 3) works at workplace 3.
+    EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 3);
+
+    // No save, play on: the next day starts in the morning.
+    Choose(1);
+    ASSERT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
+    Frame();  // the continue prompt opens
+    Press(plat::kPadButtonCircle);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 100));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
+    EXPECT_EQ(LoadLe16(image.data() + 93860), 2);
+    EXPECT_EQ(image[93862], 0);
+    const int32_t dayTime = int32_t(LoadLe32(image.data() + 94120));
+    EXPECT_GT(dayTime, 0);
+    EXPECT_LT(dayTime, 5000);
+}
+
+TEST_F(GameSequenceTest, StepOneWaitsForTheStoryDinnerAndParty)
+{
+    StartGame(false);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepStartDay);
+    EXPECT_EQ(m_game->GetScene(), nullptr);
+}
+
+TEST_F(GameSequenceTest, ACelebrationRequestSkipsTheFadeAndTheSceneEnd)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    CSequence* scene = m_game->GetScene();
+    g_gameFlowRequests.flowRequest = GameFlowRequests::kCelebration;
+    Frame();
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepCelebration);
+    EXPECT_FALSE(IsFading(0));
+    EXPECT_FALSE(scene->IsEndRequested());
+    Frame();
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepRunDay);
+}
+
+TEST_F(GameSequenceTest, AnEventsDayEndFadeIsUsedOnce)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    g_gameFlowRequests.dayEndFadeTime = 2.0f;
+    EndDayNow();
+    Frame();
+    EXPECT_FLOAT_EQ(GetFadeSet()->GetLayer(0)->timeLeft, 2.0f - kFrame);
+    EXPECT_FLOAT_EQ(g_gameFlowRequests.dayEndFadeTime, -1.0f);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    Frame();
+    Choose(1);
+    Frame();
+    Press(plat::kPadButtonCircle);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 100));
+    EndDayNow();
+    Frame();
+    EXPECT_FLOAT_EQ(GetFadeSet()->GetLayer(0)->timeLeft, 5.0f - kFrame);
+}
+
+TEST_F(GameSequenceTest, SharedPlayGoesFromTheDayEndStraightToTheNextDay)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    g_netSession->SetPlayStarted(true);
+    EndDayNow();
+    const std::vector<int32_t> steps = StepsOver(200);
+    EXPECT_EQ(steps, (std::vector<int32_t>{2, 3, 4, 8, 1, 2})) << steps.size();
+    EXPECT_TRUE(IsNetworkPlayDay());
+    EXPECT_EQ(Progress().GetDayCounter(), 2);
+}
+
+TEST_F(GameSequenceTest, NoPromptAfterTheStoryDinnerNorOnTheDayAfter)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    GetGameData()->GetDinnerRecord().SetState(GetGameData()->GetDinnerRecord().FindById(5), 1);
+    EndDayNow();
+    // The dinner runs in its own scene until its event asks for the day end.
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
+    EXPECT_EQ(Progress().DaysSince(55), 0);
+    EXPECT_EQ(GetGameData()->GetDinnerRecord().GetMarked(GetGameData()->GetDinnerRecord().FindById(5)), 1);
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 8, 1, 2}));
+    EXPECT_EQ(Progress().DaysSince(55), 1);
+    EndDayNow();
+    const std::vector<int32_t> third = StepsOver(200);
+    EXPECT_EQ(third.back(), CGameSequence::kStepAskSave);
+}
+
+TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
+{
+    FakeSaveRun run;
+    SetGameSaveRun(&run);
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    Frame();
+    Choose(1);  // no save
+    Frame();
+    Choose(1);  // "stop" on the continue prompt
+    ASSERT_EQ(m_game->Step(), CGameSequence::kStepConfirmQuit);
+    Frame();
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5004);
+    EXPECT_EQ(m_game->GetInfoWindow().cursor, 1);
+    Choose(1);  // second choice: save after all
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepSave);
+    run.success = true;
+    run.finished = true;
+    Frame();
+    EXPECT_EQ(run.starts, 1);
+    EXPECT_EQ(run.imageSize, SaveImageSize());
+    EXPECT_TRUE(m_game->IsSaved());
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
+    // Saved: stopping now ends the game without asking again.
+    Frame();
+    Choose(1);
+    EXPECT_EQ(m_game->Step(), CGameSequence::kStepWaitFade);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepCount, 100));
+    EXPECT_EQ(g_gameFlowRequests.returnedToTitle, 1);
+    EXPECT_EQ(g_fieldInteraction, nullptr);
+    EXPECT_EQ(m_game->GetScene(), nullptr);
+}
+
+TEST_F(GameSequenceTest, FailedSavesShowTheirMessageAndOfferARetry)
+{
+    FakeSaveRun run;
+    SetGameSaveRun(&run);
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    struct Case
+    {
+        int32_t result, message;
+        int32_t step, shown;
+    };
+    const Case cases[] = {
+        {-9300, 0, CGameSequence::kStepSaveError, 5009},
+        {-8500, 0, CGameSequence::kStepSaveError, 5009},
+        {-8600, 0, CGameSequence::kStepSaveError, 5007},
+        {-8600, 3, CGameSequence::kStepAskContinue, 0},  // the manager told the player itself
+        {-1, 0, CGameSequence::kStepAskContinue, 0},
+    };
+    Frame();
+    Press(plat::kPadButtonCircle);  // save
+    for (const Case& c : cases) {
+        ASSERT_EQ(m_game->Step(), CGameSequence::kStepSave) << c.result;
+        run.result = c.result;
+        run.message = c.message;
+        run.finished = true;
+        Frame();
+        ASSERT_EQ(m_game->Step(), c.step) << c.result;
+        EXPECT_FALSE(m_game->IsSaved());
+        Frame();
+        if (c.step == CGameSequence::kStepSaveError) {
+            EXPECT_EQ(m_game->GetPromptQuestion(), c.shown);
+            Press(plat::kPadButtonCircle);  // retry
+        } else {
+            EXPECT_EQ(m_game->GetPromptQuestion(), 5003);
+            Choose(1);  // stop: unsaved, so the confirmation
+            Frame();
+            Choose(1);  // save again
+        }
+    }
+}
+
+TEST_F(GameSequenceTest, TheTitleStartsTheGameMasterAndPreparesAgainWhenItEnds)
+{
+    StartSystems();
+    m_title = NewInHeap<CTitleSequence>(kHeapGameResource);
+    g_taskManager->Add(m_title);
+    Frame();
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepRun);
+    EXPECT_EQ(UiFlagGet(CTitleSequence::kTopLevelFlag), 1);
+    EXPECT_EQ(UiFlagGet(CTitleSequence::kLogoFlag), 1);
+    Frame();
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepRun);
+    UiFlagSet(CTitleSequence::kStartChosenFlag, 1);
+    UiValueSet(CTitleSequence::kChoiceValue, 7);  // ignored
+    Frame();
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepStartGame);
+    Frame();
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepWaitGame);
+    m_game = m_title->GetGameSequence();
+    ASSERT_NE(m_game, nullptr);
+    for (int32_t flag : {4, 76, 77, 78})
+        EXPECT_EQ(UiFlagGet(flag), 0) << flag;
+
+    // The game ends by itself: its scene finishes with nothing asked.
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    m_game->GetScene()->RequestEnd();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepCount, 300));
+    m_game = nullptr;  // the title deletes it
+    Frame();
+    EXPECT_EQ(m_title->GetGameSequence(), nullptr);
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepPrepare);
+    Frame();
+    EXPECT_EQ(m_title->Step(), CTitleSequence::kStepRun);
+    EXPECT_EQ(UiFlagGet(CTitleSequence::kTopLevelFlag), 1);
+}
+
+// Dinner 5 (map 310, cast 8, event 4750) and party 3 (scene 40; final when
+// asked) in place of the sample rows.
+class GameSequenceEveningTest : public GameSequenceTest
+{
+protected:
+    void StartEveningGame(bool finalParty)
+    {
+        CParamWriter dinners;
+        dinners.AddRow(5, CParamRowBuilder(16).S32(0, 310).S16(4, 8).S16(6, 4750).S16(8, 1).Bytes());
+        m_params.Attach(kDinnerKey, dinners);
+        CParamWriter parties;
+        parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).U8(8, finalParty ? 1 : 0).Bytes());
+        m_params.Attach(kPartyKey, parties);
+        GetSceneHolder().Reset();
+        StartGame(false);
+        ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    }
+};
+
+TEST_F(GameSequenceEveningTest, TheDinnerRequestsItsMapInItsOwnScene)
+{
+    StartEveningGame(false);
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    dinners.SetState(dinners.FindById(5), 1);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(6, 200));
+    ASSERT_NE(m_game->GetScene(), nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(g_sceneRequests.currentMap, 310);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, -1);
+    EXPECT_EQ(UiFlagGet(17), 1);
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
+    EXPECT_EQ(dinners.GetMarked(dinners.FindById(5)), 1);
+}
+
+TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
+{
+    StartEveningGame(false);
+    const CSequence* dayScene = m_game->GetScene();
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_EQ(m_game->GetScene(), dayScene);
+    EXPECT_EQ(GetSceneHolder().GetNextScene(), 40);
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 0.5f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 0);
+    // The party's steps end the day, which offers the save.
+    EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
+    EXPECT_EQ(parties.GetTimesHeld(parties.FindById(3)), 1);
+    EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
+}
+
+TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)
+{
+    StartEveningGame(true);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 2.0f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 1);
+    EXPECT_TRUE(Progress().IsStoryCleared());
+}
+
+}  // namespace

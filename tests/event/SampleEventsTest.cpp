@@ -1,0 +1,55 @@
+#include "EventTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class SampleEventsTest : public eventtest::EventTest
+{
+protected:
+    void WriteSample(int32_t number)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "m%04d.evd.txt", number);
+        const std::filesystem::path source =
+            std::filesystem::path(LUMITARA_TEST_DATA_DIR) / ".." / "data" / "disc" / "event" / "village" / name;
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(evdtool::WriteFromFile(source.string(), &image, &error)) << error;
+        WriteEvd("village", number, image);
+    }
+};
+
+TEST_F(SampleEventsTest, VillageEventsOfTheSampleDiscRun)
+{
+    WriteSample(1500);
+    WriteSample(3000);
+    CVillageEventPlayer& player = Village();
+    ASSERT_TRUE(player.Load(0, 1500));
+    ASSERT_TRUE(player.Load(0, 3000));
+    player.Update(1.0f / 30.0f);
+
+    const CEventFlagBank& flags = player.GetPlayerFlags();
+    const CEventVariableBank& vars = player.GetPlayerVariables();
+    EXPECT_TRUE(flags.Test(0));
+    EXPECT_EQ(*vars.ValueAt(0), 42);
+    EXPECT_EQ(*vars.ValueAt(1), 50);
+    // Common event 3 ran as a sub-event with the parameters (5, 77).
+    EXPECT_EQ(*vars.ValueAt(5), 77);
+    EXPECT_TRUE(flags.Test(4));
+    EXPECT_TRUE(flags.Test(3));
+    EXPECT_EQ(*vars.ValueAt(2), 3);
+    EXPECT_EQ(player.GetTimers()->Get(0)->GetState(), CEventSlot::kActive);
+    for (int32_t number : {1, 2, 3})
+        EXPECT_TRUE(player.FindEvent(0, 1500, number)->IsDone()) << number;
+    // The common event's own instance sleeps: it runs only as a sub-event.
+    EXPECT_TRUE(player.FindEvent(0, 3000, 3)->IsUntriggered());
+    EXPECT_EQ(player.GetExecutorPool()->GetActiveCount(), 0u);
+
+    player.Update(1.0f);
+    EXPECT_NEAR(player.GetTimers()->Get(0)->GetValue(), 1.0f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+set(EventFileTest_DEPS tool_evd foundation_system tool_param)
+set(EventRunnerTest_DEPS tool_evd foundation_system tool_param)
+set(EventPlayerTest_DEPS tool_evd foundation_system tool_param)
+set(SampleEventsTest_DEPS tool_evd foundation_system tool_param)
+set(EventCommandsTest_DEPS tool_evd foundation_system tool_param)

@@ -1,0 +1,1 @@
+set(SaveDataTest_DEPS tool_saveslot)

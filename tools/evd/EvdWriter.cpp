@@ -1,0 +1,480 @@
+#include "evd/EvdWriter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace evdtool {
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr size_t kMaxConditions = 9;
+
+struct Name
+{
+    const char* name;
+    uint32_t group;
+    uint32_t id;
+};
+
+constexpr Name kSharedActions[] = {
+    {"SetFlag", 2, 1},           {"SetVariable", 3, 1},       {"CopyVariable", 3, 2},     {"RandomVariable", 3, 3},
+    {"CalcVariableConst", 3, 6}, {"CalcConstVariable", 3, 7}, {"CalcVariables", 3, 11},   {"StorePlayerCostume", 3, 30},
+    {"StartTimer", 4, 1},        {"StopTimer", 4, 2},         {"PauseTimer", 4, 3},       {"ResumeTimer", 4, 4},
+    {"StartPrompt", 4, 5},       {"StopPrompt", 4, 6},        {"StartCountPrompt", 4, 7}, {"StopCountPrompt", 4, 8},
+};
+
+constexpr Name kVillageActions[] = {
+    {"SetFlagIndirect", 72, 1},
+    {"SetVariableIndirect", 73, 1},
+    {"StartTimerIndirect", 74, 1},
+    {"StartEventInGroup", 7, 1},
+    {"StartEvent", 7, 2},
+    {"StartEventByChoice", 7, 3},
+    {"RestartEvent", 7, 6},
+    {"NoOp", 7, 7},
+    {"RestartEventById", 7, 8},
+    {"SetSubjectTalkEvent", 7, 20},
+    {"SetCatTalkEvent", 7, 21},
+    {"SetPlaceCatTalkEvent", 7, 22},
+    {"ClearSubjectTalkEvent", 7, 25},
+    {"ClearCatTalkEvent", 7, 26},
+    {"MarkDay", 7, 30},
+    {"SetTalkEnabled", 7, 35},
+    {"SetRankedCatTalkEvent", 7, 40},
+    {"ClearRankedCatTalkEvent", 7, 41},
+    {"TalkHeldKeyItems", 7, 100},
+    {"StartEventIndirect", 77, 2},
+    {"SetSubjectTalkEventIndirect", 77, 20},
+    {"SetCatTalkEventIndirect", 77, 21},
+    {"SetPlaceCatTalkEventIndirect", 77, 22},
+    {"ClearSubjectTalkEventIndirect", 77, 25},
+    {"SetCatTalkEventSlot", 77, 120},
+    {"RunCommonEvent3", 60, 3},
+    {"RunCommonEvent12", 60, 12},
+    {"RunCommonEvent21", 60, 21},
+    {"RunCommonEvent31", 60, 31},
+    {"RunCommonEvent41", 60, 41},
+    {"RunCommonEvent42", 60, 42},
+    {"RunCommonEvent45", 60, 45},
+};
+
+constexpr Name kSharedConditions[] = {
+    {"TestFlag", 2, 1},         {"CompareVariable", 3, 1}, {"CompareVariables", 3, 2},    {"IsTimerActive", 4, 1},
+    {"IsTimerInactive", 4, 2},  {"IsTimerPaused", 4, 3},   {"CompareTimer", 4, 6},        {"ComparePromptTime", 4, 7},
+    {"IsPromptAccepted", 4, 8}, {"IsPromptStarted", 4, 9}, {"ComparePromptCount", 4, 10},
+};
+
+constexpr Name kQuestConditions[] = {
+    {"HasTrigger", 11, 1},           {"IsTriggeredByEvent", 11, 11},
+    {"IsTriggeredByMember", 11, 21}, {"IsTriggeredByNonMember", 11, 31},
+    {"QuestReserved", 12, 1},
+};
+
+constexpr Name kVillageConditions[] = {
+    {"IsTimerInactiveIndirect", 74, 2},    {"HasTrigger", 7, 1},      {"IsVillagePhaseStarting", 7, 2},
+    {"IsVillagePhaseEleven", 7, 3},        {"IsDayOver", 7, 4},       {"CompareDaysSinceStamp", 7, 10},
+    {"HasSecondQueueEntries", 7, 20},      {"IsFadeRunning", 1, 5},   {"IsExecutorFinished", 1, 10},
+    {"IsChoiceCatMotionFinished", 1, 100}, {"VillageReserved", 5, 1},
+};
+
+bool IsQuestKind(uint32_t kind)
+{
+    while (kind >= 10)
+        kind /= 10;
+    return kind == 1;
+}
+
+template <size_t N>
+bool Find(const Name (&names)[N], const std::string& name, uint32_t* group, uint32_t* id)
+{
+    for (const Name& entry : names) {
+        if (name == entry.name) {
+            *group = entry.group;
+            *id = entry.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "group.id" with both parts decimal.
+bool ParseRaw(const std::string& text, uint32_t* group, uint32_t* id)
+{
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= text.size())
+        return false;
+    char* end = nullptr;
+    const unsigned long g = std::strtoul(text.c_str(), &end, 10);
+    if (end != text.c_str() + dot)
+        return false;
+    const unsigned long i = std::strtoul(text.c_str() + dot + 1, &end, 10);
+    if (*end != '\0' || g > 0xFFFFFFFFul || i > 0xFFFFFFFFul)
+        return false;
+    *group = uint32_t(g);
+    *id = uint32_t(i);
+    return true;
+}
+
+bool ParseInt(const std::string& text, long long* value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtoll(text.c_str(), &end, 0);
+    return *end == '\0';
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, uint64_t value, size_t width)
+{
+    if (bytes.size() < at + width)
+        bytes.resize(at + width, 0);
+    for (size_t i = 0; i < width; ++i)
+        bytes[at + i] = uint8_t(value >> (8 * i));
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { Put(bytes, at, value, 4); }
+
+bool ParseFields(const std::string& text, std::vector<uint8_t>* args, std::string* error)
+{
+    std::stringstream list(text);
+    std::string field;
+    while (std::getline(list, field, ',')) {
+        const size_t a = field.find(':');
+        const size_t b = a == std::string::npos ? a : field.find(':', a + 1);
+        if (b == std::string::npos) {
+            *error = "field '" + field + "' is not offset:type:value";
+            return false;
+        }
+        long long offset = 0;
+        if (!ParseInt(field.substr(0, a), &offset) || offset < 0 || offset > 4096) {
+            *error = "bad field offset in '" + field + "'";
+            return false;
+        }
+        const std::string type = field.substr(a + 1, b - a - 1);
+        const std::string value = field.substr(b + 1);
+        if (type == "f32") {
+            char* end = nullptr;
+            const float f = std::strtof(value.c_str(), &end);
+            if (value.empty() || *end != '\0') {
+                *error = "bad f32 value in '" + field + "'";
+                return false;
+            }
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, 4);
+            Put(*args, size_t(offset), bits, 4);
+            continue;
+        }
+        long long number = 0;
+        if (!ParseInt(value, &number)) {
+            *error = "bad value in '" + field + "'";
+            return false;
+        }
+        struct Type
+        {
+            const char* name;
+            size_t width;
+            long long lo;
+            long long hi;
+        };
+        static constexpr Type kTypes[] = {
+            {"u8", 1, 0, 255},         {"s8", 1, -128, 127},        {"u16", 2, 0, 65535},
+            {"s16", 2, -32768, 32767}, {"u32", 4, 0, 4294967295LL}, {"s32", 4, -2147483648LL, 2147483647LL},
+        };
+        const Type* found = nullptr;
+        for (const Type& t : kTypes)
+            found = type == t.name ? &t : found;
+        if (found == nullptr) {
+            *error = "unknown field type '" + type + "'";
+            return false;
+        }
+        if (number < found->lo || number > found->hi) {
+            *error = "value out of range in '" + field + "'";
+            return false;
+        }
+        Put(*args, size_t(offset), uint64_t(number), found->width);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LookUpAction(uint32_t kind, const std::string& name, uint32_t* group, uint32_t* id)
+{
+    if (Find(kSharedActions, name, group, id))
+        return true;
+    return !IsQuestKind(kind) && Find(kVillageActions, name, group, id);
+}
+
+bool LookUpCondition(uint32_t kind, const std::string& name, uint32_t* group, uint32_t* id)
+{
+    if (Find(kSharedConditions, name, group, id))
+        return true;
+    return IsQuestKind(kind) ? Find(kQuestConditions, name, group, id) : Find(kVillageConditions, name, group, id);
+}
+
+bool LogicKindCanPass(uint16_t kind, size_t count)
+{
+    if (count == 0)
+        return true;
+    bool r[6] = {};
+    for (size_t i = 0; i < 6 && i < count; ++i)
+        r[i] = true;
+    switch (kind) {
+    case 1:
+        return r[0] || r[1] || r[2];
+    case 2:
+        return (r[0] && r[1]) || r[2];
+    case 3:
+        return (r[0] || r[1]) && r[2];
+    case 4:
+        return r[0] && r[1] && r[2];
+    case 11:
+        return r[0] || r[1] || r[2] || r[3] || r[4] || r[5];
+    case 12:
+        return (r[0] && r[1]) || (r[2] && r[3]) || (r[4] && r[5]);
+    case 13:
+        return (r[0] && r[1] && r[2]) || (r[3] && r[4] && r[5]);
+    case 14:
+        return (r[0] && r[1] && r[2] && r[3]) || (r[4] && r[5]);
+    case 15:
+        return (r[0] && r[1] && r[2] && r[3] && r[4]) || r[5];
+    case 16:
+        return (r[0] || r[1]) && (r[2] || r[3]) && (r[4] || r[5]);
+    case 17:
+        return (r[0] || r[1] || r[2]) && (r[3] || r[4] || r[5]);
+    case 18:
+        return (r[0] || r[1] || r[2] || r[3]) && (r[4] || r[5]);
+    case 19:
+        return (r[0] || r[1] || r[2] || r[3] || r[4]) && r[5];
+    case 20:
+        return r[0] && r[1] && r[2] && r[3] && r[4] && r[5];
+    default:
+        return false;
+    }
+}
+
+bool Validate(const Source& source, std::string* error)
+{
+    std::set<int32_t> numbers;
+    for (const Event& event : source.events) {
+        if (!numbers.insert(event.number).second) {
+            *error = "event " + std::to_string(event.number) + " repeated";
+            return false;
+        }
+        for (size_t s = 0; s < event.steps.size(); ++s) {
+            const Step& step = event.steps[s];
+            const std::string where = "event " + std::to_string(event.number) + " step " + std::to_string(s);
+            if (step.conditions.size() > kMaxConditions) {
+                *error = where + ": more than nine conditions";
+                return false;
+            }
+            if (!LogicKindCanPass(step.logic, step.conditions.size())) {
+                *error = where + ": logic kind " + std::to_string(step.logic) + " cannot pass with " +
+                         std::to_string(step.conditions.size()) + " conditions";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> Write(const Source& source)
+{
+    std::vector<uint8_t> header(32, 0);
+    std::vector<uint8_t> events;
+    std::vector<uint8_t> steps;
+    std::vector<uint8_t> conditions;
+    std::vector<uint8_t> args;
+    auto placeArgs = [&](const std::vector<uint8_t>& block) -> uint32_t {
+        if (block.empty())
+            return kNone;
+        const uint32_t at = uint32_t(args.size());
+        args.insert(args.end(), block.begin(), block.end());
+        while (args.size() % 4 != 0)
+            args.push_back(0);
+        return at;
+    };
+    for (const Event& event : source.events) {
+        const size_t e = events.size();
+        events.resize(e + 16, 0);
+        Put32(events, e, uint32_t(event.number));
+        Put32(events, e + 4, uint32_t(event.steps.size()));
+        Put32(events, e + 8, event.steps.empty() ? kNone : uint32_t(steps.size()));
+        for (const Step& step : event.steps) {
+            const size_t s = steps.size();
+            steps.resize(s + 32, 0);
+            Put32(steps, s, step.group);
+            Put32(steps, s + 4, step.id);
+            Put32(steps, s + 8, placeArgs(step.args));
+            Put32(steps, s + 12, uint32_t(step.conditions.size()));
+            Put32(steps, s + 16, step.conditions.empty() ? kNone : uint32_t(conditions.size()));
+            Put(steps, s + 20, step.logic, 2);
+            steps[s + 22] = step.wait ? 1 : 0;
+            steps[s + 23] = step.mode;
+            for (const Condition& condition : step.conditions) {
+                const size_t c = conditions.size();
+                conditions.resize(c + 16, 0);
+                Put32(conditions, c, condition.group);
+                Put32(conditions, c + 4, condition.id);
+                Put32(conditions, c + 8, placeArgs(condition.args));
+                conditions[c + 12] = condition.negate ? 1 : 0;
+            }
+        }
+    }
+    const uint32_t eventTable = 32;
+    const uint32_t stepBase = eventTable + uint32_t(events.size());
+    const uint32_t conditionBase = stepBase + uint32_t(steps.size());
+    const uint32_t argumentBase = conditionBase + uint32_t(conditions.size());
+    std::memcpy(header.data(), "EVD\0", 4);
+    Put32(header, 4, source.kind);
+    Put32(header, 12, uint32_t(source.events.size()));
+    Put32(header, 16, source.events.empty() ? kNone : eventTable);
+    Put32(header, 20, stepBase);
+    Put32(header, 24, conditionBase);
+    Put32(header, 28, argumentBase);
+    std::vector<uint8_t> image = header;
+    image.insert(image.end(), events.begin(), events.end());
+    image.insert(image.end(), steps.begin(), steps.end());
+    image.insert(image.end(), conditions.begin(), conditions.end());
+    image.insert(image.end(), args.begin(), args.end());
+    return image;
+}
+
+bool Parse(const std::string& text, Source* source, std::string* error)
+{
+    *source = Source{};
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    bool kindSeen = false;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword))
+            continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        std::vector<std::string> rest;
+        for (std::string word; words >> word;)
+            rest.push_back(word);
+        long long number = 0;
+        if (keyword == "kind") {
+            if (kindSeen || !source->events.empty() || rest.size() != 1 || !ParseInt(rest[0], &number) || number < 0 ||
+                number > 0xFFFFFFFFLL) {
+                *error = where + "kind takes one number, before the first event";
+                return false;
+            }
+            source->kind = uint32_t(number);
+            kindSeen = true;
+        } else if (keyword == "event") {
+            if (rest.size() != 1 || !ParseInt(rest[0], &number) || number < INT32_MIN || number > INT32_MAX) {
+                *error = where + "event takes one number";
+                return false;
+            }
+            source->events.push_back(Event{int32_t(number), {}});
+        } else if (keyword == "step" || keyword == "cond") {
+            const bool isStep = keyword == "step";
+            if (source->events.empty() || (!isStep && source->events.back().steps.empty())) {
+                *error = where + keyword + " outside " + (isStep ? "an event" : "a step");
+                return false;
+            }
+            if (rest.empty()) {
+                *error = where + keyword + " needs a command";
+                return false;
+            }
+            uint32_t group = 0;
+            uint32_t id = 0;
+            const bool known = isStep ? LookUpAction(source->kind, rest[0], &group, &id)
+                                      : LookUpCondition(source->kind, rest[0], &group, &id);
+            if (!known && !ParseRaw(rest[0], &group, &id)) {
+                *error = where + "unknown " + (isStep ? "action '" : "condition '") + rest[0] + "'";
+                return false;
+            }
+            Step step;
+            Condition condition;
+            std::vector<uint8_t>* args = isStep ? &step.args : &condition.args;
+            for (size_t i = 1; i < rest.size(); ++i) {
+                const std::string& word = rest[i];
+                if (word.rfind("args=", 0) == 0) {
+                    std::string fieldError;
+                    if (!ParseFields(word.substr(5), args, &fieldError)) {
+                        *error = where + fieldError;
+                        return false;
+                    }
+                } else if (isStep && word == "wait") {
+                    step.wait = true;
+                } else if (isStep && word.rfind("mode=", 0) == 0) {
+                    const std::string mode = word.substr(5);
+                    if (mode == "run")
+                        step.mode = 0;
+                    else if (mode == "test")
+                        step.mode = 1;
+                    else if (mode == "skip")
+                        step.mode = 2;
+                    else {
+                        *error = where + "unknown mode '" + mode + "'";
+                        return false;
+                    }
+                } else if (isStep && word.rfind("logic=", 0) == 0) {
+                    if (!ParseInt(word.substr(6), &number) || number < 0 || number > 65535) {
+                        *error = where + "bad logic kind '" + word + "'";
+                        return false;
+                    }
+                    step.logic = uint16_t(number);
+                } else if (!isStep && word == "not") {
+                    condition.negate = true;
+                } else {
+                    *error = where + "unknown word '" + word + "'";
+                    return false;
+                }
+            }
+            if (isStep) {
+                step.group = group;
+                step.id = id;
+                source->events.back().steps.push_back(step);
+            } else {
+                condition.group = group;
+                condition.id = id;
+                source->events.back().steps.back().conditions.push_back(condition);
+            }
+        } else {
+            *error = where + "unknown keyword '" + keyword + "'";
+            return false;
+        }
+    }
+    return Validate(*source, error);
+}
+
+bool WriteFromText(const std::string& text, std::vector<uint8_t>* image, std::string* error)
+{
+    Source source;
+    if (!Parse(text, &source, error))
+        return false;
+    *image = Write(source);
+    return true;
+}
+
+bool WriteFromFile(const std::string& path, std::vector<uint8_t>* image, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!WriteFromText(text.str(), image, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace evdtool

@@ -1,0 +1,262 @@
+#include "saveslot/SaveSlotWriter.h"
+
+#include "platform/crypto/Sha1Context.h"
+#include "platform/savedata/SaveData.h"
+#include "platform/savedata/SaveDataInfo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace saveslot {
+namespace {
+
+void PutLe(std::vector<uint8_t>& bytes, uint32_t offset, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[offset + uint32_t(i)] = uint8_t(value >> (8 * i));
+}
+
+void PutName(std::vector<uint8_t>& bytes, uint32_t offset, const std::string& name)
+{
+    for (uint32_t i = 0; i < kNameSize; ++i)
+        bytes[offset + i] = i + 1 < kNameSize && i < name.size() ? uint8_t(name[i]) : 0;
+}
+
+bool WriteFile(const std::filesystem::path& path, const void* data, size_t size, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, uint32_t& out)
+{
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = uint32_t(std::stoul(word));
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildImage(const SlotSource& source)
+{
+    std::vector<uint8_t> image = source.image;
+    if (image.empty()) {
+        image.assign(kImageSize, 0);
+        PutLe(image, 0, kImageMagic, 4);
+        PutLe(image, 4, kImageSize, 4);
+    }
+    if (image.size() != kImageSize)
+        return image;
+    if (!source.playerName.empty())
+        PutName(image, kPlayerNameOffset, source.playerName);
+    if (!source.villageName.empty())
+        PutName(image, kVillageNameOffset, source.villageName);
+    if (source.day >= 1 && source.day <= 32767)
+        PutLe(image, kDayOffset, uint32_t(source.day), 2);
+    return image;
+}
+
+bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::string& error)
+{
+    if (source.slot < 0 || source.slot >= plat::kSaveDataSlotCount) {
+        error = "slot outside 0..31";
+        return false;
+    }
+    std::vector<uint8_t> image = BuildImage(source);
+    if (image.size() != kImageSize) {
+        error = "image is not " + std::to_string(kImageSize) + " bytes";
+        return false;
+    }
+    // The record lists the image as it was written; the damage comes after,
+    // as a stick's fault would.
+    plat::SaveSlotInfo info;
+    info.title = source.title;
+    info.date = source.date;
+    info.size = uint32_t(image.size());
+    plat::Sha1Context sha;
+    sha.Init();
+    sha.Update(image.data(), image.size());
+    sha.Final(info.sha1);
+    switch (source.damage) {
+    case Damage::Truncate:
+        image.resize(source.damageValue < image.size() ? source.damageValue : image.size());
+        break;
+    case Damage::WrongMagic:
+        PutLe(image, 0, kImageMagic ^ 0xFF, 4);
+        break;
+    case Damage::SizeWord:
+        PutLe(image, 4, source.damageValue, 4);
+        break;
+    case Damage::FlipByte:
+        image[source.damageValue % image.size()] ^= 0x01;
+        break;
+    case Damage::Extend:
+        image.resize(image.size() + source.damageValue, 0);
+        break;
+    case Damage::None:
+    case Damage::NoInfo:
+        break;
+    }
+    namespace fs = std::filesystem;
+    const std::string relative = plat::SaveDataSlotFolder(source.prefix, source.slot).substr(4);  // after "ms0:"
+    const fs::path folder = fs::path(stickFolder) / relative.substr(1);
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) {
+        error = "cannot make " + folder.string();
+        return false;
+    }
+    if (!WriteFile(folder / plat::kSaveDataFile, image.data(), image.size(), error))
+        return false;
+    fs::remove(folder / plat::kSaveDataInfoFile, code);
+    if (source.damage != Damage::NoInfo) {
+        const std::string text = plat::FormatSaveSlotInfo(info);
+        if (!WriteFile(folder / plat::kSaveDataInfoFile, text.data(), text.size(), error))
+            return false;
+    }
+    if (source.systemSlot) {
+        const fs::path system = fs::path(stickFolder) / "PSP" / "SAVEDATA" / plat::kSaveDataSystemFolder;
+        fs::create_directories(system, code);
+        const auto record = plat::SaveDataSystemRecord(source.slot);
+        if (code || !WriteFile(system / plat::kSaveDataSystemFile, record.data(), record.size(), error))
+            return false;
+    }
+    return true;
+}
+
+bool ParseSource(const std::string& text, SlotSource& out, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (size_t hash = line.find('#'); hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key))
+            continue;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        uint32_t value = 0;
+        bool ok = true;
+        if (key == "slot")
+            ok = ParseNumber(rest, value) && value < 32 && ((out.slot = int32_t(value)), true);
+        else if (key == "prefix")
+            out.prefix = rest;
+        else if (key == "title")
+            out.title = rest;
+        else if (key == "date")
+            out.date = rest;
+        else if (key == "player")
+            out.playerName = rest;
+        else if (key == "village")
+            out.villageName = rest;
+        else if (key == "day")
+            ok = ParseNumber(rest, value) && ((out.day = int32_t(value)), true);
+        else if (key == "nosystem")
+            out.systemSlot = false;
+        else if (key == "image") {
+            std::ifstream in(rest, std::ios::binary);
+            out.image.assign(std::istreambuf_iterator<char>(in), {});
+            ok = bool(in) || in.eof();
+        } else if (key == "damage") {
+            std::istringstream kind(rest);
+            std::string what, amount;
+            kind >> what >> amount;
+            if (what == "truncate")
+                ok = ParseNumber(amount, out.damageValue) && ((out.damage = Damage::Truncate), true);
+            else if (what == "sizeword")
+                ok = ParseNumber(amount, out.damageValue) && ((out.damage = Damage::SizeWord), true);
+            else if (what == "flip")
+                ok = ParseNumber(amount, out.damageValue) && ((out.damage = Damage::FlipByte), true);
+            else if (what == "extend")
+                ok = ParseNumber(amount, out.damageValue) && ((out.damage = Damage::Extend), true);
+            else if (what == "magic")
+                out.damage = Damage::WrongMagic;
+            else if (what == "noinfo")
+                out.damage = Damage::NoInfo;
+            else
+                ok = false;
+        } else
+            ok = false;
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteInfoSeeds(const std::string& folder, std::string& error)
+{
+    plat::SaveSlotInfo info;
+    info.title = "Lumitara day 1";
+    info.date = "2026-12-27 00:00";
+    info.size = kImageSize;
+    for (int i = 0; i < 20; ++i)
+        info.sha1[i] = uint8_t(i * 13);
+    const std::string plain = plat::FormatSaveSlotInfo(info);
+    info.hasPrevious = true;
+    info.previousSize = kImageSize;
+    info.previousSha1[0] = 0xFF;
+    const std::string replacing = plat::FormatSaveSlotInfo(info);
+    info = plat::SaveSlotInfo{};
+    const std::string empty = plat::FormatSaveSlotInfo(info);
+    const std::pair<const char*, const std::string*> seeds[] = {
+        {"plain", &plain}, {"replacing", &replacing}, {"empty", &empty}};
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    for (const auto& [name, text] : seeds)
+        if (!WriteFile(std::filesystem::path(folder) / name, text->data(), text->size(), error))
+            return false;
+    return true;
+}
+
+bool WriteSlotSeeds(const std::string& folder, std::string& error)
+{
+    std::vector<uint8_t> data(4096);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7);
+    plat::SaveSlotInfo info;
+    info.title = "Lumitara day 1";
+    info.size = uint32_t(data.size());
+    plat::Sha1Context sha;
+    sha.Init();
+    sha.Update(data.data(), data.size());
+    sha.Final(info.sha1);
+    const std::string text = plat::FormatSaveSlotInfo(info);
+    const auto system = plat::SaveDataSystemRecord(0);
+    auto seed = [&](bool withSystem, bool flip) {
+        std::vector<uint8_t> out;
+        auto part = [&](const uint8_t* bytes, size_t size) {
+            for (int b = 0; b < 4; ++b)
+                out.push_back(uint8_t(size >> (8 * b)));
+            out.insert(out.end(), bytes, bytes + size);
+        };
+        part(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        part(system.data(), withSystem ? system.size() : 0);
+        out.insert(out.end(), data.begin(), data.end());
+        if (flip)
+            out.back() ^= 1;
+        return out;
+    };
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"good", seed(true, false)}, {"flipped", seed(true, true)}, {"nosystem", seed(false, false)}};
+    for (const auto& [name, bytes] : seeds)
+        if (!WriteFile(std::filesystem::path(folder) / name, bytes.data(), bytes.size(), error))
+            return false;
+    return true;
+}
+
+}  // namespace saveslot

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Lays out one save slot on a host memory-stick folder as the save-data
+// utility writes it: "PSP/SAVEDATA/<prefix>NN/SAVE.DAT" and its slot record,
+// optionally damaged, and optionally the system slot naming it.
+namespace saveslot {
+
+enum class Damage : uint8_t { None, Truncate, WrongMagic, SizeWord, FlipByte, NoInfo, Extend };
+
+struct SlotSource
+{
+    int32_t slot = 0;
+    std::string prefix = "SAVESLOT";
+    std::string title = "Lumitara";
+    std::string date = "2026-12-27 00:00";
+    std::vector<uint8_t> image;  // empty: a blank image (head only)
+    std::string playerName;      // patched into the image when not empty
+    std::string villageName;
+    int32_t day = -1;  // patched when 1..32767
+    Damage damage = Damage::None;
+    uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
+    bool systemSlot = true;    // also write the system slot naming this slot
+};
+
+// Save-image facts the writer lays out (the game's own layout).
+constexpr uint32_t kImageSize = 265116;
+constexpr uint32_t kImageMagic = 0x10000019;
+constexpr uint32_t kPlayerNameOffset = 32;
+constexpr uint32_t kVillageNameOffset = 9696;
+constexpr uint32_t kNameSize = 17;
+constexpr uint32_t kDayOffset = 93860;
+
+// The image bytes as the source describes them, before damage.
+std::vector<uint8_t> BuildImage(const SlotSource& source);
+
+// Writes the slot under stickFolder. False with error set on a host failure
+// or a bad source (slot outside 0..31, an image of another size).
+bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::string& error);
+
+// Reads a readable source: lines "key value" (slot, prefix, title, date,
+// image FILE, player, village, day, damage truncate N | magic | sizeword N |
+// flip N | noinfo | extend N, nosystem); '#' starts a comment.
+bool ParseSource(const std::string& text, SlotSource& out, std::string& error);
+
+// Slot records as the writer lays them out (plain, during a replace, with an
+// empty title) into folder, one file each.
+bool WriteInfoSeeds(const std::string& folder, std::string& error);
+// Whole slots for the slot fuzz target: a 32-bit length and the record, a
+// 32-bit length and the system slot's file, then the data file (a good
+// slot of 4,096 bytes, one with a flipped byte, one without a system slot).
+bool WriteSlotSeeds(const std::string& folder, std::string& error);
+
+}  // namespace saveslot
