@@ -55,6 +55,7 @@
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
 #include "world/CameraManager.h"
+#include "world/WorldServices.h"
 
 CGameApp g_gameApp;
 
@@ -270,6 +271,13 @@ void GameAppInitialize(CGameApp& app)
     CSceneKind::Create();
     if (g_sceneKind != nullptr)
         g_sceneKind->Init();
+    WorldServices world = GetWorldServices();
+    world.sceneSeRange = [](bool useDefault) {
+        if (g_sceneKind == nullptr)
+            return 1000.0f;
+        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
+    };
+    SetWorldServices(world);
 
     RegisterMaterialParamNames();
     NetSessionCreate();

@@ -1,4 +1,3 @@
 #include "multiplayer/NetHandle.h"
 
-bool IsMultiplayerActive() { return false; }
 bool IsSessionRunning() { return false; }

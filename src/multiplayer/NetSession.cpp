@@ -30,3 +30,5 @@ bool IsMultiplayerPlayStarted() { return g_netSession != nullptr && g_netSession
 bool IsAdhocLeaveRequested() { return g_netSession != nullptr && g_netSession->IsLeaveRequested(); }
 
 bool IsAdhocLobbyRequested() { return g_netSession != nullptr && g_netSession->IsLobbyRequested(); }
+
+bool IsMultiplayerActive() { return g_netSession != nullptr && g_netSession->IsPlayStarted(); }
