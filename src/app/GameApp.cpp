@@ -9,6 +9,7 @@
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
 #include "chr/AttachmentModel.h"
+#include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -98,6 +99,16 @@ bool IsUpdateAllowedByPowerState()
 
 void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
 
+static void ReadFieldPad(CFieldPadState* out)
+{
+    const CPadFocus& pad = GetPadFocus();
+    out->held = pad.GetHeld(CPadFocus::kFieldLayer);
+    out->pressed = pad.GetPressed(CPadFocus::kFieldLayer);
+    out->analogX = pad.GetAnalogX(CPadFocus::kFieldLayer);
+    out->analogY = pad.GetAnalogY(CPadFocus::kFieldLayer);
+    out->fieldLayerEnabled = pad.IsFieldLayerEnabled();
+}
+
 void InstallMenuPadHooks()
 {
     menupad::LayerHooks hooks;
@@ -169,6 +180,7 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
     InstallFadePadHooks();
+    SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();
 
     CUiSystem::Create();
