@@ -1,1 +1,2 @@
 set(AiManagerTest_DEPS tool_param tool_binder foundation_system)
+set(AiManagerAgentsTest_DEPS tool_param tool_binder foundation_system)
