@@ -99,8 +99,10 @@ void CAiActorBrain::Update(float dt)
         } else {
             if ((characters->GetStatusFlags(character) & kAiStatusStuckTest) != 0)
                 StuckTest(character, dt);
+            // A cat found stuck just now keeps the stand it was given.
             const int32_t status = m_follower.GetStatus();
-            if (characters->HasKindData(character) && m_follower.IsActive() && status >= 0 && status <= 99) {
+            if ((m_flags & kFlagStuck) == 0 && characters->HasKindData(character) && m_follower.IsActive() &&
+                status >= 0 && status <= 99) {
                 Vector4 target;
                 if (m_follower.GetSteerTarget(&target))
                     m_steering.Steer(target);

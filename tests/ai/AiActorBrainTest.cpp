@@ -7,11 +7,14 @@
 #include "ai/AiSteering.h"
 #include "ai/AiTestSupport.h"
 #include "ai/AiWalkRoute.h"
+#include "event/EventRegistry.h"
 #include "foundation/util/LittleEndian.h"
 #include "param/ParamWriter.h"
 #include "resource/ParamRowView.h"
 #include "resource/ParamTestSupport.h"
 #include "world/DirectionCode.h"
+#include "world/HitShape.h"
+#include "world/HitWorld.h"
 #include "world/RouteGraph.h"
 
 #include <gtest/gtest.h>
@@ -449,17 +452,76 @@ TEST_F(AiWalkTest, AreaActionsTurnWaitTurnBackAndCoolDown)
     EXPECT_EQ(action.GetState(), 0);
 }
 
-TEST_F(AiWalkTest, TheFacadeEnablesOneIdAndRebuilds)
+TEST_F(AiWalkTest, VillageGroup51EnablesOneIdAndRebuildsThroughTheFacade)
 {
+    uint32_t count = 0;
+    const EventCommandGroup* groups = VillageActionGroups(&count);
+    CEventCommandRegistry registry(groups, count);
+    registry.Build();
+    const CEventCommandTable* table = registry.GetTable(51);
+    ASSERT_NE(table, nullptr);
+    uint8_t key[4];
+    StoreLe32(key, 7);
+    const EvdArgs none{};
+    EvdArgs keyArgs;
+    keyArgs.data = key;
+    keyArgs.size = 4;
+
+    table->Get(3)(nullptr, none, nullptr);  // no facade yet: nothing
     EXPECT_FALSE(g_routeGraph->IsBuilt());
-    BuildGraph();
+    CAiFacade::Create();
+    table->Get(1)(nullptr, none, nullptr);
+    table->Get(2)(nullptr, keyArgs, nullptr);
+    table->Get(2)(nullptr, keyArgs, nullptr);
+    table->Get(2)(nullptr, none, nullptr);  // no argument block: nothing
+    table->Get(3)(nullptr, none, nullptr);
     EXPECT_TRUE(g_routeGraph->IsBuilt());
     EXPECT_EQ(g_routeGraph->FindNearestNodeToPlace(2), 1);
     CAiFacade::Get()->IgnorePair(1.0f, 2.0f);
     CAiFacade::Get()->Ignore();
-    CAiFacade::Get()->ClearAreaFilter();
-    CAiFacade::Get()->RebuildAreaGrid();
+    table->Get(1)(nullptr, none, nullptr);
+    table->Get(3)(nullptr, none, nullptr);
     EXPECT_EQ(g_routeGraph->FindNearestNodeToPlace(2), -1);
+    registry.Release();
+}
+
+// A cat stuck before something just ahead of it, after its recovery probe.
+uint32_t FlagsAfterProbe(CAiManager* manager, FakeCharacters& chars, int32_t ownerId)
+{
+    CMapHitWorld::Create();
+    CHitCapsule shapes[3];
+    shapes[0].SetSphere(Vector4{-100, 0, -100, 1}, 0, 1.0f);
+    shapes[1].SetSphere(Vector4{100, 0, 100, 1}, 0, 1.0f);
+    shapes[2].SetSphere(Vector4{0, 1.5f, 0.8f, 1}, 0, 0.5f);
+    g_mapHitWorld->AddStatic(&shapes[0], 6, 0x1407, -1);
+    g_mapHitWorld->AddStatic(&shapes[1], 6, 0x1407, -1);
+    g_mapHitWorld->AddStatic(&shapes[2], 6, 0x1407, ownerId);
+    g_mapHitWorld->Build(8, 8);
+
+    CActor* cat = chars.Add(kAiStatusStuckTest, 1);
+    CAiActorBrain* brain = manager->ResolveAgent(manager->RegisterAgent(-1, cat, 1, 0))->GetActorBrain();
+    std::vector<uint8_t> row(96, 0xFF);
+    StoreLe16(row.data(), 0);
+    StoreLe32(row.data() + 16, 2);
+    brain->GetRoute().SetRouteFromRow(row.data(), static_cast<uint32_t>(row.size()));
+    brain->SetRouteEnabled(true);
+    brain->GetRoute().Rewind();
+    manager->BeginMode(CAiManager::kModeMapArea);
+    for (int frame = 0; frame < 20; ++frame)
+        AiManagerUpdate(manager, 0.25f);
+    const uint32_t flags = brain->GetFlags();
+    manager->RemoveAllAgents();
+    chars.Of(cat).gone = true;
+    CMapHitWorld::Destroy();
+    return flags;
+}
+
+TEST_F(AiWalkTest, AProbeIntoMapGeometryIsStuckForGoodButCharactersNeverBlock)
+{
+    BuildGraph();
+    EXPECT_EQ(FlagsAfterProbe(manager, chars, 0x01000005),
+              CAiActorBrain::kFlagStuck | CAiActorBrain::kFlagStuckForGood);
+    EXPECT_EQ(FlagsAfterProbe(manager, chars, 0x02000001), 0u);  // a character's body
 }
 
 }  // namespace
