@@ -29,6 +29,7 @@
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
+#include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "save/PlayerProfile.h"
 #include "save/SaveDataManager.h"
@@ -40,7 +41,10 @@
 
 namespace {
 
+constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kYes = 100, kNo = 101;
+// The answers of a two-choice question.
+constexpr int32_t kPromptOpen = 0, kFirstChoice = 3, kSecondChoice = 4;
 constexpr int32_t kForcedDinner = 5;
 constexpr int32_t kFirstParty = 3;
 constexpr int32_t kStoryDinnerStamp = 55;
@@ -176,8 +180,6 @@ void UnloadDayCasts(bool networkPlay)
         bank->UnloadTable(kDayCastSlot2);
     }
 }
-
-uint32_t WindowPressed() { return GetPadFocus().GetPressed(CPadFocus::kWindowLayer); }
 
 }  // namespace
 
@@ -892,31 +894,37 @@ void CGameSequence::StepAfterStaffRoll(float)
 
 int32_t CGameSequence::RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor)
 {
-    if (!m_infoWindow.IsOpen()) {
-        m_infoWindow.Open(question, firstChoice, secondChoice, cursor);
-        PlayMenuSe(1);
-        return CInfoWindow::kOpen;
+    if (m_promptQuestion == 0) {
+        const CMessageBank* bank = GetMessageBank();
+        auto text = [bank](int32_t id) { return bank != nullptr ? bank->GetMessage(kDialogSlot, id) : nullptr; };
+        InfoWindowOpen(m_infoWindow, text(question), text(firstChoice), text(secondChoice), cursor);
+        m_promptQuestion = question;
+        PlayMenuSe1();
+        return kPromptOpen;
     }
-    const int32_t answer = m_infoWindow.Update(WindowPressed());
-    if (answer != CInfoWindow::kOpen)
-        m_infoWindow.Close();
+    // Cancel and moves leave the question up: only a choice answers it.
+    const int32_t answer = InfoWindowUpdate(m_infoWindow);
+    if (answer != kFirstChoice && answer != kSecondChoice)
+        return kPromptOpen;
+    InfoWindowClose(m_infoWindow);
+    m_promptQuestion = 0;
     return answer;
 }
 
 void CGameSequence::StepAskSave(float)
 {
-    if (!m_infoWindow.IsOpen()) {
+    if (m_promptQuestion == 0) {
         LoadSeBank("title.sec");
         m_saved = 0;
         UiFlagSet(kPromptBackgroundFlag, 1);
         GetPadFocus().EnableWindowLayer();
     }
     switch (RunPrompt(5103, kYes, kNo, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         PlayMenuSeDecide();
         m_step = kStepSave;
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepAskContinue;
         break;
@@ -928,11 +936,11 @@ void CGameSequence::StepAskSave(float)
 void CGameSequence::StepSaveError(float)
 {
     switch (RunPrompt(m_saveErrorMessage, kYes, kNo, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         PlayMenuSeDecide();
         m_step = kStepSave;
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepAskContinue;
         break;
@@ -944,13 +952,13 @@ void CGameSequence::StepSaveError(float)
 void CGameSequence::StepAskContinue(float)
 {
     switch (RunPrompt(5003, 5010, 5011, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         m_nextStep = kStepWaitNextDay;
         m_step = kStepWaitFade;
         FadeOut(0, 1.0f);
         PlayMenuSeDecide();
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         if (m_saved == 1) {
             m_nextStep = kStepEndGame;
             m_step = kStepWaitFade;
@@ -969,14 +977,14 @@ void CGameSequence::StepAskContinue(float)
 void CGameSequence::StepConfirmQuit(float)
 {
     switch (RunPrompt(5004, kYes, kNo, 1)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         m_nextStep = kStepEndGame;
         m_step = kStepWaitFade;
         FadeOut(0, 1.0f);
         PlayMenuSeDecide();
         GetPadFocus().DisableWindowLayer();
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepSave;
         break;

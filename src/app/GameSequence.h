@@ -66,6 +66,8 @@ public:
     bool IsSaved() const { return m_saved != 0; }
     int32_t GetSaveErrorMessage() const { return m_saveErrorMessage; }
     const CInfoWindow& GetInfoWindow() const { return m_infoWindow; }
+    // The message (slot 5) of the question on show; 0 when none.
+    int32_t GetPromptQuestion() const { return m_promptQuestion; }
 
 private:
     void StepStartGame(float dt);
@@ -123,6 +125,7 @@ private:
     CSequence* m_multiplayerChild = nullptr;
     uint8_t* m_saveImage = nullptr;
     CInfoWindow m_infoWindow;
+    int32_t m_promptQuestion = 0;
     uint8_t m_saved = 0;
     uint8_t m_saveRunning = 0;
     int32_t m_saveErrorMessage = 0;

@@ -1,5 +1,7 @@
 #include "app/GameSequence.h"
 
+#include "app/GameApp.h"
+
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
 #include "app/TaskManager.h"
@@ -14,6 +16,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "graphics/FadeSet.h"
+#include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "param/ParamWriter.h"
@@ -90,6 +93,8 @@ protected:
         DestroyFadeSet();
         CTaskManager::Destroy();
         CCatRoster::SetAssignHook(nullptr);
+        menupad::SetLayerHooks({});
+        menupad::SetRepeatReader(nullptr);
         plat::PadReset();
         VillageTestFixture::TearDown();
     }
@@ -123,6 +128,8 @@ protected:
         CreateVillageClock();
         g_netSession = &m_session;
         GetPadFocus().Init();
+        menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+        InstallMenuPadHooks();
     }
 
     void StartGame(bool storyRows = true)
@@ -174,6 +181,15 @@ protected:
         Frame();
     }
 
+    // Answers the open question with its choice (0 first, 1 second): moves
+    // the cursor there, then decides.
+    void Choose(int32_t choice)
+    {
+        if (m_game->GetInfoWindow().cursor != choice)
+            Press(plat::kPadButtonDown);
+        Press(plat::kPadButtonCircle);
+    }
+
     void EndDayNow() { g_gameFlowRequests.dayEndRequest = 0; }
 
     CVillageProgress& Progress() { return *GetGameData()->GetVillageProgress(); }
@@ -195,7 +211,7 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     Frame();  // the prompt opens
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("in-game scene: map area 100, parameter 100076"), std::string::npos) << out;
-    EXPECT_NE(out.find("info window: 5103 (100, 101)"), std::string::npos) << out;
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5103);
 
     std::vector<uint8_t> image(SaveImageSize());
     ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
@@ -206,7 +222,7 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 3);
 
     // No save, play on: the next day starts in the morning.
-    Press(plat::kPadButtonCross);
+    Choose(1);
     ASSERT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
     Frame();  // the continue prompt opens
     Press(plat::kPadButtonCircle);
@@ -255,7 +271,7 @@ TEST_F(GameSequenceTest, AnEventsDayEndFadeIsUsedOnce)
     EXPECT_FLOAT_EQ(g_gameFlowRequests.dayEndFadeTime, -1.0f);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
     Frame();
-    Press(plat::kPadButtonCross);
+    Choose(1);
     Frame();
     Press(plat::kPadButtonCircle);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 100));
@@ -305,15 +321,14 @@ TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
     Frame();
-    Press(plat::kPadButtonCross);  // no save
+    Choose(1);  // no save
     Frame();
-    Press(plat::kPadButtonDown);  // "stop" on the continue prompt
-    Press(plat::kPadButtonCircle);
+    Choose(1);  // "stop" on the continue prompt
     ASSERT_EQ(m_game->Step(), CGameSequence::kStepConfirmQuit);
     Frame();
-    EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), 5004);
-    EXPECT_EQ(m_game->GetInfoWindow().GetCursor(), 1);
-    Press(plat::kPadButtonCross);  // second choice: save after all
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5004);
+    EXPECT_EQ(m_game->GetInfoWindow().cursor, 1);
+    Choose(1);  // second choice: save after all
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepSave);
     run.success = true;
     run.finished = true;
@@ -324,8 +339,7 @@ TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
     // Saved: stopping now ends the game without asking again.
     Frame();
-    Press(plat::kPadButtonDown);
-    Press(plat::kPadButtonCircle);
+    Choose(1);
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepWaitFade);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepCount, 100));
     EXPECT_EQ(g_gameFlowRequests.returnedToTitle, 1);
@@ -365,14 +379,13 @@ TEST_F(GameSequenceTest, FailedSavesShowTheirMessageAndOfferARetry)
         EXPECT_FALSE(m_game->IsSaved());
         Frame();
         if (c.step == CGameSequence::kStepSaveError) {
-            EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), c.shown);
+            EXPECT_EQ(m_game->GetPromptQuestion(), c.shown);
             Press(plat::kPadButtonCircle);  // retry
         } else {
-            EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), 5003);
-            Press(plat::kPadButtonDown);  // stop: unsaved, so the confirmation
-            Press(plat::kPadButtonCircle);
+            EXPECT_EQ(m_game->GetPromptQuestion(), 5003);
+            Choose(1);  // stop: unsaved, so the confirmation
             Frame();
-            Press(plat::kPadButtonCross);  // save again
+            Choose(1);  // save again
         }
     }
 }
