@@ -1,1 +1,2 @@
 set(FieldInteractionTest_DEPS foundation_memory tool_param)
+set(TalkScriptTest_DEPS tool_tks foundation_system)
