@@ -1,12 +1,14 @@
 #include "field/TalkScript.h"
 
 #include "resource/ResourceTestSupport.h"
+#include "fmg/FmgWriter.h"
 #include "tks/TksWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -246,19 +248,34 @@ TEST(TalkScriptTest, EverySampleSourceRoundTrips)
 {
     const std::filesystem::path folder = std::filesystem::path(LUMITARA_TEST_DATA_DIR) / "../data/disc/talk";
     int32_t sources = 0;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path());
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
+        return text.str();
+    };
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (!file.is_regular_file())
+            continue;
         tks::Script source;
         std::string error;
-        ASSERT_TRUE(tks::ParseSource(text.str(), &source, &error)) << file.path() << error;
+        ASSERT_TRUE(tks::ParseSource(read(file.path()), &source, &error)) << file.path() << error;
+        // Every page and choice has its text in the file's messages.
+        std::vector<fmg::Message> messages;
+        ASSERT_TRUE(fmg::ParseSource(read(folder / "msg" / file.path().filename()), &messages, &error))
+            << file.path() << error;
+        std::set<int32_t> texts;
+        for (const fmg::Message& message : messages)
+            texts.insert(message.id);
         const auto image = ImageOf(source);
         CTalkScript script(nullptr);
         ASSERT_TRUE(script.Attach(image.data(), static_cast<uint32_t>(image.size()))) << file.path();
         for (const tks::Entry& entry : source.entries) {
             CTalkEntryRecord record;
             ASSERT_TRUE(script.ReadEntry(&record, entry.id)) << file.path() << " " << entry.id;
+            EXPECT_EQ(texts.count(entry.id), 1u) << file.path() << " " << entry.id;
+            for (const tks::Choice& choice : entry.choices)
+                EXPECT_EQ(texts.count(choice.textId), 1u) << file.path() << " " << choice.textId;
             EXPECT_EQ(record.nextId, entry.nextId);
             EXPECT_EQ(record.emotionId, entry.emotionId);
             EXPECT_EQ(record.actionId, entry.hasAction ? entry.actionId : -1);
