@@ -22,9 +22,10 @@ void WalkSet(const CEventSet& set)
 {
     const uint32_t events = set.GetEventCount();
     for (uint32_t e = 0; e < events; ++e) {
+        // Records exist up to the first that does not (none without a table).
         const EvdEventRecord* event = set.GetEvent(e);
         if (event == nullptr)
-            continue;
+            break;
         fuzzenv::Touch(event, sizeof(*event));
         // Steps exist up to the first that does not fit.
         for (uint32_t s = 0; s < event->StepCount(); ++s) {

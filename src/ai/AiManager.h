@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CAiAgent;
+
 // Stands in for the AI manager until the artificial intelligence is built:
 // its lifetime, its modes and the part of its set-up and shutdown that builds
 // and drops the AI parameter banks. Game thread only.
@@ -19,6 +21,12 @@ public:
     static void Destroy();
 
     int32_t GetMode() const { return m_mode; }
+
+    // The agent whose key (a character handle) is key; null: the stand-in
+    // keeps no agents.
+    CAiAgent* FindAgentByKey(int32_t) const { return nullptr; }
+    // Removes an agent; nothing for null (and the stand-in has none).
+    void RemoveAgent(CAiAgent*) {}
 
     // Registers the scene's agents and sets the mode (0 or 1; other modes do
     // nothing).

@@ -19,6 +19,14 @@
 #include "fs/FileSync.h"
 #include "gamedata/records/SystemSettings.h"
 #include "village/Lottery.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "menu/NoticeQueue.h"
+#include "menu/OverlayManager.h"
+#include "save/SaveDataManager.h"
+#include "screens/save/SaveTask.h"
+
+#include <string>
 
 namespace {
 
@@ -34,10 +42,32 @@ const SystemSettingsHooks kSettingsHooks{
 
 int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
 
+// The overlay slot of the save task (UI flag 8).
+constexpr int32_t kSaveTaskSlot = 16;
+
+// The save list's title: the game and the day the save was made on.
+std::string SaveTitle()
+{
+    const CGameData* data = GetGameData();
+    const CVillageProgress* progress = data != nullptr ? data->GetVillageProgress() : nullptr;
+    if (progress == nullptr)
+        return "Lumitara";
+    return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
+}
+
 void InstallRecordHooks()
 {
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
+    CSaveDataManager::Hooks saveHooks;
+    saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(messageId, slot, 1, 2, 0, 0);
+    };
+    saveHooks.saveTitle = SaveTitle;
+    saveHooks.acceptImage = SaveImageCheckHead;
+    CSaveDataManager::SetHooks(saveHooks);
+    COverlayManager::SetScreenMaker(kSaveTaskSlot, MakeSaveTask);
 }
 
 }  // namespace

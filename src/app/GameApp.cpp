@@ -9,6 +9,7 @@
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
 #include "chr/AttachmentModel.h"
+#include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -25,12 +26,31 @@
 #include "resource/ParamManager.h"
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuPad.h"
+#include "menu/OverlayManager.h"
+#include "minigame/RaceMenuTask.h"
+#include "minigame/RaceMessageTask.h"
+#include "multiplayer/AdhocNoticeSequence.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/FloatControl.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Thread.h"
 #include "resource/ResourceManagers.h"
+#include "screens/front/DownloadContentsMenu.h"
+#include "screens/front/GalleryMenu.h"
+#include "screens/front/InfoDialog.h"
+#include "screens/front/MediaInstallScreen.h"
+#include "screens/front/MultiplayBackground.h"
+#include "screens/front/QuestMenuTask.h"
+#include "screens/front/SaveTask.h"
+#include "screens/front/SystemMenuTask.h"
+#include "screens/front/TitleMenuTask.h"
+#include "screens/village/ItemTradeScreen.h"
+#include "screens/village/MultiplayDetailsScreen.h"
+#include "screens/village/MultiplayExchangeScreen.h"
+#include "screens/village/MultiplayMenuScreen.h"
+#include "screens/village/MultiplayStatusScreen.h"
+#include "screens/village/VillageMenuTask.h"
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
 #include "world/CameraManager.h"
@@ -77,6 +97,18 @@ SceneLightRow FindSceneLightRow(int32_t table, int32_t id)
     return {row.data, row.size};
 }
 
+template <typename Screen>
+CSequence* MakeScreen(int32_t)
+{
+    return NewInHeap<Screen>(kHeapGameResource);
+}
+
+template <typename Screen>
+CSequence* MakeScreenWith(int32_t argument)
+{
+    return NewInHeap<Screen>(kHeapGameResource, argument);
+}
+
 template <typename T>
 CSequence* AddNewTask()
 {
@@ -97,6 +129,42 @@ bool IsUpdateAllowedByPowerState()
 }
 
 void InstallFadePadHooks() { SetFadePadHooks(FadePadHooks{TakeFadePad, ReleaseFadePad}); }
+
+void InstallOverlayScreens()
+{
+    constexpr OverlayScreenMaker kMakers[COverlayManager::kSlotCount] = {
+        &MakeScreen<CSystemMenuTask>,
+        &MakeScreen<CVillageMenuTask>,
+        &MakeScreen<CQuestMenuTask>,
+        &MakeScreen<CRaceMenuTask>,
+        &MakeScreen<CTitleMenuTask>,
+        &MakeScreen<CMultiplayStatusScreen>,
+        &MakeScreen<CMultiplayMenuScreen>,
+        &MakeScreenWith<CMultiplayDetailsScreen>,
+        &MakeScreen<CMultiplayExchangeScreen>,
+        &MakeScreen<CInfoDialog>,
+        &MakeScreen<CMultiplayBackground>,
+        &MakeScreen<CDownloadContentsMenu>,
+        &MakeScreen<CGalleryMenu>,
+        &MakeScreenWith<CItemTradeScreen>,
+        &MakeScreen<CAdhocNoticeSequence>,
+        &MakeScreen<CMediaInstallScreen>,
+        &MakeScreen<CSaveTask>,
+        &MakeScreen<CRaceMessageTask>,
+    };
+    for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
+        COverlayManager::SetScreenMaker(slot, kMakers[slot]);
+}
+
+static void ReadFieldPad(CFieldPadState* out)
+{
+    const CPadFocus& pad = GetPadFocus();
+    out->held = pad.GetHeld(CPadFocus::kFieldLayer);
+    out->pressed = pad.GetPressed(CPadFocus::kFieldLayer);
+    out->analogX = pad.GetAnalogX(CPadFocus::kFieldLayer);
+    out->analogY = pad.GetAnalogY(CPadFocus::kFieldLayer);
+    out->fieldLayerEnabled = pad.IsFieldLayerEnabled();
+}
 
 void InstallMenuPadHooks()
 {
@@ -169,8 +237,10 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
     InstallFadePadHooks();
+    SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();
 
+    InstallOverlayScreens();
     CUiSystem::Create();
     CUiSystem::CreateMenuSystems();
     UiFlagSet(0, 1);

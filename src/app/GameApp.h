@@ -74,6 +74,10 @@ void InstallFadePadHooks();
 // framework reaches the pad focus only through these hooks).
 void InstallMenuPadHooks();
 
+// Gives the overlay manager the game's top-level screens, one maker a slot
+// (the screens sit above the menu framework).
+void InstallOverlayScreens();
+
 // Sets the character the text conversions write for one they cannot convert;
 // returns the previous one.
 uint16_t SetTextReplacementChar(uint16_t code);

@@ -2,9 +2,21 @@
 
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
+#include "event/EventPlayer.h"
+#include "field/EveningRequests.h"
+#include "field/TalkManager.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/PendingEntryRecord.h"
+#include "village/ResidentActivityList.h"
+#include "village/rules/SharedRules.h"
+#include "world/SceneHolder.h"
 #include "app/PadFocus.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
+#include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -17,6 +29,7 @@
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
+#include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "save/PlayerProfile.h"
 #include "save/SaveDataManager.h"
@@ -28,7 +41,10 @@
 
 namespace {
 
+constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kYes = 100, kNo = 101;
+// The answers of a two-choice question.
+constexpr int32_t kPromptOpen = 0, kFirstChoice = 3, kSecondChoice = 4;
 constexpr int32_t kForcedDinner = 5;
 constexpr int32_t kFirstParty = 3;
 constexpr int32_t kStoryDinnerStamp = 55;
@@ -60,6 +76,67 @@ void RequestDayEndFromField()
 {
     g_gameFlowRequests.dayEndRequest = 0;
     g_gameFlowRequests.flowRequest = 1;
+}
+
+constexpr float kEveningFadeSeconds = 0.5f;
+constexpr float kFinalEveningFadeSeconds = 2.0f;
+constexpr int32_t kVillageScreensFlag = 1;
+constexpr int32_t kPartyMap = 200;
+constexpr int32_t kFeastMap = 220;
+constexpr int32_t kPartyKey = 36;
+constexpr uint32_t kEveningSceneOffset = 4;
+constexpr uint32_t kFinalPartyOffset = 8;
+constexpr uint32_t kFinalFeastOffset = 10;
+// The party's and the feast's event number for the evening request: the
+// field is not fixed yet; its s16 at 6 stands in.
+constexpr uint32_t kEveningEventOffset = 6;
+constexpr uint32_t kCelebrationCastOffset = 4;
+constexpr uint32_t kCelebrationEventOffset = 6;
+constexpr int32_t kPhaseCelebration = 4;
+constexpr int32_t kCelebrationGift = 4600;
+
+CParamRowView PartyRow(int32_t party)
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? LookUpRecordRow(kPartyKey, data->GetEveningPartyList().GetId(party)) : CParamRowView{};
+}
+
+// The place of the player's own roster record (cat 0); -1 without one.
+int32_t OwnPlace()
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    const CCatRecord* own = village != nullptr ? village->GetRoster().FindById(0) : nullptr;
+    return own != nullptr ? own->GetSpot() : -1;
+}
+
+// The evening's roster reset: every used record's Character-row bytes back.
+void ResetRosterForEvening(bool)
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return;
+    CCatRoster& roster = village->GetRoster();
+    const int32_t used = static_cast<int32_t>(roster.GetUsedCount());
+    for (int32_t i = 0; i < used && i < CCatRoster::kRecordCount; ++i) {
+        if (CCatRecord* cat = roster.GetByIndex(i))
+            cat->ResetParamBytes();
+    }
+}
+
+// Slot 7 of the parameter-file bank: the dinner's or the celebration's cast.
+void LoadEveningCast(bool celebration, int32_t castFile)
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (bank == nullptr)
+        return;
+    char path[128];
+    if (celebration)
+        FormatCelebrationCastPath(castFile, path, sizeof(path));
+    else
+        FormatDinnerCastPath(castFile, path, sizeof(path));
+    bank->LoadTable(GetHeap(kHeapGameResource), kEveningCastSlot, path);
 }
 
 // The requested spa feast; -1 when none.
@@ -103,8 +180,6 @@ void UnloadDayCasts(bool networkPlay)
         bank->UnloadTable(kDayCastSlot2);
     }
 }
-
-uint32_t WindowPressed() { return GetPadFocus().GetPressed(CPadFocus::kWindowLayer); }
 
 }  // namespace
 
@@ -159,25 +234,40 @@ void SetGameSaveRun(CGameSaveRun* run) { s_saveRun = run; }
 bool IsAnyMultiplayerPlay() { return IsSharedPlayActive() || IsNetworkPlayDay() || IsMultiplayerPlayStarted(); }
 
 const CGameSequence::StepFn CGameSequence::kSteps[kStepCount] = {
-    &CGameSequence::StepStartGame,                                                    // 0
-    &CGameSequence::StepStartDay,                                                     // 1
-    &CGameSequence::StepRunDay,                                                       // 2
-    &CGameSequence::StepWaitDayEnd,                                                   // 3
-    &CGameSequence::StepAfterDay,                                                     // 4
-    &CGameSequence::StepDinner,         nullptr, nullptr,                             // 5-7
-    &CGameSequence::StepEndDay,                                                       // 8
-    &CGameSequence::StepParty,          nullptr, nullptr, nullptr, nullptr, nullptr,  // 9-14
-    &CGameSequence::StepFeast,          nullptr, nullptr, nullptr, nullptr, nullptr,  // 15-20
-    &CGameSequence::StepCelebration,    nullptr, nullptr, nullptr,                    // 21-24
-    &CGameSequence::StepAfterStaffRoll,                                               // 25
-    &CGameSequence::StepAskSave,                                                      // 26
-    &CGameSequence::StepWaitNextDay,                                                  // 27
-    &CGameSequence::StepSave,                                                         // 28
-    &CGameSequence::StepSaveError,                                                    // 29
-    &CGameSequence::StepAskContinue,                                                  // 30
-    &CGameSequence::StepConfirmQuit,                                                  // 31
-    &CGameSequence::StepWaitFade,                                                     // 32
-    &CGameSequence::StepEndGame,                                                      // 33
+    &CGameSequence::StepStartGame,        // 0
+    &CGameSequence::StepStartDay,         // 1
+    &CGameSequence::StepRunDay,           // 2
+    &CGameSequence::StepWaitDayEnd,       // 3
+    &CGameSequence::StepAfterDay,         // 4
+    &CGameSequence::StepDinner,           // 5
+    &CGameSequence::StepDinnerEnd,        // 6
+    &CGameSequence::StepDinnerWait,       // 7
+    &CGameSequence::StepEndDay,           // 8
+    &CGameSequence::StepParty,            // 9
+    &CGameSequence::StepPartyScene,       // 10
+    &CGameSequence::StepPartyPost,        // 11
+    &CGameSequence::StepEveningRequests,  // 12
+    &CGameSequence::StepEveningClose,     // 13
+    &CGameSequence::StepPartyEnd,         // 14
+    &CGameSequence::StepFeast,            // 15
+    &CGameSequence::StepFeastScene,       // 16
+    &CGameSequence::StepFeastPost,        // 17
+    &CGameSequence::StepEveningRequests,  // 18
+    &CGameSequence::StepEveningClose,     // 19
+    &CGameSequence::StepFeastEnd,         // 20
+    &CGameSequence::StepCelebration,      // 21
+    &CGameSequence::StepCelebrationRun,   // 22
+    &CGameSequence::StepCelebrationFade,  // 23
+    &CGameSequence::StepCelebrationEnd,   // 24
+    &CGameSequence::StepAfterStaffRoll,   // 25
+    &CGameSequence::StepAskSave,          // 26
+    &CGameSequence::StepWaitNextDay,      // 27
+    &CGameSequence::StepSave,             // 28
+    &CGameSequence::StepSaveError,        // 29
+    &CGameSequence::StepAskContinue,      // 30
+    &CGameSequence::StepConfirmQuit,      // 31
+    &CGameSequence::StepWaitFade,         // 32
+    &CGameSequence::StepEndGame,          // 33
 };
 const CGameSequence::DrawFn CGameSequence::kDraws[1] = {&CGameSequence::DrawNothing};
 
@@ -382,18 +472,338 @@ void CGameSequence::StepAfterDay(float)
     m_step = kStepEndDay;
 }
 
-// The evening events are not held yet: each goes straight to the day end,
-// the celebration back to the day.
-void CGameSequence::StepDinner(float) { m_step = kStepEndDay; }
-void CGameSequence::StepParty(float) { m_step = kStepEndDay; }
-void CGameSequence::StepFeast(float) { m_step = kStepEndDay; }
+bool CGameSequence::MakeScene()
+{
+    m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
+    if (m_scene != nullptr && g_taskManager != nullptr)
+        g_taskManager->Add(m_scene);
+    return m_scene != nullptr;
+}
+
+bool CGameSequence::IsEveningEndAsked() const
+{
+    return g_gameFlowRequests.dayEndRequest >= 0 || g_gameFlowRequests.flowRequest != 0 || IsEndRequested();
+}
+
+void CGameSequence::StepDinner(float)
+{
+    UiFlagSet(kLoadingFlag, 1);
+    SetPhaseDinner();
+    ClearDailyCounters();
+    ResetRosterForEvening(true);
+    CGameData* data = GetGameData();
+    const int32_t dinner = data != nullptr ? data->GetDinnerRecord().FindTopPending() : -1;
+    DinnerRowFields row;
+    // A pending dinner always has its row (the finder skips others).
+    if (dinner < 0 || !ReadDinnerRow(dinner, &row)) {
+        m_step = kStepEndGame;
+        return;
+    }
+    // The dinner's scene comes first: it owns the village event player that
+    // the dinner's event is loaded into.
+    if (m_scene == nullptr)
+        MakeScene();
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->Load(0, row.eventNumber);
+    LoadEveningCast(false, row.castFile);
+    if (g_residentActivityList != nullptr)
+        g_residentActivityList->SelectCast(1);
+    g_sceneRequests.mapAreaRequest = row.mapNumber;
+    g_sceneRequests.mapAreaParameter = OwnPlace();
+    g_gameFlowRequests.dayEndRequest = -1;
+    g_gameFlowRequests.flowRequest = 0;
+    NextStep();
+}
+
+void CGameSequence::StepDinnerEnd(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        float fade = kEveningFadeSeconds;
+        if (requests.dayEndFadeTime > 0) {
+            fade = requests.dayEndFadeTime;
+            requests.dayEndFadeTime = -1.0f;
+        }
+        FadeOut(0, fade);
+        if (m_scene != nullptr)
+            m_scene->RequestEnd();
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        NextStep();
+    }
+}
+
+void CGameSequence::StepDinnerWait(float)
+{
+    if (IsFading(0))
+        return;
+    if (m_scene == nullptr || m_scene->IsDone())
+        m_step = kStepEndDay;
+}
+
+void CGameSequence::StartEveningScene(int32_t sceneNumber, bool final, int32_t mapArea, bool feast)
+{
+    ResetRosterForEvening(false);
+    if (IsEveningEventPending()) {
+        // The party takes place in the running in-game scene.
+        FadeIn(0, kEveningFadeSeconds);
+    } else {
+        DeleteScene();
+        MakeScene();
+        g_sceneRequests.mapAreaRequest = mapArea;
+        g_sceneRequests.mapAreaParameter = OwnPlace();
+    }
+    CSceneHolder& holder = GetSceneHolder();
+    const float fade = final ? kFinalEveningFadeSeconds : kEveningFadeSeconds;
+    if (final) {
+        if (feast)
+            g_gameFlowRequests.staffRollAfterFeast = 1;
+        else
+            g_gameFlowRequests.staffRollAfterParty = 1;
+    }
+    if (g_talkManager != nullptr)
+        g_talkManager->UnloadTalkFiles();
+    g_sceneRequests.talkSetRelease = 1;
+    UiFlagSet(kVillageScreensFlag, 0);
+    const CGameData* data = GetGameData();
+    if (data != nullptr) {
+        if (feast) {
+            const CFeastSpaRecord& feasts = data->GetFeastSpaRecord();
+            for (int32_t i = 0; i < feasts.GetCastCount(); ++i)
+                holder.SetSceneParameter(i, feasts.GetCastId(i));
+        } else {
+            const CEveningPartyList& parties = data->GetEveningPartyList();
+            for (int32_t i = 0; i < parties.GetCastCount(); ++i)
+                holder.SetSceneParameter(i, parties.GetCastId(i));
+        }
+    }
+    holder.RequestScene(sceneNumber, fade);
+    g_gameFlowRequests.dayEndRequest = -1;
+    g_gameFlowRequests.flowRequest = 0;
+}
+
+void CGameSequence::StepParty(float)
+{
+    SetPhaseEvening();
+    CGameData* data = GetGameData();
+    const int32_t party = data != nullptr ? data->GetEveningPartyList().FindScheduled() : -1;
+    const CParamRowView row = party >= 0 ? PartyRow(party) : CParamRowView{};
+    if (!row) {
+        m_step = kStepEndGame;
+        return;
+    }
+    const bool final = row.U8(kFinalPartyOffset) != 0;
+    if (final)
+        ApplyStoryCompletion();
+    StartEveningScene(row.S16(kEveningSceneOffset), final, kPartyMap, false);
+    NextStep();
+}
+
+void CGameSequence::StepPartyScene(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        FadeOut(2, kEveningFadeSeconds);
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+        if (CGameData* data = GetGameData()) {
+            data->GetEveningPartyList().SetSelection(0);
+            data->GetEveningPartyList().SetSecondSwitch(1);
+        }
+        UiFlagSet(kVillageScreensFlag, 1);
+        requests.dayEndRequest = 0;
+        requests.flowRequest = 1;
+        FadeOut(2, 0.0f);
+        MuteAllSe(true);
+        NextStep();
+    }
+}
+
+void CGameSequence::StepPartyPost(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+        return;
+    }
+    if (IsFading(2))
+        return;
+    CGameData* data = GetGameData();
+    const int32_t party = data != nullptr ? data->GetEveningPartyList().FindScheduled() : -1;
+    const CParamRowView row = party >= 0 ? PartyRow(party) : CParamRowView{};
+    if (!row) {
+        MuteAllSe(false);
+        m_step = kStepEndGame;
+        return;
+    }
+    int32_t cast[CEveningPartyList::kCastCount];
+    for (int32_t i = 0; i < CEveningPartyList::kCastCount; ++i)
+        cast[i] = data->GetEveningPartyList().GetCastId(i);
+    PostEveningRequest(cast, CEveningPartyList::kCastCount, row.S16(kEveningEventOffset), 0);
+    NextStep();
+}
+
+void CGameSequence::StepEveningRequests(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+        return;
+    }
+    if (!AreEveningRequestsDone())
+        return;
+    m_scene->RequestEnd();
+    NextStep();
+}
+
+void CGameSequence::StepEveningClose(float)
+{
+    if (IsFading(0))
+        return;
+    if (m_scene != nullptr && !m_scene->IsDone())
+        return;
+    g_gameFlowRequests.eveningEventPending = 0;
+    NextStep();
+}
+
+void CGameSequence::StepPartyEnd(float)
+{
+    MuteAllSe(false);
+    CGameData* data = GetGameData();
+    if (data == nullptr) {
+        m_step = kStepEndGame;
+        return;
+    }
+    CEveningPartyList& parties = data->GetEveningPartyList();
+    parties.SetSelection(0);
+    parties.SetSecondSwitch(1);
+    const int32_t party = parties.FindScheduled();
+    m_step = party >= 0 && PartyRow(party) ? kStepEndDay : kStepEndGame;
+}
+
+void CGameSequence::StepFeast(float)
+{
+    SetPhaseEvening();
+    const int32_t feast = PendingFeast();
+    const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
+    const bool final = row && row.S8(kFinalFeastOffset) != 0;
+    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, final, kFeastMap, true);
+    NextStep();
+}
+
+void CGameSequence::StepFeastScene(float)
+{
+    GameFlowRequests& requests = g_gameFlowRequests;
+    if (IsEveningEndAsked()) {
+        FadeOut(2, kEveningFadeSeconds);
+        MuteAllSe(true);
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        requests.gameOver = 1;
+        UiFlagSet(kVillageScreensFlag, 1);
+        NextStep();
+    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+        UiFlagSet(kVillageScreensFlag, 1);
+        requests.dayEndRequest = 0;
+        requests.flowRequest = 1;
+        FadeOut(2, 0.0f);
+        NextStep();
+    }
+}
+
+void CGameSequence::StepFeastPost(float)
+{
+    if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+    } else {
+        if (IsFading(2))
+            return;
+        const CGameData* data = GetGameData();
+        const int32_t feast = PendingFeast();
+        const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
+        int32_t cast[CFeastSpaRecord::kCastCount];
+        for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
+            cast[i] = data != nullptr ? data->GetFeastSpaRecord().GetCastId(i) : -1;
+        PostEveningRequest(cast, CFeastSpaRecord::kCastCount, row.S16(kEveningEventOffset), 0);
+    }
+    NextStep();
+}
+
+void CGameSequence::StepFeastEnd(float) { m_step = kStepEndDay; }
 
 void CGameSequence::StepCelebration(float)
 {
+    UiFlagSet(kLoadingFlag, 1);
+    CGameData* data = GetGameData();
+    const int32_t top = data != nullptr ? data->GetCelebrationRecord().FindTopPending() : -1;
+    if (top < 0) {
+        // Nothing to celebrate: back to the day rather than waiting for ever.
+        g_gameFlowRequests.flowRequest = 0;
+        m_step = kStepRunDay;
+        return;
+    }
+    const CParamRowView row = data->GetCelebrationRecord().GetRow(top);
+    data->OpenVillageCopy();
+    ResetRosterForEvening(true);
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->Load(0, row.S16(kCelebrationEventOffset));
+    LoadEveningCast(true, row.S16(kCelebrationCastOffset));
+    if (g_residentActivityList != nullptr)
+        g_residentActivityList->SelectCast(1);
+    g_gameFlowRequests.flowRequest = 0;
+    if (CVillageProgress* progress = Progress())
+        progress->SetPhase(kPhaseCelebration);
+    NextStep();
+}
+
+void CGameSequence::StepCelebrationRun(float)
+{
+    if (IsEveningEndAsked()) {
+        NextStep();
+    } else if (m_scene == nullptr || m_scene->IsDone()) {
+        g_gameFlowRequests.gameOver = 1;
+        NextStep();
+    }
+}
+
+void CGameSequence::StepCelebrationFade(float)
+{
+    if (!IsFading(0))
+        NextStep();
+}
+
+void CGameSequence::StepCelebrationEnd(float)
+{
+    CGameData* data = GetGameData();
+    const int32_t top = data != nullptr ? data->GetCelebrationRecord().FindTopPending() : -1;
+    if (top >= 0) {
+        if (CParamFileBank* bank = GetParamFileBank())
+            bank->UnloadTable(kEveningCastSlot);
+        CCelebrationRecord& celebrations = data->GetCelebrationRecord();
+        const CParamRowView row = celebrations.GetRow(top);
+        celebrations.SetMarked(top, 1);
+        if (g_villageEventPlayer != nullptr)
+            g_villageEventPlayer->RemoveEventSet(0, row.S16(kCelebrationEventOffset));
+        data->CommitSharedPlay();
+        data->LeaveSharedPlay();
+        ItemStorageAdd(data->GetItemStorage(), CItemId(kCelebrationGift), 1, 2, true);
+        if (CVillageProgress* progress = Progress())
+            progress->SetPhase(0);
+        g_sceneRequests.mapAreaRequest = VillageMapIdForType(0);
+        g_sceneRequests.entryPoint = 0;
+    }
     g_gameFlowRequests.flowRequest = 0;
     m_step = kStepRunDay;
 }
-
 void CGameSequence::StepEndDay(float)
 {
     DeleteScene();
@@ -484,31 +894,37 @@ void CGameSequence::StepAfterStaffRoll(float)
 
 int32_t CGameSequence::RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor)
 {
-    if (!m_infoWindow.IsOpen()) {
-        m_infoWindow.Open(question, firstChoice, secondChoice, cursor);
-        PlayMenuSe(1);
-        return CInfoWindow::kOpen;
+    if (m_promptQuestion == 0) {
+        const CMessageBank* bank = GetMessageBank();
+        auto text = [bank](int32_t id) { return bank != nullptr ? bank->GetMessage(kDialogSlot, id) : nullptr; };
+        InfoWindowOpen(m_infoWindow, text(question), text(firstChoice), text(secondChoice), cursor);
+        m_promptQuestion = question;
+        PlayMenuSe1();
+        return kPromptOpen;
     }
-    const int32_t answer = m_infoWindow.Update(WindowPressed());
-    if (answer != CInfoWindow::kOpen)
-        m_infoWindow.Close();
+    // Cancel and moves leave the question up: only a choice answers it.
+    const int32_t answer = InfoWindowUpdate(m_infoWindow);
+    if (answer != kFirstChoice && answer != kSecondChoice)
+        return kPromptOpen;
+    InfoWindowClose(m_infoWindow);
+    m_promptQuestion = 0;
     return answer;
 }
 
 void CGameSequence::StepAskSave(float)
 {
-    if (!m_infoWindow.IsOpen()) {
+    if (m_promptQuestion == 0) {
         LoadSeBank("title.sec");
         m_saved = 0;
         UiFlagSet(kPromptBackgroundFlag, 1);
         GetPadFocus().EnableWindowLayer();
     }
     switch (RunPrompt(5103, kYes, kNo, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         PlayMenuSeDecide();
         m_step = kStepSave;
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepAskContinue;
         break;
@@ -520,11 +936,11 @@ void CGameSequence::StepAskSave(float)
 void CGameSequence::StepSaveError(float)
 {
     switch (RunPrompt(m_saveErrorMessage, kYes, kNo, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         PlayMenuSeDecide();
         m_step = kStepSave;
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepAskContinue;
         break;
@@ -536,13 +952,13 @@ void CGameSequence::StepSaveError(float)
 void CGameSequence::StepAskContinue(float)
 {
     switch (RunPrompt(5003, 5010, 5011, 0)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         m_nextStep = kStepWaitNextDay;
         m_step = kStepWaitFade;
         FadeOut(0, 1.0f);
         PlayMenuSeDecide();
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         if (m_saved == 1) {
             m_nextStep = kStepEndGame;
             m_step = kStepWaitFade;
@@ -561,14 +977,14 @@ void CGameSequence::StepAskContinue(float)
 void CGameSequence::StepConfirmQuit(float)
 {
     switch (RunPrompt(5004, kYes, kNo, 1)) {
-    case CInfoWindow::kFirstChoice:
+    case kFirstChoice:
         m_nextStep = kStepEndGame;
         m_step = kStepWaitFade;
         FadeOut(0, 1.0f);
         PlayMenuSeDecide();
         GetPadFocus().DisableWindowLayer();
         break;
-    case CInfoWindow::kSecondChoice:
+    case kSecondChoice:
         PlayMenuSeCancel();
         m_step = kStepSave;
         break;

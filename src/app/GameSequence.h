@@ -66,6 +66,8 @@ public:
     bool IsSaved() const { return m_saved != 0; }
     int32_t GetSaveErrorMessage() const { return m_saveErrorMessage; }
     const CInfoWindow& GetInfoWindow() const { return m_infoWindow; }
+    // The message (slot 5) of the question on show; 0 when none.
+    int32_t GetPromptQuestion() const { return m_promptQuestion; }
 
 private:
     void StepStartGame(float dt);
@@ -74,10 +76,23 @@ private:
     void StepWaitDayEnd(float dt);
     void StepAfterDay(float dt);
     void StepDinner(float dt);
+    void StepDinnerEnd(float dt);
+    void StepDinnerWait(float dt);
     void StepEndDay(float dt);
     void StepParty(float dt);
+    void StepPartyScene(float dt);
+    void StepPartyPost(float dt);
+    void StepEveningRequests(float dt);
+    void StepEveningClose(float dt);
+    void StepPartyEnd(float dt);
     void StepFeast(float dt);
+    void StepFeastScene(float dt);
+    void StepFeastPost(float dt);
+    void StepFeastEnd(float dt);
     void StepCelebration(float dt);
+    void StepCelebrationRun(float dt);
+    void StepCelebrationFade(float dt);
+    void StepCelebrationEnd(float dt);
     void StepAfterStaffRoll(float dt);
     void StepAskSave(float dt);
     void StepWaitNextDay(float dt);
@@ -92,6 +107,12 @@ private:
     // The day change of a new day, before its scene is made.
     void ApplyDayChange(bool networkPlay);
     void DeleteScene();
+    // A new in-game scene in the task list; false when the heap had no room.
+    bool MakeScene();
+    // The day-end request, a flow request or the game master's own end.
+    bool IsEveningEndAsked() const;
+    // The start of a party's or a feast's scripted scene (steps 9 and 15).
+    void StartEveningScene(int32_t sceneNumber, bool final, int32_t mapArea, bool feast);
     // Opens the window on a prompt's first update; afterwards its answer
     // (CInfoWindow::kOpen while unanswered), the window closed once answered.
     int32_t RunPrompt(int32_t question, int32_t firstChoice, int32_t secondChoice, int32_t cursor);
@@ -104,6 +125,7 @@ private:
     CSequence* m_multiplayerChild = nullptr;
     uint8_t* m_saveImage = nullptr;
     CInfoWindow m_infoWindow;
+    int32_t m_promptQuestion = 0;
     uint8_t m_saved = 0;
     uint8_t m_saveRunning = 0;
     int32_t m_saveErrorMessage = 0;

@@ -17,15 +17,11 @@ COskInput* g_oskInput = nullptr;
 
 namespace {
 
-OskNoticeHooks s_noticeHooks;
-
 constexpr const char* kTablePaths[2] = {"game:/font/jis2ucs.bin", "game:/font/ucs2jis.bin"};
 
 bool IsBlank(char16_t c) { return c == u'\t' || c == u' ' || c == u'\u3000'; }
 
 }  // namespace
-
-void SetOskNoticeHooks(const OskNoticeHooks& hooks) { s_noticeHooks = hooks; }
 
 COskInput::~COskInput()
 {
@@ -115,28 +111,21 @@ int32_t COskInput::Update()
             StartDialog();
         return 1;
     }
-    if (m_rejected != 0) {
-        if (IsFadeClear(kFadeLayer)) {
-            m_notice = s_noticeHooks.post != nullptr ? s_noticeHooks.post(kRejectSlot, kRejectMessage, 1, 2) : -1;
-            m_rejected = 0;
-            // Without a notice the keyboard opens again at once.
-            if (m_notice < 0) {
-                m_running = 0;
-                FadeOut(kFadeLayer, kFadeSeconds);
-                RequestStart();
-            }
-        }
-    }
-    if (m_notice >= 0) {
-        int32_t answer = -1;
-        if (s_noticeHooks.isAnswered != nullptr && s_noticeHooks.isAnswered(m_notice, &answer) && answer == 0) {
-            if (s_noticeHooks.release != nullptr)
-                s_noticeHooks.release(m_notice);
-            m_notice = -1;
+    if (m_rejected != 0 && IsFadeClear(kFadeLayer)) {
+        NoticeQueuePost(g_noticeQueue, m_notice, kRejectMessage, kRejectSlot, 1, 2, 0, 1);
+        m_rejected = 0;
+        // Without a notice the keyboard opens again at once.
+        if (!m_notice.IsValid()) {
             m_running = 0;
             FadeOut(kFadeLayer, kFadeSeconds);
             RequestStart();
         }
+    }
+    if (m_notice.IsValid() && m_notice.IsAnswered() == 1 && m_notice.GetResult() == 0) {
+        m_notice.Release();
+        m_running = 0;
+        FadeOut(kFadeLayer, kFadeSeconds);
+        RequestStart();
     }
     if (m_running != 0 && m_startRequested == 0 && m_memoryLent != 0) {
         switch (plat::OskGetStatus()) {

@@ -1,29 +1,20 @@
 #pragma once
 
+#include "menu/NoticeQueue.h"
 #include "platform/osk/Osk.h"
 
 #include <cstdint>
 
 class CFileDataResource;
 
-// What the keyboard needs of the notice queue for its rejection notice: post
-// a message box (its handle, -1 when none could be posted), whether it has
-// been answered (and with which answer), and its release. The notice queue
-// installs them; without them a refused name reopens the keyboard at once.
-struct OskNoticeHooks
-{
-    int32_t (*post)(int32_t slot, int32_t message, int32_t kind, int32_t priority) = nullptr;
-    bool (*isAnswered)(int32_t handle, int32_t* answer) = nullptr;
-    void (*release)(int32_t handle) = nullptr;
-};
-void SetOskNoticeHooks(const OskNoticeHooks& hooks);
-
 // One use of the platform's on-screen keyboard for a name: the Shift-JIS
 // prompt and initial text go in as UTF-16, the screen is covered by fade
 // layer 3 while the dialog runs, the volatile memory is lent to the system
 // meanwhile, and the typed text comes back as Shift-JIS. A text holding a
 // banned word is refused with notice 6002, after which the keyboard opens
-// again; the caller sees it running until an allowed text is entered.
+// again; the caller sees it running until an allowed text is entered. A
+// notice that cannot be posted (no queue, or a full one) reopens the keyboard
+// at once.
 class COskInput
 {
 public:
@@ -66,13 +57,14 @@ public:
     int32_t GetTag() const { return m_tag; }
     const plat::OskData& GetDataRecord() const { return m_data; }
     const plat::OskParams& GetParamBlock() const { return m_params; }
+    const CNoticeHandle& GetNotice() const { return m_notice; }
 
 private:
     void StartDialog();
     void ReleaseTables();
     void TakeBackMemory();
 
-    int32_t m_notice = -1;
+    CNoticeHandle m_notice;
     uint8_t m_running = 0;
     uint8_t m_done = 0;
     uint8_t m_changed = 0;

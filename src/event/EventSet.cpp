@@ -26,9 +26,10 @@ void CEventSet::Build()
     if (m_file->GetData() == nullptr)
         return;
     SetData(m_file->GetData(), m_file->GetSize());
-    const uint32_t count = GetEventCount();
     // The count was checked against the file when it was accepted: the
-    // table holds count records, each at least 16 bytes of the file.
+    // table holds count records, each 16 bytes of the file. Without a table
+    // there are no records, whatever the count says.
+    const uint32_t count = GetEvent(0) != nullptr ? GetEventCount() : 0;
     const uint32_t capacity = count > 0 ? count : 1;
     m_storage =
         static_cast<CEventInstance**>(AllocFromHeap(sizeof(CEventInstance*) * size_t(capacity), kHeapGameResource));

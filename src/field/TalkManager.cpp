@@ -32,3 +32,7 @@ void DestroyTalkManager()
     g_talkManager = nullptr;
     DeleteInHeap(manager);
 }
+
+void CTalkManager::Create() { CreateTalkManager(); }
+
+void CTalkManager::Destroy() { DestroyTalkManager(); }

@@ -12,6 +12,11 @@ class CTalkManager
 public:
     static constexpr uint32_t kChoiceCapacity = 8;
 
+    // The singleton on the game-resource heap (g_talkManager); nothing when
+    // one exists.
+    static void Create();
+    static void Destroy();
+
     struct ChoiceLine
     {
         int32_t messageId;
@@ -27,6 +32,7 @@ public:
     void SetPartnerId(int32_t id) { m_partnerId = id; }
     bool IsBusy() const { return m_busy != 0; }
     void SetBusy(bool busy) { m_busy = busy ? 1 : 0; }
+    void SetBusyForStandIn(bool busy) { SetBusy(busy); }
 
     // A line of the next talk's choice list; false when the list is full.
     bool AddExtraChoice(int32_t messageId, int32_t followUpTalk, int32_t value);

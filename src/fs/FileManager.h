@@ -68,6 +68,7 @@ public:
     int32_t GetStagingSize() const { return m_stagingSize; }
 
     void SetKeepAlive(void (*callback)()) { m_keepAlive = callback; }
+    auto GetKeepAlive() const { return m_keepAlive; }
     // Runs the keep-alive and returns false; true when none is set.
     bool KeepAlive();
 

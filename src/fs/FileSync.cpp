@@ -56,10 +56,12 @@ int32_t LoadFileSync(CHeapBuffer& buffer, const char* path, bool useCache)
         return 0;
     if (LoadFileAsync(buffer, path, callback) == 0)
         return 0;
-    while (!fileManager.IsIdle()) {
+    // The keep-alive runs at least once: a load the loader finishes at its
+    // first service still blocks the frame it was asked in.
+    do {
         fileManager.KeepAlive();
         fileManager.SleepWithCallbacks(1);
-    }
+    } while (!fileManager.IsIdle());
     // A failed load is reported, and its bytes (overwritten on a failed
     // check) are neither kept nor cached.
     if (status != kLoadStatusLoaded) {

@@ -1,3 +1,4 @@
+#include "save/SaveDataManager.h"
 #include "gamedata/GameDataTagSources.h"
 
 #include "gamedata/GameData.h"
@@ -26,6 +27,8 @@ const CPlayerProfile* CurrentPlayer(const CGameData& data)
 
 bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int32_t& out) const
 {
+    if (value == MessageTagValue::SaveErrorCode)
+        return GetSaveDataErrorCode(out);
     const CGameData* data = GetGameData();
     if (data == nullptr)
         return false;

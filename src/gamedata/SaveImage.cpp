@@ -61,6 +61,15 @@ uint32_t SaveImageSize() { return kImageSize; }
 
 bool IsSaveImageMagic(uint32_t word) { return word == kSaveImageMagic; }
 
+bool SaveImageCheckHead(std::span<const uint8_t> image)
+{
+    if (image.size() != kImageSize)
+        return false;
+    SaveImageHeader header;
+    std::memcpy(header.bytes, image.data(), SaveImageHeader::kSize);
+    return IsSaveImageMagic(header.GetMagic()) && header.GetImageSize() == kImageSize;
+}
+
 bool SaveImageWrite(const CGameData* gameData, std::span<uint8_t> destination)
 {
     if (gameData == nullptr || destination.size() < kImageSize)

@@ -23,6 +23,9 @@ enum SaveImageResult : int32_t {
 // 32 + the 19 section sizes + the tail: 265,116 bytes.
 uint32_t SaveImageSize();
 bool IsSaveImageMagic(uint32_t word);
+// True when image is exactly SaveImageSize bytes with the magic and the size
+// word SaveImageRead asks for (the loader's check before it reports success).
+bool SaveImageCheckHead(std::span<const uint8_t> image);
 
 // Builds the image of gameData in the first SaveImageSize bytes of
 // destination. The whole image is zeroed first, so the tail, spare header

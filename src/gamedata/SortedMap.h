@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-// A map of int32 keys to one-byte values in an inline array of N entries kept
-// in strictly ascending key order (binary search). Positions run 0..Count();
-// Count() is the end. A full map takes no insert, not even the update of a
-// key it holds.
-template <uint32_t N>
+// A map of int32 keys to values (one byte in the saved maps) in an inline
+// array of N entries kept in strictly ascending key order (binary search).
+// Positions run 0..Count(); Count() is the end. A full map takes no insert,
+// not even the update of a key it holds. A map whose value is a pointer (the
+// party bag's) is run-time only: only uint8_t maps are ever saved.
+template <uint32_t N, typename Value = uint8_t>
 class CSortedMap
 {
 public:
@@ -15,7 +16,7 @@ public:
     struct Entry
     {
         int32_t key = 0;
-        uint8_t value = 0;
+        Value value{};
     };
 
     void Clear() { m_count = 0; }

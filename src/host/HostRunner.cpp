@@ -1,3 +1,4 @@
+#include "fs/FileManager.h"
 #include "host/HostRunner.h"
 #include "host/MapViewer.h"
 #include "host/ModelViewer.h"
@@ -55,6 +56,11 @@ constexpr ScriptHandler kScriptHandlers[] = {
 // returned (nothing when the load failed).
 void DumpFiles()
 {
+    // The dumps run inside the frame hook: a keep-alive frame started by their
+    // loads would run the next frame, and its hook, before this one is done.
+    CFileManager& files = GetFileManager();
+    const auto keepAlive = files.GetKeepAlive();
+    files.SetKeepAlive(nullptr);
     for (const HostOptions::Dump& dump : s_run.options.dumps) {
         CIndexedHeapBuffer buffer(kHeapGameResource);
         const int32_t size = LoadFileSync(buffer, dump.gamePath.c_str(), false);
@@ -64,6 +70,7 @@ void DumpFiles()
             std::fprintf(stderr, "lumitara: %s\n", error.c_str());
         std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
     }
+    files.SetKeepAlive(keepAlive);
 }
 
 // Writes the save image of the game data as the game would save it now

@@ -1,3 +1,4 @@
+#include "menu/UiSystem.h"
 #include "host/MapViewer.h"
 
 #include "app/GameApp.h"
@@ -236,7 +237,13 @@ private:
     float m_dropClock = 0;
 };
 
-CSequence* MakeViewer() { return NewInHeap<CMapViewerTask>(kHeapGameResource); }
+// Stands in for the boot, which would end the start-up loading screen (its
+// loading mode would keep every frame from drawing).
+CSequence* MakeViewer()
+{
+    UiFlagSet(17, 0);
+    return NewInHeap<CMapViewerTask>(kHeapGameResource);
+}
 
 }  // namespace
 

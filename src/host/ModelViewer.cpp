@@ -1,3 +1,4 @@
+#include "menu/UiSystem.h"
 #include "host/ModelViewer.h"
 
 #include "app/GameApp.h"
@@ -190,7 +191,13 @@ private:
     CMotionBoneMap m_boneMap;
 };
 
-CSequence* MakeViewer() { return NewInHeap<CModelViewerTask>(kHeapGameResource); }
+// The viewer stands in for the boot, which would end the start-up loading
+// screen; it shows none (its loading mode would keep every frame from drawing).
+CSequence* MakeViewer()
+{
+    UiFlagSet(17, 0);
+    return NewInHeap<CModelViewerTask>(kHeapGameResource);
+}
 
 }  // namespace
 

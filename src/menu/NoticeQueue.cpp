@@ -138,6 +138,15 @@ void CNoticeQueue::PostAndForget(int32_t messageId, int32_t slot, int32_t kind, 
     }
 }
 
+bool CNoticeQueue::CanPost() const
+{
+    for (int32_t i = 0; i < kEntryCount; ++i) {
+        if (m_entries[i].free != 0 && i != m_current)
+            return true;
+    }
+    return false;
+}
+
 bool CNoticeQueue::IsBusy() const
 {
     if (UiFlagGet(kMessageBoxFlag) != 0)

@@ -89,6 +89,8 @@ public:
     void Post(CNoticeHandle& out, int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
               int32_t sound);
     bool IsBusy() const;
+    // True when a post would find an entry.
+    bool CanPost() const;
     int32_t GetCurrent() const { return m_current; }
     const NoticeEntry& EntryAt(int32_t index) const { return m_entries[index]; }
 

@@ -20,17 +20,14 @@ public:
 
     void Update(float) override
     {
-        ++m_updates;
         if (m_clearsOwnFlag)
             UiFlagSet(m_flag, 0);
     }
     bool IsFinished() override { return UiFlagGet(m_flag) == 0; }
 
     int32_t GetFlag() const { return m_flag; }
-    int32_t GetUpdateCount() const { return m_updates; }
 
 private:
     int32_t m_flag;
     bool m_clearsOwnFlag;
-    int32_t m_updates = 0;
 };

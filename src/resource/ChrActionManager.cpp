@@ -1,12 +1,13 @@
 #include "resource/ChrActionManager.h"
 
+#include "chr/action/StateTableView.h"
 #include "foundation/memory/HeapManager.h"
-#include "chr/ActionFileView.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "resource/FileDataManager.h"
 #include "resource/FileDataResource.h"
 #include "resource/ResourceKindManager.h"
 
+#include <cstdio>
 #include <cstring>
 
 CChrActionManager* g_chrActionManager = nullptr;
@@ -24,12 +25,16 @@ CChrActionResource::~CChrActionResource()
         g_fileDataManager->Release(m_file);
 }
 
-bool CChrActionResource::Build(CFileDataResource* file, bool transient)
+bool CChrActionResource::Build(CFileDataResource* file, bool transient, const char* name)
 {
     if (file == nullptr || file->GetData() == nullptr || file->GetSize() <= 0 || m_data != nullptr)
         return false;
-    if (!CActionFileView::IsValid(file->GetData(), uint32_t(file->GetSize())))
+    // Every count and offset is proven here once, so the views never read
+    // past the image; the image itself is kept as it is (no relocation).
+    if (const char* why = CStateTableView::Check(file->GetData(), uint32_t(file->GetSize()))) {
+        std::fprintf(stderr, "ca2: action file %s refused: %s\n", name, why);
         return false;
+    }
     if (transient) {
         m_copy = static_cast<uint8_t*>(AllocFromHeap(uint32_t(file->GetSize()), g_chrActionManager->GetHeap()));
         if (m_copy == nullptr)
@@ -58,7 +63,7 @@ CChrActionResource* CChrActionManager::Acquire(const char* path, const char* nam
     if (file == nullptr)
         return nullptr;
     CChrActionResource* entry = NewInHeap<CChrActionResource>(GetHeap());
-    if (entry != nullptr && entry->Build(file, transient))
+    if (entry != nullptr && entry->Build(file, transient, name))
         entry = static_cast<CChrActionResource*>(InsertAndAddRef(entry, name));
     else {
         DeleteInHeap(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chr/action/StateTableView.h"
 #include "resource/cache/ResourceManager.h"
 
 #include <cstdint>
@@ -7,8 +8,8 @@
 class CFileDataResource;
 
 // One character action file: its contents in place (the file entry held)
-// or, for a transient acquisition, a copy. Offsets are resolved on access
-// by the behaviour code.
+// or, for a transient acquisition, a copy. The image is checked whole when
+// it is cached and never changed; CStateTableView reads it.
 class CChrActionResource final : public CResource
 {
 public:
@@ -16,10 +17,11 @@ public:
     ~CChrActionResource() override;
     const uint8_t* GetData() const { return m_data; }
     int32_t GetSize() const { return m_size; }
+    CStateTableView GetStateTable() const { return CStateTableView(m_data, uint32_t(m_size)); }
 
 private:
     friend class CChrActionManager;
-    bool Build(CFileDataResource* file, bool transient);
+    bool Build(CFileDataResource* file, bool transient, const char* name);
     const uint8_t* m_data = nullptr;
     int32_t m_size = 0;
     CFileDataResource* m_file = nullptr;
@@ -39,8 +41,8 @@ public:
     // g_chrActionManager; nothing when there is none.
     static void Destroy();
 
-    // The entry is cached only once its file was read and is a valid action
-    // file; null otherwise.
+    // The entry is cached only once its file was read and passed
+    // CStateTableView::Check (a refusal prints one line); null otherwise.
     CChrActionResource* Acquire(const char* path, const char* name, bool transient);
 };
 

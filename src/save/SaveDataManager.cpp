@@ -51,7 +51,7 @@ void CSaveDataManager::End()
             plat::SaveDataShutdownStart();
         else if (plat::SaveDataGetStatus() != plat::kSaveDataFinished &&
                  plat::SaveDataGetStatus() != plat::kSaveDataNone)
-            plat::SaveDataReset();
+            plat::SaveDataAbort();
         m_phase = Phase::Idle;
     }
     if (m_lent) {
@@ -89,6 +89,7 @@ bool CSaveDataManager::StartUtility(Operation operation, int32_t mode, int32_t k
     m_buffer = buffer;
     m_size = size;
     m_slot = -1;
+    m_errorCode = 0;
     m_finished = false;
     m_endState = kEndNone;
     // Never a utility run over a missing buffer: a failed write at once.
@@ -156,6 +157,7 @@ void CSaveDataManager::OnUtilityDone()
         return;
     }
     int32_t code = ResultOf(result.outcome);
+    m_errorCode = result.errorCode;
     if (code == kResultSuccess) {
         m_slot = result.slot;
         const bool ownImage = m_operation != Operation::ListSave && m_kind == kKindOwn;
@@ -193,3 +195,11 @@ void DestroySaveDataManager()
 }
 
 CSaveDataManager* GetSaveDataManager() { return g_manager; }
+
+bool GetSaveDataErrorCode(int32_t& out)
+{
+    if (g_manager == nullptr || g_manager->GetErrorCode() == 0)
+        return false;
+    out = g_manager->GetErrorCode();
+    return true;
+}

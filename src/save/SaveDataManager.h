@@ -79,6 +79,8 @@ public:
     int32_t GetMessageId() const { return m_endState; }
     // The slot saved or loaded by the last successful operation (−1 none).
     int32_t GetSlot() const { return m_slot; }
+    // The failing platform call's code of the last operation (0 none).
+    int32_t GetErrorCode() const { return m_errorCode; }
 
     // What the manager reaches above itself; installed at start-up.
     struct Hooks
@@ -109,6 +111,7 @@ private:
     int32_t m_result = kResultSuccess;
     int32_t m_endState = kEndNone;
     int32_t m_slot = -1;
+    int32_t m_errorCode = 0;
     int32_t m_kind = kKindOwn;
     uint8_t* m_buffer = nullptr;
     uint32_t m_size = 0;
@@ -119,3 +122,8 @@ private:
 CSaveDataManager* CreateSaveDataManager();
 void DestroySaveDataManager();
 CSaveDataManager* GetSaveDataManager();
+
+// The save-data error record the message tags print: true and the platform's
+// error code of the manager's last failed operation while a manager exists
+// and that operation failed on a file call; false otherwise.
+bool GetSaveDataErrorCode(int32_t& out);

@@ -61,6 +61,23 @@ TEST_F(EveningEventsTest, ExtraGroupsStaySortedWithoutRepeatsAndStopAtThirtyTwo)
     EXPECT_TRUE(IsExtraVillageEvent(150));
 }
 
+TEST_F(EveningEventsTest, RebuildTakesTheGroupsOfTheCatsJobListEntries)
+{
+    CParamWriter cats;
+    for (uint32_t id : {0u, 12u, 45u})
+        cats.AddRow(id, CParamRowBuilder(164).Bytes());
+    m_params.Attach(2, cats);
+    BootGameData();
+    SetCatListEntrySource([](const CCatRecord& cat) {
+        return cat.GetId() == 12 ? 300000001 : cat.GetId() == 45 ? 257000700 : -1;
+    });
+    InsertExtraVillageEvent(99);
+    RebuildExtraVillageEvents();
+    ASSERT_EQ(ExtraVillageEvents.Count(), 2u);
+    EXPECT_EQ(ExtraVillageEvents[0], 2570);
+    EXPECT_EQ(ExtraVillageEvents[1], 3000);
+}
+
 TEST_F(EveningEventsTest, EveningIsPendingForAPartyOrANonFinalFeast)
 {
     AttachPartiesAndFeasts(false);

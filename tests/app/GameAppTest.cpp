@@ -74,6 +74,9 @@ protected:
     // Adds the probe ahead of every other task and runs the frame that takes it in.
     void AddProbe()
     {
+        // No boot runs here to end the start-up loading screen, whose loading
+        // mode would keep every frame from drawing.
+        UiFlagSet(17, 0);
         ASSERT_TRUE(g_taskManager->Add(&probe));
         probeAdded = true;
         GameAppUpdate(g_gameApp);
@@ -138,7 +141,10 @@ TEST_F(GameAppTest, StartUpCallsItsStepsInOrderAndTearsDownInTheMirrorOrder)
     ASSERT_EQ(g_taskManager->Count(), 2u);
     EXPECT_EQ(g_taskManager->TaskAt(0), g_gameApp.m_bootSequence);
     EXPECT_EQ(g_taskManager->TaskAt(1), g_gameApp.m_systemTask);
-    EXPECT_EQ(trace, (Trace{"CUiSystem::Update", "UpdateSePlayer", "CUiSystem::Submit", "CGameSound::Update"}));
+    // The loading screen asked for at start-up holds the loading mode from
+    // its first frame on: that frame updates but draws nothing.
+    EXPECT_EQ(trace, (Trace{"CUiSystem::Update", "UpdateSePlayer", "CGameSound::Update"}));
+    EXPECT_TRUE(IsLoadingMode());
 
     trace.clear();
     GameAppFinalize(g_gameApp);

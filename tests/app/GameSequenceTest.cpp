@@ -1,5 +1,7 @@
 #include "app/GameSequence.h"
 
+#include "app/GameApp.h"
+
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
 #include "app/TaskManager.h"
@@ -14,6 +16,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "graphics/FadeSet.h"
+#include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "param/ParamWriter.h"
@@ -22,6 +25,7 @@
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
 #include "village/rules/StatFormulas.h"
+#include "world/SceneHolder.h"
 
 #include <filesystem>
 #include <string>
@@ -89,6 +93,8 @@ protected:
         DestroyFadeSet();
         CTaskManager::Destroy();
         CCatRoster::SetAssignHook(nullptr);
+        menupad::SetLayerHooks({});
+        menupad::SetRepeatReader(nullptr);
         plat::PadReset();
         VillageTestFixture::TearDown();
     }
@@ -122,6 +128,8 @@ protected:
         CreateVillageClock();
         g_netSession = &m_session;
         GetPadFocus().Init();
+        menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
+        InstallMenuPadHooks();
     }
 
     void StartGame(bool storyRows = true)
@@ -173,6 +181,15 @@ protected:
         Frame();
     }
 
+    // Answers the open question with its choice (0 first, 1 second): moves
+    // the cursor there, then decides.
+    void Choose(int32_t choice)
+    {
+        if (m_game->GetInfoWindow().cursor != choice)
+            Press(plat::kPadButtonDown);
+        Press(plat::kPadButtonCircle);
+    }
+
     void EndDayNow() { g_gameFlowRequests.dayEndRequest = 0; }
 
     CVillageProgress& Progress() { return *GetGameData()->GetVillageProgress(); }
@@ -194,7 +211,7 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     Frame();  // the prompt opens
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("in-game scene: map area 100, parameter 100076"), std::string::npos) << out;
-    EXPECT_NE(out.find("info window: 5103 (100, 101)"), std::string::npos) << out;
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5103);
 
     std::vector<uint8_t> image(SaveImageSize());
     ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
@@ -205,7 +222,7 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 3);
 
     // No save, play on: the next day starts in the morning.
-    Press(plat::kPadButtonCross);
+    Choose(1);
     ASSERT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
     Frame();  // the continue prompt opens
     Press(plat::kPadButtonCircle);
@@ -254,7 +271,7 @@ TEST_F(GameSequenceTest, AnEventsDayEndFadeIsUsedOnce)
     EXPECT_FLOAT_EQ(g_gameFlowRequests.dayEndFadeTime, -1.0f);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
     Frame();
-    Press(plat::kPadButtonCross);
+    Choose(1);
     Frame();
     Press(plat::kPadButtonCircle);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 100));
@@ -281,7 +298,10 @@ TEST_F(GameSequenceTest, NoPromptAfterTheStoryDinnerNorOnTheDayAfter)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     GetGameData()->GetDinnerRecord().SetState(GetGameData()->GetDinnerRecord().FindById(5), 1);
     EndDayNow();
-    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 5, 8, 1, 2}));
+    // The dinner runs in its own scene until its event asks for the day end.
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
     EXPECT_EQ(Progress().DaysSince(55), 0);
     EXPECT_EQ(GetGameData()->GetDinnerRecord().GetMarked(GetGameData()->GetDinnerRecord().FindById(5)), 1);
     EndDayNow();
@@ -301,15 +321,14 @@ TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
     Frame();
-    Press(plat::kPadButtonCross);  // no save
+    Choose(1);  // no save
     Frame();
-    Press(plat::kPadButtonDown);  // "stop" on the continue prompt
-    Press(plat::kPadButtonCircle);
+    Choose(1);  // "stop" on the continue prompt
     ASSERT_EQ(m_game->Step(), CGameSequence::kStepConfirmQuit);
     Frame();
-    EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), 5004);
-    EXPECT_EQ(m_game->GetInfoWindow().GetCursor(), 1);
-    Press(plat::kPadButtonCross);  // second choice: save after all
+    EXPECT_EQ(m_game->GetPromptQuestion(), 5004);
+    EXPECT_EQ(m_game->GetInfoWindow().cursor, 1);
+    Choose(1);  // second choice: save after all
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepSave);
     run.success = true;
     run.finished = true;
@@ -320,8 +339,7 @@ TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepAskContinue);
     // Saved: stopping now ends the game without asking again.
     Frame();
-    Press(plat::kPadButtonDown);
-    Press(plat::kPadButtonCircle);
+    Choose(1);
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepWaitFade);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepCount, 100));
     EXPECT_EQ(g_gameFlowRequests.returnedToTitle, 1);
@@ -361,14 +379,13 @@ TEST_F(GameSequenceTest, FailedSavesShowTheirMessageAndOfferARetry)
         EXPECT_FALSE(m_game->IsSaved());
         Frame();
         if (c.step == CGameSequence::kStepSaveError) {
-            EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), c.shown);
+            EXPECT_EQ(m_game->GetPromptQuestion(), c.shown);
             Press(plat::kPadButtonCircle);  // retry
         } else {
-            EXPECT_EQ(m_game->GetInfoWindow().GetQuestion(), 5003);
-            Press(plat::kPadButtonDown);  // stop: unsaved, so the confirmation
-            Press(plat::kPadButtonCircle);
+            EXPECT_EQ(m_game->GetPromptQuestion(), 5003);
+            Choose(1);  // stop: unsaved, so the confirmation
             Frame();
-            Press(plat::kPadButtonCross);  // save again
+            Choose(1);  // save again
         }
     }
 }
@@ -406,6 +423,73 @@ TEST_F(GameSequenceTest, TheTitleStartsTheGameMasterAndPreparesAgainWhenItEnds)
     Frame();
     EXPECT_EQ(m_title->Step(), CTitleSequence::kStepRun);
     EXPECT_EQ(UiFlagGet(CTitleSequence::kTopLevelFlag), 1);
+}
+
+// Dinner 5 (map 310, cast 8, event 4750) and party 3 (scene 40; final when
+// asked) in place of the sample rows.
+class GameSequenceEveningTest : public GameSequenceTest
+{
+protected:
+    void StartEveningGame(bool finalParty)
+    {
+        CParamWriter dinners;
+        dinners.AddRow(5, CParamRowBuilder(16).S32(0, 310).S16(4, 8).S16(6, 4750).S16(8, 1).Bytes());
+        m_params.Attach(kDinnerKey, dinners);
+        CParamWriter parties;
+        parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).U8(8, finalParty ? 1 : 0).Bytes());
+        m_params.Attach(kPartyKey, parties);
+        GetSceneHolder().Reset();
+        StartGame(false);
+        ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    }
+};
+
+TEST_F(GameSequenceEveningTest, TheDinnerRequestsItsMapInItsOwnScene)
+{
+    StartEveningGame(false);
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    dinners.SetState(dinners.FindById(5), 1);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(6, 200));
+    ASSERT_NE(m_game->GetScene(), nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(g_sceneRequests.currentMap, 310);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, -1);
+    EXPECT_EQ(UiFlagGet(17), 1);
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
+    EXPECT_EQ(dinners.GetMarked(dinners.FindById(5)), 1);
+}
+
+TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
+{
+    StartEveningGame(false);
+    const CSequence* dayScene = m_game->GetScene();
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_EQ(m_game->GetScene(), dayScene);
+    EXPECT_EQ(GetSceneHolder().GetNextScene(), 40);
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 0.5f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 0);
+    // The party's steps end the day, which offers the save.
+    EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
+    EXPECT_EQ(parties.GetTimesHeld(parties.FindById(3)), 1);
+    EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
+}
+
+TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)
+{
+    StartEveningGame(true);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
+    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 2.0f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 1);
+    EXPECT_TRUE(Progress().IsStoryCleared());
 }
 
 }  // namespace

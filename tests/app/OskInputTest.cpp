@@ -5,7 +5,7 @@
 #include "foundation/text/TextConverter.h"
 #include "graphics/FadeSet.h"
 #include "resource/MessageBank.h"
-#include "resource/ResourceTestSupport.h"
+#include "menu/MenuTestSupport.h"
 #include "textconv/TextTables.h"
 
 #include <cstring>
@@ -18,42 +18,23 @@ constexpr float kFrame = 1.0f / 30.0f;
 // Full-width "bad" in Shift-JIS: the banned word of these tests.
 constexpr const char* kBannedSjis = "\x82\x82\x82\x81\x82\x84";
 
-struct NoticeLog
-{
-    int32_t posts = 0;
-    int32_t slot = 0, message = 0, kind = 0, priority = 0;
-    bool answered = false;
-    int32_t releases = 0;
-} s_notices;
-
-// The keyboard over the platform's dialog, the fades and a banned-word file.
-class OskInputTest : public restest::ResourceTest
+// The keyboard over the platform's dialog, the fades, the notice queue (its
+// box answered through UI value 92) and a banned-word file.
+class OskInputTest : public menutest::MenuTest
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(BuildTextTables(s_jis2ucs, s_ucs2jis)); }
 
     void SetUp() override
     {
-        ResourceTest::SetUp();
+        MenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         plat::OskReset();
-        s_notices = NoticeLog{};
-        SetOskNoticeHooks({[](int32_t slot, int32_t message, int32_t kind, int32_t priority) {
-                               ++s_notices.posts;
-                               s_notices.slot = slot;
-                               s_notices.message = message;
-                               s_notices.kind = kind;
-                               s_notices.priority = priority;
-                               return 7;
-                           },
-                           [](int32_t handle, int32_t* answer) {
-                               *answer = 0;
-                               return handle == 7 && s_notices.answered;
-                           },
-                           [](int32_t) { ++s_notices.releases; }});
+        UiValueSet(92, -1);
         ASSERT_TRUE(GetTextConverter().SetTables(s_jis2ucs.data(), uint32_t(s_jis2ucs.size()), s_ucs2jis.data(),
                                                  uint32_t(s_ucs2jis.size()), true));
         ASSERT_NE(CreateFadeSet(), nullptr);
-        CMessageBank::Create();
         std::string error;
         ASSERT_TRUE(fmg::WriteGroups({{0, {kBannedSjis}}}, &m_words, &error)) << error;
         ASSERT_TRUE(GetMessageBank()->Attach(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot,
@@ -64,18 +45,24 @@ protected:
     void TearDown() override
     {
         DestroyOskInput();
-        CMessageBank::Destroy();
+        GetMessageBank()->Unload(CMessageBank::kForbiddenWordSlot);
         DestroyFadeSet();
         GetTextConverter().ReleaseTables();
-        SetOskNoticeHooks({});
         plat::OskReset();
-        ResourceTest::TearDown();
+        MenuTest::TearDown();
     }
 
     void Frame()
     {
+        MenuTest::Frame(kFrame);
         GetFadeSet()->Update(kFrame);
         g_oskInput->Update();
+    }
+    // The message id of the notice on show, -1 when none.
+    static int32_t ShownNotice()
+    {
+        const int32_t current = g_noticeQueue->GetCurrent();
+        return current >= 0 ? g_noticeQueue->EntryAt(current).messageId : -1;
     }
     // Frames until the platform's dialog shows (false after 30).
     bool UntilVisible()
@@ -102,11 +89,14 @@ protected:
 
     static inline std::vector<uint8_t> s_jis2ucs, s_ucs2jis;
     std::vector<uint8_t> m_words;
+    uint8_t* m_volatileAddress = nullptr;
 };
 
 TEST_F(OskInputTest, ANameIsTypedWithTheScreenCoveredAndTheMemoryLent)
 {
     COskInput& osk = *g_oskInput;
+    m_volatileAddress = GetVolatileMemoryLock().GetAddress();
+    ASSERT_NE(m_volatileAddress, nullptr);
     EXPECT_EQ(osk.Open(5, "Name", 8, 0, "\x82\xa0"), 1);
     EXPECT_EQ(osk.GetTag(), 5);
     EXPECT_EQ(osk.RequestStart(), 1);
@@ -123,6 +113,19 @@ TEST_F(OskInputTest, ANameIsTypedWithTheScreenCoveredAndTheMemoryLent)
     EXPECT_EQ(data.initialText[0], u'\u3042');
     EXPECT_EQ(data.description[0], u'N');
     EXPECT_EQ(osk.GetParamBlock().size, 64u);
+#ifdef LUMITARA_SANITIZE
+    // Lent memory is out of reach while the dialog runs (check build).
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        volatile uint8_t* lent = m_volatileAddress;
+        EXPECT_DEATH(lent[64] = 1, "");
+    }
+#endif
+    // The small-file cache lives in the lent memory: it refuses cleanly.
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    const uint8_t* found = nullptr;
+    EXPECT_FALSE(GetFileCache()->Add("host0:/a.bin", bytes, 4));
+    EXPECT_EQ(GetFileCache()->FindFile("host0:/a.bin", &found), 0);
 
     Type("Komio");
     ASSERT_TRUE(UntilStopped());
@@ -193,28 +196,29 @@ TEST_F(OskInputTest, ABannedNameBringsTheNoticeOnceTheScreenIsClearAndTheKeyboar
         Frame();  // quit, shutting down, finished: refused
     EXPECT_TRUE(osk.IsRunning());
     EXPECT_FALSE(GetVolatileMemoryLock().IsLentToUtility());
-    EXPECT_EQ(s_notices.posts, 0);
-    for (int i = 0; i < 30 && s_notices.posts == 0; ++i) {
+    EXPECT_FALSE(osk.GetNotice().IsValid());
+    for (int i = 0; i < 30 && !osk.GetNotice().IsValid(); ++i) {
+        EXPECT_FALSE(IsFadeClear(COskInput::kFadeLayer));  // posted once the screen is clear
         Frame();
     }
-    ASSERT_EQ(s_notices.posts, 1);
-    EXPECT_TRUE(IsFadeClear(COskInput::kFadeLayer));
-    EXPECT_EQ(s_notices.slot, 5);
-    EXPECT_EQ(s_notices.message, 6002);
-    EXPECT_EQ(s_notices.kind, 1);
-    EXPECT_EQ(s_notices.priority, 2);
+    ASSERT_TRUE(osk.GetNotice().IsValid());
+    Frame();
+    ASSERT_EQ(ShownNotice(), 6002);
+    const NoticeEntry& entry = g_noticeQueue->EntryAt(g_noticeQueue->GetCurrent());
+    EXPECT_EQ(entry.slot, 5);
+    EXPECT_EQ(entry.kind, 1);
+    EXPECT_EQ(entry.priority, 2);
     for (int i = 0; i < 5; ++i)
         Frame();
-    EXPECT_EQ(s_notices.posts, 1);  // waits for the answer
-    EXPECT_TRUE(osk.IsRunning());
+    EXPECT_TRUE(osk.IsRunning());  // waits for the answer
 
-    s_notices.answered = true;
+    UiValueSet(92, 0);
     ASSERT_TRUE(UntilVisible());  // the keyboard again, over a covered screen
-    EXPECT_EQ(s_notices.releases, 1);
+    EXPECT_FALSE(osk.GetNotice().IsValid());
+    UiValueSet(92, -1);
     Type("ok");
     ASSERT_TRUE(UntilStopped());
     EXPECT_TRUE(osk.IsDone());
-    EXPECT_EQ(s_notices.posts, 1);
 }
 
 TEST_F(OskInputTest, ACancelledBannedInitialTextIsRefusedToo)
@@ -224,9 +228,9 @@ TEST_F(OskInputTest, ACancelledBannedInitialTextIsRefusedToo)
     osk.RequestStart();
     ASSERT_TRUE(UntilVisible());
     Type("", false);
-    for (int i = 0; i < 30 && s_notices.posts == 0; ++i)
+    for (int i = 0; i < 30 && !osk.GetNotice().IsValid(); ++i)
         Frame();
-    EXPECT_EQ(s_notices.posts, 1);
+    EXPECT_TRUE(osk.GetNotice().IsValid());
     EXPECT_EQ(osk.GetResult(), plat::kOskResultCancelled);
     EXPECT_TRUE(osk.IsRunning());
 }

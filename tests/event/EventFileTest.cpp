@@ -227,6 +227,14 @@ TEST_F(EventFileLoadTest, SetsKeepFileOrderAndShareTheCachedImage)
     ASSERT_TRUE(village.Load(0, 13));
     EXPECT_TRUE(village.FindEventSet(0, 13)->HasVector());
     EXPECT_EQ(village.FindEventSet(0, 13)->GetInstanceCount(), 0u);
+
+    // A count without a table names no events (and makes no room for them).
+    std::vector<uint8_t> tableless = evdtool::Write(none);
+    StoreLe32(tableless.data() + kEvdEventCountOffset, 0x00100000u);
+    WriteEvd("village", 14, tableless);
+    ASSERT_TRUE(village.Load(0, 14));
+    EXPECT_EQ(village.FindEventSet(0, 14)->GetInstanceCount(), 0u);
+    EXPECT_EQ(village.FindEventSet(0, 14)->FindEvent(0), nullptr);
 }
 
 TEST_F(EventFileLoadTest, AFullListKeepsNoSet)

@@ -200,3 +200,24 @@ TEST_F(FileSyncTest, UnmountEmptiesTheSetupRecordAndShutsTheFilesDown)
 }
 
 }  // namespace
+
+namespace {
+
+class InstantFileSyncTest : public FileSyncTest
+{
+protected:
+    int32_t PollsBeforeDone() const override { return 0; }
+};
+
+// A load the loader finishes at its first service still blocked the frame:
+// the loading screen gets its keep-alive frame all the same.
+TEST_F(InstantFileSyncTest, ALoadThatFinishesAtOnceStillRunsTheKeepAlive)
+{
+    WriteFile("stick/PSP/small.bin", Pattern(64));
+    SetLoadingMode(true);
+    CGameResourceHeapBuffer buffer;
+    EXPECT_EQ(LoadFileSync(buffer, "ms0:/PSP/small.bin", false), 64);
+    EXPECT_EQ(g_keepAlives, 1);
+}
+
+}  // namespace

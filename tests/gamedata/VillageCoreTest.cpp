@@ -63,6 +63,19 @@ TEST(SortedMapTest, InsertFindAndEraseKeepTheKeysInOrder)
     EXPECT_EQ(one.Find(-5), 0u);
 }
 
+TEST(SortedMapTest, PointerValuedMapKeepsWholePointers)
+{
+    // The party bag's map holds a pointer: on this host it must not be cut
+    // to the saved maps' byte.
+    static const int kItems[2] = {};
+    CSortedMap<4, const int*> bag;
+    bag.Insert({20, &kItems[1]});
+    bag.Insert({10, &kItems[0]});
+    EXPECT_EQ(bag.At(bag.Find(10)).value, &kItems[0]);
+    EXPECT_EQ(bag.At(bag.Find(20)).value, &kItems[1]);
+    static_assert(sizeof(CSortedMap<4, const int*>::Entry::value) == sizeof(void*));
+}
+
 TEST_F(VillageCoreTest, MapListsNameTheFlagBits)
 {
     // Outside the lists: open, and no flag of the 31.

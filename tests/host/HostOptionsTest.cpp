@@ -152,4 +152,27 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
     }
 }
 
+TEST(HostOptionsTest, SaveFolderSettings)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--save-prefix", "MYSAVE", "--sibling-save", "3:OLDGAME:DATA.BIN", "--sibling-save=5:SYS:S.BIN"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.savePrefix, "MYSAVE");
+    ASSERT_EQ(options.siblingSaves.size(), 2u);
+    EXPECT_EQ(options.siblingSaves[0].kind, 3);
+    EXPECT_EQ(options.siblingSaves[0].prefix, "OLDGAME");
+    EXPECT_EQ(options.siblingSaves[0].fileName, "DATA.BIN");
+    EXPECT_EQ(options.siblingSaves[1].kind, 5);
+    for (const char* bad : {"6:A:B", "3:A", "3::B", "3:A:", "3:../A:B", "3:A:x/y"}) {
+        HostOptions other;
+        EXPECT_FALSE(Parse({"--sibling-save", bad}, other, error)) << bad;
+    }
+    for (const char* bad : {"", "A/B", "..\\x", "PREFIXLONGERTHANTWENTY"}) {
+        HostOptions other;
+        EXPECT_FALSE(Parse({"--save-prefix", bad}, other, error)) << bad;
+    }
+}
+
 }  // namespace

@@ -63,3 +63,15 @@ add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_map
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)
+# The headless boot's pictures, read back: the loading screen shows early.
+set(HeadlessLoadingTest_DEPS tool_image)
+cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_HeadlessLoadingTest lumitara sample_disc)
+# The front end's notice and logos on the sample disc, START skipping the
+# second logo.
+add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_front
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleFront.cmake)

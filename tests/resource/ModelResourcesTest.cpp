@@ -525,8 +525,9 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
 
 TEST_F(ModelResourcesTest, ActionFilesAreCachedOnlyWhenValid)
 {
-    WriteHostFile("ChrAct2/0000100.ca2", Words({0, 104, 7}));
-    WriteHostFile("ChrAct2/0000200.ca2", Words({0, 105, 7}));
+    // A header without blocks: every offset absent.
+    WriteHostFile("ChrAct2/0000100.ca2", Words({0, 104, 7, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
+    WriteHostFile("ChrAct2/0000200.ca2", Words({0, 105, 7, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
     for (bool transient : {false, true}) {
         CChrActionResource* action = g_chrActionManager->Acquire("host0:/ChrAct2/0000100.ca2", "0000100", transient);
         ASSERT_NE(action, nullptr);

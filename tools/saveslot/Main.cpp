@@ -1,6 +1,7 @@
 // saveslot SOURCE STICK_FOLDER: lays out the save slot SOURCE describes
 // (SaveSlotWriter.h) on the host memory-stick folder.
-// saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR.
+// saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR;
+// saveslot --slot-seeds DIR: whole slots for the slot fuzz target.
 #include "saveslot/SaveSlotWriter.h"
 
 #include <cstdio>
@@ -10,9 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--seeds") {
+    if (argc == 3 && (std::string(argv[1]) == "--seeds" || std::string(argv[1]) == "--slot-seeds")) {
         std::string error;
-        if (!saveslot::WriteInfoSeeds(argv[2], error)) {
+        const bool slots = std::string(argv[1]) == "--slot-seeds";
+        if (!(slots ? saveslot::WriteSlotSeeds(argv[2], error) : saveslot::WriteInfoSeeds(argv[2], error))) {
             std::fprintf(stderr, "saveslot: %s\n", error.c_str());
             return 1;
         }

@@ -221,4 +221,42 @@ bool WriteInfoSeeds(const std::string& folder, std::string& error)
     return true;
 }
 
+bool WriteSlotSeeds(const std::string& folder, std::string& error)
+{
+    std::vector<uint8_t> data(4096);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7);
+    plat::SaveSlotInfo info;
+    info.title = "Lumitara day 1";
+    info.size = uint32_t(data.size());
+    plat::Sha1Context sha;
+    sha.Init();
+    sha.Update(data.data(), data.size());
+    sha.Final(info.sha1);
+    const std::string text = plat::FormatSaveSlotInfo(info);
+    const auto system = plat::SaveDataSystemRecord(0);
+    auto seed = [&](bool withSystem, bool flip) {
+        std::vector<uint8_t> out;
+        auto part = [&](const uint8_t* bytes, size_t size) {
+            for (int b = 0; b < 4; ++b)
+                out.push_back(uint8_t(size >> (8 * b)));
+            out.insert(out.end(), bytes, bytes + size);
+        };
+        part(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        part(system.data(), withSystem ? system.size() : 0);
+        out.insert(out.end(), data.begin(), data.end());
+        if (flip)
+            out.back() ^= 1;
+        return out;
+    };
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"good", seed(true, false)}, {"flipped", seed(true, true)}, {"nosystem", seed(false, false)}};
+    for (const auto& [name, bytes] : seeds)
+        if (!WriteFile(std::filesystem::path(folder) / name, bytes.data(), bytes.size(), error))
+            return false;
+    return true;
+}
+
 }  // namespace saveslot

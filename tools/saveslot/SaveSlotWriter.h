@@ -49,5 +49,9 @@ bool ParseSource(const std::string& text, SlotSource& out, std::string& error);
 // Slot records as the writer lays them out (plain, during a replace, with an
 // empty title) into folder, one file each.
 bool WriteInfoSeeds(const std::string& folder, std::string& error);
+// Whole slots for the slot fuzz target: a 32-bit length and the record, a
+// 32-bit length and the system slot's file, then the data file (a good
+// slot of 4,096 bytes, one with a flipped byte, one without a system slot).
+bool WriteSlotSeeds(const std::string& folder, std::string& error);
 
 }  // namespace saveslot

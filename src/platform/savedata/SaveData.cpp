@@ -670,6 +670,13 @@ int32_t SaveDataShutdownStart()
     return 0;
 }
 
+void SaveDataAbort()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    DisplaySetOverlay(nullptr);
+    g_run = Run{};
+}
+
 SaveDataResult SaveDataGetResult()
 {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);

@@ -86,6 +86,9 @@ int32_t SaveDataUpdate();
 // kSaveDataErrorBusy in any other status.
 int32_t SaveDataShutdownStart();
 SaveDataResult SaveDataGetResult();
+// Drops a run in any status (its screen too) without a result: for a caller
+// that goes away while its run is still on screen. Settings are kept.
+void SaveDataAbort();
 // The last failing file call's code (0 none), kept across runs.
 int32_t SaveDataGetLastError();
 

@@ -1,3 +1,6 @@
+#include "platform/display/Display.h"
+#include "platform/display/GeCommands.h"
+#include "platform/display/GeMemory.h"
 #include "platform/io/FileIo.h"
 #include "platform/pad/Pad.h"
 #include "platform/savedata/SaveData.h"
@@ -6,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -332,6 +336,30 @@ TEST_F(SaveDataTest, SiblingKindLoadsItsRawFile)
     EXPECT_EQ(result.slot, 1);
     EXPECT_EQ(result.bytes, 7u);
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 7), "sibling");
+}
+
+TEST_F(SaveDataTest, ItsScreenIsDrawnOverThePictureOnlyWhileItRuns)
+{
+    plat::DisplaySetHeadless(true);
+    std::memset(plat::GeEdramGetAddr(), 0, 512 * 272 * 4);
+    ASSERT_EQ(plat::DisplaySetFrameBuf(plat::GeEdramGetAddr(), 512, plat::kGePixel8888, 0), 0);
+    std::vector<uint32_t> pixels(480 * 272);
+    auto lit = [&] {
+        EXPECT_TRUE(plat::DisplayReadPicture(pixels.data()));
+        size_t count = 0;
+        for (uint32_t pixel : pixels)
+            count += (pixel & 0xFFFFFF) != 0;
+        return count;
+    };
+    EXPECT_EQ(lit(), 0u);
+    std::vector<uint8_t> buffer = Image(1);
+    Start(SaveDataMode::ListSave, buffer);
+    const size_t list = lit();
+    EXPECT_GT(list, 480u * 272 / 2);  // the list's backdrop
+    Press(plat::kPadButtonCross);
+    RunOut();
+    EXPECT_EQ(lit(), 0u);
+    plat::DisplayReset();
 }
 
 TEST(SaveSlotInfoTest, RefusesMalformedRecords)

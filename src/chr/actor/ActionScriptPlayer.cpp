@@ -1,0 +1,315 @@
+#include "chr/actor/ActionScriptPlayer.h"
+
+#include "chr/actor/ActionDispatch.h"
+#include "chr/actor/ActionWorkArea.h"
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/KindDataHolder.h"
+#include "chr/kinds/CharacterController.h"
+#include "chr/kinds/CharacterLoader.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "graphics/MotionController.h"
+#include "multiplayer/NetHandle.h"
+#include "world/HitBody.h"
+
+#include <initializer_list>
+
+namespace {
+
+// Action kinds whose motion plays once unless the attributes say otherwise.
+bool PlaysOnceByKind(int32_t kind)
+{
+    switch (kind) {
+    case 3:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 102:
+    case 106:
+    case 107:
+    case 113:
+    case 115:
+    case 116:
+    case 117:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The move speed factors by the first parameter byte.
+float MoveSpeedFactor(uint8_t index)
+{
+    static constexpr float kFactors[] = {1.0f, 1.8f, 1.6f, 0.8f, 2.0f, 0.9f, 1.0f, 1.0f, 1.0f, 2.0f};
+    return index < 10 ? kFactors[index] : 0.0f;
+}
+
+float MoveSpeedFactorB(uint8_t index) { return index < 7 ? 1.0f : 0.0f; }
+
+// Neither combatant, racer, local player nor network copy: a villager.
+constexpr uint16_t kNotPlain = kStatusCombatant | kStatusAnyRacer | kStatusLocalPlayer | kStatusNetworkCopy;
+
+}  // namespace
+
+void CActionScriptPlayer::Init(const CStateTableView& table, CActorComponents* components, CCharacterLoaderBase* loader,
+                               CKindDataHolder* holder, int32_t startVariant)
+{
+    if (!table.IsPresent() || components == nullptr || loader == nullptr)
+        return;
+    const int32_t named = startVariant >= 1 && startVariant <= 4 ? kNamedStartVariant1 + startVariant - 1 : kNamedStart;
+    Attach(table);
+    SetCurrentState(0);
+    SetRequestedState(table.GetNamedState(named));
+    SetTimeInState(0.0f);
+    m_components = components;
+    m_loader = loader;
+    m_holder = holder;
+    RefreshCurrentRecord();
+}
+
+CCharacterStatus* CActionScriptPlayer::Status() const { return m_loader != nullptr ? m_loader->GetStatus() : nullptr; }
+
+uint32_t CActionScriptPlayer::CommandWord() const
+{
+    return m_holder != nullptr && m_holder->Get() != nullptr ? m_holder->Get()->command : 0;
+}
+
+int32_t CActionScriptPlayer::GetCurrentActionId() const
+{
+    CStateRecordRef state;
+    return GetCurrentRecord(&state) ? state.GetActionKind() : 0;
+}
+
+int32_t CActionScriptPlayer::GetActionNumber() const
+{
+    CStateRecordRef state;
+    return GetCurrentRecord(&state) ? state.GetAttributes().GetActionNumber() : 0;
+}
+
+bool CActionScriptPlayer::IsActionLocked() const
+{
+    if (m_emotionLock != 0)
+        return true;
+    CStateRecordRef state;
+    return GetCurrentRecord(&state) && state.GetAttributes().GetLock() != 0;
+}
+
+bool CActionScriptPlayer::IsGravityEnabled() const
+{
+    CStateRecordRef state;
+    if (!GetCurrentRecord(&state))
+        return true;
+    const CStateAttributes attributes = state.GetAttributes();
+    const int8_t gravity = attributes.IsPresent() ? attributes.GetGravity() : 0;
+    if (gravity == 1)
+        return false;
+    if (gravity == 2)
+        return true;
+    return state.GetActionKind() != 106;
+}
+
+bool CActionScriptPlayer::IsFallSuppressed() const
+{
+    CStateRecordRef state;
+    return GetCurrentRecord(&state) && state.GetAttributes().GetFallSuppress() != 0;
+}
+
+bool CActionScriptPlayer::AllowsHitReaction() const
+{
+    CStateRecordRef state;
+    return GetCurrentRecord(&state) && state.GetAttributes().GetHitReaction() != 0;
+}
+
+bool CActionScriptPlayer::RequestNamed(int32_t n, bool evenWhenCurrent)
+{
+    const int16_t index = GetTable().GetNamedState(n);
+    if (index < 0 || (!evenWhenCurrent && index == GetCurrentState()))
+        return false;
+    SetRequestedState(index);
+    return true;
+}
+
+bool CActionScriptPlayer::RestartState()
+{
+    SetRequestedState(GetCurrentState());
+    return true;
+}
+
+bool CActionScriptPlayer::RequestEmotionState() { return RequestNamed(kNamedEmotion, true); }
+
+bool CActionScriptPlayer::RequestHitState(int32_t n)
+{
+    if (n < 1 || n > 4 || !AllowsHitReaction())
+        return false;
+    return RequestNamed(kNamedHit1 + n - 1);
+}
+
+bool CActionScriptPlayer::SetActionMode(uint8_t mode)
+{
+    if (mode == m_actionMode)
+        return false;
+    m_actionMode = mode;
+    if (!IsMultiplayerActive())
+        return false;
+    const CCharacterStatus* status = Status();
+    // The stand-in session has no event sync to send through.
+    return status != nullptr && status->HasFlags(kStatusNetworkCopy);
+}
+
+bool CActionScriptPlayer::TestCondition(const CStateConditionRef& condition, float timeInState)
+{
+    const CActionBlock flags = condition.GetFlags();
+    const CCharacterStatus* status = Status();
+    if (!flags.IsPresent() || m_components == nullptr || status == nullptr)
+        return false;
+    // A network copy's states change only through requests.
+    if (status->HasFlags(kStatusNetworkCopy) && !status->HasFlags(kStatusCombatant))
+        return false;
+    const int32_t r = DispatchActionCondition(condition.GetKind(), condition.GetArguments(), m_loader, m_components,
+                                              m_holder, timeInState);
+    return flags.data[0] != 0 ? r == 0 : r != 0;
+}
+
+uint8_t CActionScriptPlayer::ConditionValue(const CStateConditionRef& condition)
+{
+    const CCharacterStatus* status = Status();
+    return status != nullptr && status->HasFlags(kStatusCombatant) && condition.GetKind() == 1 ? 1 : 0;
+}
+
+void CActionScriptPlayer::OnEnterState(const CStateRecordRef& state)
+{
+    if (m_loader == nullptr || m_components == nullptr)
+        return;
+    if (CActionWorkArea* work = m_loader->GetWorkArea())
+        work->Clear();
+    StartStateMotion(state);
+    DispatchActionBegin(state.GetActionKind(), state.GetParameters(), m_loader, m_components, m_holder);
+    // The held-item and link parts' steps for action numbers 13 and 16 come
+    // with those parts.
+    m_firstEntry = 0;
+}
+
+bool CActionScriptPlayer::OnUpdateState(const CStateRecordRef& state, float dt)
+{
+    CCharacterStatus* status = Status();
+    if (m_loader == nullptr || m_components == nullptr || status == nullptr)
+        return false;
+    CMotionController* motion = m_components->GetMotionController();
+    if (motion != nullptr)
+        motion->Update(dt);
+    if (status->HasAnyFlag(kStatusCombatant | kStatusAnyRacer) || !status->HasFlags(kStatusNetworkCopy))
+        DispatchActionUpdate(state.GetActionKind(), state.GetParameters(), m_loader, m_components, m_holder, dt);
+    if (motion != nullptr)
+        motion->Apply();
+    if (state.GetActionKind() == kPassThroughKind)
+        return true;
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    const bool grounded = common == nullptr || (common->viewFlags & 2) == 0;
+    if (status->HasFlags(kStatusCombatant | kStatusLocalPlayer) && status->stamina >= 1 &&
+        !status->HasFlags(kStatusDisabled) && !IsFallSuppressed() && grounded) {
+        if (GetActionNumber() == 6) {
+            RequestFallStateB();
+            return true;
+        }
+        const CHitBody* body = m_components->GetHitBody();
+        if (body == nullptr || body->verticalSpeed == 0.0f)
+            return false;
+        RequestFallState();
+        return true;
+    }
+    return false;
+}
+
+void CActionScriptPlayer::OnLeaveState(const CStateRecordRef& state)
+{
+    DispatchActionEnd(state.GetActionKind(), state.GetParameters(), m_loader, m_components, m_holder);
+}
+
+bool CActionScriptPlayer::IsStateMotionLooped(const CStateRecordRef& state) const
+{
+    if (!state.IsPresent())
+        return true;
+    const CStateAttributes attributes = state.GetAttributes();
+    const int8_t mode = attributes.IsPresent() ? attributes.GetLoopMode() : 0;
+    if (mode == 1)
+        return false;
+    if (mode == 2)
+        return true;
+    return !PlaysOnceByKind(state.GetActionKind());
+}
+
+float CActionScriptPlayer::StateSpeedFactor(const CStateRecordRef& state) const
+{
+    const float s = state.GetAttributes().GetSpeed();
+    const CCharacterStatus* status = Status();
+    const CActionBlock params = state.GetParameters();
+    const int32_t kind = state.GetActionKind();
+    if ((kind == 101 || kind == 107) && status != nullptr && status->HasFlags(kStatusCombatant | kStatusLocalPlayer) &&
+        params.IsPresent())
+        return s * (kind == 101 ? MoveSpeedFactor(params.data[0]) : MoveSpeedFactorB(params.data[0]));
+    // The racers' stride rates (kinds 201 to 203) come with the racers'
+    // records.
+    return s;
+}
+
+void CActionScriptPlayer::StartStateMotion(const CStateRecordRef& state)
+{
+    m_emotionLock = 0;
+    m_components->SetHitBodyHoldFlag(0);
+    // Emotion and mood motions (kinds 0 and 2) come with the emotion part,
+    // the racers' motions with their records: the state's own motion plays.
+    const CStateAttributes attributes = state.GetAttributes();
+    const int32_t motionId = state.GetMotionId();
+    const bool loop = IsStateMotionLooped(state);
+    bool started;
+    if (attributes.IsPresent()) {
+        const float speed = StateSpeedFactor(state);
+        const float blend = m_firstEntry != 0 ? 0.0f : float(attributes.GetBlendFrames());
+        if (m_components->IsPlayingMotion(motionId, loop, speed))
+            return;
+        started = m_components->PlayMotion(motionId, loop, blend, float(attributes.GetStartFrame()), speed);
+    } else {
+        started = m_components->PlayMotion(motionId, loop, 0.0f, 0.0f, 1.0f);
+    }
+    // The state motion's animation events go to the event listener.
+    if (started)
+        m_components->BindMotionEvents(motionId);
+    else
+        m_components->UnbindMotionEvents();
+    CCharacterStatus* status = Status();
+    if (status != nullptr && !status->HasAnyFlag(kNotPlain))
+        if (auto* villager = dynamic_cast<CVillagerStatus*>(status))
+            villager->viewTest = 0;
+}
+
+void CActionScriptPlayer::CheckCommandReactions()
+{
+    const CCharacterStatus* status = Status();
+    CStateRecordRef state;
+    if (status == nullptr || !status->HasFlags(kStatusCombatant) || status->stamina < 1 || !GetCurrentRecord(&state))
+        return;
+    const CStateAttributes attributes = state.GetAttributes();
+    const CStateTableView& table = GetTable();
+    const int32_t requested = GetRequestedState();
+    bool busy = false;
+    for (int32_t n : {kNamedHit2, kNamedHit1, kNamedHit3, kNamedHit4})
+        if (requested >= 0 && requested == table.GetNamedState(n))
+            busy = true;
+    // The ailment reaction needs the gauge set, which comes with it.
+    const uint32_t c = CommandWord() >> 4;
+    if (status->HasFlags(kStatusDisabled))
+        return;
+    const int16_t stateA = table.GetNamedState(kNamedCommandA);
+    if (attributes.GetCommandReactionA() != 0 && !busy && c == 450 && stateA >= 0 && stateA != GetCurrentState())
+        SetRequestedState(stateA);
+    // The effects and sounds of codes 461 to 465 come with the event slots.
+    if (!status->HasFlags(kStatusNetworkCopy) && (c == 461 || c == 462 || c == 464 || c == 465) &&
+        attributes.GetCommandReactionB() != 0 && !busy)
+        RequestNamed(kNamedCommandB, true);
+    if (attributes.GetCommandReactionC() != 0 && !busy && (c == 480 || c == 470 || c == 400))
+        RequestNamed(kNamedCommandC, true);
+    if (attributes.GetCommandReactionD() != 0 && !busy && c == 402)
+        RequestNamed(kNamedCommandD, true);
+}

@@ -1,0 +1,231 @@
+#include "chr/actor/ActorComponents.h"
+
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActionScriptPlayer.h"
+#include "chr/kinds/CharacterLoader.h"
+#include "chr/kinds/CharacterSpawnParams.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "graphics/GameModel.h"
+#include "graphics/MathConstants.h"
+#include "graphics/MotionController.h"
+#include "resource/ChrActionManager.h"
+#include "resource/ChrAnimBinder.h"
+#include "world/HitBody.h"
+
+CHitShapeChoice SelectHitShape(const CCharacterStatus& status)
+{
+    CHitShapeChoice c;
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
+    const CParamRowView combat = common != nullptr ? common->GetCombatRow() : CParamRowView{};
+    const bool combatant = status.HasFlags(kStatusCombatant);
+    const bool local = status.HasFlags(kStatusLocalPlayer);
+    c.hasShape = true;
+    if (status.IsRacer()) {
+        c.hasShape = status.HasFlags(kStatusPig);
+        c.mask = c.hasShape ? 0x14EB : 0;
+        c.radius = 0.3f;
+    } else if (combatant && !local) {
+        const bool sensor = combat && (combat.S16(22) >= 0 || combat.U8(10) != 0);
+        c.kind = sensor ? 5 : 3;
+        c.mask = sensor ? 0x1407 : 0x80;
+        c.radius = combat ? combat.F32(72) : 1.0f;
+    } else if (combatant) {
+        c.mask = 0x180;
+        c.radius = 0.35f;
+    } else if (local) {
+        c.mask = 0x467;
+        c.kind2 = 11;
+        c.mask2 = 0x1000;
+        c.radius = status.row.F32(20);
+    } else if (status.HasFlags(kStatusNetworkCopy)) {
+        c.kind = 2;
+        c.mask = 0x461;
+        c.radius = status.row.F32(20);
+        c.remote = true;
+    } else {
+        c.kind = 1;
+        c.mask = 0x1463;
+        c.radius = status.row.F32(20);
+    }
+    c.secondShape = !combatant && !status.IsRacer() && local;
+    return c;
+}
+
+CCharacterStatus* CActorComponents::GetStatus() const { return m_loader != nullptr ? m_loader->GetStatus() : nullptr; }
+
+bool CActorComponents::HasPart(int32_t slot) const
+{
+    switch (slot) {
+    case kSlotBodyModel:
+        return m_bodyModel != nullptr;
+    case kSlotMotion:
+        return m_motion != nullptr;
+    case kSlotActionScript:
+        return m_player != nullptr;
+    case kSlotHitBody:
+        return m_hitBody != nullptr;
+    case kSlotFrameEventValueB:
+    case kSlotFrameEventValueA:
+        return m_loader != nullptr;
+    case kSlotOwner:
+        return m_owner != nullptr;
+    default:
+        return false;
+    }
+}
+
+int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placement, CHeap* heap,
+                                const CCharacterPlacement* override, CCharacterLoaderBase* loader,
+                                CKindDataHolder* holder, const CActorSetupRecord& setup)
+{
+    if (loader == nullptr || placement == nullptr || loader->GetStatus() == nullptr)
+        return 0;
+    m_owner = setup.owner;
+    if (loader->GetModel() == nullptr || setup.bodyModel == nullptr)
+        return 0;
+    m_loader = loader;
+    m_bodyModel = setup.bodyModel;
+    CCharacterStatus& status = *loader->GetStatus();
+
+    const CCharacterPlacement& place = override != nullptr ? *override : *placement;
+    for (int i = 0; i < 3; ++i) {
+        status.position[i] = place.position[i];
+        status.rotation[i] = place.rotation[i];
+        status.scale[i] = placement->scale[i];
+    }
+    status.spawnHeading = status.rotation[1];
+    status.position[1] += setup.heightOffset;
+
+    ComposeWorldMatrix();
+    m_bodyModel->Update(0.0f);
+    m_bodyModel->SetLayerMask(placement->layerMask == 0 ? -1 : int32_t(placement->layerMask));
+
+    CChrAnimBinder* binder = loader->GetAnimBinder();
+    if (binder != nullptr && binder->GetMotionSet() != nullptr) {
+        m_motion = NewInHeap<CMotionController>(heap);
+        const CCharacterManager* manager = CCharacterManager::Get();
+        const bool questField = manager != nullptr && manager->IsQuestMode();
+        if (m_motion != nullptr && !m_motion->Bind(binder->GetMotionSet(), 0, questField)) {
+            DeleteInHeap(m_motion);
+            m_motion = nullptr;
+        } else if (m_motion != nullptr) {
+            m_motion->SetApplyScale(true);
+            if (loader->GetBoneMap() != nullptr)
+                m_motion->BindBones(loader->GetBoneMap());
+        }
+    }
+
+    if (const CChrActionResource* action = loader->GetAction()) {
+        m_player = NewInHeap<CActionScriptPlayer>(heap);
+        if (m_player != nullptr)
+            m_player->Init(action->GetStateTable(), this, loader, holder, setup.startStateIndex);
+    }
+
+    // The placement's draw setting goes to the model's draw sub-object once
+    // the game model has one.
+
+    const CHitShapeChoice shape = SelectHitShape(status);
+    const int32_t handle = m_owner != nullptr ? int32_t(m_owner->GetHandle()) : -1;
+    m_hitBody = NewInHeap<CHitBody>(heap, handle, this, !status.HasFlags(kStatusCombatant), shape.secondShape);
+    if (m_hitBody != nullptr && shape.hasShape) {
+        const Vector4 foot{status.position[0], status.position[1], status.position[2], 1.0f};
+        m_hitBody->Init(foot, shape.kind, shape.mask, shape.kind2, shape.mask2, shape.radius);
+    }
+
+    frameEventValueB = -1;
+    frameEventValueA = 0;
+    return 1;
+}
+
+void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float)
+{
+    if (m_player != nullptr)
+        m_player->CheckCommandReactions();
+}
+
+void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, float dt)
+{
+    if (m_player != nullptr)
+        m_player->Update(dt);
+    else if (m_motion != nullptr) {
+        m_motion->Update(dt);
+        m_motion->Apply();
+    }
+    frameEventValueB = -1;
+    frameEventValueA = 0;
+    if (m_motion != nullptr && loader != nullptr) {
+        if (m_bodyModel != nullptr && loader->GetBoneMap() != nullptr)
+            m_bodyModel->BindPose(*loader->GetBoneMap());
+        // The per-frame requests hold what the last frame's events asked for.
+        loader->flags =
+            uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
+        loader->expressionRequest = -1;
+    }
+    ComposeWorldMatrix();
+    if (m_bodyModel != nullptr)
+        m_bodyModel->Update(dt);
+}
+
+bool CActorComponents::IsBusy() const
+{
+    if (m_player != nullptr && m_player->IsActionLocked())
+        return true;
+    const CCharacterStatus* status = GetStatus();
+    return status != nullptr && status->HasAnyFlag(kStatusBusyA | kStatusBusyB);
+}
+
+void CActorComponents::DestroyParts()
+{
+    DeleteInHeap(m_hitBody);
+    m_hitBody = nullptr;
+    DeleteInHeap(m_player);
+    m_player = nullptr;
+    DeleteInHeap(m_motion);
+    m_motion = nullptr;
+}
+
+bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)
+{
+    return m_motion != nullptr && m_motion->Play(id, loop, blendFrames, startFrame, speed);
+}
+
+bool CActorComponents::IsPlayingMotion(int32_t id, bool loop, float speed) const
+{
+    return m_motion != nullptr && m_motion->GetMotionId() == id && m_motion->IsLooping() == loop &&
+           !m_motion->IsFinished() && m_motion->GetSpeed() == speed;
+}
+
+void CActorComponents::ComposeWorldMatrix()
+{
+    const CCharacterStatus* status = GetStatus();
+    if (m_bodyModel == nullptr || status == nullptr || !status->HasFlags(kStatusMatrixFromRecord))
+        return;
+    const Vector4 scale{status->scale[0], status->scale[1], status->scale[2], 1.0f};
+    const Vector4 rotation{status->rotation[0], status->rotation[1], status->rotation[2], 0.0f};
+    const Vector4 position{status->position[0], status->position[1], status->position[2], 1.0f};
+    BuildSrtMatrix(&m_bodyModel->GetWorldMatrix(), scale, rotation, position);
+    m_bodyModel->MarkBoneTableChanged();
+}
+
+Vector4 CActorComponents::GetStatusPosition() const
+{
+    const CCharacterStatus* status = GetStatus();
+    if (status == nullptr)
+        return Vector4{0, 0, 0, 1};
+    return Vector4{status->position[0], status->position[1], status->position[2], 1.0f};
+}
+
+uint16_t CActorComponents::GetStatusFlags() const
+{
+    const CCharacterStatus* status = GetStatus();
+    return status != nullptr ? status->flags : 0;
+}
+
+int32_t CActorComponents::GetCurrentActionId() const
+{
+    return m_player != nullptr ? m_player->GetCurrentActionId() : 0;
+}
+
+bool CActorComponents::IsGravityEnabled() const { return m_player == nullptr || m_player->IsGravityEnabled(); }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "chr/actor/Actor.h"
+
+#include <cstdint>
+
+class CCharacterFilePins;
+class CVillagerStatus;
+struct Vector4;
+
+// A cube round the largest absolute coordinate of the bounds' two corners;
+// invalid bounds count as zeros (a zero box).
+void SetVillagerBox(const Vector4& a, const Vector4& b, bool valid, CVillagerStatus* status);
+
+// The base of the kinds whose body is built from their Character.param row.
+class CCharacterActor : public CActor
+{
+public:
+    // A character model from the loader's model, its expression table, head
+    // and body, expression and coat from the Character.param row.
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override;
+    // Rebuilds head and body from another row (with the part models).
+    virtual void ChangeAppearance(int32_t) {}
+
+protected:
+    // The steps of Create shared by the kinds, with the kinds' own steps
+    // between them.
+    template <typename Loader>
+    bool CreateAs(const char* name, CHeap* heap, const CCharacterSpawnParams& params, int32_t controllerKind);
+    virtual void AfterLoading(const CCharacterSpawnParams&) {}
+    virtual void BeforeSetup(const CCharacterSpawnParams&) {}
+    virtual void AfterSetup(const CCharacterSpawnParams&) {}
+    virtual void AtTheEnd(const CCharacterSpawnParams&) {}
+    // Scale (all four) from the row's float at 128.
+    void ScaleFromRow();
+};
+
+class CVillagePlayer final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    void UpdateKindData(float dt) override;
+
+protected:
+    void BeforeSetup(const CCharacterSpawnParams& params) override;
+    void AfterSetup(const CCharacterSpawnParams&) override { ScaleFromRow(); }
+};
+
+class CRemoteVillagePlayer final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+
+protected:
+    void BeforeSetup(const CCharacterSpawnParams& params) override;
+    void AfterSetup(const CCharacterSpawnParams&) override { ScaleFromRow(); }
+    void AtTheEnd(const CCharacterSpawnParams& params) override;
+};
+
+class CVillager final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+
+protected:
+    void AfterLoading(const CCharacterSpawnParams& params) override;
+    void BeforeSetup(const CCharacterSpawnParams& params) override;
+    void AfterSetup(const CCharacterSpawnParams&) override { ScaleFromRow(); }
+};
+
+class CQuestPlayer final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+
+protected:
+    void AfterSetup(const CCharacterSpawnParams& params) override;
+};
+
+class CRemoteQuestPlayer final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    void UpdateKindData(float) override {}
+
+protected:
+    void AfterSetup(const CCharacterSpawnParams& params) override;
+};
+
+// An enemy's character model: its own model with, when its EnemyParam row
+// names a second part, the two whole models of the row.
+CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, const CCharacterSpawnParams& params);
+
+class CEnemy final : public CActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override
+    {
+        return CreateEnemyBodyModel(heap, m_loader, params);
+    }
+    // Pin or unpin the enemy's model, binder (suffix 01) and, with its
+    // EnemyParam row, action file.
+    static void PinFiles(CCharacterFilePins& pins, const char* name, int32_t enemyId);
+    static void UnpinFiles(CCharacterFilePins& pins, const char* name, int32_t enemyId);
+};
+
+class CRemoteEnemy final : public CCharacterActor
+{
+public:
+    bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override
+    {
+        return CreateEnemyBodyModel(heap, m_loader, params);
+    }
+    void UpdateKindData(float) override {}
+
+protected:
+    void AfterSetup(const CCharacterSpawnParams& params) override;
+};

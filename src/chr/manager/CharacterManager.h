@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app/handle/HandleTable.h"
+#include "foundation/text/FixedVector.h"
+
+#include <cstdint>
+
+class CActor;
+class CHeap;
+class CMsbMap;
+
+enum ESceneMode : uint8_t {
+    kSceneModeArea = 0,
+    kSceneModeQuestField = 1,
+    kSceneModePigRace = 2,
+};
+
+// Owns every character of the running scene: spawns them, updates them in
+// three passes a frame (far ones less often), draws them and finds them.
+// One at a time, reached through Get.
+class CCharacterManager
+{
+public:
+    static constexpr uint32_t kPartyCapacity = 24;
+    static constexpr uint32_t kOtherCapacity = 64;
+    static constexpr uint32_t kQuestUpdateCapacity = 88;
+    static constexpr float kHalfRateDistance = 8.0f;
+    static constexpr float kFarDistance = 15.0f;
+    static constexpr float kNoUpdateDistance = 20.0f;
+    static constexpr float kFadeNearDistance = 1.2f;
+    static constexpr float kFadeFarDistance = 1.8f;
+
+    // Makes a mode's characters: PrepareSpawn with its capacity, then the
+    // factories through AddCharacter.
+    using ModeSpawn = void (*)(CCharacterManager& manager, int32_t entryKey, int32_t startPlaceId);
+    // The hook of the spawning code for a mode (null: the mode makes no
+    // characters).
+    static void SetModeSpawn(uint8_t mode, ModeSpawn spawn);
+
+    // The manager in the game-resource heap; the pointer is null when that
+    // fails.
+    static void Create();
+    static void Destroy();
+    static CCharacterManager* Get();
+
+    CCharacterManager() = default;
+    CCharacterManager(const CCharacterManager&) = delete;
+    CCharacterManager& operator=(const CCharacterManager&) = delete;
+    ~CCharacterManager();
+
+    // Nothing for a null map. Characters of an earlier spawn are destroyed
+    // first.
+    void Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode, int32_t entryKey, int32_t startPlaceId);
+    // A fresh handle table of capacity (kind 2) and empty lists; earlier
+    // characters are destroyed.
+    bool PrepareSpawn(uint32_t capacity, CHeap* heap);
+    // Registers a created character: its handle, and the party list when its
+    // status has flag 0x4, else the other list (full lists drop it there).
+    // kNoHandle when the table is full.
+    EntityHandle AddCharacter(CActor* actor);
+    // Puts a character into the party list (a factory's choice).
+    bool AddToParty(CActor* actor) { return m_party.PushBack(actor); }
+
+    void Update(float dt);
+    void Draw();
+    void StopCharacterSounds();
+    void StopOtherCharacterSounds();
+    // Removes one character from both lists and the table, and destroys it.
+    void RemoveCharacter(CActor* actor);
+    void RemoveAllButLocalPlayer();
+    void RemoveOtherCharacters();
+
+    int32_t FindHandleByCharacterId(int32_t id) const;
+    CActor* FindEnemyByKey(int32_t key) const;
+    CActor* FindCompanionBySlot(int32_t slot) const;
+    int32_t GetMaxPlayers() const { return 4; }
+    CActor* GetLocalPlayer() const;
+    CActor* GetPlayerByNumber(int32_t n) const;
+    int32_t GetAreaId() const { return m_area != nullptr ? m_areaId : 0; }
+    CActor* Resolve(EntityHandle handle) const { return m_handles.LookupAs<CActor>(handle); }
+    CActor* GetSlot(uint32_t index) const;
+    uint32_t GetSlotCount() const { return m_handles.GetCount(); }
+
+    uint8_t GetMode() const { return m_mode; }
+    bool IsQuestMode() const { return m_mode == kSceneModeQuestField; }
+    bool IsFieldMode() const { return m_mode == kSceneModeQuestField || m_mode == kSceneModePigRace; }
+    void SetLocalPlayerHandle(EntityHandle handle) { m_localPlayerHandle = handle; }
+    EntityHandle GetLocalPlayerHandle() const { return m_localPlayerHandle; }
+    uint8_t GetFrameCounter() const { return m_frameCounter; }
+    void SetFirstFrameFlags() { m_snapThisFrame = m_forceUpdateThisFrame = 1; }
+    void SetForceUpdateThisFrame(bool on) { m_forceUpdateThisFrame = on ? 1 : 0; }
+    bool IsSnapThisFrame() const { return m_snapThisFrame != 0; }
+    void SetQuestOver() { m_questOver = 1; }
+    bool IsQuestOver() const { return m_questOver != 0; }
+    void SetAreaHeading(float heading)
+    {
+        m_areaHeading = heading;
+        m_areaHeadingValid = 1;
+    }
+    bool HasAreaHeading() const { return m_areaHeadingValid != 0; }
+    float GetAreaHeading() const { return m_areaHeading; }
+    const CInlineFixedVector<CActor*, kPartyCapacity>& GetParty() const { return m_party; }
+    const CInlineFixedVector<CActor*, kOtherCapacity>& GetOthers() const { return m_others; }
+    // Spawn-effect attempts of the last spawn (the effect itself comes with
+    // the event slots).
+    int32_t GetSpawnEffectPasses() const { return m_spawnEffectPasses; }
+
+private:
+    bool PassesGate(const CActor* actor) const;
+    void DistancePass();
+    void AreaUpdate(float dt);
+    void QuestFieldUpdate(float dt);
+    void RaceUpdate(float dt);
+    void SpawnEffectPass();
+    void DestroyAll();
+    void FollowLocalPlayer();
+
+    CHandleTable m_handles;
+    CInlineFixedVector<CActor*, kPartyCapacity> m_party;
+    CInlineFixedVector<CActor*, kOtherCapacity> m_others;
+    const CMsbMap* m_area = nullptr;
+    int32_t m_areaId = 0;
+    uint8_t m_mode = kSceneModeArea;
+    EntityHandle m_localPlayerHandle = kNoHandle;
+    uint8_t m_frameCounter = 0;
+    uint8_t m_arrangeKindsRegistered = 0;
+    uint8_t m_questOver = 0;
+    uint8_t m_snapThisFrame = 0;
+    uint8_t m_forceUpdateThisFrame = 0;
+    uint8_t m_areaHeadingValid = 0;
+    float m_areaHeading = 0.0f;
+    int32_t m_spawnEffectPasses = 0;
+};

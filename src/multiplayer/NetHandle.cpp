@@ -1,0 +1,4 @@
+#include "multiplayer/NetHandle.h"
+
+bool IsMultiplayerActive() { return false; }
+bool IsSessionRunning() { return false; }

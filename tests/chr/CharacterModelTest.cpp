@@ -1,0 +1,164 @@
+// Characters built on real cached models: the body is a character model
+// over the FLVER of the character's binder.
+#include "resource/ResourceTestSupport.h"
+
+#include "binder/BinderWriter.h"
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterKinds.h"
+#include "chr/kinds/CharacterSpawnParams.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chract/ActionFileWriter.h"
+#include "flver/FlverSeeds.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/RootHeap.h"
+#include "graphics/CharacterModel.h"
+#include "graphics/GraphicsAllocators.h"
+#include "graphics/MaterialManager.h"
+#include "param/ParamWriter.h"
+#include "platform/display/GeMemory.h"
+#include "resource/ChrActionManager.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/ChrModelManager.h"
+#include "resource/FaceDataManager.h"
+#include "resource/FileDataManager.h"
+#include "resource/FlverModelManager.h"
+#include "resource/ParamManager.h"
+#include "resource/TextureManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class CharacterModelTest : public restest::ResourceTest
+{
+protected:
+    static constexpr uint32_t kRootBytes = 24u << 20;
+
+    void SetUp() override
+    {
+        CRootHeap::SetBlockSource(
+            [](uint32_t size) -> void* {
+                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
+                return size <= kRootBytes ? block : nullptr;
+            },
+            [](void*) {});
+        ResourceTest::SetUp();
+        SetTextureHeapId(kHeapGameResource);
+        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
+        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
+        CreateMaterialManager(kHeapGameResource);
+        CFileDataManager::Create();
+        CTextureManager::Create();
+        CFlverModelManager::Create();
+        CFaceDataManager::Create();
+        CChrModelManager::Create();
+        CChrAnimBinderManager::Create();
+        CChrActionManager::Create();
+        for (CResourceManager* m : Managers())
+            ASSERT_TRUE(m->AllocateBuckets());
+        ASSERT_TRUE(CParamManager::Create());
+        CParamWriter rows;
+        CParamRowBuilder row(164);
+        row.U8(0, 3).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
+        rows.AddRow(100, row.Bytes());
+        m_table = rows.Build();
+        ASSERT_TRUE(
+            GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_table.data(), uint32_t(m_table.size())));
+    }
+
+    void TearDown() override
+    {
+        for (auto& [cache, r] : m_owned)
+            cache->Release(r);
+        GetParamManager()->UnloadTable(2);
+        CParamManager::Destroy();
+        RunLoader();
+        for (CResourceManager* m : Managers())
+            m->FreeBuckets();
+        CChrActionManager::Destroy();
+        CChrAnimBinderManager::Destroy();
+        CChrModelManager::Destroy();
+        CFaceDataManager::Destroy();
+        CFlverModelManager::Destroy();
+        CTextureManager::Destroy();
+        CFileDataManager::Destroy();
+        DestroyMaterialManager();
+        SetGraphicsAllocators(nullptr, nullptr);
+        ResourceTest::TearDown();
+    }
+
+    std::vector<CResourceManager*> Managers()
+    {
+        return {g_fileDataManager, g_textureManager,       g_flverModelManager, g_faceDataManager,
+                g_chrModelManager, g_chrAnimBinderManager, g_chrActionManager};
+    }
+
+    std::vector<uint8_t> m_table;
+    std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
+};
+
+TEST_F(CharacterModelTest, AVillagerStandsOnItsCachedModel)
+{
+    // A cube of half edge 0.5 whose bone box reaches y 1.5, with dummies 26
+    // (the head's foot) at y 0.5 and 50 (its top) at y 1.25.
+    FlverCubeOptions options;
+    options.half = 0.5f;
+    FlverModelDesc cube = MakeFlverCube(options);
+    cube.bones[0].boxMin = {-0.5f, 0.0f, -0.5f};
+    cube.bones[0].boxMax = {0.5f, 1.5f, 0.5f};
+    FlverDummy head;
+    head.reference = 26;
+    head.position = {0.0f, 0.5f, 0.0f};
+    FlverDummy top = head;
+    top.reference = 50;
+    top.position = {0.0f, 1.25f, 0.0f};
+    cube.dummies = {head, top};
+    CBinderWriter model;
+    model.AddEntry(0, "c0100.flver", WriteFlver(cube));
+    WriteHostFile("model/chr/c0100.bnd", model.Build());
+    CChrModelBinder* binder = g_chrModelManager->Acquire("host0:/model/chr/c0100.bnd", "c0100", true);
+    ASSERT_NE(binder, nullptr);
+    m_owned.push_back({g_chrModelManager, binder});
+    m_owned.push_back({g_chrModelManager, g_chrModelManager->InsertAndAddRef(
+                                              NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0000")});
+    m_owned.push_back({g_chrAnimBinderManager, g_chrAnimBinderManager->InsertAndAddRef(
+                                                   NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00")});
+    chract::ActionFile script;
+    script.named[0] = 0;
+    script.states.resize(1);
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(chract::Write(script, &image, &error));
+    WriteHostFile("ChrAct2/0001001.ca2", image);
+    m_owned.push_back({g_chrActionManager, g_chrActionManager->Acquire("host0:/ChrAct2/0001001.ca2", "0001001", true)});
+
+    CCharacterPlacement placement;
+    placement.position[0] = 3.0f;
+    CCharacterSpawnParams params;
+    params.characterId = params.rowId = 100;
+    params.placePart = &placement;
+    CVillager* villager = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(villager->Create("c0100", GetHeap(kHeapGameResource), params));
+    auto* body = dynamic_cast<CCharacterModel*>(villager->GetBodyModel());
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetModel(), nullptr);
+    const auto* status = static_cast<const CVillagerStatus*>(villager->GetRef()->GetStatus());
+    EXPECT_FLOAT_EQ(status->modelHeight, 0.75f);
+    EXPECT_FLOAT_EQ(status->boxMax[1], 1.5f);
+    EXPECT_FLOAT_EQ(status->boxMin[0], -1.5f);
+    EXPECT_FLOAT_EQ(body->GetWorldMatrix()(3, 0), 3.0f);
+    Vector4 position;
+    ASSERT_TRUE(villager->GetRef()->GetNodePosition(50, &position));
+    EXPECT_FLOAT_EQ(position.x, 3.0f);
+    EXPECT_FLOAT_EQ(position.y, 1.25f);
+    villager->Update(1.0f / 30);
+    villager->Draw();
+    DeleteInHeap(villager);
+}
+
+}  // namespace

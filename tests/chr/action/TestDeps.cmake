@@ -1,0 +1,2 @@
+set(StateTableViewTest_DEPS tool_chract)
+set(StateTableRunnerTest_DEPS tool_chract)

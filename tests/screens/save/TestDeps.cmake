@@ -1,0 +1,1 @@
+set(SaveTaskTest_DEPS foundation_memory platform_io platform_pad platform_savedata)
