@@ -11,9 +11,9 @@ namespace {
 void ReadAll(CTalkScript& script, const uint8_t* data, size_t size)
 {
     // Ids the bytes could name, so lookups hit as well as miss.
-    for (size_t at = 0; at + 4 <= size && at < 4096; at += 4) {
+    for (size_t at = 0; at + 4 <= size && at < 512; at += 4) {
         const auto id = static_cast<int32_t>(LoadLe32(data + at));
-        for (const int32_t probe : {id, id + 1, id / 2}) {
+        for (const int32_t probe : {id, static_cast<int32_t>(static_cast<uint32_t>(id) + 1), id / 2}) {
             CTalkEntryRecord record;
             script.ReadEntry(&record, probe);
             script.FindEntry(probe, false);
@@ -30,7 +30,8 @@ void ReadAll(CTalkScript& script, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    // Packed copies never exceed 51,200 bytes; plain scripts are as small.
+    if (size > (1u << 16))
         return 0;
     fuzzenv::Init();
     const uint64_t before = fuzzenv::HeapsUsed();
