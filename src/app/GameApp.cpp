@@ -22,6 +22,7 @@
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
+#include "graphics/MqbPlayer.h"
 #include "graphics/RenderManager.h"
 #include "resource/ParamManager.h"
 #include "graphics/SceneLightSystem.h"
@@ -54,6 +55,7 @@
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
 #include "world/CameraManager.h"
+#include "world/WorldServices.h"
 
 CGameApp g_gameApp;
 
@@ -246,6 +248,7 @@ void GameAppInitialize(CGameApp& app)
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();
+    MqbEvaluatorInit();
 
     InstallOverlayScreens();
     CUiSystem::Create();
@@ -275,6 +278,13 @@ void GameAppInitialize(CGameApp& app)
     CSceneKind::Create();
     if (g_sceneKind != nullptr)
         g_sceneKind->Init();
+    WorldServices world = GetWorldServices();
+    world.sceneSeRange = [](bool useDefault) {
+        if (g_sceneKind == nullptr)
+            return 1000.0f;
+        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
+    };
+    SetWorldServices(world);
 
     RegisterMaterialParamNames();
     NetSessionCreate();

@@ -16,6 +16,8 @@ void FillIndirectTimerActions(CEventCommandTable& table);
 void FillEventFlowActions(CEventCommandTable& table);
 void FillIndirectEventFlowActions(CEventCommandTable& table);
 void FillCommonEventActions(CEventCommandTable& table);
+// Village group 51: the route graph's enabled ids through the AI facade.
+void FillAreaGridActions(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);

@@ -130,7 +130,7 @@ constexpr EventCommandGroup kVillageActionGroups[] = {
     {41, nullptr},
     {42, nullptr},
     {43, FillEmpty},
-    {51, nullptr},
+    {51, FillAreaGridActions},
     {52, nullptr},
     {138, nullptr},
     {9, nullptr},

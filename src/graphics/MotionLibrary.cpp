@@ -14,9 +14,27 @@ void CMotionLibrary::FreeEntries()
     m_count = 0;
 }
 
+void CMotionLibrary::AddImage(const uint8_t* data, uint32_t size)
+{
+    if (data == nullptr || ImageSize(data) != 0 || m_imageCount == kMaxImages)
+        return;
+    m_images[m_imageCount++] = {data, size};
+}
+
+uint32_t CMotionLibrary::ImageSize(const uint8_t* data) const
+{
+    for (int32_t i = 0; i < m_imageCount; ++i)
+        if (m_images[i].data == data)
+            return m_images[i].size;
+    return 0;
+}
+
 bool CMotionLibrary::Build(const CMotionSet& set, const CTaeData* tae)
 {
     FreeEntries();
+    m_imageCount = 0;
+    if (tae != nullptr)
+        AddImage(tae->GetData(), tae->GetSize());
     auto* list =
         static_cast<MotionLibraryEntry*>(AllocFromHeap(sizeof(MotionLibraryEntry) * kMaxEntries, kHeapTemporary));
     if (list == nullptr)
@@ -64,8 +82,11 @@ bool CMotionLibrary::Merge(const CMotionLibrary& other)
         else
             ++a, ++b;
     }
-    if (merged == m_count)
+    if (merged == m_count) {
+        for (int32_t i = 0; i < other.m_imageCount; ++i)
+            AddImage(other.m_images[i].data, other.m_images[i].size);
         return true;
+    }
     auto* table = static_cast<MotionLibraryEntry*>(
         AllocFromHeap(sizeof(MotionLibraryEntry) * static_cast<size_t>(merged), kHeapGameResource));
     if (table == nullptr)
@@ -82,6 +103,9 @@ bool CMotionLibrary::Merge(const CMotionLibrary& other)
     FreeEntries();
     m_entries = table;
     m_count = merged;
+    // Events of images past the limit read as having no parameters.
+    for (int32_t i = 0; i < other.m_imageCount; ++i)
+        AddImage(other.m_images[i].data, other.m_images[i].size);
     return true;
 }
 
@@ -114,7 +138,7 @@ TaeEventList CMotionLibrary::FindTaeEntry(int32_t animationId) const
     const MotionLibraryEntry* entry = Find(animationId);
     if (entry == nullptr || entry->taeImage == nullptr)
         return {};
-    return TaeEventList(entry->taeImage, entry->taeOffset);
+    return TaeEventList(entry->taeImage, entry->taeOffset, ImageSize(entry->taeImage));
 }
 
 const MotionLibraryEntry* CMotionLibrary::GetEntry(int32_t i) const

@@ -47,9 +47,22 @@ public:
     int32_t GetCount() const { return m_count; }
 
 private:
+    // The TAE images the entries point into, with their sizes, so that event
+    // readers can bound parameter blocks (which carry no size).
+    static constexpr int32_t kMaxImages = 8;
+    struct TaeImage
+    {
+        const uint8_t* data;
+        uint32_t size;
+    };
+
     const MotionLibraryEntry* Find(int32_t animationId) const;
     void FreeEntries();
+    void AddImage(const uint8_t* data, uint32_t size);
+    uint32_t ImageSize(const uint8_t* data) const;
 
     int32_t m_count = 0;
     MotionLibraryEntry* m_entries = nullptr;
+    TaeImage m_images[kMaxImages] = {};
+    int32_t m_imageCount = 0;
 };

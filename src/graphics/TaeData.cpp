@@ -193,13 +193,22 @@ const uint8_t* TaeEvent::GetParams() const
     return typeParams != 0 ? m_image + typeParams : nullptr;
 }
 
+uint32_t TaeEvent::GetParamBytes() const
+{
+    const uint8_t* params = GetParams();
+    if (params == nullptr || m_size == 0)
+        return 0;
+    const auto offset = static_cast<uint32_t>(params - m_image);
+    return offset < m_size ? m_size - offset : 0;
+}
+
 int32_t TaeEventList::GetCount() const { return m_image != nullptr ? static_cast<int32_t>(At(m_image, m_offset)) : 0; }
 
 bool TaeEventList::GetEvent(int32_t index, TaeEvent* event) const
 {
     if (index < 0 || index >= GetCount())
         return false;
-    *event = TaeEvent(m_image, At(m_image, m_offset + 4) + static_cast<uint32_t>(index) * kEventSize);
+    *event = TaeEvent(m_image, At(m_image, m_offset + 4) + static_cast<uint32_t>(index) * kEventSize, m_size);
     return true;
 }
 
@@ -254,7 +263,7 @@ CTaeData* CTaeData::Create(const void* data, int32_t size, CHeap* heap, bool cop
         std::fprintf(stderr, "tae: no room for the event data\n");
         return nullptr;
     }
-    return ::new (block) CTaeData(bytes, owned);
+    return ::new (block) CTaeData(bytes, static_cast<uint32_t>(size), owned);
 }
 
 CTaeData::~CTaeData() { FreeToOwnerHeap(m_copy); }
@@ -277,7 +286,7 @@ TaeEventList CTaeData::FindAnimation(int32_t animationId) const
         // Checked at Create: the group's records lie inside its section's.
         const uint32_t record = At(m_data, group + 8) + (id - At(m_data, group)) * kRecordSize;
         const uint32_t eventData = At(m_data, record + 4);
-        return eventData != 0 ? TaeEventList(m_data, eventData) : TaeEventList{};
+        return eventData != 0 ? TaeEventList(m_data, eventData, m_size) : TaeEventList{};
     }
     return {};
 }

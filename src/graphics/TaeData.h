@@ -9,7 +9,10 @@ class CHeap;
 class TaeEvent
 {
 public:
-    TaeEvent(const uint8_t* image, uint32_t offset) : m_image(image), m_offset(offset) {}
+    // size: the image's bytes, bounding the parameter block (0: unknown).
+    TaeEvent(const uint8_t* image, uint32_t offset, uint32_t size = 0) : m_image(image), m_offset(offset), m_size(size)
+    {
+    }
 
     float GetStart() const;
     float GetEnd() const;
@@ -17,10 +20,14 @@ public:
     int32_t GetType() const;
     // The type's parameters, or null.
     const uint8_t* GetParams() const;
+    // Bytes of the image from the parameters on: a block has no stored
+    // size, so readers check against this. 0 without parameters or size.
+    uint32_t GetParamBytes() const;
 
 private:
     const uint8_t* m_image;
     uint32_t m_offset;
+    uint32_t m_size;
 };
 
 // The event data of one animation in a TAE image. An empty list (no image)
@@ -29,7 +36,10 @@ class TaeEventList
 {
 public:
     TaeEventList() = default;
-    TaeEventList(const uint8_t* image, uint32_t offset) : m_image(image), m_offset(offset) {}
+    TaeEventList(const uint8_t* image, uint32_t offset, uint32_t size = 0)
+        : m_image(image), m_offset(offset), m_size(size)
+    {
+    }
 
     bool IsValid() const { return m_image != nullptr; }
     int32_t GetCount() const;
@@ -41,10 +51,12 @@ public:
 
     const uint8_t* GetImage() const { return m_image; }
     uint32_t GetOffset() const { return m_offset; }
+    uint32_t GetImageSize() const { return m_size; }
 
 private:
     const uint8_t* m_image = nullptr;
     uint32_t m_offset = 0;
+    uint32_t m_size = 0;
 };
 
 // A TAE image (version 3): sections of animation records, an id index of
@@ -75,10 +87,12 @@ public:
     // groups), or an empty list.
     TaeEventList FindAnimation(int32_t animationId) const;
     const uint8_t* GetData() const { return m_data; }
+    uint32_t GetSize() const { return m_size; }
 
 private:
-    CTaeData(const uint8_t* data, void* copy) : m_data(data), m_copy(copy) {}
+    CTaeData(const uint8_t* data, uint32_t size, void* copy) : m_data(data), m_size(size), m_copy(copy) {}
 
     const uint8_t* m_data;
+    uint32_t m_size;
     void* m_copy;
 };

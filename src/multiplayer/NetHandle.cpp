@@ -1,5 +1,3 @@
 #include "multiplayer/NetHandle.h"
-#include "multiplayer/AdhocRequests.h"
 
-bool IsMultiplayerActive() { return AdhocStandIn().multiplayerActive; }
 bool IsSessionRunning() { return false; }

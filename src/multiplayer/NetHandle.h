@@ -14,5 +14,6 @@ public:
 class CNetMember;
 
 // Stands in for the multiplayer layer: no session, member or sync.
+// IsMultiplayerActive is the session's (NetSession.cpp): false without one.
 bool IsMultiplayerActive();
 bool IsSessionRunning();

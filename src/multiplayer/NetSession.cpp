@@ -1,6 +1,7 @@
 #include "multiplayer/NetSession.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "multiplayer/AdhocRequests.h"
 #include "platform/host/CallTrace.h"
 
 CNetSession* g_netSession = nullptr;
@@ -30,3 +31,8 @@ bool IsMultiplayerPlayStarted() { return g_netSession != nullptr && g_netSession
 bool IsAdhocLeaveRequested() { return g_netSession != nullptr && g_netSession->IsLeaveRequested(); }
 
 bool IsAdhocLobbyRequested() { return g_netSession != nullptr && g_netSession->IsLobbyRequested(); }
+
+bool IsMultiplayerActive()
+{
+    return (g_netSession != nullptr && g_netSession->IsPlayStarted()) || AdhocStandIn().multiplayerActive;
+}

@@ -38,5 +38,8 @@ bool NetIsAdhocMode();
 bool IsMultiplayerPlayStarted();
 bool IsAdhocLeaveRequested();
 bool IsAdhocLobbyRequested();
+// True while shared play runs (the stand-in's play-started state); false
+// without a session.
+bool IsMultiplayerActive();
 
 extern CNetSession* g_netSession;

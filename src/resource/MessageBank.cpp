@@ -166,6 +166,19 @@ int32_t TalkIdToMessageSlot(int32_t talkId)
     return talkId - CMessageBank::kTalkSlotBase;
 }
 
+int32_t TalkTextMessageSlot(int32_t talkFile)
+{
+    if (talkFile >= CMessageBank::kFirstTalkId && talkFile <= CMessageBank::kLastTalkId)
+        return talkFile - CMessageBank::kTalkSlotBase;
+    static constexpr int32_t kFixed[][2] = {{100, 116}, {150, 117}, {300, 118}, {350, 119}, {400, 120},
+                                            {450, 121}, {500, 122}, {550, 123}, {900, 325}, {950, 326}};
+    for (const auto& fixed : kFixed) {
+        if (fixed[0] == talkFile)
+            return fixed[1];
+    }
+    return 0;
+}
+
 bool GetMessageSlotPath(int32_t slot, CString& out, bool* pinned)
 {
     if (pinned != nullptr)

@@ -66,6 +66,10 @@ CMessageBank* GetMessageBank();
 
 // The slot of a talk id, -1 for ids outside 700..899.
 int32_t TalkIdToMessageSlot(int32_t talkId);
+// The slot whose texts a talk file's windows and choices show: the cats'
+// slots for 700..899, the fixed slots of the ten scene-wide talk files
+// (100 -> 116 ... 550 -> 123, 900 -> 325, 950 -> 326), else 0.
+int32_t TalkTextMessageSlot(int32_t talkFile);
 // The path its loader reads into a slot ("game:/msg/..."; the talk slots'
 // "tc%03d.zipfmg" are pinned, slot 110 gives the first of its rolls) into
 // out. False (out emptied) for a slot that is never filled.

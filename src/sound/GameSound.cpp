@@ -79,5 +79,3 @@ void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
 void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }
 
 bool IsBgmIdle() { return true; }
-
-bool IsSePlaying(int32_t) { return false; }

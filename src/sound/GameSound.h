@@ -44,4 +44,5 @@ void StopBgmChannel(int32_t channel, float fadeSeconds);
 void StopMenuBgm();
 void StopSasPlayerAndWait();
 bool IsBgmIdle();
+// The voice table of SePlayer.h answers it.
 bool IsSePlaying(int32_t handle);

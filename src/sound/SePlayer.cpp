@@ -47,3 +47,71 @@ int32_t PlaySe(int32_t id, int32_t volume)
 int32_t GetSePlayCount() { return g_sePlayCount; }
 int32_t GetLastSeId() { return g_lastSeId; }
 int32_t GetLastSeVolume() { return g_lastSeVolume; }
+
+namespace {
+
+// A handle is the voice index in bits 0-9 and a generation above it, so a
+// handle kept after its voice was stopped and reused no longer names it.
+struct SeVoice
+{
+    int32_t handle = kSeNoHandle;
+    int32_t id = -1;
+};
+
+SeVoice s_voices[kSeVoiceCount];
+int32_t s_generation = 0;
+
+SeVoice* VoiceOf(int32_t handle)
+{
+    if (handle == kSeNoHandle || handle < 0)
+        return nullptr;
+    SeVoice& voice = s_voices[handle & (kSeVoiceCount - 1)];
+    return voice.handle == handle ? &voice : nullptr;
+}
+
+}  // namespace
+
+int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4&, float)
+{
+    plat::TraceCall("PlaySe3d");
+    (void)volume;
+    for (int32_t i = 0; i < kSeVoiceCount; ++i) {
+        if (s_voices[i].handle != kSeNoHandle)
+            continue;
+        // 13 generation bits keep every handle below the no-handle value.
+        s_generation = (s_generation + 1) & 0x1FFF;
+        s_voices[i].handle = (s_generation << 10) | i;
+        s_voices[i].id = id;
+        return s_voices[i].handle;
+    }
+    return kSeNoHandle;
+}
+
+void StopSe(int32_t handle, int32_t)
+{
+    plat::TraceCall("StopSe");
+    if (SeVoice* voice = VoiceOf(handle))
+        *voice = SeVoice{};
+}
+
+bool IsSePlaying(int32_t handle) { return VoiceOf(handle) != nullptr; }
+
+int32_t GetPlayingSeCount()
+{
+    int32_t count = 0;
+    for (const SeVoice& voice : s_voices)
+        count += voice.handle != kSeNoHandle ? 1 : 0;
+    return count;
+}
+
+int32_t GetPlayingSeId(int32_t handle)
+{
+    const SeVoice* voice = VoiceOf(handle);
+    return voice != nullptr ? voice->id : -1;
+}
+
+void ResetSeVoices()
+{
+    for (SeVoice& voice : s_voices)
+        voice = SeVoice{};
+}

@@ -24,3 +24,23 @@ int32_t PlaySe(int32_t id, int32_t volume);
 int32_t GetSePlayCount();
 int32_t GetLastSeId();
 int32_t GetLastSeVolume();
+
+// Positional sound effects. Stand-in until the sound system is built: a
+// table of 1,024 voices that hands out handles, keeps each voice "playing"
+// until it is stopped and reports every call (plat::TraceCall), so callers'
+// keep-alive rules can be tested. Nothing sounds.
+constexpr int32_t kSeNoHandle = 0xFFFFFF;
+constexpr int32_t kSeVoiceCount = 1024;
+
+// volume 0 ... 127; the handle, or kSeNoHandle when every voice is busy.
+int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4& position, float range);
+// fade 0 stops at once; the voice is freed either way. Nothing for a
+// handle that owns no voice.
+void StopSe(int32_t handle, int32_t fade);
+bool IsSePlaying(int32_t handle);
+
+// Test hooks of the stand-in: voices playing now, the id a handle plays
+// (-1 when none), every voice freed.
+int32_t GetPlayingSeCount();
+int32_t GetPlayingSeId(int32_t handle);
+void ResetSeVoices();

@@ -16,3 +16,8 @@ bool WorldStageVisibleRange(float* xMin, float* xMax)
 {
     return g_services.stageVisibleRange != nullptr && g_services.stageVisibleRange(xMin, xMax);
 }
+
+float WorldSceneSeRange(bool useDefault)
+{
+    return g_services.sceneSeRange != nullptr ? g_services.sceneSeRange(useDefault) : 1000.0f;
+}

@@ -15,6 +15,9 @@ struct WorldServices
     bool (*localRacerPosition)(float* xyz) = nullptr;
     // The stage camera's horizontal view range; false when there is no stage.
     bool (*stageVisibleRange)(float* xMin, float* xMax) = nullptr;
+    // The range of positional sound effects for the current scene kind, or
+    // (useDefault) the scene-kind record's default range.
+    float (*sceneSeRange)(bool useDefault) = nullptr;
 };
 
 void SetWorldServices(const WorldServices& services);
@@ -24,3 +27,5 @@ uint32_t WorldHoldMask();
 bool WorldIsPhase1();
 float WorldDuskFraction();
 bool WorldStageVisibleRange(float* xMin, float* xMax);
+// 1000 without an installation.
+float WorldSceneSeRange(bool useDefault);

@@ -1,1 +1,3 @@
 set(AiManagerTest_DEPS tool_param tool_binder foundation_system)
+set(AiManagerAgentsTest_DEPS tool_param tool_binder foundation_system)
+set(AiActorBrainTest_DEPS tool_param tool_binder foundation_system event)

@@ -1,3 +1,5 @@
+#include "ai/AiActorBrain.h"
+#include "ai/AiManager.h"
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/ActorComponents.h"
@@ -810,6 +812,40 @@ TEST_F(CharactersTest, QuestFieldUpdatesThe89thOnlyOnce)
     // had its first pass only.
     EXPECT_EQ(actors[87]->GetComponents()->GetActionScriptPlayer()->GetChangeCounter(), 1);
     EXPECT_EQ(actors[88]->GetComponents()->GetActionScriptPlayer()->GetChangeCounter(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharactersTest, VillagersGetActorBrainsThatLeaveWithThem)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->PrepareSpawn(8, GetHeap(kHeapGameResource)));
+    CacheActionFile(1001, FourStates(3));
+    CVillager* v = Make<CVillager>(m_params);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(manager->AddCharacter(v), kNoHandle);
+    ASSERT_TRUE(CAiManager::Create());
+    CAiManager* ai = CAiManager::Get();
+    ai->BeginMode(CAiManager::kModeMapArea);
+    const CAiHandle handle = ai->FindAgentByKey(int32_t(v->GetHandle()));
+    CAiAgent* agent = ai->ResolveAgent(handle);
+    ASSERT_NE(agent, nullptr);
+    ASSERT_NE(agent->GetActorBrain(), nullptr);
+    EXPECT_EQ(agent->GetCharacter(), v);
+
+    // Suspending by id writes the stand into the villager's kind data.
+    ASSERT_NE(v->GetRef()->GetKindData(), nullptr);
+    v->GetRef()->GetKindData()->command = 16;
+    ai->SuspendCharacterAi(v->GetRef()->GetStatus()->characterId);
+    EXPECT_EQ(v->GetRef()->GetKindData()->command, 0u);
+
+    manager->RemoveCharacter(v);
+    EXPECT_EQ(ai->ResolveAgent(handle), nullptr);
+    EXPECT_EQ(ai->GetUpdateListLength(), 0u);
+    ai->Shutdown();
+    CAiManager::Destroy();
 }
 
 }  // namespace

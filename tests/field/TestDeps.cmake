@@ -1,1 +1,3 @@
 set(FieldInteractionTest_DEPS foundation_memory tool_param)
+set(TalkScriptTest_DEPS tool_tks tool_fmg foundation_system)
+set(RequestQueueTest_DEPS foundation_system)

@@ -307,4 +307,12 @@ TEST(MessageTalkSlotTest, TalkIdsMapToSlots124To323)
     EXPECT_EQ(TalkIdToMessageSlot(900), -1);
 }
 
+TEST(MessageTalkSlotTest, TalkTextsComeFromTheCatsOrTheFixedSlots)
+{
+    const int32_t cases[][2] = {{950, 326}, {900, 325}, {701, 125}, {899, 323}, {100, 116},
+                                {550, 123}, {101, 0},   {699, 0},   {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TalkTextMessageSlot(c[0]), c[1]) << c[0];
+}
+
 }  // namespace

@@ -40,6 +40,10 @@
 #include "resource/ModelBinderResources.h"
 #include "resource/MotionSetHolder.h"
 #include "resource/ObjModelManager.h"
+#include "resource/SceneModelManager.h"
+#include "resource/SceneModelResource.h"
+#include "graphics/MqbReader.h"
+#include "mqb/MqbWriter.h"
 #include "resource/WeaponModelManager.h"
 #include "world/HmdModel.h"
 #include "resource/FileDataResource.h"
@@ -100,6 +104,7 @@ protected:
         CWeaponModelManager::Create();
         CChrActionManager::Create();
         CEventFileManager::Create();
+        CSceneModelManager::Create();
         for (CResourceManager* m : Managers())
             ASSERT_TRUE(m->AllocateBuckets());
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
@@ -110,6 +115,7 @@ protected:
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
         for (CResourceManager* m : Managers())
             m->FreeBuckets();
+        CSceneModelManager::Destroy();
         CEventFileManager::Destroy();
         CChrActionManager::Destroy();
         CWeaponModelManager::Destroy();
@@ -131,10 +137,10 @@ protected:
     }
     std::vector<CResourceManager*> Managers()
     {
-        return {g_fileDataManager,   g_textureManager,  g_textureListManager, g_layoutFileManager,
-                g_flverModelManager, g_faceDataManager, g_chrModelManager,    g_chrAnimBinderManager,
-                g_hmdModelManager,   g_mapModelManager, g_objModelManager,    g_weaponModelManager,
-                g_chrActionManager,  g_eventFileManager};
+        return {g_fileDataManager,   g_textureManager,   g_textureListManager, g_layoutFileManager,
+                g_flverModelManager, g_faceDataManager,  g_chrModelManager,    g_chrAnimBinderManager,
+                g_hmdModelManager,   g_mapModelManager,  g_objModelManager,    g_weaponModelManager,
+                g_chrActionManager,  g_eventFileManager, g_sceneModelManager};
     }
 
     static constexpr uint32_t kRootBytes = 24u << 20;
@@ -457,6 +463,61 @@ TEST_F(ModelResourcesTest, MapBindersListTheirModelsInBinderOrder)
     noModels.AddEntry(0, "m0002.hmd", Hmd(1));
     WriteHostFile("model/map/m0002.bnd", noModels.Build());
     EXPECT_EQ(g_mapModelManager->Acquire("host0:/model/map/m0002.bnd", "m0002", false), nullptr);
+}
+
+TEST_F(ModelResourcesTest, SceneBindersReadTheirDescriptionAndAnimations)
+{
+    SampleMotions m;
+    mqbw::File scene;
+    scene.params = {mqbw::IntParam("BgmId", 3)};
+    mqbw::File refused = scene;
+    refused.version = 110;
+    CBinderWriter good, noMqb, bad;
+    good.AddEntry(0, "scn0001.mqb", mqbw::Write(scene));
+    good.AddEntry(1, "a0000.ani", m.idle);
+    noMqb.AddEntry(0, "a0000.ani", m.idle);
+    bad.AddEntry(0, "scn0003.mqb", mqbw::Write(refused));
+    WriteHostFile("model/scn/scn0001.bnd", good.Build());
+    WriteHostFile("model/scn/scn0002.bnd", noMqb.Build());
+    WriteHostFile("model/scn/scn0003.bnd", bad.Build());
+    CHeap* heap = GetHeap(kHeapGameResource);
+    auto poll = [](CSceneModelResource* entry) {
+        int32_t done = 0;
+        for (int i = 0; i < 100 && done == 0 && !entry->HasFailed(); ++i) {
+            GetFileManager().IsIdle();
+            done = entry->UpdateLoad();
+        }
+        return done;
+    };
+
+    CSceneModelResource* entry = g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", heap);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetReader(), nullptr);
+    ASSERT_EQ(poll(entry), 1);
+    ASSERT_NE(entry->GetReader(), nullptr);
+    EXPECT_EQ(entry->GetReader()->FindSceneParam("BgmId").GetInt(), 3);
+    EXPECT_EQ(entry->GetReader()->ResolveName("actor"), nullptr);  // the world places nothing yet
+    ASSERT_NE(entry->GetAnimations(), nullptr);
+    EXPECT_NE(entry->GetAnimations()->GetMotionSet(), nullptr);
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", nullptr), entry);
+    g_sceneModelManager->Release(entry);
+    g_sceneModelManager->Release(entry);
+
+    // Without a ".mqb" entry, or with one the reader refuses: failed, for good.
+    for (const char* name : {"scn0002", "scn0003"}) {
+        std::string path = std::string("host0:/model/scn/") + name + ".bnd";
+        CSceneModelResource* failed = g_sceneModelManager->AcquireAsync(path.c_str(), name, heap);
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(poll(failed), 0) << name;
+        EXPECT_TRUE(failed->HasFailed()) << name;
+        EXPECT_EQ(failed->UpdateLoad(), 0) << name;
+        EXPECT_EQ(failed->GetReader(), nullptr);
+        EXPECT_EQ(failed->GetAnimations(), nullptr);
+        g_sceneModelManager->Release(failed);
+    }
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/scn0001.bnd", "scn0001", nullptr), nullptr);
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync(nullptr, "nopath", heap), nullptr);
+    EXPECT_EQ(g_sceneModelManager->AcquireAsync("host0:/model/scn/none.bnd", "none", heap), nullptr);
 }
 
 TEST_F(ModelResourcesTest, ObjectAndWeaponBinders)

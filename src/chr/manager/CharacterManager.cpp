@@ -45,12 +45,14 @@ void CCharacterManager::Create()
 {
     if (s_manager == nullptr)
         s_manager = NewInHeap<CCharacterManager>(GetHeap(kHeapGameResource));
+    InstallAiCharacterAccess(s_manager != nullptr);
 }
 
 void CCharacterManager::Destroy()
 {
     DeleteInHeap(s_manager);
     s_manager = nullptr;
+    InstallAiCharacterAccess(false);
 }
 
 CCharacterManager* CCharacterManager::Get() { return s_manager; }

@@ -15,6 +15,10 @@ enum ESceneMode : uint8_t {
     kSceneModePigRace = 2,
 };
 
+// Installs (or, with false, drops) the AI's view of the characters; the
+// manager's Create and Destroy call it.
+void InstallAiCharacterAccess(bool on);
+
 // Owns every character of the running scene: spawns them, updates them in
 // three passes a frame (far ones less often), draws them and finds them.
 // One at a time, reached through Get.

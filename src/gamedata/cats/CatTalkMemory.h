@@ -43,6 +43,10 @@ public:
     int32_t GetTalkFileNumber() const;
 
     int32_t GetCatId() const { return m_catId; }
+    // The level class (0..3) the topic selection last staged small talk
+    // for; not saved.
+    int32_t GetLevelClass() const { return m_levelClass; }
+    void SetLevelClass(int32_t levelClass) { m_levelClass = levelClass; }
     // i 0..3; 0 outside.
     uint8_t GetTopicByte(uint32_t i) const { return i < 4 ? m_topic[i] : uint8_t{0}; }
     void SetTopicByte(uint32_t i, uint8_t value)
@@ -65,4 +69,5 @@ private:
     uint32_t m_flags = 0;
     int32_t m_values[3] = {};
     int32_t m_catId = -1;
+    int32_t m_levelClass = 0;
 };

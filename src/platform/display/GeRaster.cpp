@@ -1430,6 +1430,9 @@ void SetRasterThreads(uint32_t threads, uint64_t* pixels)
 
 uint32_t RasterThreads() { return GetBins().threads; }
 
+// Below 2^60 a 3 × 4 transform of a vector stays below 2^122: finite.
+constexpr float kSkinBound = 1.152921504606846976e18f;
+
 bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixels)
 {
     Layout layout = MakeLayout(e.reg[kGeVertexType]);
@@ -1485,6 +1488,15 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     bool binned = false;
     const Target* state = &target;
 
+    // Bounded entries keep every skinning product finite (see decode).
+    auto Bounded = [](const float v[3]) {
+        return std::fabs(v[0]) <= kSkinBound && std::fabs(v[1]) <= kSkinBound && std::fabs(v[2]) <= kSkinBound;
+    };
+    bool bonesBounded = layout.weightType != 0;
+    for (uint32_t i = 0; bonesBounded && i < layout.weightCount; ++i) {
+        for (int k = 0; k < 12; ++k)
+            bonesBounded = bonesBounded && std::fabs(e.bones[i][k]) <= kSkinBound;
+    }
     auto decode = [&](uint32_t index) {
         const uint8_t* p = vertices + size_t(index) * layout.size;
         ClipVertex out{};
@@ -1509,7 +1521,13 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             float w[8];
             ReadElements(p + layout.weightOff, layout.weightType, layout.weightCount, false, false, w);
             float sp[3] = {0, 0, 0}, sn[3] = {0, 0, 0};
+            // A bone of weight 0 adds ±0 to sums that start at +0 and so are
+            // never -0: skipping it changes nothing, as long as its products
+            // are finite (0 × infinity would be NaN).
+            const bool skipUnweighted = bonesBounded && Bounded(pos) && Bounded(normal);
             for (uint32_t i = 0; i < layout.weightCount; ++i) {
+                if (skipUnweighted && w[i] == 0)
+                    continue;
                 float tp[3], tn[3];
                 Transform3x4(e.bones[i], pos, 1, tp);
                 Transform3x4(e.bones[i], normal, 0, tn);
@@ -1571,6 +1589,22 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     bool cull = Enabled(e, kGeCullEnable);
     bool nearPlane = Enabled(e, kGeClipEnable);
     bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
+    // Culls, then draws or bins the fan of a clipped polygon.
+    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed) {
+        if (cull && !state->clearMode) {
+            float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
+            if (reversed)
+                area = -area;
+            bool clockwise = area > 0;
+            if (clockwise != frontClockwise)
+                return;
+        }
+        for (int i = 1; i + 1 < n; ++i)
+            if (binned)
+                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
+            else
+                Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
+    };
     auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed) {
         ClipVertex in[3] = {a, b, c};
         ClipVertex clipped[6];
@@ -1581,20 +1615,49 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex s[6];
         for (int i = 0; i < n; ++i)
             s[i] = project(poly[i]);
-        if (cull && !state->clearMode) {
-            float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
-            if (reversed)
-                area = -area;
-            bool clockwise = area > 0;
-            if (clockwise != frontClockwise)
-                return;
+        emit(s, n, project(c), reversed);
+    };
+    // An indexed primitive names most vertices several times (a closed mesh
+    // about six): each is decoded, and projected when clipping keeps it as
+    // it is, once a call. Decoding depends only on the vertex and on state
+    // this call does not change, and a triangle whose three vertices pass
+    // ClipTriangle's own tests comes out of it unchanged, so the values are
+    // the same as working them out at every use.
+    static thread_local std::vector<ClipVertex> decoded;
+    static thread_local std::vector<ScreenVertex> projected;
+    static thread_local std::vector<uint8_t> unclipped;
+    static thread_local std::vector<uint32_t> decodedStamp;
+    static thread_local uint32_t stamp = 0;
+    if (indices != nullptr) {
+        if (decoded.size() < maxIndex) {
+            decoded.resize(maxIndex);
+            projected.resize(maxIndex);
+            unclipped.resize(maxIndex);
+            decodedStamp.resize(maxIndex, 0);
         }
-        ScreenVertex provoking = project(c);
-        for (int i = 1; i + 1 < n; ++i)
-            if (binned)
-                BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
-            else
-                Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
+        if (++stamp == 0) {
+            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
+            stamp = 1;
+        }
+    }
+    auto cached = [&](uint32_t i) {
+        uint32_t index = vertexIndex(i);
+        if (decodedStamp[index] != stamp) {
+            const ClipVertex& v = decoded[index] = decode(index);
+            unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
+            if (unclipped[index])
+                projected[index] = project(v);
+            decodedStamp[index] = stamp;
+        }
+        return index;
+    };
+    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed) {
+        if (!unclipped[a] || !unclipped[b] || !unclipped[c]) {
+            triangle(decoded[a], decoded[b], decoded[c], reversed);
+            return;
+        }
+        const ScreenVertex s[3] = {projected[a], projected[b], projected[c]};
+        emit(s, 3, projected[c], reversed);
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
@@ -1652,15 +1715,29 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
 
     switch (primitive) {
     case kGePrimTriangles:
-        for (uint32_t i = 0; i + 2 < count; i += 3)
-            triangle(decode(vertexIndex(i)), decode(vertexIndex(i + 1)), decode(vertexIndex(i + 2)), false);
+        for (uint32_t i = 0; i + 2 < count; i += 3) {
+            if (indices != nullptr)
+                indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false);
+            else
+                triangle(decode(i), decode(i + 1), decode(i + 2), false);
+        }
         break;
     case kGePrimTriangleStrip: {
         if (count < 3)
             break;
-        ClipVertex a = decode(vertexIndex(0)), b = decode(vertexIndex(1));
+        if (indices != nullptr) {
+            uint32_t a = cached(0), b = cached(1);
+            for (uint32_t i = 2; i < count; ++i) {
+                uint32_t c = cached(i);
+                indexedTriangle(a, b, c, (i & 1) != 0);
+                a = b;
+                b = c;
+            }
+            break;
+        }
+        ClipVertex a = decode(0), b = decode(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(vertexIndex(i));
+            ClipVertex c = decode(i);
             triangle(a, b, c, (i & 1) != 0);
             a = b;
             b = c;
@@ -1670,9 +1747,18 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     case kGePrimTriangleFan: {
         if (count < 3)
             break;
-        ClipVertex centre = decode(vertexIndex(0)), b = decode(vertexIndex(1));
+        if (indices != nullptr) {
+            uint32_t centre = cached(0), b = cached(1);
+            for (uint32_t i = 2; i < count; ++i) {
+                uint32_t c = cached(i);
+                indexedTriangle(centre, b, c, false);
+                b = c;
+            }
+            break;
+        }
+        ClipVertex centre = decode(0), b = decode(1);
         for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(vertexIndex(i));
+            ClipVertex c = decode(i);
             triangle(centre, b, c, false);
             b = c;
         }

@@ -30,7 +30,7 @@ template <typename T>
 T* CreateAndSubmit()
 {
     T* request = NewInHeap<T>(kHeapGameResource);
-    return CRequest::Submit(request) ? request : nullptr;
+    return CRequest::Submit(request) == 1 ? request : nullptr;
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void CHandoverRequest::RunCommonStep(int32_t afterItem, int32_t noItem)
     switch (GetStep()) {
     case 0:
         LockPlayer();
-        SetStep(1);
+        Start(int8_t(1));
         break;
     case 1: {
         const int32_t id = TakeNextItem();
@@ -76,13 +76,13 @@ void CHandoverRequest::RunCommonStep(int32_t afterItem, int32_t noItem)
         if (id >= 1) {
             StartTalk(kHandedTalk);
             PlaySe(kHandedSound, kVolume);
-            SetStep(afterItem);
+            Start(int8_t(afterItem));
         } else {
             if (m_handed == 0) {
                 StartTalk(kNothingTalk);
                 PlaySe(kNothingSound, kVolume);
             }
-            SetStep(noItem);
+            Start(int8_t(noItem));
         }
         break;
     }
@@ -91,18 +91,18 @@ void CHandoverRequest::RunCommonStep(int32_t afterItem, int32_t noItem)
     }
 }
 
-void CCostumeHandoverRequest::Update()
+void CCostumeHandoverRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
         if (IsTalkBusy())
             return;
         ++m_handed;
-        SetStep(1);
+        Start(int8_t(1));
         return;
     case 3:
         UnlockPlayer();
-        Finish();
+        Cancel();
         return;
     default:
         RunCommonStep(2, 3);
@@ -116,18 +116,18 @@ CSpecialItemIdSetBase* CCostumeHandoverRequest::GetList() const
     return village != nullptr ? &village->GetSpecialSetA() : nullptr;
 }
 
-void CGalleryHandoverRequest::Update()
+void CGalleryHandoverRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
         if (IsTalkBusy())
             return;
         ++m_handed;
-        SetStep(1);
+        Start(int8_t(1));
         return;
     case 3:
         UnlockPlayer();
-        Finish();
+        Cancel();
         return;
     default:
         RunCommonStep(2, 3);
@@ -141,42 +141,42 @@ CSpecialItemIdSetBase* CGalleryHandoverRequest::GetList() const
     return village != nullptr ? &village->GetSpecialSetC() : nullptr;
 }
 
-void CObjectHandoverRequest::Update()
+void CObjectHandoverRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
         if (IsTalkBusy())
             return;
         ++m_handed;
-        SetStep(3);
+        Start(int8_t(3));
         return;
     case 3:
         FadeOut(kFadeLayer, kFadeSeconds);
-        SetStep(4);
+        Start(int8_t(4));
         return;
     case 4:
         if (IsFading(kFadeLayer))
             return;
-        SetStep(5);
+        Start(int8_t(5));
         return;
     case 5:
         // The map object of the item would get display flags 7 here; the
         // object manager comes with the map objects, until then none is found.
-        SetStep(6);
+        Start(int8_t(6));
         return;
     case 6:
         FadeIn(kFadeLayer, kFadeSeconds);
-        SetStep(7);
+        Start(int8_t(7));
         return;
     case 7:
         if (IsFading(kFadeLayer))
             return;
-        SetStep(1);
+        Start(int8_t(1));
         return;
     case 8:
         // The medal record's check comes with the medal records.
         UnlockPlayer();
-        Finish();
+        Cancel();
         return;
     default:
         RunCommonStep(2, 8);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field/Request.h"
+#include "field/RequestQueue.h"
 
 #include <cstdint>
 
@@ -42,7 +42,7 @@ private:
 class CCostumeHandoverRequest : public CHandoverRequest
 {
 public:
-    void Update() override;
+    void Update(float dt) override;
 
 protected:
     CSpecialItemIdSetBase* GetList() const override;
@@ -51,7 +51,7 @@ protected:
 class CGalleryHandoverRequest : public CHandoverRequest
 {
 public:
-    void Update() override;
+    void Update(float dt) override;
 
 protected:
     CSpecialItemIdSetBase* GetList() const override;
@@ -65,7 +65,7 @@ public:
     static constexpr float kFadeSeconds = 0.2f;
     static constexpr int32_t kFadeLayer = 0;
 
-    void Update() override;
+    void Update(float dt) override;
 
 protected:
     CSpecialItemIdSetBase* GetList() const override;

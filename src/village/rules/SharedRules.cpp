@@ -132,3 +132,16 @@ int32_t JobToTalkIndex(int32_t job)
 int32_t QuestMarkId(int32_t i) { return i >= 0 && i <= 4 ? 127 + i : -1; }
 
 uint32_t GetMarkColor(int32_t i) { return i >= 0 && i < 17 ? kMarkColors[i] : kMarkColors[0]; }
+
+namespace {
+float s_growthFraction = 0.0f;
+}
+
+float GetGrowthFraction(int32_t stageIndex)
+{
+    if (stageIndex < 0 || stageIndex > 4)
+        return 0.0f;
+    return s_growthFraction < 1.0f ? s_growthFraction : 1.0f;
+}
+
+void SetGrowthFractionStandIn(float fraction) { s_growthFraction = fraction; }

@@ -35,3 +35,10 @@ int32_t JobToTalkIndex(int32_t job);
 int32_t QuestMarkId(int32_t i);
 // Colour i (ABGR) of the 17 mark colours; colour 0 outside 0..16.
 uint32_t GetMarkColor(int32_t i);
+
+// Progress / target of growth stage index 0 ... 4 of the village, clamped to
+// 1; 0 for an invalid stage or no progress. The village's growth records are
+// not built yet: every valid stage answers the stand-in's fraction, 0 unless
+// a test sets another.
+float GetGrowthFraction(int32_t stageIndex);
+void SetGrowthFractionStandIn(float fraction);

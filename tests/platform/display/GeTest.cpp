@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -676,6 +677,43 @@ TEST_P(GeFixture, SkinnedVerticesBlendTheirBonesWeightsFirst)
     EXPECT_EQ(Pixel(17, 1), 0u);
 }
 
+// A bone of weight 0 is passed over only where its products are finite: one
+// holding infinity still makes the vertex NaN (0 × infinity), and the
+// triangle is not drawn.
+TEST_P(GeFixture, UnweightedBonesArePassedOverOnlyWhenFinite)
+{
+    struct Vertex
+    {
+        float w0, w1;
+        uint32_t colour;
+        float x, y, z;
+    };
+    auto* v = static_cast<Vertex*>(GeMainArenaAlloc(3 * sizeof(Vertex), 16));
+    v[0] = {1, 0, 0xFFFFFFFF, 0, 1, 0};
+    v[1] = {1, 0, 0xFFFFFFFF, 1, 1, 0};
+    v[2] = {1, 0, 0xFFFFFFFF, 1, -1, 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (float far : {1e30f, std::numeric_limits<float>::infinity()}) {
+        const float unused[16] = {far, 0, 0, 0, 0, far, 0, 0, 0, 0, far, 0, far, far, far, 1};
+        std::memset(GeEdramGetAddr(), 0, 32 * 4 * kStride);
+        Begin();
+        GuDisable(kGuTexture2D);
+        GuSetMatrix(kGuProjection, identity);
+        GuSetMatrix(kGuView, identity);
+        GuSetMatrix(kGuModel, identity);
+        GuBoneMatrix(0, identity);
+        GuBoneMatrix(1, unused);
+        GuDrawArray(kGePrimTriangles,
+                    3u << kGeVertexWeightShift | 1u << kGeVertexWeightCountShift | 7u << kGeVertexColourShift |
+                        3u << kGeVertexPosShift,
+                    3, nullptr, v);
+        GuFinish();
+        // 1e30 × 0 is 0 (bone 1 adds nothing, whether passed over or not);
+        // infinity × 0 is NaN.
+        EXPECT_EQ(Pixel(17, 1) != 0, far == 1e30f) << far;
+    }
+}
+
 TEST_P(GeFixture, IndexedStripSharesVertices)
 {
     struct Vertex
@@ -702,6 +740,80 @@ TEST_P(GeFixture, IndexedStripSharesVertices)
     EXPECT_NE(Pixel(1, 1), 0u);
     EXPECT_NE(Pixel(6, 6), 0u);
     EXPECT_EQ(Pixel(8, 8), 0u);
+}
+
+// Each vertex of an indexed call is decoded once: the picture must be the
+// one of the same triangles listed out, also when the next call reuses the
+// vertex memory with other contents and other bone matrices, and where
+// triangles are clipped (vertex 5 lies behind the eye, then behind the near
+// plane with clip planes on).
+TEST_P(GeFixture, IndexedTrianglesDrawAsTheirListedVertices)
+{
+    struct Vertex
+    {
+        float w0, w1;
+        uint32_t colour;
+        float x, y, z;
+    };
+    constexpr int kSide = 4, kTriangles = 2 * (kSide - 1) * (kSide - 1);
+    auto* grid = static_cast<Vertex*>(GeMainArenaAlloc(kSide * kSide * sizeof(Vertex), 16));
+    auto* listed = static_cast<Vertex*>(GeMainArenaAlloc(3 * kTriangles * sizeof(Vertex), 16));
+    auto* index = static_cast<uint16_t*>(GeMainArenaAlloc(3 * kTriangles * 2, 16));
+    int n = 0;
+    for (int y = 0; y + 1 < kSide; ++y)
+        for (int x = 0; x + 1 < kSide; ++x) {
+            uint16_t a = uint16_t(y * kSide + x), b = uint16_t(a + 1), c = uint16_t(a + kSide), d = uint16_t(c + 1);
+            for (uint16_t i : {a, b, c, b, d, c})
+                index[n++] = i;
+        }
+    auto fill = [&](uint32_t salt) {
+        for (int i = 0; i < kSide * kSide; ++i) {
+            float w = float(i % kSide) / float(kSide - 1);
+            grid[i] = {1 - w,
+                       w,
+                       0xFF000000u | (uint32_t(i) * 0x1F3D5Bu + salt),
+                       -0.9f + 1.8f * float(i % kSide) / (kSide - 1) + 0.013f * float(i),
+                       -0.9f + 1.8f * float(i / kSide) / (kSide - 1),
+                       i == 5 ? (salt == 0 ? -6.0f : -3.0f) : 0.1f * float(i % 3)};
+        }
+        for (int i = 0; i < 3 * kTriangles; ++i)
+            listed[i] = grid[index[i]];
+    };
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float bent[16] = {0.9f, 0.3f, 0, 0, -0.3f, 0.9f, 0, 0, 0, 0, 1, 0, 0.2f, -0.1f, 0, 1};
+    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0.25f, 0, 0, 0.3f, 1.2f};
+    const uint32_t type = 3u << kGeVertexWeightShift | 1u << kGeVertexWeightCountShift | 7u << kGeVertexColourShift |
+                          3u << kGeVertexPosShift;
+    auto frame = [&](bool indexed) {
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        Begin();
+        GuDisable(kGuTexture2D);
+        GuSetMatrix(kGuProjection, projection);
+        GuSetMatrix(kGuView, identity);
+        GuSetMatrix(kGuModel, identity);
+        for (int call = 0; call < 2; ++call) {
+            fill(uint32_t(call) * 0x404040u);
+            GuBoneMatrix(0, call == 0 ? identity : bent);
+            GuBoneMatrix(1, call == 0 ? bent : identity);
+            if (call == 0)
+                GuDisable(kGuClipPlanes);
+            else
+                GuEnable(kGuClipPlanes);
+            GuDrawArray(kGePrimTriangles, type | (indexed ? 2u << kGeVertexIndexShift : 0), 3 * kTriangles,
+                        indexed ? index : nullptr, indexed ? static_cast<void*>(grid) : listed);
+            GuFinish();
+            GuStart(kGeContextDirect, s_list, kListBytes);
+        }
+        GuFinish();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    std::vector<uint32_t> listedFrame = frame(false);
+    EXPECT_EQ(frame(true), listedFrame);
+    EXPECT_GT(std::count_if(listedFrame.begin(), listedFrame.end(), [](uint32_t p) { return p != 0; }), 100);
 }
 
 TEST_P(GeFixture, NonFiniteAndHugeCoordinatesDrawNothing)

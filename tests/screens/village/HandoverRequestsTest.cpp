@@ -29,12 +29,11 @@ protected:
         Boot();
         CreateTalkManager();
         ASSERT_NE(g_talkManager, nullptr);
-        SetRequestQueue(&m_queue);
+        ASSERT_NE(CRequestQueue::Create(), nullptr);
     }
     void TearDown() override
     {
-        m_queue.Clear();
-        SetRequestQueue(nullptr);
+        CRequestQueue::Destroy();
         DestroyFadeSet();
         DestroyTalkManager();
         VillageTestFixture::TearDown();
@@ -52,16 +51,16 @@ protected:
     // Runs the queue until it empties, the talk ending each frame.
     void RunToEnd()
     {
-        for (int32_t frame = 0; frame < 200 && m_queue.Count() > 0; ++frame) {
+        for (int32_t frame = 0; frame < 200 && Queue().GetCount() > 0; ++frame) {
             g_talkManager->SetBusy(false);
             if (GetFadeSet() != nullptr)
                 GetFadeSet()->Update(1.0f / 30);
-            m_queue.Update();
+            Queue().Update(1.0f / 30);
         }
-        EXPECT_EQ(m_queue.Count(), 0u);
+        EXPECT_EQ(Queue().GetCount(), 0u);
     }
 
-    CRequestQueue m_queue;
+    static CRequestQueue& Queue() { return *GetRequestQueue(); }
 };
 
 TEST_F(HandoverRequestsTest, CostumesAreHandedOneTalkEachAndLeavePool4)
@@ -78,10 +77,10 @@ TEST_F(HandoverRequestsTest, CostumesAreHandedOneTalkEachAndLeavePool4)
     EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kHandedTalk);
     EXPECT_EQ(GetLastSeId(), CHandoverRequest::kHandedSound);
     // The next item waits for the talk to end.
-    m_queue.Update();
+    Queue().Update(1.0f / 30);
     EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
     g_talkManager->SetBusy(false);
-    m_queue.Update();
+    Queue().Update(1.0f / 30);
     EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
     RunToEnd();
     // Two items, two talks 90001350 and no 90001352 after the last.
@@ -98,7 +97,7 @@ TEST_F(HandoverRequestsTest, NothingToHandGivesOneTalkAndSound16)
     Give(6101, 1);  // a costume, not a gallery item
     CGalleryHandoverRequest* request = CreateGalleryHandoverRequest();
     ASSERT_NE(request, nullptr);
-    EXPECT_TRUE(request->IsFinished());  // done within the submission
+    EXPECT_EQ(Queue().GetPendingRemovalCount(), 1u);  // done within the submission
     EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
     EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kNothingTalk);
     EXPECT_EQ(GetLastSeId(), CHandoverRequest::kNothingSound);
@@ -106,7 +105,7 @@ TEST_F(HandoverRequestsTest, NothingToHandGivesOneTalkAndSound16)
 
 TEST_F(HandoverRequestsTest, AQueueThatRefusesDeletesTheRequest)
 {
-    SetRequestQueue(nullptr);
+    CRequestQueue::Destroy();
     Give(6101, 1);
     EXPECT_EQ(CreateCostumeHandoverRequest(), nullptr);
     EXPECT_EQ(InPool4(6101), 1u);
@@ -125,15 +124,15 @@ TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
     EXPECT_TRUE(IsFading(0));
     int32_t fadesOut = 0;
     int32_t previous = request->GetStep();
-    for (int32_t frame = 0; frame < 200 && m_queue.Count() > 0; ++frame) {
+    for (int32_t frame = 0; frame < 200 && Queue().GetCount() > 0; ++frame) {
         GetFadeSet()->Update(1.0f / 30);
-        m_queue.Update();
-        if (m_queue.Count() > 0 && request->GetStep() == 4 && previous != 4)
+        Queue().Update(1.0f / 30);
+        if (Queue().GetCount() > 0 && request->GetStep() == 4 && previous != 4)
             ++fadesOut;
-        if (m_queue.Count() > 0)
+        if (Queue().GetCount() > 0)
             previous = request->GetStep();
     }
-    EXPECT_EQ(m_queue.Count(), 0u);
+    EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(fadesOut, 1);  // the second object's; the first began in the submission
     EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
     EXPECT_TRUE(Village().GetSpecialSetB().Contains(6301));

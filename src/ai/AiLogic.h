@@ -1,0 +1,211 @@
+#pragma once
+
+#include "ai/AiList.h"
+
+#include <cstdint>
+
+class CActor;
+class CAiLogicBinder;
+class CAiLogicContext;
+class CAiMailbox;
+class CStmDataResource;
+
+// What the logic knows of its surroundings. The base kind holds only the two
+// random offsets drawn when its runner is bound.
+class CAiPerception
+{
+public:
+    virtual ~CAiPerception() = default;
+    void Attach(CAiLogicContext* context, int32_t handle)
+    {
+        m_context = context;
+        m_handle = handle;
+    }
+    float GetOffset(int32_t index) const { return m_offsets[index & 1]; }
+    void SetOffset(int32_t index, float value) { m_offsets[index & 1] = value; }
+    CAiLogicContext* GetContext() const { return m_context; }
+    int32_t GetHandle() const { return m_handle; }
+
+private:
+    CAiLogicContext* m_context = nullptr;
+    int32_t m_handle = -1;
+    float m_offsets[2] = {0.0f, 0.0f};
+};
+
+// A logic program in use: its data and logic index.
+struct CAiProgramRef
+{
+    CStmDataResource* program = nullptr;
+    int32_t logicIndex = -1;
+};
+
+// A saved call of the logic: its flag, program, state and variables.
+struct CAiCallFrame
+{
+    static constexpr int32_t kVariableCapacity = 30;
+    struct Variable
+    {
+        int32_t key = 0;
+        int32_t type = 0;  // 0 integer, 1 float
+        union
+        {
+            int32_t i;
+            float f;
+        } value{};
+    };
+
+    int32_t flag = -1;
+    int32_t logicIndex = -1;
+    int32_t stateNumber = -1;
+    Variable variables[kVariableCapacity];
+    int32_t variableCount = 0;
+    Variable* cacheEntry = nullptr;
+    int32_t cacheKey = -1;
+};
+
+// Runs an agent's logic program. Walking the program's states comes with the
+// logic files; until then an update chooses nothing (action code 0).
+class CAiLogicRunner
+{
+public:
+    static constexpr uint32_t kCallDepth = 4;
+    static constexpr uint32_t kInterruptCapacity = 8;
+
+    CAiLogicRunner() = default;
+    CAiLogicRunner(const CAiLogicRunner&) = delete;
+    CAiLogicRunner& operator=(const CAiLogicRunner&) = delete;
+    virtual ~CAiLogicRunner() = default;
+    virtual void Update(float) {}
+
+    // Also draws the perception's offsets: 0.8 +- 0.5 and 0 +- 1.
+    void Bind(CAiPerception* perception, CAiLogicContext* context, CAiLogicBinder* binder, int32_t variant);
+    void Release() {}
+
+    // Takes the program of logicIndex from the binder (none when it has no
+    // such program).
+    void SwitchProgram(int32_t logicIndex);
+    // 1 when the program has a first state, else 0.
+    int32_t ResetToFirstState();
+    // 0 when the binder holds no program of that index.
+    int32_t GotoProgram(int32_t logicIndex, int32_t state);
+    void ClearCallStack() { m_callStack.Clear(); }
+
+    int32_t GetActionCode() const { return m_actionCode; }
+    const CAiProgramRef& GetProgram() const { return m_current; }
+    int32_t GetStateNumber() const { return m_stateNumber; }
+    int32_t GetVariant() const { return m_variant; }
+    CAiPerception* GetPerception() const { return m_perception; }
+    CAiLogicContext* GetContext() const { return m_context; }
+    bool IsInterruptible() const { return m_interruptible != 0; }
+
+private:
+    struct Interrupt
+    {
+        int32_t logicIndex = -1;
+        int32_t stateNumber = -1;
+    };
+
+    CAiPerception* m_perception = nullptr;
+    CAiLogicContext* m_context = nullptr;
+    CAiProgramRef m_current;
+    CAiProgramRef m_interrupt;
+    CAiLogicBinder* m_binder = nullptr;
+    int32_t m_actionCode = 0;
+    int32_t m_stateNumber = -1;
+    CAiPooledList<int32_t, kCallDepth> m_callStack;
+    int32_t m_stackDepthMark = -1;
+    int32_t m_variant = -1;
+    uint8_t m_flagA = 1;
+    uint8_t m_interruptible = 1;
+    uint8_t m_programSwitched = 0;
+    CAiPooledList<Interrupt, kInterruptCapacity> m_interrupts;
+};
+
+// Counts an item of the party stock (the weights of ChooseByStock); none
+// installed counts 0.
+using AiStockCounter = int32_t (*)(int32_t itemId);
+void SetAiStockCounter(AiStockCounter counter);
+
+// An agent's working state as its logic sees it.
+class CAiLogicContext
+{
+public:
+    static constexpr int32_t kTimerCount = 5;
+
+    virtual ~CAiLogicContext() = default;
+    // The character of the handle; null when stale or without characters.
+    virtual CActor* GetCharacter() const;
+    virtual void SetHandle(int32_t handle) { m_handle = handle; }
+    virtual float GetStartX() const { return m_startX; }
+
+    int32_t GetHandle() const { return m_handle; }
+    void SetStartX(float x) { m_startX = x; }
+
+    // False for an absent key or one of the other type.
+    bool GetInt(int32_t key, int32_t* out);
+    bool GetFloat(int32_t key, float* out);
+    // Keys beyond the 30th are dropped without notice; always true.
+    bool SetInt(int32_t key, int32_t value);
+    bool SetFloat(int32_t key, float value);
+    const CAiCallFrame::Variable* FindVariable(int32_t key);
+    void ClearVariables();
+
+    float GetTimer(int32_t index) const { return m_timers[index]; }
+    void ResetTimer(int32_t index) { m_timers[index] = 0.0f; }
+    bool IsTimerActive(int32_t index) const { return m_timerActive[index] != 0; }
+    void StartTimer(int32_t index) { m_timerActive[index] = 1; }
+    void StopTimer(int32_t index) { m_timerActive[index] = 0; }
+    void AdvanceTimer(int32_t index, float dt)
+    {
+        if (m_timerActive[index] != 0)
+            m_timers[index] += dt;
+    }
+
+    // The held value while it is fresh and within [min, max]; else a new
+    // draw, then held.
+    float GetHeldRandom(float min, float max);
+    void InvalidateHeldRandom() { m_heldStale = 1; }
+
+    // a, b or c weighted by the stock of items 4802, 4801 and 4800; -1 with
+    // none in stock. Cached until ResetChoice.
+    int32_t ChooseByStock(int32_t a, int32_t b, int32_t c);
+    void ResetChoice() { m_choice = -1; }
+
+    CAiMailbox* GetMailbox() const { return m_mailbox; }
+    void SetMailbox(CAiMailbox* mailbox) { m_mailbox = mailbox; }
+    int32_t GetBrainValue() const { return m_brainValue; }
+    void SetBrainValue(int32_t value) { m_brainValue = value; }
+    CAiLogicRunner* GetRunner() const { return m_runner; }
+    void SetRunner(CAiLogicRunner* runner) { m_runner = runner; }
+    float GetGaugeValue() const { return m_gaugeValue; }
+    void SetGaugeValue(float value) { m_gaugeValue = value; }
+
+private:
+    CAiCallFrame::Variable* Lookup(int32_t key, bool useCache);
+    bool Set(int32_t key, int32_t type, int32_t bits);
+
+    int32_t m_handle = -1;
+    float m_randomPercent = 0.0f;
+    float m_timeInState = 0.0f;
+    float m_startX = 0.0f;
+    uint8_t m_transitionFlag = 0;
+    uint8_t m_chainFlag = 0;
+    CAiCallFrame m_frame;
+    CAiLogicRunner* m_runner = nullptr;
+    int32_t m_returnValue = -1;
+    uint8_t m_orderAccepted = 0;
+    CAiMailbox* m_mailbox = nullptr;
+    int32_t m_orderParamA = -1;
+    int32_t m_orderParamB = -1;
+    int32_t m_statusSnapshot = 0;
+    float m_heldValue = 0.0f;
+    int32_t m_heldStale = 1;
+    int32_t m_brainValue = 0;
+    float m_timers[kTimerCount] = {};
+    uint8_t m_timerActive[kTimerCount] = {};
+    int32_t m_choice = -1;
+    float m_gaugeValue = 0.0f;
+    uint8_t m_separated = 0;
+    uint8_t m_wasSeparated = 0;
+    uint8_t m_forcedByStatus = 0;
+};

@@ -1,0 +1,73 @@
+#include "ai/AiLogicBinder.h"
+
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "fs/PackReader.h"
+#include "resource/FileDataManager.h"
+#include "resource/FileDataResource.h"
+#include "resource/KeyedDataResource.h"
+
+#include <cstdio>
+#include <cstring>
+
+CAiLogicBinder::CAiLogicBinder() : m_cache(::GetHeap(kHeapGameResource), CKeyedResourceManager::kDefaultBucketCount) {}
+
+CAiLogicBinder::~CAiLogicBinder() { Unload(); }
+
+void CAiLogicBinder::Unload()
+{
+    if (m_fileData != nullptr && g_fileDataManager != nullptr)
+        g_fileDataManager->Release(m_fileData);
+    m_fileData = nullptr;
+    m_cache.FreeBuckets();
+}
+
+CStmDataResource* CAiLogicBinder::Find(int32_t logicIndex) const
+{
+    if (logicIndex < 0)
+        return nullptr;
+    return static_cast<CStmDataResource*>(m_cache.Find(static_cast<ResourceKey>(logicIndex)));
+}
+
+void CAiLogicBinder::Release(CStmDataResource* program) { m_cache.Release(program); }
+
+int32_t CAiLogicBinder::Load(CStmDataResource** area, const char* path, CHeap* heap)
+{
+    if (area == nullptr || path == nullptr || g_fileDataManager == nullptr)
+        return 0;
+    if (m_fileData == nullptr)
+        m_fileData = g_fileDataManager->Acquire(path, heap, false);
+    if (m_fileData == nullptr || m_fileData->GetData() == nullptr || m_fileData->GetSize() <= 0)
+        return 0;
+    CPackReader pack;
+    if (!pack.Attach(m_fileData->GetData(), static_cast<uint32_t>(m_fileData->GetSize())))
+        return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < pack.GetEntryCount() && count < kAreaCapacity; ++i) {
+        const int32_t size = pack.GetEntrySize(i);
+        const char* name = pack.GetEntryName(i);
+        const uint8_t* data = pack.GetEntryData(i);
+        int number = -1;
+        if (size <= 0 || name == nullptr || data == nullptr || std::strstr(name, ".stm") == nullptr ||
+            std::sscanf(name, "com%04d.stm", &number) != 1 || number < 0)
+            continue;
+        CStmDataResource* program = Find(number);
+        if (program != nullptr) {
+            program->AddRef();
+        } else {
+            program = NewInHeap<CStmDataResource>(kHeapGameResource);
+            if (program == nullptr)
+                continue;
+            if (!program->Load(data, static_cast<uint32_t>(size), nullptr, false)) {
+                DeleteInHeap(program);
+                continue;
+            }
+            program =
+                static_cast<CStmDataResource*>(m_cache.InsertAndAddRef(program, static_cast<ResourceKey>(number)));
+            if (program == nullptr)
+                continue;
+        }
+        area[count++] = program;
+    }
+    return count;
+}

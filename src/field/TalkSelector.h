@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+
+class CCatTalkMemory;
+
+// What topic selection reads of the game: the cat's talk file and records,
+// the talk-condition rows, the village values the conditions compare and
+// the random draws. Every answer defaults to "none" or 0, so a record not
+// kept yet gives nothing.
+class CTalkSelectorSources
+{
+public:
+    // What a talk condition compares.
+    enum class Value : int32_t {
+        kDaysSinceStamp54,  // -1 while the stamp is clear
+        kResetMarker,       // of the cat
+        kFacilityListSum,   // list counts of facility kinds 0..4
+        kFacilityLevel,     // argument: the facility kind
+        kEventRaisedCounter,
+        kWorkingCats,
+        kResidents,
+        kResidentExperience,     // summed over the residents
+        kFacilitiesAtLevel6,     // of kinds 11, 8, 10, 9 and 12
+        kFacilitiesAbove0,       // of the same kinds
+        kDaysSincePlayerStampA,  // -1 while the stamp is clear
+        kDaysSincePlayerStampB,
+        kMoney,
+    };
+
+    struct ConditionRow
+    {
+        uint8_t chance = 0;  // percent
+        int32_t value = 0;   // topic value
+        bool appliesToTalkFile = false;
+    };
+
+    virtual ~CTalkSelectorSources() = default;
+
+    // The cat's talk file (700..899, its messages loaded) or -1.
+    virtual int32_t GetTalkFile(int32_t catId) { return (void)catId, -1; }
+    virtual bool HasCharacterRow(int32_t catId) { return (void)catId, false; }
+    virtual bool HasMessage(int32_t talkFile, int32_t entry) { return (void)talkFile, (void)entry, false; }
+    virtual int32_t RandomNext() { return 0; }
+    virtual int32_t GetVillageDay() { return 0; }
+    virtual int32_t GetCatLevel(int32_t catId) { return (void)catId, 0; }
+    virtual int32_t GetCatGroup(int32_t catId) { return (void)catId, -1; }
+    virtual bool HasGreetingFlag(int32_t catId) { return (void)catId, false; }
+    virtual bool IsGuest() { return false; }
+    virtual bool IsHost() { return false; }
+    virtual bool IsSharedPlayStarted() { return false; }
+    // The entry word of the top pending celebration's row; -1 without one.
+    virtual int32_t GetPendingCelebrationEntry() { return -1; }
+    // The top pending medal of kind (0, 1): the entry word of its row and
+    // the row's talk file; false without one.
+    virtual bool GetPendingMedal(int32_t kind, int32_t* entry, int32_t* talkFile)
+    {
+        return (void)kind, (void)entry, (void)talkFile, false;
+    }
+    // False without the row. The mask test is against talkFile.
+    virtual bool GetConditionRow(int32_t rowId, int32_t talkFile, ConditionRow* out)
+    {
+        return (void)rowId, (void)talkFile, (void)out, false;
+    }
+    virtual int64_t GetValue(Value value, int32_t catId, int32_t argument)
+    {
+        return (void)value, (void)catId, (void)argument, 0;
+    }
+    // The imported cat the cat is linked to; false without one.
+    virtual bool HasImportedCat(int32_t catId) { return (void)catId, false; }
+    // The entry the imported cat gives for fact 0..29, or -1.
+    virtual int32_t GetImportedFactEntry(int32_t catId, int32_t fact) { return (void)catId, (void)fact, -1; }
+};
+
+// Chooses what a cat says: announcements, greeting, a free topic (imported
+// facts, village news that became true), else its staged small talk, which
+// moves on line by line and day by day. The state lives in the cat's talk
+// memory: topic byte 0 the topic, 1 the line, 2 the free-topic flag, 3 the
+// stage; the flags word the one-time condition bits; value 1 the extra bits,
+// value 2 the imported-fact bits. Game thread only.
+class CTalkSelector
+{
+public:
+    static constexpr int32_t kLineLimit = 126;
+
+    explicit CTalkSelector(CTalkSelectorSources& sources) : m_sources(sources) {}
+
+    // A talk id (talk file x 100000 + entry) or -1.
+    int32_t SelectConversation(CCatTalkMemory& memory);
+    // The start of a village day.
+    void DailyUpdate(CCatTalkMemory& memory);
+    // The entry of the first condition topic that holds, passes its chance,
+    // belongs to the cat's file and has its text; -1 when none does.
+    int32_t WalkConditions(CCatTalkMemory& memory);
+    // Conditions holding now are used up without being told.
+    void MarkDailyConditions(CCatTalkMemory& memory);
+
+    // |RandomNext| mod 100 <= chance, taken unsigned (INT32_MIN included).
+    bool PassesChance(uint8_t chance);
+
+    static int32_t StagedEntryNumber(int32_t stage, int32_t levelClass, int32_t topic, int32_t line);
+    static int32_t ConditionEntryNumber(int32_t value, int32_t digit);
+    static int32_t GreetingEntryForDay(int32_t day);
+
+    int32_t CountTopics(int32_t talkFile, int32_t stage, int32_t levelClass);
+    int32_t CountLines(int32_t talkFile, int32_t stage, int32_t levelClass, int32_t topic);
+    int32_t HighestGroupStage(int32_t talkFile, int32_t levelClass, int32_t topic);
+    void AdvanceStaged(CCatTalkMemory& memory, int32_t talkFile);
+    int32_t PickImportedFact(CCatTalkMemory& memory);
+
+private:
+    int32_t ImportedFactEntry(CCatTalkMemory& memory);
+    int32_t GroupTopic(int32_t catId);
+    // The entry of a row that yields, or -1. oneTime: the bit to test, set
+    // on the condition holding (0: none); bits: condition or extra word.
+    int32_t RowYields(int32_t rowId, int32_t talkFile, bool holds, bool testMask);
+    bool HoldsNow(int32_t order, int32_t catId);
+
+    CTalkSelectorSources& m_sources;
+};

@@ -1,0 +1,66 @@
+#include "gamedata/VillageSnapshot.h"
+
+namespace {
+
+bool AnySet(const int32_t* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (values[i] >= 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CVillageSnapshot::CVillageSnapshot()
+{
+    m_points.Attach(m_storage, kCollectionPointCapacity);
+    Reset();
+}
+
+CVillageSnapshot::~CVillageSnapshot()
+{
+    Reset();
+    m_points.Clear();
+}
+
+void CVillageSnapshot::Reset()
+{
+    for (int32_t& v : m_groupA)
+        v = -1;
+    for (int32_t& v : m_groupB)
+        v = -1;
+    m_groupC = m_groupD = m_groupE = -1;
+    for (int32_t& v : m_groupF)
+        v = -1;
+    for (int32_t& v : m_groupG)
+        v = -1;
+}
+
+void CVillageSnapshot::AddCollectionPoint(const CollectionPoint& entry)
+{
+    if (m_points.Count() < kCollectionPointCapacity)
+        m_points.PushBack(entry);
+}
+
+const CVillageSnapshot::CollectionPoint* CVillageSnapshot::CollectionPointAt(int32_t index) const
+{
+    if (index < 0 || index >= GetCollectionPointCount())
+        return nullptr;
+    return &m_points[static_cast<uint32_t>(index)];
+}
+
+int32_t CVillageSnapshot::SlotCountAB() const
+{
+    if (AnySet(m_groupA, 4))
+        return 4;
+    return AnySet(m_groupB, 27) ? 27 : 0;
+}
+
+int32_t CVillageSnapshot::SlotCountF() const { return AnySet(m_groupF, 6) ? 6 : 0; }
+
+int32_t CVillageSnapshot::SlotCountG() const { return AnySet(m_groupG, 4) ? 4 : 0; }
+
+void SetArrangementHandleA(int32_t, uint32_t) {}
+
+void SetArrangementHandleB(int32_t, uint32_t) {}

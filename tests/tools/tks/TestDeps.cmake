@@ -1,0 +1,1 @@
+set(TksWriterTest_DEPS tool_tks)

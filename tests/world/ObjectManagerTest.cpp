@@ -1,0 +1,544 @@
+#include "resource/ResourceTestSupport.h"
+
+#include "ani/AniWriter.h"
+#include "binder/BinderWriter.h"
+#include "flver/FlverSeeds.h"
+#include "foundation/memory/RootHeap.h"
+#include "fs/IoDevice.h"
+#include "gamedata/VillageSnapshot.h"
+#include "graphics/GameModel.h"
+#include "graphics/GraphicsAllocators.h"
+#include "graphics/MaterialManager.h"
+#include "graphics/AnimatedObject.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/MotionController.h"
+#include "graphics/MotionLibrary.h"
+#include "graphics/MotionSet.h"
+#include "graphics/TextureImageHolder.h"
+#include "hmd/HmdSamples.h"
+#include "hmd/HmdWriter.h"
+#include "msb/MsbWriter.h"
+#include "multiplayer/NetSession.h"
+#include "param/ParamWriter.h"
+#include "platform/display/GeMemory.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "resource/FileDataManager.h"
+#include "resource/FlverModelManager.h"
+#include "resource/HmdModelManager.h"
+#include "resource/ModelBinderResources.h"
+#include "resource/ObjModelManager.h"
+#include "resource/ParamManager.h"
+#include "resource/TextureListManager.h"
+#include "resource/TextureManager.h"
+#include "sound/SePlayer.h"
+#include "tae/TaeWriter.h"
+#include "village/rules/SharedRules.h"
+#include "world/HitBody.h"
+#include "world/HitModelShape.h"
+#include "world/HitShape.h"
+#include "world/MapObject.h"
+#include "world/MapObjectAction.h"
+#include "world/MsbMap.h"
+#include "world/ObjectManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kLoopMotion = 7451;
+
+std::vector<uint8_t> Motion(int32_t frames)
+{
+    ani::Motion motion;
+    motion.frameCount = frames;
+    ani::Node node;
+    node.name = "root";
+    node.format = 3;
+    ani::Key first, last;
+    first.frame = 0;
+    last.frame = frames;
+    last.value[ani::kTranslation] = {0, 0, 0};
+    node.keys = {first, last};
+    motion.nodes.push_back(node);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(ani::Write(motion, &image, &error)) << error;
+    return image;
+}
+
+std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t w : words)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
+    return bytes;
+}
+
+// Object binders, rows and maps written by the tools into the host folder,
+// read through "game:" by the object cache the game uses.
+class ObjectManagerTest : public restest::ResourceTest
+{
+protected:
+    void SetUp() override
+    {
+        CRootHeap::SetBlockSource(
+            [](uint32_t size) -> void* {
+                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
+                return size <= kRootBytes ? block : nullptr;
+            },
+            [](void*) {});
+        ResourceTest::SetUp();
+        SetTextureHeapId(kHeapGameResource);
+        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
+        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
+        CreateMaterialManager(kHeapGameResource);
+        CFileDataManager::Create();
+        CTextureManager::Create();
+        CTextureListManager::Create();
+        CFlverModelManager::Create();
+        CChrAnimBinderManager::Create();
+        CHmdModelManager::Create();
+        CObjModelManager::Create();
+        for (CResourceManager* m : Managers())
+            ASSERT_TRUE(m->AllocateBuckets());
+        ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
+        ASSERT_TRUE(CParamManager::Create());
+        ResetSeVoices();
+        SetGrowthFractionStandIn(0.0f);
+
+        CParamWriter rows;
+        rows.AddRow(1, CParamRowBuilder(20).S32(0, 1200).S16(4, -1).Bytes());
+        rows.AddRow(2, CParamRowBuilder(20).S32(0, 1300).S16(4, -1).F32(12, 0.5f).U8(16, 1).Bytes());
+        rows.AddRow(3, CParamRowBuilder(20).S32(0, 4242).S16(4, -1).Bytes());
+        m_rows = rows.Build();
+        ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 13, m_rows.data(),
+                                                   static_cast<uint32_t>(m_rows.size())));
+
+        WriteBinders();
+        CreateObjectManager();
+        ASSERT_NE(g_objectManager, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DestroyObjectManager();
+        m_map.reset();
+        CParamManager::Destroy();
+        RunLoader();
+        for (CResourceManager* m : Managers())
+            m->FreeBuckets();
+        CObjModelManager::Destroy();
+        CHmdModelManager::Destroy();
+        CChrAnimBinderManager::Destroy();
+        CFlverModelManager::Destroy();
+        CTextureListManager::Destroy();
+        CTextureManager::Destroy();
+        CFileDataManager::Destroy();
+        DestroyMaterialManager();
+        SetGraphicsAllocators(nullptr, nullptr);
+        SetGrowthFractionStandIn(0.0f);
+        ResetSeVoices();
+        ResourceTest::TearDown();
+    }
+
+    static std::vector<CResourceManager*> Managers()
+    {
+        return {g_fileDataManager,      g_textureManager,  g_textureListManager, g_flverModelManager,
+                g_chrAnimBinderManager, g_hmdModelManager, g_objModelManager};
+    }
+
+    void WriteBinders()
+    {
+        // 1200: a looping motion whose sound event spans the loop, a
+        // motion without events, and a hit model.
+        tae::File events;
+        events.sections.resize(1);
+        tae::Animation loop;
+        loop.id = kLoopMotion;
+        loop.events = {{0.0f, 1.0f, true, 128, Words({0, 0, 300})}};
+        events.sections[0].animations = {loop};
+        std::vector<uint8_t> taeImage;
+        std::string error;
+        ASSERT_TRUE(tae::Write(events, &taeImage, &error)) << error;
+        std::string hmdError;
+        const std::vector<uint8_t> hmd = hmdtool::WriteHmd(hmdtool::MakeSampleGround(), &hmdError);
+        ASSERT_FALSE(hmd.empty()) << hmdError;
+
+        CBinderWriter a;
+        a.AddEntry(0, "o001200.flver", WriteFlver(MakeFlverCube({})));
+        a.AddEntry(1, "a0000.ani", Motion(30));
+        a.AddEntry(2, "a7451.ani", Motion(30));
+        a.AddEntry(3, "o001200.tae", taeImage);
+        a.AddEntry(4, "o001200_h.hmd", hmd);
+        WriteHostFile("model/obj/o001200.bnd", a.Build());
+
+        // 1300: a door's three motions.
+        CBinderWriter door;
+        door.AddEntry(0, "o001300.flver", WriteFlver(MakeFlverCube({})));
+        door.AddEntry(1, "a7450.ani", Motion(10));
+        door.AddEntry(2, "a7451.ani", Motion(30));
+        door.AddEntry(3, "a7452.ani", Motion(10));
+        WriteHostFile("model/obj/o001300.bnd", door.Build());
+    }
+
+    // The map from its parts; filter A 0.
+    CMsbMap* Map(const std::string& parts)
+    {
+        std::string error;
+        m_image.clear();
+        EXPECT_TRUE(msbtool::WriteFromText("section MODEL_PARAM_ST\nmodel o1200 type=1\nmodel o999 type=1\n"
+                                           "model plain type=0\nsection PARTS_PARAM_ST\n" +
+                                               parts,
+                                           &m_image, &error))
+            << error;
+        m_map = std::make_unique<CMsbMap>();
+        EXPECT_TRUE(m_map->Attach(m_image.data(), static_cast<uint32_t>(m_image.size())));
+        m_map->SetLayerFilters(0, -1);
+        return m_map.get();
+    }
+
+    static int32_t RefsOf(CResourceManager* manager, const char* name)
+    {
+        CResource* entry = manager != nullptr ? manager->Find(name) : nullptr;
+        return entry != nullptr ? entry->GetRefCount() : 0;
+    }
+
+    static constexpr uint32_t kRootBytes = 24u << 20;
+    std::vector<uint8_t> m_rows;
+    std::vector<uint8_t> m_image;
+    std::unique_ptr<CMsbMap> m_map;
+    CVillageSnapshot m_snapshot;
+};
+
+// Type-1 data: draw parameter, skip byte, growth stage, two pad bytes, scroll u and v.
+std::string Type1(const char* name, int skip, int stage, int id, const char* extra = "")
+{
+    return std::string("part ") + name + " type=1 model=o1200 id=" + std::to_string(id) +
+           " motion=7451 data=f32:0,u8:" + std::to_string(skip) + ",u8:" + std::to_string(stage) +
+           ",u8:0,u8:0,f32:0,f32:0" + extra + "\n";
+}
+
+TEST_F(ObjectManagerTest, SpawnsThePartKindsAndLoadsEachBinderOnce)
+{
+    CMsbMap* map = Map(Type1("tree", 0, 0, 10) + Type1("hidden", 1, 0, 11) +
+                       "part well type=11 model=o1200 id=12 data=f32:0,f32:0,f32:0\n"
+                       "part gate type=12 model=plain id=13 data=s32:1,f32:0,f32:0,f32:0\n"
+                       "part nobinder type=1 model=o999 id=14 data=f32:0,u8:0,u8:0,u8:0,u8:0,f32:0,f32:0\n"
+                       "part norow type=12 model=plain id=15 data=s32:77,f32:0,f32:0,f32:0\n"
+                       "part bare type=1 model=o1200 common=0 data=f32:0,u8:0,u8:0,u8:0,u8:0,f32:0,f32:0\n");
+    CObjModelResource* keepStorage[8] = {};
+    CFixedVector<CObjModelResource*> keep;
+    keep.Attach(keepStorage, 8);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(map, m_snapshot, &keep));
+
+    // Binder 001200 named by the model "o1200" and by row 1: loaded once.
+    ASSERT_EQ(keep.Count(), 1u);
+    EXPECT_STREQ(keep[0]->GetName(), "o001200");
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 3);
+    // Each object holds the binder and its model holds it again; the keep list once.
+    EXPECT_EQ(RefsOf(g_objModelManager, "o001200"), 3 * 2 + 1);
+
+    ASSERT_NE(g_objectManager->FindById(10), nullptr);
+    EXPECT_EQ(g_objectManager->FindById(11), nullptr);  // skip byte 1
+    CMapObject* well = g_objectManager->FindById(12);
+    ASSERT_NE(well, nullptr);
+    EXPECT_NE(well->GetFlags() & CMapObject::kFromType11, 0);
+    CMapObject* gate = g_objectManager->FindById(13);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->GetRowId(), 1);
+    EXPECT_EQ(g_objectManager->FindById(14), nullptr);
+    EXPECT_EQ(g_objectManager->FindById(15), nullptr);
+    EXPECT_EQ(g_objectManager->FindById(-1), nullptr);
+    // Without a row the hit model gives collision.
+    EXPECT_NE(g_objectManager->FindById(10)->GetHitShape(), nullptr);
+    EXPECT_EQ(g_objectManager->FindById(10)->GetCapsule(), nullptr);
+
+    const uint32_t handle = gate->GetHandle();
+    g_objectManager->DeleteObject(handle);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 2);
+    g_objectManager->DeleteObject(handle);  // stale
+    g_objectManager->DeleteObject(kNoHandle);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 2);
+    for (int i = 0; i < 3; ++i)
+        g_objectManager->Update(1.0f / 30);
+
+    for (CObjModelResource* binder : keepStorage)
+        if (binder != nullptr)
+            g_objModelManager->Release(binder);
+}
+
+TEST_F(ObjectManagerTest, TheArrangementTablesCollectionPointsGetTheirObjects)
+{
+    // Row 0: kind 3 at placement 5 through collection point 7; row 1: kind 2
+    // at placement 9 through enemy 4's collection point 8; row 2: kind 7, skipped.
+    CParamWriter arrange;
+    arrange.AddRow(0, CParamRowBuilder(12).U8(1, 3).S32(4, 5).S32(8, 7).Bytes());
+    arrange.AddRow(1, CParamRowBuilder(12).U8(1, 2).S32(4, 9).S32(8, 4).Bytes());
+    arrange.AddRow(2, CParamRowBuilder(12).U8(1, 7).S32(4, 5).S32(8, 7).Bytes());
+    CParamWriter points;
+    points.AddRow(7, CParamRowBuilder(40).S32(0, 1).U8(35, 1).S16(36, 0).Bytes());
+    points.AddRow(8, CParamRowBuilder(40).S32(0, 1).S16(36, 0).Bytes());
+    CParamWriter enemies;
+    enemies.AddRow(4, CParamRowBuilder(48).S16(46, 8).Bytes());
+    const std::vector<uint8_t> a = arrange.Build(), p = points.Build(), e = enemies.Build();
+    CParamManager& params = *GetParamManager();
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 33, a.data(), uint32_t(a.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 29, p.data(), uint32_t(p.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 3, e.data(), uint32_t(e.size())));
+
+    ASSERT_TRUE(
+        g_objectManager->SpawnMapObjects(Map("part spot type=10 model=plain id=40 data=f32:0,s32:5,f32:0,f32:0\n"
+                                             "part den type=9 model=plain id=41 data=s32:9,f32:0,f32:0,f32:0\n"),
+                                         m_snapshot, nullptr));
+    EXPECT_EQ(g_objectManager->GetSlotCount(), 2 + CObjectManager::kRequestHeadroom);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 2);
+    CMapObject* spot = g_objectManager->FindById(5);  // the placement id
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->GetRowId(), 1);
+    EXPECT_EQ(spot->GetModel()->GetInstance()->GetRenderBucket(), 3);
+}
+
+TEST_F(ObjectManagerTest, AFullHandleTableRefusesFurtherObjects)
+{
+    CMsbMap* map = Map(Type1("tree", 0, 0, 10));
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(map, m_snapshot, nullptr));
+    const int32_t slots = g_objectManager->GetSlotCount();
+    EXPECT_EQ(slots, 1 + CObjectManager::kRequestHeadroom);
+    int32_t made = 0;
+    while (g_objectManager->CreateWithMatrix(1, 0, 0, 0) != -1 && made <= slots)
+        ++made;
+    EXPECT_EQ(made, slots - 1);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), slots);
+    EXPECT_EQ(g_objectManager->CreateWithMatrix(3, 0, 0, 0), -1);  // no binder 4242
+    EXPECT_EQ(g_objectManager->CreateWithMatrix(-1, 0, 0, 0), -1);
+    g_objectManager->Update(1.0f / 30);
+}
+
+TEST_F(ObjectManagerTest, ALoopingSoundEventKeepsOneVoiceAcrossTheLoop)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("mill", 0, 0, 10)), m_snapshot, nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    ASSERT_NE(mill, nullptr);
+    ASSERT_NE(mill->GetController(), nullptr);
+    // One loop and a bit: the event begins at the wrap at the latest.
+    for (int i = 0; i < 35; ++i)
+        g_objectManager->Update(1.0f / 30);
+    ASSERT_EQ(GetPlayingSeCount(), 1);
+    const int32_t voice = mill->GetAction()->GetAttachments()->GetSoundHandle(0);
+    EXPECT_EQ(GetPlayingSeId(voice), 300);
+    for (int i = 0; i < 40; ++i)
+        g_objectManager->Update(1.0f / 30);
+    EXPECT_EQ(mill->GetAction()->GetAttachments()->GetSoundHandle(0), voice);
+    EXPECT_EQ(GetPlayingSeCount(), 1);
+
+    // A motion without the event: stopped at the next update but one.
+    EXPECT_FALSE(mill->PlayMotion(0, true));
+    g_objectManager->Update(1.0f / 30);
+    g_objectManager->Update(1.0f / 30);
+    EXPECT_FALSE(IsSePlaying(voice));
+}
+
+// Records every firing of the events it watches.
+class Recorder final : public CAnimatedObject
+{
+public:
+    using CAnimatedObject::CAnimatedObject;
+    void OnEvent(const AnimEventInfo& info) override { fired.push_back(info); }
+    std::vector<AnimEventInfo> fired;
+};
+
+TEST_F(ObjectManagerTest, AWrapFiresTheEndAndTheStartWithTheirOwnIntervals)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("mill", 0, 0, 10)), m_snapshot, nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    ASSERT_NE(mill, nullptr);
+    CMotionController* controller = mill->GetController();
+    ASSERT_NE(controller, nullptr);
+    Recorder recorder(controller);
+    recorder.SetEventList(mill->GetBinder()->GetMotionSet()->GetLibrary()->FindTaeEntry(kLoopMotion));
+    ASSERT_TRUE(recorder.GetEventList().IsValid());
+    ASSERT_TRUE(controller->Play(kLoopMotion, true, 0, 29.5f, 1));
+    controller->Update(1.0f / 30);  // 29.5 -> 0.5: wrapped
+    ASSERT_LT(controller->GetTime(), controller->GetPrevTime());
+    recorder.UpdateEvents();
+    ASSERT_EQ(recorder.fired.size(), 2u);
+    EXPECT_FLOAT_EQ(recorder.fired[0].to, controller->GetDuration());
+    EXPECT_EQ(recorder.fired[0].ended, 1);
+    EXPECT_EQ(recorder.fired[0].began, 0);
+    EXPECT_FLOAT_EQ(recorder.fired[1].from, controller->GetStartTime());
+    EXPECT_EQ(recorder.fired[1].began, 1);
+    EXPECT_EQ(recorder.fired[1].ended, 0);
+}
+
+TEST_F(ObjectManagerTest, DisplayFlagsAndTheHitStateTable)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map(Type1("mill", 0, 0, 10) + "part door type=12 model=plain id=13 data=s32:2,f32:0,f32:0,f32:0\n"), m_snapshot,
+        nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    CMapObject* door = g_objectManager->FindById(13);
+    ASSERT_NE(mill, nullptr);
+    ASSERT_NE(door, nullptr);
+    // Radius 0.5: a capsule and no hit-model lookup.
+    ASSERT_NE(door->GetCapsule(), nullptr);
+    EXPECT_EQ(door->GetHitShape(), nullptr);
+    ASSERT_NE(door->GetCapsule()->shape, nullptr);
+
+    struct Case
+    {
+        bool collidable, solid, disabled, on;
+    };
+    const Case cases[] = {{true, true, false, true},  {false, true, false, false}, {true, false, false, false},
+                          {true, true, true, false},  {false, false, true, false}, {false, false, false, false},
+                          {true, false, true, false}, {false, true, true, false}};
+    for (const Case& c : cases) {
+        for (CMapObject* object : {mill, door}) {
+            object->SetDisplayFlags(c.collidable ? 7 : 3);
+            object->SetSolid(c.solid);
+            object->SetDisabled(c.disabled);
+            const int32_t mask = object->GetHitShape() != nullptr ? object->GetHitShape()->enableMask
+                                                                  : object->GetCapsule()->shape->enableMask;
+            EXPECT_EQ(mask != 0, c.on) << c.collidable << c.solid << c.disabled;
+        }
+    }
+    mill->SetDisabled(false);
+    mill->SetSolid(true);
+    mill->SetDisplayFlags(7);
+    for (int i = 0; i < 35; ++i)
+        g_objectManager->Update(1.0f / 30);
+    ASSERT_EQ(GetPlayingSeCount(), 1);
+    // Drawn only: the running sound stops, no collision.
+    mill->SetDisplayFlags(1);
+    EXPECT_EQ(GetPlayingSeCount(), 0);
+    EXPECT_NE(mill->GetFlags() & CMapObject::kDrawn, 0);
+    EXPECT_EQ(mill->GetFlags() & (CMapObject::kUpdated | CMapObject::kCollidable), 0);
+    EXPECT_EQ(mill->GetHitShape()->enableMask, 0);
+}
+
+TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
+{
+    SetGrowthFractionStandIn(0.5f);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("crop", 0, 2, 10)), m_snapshot, nullptr));
+    CMapObject* crop = g_objectManager->FindById(10);
+    ASSERT_NE(crop, nullptr);
+    ASSERT_EQ(crop->GetGrowthStage(), 2);
+    CMotionController* controller = crop->GetController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->GetFrameCount(), 30);
+    ASSERT_TRUE(controller->Play(kLoopMotion, true, 0, 20, 1));
+    EXPECT_EQ(crop->GetGrowthFrame(), 15);
+    crop->Update(1.0f / 30);
+    EXPECT_FLOAT_EQ(controller->GetFrame(), 15.0f);  // 20 + 55 frames, wrapped
+    crop->Update(1.0f / 30);
+    crop->Update(1.0f / 30);
+    EXPECT_FLOAT_EQ(controller->GetFrame(), 15.0f);
+
+    // The frame-kept flag holds it when the target moves.
+    crop->SetFlags(static_cast<uint16_t>(crop->GetFlags() | CMapObject::kFrameKept));
+    SetGrowthFractionStandIn(0.2f);
+    crop->Update(1.0f / 30);
+    EXPECT_FLOAT_EQ(controller->GetFrame(), 15.0f);
+    // Without it the new target is taken.
+    crop->SetFlags(static_cast<uint16_t>(crop->GetFlags() & ~CMapObject::kFrameKept));
+    crop->Update(1.0f / 30);
+    EXPECT_FLOAT_EQ(controller->GetFrame(), 6.0f);
+
+    // Multiplayer play keeps the frame from the start.
+    NetSessionCreate();
+    ASSERT_NE(g_netSession, nullptr);
+    g_netSession->SetPlayStarted(true);
+    crop->SetGrowthStage(3);
+    EXPECT_NE(crop->GetFlags() & CMapObject::kFrameKept, 0);
+    NetSessionDestroy();
+}
+
+TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map("part door type=12 model=plain id=13 data=s32:2,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
+    CMapObject* object = g_objectManager->FindById(13);
+    ASSERT_NE(object, nullptr);
+    CMapObjectDoor* door = object->GetAction()->GetDoor();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetState(), 0);
+
+    door->Open();
+    EXPECT_EQ(door->GetState(), 1);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kOpenMotion);
+    EXPECT_FALSE(object->GetController()->IsLooping());
+    for (int i = 0; i < 20; ++i)
+        object->Update(1.0f / 30);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kOpenLoopMotion);
+    EXPECT_TRUE(object->GetController()->IsLooping());
+
+    door->BeginPass();
+    EXPECT_EQ(door->GetState(), 2);
+    EXPECT_EQ(object->GetFlags() & CMapObject::kSolid, 0);
+    EXPECT_EQ(object->GetCapsule()->shape->enableMask, 0);
+    EXPECT_TRUE(object->IsActionActive());
+
+    // Tilted by 30 degrees about x, heading a quarter turn.
+    const float t = 0.5235988f;
+    Matrix44 tilted;
+    tilted(0, 0) = 0, tilted(0, 1) = 0, tilted(0, 2) = -1;
+    tilted(1, 0) = std::sin(t), tilted(1, 1) = std::cos(t), tilted(1, 2) = 0;
+    tilted(2, 0) = std::cos(t), tilted(2, 1) = -std::sin(t), tilted(2, 2) = 0;
+    tilted(3, 0) = 4, tilted(3, 1) = 0, tilted(3, 2) = 2;
+    object->SetMatrix(&tilted);
+    door->EndPass();
+    EXPECT_EQ(door->GetState(), 3);
+    EXPECT_NE(object->GetFlags() & CMapObject::kSolid, 0);
+    door->BeginPass();  // not from state 3
+    EXPECT_EQ(door->GetState(), 3);
+
+    // No map world: the capsule never falls, so the door lands at once.
+    object->Update(1.0f / 30);
+    EXPECT_EQ(door->GetState(), 0);
+    const Matrix44& m = object->GetModel()->GetWorldMatrix();
+    EXPECT_NEAR(m(1, 0), 0, 1e-5f);
+    EXPECT_NEAR(m(1, 1), 1, 1e-5f);
+    EXPECT_NEAR(m(1, 2), 0, 1e-5f);
+    EXPECT_NEAR(m(2, 0), 1, 1e-5f);  // heading kept
+    EXPECT_NEAR(m(2, 2), 0, 1e-5f);
+    EXPECT_FLOAT_EQ(m(3, 0), 4);
+
+    // Close answers the event binding: the door's binder has no events.
+    EXPECT_FALSE(door->Close());
+    EXPECT_EQ(door->GetPhase(), 2);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kCloseMotion);
+    for (int i = 0; i < 20; ++i)
+        object->Update(1.0f / 30);
+    EXPECT_EQ(door->GetPhase(), 0);
+}
+
+TEST_F(ObjectManagerTest, SpawningAndDestroyingLeavesTheCachesAsTheyWere)
+{
+    const std::string parts =
+        Type1("mill", 0, 2, 10) + "part door type=12 model=plain id=13 data=s32:2,f32:0,f32:0,f32:0\n";
+    CObjModelResource* keepStorage[8] = {};
+    CFixedVector<CObjModelResource*> keep;
+    keep.Attach(keepStorage, 8);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(parts), m_snapshot, &keep));
+    ASSERT_EQ(keep.Count(), 2u);
+    DestroyObjectManager();
+    const int32_t binderRefs = RefsOf(g_objModelManager, "o001200");
+    const int32_t hitRefs = RefsOf(g_hmdModelManager, "o001200_h");
+    const size_t freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
+    for (int i = 0; i < 10; ++i) {
+        CreateObjectManager();
+        ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map.get(), m_snapshot, nullptr));
+        EXPECT_EQ(g_objectManager->GetLiveCount(), 2);
+        g_objectManager->Update(1.0f / 30);
+        DestroyObjectManager();
+    }
+    EXPECT_EQ(RefsOf(g_objModelManager, "o001200"), binderRefs);
+    EXPECT_EQ(RefsOf(g_hmdModelManager, "o001200_h"), hitRefs);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), freeBefore);
+    for (CObjModelResource* binder : keepStorage)
+        if (binder != nullptr)
+            g_objModelManager->Release(binder);
+    CreateObjectManager();
+}
+
+}  // namespace
