@@ -28,6 +28,7 @@
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
+#include "field/HitAreaManager.h"
 #include "resource/TextureListManager.h"
 #include "resource/TextureManager.h"
 #include "sound/SePlayer.h"
@@ -105,12 +106,14 @@ protected:
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
+        ResetHitAreas();
         SetGrowthFractionStandIn(0.0f);
 
         CParamWriter rows;
         rows.AddRow(1, CParamRowBuilder(20).S32(0, 1200).S16(4, -1).Bytes());
         rows.AddRow(2, CParamRowBuilder(20).S32(0, 1300).S16(4, -1).F32(12, 0.5f).U8(16, 1).Bytes());
         rows.AddRow(3, CParamRowBuilder(20).S32(0, 4242).S16(4, -1).Bytes());
+        rows.AddRow(4, CParamRowBuilder(20).S32(0, 1400).S16(4, 7451).Bytes());
         m_rows = rows.Build();
         ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 13, m_rows.data(),
                                                    static_cast<uint32_t>(m_rows.size())));
@@ -139,6 +142,7 @@ protected:
         SetGraphicsAllocators(nullptr, nullptr);
         SetGrowthFractionStandIn(0.0f);
         ResetSeVoices();
+        ResetHitAreas();
         ResourceTest::TearDown();
     }
 
@@ -180,6 +184,13 @@ protected:
         door.AddEntry(2, "a7451.ani", Motion(30));
         door.AddEntry(3, "a7452.ani", Motion(10));
         WriteHostFile("model/obj/o001300.bnd", door.Build());
+
+        // 1400: motions of 0 frames only.
+        CBinderWriter husk;
+        husk.AddEntry(0, "o001400.flver", WriteFlver(MakeFlverCube({})));
+        husk.AddEntry(1, "a0000.ani", Motion(0));
+        husk.AddEntry(2, "a7451.ani", Motion(0));
+        WriteHostFile("model/obj/o001400.bnd", husk.Build());
     }
 
     // The map from its parts; filter A 0.
@@ -451,6 +462,65 @@ TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
     crop->SetGrowthStage(3);
     EXPECT_NE(crop->GetFlags() & CMapObject::kFrameKept, 0);
     NetSessionDestroy();
+}
+
+TEST_F(ObjectManagerTest, GrowthOnAMotionWithoutFramesNeitherAdvancesNorGoesToFrameMinusOne)
+{
+    SetGrowthFractionStandIn(0.5f);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map("part husk type=12 model=plain id=14 data=s32:4,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
+    CMapObject* husk = g_objectManager->FindById(14);
+    ASSERT_NE(husk, nullptr);
+    husk->SetGrowthStage(2);
+    for (int i = 0; i < 3; ++i)
+        husk->Update(1.0f / 30);
+    // The motions are refused as they load; whatever controller is left
+    // stays on frame 0.
+    if (CMotionController* controller = husk->GetController()) {
+        EXPECT_EQ(controller->GetFrameCount(), 0);
+        EXPECT_FLOAT_EQ(controller->GetFrame(), 0.0f);
+    }
+}
+
+TEST_F(ObjectManagerTest, HitAreasLiveWhileTouchedAndGoWithTheirObject)
+{
+    CParamWriter damage;
+    damage.AddRow(6, CParamRowBuilder(28).U8(3, 1).Bytes());
+    const std::vector<uint8_t> rows = damage.Build();
+    ASSERT_TRUE(
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 8, rows.data(), static_cast<uint32_t>(rows.size())));
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("mill", 0, 0, 10)), m_snapshot, nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    ASSERT_NE(mill, nullptr);
+    CMapObjectAttachments* attachments = mill->GetAction()->GetAttachments();
+
+    ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
+    ASSERT_TRUE(attachments->AttachHitArea(3, 6, -1, 0));
+    const int32_t area = attachments->GetHitAreaHandle(0);
+    ASSERT_NE(GetHitAreaDesc(area), nullptr);
+    EXPECT_EQ(GetHitAreaDesc(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
+    EXPECT_EQ(GetHitAreaDesc(area)->flags, 0x02u);
+    EXPECT_EQ(GetLiveHitAreaCount(), 2);
+    // Slots outside 0-3 are refused.
+    EXPECT_FALSE(attachments->AttachHitArea(-1, 6, -1, 0));
+    EXPECT_FALSE(attachments->AttachHitArea(4, 6, -1, 0));
+    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+
+    // The same row and dummy keep the area; one update without a touch ends it.
+    attachments->Update();
+    ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
+    EXPECT_EQ(attachments->GetHitAreaHandle(0), area);
+    attachments->Update();
+    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    attachments->TouchHitArea(0);
+    attachments->Update();
+    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+
+    // Deleting the object releases the area it still holds.
+    g_objectManager->DeleteObject(mill->GetHandle());
+    EXPECT_EQ(GetLiveHitAreaCount(), 0);
+    EXPECT_EQ(GetHitAreaReleaseCount(), 1);
 }
 
 TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)
