@@ -24,8 +24,10 @@ public:
     void MoveTo(const Matrix44& matrix) { position = {matrix(3, 0), matrix(3, 1), matrix(3, 2), 1.0f}; }
 };
 
-// Stand-in until the field items are built: no area is ever made, so Create
-// answers -1 and Find null. Every call is reported (plat::TraceCall).
+// Stand-in until the field items are built: a table of 64 areas that live
+// until released (no collision is run). A handle is the slot in bits 0-5 and
+// a generation above, so a handle of a reused slot no longer resolves; Create
+// answers -1 when the table is full. Every call is reported (plat::TraceCall).
 class CHitAreaManager
 {
 public:
@@ -35,3 +37,11 @@ public:
     static void Release(int32_t handle);
     static CHitArea* Find(int32_t handle);
 };
+
+// Test hooks of the stand-in: what the table holds and what was asked of it.
+int32_t GetLiveHitAreaCount();
+int32_t GetHitAreaCreateCount();
+int32_t GetHitAreaReleaseCount();
+// The description an area was made from; null for a handle that does not resolve.
+const HitAreaDesc* GetHitAreaDesc(int32_t handle);
+void ResetHitAreas();

@@ -1,5 +1,6 @@
 #include "world/ObjectManager.h"
 
+#include "field/CollectSpotManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/VillageSnapshot.h"
@@ -58,20 +59,31 @@ CParamRowView CollectPointRow(int32_t id)
     return id < 0 ? CParamRowView{} : LookUpParamRow(kCollectPointTable, static_cast<uint32_t>(id));
 }
 
-// The collection-point row an arrangement row names: through the enemy row
-// for kind 2, directly for kinds 3 ... 6; empty for other kinds.
-CParamRowView CollectPointOf(const CParamRowView& arrange)
+// The collection-spot record of (key 1, key 2) takes the object's handle.
+void RegisterForRecord(int32_t key1, int32_t key2, int32_t handle)
+{
+    if (g_collectSpotManager == nullptr)
+        return;
+    if (CollectSpotRecord* record = g_collectSpotManager->FindRecord(key1, key2))
+        record->objectHandle = handle;
+}
+
+// The id of the collection-point row an arrangement row names: through the
+// enemy row for kind 2, directly for kinds 3 ... 6; -1 for other kinds.
+int32_t CollectPointIdOf(const CParamRowView& arrange)
 {
     const uint8_t kind = arrange.U8(1);
     const int32_t target = arrange.S32(8);
     if (kind == 2) {
         if (target < 0)
-            return {};
+            return -1;
         const CParamRowView enemy = LookUpParamRow(kEnemyTable, static_cast<uint32_t>(target));
-        return enemy ? CollectPointRow(enemy.Read<int16_t>(46, -1)) : CParamRowView{};
+        return enemy ? enemy.Read<int16_t>(46, -1) : -1;
     }
-    return kind >= 3 && kind <= 6 ? CollectPointRow(target) : CParamRowView{};
+    return kind >= 3 && kind <= 6 ? target : -1;
 }
+
+CParamRowView CollectPointOf(const CParamRowView& arrange) { return CollectPointRow(CollectPointIdOf(arrange)); }
 
 void ObjectPosition(const CHandleItem* item, float* out)
 {
@@ -332,7 +344,9 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
     // Placement records {row id, type-8 part id, key 1, key 2}.
     for (int32_t i = 0; i < points; ++i) {
         const CVillageSnapshot::CollectionPoint* point = snapshot.CollectionPointAt(i);
-        SpawnForPart(map->FindType8PartById(point->parameterValue), point->objectId, -1);
+        CMapObject* object = SpawnForPart(map->FindType8PartById(point->parameterValue), point->objectId, -1);
+        if (object != nullptr)
+            RegisterForRecord(point->typeGroup, point->index, static_cast<int32_t>(object->GetHandle()));
     }
 
     const MsbPartEntry slot0 = map->FindType8PartById(0);
@@ -384,8 +398,6 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
 
 void CObjectManager::SpawnCollectPointObjects()
 {
-    // The collection-spot registry is not built: the objects are made and
-    // not registered.
     const int32_t count = ArrangeRowCount();
     for (int32_t i = 0; i < count; ++i) {
         const CParamRowView arrange = ArrangeRow(i);
@@ -401,7 +413,10 @@ void CObjectManager::SpawnCollectPointObjects()
                 if (!part || part.GetTypeDataS32(0) != placement)
                     continue;
                 const int8_t light = part.HasCommon() ? part.GetCommon().lightSlot : 0;
-                CreateWithMatrix(point.S32(0), part.GetDrawLayerMask(), part.GetSecondValue(), light);
+                const int32_t handle =
+                    CreateWithMatrix(point.S32(0), part.GetDrawLayerMask(), part.GetSecondValue(), light);
+                if (handle != -1 && g_collectSpotManager != nullptr)
+                    g_collectSpotManager->AddCharacterSpot(CollectPointIdOf(arrange), handle, placement);
                 break;
             }
             continue;
@@ -412,6 +427,14 @@ void CObjectManager::SpawnCollectPointObjects()
             if (!part || part.GetTypeDataS32(4) != placement)
                 continue;
             CMapObject* object = SpawnForPart(part, point.S32(0), placement);
+            if (object != nullptr && kind == 3 && g_collectSpotManager != nullptr) {
+                const auto handle = static_cast<int32_t>(object->GetHandle());
+                const int32_t pointId = CollectPointIdOf(arrange);
+                if (point.U8(34) != 0)
+                    g_collectSpotManager->AddParentSpot(part.GetPosition(), pointId, handle);
+                else
+                    g_collectSpotManager->AddPlainSpot(part.GetPosition(), pointId, handle);
+            }
             if (object != nullptr && point.U8(35) == 1 && object->GetModel() != nullptr)
                 if (CModelInstance* instance = object->GetModel()->GetInstance())
                     instance->SetRenderBucket(3);
@@ -480,10 +503,12 @@ void CObjectManager::UpdateAllBounds()
             object->UpdateBounds();
 }
 
-int32_t CObjectManager::CreateAtSlotForCollectPoint(int32_t rowId, int32_t slot, int32_t, int32_t)
+int32_t CObjectManager::CreateAtSlotForCollectPoint(int32_t rowId, int32_t slot, int32_t key1, int32_t key2)
 {
-    // The collection-spot registry is not built: the handle is only returned.
-    return CreateAtSlot(rowId, slot);
+    const int32_t handle = CreateAtSlot(rowId, slot);
+    if (handle != -1)
+        RegisterForRecord(key1, key2, handle);
+    return handle;
 }
 
 int32_t CObjectManager::CreateAtListASlot(int32_t rowId, int32_t slot, const Matrix44* matrix)

@@ -28,6 +28,8 @@
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
+#include "field/CollectSpotManager.h"
+#include "field/HitAreaManager.h"
 #include "resource/TextureListManager.h"
 #include "resource/TextureManager.h"
 #include "sound/SePlayer.h"
@@ -105,12 +107,14 @@ protected:
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
+        ResetHitAreas();
         SetGrowthFractionStandIn(0.0f);
 
         CParamWriter rows;
         rows.AddRow(1, CParamRowBuilder(20).S32(0, 1200).S16(4, -1).Bytes());
         rows.AddRow(2, CParamRowBuilder(20).S32(0, 1300).S16(4, -1).F32(12, 0.5f).U8(16, 1).Bytes());
         rows.AddRow(3, CParamRowBuilder(20).S32(0, 4242).S16(4, -1).Bytes());
+        rows.AddRow(4, CParamRowBuilder(20).S32(0, 1400).S16(4, 7451).Bytes());
         m_rows = rows.Build();
         ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 13, m_rows.data(),
                                                    static_cast<uint32_t>(m_rows.size())));
@@ -139,6 +143,7 @@ protected:
         SetGraphicsAllocators(nullptr, nullptr);
         SetGrowthFractionStandIn(0.0f);
         ResetSeVoices();
+        ResetHitAreas();
         ResourceTest::TearDown();
     }
 
@@ -180,6 +185,13 @@ protected:
         door.AddEntry(2, "a7451.ani", Motion(30));
         door.AddEntry(3, "a7452.ani", Motion(10));
         WriteHostFile("model/obj/o001300.bnd", door.Build());
+
+        // 1400: motions of 0 frames only.
+        CBinderWriter husk;
+        husk.AddEntry(0, "o001400.flver", WriteFlver(MakeFlverCube({})));
+        husk.AddEntry(1, "a0000.ani", Motion(0));
+        husk.AddEntry(2, "a7451.ani", Motion(0));
+        WriteHostFile("model/obj/o001400.bnd", husk.Build());
     }
 
     // The map from its parts; filter A 0.
@@ -297,6 +309,81 @@ TEST_F(ObjectManagerTest, TheArrangementTablesCollectionPointsGetTheirObjects)
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->GetRowId(), 1);
     EXPECT_EQ(spot->GetModel()->GetInstance()->GetRenderBucket(), 3);
+}
+
+TEST_F(ObjectManagerTest, CollectionObjectsAreRegisteredWithTheSpotManager)
+{
+    // Row 0: kind 3 through point 7 (parent byte set); row 1: kind 3 through
+    // point 8 (plain); row 2: kind 2 through enemy 4's point 8; row 3: kind 4,
+    // made but not registered.
+    CParamWriter arrange;
+    arrange.AddRow(0, CParamRowBuilder(12).U8(1, 3).S32(4, 5).S32(8, 7).Bytes());
+    arrange.AddRow(1, CParamRowBuilder(12).U8(1, 3).S32(4, 6).S32(8, 8).Bytes());
+    arrange.AddRow(2, CParamRowBuilder(12).U8(1, 2).S32(4, 9).S32(8, 4).Bytes());
+    arrange.AddRow(3, CParamRowBuilder(12).U8(1, 4).S32(4, 3).S32(8, 8).Bytes());
+    CParamWriter points;
+    points.AddRow(7, CParamRowBuilder(40).S32(0, 1).U8(34, 1).Bytes());
+    points.AddRow(8, CParamRowBuilder(40).S32(0, 1).Bytes());
+    CParamWriter enemies;
+    enemies.AddRow(4, CParamRowBuilder(48).S16(46, 8).Bytes());
+    const std::vector<uint8_t> a = arrange.Build(), p = points.Build(), e = enemies.Build();
+    CParamManager& params = *GetParamManager();
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 33, a.data(), uint32_t(a.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 29, p.data(), uint32_t(p.size())));
+    ASSERT_TRUE(params.AttachTable(GetHeap(kHeapGameResource), 3, e.data(), uint32_t(e.size())));
+    // A placement record: row 1 at type-8 part 0 for record (3, 21).
+    m_snapshot.AddCollectionPoint({1, 0, 3, 21});
+
+    CCollectSpotManager::Create();
+    ASSERT_NE(g_collectSpotManager, nullptr);
+    ASSERT_TRUE(
+        g_objectManager->SpawnMapObjects(Map("part slot0 type=8 model=plain id=30 data=s32:0,f32:0,f32:0,f32:0\n"
+                                             "part slot1 type=8 model=plain id=31 data=s32:1,f32:0,f32:0,f32:0\n"
+                                             "part a type=10 model=plain id=40 data=f32:0,s32:5,f32:0,f32:0 pos=1,2,3\n"
+                                             "part b type=10 model=plain id=41 data=f32:0,s32:6,f32:0,f32:0\n"
+                                             "part c type=10 model=plain id=42 data=f32:0,s32:3,f32:0,f32:0\n"
+                                             "part den type=9 model=plain id=43 data=s32:9,f32:0,f32:0,f32:0\n"),
+                                         m_snapshot, nullptr));
+    CCollectSpotManager& spots = *g_collectSpotManager;
+    EXPECT_EQ(spots.GetCount(), 3);
+
+    const auto handleOf = [](int32_t id) { return static_cast<int32_t>(g_objectManager->FindById(id)->GetHandle()); };
+    ASSERT_NE(g_objectManager->FindById(5), nullptr);
+    ASSERT_NE(g_objectManager->FindById(6), nullptr);
+    ASSERT_NE(g_objectManager->FindById(3), nullptr);
+    const CCollectSpotManager::Spot* parent = spots.GetSpot(spots.FindByObject(handleOf(5)));
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->behaviour, CCollectSpotManager::Behaviour::Parent);
+    EXPECT_EQ(parent->parameterId, 7);
+    EXPECT_FLOAT_EQ(parent->position.x, 1.0f);
+    EXPECT_FLOAT_EQ(parent->position.z, 3.0f);
+    const CCollectSpotManager::Spot* plain = spots.GetSpot(spots.FindByObject(handleOf(6)));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->behaviour, CCollectSpotManager::Behaviour::Plain);
+    EXPECT_EQ(plain->parameterId, 8);
+    EXPECT_EQ(spots.FindByObject(handleOf(3)), -1);
+    // The enemy's spot is borne by a character, keyed by the placement.
+    const CCollectSpotManager::Spot* borne = spots.GetSpot(2);
+    ASSERT_NE(borne, nullptr);
+    EXPECT_EQ(borne->behaviour, CCollectSpotManager::Behaviour::Character);
+    EXPECT_EQ(borne->parameterId, 8);
+    EXPECT_EQ(borne->characterKey, 9);
+    EXPECT_NE(g_objectManager->Find(static_cast<uint32_t>(borne->objectHandle)), nullptr);
+
+    // The placement record and a later creation fill their records.
+    const CollectSpotRecord* placed = spots.FindRecord(3, 21);
+    ASSERT_NE(placed, nullptr);
+    CMapObject* placedObject = g_objectManager->Find(static_cast<uint32_t>(placed->objectHandle));
+    ASSERT_NE(placedObject, nullptr);
+    EXPECT_EQ(placedObject->GetRowId(), 1);
+    const int32_t later = g_objectManager->CreateAtSlotForCollectPoint(1, 1, 4, 22);
+    ASSERT_NE(later, -1);
+    EXPECT_EQ(spots.FindRecord(4, 22)->objectHandle, later);
+    // Records of other types do not exist: the object is made all the same.
+    EXPECT_NE(g_objectManager->CreateAtSlotForCollectPoint(1, 1, 7, 22), -1);
+    EXPECT_EQ(spots.FindRecord(7, 22), nullptr);
+    CCollectSpotManager::Destroy();
+    EXPECT_EQ(g_collectSpotManager, nullptr);
 }
 
 TEST_F(ObjectManagerTest, AFullHandleTableRefusesFurtherObjects)
@@ -451,6 +538,65 @@ TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
     crop->SetGrowthStage(3);
     EXPECT_NE(crop->GetFlags() & CMapObject::kFrameKept, 0);
     NetSessionDestroy();
+}
+
+TEST_F(ObjectManagerTest, GrowthOnAMotionWithoutFramesNeitherAdvancesNorGoesToFrameMinusOne)
+{
+    SetGrowthFractionStandIn(0.5f);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map("part husk type=12 model=plain id=14 data=s32:4,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
+    CMapObject* husk = g_objectManager->FindById(14);
+    ASSERT_NE(husk, nullptr);
+    husk->SetGrowthStage(2);
+    for (int i = 0; i < 3; ++i)
+        husk->Update(1.0f / 30);
+    // The motions are refused as they load; whatever controller is left
+    // stays on frame 0.
+    if (CMotionController* controller = husk->GetController()) {
+        EXPECT_EQ(controller->GetFrameCount(), 0);
+        EXPECT_FLOAT_EQ(controller->GetFrame(), 0.0f);
+    }
+}
+
+TEST_F(ObjectManagerTest, HitAreasLiveWhileTouchedAndGoWithTheirObject)
+{
+    CParamWriter damage;
+    damage.AddRow(6, CParamRowBuilder(28).U8(3, 1).Bytes());
+    const std::vector<uint8_t> rows = damage.Build();
+    ASSERT_TRUE(
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 8, rows.data(), static_cast<uint32_t>(rows.size())));
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("mill", 0, 0, 10)), m_snapshot, nullptr));
+    CMapObject* mill = g_objectManager->FindById(10);
+    ASSERT_NE(mill, nullptr);
+    CMapObjectAttachments* attachments = mill->GetAction()->GetAttachments();
+
+    ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
+    ASSERT_TRUE(attachments->AttachHitArea(3, 6, -1, 0));
+    const int32_t area = attachments->GetHitAreaHandle(0);
+    ASSERT_NE(GetHitAreaDesc(area), nullptr);
+    EXPECT_EQ(GetHitAreaDesc(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
+    EXPECT_EQ(GetHitAreaDesc(area)->flags, 0x02u);
+    EXPECT_EQ(GetLiveHitAreaCount(), 2);
+    // Slots outside 0-3 are refused.
+    EXPECT_FALSE(attachments->AttachHitArea(-1, 6, -1, 0));
+    EXPECT_FALSE(attachments->AttachHitArea(4, 6, -1, 0));
+    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+
+    // The same row and dummy keep the area; one update without a touch ends it.
+    attachments->Update();
+    ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
+    EXPECT_EQ(attachments->GetHitAreaHandle(0), area);
+    attachments->Update();
+    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    attachments->TouchHitArea(0);
+    attachments->Update();
+    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+
+    // Deleting the object releases the area it still holds.
+    g_objectManager->DeleteObject(mill->GetHandle());
+    EXPECT_EQ(GetLiveHitAreaCount(), 0);
+    EXPECT_EQ(GetHitAreaReleaseCount(), 1);
 }
 
 TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)
