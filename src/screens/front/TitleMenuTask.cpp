@@ -13,6 +13,7 @@
 #include "platform/host/ParentModule.h"
 #include "resource/MessageBank.h"
 #include "screens/front/LogoScreen.h"
+#include "screens/front/TitleScreen.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ constexpr MessageFile kMessageFiles[] = {
 };
 
 CSequence* MakeLogo() { return NewInHeap<CLogoScreen>(kHeapGameResource); }
-// The title and new-game screens stand in until they are built: they show
-// nothing and live while their flags stay set.
-CSequence* MakeTitle() { return NewInHeap<CScreenStandIn>(kHeapGameResource, CTitleMenuTask::kTitleFlag, false); }
+CSequence* MakeTitle() { return MakeTitleScreen(); }
+// The new-game screen stands in until it is built: it shows nothing and
+// lives while its flag stays set.
 CSequence* MakeNewGame() { return NewInHeap<CScreenStandIn>(kHeapGameResource, CTitleMenuTask::kNewGameFlag, false); }
 
 CTitleMenuTask::ScreenMaker s_makers[3] = {MakeLogo, MakeTitle, MakeNewGame};
