@@ -75,3 +75,9 @@ add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_front
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleFront.cmake)
+# The title on the sample disc: Press_Start_Button, then the plates.
+add_test(NAME host.TheTitleShowsThePlatesAfterStart
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_plates
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_plates_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitlePlates.cmake)
