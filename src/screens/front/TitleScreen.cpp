@@ -92,7 +92,9 @@ CTitleScreen::CTitleScreen() : CStepSequence(127, kSteps, kDraws) { UiValueSet(7
 CTitleScreen::~CTitleScreen()
 {
     m_notice.Release();
-    InfoWindowClose(m_window);
+    // The window is shared: only close it when this screen opened it.
+    if (m_window.IsOpen())
+        InfoWindowClose(m_window);
     FreeToOwnerHeap(m_loadBuffer);
     RemoveTask(m_child);
 }
@@ -414,7 +416,7 @@ void CTitleScreen::RunListLoad(float dt)
 {
     if (GetSaveDataManager() != nullptr)
         ShowTitle(false);
-    if (m_window.Get().dialog != nullptr && m_window.Get().dialog->IsVisible() != 0) {
+    if (m_window.IsOpen()) {
         const int32_t answer = InfoWindowUpdate(m_window);
         if (answer == 3) {
             InfoWindowClose(m_window);

@@ -55,6 +55,7 @@ public:
     int32_t GetResult() const { return m_result; }
     bool IsSaveLoaded() const { return m_saveLoaded != 0; }
     float GetAttractTimer() const { return m_attractTimer; }
+    bool IsWindowOpen() const { return m_window.IsOpen(); }
     // The choice shown on plate (0..4, top to bottom).
     int32_t PlateChoice(int32_t plate) const { return (m_cursor - 2 + plate + 2 * kChoiceCount) % kChoiceCount; }
     uint32_t ChoiceColor(int32_t plate) const;

@@ -10,7 +10,10 @@
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuTestSupport.h"
+#include "platform/host/CallTrace.h"
 #include "platform/host/ParentModule.h"
+#include "platform/io/FileIo.h"
+#include "save/SaveDataManager.h"
 #include "sound/SePlayer.h"
 
 #include <array>
@@ -227,6 +230,44 @@ TEST_F(TitleScreenTest, ADownloadRequestSkipsTheMovieAndIsClearedInTheFirstMenuF
     EXPECT_EQ(m_screen->GetCursor(), CTitleScreen::kDownload);
     EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
     CTaskManager::Destroy();
+}
+
+TEST_F(TitleScreenTest, ListLoadWithoutAStickOffersARetryThatKeepsTheMusic)
+{
+    ToMenu();
+    for (int32_t i = 0; i < 2; ++i) {
+        Repeat(menupad::kDown);
+        Steps(4);
+    }
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kLoad);
+    plat::IoRemoveMemoryStick();
+    int32_t musicStarts = 0;
+    plat::SetCallTrace(
+        [](const char* call, void* user) {
+            if (std::string(call) == "LoadMenuBgm")
+                ++*static_cast<int32_t*>(user);
+        },
+        &musicStarts);
+    Press(menupad::kDecide);
+    for (int32_t frame = 0; frame < 20 && !m_screen->IsWindowOpen(); ++frame)
+        Step();
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    EXPECT_EQ(GetSaveDataManager(), nullptr);  // released before the question
+    EXPECT_EQ(UiFlagGet(82), 1);
+    EXPECT_EQ(musicStarts, 1);
+    Press(menupad::kDecide);  // the first choice: retry
+    for (int32_t frame = 0; frame < 20 && !m_screen->IsWindowOpen(); ++frame)
+        Step();
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    EXPECT_EQ(musicStarts, 1);
+    EXPECT_EQ(UiFlagGet(82), 1);
+    Repeat(menupad::kDown);
+    Press(menupad::kDecide);  // the second: back to the menu
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(UiFlagGet(82), 0);
+    EXPECT_FALSE(m_screen->IsSaveLoaded());
+    plat::SetCallTrace(nullptr, nullptr);
+    plat::IoInsertMemoryStick();
 }
 
 }  // namespace
