@@ -8,11 +8,11 @@
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
-#include "menu/ScreenStandIn.h"
 #include "menu/UiSystem.h"
 #include "platform/host/ParentModule.h"
 #include "resource/MessageBank.h"
 #include "screens/front/LogoScreen.h"
+#include "screens/front/NewGameMenu.h"
 #include "screens/front/TitleScreen.h"
 
 namespace {
@@ -30,9 +30,7 @@ constexpr MessageFile kMessageFiles[] = {
 
 CSequence* MakeLogo() { return NewInHeap<CLogoScreen>(kHeapGameResource); }
 CSequence* MakeTitle() { return MakeTitleScreen(); }
-// The new-game screen stands in until it is built: it shows nothing and
-// lives while its flag stays set.
-CSequence* MakeNewGame() { return NewInHeap<CScreenStandIn>(kHeapGameResource, CTitleMenuTask::kNewGameFlag, false); }
+CSequence* MakeNewGame() { return MakeNewGameMenu(); }
 
 CTitleMenuTask::ScreenMaker s_makers[3] = {MakeLogo, MakeTitle, MakeNewGame};
 
