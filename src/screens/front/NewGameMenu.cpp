@@ -3,6 +3,7 @@
 #include "app/core/OskInput.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
+#include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kLayout = "Layout_My_Kemis";
 constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kMenuMusic = 24;
+constexpr const char* kBannedWordFile = "game:/msg/Forbidword.fmg";
 
 const char* Message(int32_t slot, int32_t id)
 {
@@ -80,6 +82,8 @@ void CNewGameMenu::OnRemove()
     if (g_oskInput != nullptr)
         DestroyOskInput();
     StopMenuBgm();
+    if (CMessageBank* bank = GetMessageBank())
+        bank->Unload(CMessageBank::kForbiddenWordSlot);
 }
 
 int32_t CNewGameMenu::CurrentCoatId() const
@@ -120,11 +124,18 @@ void CNewGameMenu::BuildLists()
 
 void CNewGameMenu::StepOpen(float)
 {
+    // The title fades out before this screen fades in over it.
+    if (IsFading(0) || !IsFadeCovered(0))
+        return;
     FadeIn(0, 0.1f);
     if (g_menuManager != nullptr) {
         g_menuManager->SelectSet("Title");
         g_menuManager->OpenLayout(kLayout, kLayout, 0);
     }
+    // The banned words the name keyboard checks; without the file every name
+    // is allowed.
+    if (CMessageBank* bank = GetMessageBank())
+        bank->Load(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, kBannedWordFile, false, false);
     if (g_oskInput == nullptr)
         CreateOskInput();
     LoadMenuBgm(kMenuMusic);

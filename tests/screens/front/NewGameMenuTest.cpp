@@ -53,6 +53,9 @@ protected:
         m_menu = NewInHeap<CNewGameMenu>(kHeapGameResource);
         ASSERT_NE(m_menu, nullptr);
         Step();
+        EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepOpen);  // waits for the title's fade-out
+        FadeOut(0, 0);
+        Step();
         ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
     }
     void TearDown() override
