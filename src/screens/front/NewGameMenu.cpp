@@ -13,7 +13,9 @@
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
+#include "foundation/text/String.h"
 #include "resource/MessageBank.h"
+#include "resource/MessageTags.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
 #include "sound/GameSound.h"
@@ -246,7 +248,9 @@ bool CNewGameMenu::OpenKeyboard(int32_t titleMessage, const char* initial)
 {
     if (g_oskInput == nullptr)
         return false;
-    g_oskInput->Open(5, Message(0, titleMessage), kNameLength, 0, initial);
+    CString256 title;
+    ExpandMessageTags(title, Message(0, titleMessage), -1, -1, -1);
+    g_oskInput->Open(5, title.Data(), kNameLength, 0, initial);
     return g_oskInput->RequestStart() == 1;
 }
 
