@@ -76,6 +76,8 @@ void StopBgmChannel(int32_t, float) { plat::TraceCall("StopBgmChannel"); }
 
 void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
 
+void LoadMenuBgm(int32_t) { plat::TraceCall("LoadMenuBgm"); }
+
 void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }
 
 bool IsBgmIdle() { return true; }

@@ -42,6 +42,8 @@ void StopAllSoundsAndWait();
 void StopAllSeVoices(int32_t fadeFrames);
 void StopBgmChannel(int32_t channel, float fadeSeconds);
 void StopMenuBgm();
+// Menu music 0 (the title) or 1 (the save and install screens).
+void LoadMenuBgm(int32_t number);
 void StopSasPlayerAndWait();
 bool IsBgmIdle();
 // The voice table of SePlayer.h answers it.

@@ -75,3 +75,9 @@ add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_front
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleFront.cmake)
+# The title on the sample disc through a named new game to day 1.
+add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)

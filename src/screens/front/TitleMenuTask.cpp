@@ -8,11 +8,12 @@
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
-#include "menu/ScreenStandIn.h"
 #include "menu/UiSystem.h"
 #include "platform/host/ParentModule.h"
 #include "resource/MessageBank.h"
 #include "screens/front/LogoScreen.h"
+#include "screens/front/NewGameMenu.h"
+#include "screens/front/TitleScreen.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ constexpr MessageFile kMessageFiles[] = {
 };
 
 CSequence* MakeLogo() { return NewInHeap<CLogoScreen>(kHeapGameResource); }
-// The title and new-game screens stand in until they are built: they show
-// nothing and live while their flags stay set.
-CSequence* MakeTitle() { return NewInHeap<CScreenStandIn>(kHeapGameResource, CTitleMenuTask::kTitleFlag, false); }
-CSequence* MakeNewGame() { return NewInHeap<CScreenStandIn>(kHeapGameResource, CTitleMenuTask::kNewGameFlag, false); }
+CSequence* MakeTitle() { return MakeTitleScreen(); }
+CSequence* MakeNewGame() { return MakeNewGameMenu(); }
 
 CTitleMenuTask::ScreenMaker s_makers[3] = {MakeLogo, MakeTitle, MakeNewGame};
 

@@ -1,4 +1,4 @@
-#include "app/MovieTask.h"
+#include "app/core/MovieTask.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/text/String.h"

@@ -1,4 +1,4 @@
-#include "app/BannedWordList.h"
+#include "app/core/BannedWordList.h"
 
 #include "foundation/text/String.h"
 #include "resource/MessageBank.h"

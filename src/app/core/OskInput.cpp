@@ -1,6 +1,6 @@
-#include "app/OskInput.h"
+#include "app/core/OskInput.h"
 
-#include "app/BannedWordList.h"
+#include "app/core/BannedWordList.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/VolatileMemLock.h"

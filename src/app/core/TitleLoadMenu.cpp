@@ -1,6 +1,6 @@
-#include "app/TitleLoadMenu.h"
+#include "app/core/TitleLoadMenu.h"
 
-#include "app/TaskManager.h"
+#include "app/core/TaskManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
 #include "gamedata/GameData.h"

@@ -1,4 +1,4 @@
-#include "app/TaskManager.h"
+#include "app/core/TaskManager.h"
 
 #include "foundation/memory/HeapAlloc.h"
 

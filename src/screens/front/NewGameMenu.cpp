@@ -1,0 +1,445 @@
+#include "screens/front/NewGameMenu.h"
+
+#include "app/core/OskInput.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapIds.h"
+#include "foundation/memory/HeapManager.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "graphics/FadeSet.h"
+#include "layout/LayoutDialog.h"
+#include "menu/LayoutUtil.h"
+#include "menu/MenuManager.h"
+#include "menu/MenuPad.h"
+#include "menu/MenuSound.h"
+#include "menu/UiSystem.h"
+#include "foundation/text/String.h"
+#include "resource/MessageBank.h"
+#include "resource/MessageTags.h"
+#include "resource/ParamManager.h"
+#include "save/PlayerProfile.h"
+#include "sound/GameSound.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr const char* kLayout = "Layout_My_Kemis";
+constexpr int32_t kDialogSlot = 5;
+constexpr int32_t kMenuMusic = 24;
+constexpr const char* kBannedWordFile = "game:/msg/Forbidword.fmg";
+
+const char* Message(int32_t slot, int32_t id)
+{
+    const CMessageBank* bank = GetMessageBank();
+    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
+}
+
+CLayoutDialog* Page(const char* name) { return LayoutFindSubDialog(kLayout, name); }
+
+// An entry's focus: "forcus" shown and text colour 1, else hidden and 0.
+void Focus(CLayoutDialog* entry, bool on)
+{
+    LayoutShow(DialogFindItem(entry, "forcus"), on);
+    LayoutSetTextColor(DialogFindItem(entry, "txt"), on ? 1 : 0);
+}
+
+void SetType(CLayoutDialog* entry, const char* text)
+{
+    // An empty name still clears the shown one.
+    LayoutSetText(DialogFindItem(entry, "Type"), text != nullptr && text[0] != 0 ? text : " ");
+}
+
+void HelpTexts(int32_t id)
+{
+    CLayoutDialog* help = g_menuManager != nullptr ? g_menuManager->FindLayout(kLayout) : nullptr;
+    KeyHelpSetHelpText(help, id);
+    KeyHelpSetKeyText(help, id);
+}
+
+}  // namespace
+
+const CNewGameMenu::StepFn CNewGameMenu::kSteps[9] = {
+    &CNewGameMenu::StepOpen,     &CNewGameMenu::StepStartMode,    &CNewGameMenu::StepCat,
+    &CNewGameMenu::StepVillage,  &CNewGameMenu::StepNameKeyboard, &CNewGameMenu::StepVillageKeyboard,
+    &CNewGameMenu::StepQuestion, &CNewGameMenu::StepNotice,       &CNewGameMenu::StepLeave,
+};
+const CNewGameMenu::DrawFn CNewGameMenu::kDraws[1] = {&CNewGameMenu::DrawNothing};
+
+CNewGameMenu::CNewGameMenu() : CStepSequence(127, kSteps, kDraws) {}
+
+CNewGameMenu::~CNewGameMenu()
+{
+    if (m_window.IsOpen())
+        InfoWindowClose(m_window);
+}
+
+void CNewGameMenu::OnRemove()
+{
+    UiFlagSet(36, 0);
+    if (g_menuManager != nullptr)
+        g_menuManager->CloseLayout(kLayout, 0, true);
+    if (g_oskInput != nullptr)
+        DestroyOskInput();
+    StopMenuBgm();
+    if (CMessageBank* bank = GetMessageBank())
+        bank->Unload(CMessageBank::kForbiddenWordSlot);
+}
+
+int32_t CNewGameMenu::CurrentCoatId() const
+{
+    const int32_t value = m_editCursor.GetItemCursor(kTabCoat);
+    return value >= 0 && static_cast<uint32_t>(value) < m_coats.Count() ? m_coats.Data()[value].id : -1;
+}
+
+int32_t CNewGameMenu::CurrentVoiceType() const
+{
+    const int32_t value = m_editCursor.GetItemCursor(kTabVoice);
+    return value >= 0 && static_cast<uint32_t>(value) < m_voices.Count() ? m_voices.Data()[value].id : -1;
+}
+
+void CNewGameMenu::BuildLists()
+{
+    m_editCursor.SetTabCount(4);
+    if (CParamManager* params = GetParamManager()) {
+        for (int32_t i = 0; i < kCoatRows; ++i) {
+            const uint8_t* row = params->GetRowByIndex(kCoatTable, i);
+            if (row == nullptr)
+                continue;
+            int32_t nameId = 0;
+            std::memcpy(&nameId, row, sizeof nameId);
+            m_coats.PushBack({static_cast<int32_t>(params->GetRowId(kCoatTable, i)), Message(kCoatSlot, nameId)});
+        }
+    }
+    for (int32_t position = 1; position <= 8; ++position)
+        m_voices.PushBack({kVoiceTypes[position - 1], Message(0, 6020 + position - 1)});
+    // An empty coat table leaves the coat tab without values (coat id −1).
+    m_editCursor.SetItemCount(kTabCoat, static_cast<int32_t>(m_coats.Count()));
+    m_editCursor.SetItemCount(kTabVoice, static_cast<int32_t>(m_voices.Count()));
+    m_editCursor.SetItemCount(kTabOk, 1);
+    m_villageCursor.SetTabCount(2);
+    m_villageCursor.SetItemCount(0, 1);
+    m_villageCursor.SetItemCount(1, 1);
+}
+
+void CNewGameMenu::StepOpen(float)
+{
+    // The title fades out before this screen fades in over it.
+    if (IsFading(0) || !IsFadeCovered(0))
+        return;
+    FadeIn(0, 0.1f);
+    if (g_menuManager != nullptr) {
+        g_menuManager->SelectSet("Title");
+        g_menuManager->OpenLayout(kLayout, kLayout, 0);
+    }
+    // The banned words the name keyboard checks; without the file every name
+    // is allowed.
+    if (CMessageBank* bank = GetMessageBank())
+        bank->Load(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, kBannedWordFile, false, false);
+    if (g_oskInput == nullptr)
+        CreateOskInput();
+    LoadMenuBgm(kMenuMusic);
+    BuildLists();
+    LayoutSetVisible(Page("Edit"), false);
+    m_startCursor.SetTabCount(3);
+    DrawStartModePage();
+    HelpTexts(5720);
+    CLayoutDialog* menu = DialogFindSubDialog(Page("SelectStartMode"), "newgame_menu_L");
+    for (int32_t i = 0; i < 3; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Contents_%02d", i);
+        LayoutSetText(DialogFindItem(DialogFindSubDialog(menu, name), "txt"), Message(0, 5720 + i));
+    }
+    m_step = kStepStartMode;
+}
+
+void CNewGameMenu::DrawStartModePage()
+{
+    CLayoutDialog* page = Page("SelectStartMode");
+    CLayoutDialog* menu = DialogFindSubDialog(page, "newgame_menu_L");
+    for (int32_t i = 0; i < 3; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Contents_%02d", i);
+        Focus(DialogFindSubDialog(menu, name), i == m_startCursor.GetTab());
+    }
+    LayoutSetText(DialogFindItem(DialogFindSubDialog(page, "newgame_down"), "txt"),
+                  Message(0, 5730 + m_startCursor.GetTab()));
+}
+
+void CNewGameMenu::DrawCatPage()
+{
+    CLayoutDialog* edit = Page("Edit");
+    const int32_t tab = m_editCursor.GetTab();
+    for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
+        LayoutShow(DialogFindItem(edit, item), true);
+    LayoutShow(DialogFindItem(edit, "village_name"), false);
+    LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1900));
+    CLayoutDialog* name = DialogFindSubDialog(edit, "name");
+    SetType(name, m_catName);
+    Focus(name, tab == kTabName);
+    LayoutShow(DialogFindItem(edit, "Select_frame"), tab == kTabName);
+    LayoutShow(DialogFindItem(edit, "Select_frame_vname"), false);
+    CLayoutDialog* coat = DialogFindSubDialog(edit, "Hair_Level");
+    const int32_t coatValue = m_editCursor.GetItemCursor(kTabCoat);
+    SetType(coat, static_cast<uint32_t>(coatValue) < m_coats.Count() ? m_coats.Data()[coatValue].text : nullptr);
+    Focus(coat, tab == kTabCoat);
+    LayoutShow(DialogFindItem(edit, "arrow_set_Hair_posi"), tab == kTabCoat);
+    CLayoutDialog* voice = DialogFindSubDialog(edit, "voice");
+    const int32_t voiceValue = m_editCursor.GetItemCursor(kTabVoice);
+    SetType(voice, static_cast<uint32_t>(voiceValue) < m_voices.Count() ? m_voices.Data()[voiceValue].text : nullptr);
+    Focus(voice, tab == kTabVoice);
+    LayoutShow(DialogFindItem(edit, "arrow_set_Voice_posi"), tab == kTabVoice);
+    Focus(DialogFindSubDialog(edit, "plate_OK"), tab == kTabOk);
+    HelpTexts(2500 + tab);
+}
+
+void CNewGameMenu::DrawVillagePage()
+{
+    CLayoutDialog* edit = Page("Edit");
+    const int32_t tab = m_villageCursor.GetTab();
+    for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
+        LayoutShow(DialogFindItem(edit, item), false);
+    LayoutShow(DialogFindItem(edit, "village_name"), true);
+    LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1901));
+    CLayoutDialog* village = DialogFindSubDialog(edit, "village_name");
+    SetType(village, m_villageName);
+    Focus(village, tab == 0);
+    LayoutShow(DialogFindItem(edit, "Select_frame_vname"), tab == 0);
+    LayoutShow(DialogFindItem(edit, "Select_frame"), false);
+    Focus(DialogFindSubDialog(edit, "plate_OK"), tab == 1);
+    HelpTexts(2504 + tab);
+}
+
+void CNewGameMenu::StepStartMode(float)
+{
+    const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
+    if (menupad::Has(pressed, menupad::kCancel)) {
+        UiValueSet(31, 0);
+        PlayMenuSeCancel();
+        m_step = kStepLeave;
+        return;
+    }
+    std::pair<int32_t, int32_t> moved{0, 0};
+    m_startCursor.Update(moved);
+    if (moved.first != 0) {
+        PlayMenuSeCursor();
+        DrawStartModePage();
+        return;
+    }
+    if (!menupad::Has(pressed, menupad::kDecide))
+        return;
+    if (m_startCursor.GetTab() != 1) {
+        // The carry-over load and the preset start are not available.
+        PlayMenuSe7();
+        return;
+    }
+    if (CGameData* data = GetGameData())
+        data->ClearAll();
+    LayoutSetVisible(Page("SelectStartMode"), false);
+    LayoutSetVisible(Page("Edit"), true);
+    DrawCatPage();
+    PlayMenuSeDecide();
+    m_step = kStepCat;
+}
+
+bool CNewGameMenu::OpenKeyboard(int32_t titleMessage, const char* initial)
+{
+    if (g_oskInput == nullptr)
+        return false;
+    CString256 title;
+    ExpandMessageTags(title, Message(0, titleMessage), -1, -1, -1);
+    g_oskInput->Open(5, title.Data(), kNameLength, 0, initial);
+    return g_oskInput->RequestStart() == 1;
+}
+
+void CNewGameMenu::StepCat(float)
+{
+    const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
+    std::pair<int32_t, int32_t> moved{0, 0};
+    m_editCursor.Update(moved);
+    if (moved.first != 0 || moved.second != 0) {
+        PlayMenuSeCursor();
+        DrawCatPage();
+        return;
+    }
+    if (menupad::Has(pressed, menupad::kCancel)) {
+        UiValueSet(31, 0);
+        Ask(Question::BackToStartModes, 6004);
+        return;
+    }
+    if (!menupad::Has(pressed, menupad::kDecide))
+        return;
+    switch (m_editCursor.GetTab()) {
+    case kTabName:
+        PlayMenuSeDecide();
+        if (OpenKeyboard(6010, m_catName))
+            m_step = kStepNameKeyboard;
+        break;
+    case kTabOk:
+        if (m_catName[0] != 0) {
+            PlayMenuSe14();
+            Ask(Question::ConfirmCat, 6003);
+        } else {
+            PlayMenuSe7();
+            Tell(6036, kStepCat);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CNewGameMenu::StepVillage(float)
+{
+    const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
+    std::pair<int32_t, int32_t> moved{0, 0};
+    m_villageCursor.Update(moved);
+    if (moved.first != 0) {
+        PlayMenuSeCursor();
+        DrawVillagePage();
+        return;
+    }
+    if (menupad::Has(pressed, menupad::kCancel)) {
+        Ask(Question::BackToCat, 6013);
+        return;
+    }
+    if (!menupad::Has(pressed, menupad::kDecide))
+        return;
+    if (m_villageCursor.GetTab() == 0) {
+        PlayMenuSeCursor();
+        if (OpenKeyboard(6031, m_villageName))
+            m_step = kStepVillageKeyboard;
+    } else if (m_villageName[0] != 0) {
+        PlayMenuSe14();
+        Ask(Question::ConfirmVillage, 6012);
+    } else {
+        PlayMenuSe7();
+        Tell(6037, kStepVillage);
+    }
+}
+
+void CNewGameMenu::ReadKeyboard(char* name)
+{
+    if (g_oskInput->IsChanged()) {
+        char text[kNameBytes] = {};
+        g_oskInput->GetText(text, sizeof text);
+        PlayMenuSeCursor();
+        // A blank entry keeps the old name.
+        if (text[0] != 0 && g_oskInput->HasText())
+            std::memcpy(name, text, sizeof text);
+        else
+            PlayMenuSeCancel();
+    }
+    g_oskInput->Close();
+}
+
+void CNewGameMenu::StepNameKeyboard(float)
+{
+    if (g_oskInput == nullptr || g_oskInput->Update() != 1 || g_oskInput->IsRunning())
+        return;
+    ReadKeyboard(m_catName);
+    DrawCatPage();
+    m_step = kStepCat;
+}
+
+void CNewGameMenu::StepVillageKeyboard(float)
+{
+    if (g_oskInput == nullptr || g_oskInput->Update() != 1 || g_oskInput->IsRunning())
+        return;
+    ReadKeyboard(m_villageName);
+    DrawVillagePage();
+    m_step = kStepVillage;
+}
+
+void CNewGameMenu::Ask(Question question, int32_t messageId)
+{
+    m_question = question;
+    InfoWindowOpen(m_window, Message(kDialogSlot, messageId), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 1);
+    PlayMenuSe1();
+    m_step = kStepQuestion;
+}
+
+void CNewGameMenu::Tell(int32_t messageId, int8_t backTo)
+{
+    InfoWindowOpenText(m_window, Message(kDialogSlot, messageId));
+    m_noticeBackTo = backTo;
+    m_step = kStepNotice;
+}
+
+void CNewGameMenu::StepQuestion(float)
+{
+    const int32_t answer = InfoWindowUpdate(m_window);
+    if (answer != 3 && answer != 4)
+        return;
+    InfoWindowClose(m_window);
+    const bool yes = answer == 3;
+    if (yes)
+        PlayMenuSeDecide();
+    else
+        PlayMenuSeCancel();
+    switch (m_question) {
+    case Question::ConfirmCat:
+        if (yes)
+            DrawVillagePage();
+        m_step = yes ? kStepVillage : kStepCat;
+        break;
+    case Question::ConfirmVillage:
+        if (!yes) {
+            m_step = kStepVillage;
+            break;
+        }
+        WriteGameData();
+        UiValueSet(31, 1);
+        FadeOut(0, 0.5f);
+        m_step = kStepLeave;
+        break;
+    case Question::BackToStartModes:
+        if (yes) {
+            LayoutSetVisible(Page("Edit"), false);
+            LayoutSetVisible(Page("SelectStartMode"), true);
+            HelpTexts(5720);
+        }
+        m_step = yes ? kStepStartMode : kStepCat;
+        break;
+    case Question::BackToCat:
+        if (yes)
+            DrawCatPage();
+        m_step = yes ? kStepCat : kStepVillage;
+        break;
+    }
+}
+
+void CNewGameMenu::StepNotice(float)
+{
+    if (InfoWindowUpdate(m_window) != 1)
+        return;
+    InfoWindowClose(m_window);
+    PlayMenuSe2();
+    m_step = m_noticeBackTo;
+}
+
+void CNewGameMenu::WriteGameData()
+{
+    if (CPlayerProfile* profile = GameDataPlayer()) {
+        profile->SetName(m_catName);
+        profile->SetVoiceType(CurrentVoiceType());
+    }
+    if (CVillageData* village = GameDataVillage())
+        village->GetProfile().SetName(m_villageName);
+}
+
+void CNewGameMenu::StepLeave(float)
+{
+    if (UiValueGet(31) != 0 && !IsFadeCovered(0))
+        return;
+    UiFlagSet(36, 0);
+    if (g_menuManager != nullptr)
+        g_menuManager->CloseLayout(kLayout, 0, true);
+    if (g_oskInput != nullptr)
+        DestroyOskInput();
+    m_step = kStepLeave + 1;
+}
+
+CSequence* MakeNewGameMenu() { return NewInHeap<CNewGameMenu>(kHeapGameResource); }

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/task/StepSequence.h"
+#include "foundation/text/FixedVector.h"
+#include "menu/InfoWindow.h"
+#include "menu/MenuCursors.h"
+
+#include <cstdint>
+
+class COskInput;
+
+// The new-game screen (UI flag 36): a start mode, then the player's own cat
+// (name, coat, voice) and the village's name, written into the game data.
+// UI value 31 tells the title screen the outcome: 1 a game is ready, 0 the
+// player backed out.
+class CNewGameMenu : public CStepSequence<CNewGameMenu>
+{
+public:
+    enum StepIndex : int8_t {
+        kStepOpen,
+        kStepStartMode,
+        kStepCat,
+        kStepVillage,
+        kStepNameKeyboard,
+        kStepVillageKeyboard,
+        kStepQuestion,
+        kStepNotice,
+        kStepLeave
+    };
+    enum class Question : int8_t { ConfirmCat, ConfirmVillage, BackToStartModes, BackToCat };
+    enum CatTab : int32_t { kTabName, kTabCoat, kTabVoice, kTabOk };
+    static constexpr int32_t kCoatTable = 12;
+    static constexpr int32_t kCoatRows = 34;
+    static constexpr int32_t kCoatSlot = 111;
+    static constexpr int32_t kNameBytes = 17;
+    static constexpr int32_t kNameLength = 8;
+    static constexpr int32_t kVoiceTypes[8] = {0, 3, 2, 1, 6, 7, 4, 5};
+
+    struct Option
+    {
+        int32_t id = -1;
+        const char* text = nullptr;
+    };
+
+    CNewGameMenu();
+    ~CNewGameMenu() override;
+
+    void OnRemove() override;
+
+    const char* GetCatName() const { return m_catName; }
+    const char* GetVillageName() const { return m_villageName; }
+    uint32_t CoatCount() const { return m_coats.Count(); }
+    // The coat row id of the coat tab's value; −1 without coats.
+    int32_t CurrentCoatId() const;
+    int32_t CurrentVoiceType() const;
+    bool IsWindowOpen() const { return m_window.IsOpen(); }
+
+private:
+    void StepOpen(float dt);
+    void StepStartMode(float dt);
+    void StepCat(float dt);
+    void StepVillage(float dt);
+    void StepNameKeyboard(float dt);
+    void StepVillageKeyboard(float dt);
+    void StepQuestion(float dt);
+    void StepNotice(float dt);
+    void StepLeave(float dt);
+    void DrawNothing() {}
+
+    void BuildLists();
+    void DrawStartModePage();
+    void DrawCatPage();
+    void DrawVillagePage();
+    void Ask(Question question, int32_t messageId);
+    void Tell(int32_t messageId, int8_t backTo);
+    bool OpenKeyboard(int32_t titleMessage, const char* initial);
+    void ReadKeyboard(char* name);
+    void WriteGameData();
+
+    static const StepFn kSteps[9];
+    static const DrawFn kDraws[1];
+
+    CTabCursor m_startCursor;
+    CTabCursor m_editCursor;
+    CTabCursor m_villageCursor;
+    char m_catName[kNameBytes] = {};
+    char m_villageName[kNameBytes] = {};
+    CInlineFixedVector<Option, 64> m_coats;
+    CInlineFixedVector<Option, 64> m_voices;
+    CInfoWindow m_window;
+    COskInput* m_keyboard = nullptr;
+    Question m_question = Question::ConfirmCat;
+    int8_t m_noticeBackTo = kStepCat;
+};
+
+CSequence* MakeNewGameMenu();

@@ -1,0 +1,189 @@
+#include "screens/front/NewGameMenu.h"
+
+#include "app/core/OskInput.h"
+#include "fmg/FmgWriter.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapIds.h"
+#include "foundation/text/TextConverter.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "graphics/FadeSet.h"
+#include "menu/MenuTestSupport.h"
+#include "platform/osk/Osk.h"
+#include "save/PlayerProfile.h"
+#include "sound/SePlayer.h"
+#include "textconv/TextTables.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using menutest::TestPad;
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+// The new-game screen on the sample disc's "Title" layouts, with the
+// platform keyboard typed into by its script verbs and the message window
+// answered through the window layer's pad.
+class NewGameMenuTest : public menutest::MenuTest
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(BuildTextTables(s_jis2ucs, s_ucs2jis)); }
+
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        plat::OskReset();
+        ASSERT_TRUE(GetTextConverter().SetTables(s_jis2ucs.data(), uint32_t(s_jis2ucs.size()), s_ucs2jis.data(),
+                                                 uint32_t(s_ucs2jis.size()), true));
+        ASSERT_NE(CreateFadeSet(), nullptr);
+        std::ifstream file(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/Title.drb.txt");
+        std::stringstream source;
+        source << file.rdbuf();
+        RegisterLayout("Title", "Title.drb", 0, source.str());
+        ASSERT_NE(CreateGameData(), nullptr);
+        ASSERT_TRUE(GetGameData()->BootInit());
+        // The cursors read the window layer's repeat through the global reader.
+        menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
+        UiFlagSet(36, 1);
+        m_menu = NewInHeap<CNewGameMenu>(kHeapGameResource);
+        ASSERT_NE(m_menu, nullptr);
+        Step();
+        EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepOpen);  // waits for the title's fade-out
+        FadeOut(0, 0);
+        Step();
+        ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
+    }
+    void TearDown() override
+    {
+        if (m_menu != nullptr) {
+            m_menu->OnRemove();
+            DeleteInHeap(m_menu);
+        }
+        menupad::SetRepeatReader(nullptr);
+        DestroyGameData();
+        DestroyFadeSet();
+        GetTextConverter().ReleaseTables();
+        plat::OskReset();
+        MenuTest::TearDown();
+    }
+    void Step()
+    {
+        m_menu->Update(kFrame);
+        Frame(kFrame);
+        GetFadeSet()->Update(kFrame);
+    }
+    void Press(uint32_t button)
+    {
+        TestPad::Get().pressed[menupad::kWindowLayer] = button;
+        TestPad::Get().repeat[menupad::kWindowLayer] = button;
+        Step();
+    }
+    void Until(int32_t step)
+    {
+        for (int32_t i = 0; i < 60 && m_menu->Step() != step; ++i)
+            Step();
+        ASSERT_EQ(m_menu->Step(), step);
+    }
+    // Decide on the name tab, type text and accept once the dialog shows.
+    void TypeName(std::string_view utf8, int32_t backTo)
+    {
+        Press(menupad::kDecide);
+        for (int32_t i = 0; i < 60 && plat::OskGetStatus() != plat::kOskStatusVisible; ++i)
+            Step();
+        ASSERT_EQ(plat::OskGetStatus(), plat::kOskStatusVisible);
+        const std::vector<std::string_view> args{utf8};
+        plat::OskHandleScriptEvent("osktype", args);
+        plat::OskHandleScriptEvent("oskaccept", {});
+        Until(backTo);
+    }
+    void ToCatPage()
+    {
+        Press(menupad::kDown);  // start mode 1: a new cat
+        Press(menupad::kDecide);
+        ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+    }
+
+    static inline std::vector<uint8_t> s_jis2ucs, s_ucs2jis;
+    CNewGameMenu* m_menu = nullptr;
+};
+
+TEST_F(NewGameMenuTest, NamesCatAndVillageAndWritesThemBeforeTheGameIsReady)
+{
+    ToCatPage();
+    TypeName("\xE3\x80\x80\xE3\x80\x80", CNewGameMenu::kStepCat);  // ideographic spaces only
+    EXPECT_STREQ(m_menu->GetCatName(), "");
+    TypeName("Komio", CNewGameMenu::kStepCat);
+    const std::string catName = m_menu->GetCatName();
+    EXPECT_FALSE(catName.empty());
+
+    for (int32_t i = 0; i < 3; ++i)
+        Press(menupad::kDown);  // to OK
+    Press(menupad::kDecide);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepQuestion);
+    Press(menupad::kUp);  // the cursor starts on the second choice
+    Press(menupad::kDecide);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepVillage);
+
+    Press(menupad::kDown);
+    Press(menupad::kDecide);  // OK without a village name: notice 6037
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepNotice);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepVillage);
+    Press(menupad::kUp);
+    TypeName("Lumi", CNewGameMenu::kStepVillage);
+    Press(menupad::kDown);
+    Press(menupad::kDecide);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepQuestion);
+    UiValueSet(31, 0);
+    Press(menupad::kUp);
+    Press(menupad::kDecide);
+    EXPECT_EQ(UiValueGet(31), 1);
+    EXPECT_EQ(std::string(GameDataPlayer()->GetName()), catName);
+    EXPECT_EQ(GameDataPlayer()->GetVoiceType(), 0);
+    EXPECT_EQ(std::string(GameDataVillage()->GetProfile().GetName()), std::string(m_menu->GetVillageName()));
+    EXPECT_FALSE(std::string(m_menu->GetVillageName()).empty());
+    EXPECT_EQ(UiFlagGet(36), 1);  // until the fade has covered the screen
+    Until(CNewGameMenu::kStepLeave + 1);
+    EXPECT_EQ(UiFlagGet(36), 0);
+}
+
+TEST_F(NewGameMenuTest, OkWithoutANameShowsTheNoticeAndStaysOnTheCatPage)
+{
+    ToCatPage();
+    for (int32_t i = 0; i < 3; ++i)
+        Press(menupad::kDown);
+    Press(menupad::kDecide);
+    EXPECT_EQ(GetLastSeId(), 7);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepNotice);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+TEST_F(NewGameMenuTest, CancelOnTheStartModesLeavesAtOnceWithNoGame)
+{
+    UiValueSet(31, 1);
+    Press(menupad::kCancel);
+    EXPECT_EQ(UiValueGet(31), 0);
+    Step();
+    EXPECT_TRUE(m_menu->IsFinished());
+    EXPECT_EQ(UiFlagGet(36), 0);
+}
+
+TEST_F(NewGameMenuTest, WithoutCoatRowsTheCoatTabHasNoValue)
+{
+    EXPECT_EQ(m_menu->CoatCount(), 0u);  // no Coat.param loaded here
+    EXPECT_EQ(m_menu->CurrentCoatId(), -1);
+    ToCatPage();
+    Press(menupad::kDown);
+    Press(menupad::kRight);
+    Press(menupad::kLeft);
+    EXPECT_EQ(m_menu->CurrentCoatId(), -1);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+}  // namespace

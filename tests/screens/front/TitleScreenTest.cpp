@@ -1,0 +1,273 @@
+#include "screens/front/TitleScreen.h"
+
+#include "app/core/TaskManager.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapIds.h"
+#include "gamedata/GameData.h"
+#include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutShape.h"
+#include "layout/LayoutDialog.h"
+#include "menu/LayoutUtil.h"
+#include "menu/MenuTestSupport.h"
+#include "platform/host/CallTrace.h"
+#include "platform/host/ParentModule.h"
+#include "platform/io/FileIo.h"
+#include "save/SaveDataManager.h"
+#include "sound/SePlayer.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using menutest::TestPad;
+
+constexpr float kFrame = 1.0f / 30.0f;
+bool s_stick = false;
+
+// The title screen on the sample disc's "Title" layouts and the title
+// choices' messages, run by hand frame by frame with the fade set.
+class TitleScreenTest : public menutest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(CreateFadeSet(), nullptr);
+        std::ifstream file(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/Title.drb.txt");
+        std::stringstream source;
+        source << file.rdbuf();
+        RegisterLayout("Title", "Title.drb", 0, source.str());
+        std::vector<fmg::Message> messages;
+        for (int32_t i = 0; i < CTitleScreen::kChoiceCount; ++i)
+            messages.push_back({CTitleScreen::kChoiceMessages[i], "choice " + std::to_string(i)});
+        LoadMessages(0, messages);
+        s_stick = false;
+        CTitleScreen::SetMemoryStickQuery([] { return s_stick; });
+        plat::GetParentModuleShared().parentDownloadRequest = 0;
+        UiFlagSet(77, 1);
+        m_screen = NewInHeap<CTitleScreen>(kHeapGameResource);
+        ASSERT_NE(m_screen, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_screen != nullptr) {
+            m_screen->OnRemove();
+            DeleteInHeap(m_screen);
+        }
+        CTitleScreen::SetMemoryStickQuery(nullptr);
+        DestroyGameData();
+        DestroyFadeSet();
+        MenuTest::TearDown();
+    }
+    void Step()
+    {
+        m_screen->Update(kFrame);
+        Frame(kFrame);
+        GetFadeSet()->Update(kFrame);
+    }
+    void Steps(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            Step();
+    }
+    void Press(uint32_t button)
+    {
+        TestPad::Get().pressed[menupad::kWindowLayer] = button;
+        Step();
+    }
+    void Repeat(uint32_t button)
+    {
+        TestPad::Get().repeat[menupad::kWindowLayer] = button;
+        Step();
+    }
+    // Past the movie (none on this disc) and the fade-in, at "Press_Start_Button".
+    void Open()
+    {
+        Steps(30);
+        ASSERT_EQ(m_screen->Step(), CTitleScreen::kStepMain);
+        ASSERT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::PressStart);
+    }
+    void ToMenu()
+    {
+        Open();
+        Press(CTitleScreen::kStart);
+        Step();
+        ASSERT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    }
+    static CLayoutDialog* Plate(int32_t i)
+    {
+        return DialogFindSubDialog(LayoutFindSubDialog("TITLE2", "Titel_plate_menu"),
+                                   ("title_plete_set_" + std::to_string(i)).c_str());
+    }
+    static float PlateTop(int32_t i)
+    {
+        float rect[4] = {};
+        Plate(i)->GetRect(rect);
+        return rect[1];
+    }
+    static std::string PlateText(int32_t i)
+    {
+        CLayoutControl* text = DialogFindItem(Plate(i), "title_plate_txt");
+        const char* t = text != nullptr && text->GetShape() != nullptr ? text->GetShape()->GetDisplayText() : nullptr;
+        return t != nullptr ? t : "";
+    }
+
+    CTitleScreen* m_screen = nullptr;
+};
+
+TEST_F(TitleScreenTest, IdleAtPressStartHandsBackToTheLogos)
+{
+    Open();
+    int32_t frames = 0;
+    for (; frames < 3000 && UiFlagGet(77) != 0; ++frames)
+        Step();
+    // 59.8 s idle from the end of the 0.5 s fade-in (about 11 of Open's 30
+    // frames were idle already), then 1.5 s of fade out (the 1 s delay runs
+    // during it) and a frame at each wait.
+    const int32_t expected = static_cast<int32_t>((59.8f + 1.5f) * 30) - 11;
+    EXPECT_NEAR(frames, expected, 4);
+    EXPECT_EQ(UiValueGet(99), 3);
+    EXPECT_EQ(UiFlagGet(76), 1);
+    EXPECT_EQ(UiFlagGet(78), 0);
+    EXPECT_TRUE(m_screen->IsFinished());
+}
+
+TEST_F(TitleScreenTest, StartWithoutAStickLeavesContinueDisabled)
+{
+    ASSERT_NE(CreateGameData(), nullptr);
+    ToMenu();
+    EXPECT_FALSE(m_screen->IsSaveLoaded());
+    EXPECT_EQ(m_screen->GetCursor(), CTitleScreen::kNewGame);
+    // Plate 3 holds continue, below the middle one.
+    EXPECT_EQ(m_screen->PlateChoice(3), CTitleScreen::kContinue);
+    EXPECT_EQ(m_screen->ChoiceColor(3), CTitleScreen::kDisabledColor);
+    EXPECT_EQ(m_screen->ChoiceColor(2), CTitleScreen::kFocusColor);
+    EXPECT_EQ(m_screen->ChoiceColor(1), CTitleScreen::kPlateColor);
+    EXPECT_EQ(PlateText(2), "choice 0");
+    Repeat(menupad::kDown);
+    Steps(5);
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kContinue);
+    Press(menupad::kDecide);
+    EXPECT_EQ(GetLastSeId(), 7);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(m_screen->GetResult(), 0);
+}
+
+TEST_F(TitleScreenTest, UpOnTheFirstChoiceWrapsAndSlidesThePlates)
+{
+    ToMenu();
+    const float top = PlateTop(1);
+    Repeat(menupad::kUp);
+    EXPECT_EQ(m_screen->GetCursor(), 7);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Scroll);
+    std::array<float, 3> slide{};
+    for (float& y : slide) {
+        Step();
+        y = PlateTop(1) - top;
+    }
+    EXPECT_EQ(slide, (std::array<float, 3>{6, 12, 18}));
+    Step();
+    EXPECT_EQ(PlateTop(1), top);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(PlateText(2), "choice 7");
+    EXPECT_EQ(PlateText(0), "choice 5");
+    EXPECT_EQ(PlateText(4), "choice 1");
+}
+
+TEST_F(TitleScreenTest, BackingOutOfANewGameRestoresTheGalleryAndReadyStartsTheGame)
+{
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    std::array<uint8_t, CGalleryUnlockRecord::kSaveSize> before{};
+    before[0] = 0x5A;
+    before[100] = 0x33;
+    ToMenu();  // START without a stick clears the game data
+    data->GetGalleryUnlockRecord().ReadSave(before);
+    Press(menupad::kDecide);
+    EXPECT_EQ(UiFlagGet(36), 1);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::NewGame);
+    Steps(60);
+    EXPECT_TRUE(IsFadeCovered(0));
+    std::array<uint8_t, CGalleryUnlockRecord::kSaveSize> now{};
+    data->GetGalleryUnlockRecord().WriteSave(now);
+    EXPECT_NE(now, before);  // cleared for the new game
+
+    UiValueSet(31, 0);
+    UiFlagSet(36, 0);
+    Step();
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    data->GetGalleryUnlockRecord().WriteSave(now);
+    EXPECT_EQ(now, before);
+
+    FadeIn(0, 0);
+    Step();
+    Press(menupad::kDecide);
+    Steps(60);
+    UiValueSet(31, 1);
+    UiFlagSet(36, 0);
+    Steps(60);
+    EXPECT_EQ(UiValueGet(99), 1);
+    EXPECT_EQ(UiFlagGet(78), 1);
+    EXPECT_EQ(UiFlagGet(76), 0);
+    EXPECT_EQ(UiFlagGet(77), 0);
+}
+
+TEST_F(TitleScreenTest, ADownloadRequestSkipsTheMovieAndIsClearedInTheFirstMenuFrame)
+{
+    CTaskManager::Create();
+    ASSERT_NE(g_taskManager, nullptr);
+    plat::GetParentModuleShared().parentDownloadRequest = 1;
+    Step();
+    EXPECT_EQ(m_screen->Step(), CTitleScreen::kStepOpen);
+    EXPECT_EQ(g_taskManager->Count(), 0u);
+    Steps(30);
+    EXPECT_EQ(plat::GetParentModuleShared().parentDownloadRequest, 0);
+    EXPECT_EQ(m_screen->GetCursor(), CTitleScreen::kDownload);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    CTaskManager::Destroy();
+}
+
+TEST_F(TitleScreenTest, ListLoadWithoutAStickOffersARetryThatKeepsTheMusic)
+{
+    ToMenu();
+    for (int32_t i = 0; i < 2; ++i) {
+        Repeat(menupad::kDown);
+        Steps(4);
+    }
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kLoad);
+    plat::IoRemoveMemoryStick();
+    int32_t musicStarts = 0;
+    plat::SetCallTrace(
+        [](const char* call, void* user) {
+            if (std::string(call) == "LoadMenuBgm")
+                ++*static_cast<int32_t*>(user);
+        },
+        &musicStarts);
+    Press(menupad::kDecide);
+    for (int32_t frame = 0; frame < 20 && !m_screen->IsWindowOpen(); ++frame)
+        Step();
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    EXPECT_EQ(GetSaveDataManager(), nullptr);  // released before the question
+    EXPECT_EQ(UiFlagGet(82), 1);
+    EXPECT_EQ(musicStarts, 1);
+    Press(menupad::kDecide);  // the first choice: retry
+    for (int32_t frame = 0; frame < 20 && !m_screen->IsWindowOpen(); ++frame)
+        Step();
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    EXPECT_EQ(musicStarts, 1);
+    EXPECT_EQ(UiFlagGet(82), 1);
+    Repeat(menupad::kDown);
+    Press(menupad::kDecide);  // the second: back to the menu
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(UiFlagGet(82), 0);
+    EXPECT_FALSE(m_screen->IsSaveLoaded());
+    plat::SetCallTrace(nullptr, nullptr);
+    plat::IoInsertMemoryStick();
+}
+
+}  // namespace
