@@ -7,6 +7,7 @@
 #include "event/EventPlayer.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
+#include "menu/UiSystem.h"
 #include "save/PlayerProfile.h"
 #include "village/HoldMask.h"
 #include "village/VillageClock.h"
@@ -87,6 +88,9 @@ void CInGameScene::StepRun(float dt)
         // The map comes up behind a clear screen, with the input given to the
         // field alone, as every scene change does.
         FadeIn(0, 0);
+        // The map is in: the loading screen the game master raised goes (its
+        // loading mode would keep every frame from drawing).
+        UiFlagSet(17, 0);
         GetPadFocus().ClearLayers();
         GetPadFocus().EnableFieldLayer();
         EnterMapEvents(g_sceneRequests.mapAreaRequest);

@@ -81,3 +81,11 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
+# The same new game lives its first day on the virtual clock and ends it.
+add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_first_day
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FirstDay.cmake)
+# 55,600 frames: about five minutes in the sanitizer build.
+set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
