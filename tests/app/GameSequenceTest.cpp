@@ -456,7 +456,8 @@ TEST_F(GameSequenceEveningTest, TheDinnerRequestsItsMapInItsOwnScene)
         Frame();
     EXPECT_EQ(g_sceneRequests.currentMap, 310);
     EXPECT_EQ(g_gameFlowRequests.dayEndRequest, -1);
-    EXPECT_EQ(UiFlagGet(17), 1);
+    // The scene has entered the dinner's map and taken the loading screen down.
+    EXPECT_EQ(UiFlagGet(17), 0);
     EndDayNow();
     EXPECT_EQ(StepsOver(200), (std::vector<int32_t>{6, 7, 8, 1, 2}));
     EXPECT_EQ(dinners.GetMarked(dinners.FindById(5)), 1);
