@@ -438,8 +438,14 @@ TEST_F(AreaSpawnTest, TheTableFitsPlacementsTravellersAndPlayers)
     Spawn();
     EXPECT_EQ(CCharacterManager::Get()->GetSlotCount(), 10u);
 
-    AdhocStandIn().multiplayerActive = false;
+    // A session whose members are not counted yet still seats the local
+    // player.
     GetGameData()->LeaveSharedPlay();
+    Spawn();
+    EXPECT_EQ(CCharacterManager::Get()->GetSlotCount(), 8u);
+    EXPECT_NE(CCharacterManager::Get()->Resolve(CCharacterManager::Get()->GetLocalPlayerHandle()), nullptr);
+
+    AdhocStandIn().multiplayerActive = false;
     Spawn();
     EXPECT_EQ(CCharacterManager::Get()->GetSlotCount(), 8u);  // travellers are placements outside one
 }
@@ -639,6 +645,17 @@ TEST_F(ActorPlacementTest, FactoriesMakeACompleteCharacterOrNothing)
     EXPECT_EQ(manager->GetParty().Count(), 2u);
     EXPECT_EQ(manager->GetOthers().Count(), 0u);
     EXPECT_FLOAT_EQ(StatusOf(player)->position[0], 5.0f);
+
+    // A full table refuses the character like a failed creation: nothing
+    // with handle -1 in a list.
+    ASSERT_TRUE(manager->PrepareSpawn(1, GetHeap(kHeapGameResource)));
+    const uint32_t emptyFree = GetHeap(kHeapGameResource)->GetFreeSize();
+    ASSERT_NE(manager->CreateResident(100, &m_place, &m_map, 2130, 200), nullptr);
+    const uint32_t oneFree = GetHeap(kHeapGameResource)->GetFreeSize();
+    EXPECT_EQ(manager->CreateResident(100, &m_place, &m_map, 2131, 200), nullptr);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), oneFree);
+    EXPECT_EQ(manager->GetParty().Count(), 1u);
+    EXPECT_LT(oneFree, emptyFree);
 }
 
 // A character on a hit part of the map: it falls under gravity, lands and

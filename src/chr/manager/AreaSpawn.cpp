@@ -132,8 +132,10 @@ void CCharacterManager::SpawnArea(int32_t entryKey, int32_t startPlaceId)
     }
 
     // 3. A table that fits everyone.
+    // The local player always needs its slot, also while a session's member
+    // count is not known yet (0).
     const int32_t members = game != nullptr ? game->GetSessionMemberCount() : 0;
-    const uint32_t players = multiplayer ? uint32_t(members > 0 ? members : 0) : 1u;
+    const uint32_t players = multiplayer && members > 1 ? uint32_t(members) : 1u;
     if (!PrepareSpawn(placement.Count() + players + travel.Count(), GetHeap(kHeapGameResource)))
         return;
 
