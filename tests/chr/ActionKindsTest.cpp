@@ -430,6 +430,13 @@ TEST_F(ActionKindsTest, Kind105JumpsByTheTableAndStepsWithoutHeight)
     EXPECT_EQ(body->gravityScale, 1.0f);
     DispatchActionEnd(105, Block(jump), Loader(), Parts(), m_villager->GetKindData());
     EXPECT_EQ(body->verticalSpeed, 0.0f);  // the rise is cut
+    // Direction mode 4 stores no speed but still jumps.
+    Loader()->GetWorkArea()->Clear();
+    const std::vector<uint8_t> upOnly = {0, 4};
+    DispatchActionBegin(105, Block(upOnly), Loader(), Parts(), m_villager->GetKindData());
+    EXPECT_NEAR(body->verticalSpeed, 2 * 2.8f / t, 1e-4f);
+    EXPECT_EQ(Loader()->GetWorkArea()->GetFloat(0), 0.0f);
+    DispatchActionEnd(105, Block(upOnly), Loader(), Parts(), m_villager->GetKindData());
 
     // A villager has no jumps: height 0, mode 3 stays put, the body is untouched.
     Status().flags = plain;
