@@ -215,8 +215,8 @@ void CSceneCast::LoadVillageCast()
 {
     // Only heaps made here are dropped again: one that exists already
     // belongs to whoever made it.
-    m_madeAnimationHeap = CreateAnimationHeap();
-    m_madeConversationHeap = CreateConversationHeap();
+    m_madeAnimationHeap = CreateAnimationHeap() || m_madeAnimationHeap;
+    m_madeConversationHeap = CreateConversationHeap() || m_madeConversationHeap;
     SetPlayerModelVariant(false);
 
     LoadSeBank("ingame.sec");

@@ -39,6 +39,7 @@ void CPreloadList::Ring::Pop()
 
 void CPreloadList::Reset()
 {
+    m_loadingHead = false;
     m_queue.Empty();
     m_free.Empty();
     for (CString128& name : m_names)
@@ -51,6 +52,7 @@ void CPreloadList::Clear()
         CancelLoad(m_requestId);
     m_requestId = 0;
     m_loadState = kNone;
+    m_loadingHead = false;
     m_buffer.Release();
     m_queue.Empty();
     m_free.Empty();
@@ -82,11 +84,13 @@ void CPreloadList::Update()
     if (m_requestId != 0 && m_loadState > kRunning) {
         // While the cache refuses files (frozen, no volatile memory) the
         // bytes are dropped: the later load reads the disc again.
-        if (m_loadState == kLoaded && m_queue.count > 0)
-            FileCacheAdd(m_queue.Head()->Data(), m_buffer.GetData(), static_cast<int32_t>(m_buffer.GetSize()));
+        if (m_loadState == kLoaded)
+            FileCacheAdd(m_loadingName.Data(), m_buffer.GetData(), static_cast<int32_t>(m_buffer.GetSize()));
         m_buffer.Release();
         m_loadState = kNone;
-        FreeHead();
+        if (m_loadingHead)
+            FreeHead();
+        m_loadingHead = false;
         m_requestId = 0;
     }
     if (m_requestId != 0 || m_queue.count == 0)
@@ -106,4 +110,6 @@ void CPreloadList::Update()
     }
     m_requestId = id;
     m_loadState = kRunning;
+    m_loadingName.Assign(name);
+    m_loadingHead = true;
 }

@@ -23,7 +23,8 @@ public:
     // Cancels a running load, so that its callback never reaches a freed list.
     virtual ~CPreloadList() { Clear(); }
 
-    // Empties the queue and frees every pool string; a running load goes on.
+    // Empties the queue and frees every pool string; a running load goes on
+    // and is still stored under its own name when it ends.
     virtual void Reset();
     // Cancels a running load and empties both rings: names can only be added
     // again after a Reset.
@@ -67,4 +68,7 @@ private:
     uint32_t m_requestId = 0;
     int32_t m_loadState = kNone;
     CDefaultHeapBuffer m_buffer;
+    // The name being read; the queue's head only until a Reset.
+    CString128 m_loadingName;
+    bool m_loadingHead = false;
 };

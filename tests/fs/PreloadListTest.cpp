@@ -124,6 +124,27 @@ TEST_F(PreloadListTest, ClearingOrDestroyingDuringALoadCancelsIt)
     EXPECT_FALSE(Cached(Name(1)));
 }
 
+TEST_F(PreloadListTest, AResetDuringALoadStoresItUnderItsOwnName)
+{
+    CPreloadList list;
+    list.Add(Name(0).c_str());
+    list.Update();
+    ASSERT_NE(list.GetRequestId(), 0u);
+    list.Reset();
+    list.Add(Name(1).c_str());
+    list.Add(Name(2).c_str());
+    RunLoader();
+    list.Update();
+    // f0's bytes went in as f0, and the new queue lost nothing to it.
+    const uint8_t* data = nullptr;
+    ASSERT_EQ(FileCacheFind(Name(0).c_str(), &data), 100);
+    EXPECT_EQ(std::vector<uint8_t>(data, data + 100), Pattern(100, 1));
+    EXPECT_FALSE(Cached(Name(1)));
+    EXPECT_EQ(list.GetQueuedCount(), 2u);
+    EXPECT_EQ(list.GetFreeCount(), 62u);
+    EXPECT_STREQ(list.GetHeadName(), Name(1).c_str());
+}
+
 TEST_F(PreloadListTest, AFrozenCacheKeepsNothing)
 {
     GetFileCache()->SetFrozen(true);
