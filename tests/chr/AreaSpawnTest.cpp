@@ -19,6 +19,8 @@
 #include "chr/manager/SceneCharacterFiles.h"
 #include "chract/ActionFileWriter.h"
 #include "flver/FlverSeeds.h"
+#include "hmd/HmdSamples.h"
+#include "hmd/HmdWriter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/RootHeap.h"
 #include "gamedata/GameData.h"
@@ -42,8 +44,10 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FaceDataManager.h"
 #include "resource/FileDataManager.h"
+#include "resource/FileDataResource.h"
 #include "resource/FlverModelManager.h"
 #include "resource/GameModelServices.h"
+#include "resource/HmdModelManager.h"
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
@@ -52,10 +56,13 @@
 #include "village/ResidentActivityList.h"
 #include "world/HitBody.h"
 #include "world/HitShape.h"
+#include "world/HitWorld.h"
+#include "world/MapPartObject.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -632,6 +639,77 @@ TEST_F(ActorPlacementTest, FactoriesMakeACompleteCharacterOrNothing)
     EXPECT_EQ(manager->GetParty().Count(), 2u);
     EXPECT_EQ(manager->GetOthers().Count(), 0u);
     EXPECT_FLOAT_EQ(StatusOf(player)->position[0], 5.0f);
+}
+
+// A character on a hit part of the map: it falls under gravity, lands and
+// takes the layer of the ground it stands on.
+class GroundLayerTest : public AreaSpawnTest
+{
+protected:
+    void SetUp() override
+    {
+        AreaSpawnTest::SetUp();
+        CHmdModelManager::Create();
+        ASSERT_TRUE(g_hmdModelManager->AllocateBuckets());
+        CMapHitWorld::Create();
+        ASSERT_NE(g_mapHitWorld, nullptr);
+        std::string error;
+        CBinderWriter writer;
+        writer.AddEntry(0, "ground.hmd", hmdtool::WriteHmd(hmdtool::MakeSampleGround(), &error));
+        WriteHostFile("ground.bnd", writer.Build());
+        m_file = g_fileDataManager->Acquire("host0:/ground.bnd", GetHeap(kHeapGameResource), false);
+        ASSERT_NE(m_file, nullptr);
+        m_ground = g_hmdModelManager->AcquireFrom(m_file, "ground", false);
+        ASSERT_NE(m_ground, nullptr);
+        CreateMapPartObjectManager();
+        const char* source = "section MODEL_PARAM_ST\nmodel ground type=0\nsection PARTS_PARAM_ST\n"
+                             "part ground_hit type=5 model=ground pos=0,0,0 id=10 drawmask=4\n";
+        ASSERT_TRUE(msbtool::WriteFromText(source, &m_groundImage, &error)) << error;
+        ASSERT_TRUE(m_groundMap.Attach(m_groundImage.data(), uint32_t(m_groundImage.size())));
+        ASSERT_TRUE(g_mapPartObjectManager->Build(&m_groundMap));
+        ASSERT_TRUE(g_mapHitWorld->Build(8, 8));
+        ASSERT_TRUE(CCharacterManager::Get()->PrepareSpawn(4, GetHeap(kHeapGameResource)));
+    }
+
+    void TearDown() override
+    {
+        CCharacterManager::Destroy();
+        DestroyMapPartObjectManager();
+        CMapHitWorld::Destroy();
+        g_hmdModelManager->Release(m_ground);
+        g_fileDataManager->Release(m_file);
+        g_hmdModelManager->FreeBuckets();
+        CHmdModelManager::Destroy();
+        AreaSpawnTest::TearDown();
+    }
+
+    CFileDataResource* m_file = nullptr;
+    CHmdModelResource* m_ground = nullptr;
+    std::vector<uint8_t> m_groundImage;
+    CMsbMap m_groundMap;
+};
+
+TEST_F(GroundLayerTest, AWalkingPlayerFallsOntoTheGroundAndTakesItsLayer)
+{
+    g_graphicsSystem.SetDrawLayerMask(-1);
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->CreateFromMapPart(m_map.GetPartOfType(4, 0), &m_map, true, 7, -1, 200));
+    CActor* player = manager->Resolve(manager->GetLocalPlayerHandle());
+    ASSERT_NE(player, nullptr);
+    CCharacterStatus* status = StatusOf(player);
+    status->position[1] = 1.0f;
+    // The collision layer lets a body fall while it moves: walk it along x.
+    float lowest = status->position[1];
+    for (int frame = 0; frame < 60; ++frame) {
+        status->position[0] += 0.04f;
+        manager->Update(1.0f / 30.0f);
+        lowest = std::min(lowest, status->position[1]);
+    }
+    EXPECT_NEAR(status->position[1], 0.0f, 0.05f);
+    EXPECT_GE(lowest, -0.05f);  // never below the floor
+    EXPECT_EQ(player->GetBodyModel()->GetLayerMask(), 4);
+    // The local player's ground also sets the map's layers.
+    EXPECT_EQ(g_graphicsSystem.GetDrawLayerMask(), 4);
 }
 
 }  // namespace

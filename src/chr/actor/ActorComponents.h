@@ -110,10 +110,6 @@ public:
     void UnbindMotionEvents() { m_boundEventMotion = -1; }
     int32_t GetBoundEventMotion() const { return m_boundEventMotion; }
     void SetHitBodyHoldFlag(int32_t on) { m_hitBodyHold = uint8_t(on); }
-    // The root movement of the motion controller's last update (each output
-    // may be null), the translation times the status record's uniform
-    // scale. False without a controller or while the root stays in the pose.
-    bool GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const;
     int32_t GetHitBodyHoldFlag() const { return m_hitBodyHold; }
     // A motion controller exists and its motion loops or has not finished.
     bool IsMotionPlaying() const;
@@ -134,6 +130,10 @@ public:
     // The draw of one frame by the character's kind (generic, quest field,
     // racer); nothing without a status record.
     void Draw(CCharacterLoaderBase* loader);
+    // The root movement of the motion controller's last update (each output
+    // may be null), the translation times the status record's uniform
+    // scale. False without a controller or while the root stays in the pose.
+    bool GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const;
     // The body model's world matrix from the status record (T · Ry · Rz · Rx
     // · S) when status flag 1 is set.
     void ComposeWorldMatrix();
