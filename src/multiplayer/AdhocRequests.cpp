@@ -1,5 +1,7 @@
 #include "multiplayer/AdhocRequests.h"
 
+#include "platform/host/CallTrace.h"
+
 #include <initializer_list>
 
 namespace {
@@ -23,6 +25,15 @@ CNetMember* NetGetMemberBySlot(int32_t slot)
 
 bool NetPlayStateHasCountdown() { return g_state.countdownPending; }
 bool CanPostSharedPlayNotice() { return g_state.canPostSharedPlayNotice; }
+
+bool IsAdhocMapReady() { return g_state.mapReady; }
+bool IsAdhocWorldFrozen() { return g_state.worldFrozen; }
+
+void SetAdhocMapEntered(uint8_t entered)
+{
+    plat::TraceCall("SetAdhocMapEntered");
+    g_state.mapEntered = entered;
+}
 
 bool IsAdhocExchangeRequested() { return g_state.exchangeRequested != 0; }
 bool IsAdhocTransferRequested() { return g_state.transferRequested != 0; }

@@ -47,6 +47,10 @@ struct AdhocStandInState
     int32_t leaveRequest = 0;
     int32_t transferParameter = 0;
     bool latches[4] = {};
+    // The lobby's flags around a map change.
+    bool mapReady = false;
+    bool worldFrozen = false;
+    uint8_t mapEntered = 0;
 };
 
 // The stand-in's state; tests reset it with `= {}`.
@@ -70,6 +74,12 @@ void SetAdhocGiftRequest(int32_t request, int32_t parameter, int32_t role);
 void SetAdhocLobbyRequest(int32_t request, int32_t host);
 void SetAdhocLeaveRequest(int32_t request);
 void SetAdhocTransferRequest(int32_t request, int32_t parameter);
+
+// The lobby's map-ready and world-freeze flags, read by the map area during ad
+// hoc play; it reports entering the map (traced).
+bool IsAdhocMapReady();
+bool IsAdhocWorldFrozen();
+void SetAdhocMapEntered(uint8_t entered);
 
 // The four remembered booleans of the host-state notices; they outlive the
 // screens that read them.

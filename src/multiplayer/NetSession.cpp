@@ -6,6 +6,13 @@
 
 CNetSession* g_netSession = nullptr;
 
+namespace {
+
+int32_t s_fieldScene = 0;
+bool s_leaveTimerArmed = false;
+
+}  // namespace
+
 void CNetSession::Update(float) { plat::TraceCall("CNetSession::Update"); }
 
 void CNetSession::PostUpdate(float) { plat::TraceCall("CNetSession::PostUpdate"); }
@@ -36,3 +43,25 @@ bool IsMultiplayerActive()
 {
     return (g_netSession != nullptr && g_netSession->IsPlayStarted()) || AdhocStandIn().multiplayerActive;
 }
+
+void NetSetFieldScene(int32_t scene)
+{
+    plat::TraceCall("NetSetFieldScene");
+    s_fieldScene = scene;
+}
+
+int32_t NetGetFieldScene() { return s_fieldScene; }
+
+void NetStartLeaveTimer()
+{
+    plat::TraceCall("NetStartLeaveTimer");
+    s_leaveTimerArmed = true;
+}
+
+void NetStopLeaveTimer()
+{
+    plat::TraceCall("NetStopLeaveTimer");
+    s_leaveTimerArmed = false;
+}
+
+bool IsNetLeaveTimerArmed() { return s_leaveTimerArmed; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Stands in for the multiplayer session until multiplayer is built: the
 // singleton that start-up creates, with the two per-frame operations that
 // ad-hoc play runs. It never enters ad-hoc mode by itself.
@@ -19,11 +21,16 @@ public:
     bool IsLeaveRequested() const { return m_leaveRequested; }
     bool IsLobbyRequested() const { return m_lobbyRequested; }
 
+    // Set by the map area scene's teardown during ad hoc play.
+    void SetMapLeft(uint8_t left) { m_mapLeft = left; }
+    uint8_t GetMapLeft() const { return m_mapLeft; }
+
 private:
     bool m_adhoc = false;
     bool m_playStarted = false;
     bool m_leaveRequested = false;
     bool m_lobbyRequested = false;
+    uint8_t m_mapLeft = 0;
 };
 
 // Makes the singleton on the network heap (g_netSession; null when the heap
@@ -41,5 +48,15 @@ bool IsAdhocLobbyRequested();
 // True while shared play runs (the stand-in's play-started state); false
 // without a session.
 bool IsMultiplayerActive();
+
+// The running field scene as the multiplayer manager keeps it: 0 none, 1 map
+// area, 2 quest field.
+void NetSetFieldScene(int32_t scene);
+int32_t NetGetFieldScene();
+// Arm and disarm the network leave timer (traced; the stand-in keeps only
+// whether it is armed).
+void NetStartLeaveTimer();
+void NetStopLeaveTimer();
+bool IsNetLeaveTimerArmed();
 
 extern CNetSession* g_netSession;
