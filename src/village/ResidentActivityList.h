@@ -16,9 +16,6 @@ public:
     CResidentActivityList() = default;
     virtual ~CResidentActivityList() { ClearLists(); }
 
-    CResidentEntryList m_castList;
-    CResidentEntryList m_applicantList;
-
     // Today's cast and the applicants on the square.
     CResidentEntryList m_castList;
     CResidentEntryList m_applicantList;

@@ -97,6 +97,10 @@ protected:
         CParamRowBuilder row(164);
         row.U8(0, 3).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
         rows.AddRow(100, row.Bytes());
+        // Row 0: the village player, on the same motions.
+        CParamRowBuilder player(164);
+        player.U8(0, 0).S16(16, -1).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
+        rows.AddRow(0, player.Bytes());
         m_rows = rows.Build();
         ASSERT_TRUE(
             GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_rows.data(), uint32_t(m_rows.size())));
@@ -426,6 +430,13 @@ TEST_F(ActionKindsTest, Kind105JumpsByTheTableAndStepsWithoutHeight)
     EXPECT_EQ(body->gravityScale, 1.0f);
     DispatchActionEnd(105, Block(jump), Loader(), Parts(), m_villager->GetKindData());
     EXPECT_EQ(body->verticalSpeed, 0.0f);  // the rise is cut
+    // Direction mode 4 stores no speed but still jumps.
+    Loader()->GetWorkArea()->Clear();
+    const std::vector<uint8_t> upOnly = {0, 4};
+    DispatchActionBegin(105, Block(upOnly), Loader(), Parts(), m_villager->GetKindData());
+    EXPECT_NEAR(body->verticalSpeed, 2 * 2.8f / t, 1e-4f);
+    EXPECT_EQ(Loader()->GetWorkArea()->GetFloat(0), 0.0f);
+    DispatchActionEnd(105, Block(upOnly), Loader(), Parts(), m_villager->GetKindData());
 
     // A villager has no jumps: height 0, mode 3 stays put, the body is untouched.
     Status().flags = plain;
@@ -489,6 +500,63 @@ TEST_F(ActionKindsTest, TheSamplePlayerFileWalksWhereTheStickPoints)
     for (int frame = 0; frame < 10; ++frame)
         Step();
     EXPECT_EQ(Status().position[0], x);
+}
+
+CFieldPadState g_pad;
+void ReadTestPad(CFieldPadState* out) { *out = g_pad; }
+
+// The whole chain on the village player: the stick gives the controller its
+// heading and move bit, the sample file enters the walk, kind 1 turns and
+// walks by the walk motion's root translation.
+TEST_F(ActionKindsTest, TheStickTurnsAndWalksTheVillagePlayer)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    const std::string path = std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/ChrAct2/0000000.ca2.txt";
+    ASSERT_TRUE(chract::BuildFromSourceFile(path, &image, &error)) << error;
+    WriteHostFile("ChrAct2/0000000.ca2", image);
+    CChrActionResource* action = g_chrActionManager->Acquire("host0:/ChrAct2/0000000.ca2", "0000000", true);
+    ASSERT_NE(action, nullptr);
+    m_owned.push_back({g_chrActionManager, action});
+    CCharacterSpawnParams params;
+    params.characterId = 0;
+    params.rowId = 0;
+    params.placePart = &m_placement;
+    auto* player = NewInHeap<CVillagePlayer>(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(player->Create("c0000", GetHeap(kHeapGameResource), params));
+    m_villager = nullptr;
+    CCharacterStatus& status = *player->GetLoader()->GetStatus();
+    g_pad = CFieldPadState{};
+    g_pad.fieldLayerEnabled = true;
+    SetFieldPadReader(ReadTestPad);
+    auto run = [&](int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i) {
+            player->UpdateBehaviour(kFrame);
+            player->PreUpdate(kFrame);
+            player->Update(kFrame);
+            ASSERT_LE(std::fabs(status.rotation[1]), kPi);
+        }
+    };
+    run(5);
+    EXPECT_EQ(status.position[2], 0.0f);  // standing
+    g_pad.analogY = -127;                 // stick forward, no camera: heading 0
+    run(60);
+    EXPECT_GT(status.position[2], 1.5f);
+    EXPECT_NEAR(status.position[0], 0.0f, 1e-4f);
+    g_pad.analogY = 0;
+    g_pad.analogX = 127;  // stick right: heading -pi/2
+    const float z = status.position[2];
+    run(60);
+    EXPECT_NEAR(status.rotation[1], -kPi / 2, 1e-4f);
+    EXPECT_LT(status.position[0], -1.0f);
+    EXPECT_LT(std::fabs(status.position[2] - z), 0.5f);
+    g_pad.analogX = 0;
+    run(2);
+    const float x = status.position[0];
+    run(10);
+    EXPECT_EQ(status.position[0], x);  // let go: stands again
+    SetFieldPadReader(nullptr);
+    DeleteInHeap(player);
 }
 
 // ---- Condition kinds ----

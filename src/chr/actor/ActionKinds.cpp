@@ -462,8 +462,6 @@ void Kind105Begin(const CActionBlock& params, CCharacterLoaderBase* loader, CAct
         d = 0.0f;
     if (d == 0.0f)
         d = 0.000001f;
-    if (m > 3)
-        return;
     const uint32_t w = ControllerOf(holder) != nullptr ? ControllerOf(holder)->command : 0;
     auto speedFor = [&](float half) {
         if (m == 1)
@@ -476,12 +474,15 @@ void Kind105Begin(const CActionBlock& params, CCharacterLoaderBase* loader, CAct
             return -half;
         return 0.0f;
     };
+    // A mode above 3 stores no speed; the jump still rises.
     if (!(h > 0.0f)) {
-        SetWork(loader, 0, speedFor(d / 2.0f));
+        if (m <= 3)
+            SetWork(loader, 0, speedFor(d / 2.0f));
         return;
     }
     const float t = std::sqrt(h / (g * 9.8f * 0.5f));
-    SetWork(loader, 0, speedFor(d / t * 0.5f));
+    if (m <= 3)
+        SetWork(loader, 0, speedFor(d / t * 0.5f));
     if (CHitBody* body = components != nullptr ? components->GetHitBody() : nullptr) {
         body->verticalSpeed = 2.0f * h / t;
         body->gravityScale = g;
