@@ -37,6 +37,7 @@
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
 #include "village/VillageClock.h"
+#include "village/VillageRules.h"
 #include "village/WorkAssigner.h"
 
 namespace {
@@ -374,6 +375,8 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         progress->GetFlags().ClearDailyValues();
         progress->ResetDayTime();
     }
+    if (!networkPlay)
+        RecordCustomSlotCount();
     if (CCatRoster* roster = CurrentCatRoster()) {
         roster->TickArrivals();
         if (!networkPlay)

@@ -1,7 +1,9 @@
 #include "app/GameVillageServices.h"
 
 #include "app/PadFocus.h"
+#include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
+#include "field/TalkManager.h"
 
 uint32_t CGameVillageServices::GetPadHeld(int32_t layer) const { return GetPadFocus().GetHeld(layer); }
 
@@ -14,3 +16,23 @@ int32_t CGameVillageServices::GetPadAnalogY(int32_t layer) const { return GetPad
 bool CGameVillageServices::IsFieldLayerEnabled() const { return GetPadFocus().IsFieldLayerEnabled(); }
 
 bool CGameVillageServices::IsNetworkPlayDay() const { return ::IsNetworkPlayDay(); }
+
+int32_t CGameVillageServices::GetTalkPartnerId() const
+{
+    return g_talkManager != nullptr ? g_talkManager->GetPartnerId() : -1;
+}
+
+int32_t CGameVillageServices::GetSceneKind() const
+{
+    return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone;
+}
+
+float CGameVillageServices::GetSceneSeRange() const
+{
+    return g_sceneKind != nullptr ? g_sceneKind->GetRange() : CVillageServices::GetSceneSeRange();
+}
+
+float CGameVillageServices::GetSceneSeRangeDefault() const
+{
+    return g_sceneKind != nullptr ? g_sceneKind->GetDefaultRange() : CVillageServices::GetSceneSeRangeDefault();
+}

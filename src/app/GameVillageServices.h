@@ -3,10 +3,11 @@
 #include "event/EventVillageServices.h"
 
 // The village services as the running game answers them: the pad through
-// the pad focus layers, the field parts through the field interaction, and
-// the day's network-play flag from the game flow's requests, the event
-// player's part through the village event player. The in-game
-// scene installs it for its lifetime.
+// the pad focus layers, the field parts through the field interaction, the
+// day's network-play flag from the game flow's requests, the scene kind from
+// its record, the talk partner from the talk manager, and the event player's
+// part through the village event player. The in-game scene installs it for
+// its lifetime.
 class CGameVillageServices final : public CEventVillageServices
 {
 public:
@@ -16,4 +17,8 @@ public:
     int32_t GetPadAnalogY(int32_t layer) const override;
     bool IsFieldLayerEnabled() const override;
     bool IsNetworkPlayDay() const override;
+    int32_t GetTalkPartnerId() const override;
+    int32_t GetSceneKind() const override;
+    float GetSceneSeRange() const override;
+    float GetSceneSeRangeDefault() const override;
 };

@@ -36,6 +36,9 @@ public:
     // Talk manager: whether it exists and whether a talk is busy.
     virtual bool HasTalkManager() const { return false; }
     virtual bool IsTalkBusy() const { return false; }
+    // The talk manager's current partner (a character id); -1 without a talk
+    // manager.
+    virtual int32_t GetTalkPartnerId() const { return -1; }
     // Interaction controller: whether it exists and its activity count.
     virtual bool HasInteractionController() const { return false; }
     virtual int32_t GetActivityCount() const { return 0; }
@@ -68,6 +71,13 @@ public:
 
     // The facility states' day-end production; false when they do not exist.
     virtual bool ApplyDayEndProduction() { return false; }
+
+    // The scene-kind record: the kind of the running field scene (3, none,
+    // without the record), the sound range of that kind and the default
+    // range (1000 without the record).
+    virtual int32_t GetSceneKind() const { return 3; }
+    virtual float GetSceneSeRange() const { return 1000.0f; }
+    virtual float GetSceneSeRangeDefault() const { return 1000.0f; }
 
     // The game flow's flag that the current day runs in network play.
     virtual bool IsNetworkPlayDay() const { return false; }

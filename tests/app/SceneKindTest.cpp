@@ -1,5 +1,8 @@
 #include "app/SceneKind.h"
 
+#include "app/GameVillageServices.h"
+#include "village/VillageRules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +22,26 @@ TEST(SceneKindTest, RangeFollowsTheKindsLowByte)
         EXPECT_EQ(record.GetRange(), c.range) << c.kind;
     }
     EXPECT_EQ(record.GetDefaultRange(), 1000.0f);
+}
+
+TEST(SceneKindTest, TheVillageRulesReadTheRecordThroughTheGameServices)
+{
+    CGameVillageServices services;
+    SetVillageServices(&services);
+    EXPECT_EQ(GetSceneKind(), CSceneKind::kNone);  // no record yet
+    EXPECT_EQ(GetSceneSeRange(), 1000.0f);
+    EXPECT_EQ(EventTargetCharacterId(0, 0), -1);  // no talk manager
+
+    CSceneKind record;
+    g_sceneKind = &record;
+    record.SetKind(CSceneKind::kPigRace);
+    EXPECT_EQ(GetSceneKind(), CSceneKind::kPigRace);
+    EXPECT_EQ(GetSceneSeRange(), 11.0f);
+    EXPECT_EQ(GetSceneSeRangeDefault(), 1000.0f);
+    record.SetKind(CSceneKind::kQuestField);
+    EXPECT_EQ(GetSceneSeRange(), 1000.0f);
+    g_sceneKind = nullptr;
+    SetVillageServices(nullptr);
 }
 
 }  // namespace

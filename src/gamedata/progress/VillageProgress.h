@@ -3,6 +3,7 @@
 #include "gamedata/SavedBytes.h"
 #include "gamedata/progress/EventTimer.h"
 #include "gamedata/progress/FlagBits.h"
+#include "gamedata/progress/QuestProgress.h"
 
 #include <cstdint>
 #include <span>
@@ -40,7 +41,7 @@ public:
     };
     static_assert(kStampsOffset + 2 * kStampCount == kDayTimeOffset);
 
-    static constexpr uint32_t kQuestSaveSize = 22592;
+    static constexpr uint32_t kQuestSaveSize = CQuestProgress::kSaveSize;
     static constexpr uint32_t kQuestSystemSize = 20544;
     static constexpr uint32_t kFlagsOffset = kHeadSize;
     static constexpr uint32_t kQuestOffset = kFlagsOffset + CFlagBits::kSaveSize;
@@ -104,6 +105,8 @@ public:
 
     CFlagBits& GetFlags() { return m_flags; }
     const CFlagBits& GetFlags() const { return m_flags; }
+    CQuestProgress& GetQuestProgress() { return m_quests; }
+    const CQuestProgress& GetQuestProgress() const { return m_quests; }
     CEventTimer& GetEventTimer() { return m_eventTimer; }
     const CEventTimer& GetEventTimer() const { return m_eventTimer; }
 
@@ -122,7 +125,7 @@ private:
 
     uint8_t m_head[kHeadSize] = {};
     CFlagBits m_flags;
-    CSavedBytes<kQuestSaveSize> m_quests;
+    CQuestProgress m_quests;
     CEventTimer m_eventTimer;
 };
 

@@ -45,3 +45,27 @@ int32_t MapGoalCount(int32_t mapId)
 int32_t GetMapIdOfList31(int32_t index) { return index >= 0 && index < kMapList31Count ? kMapList31[index] : 0; }
 
 int32_t GetMapIdOfList17(int32_t index) { return index >= 0 && index < kMapList17Count ? kMapList17[index] : 0; }
+
+bool IsMap100or120(int32_t mapId) { return mapId == 100 || mapId == 120; }
+bool IsMap110or130(int32_t mapId) { return mapId == 110 || mapId == 130; }
+bool IsMap200or201(int32_t mapId) { return mapId == 200 || mapId == 201; }
+bool IsMap220(int32_t mapId) { return mapId == 220; }
+bool IsMap301(int32_t mapId) { return mapId == 301; }
+bool IsMap302(int32_t mapId) { return mapId == 302; }
+bool IsMap310(int32_t mapId) { return mapId == 310; }
+bool IsMap320(int32_t mapId) { return mapId == 320; }
+bool IsMap500(int32_t mapId) { return mapId == 500; }
+bool IsMap600(int32_t mapId) { return mapId == 600; }
+bool IsMap610(int32_t mapId) { return mapId == 610; }
+bool IsMap640(int32_t mapId) { return mapId == 640; }
+bool IsMap650(int32_t mapId) { return mapId == 650; }
+
+bool IsMapInList16(int32_t mapId)
+{
+    static constexpr int16_t kList16[16] = {110, 130, 140, 310, 410, 420, 430, 450,
+                                            451, 452, 454, 460, 461, 462, 470, 471};
+    for (const int16_t id : kList16)
+        if (id == mapId)
+            return true;
+    return false;
+}

@@ -1,5 +1,7 @@
 #include "village/rules/SharedRules.h"
 
+#include "foundation/util/RandomGenerator.h"
+
 #include <cstring>
 
 namespace {
@@ -130,6 +132,31 @@ int32_t JobToTalkIndex(int32_t job)
 }
 
 int32_t QuestMarkId(int32_t i) { return i >= 0 && i <= 4 ? 127 + i : -1; }
+
+int32_t ChooseOfFourFor(int32_t row, float u)
+{
+    static constexpr float kChances[4][4] = {
+        {0.0f, 0.4f, 0.3f, 0.3f},
+        {0.25f, 0.25f, 0.25f, 0.25f},
+        {0.3f, 0.3f, 0.2f, 0.2f},
+        {0.5f, 0.3f, 0.15f, 0.05f},
+    };
+    if (row < 0 || row > 3)
+        return 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (u < kChances[row][i])
+            return i;
+        u -= kChances[row][i];
+    }
+    return 0;
+}
+
+int32_t ChooseOfFour(int32_t row)
+{
+    if (row < 0 || row > 3)
+        return 0;
+    return ChooseOfFourFor(row, GetRandomGenerator(kRandomField).NextFloatInRange(0.0f, 1.0f));
+}
 
 uint32_t GetMarkColor(int32_t i) { return i >= 0 && i < 17 ? kMarkColors[i] : kMarkColors[0]; }
 

@@ -33,6 +33,12 @@ int32_t MapKindToSlot(int32_t kind);
 int32_t TitleKindToIndex(int32_t kind);
 int32_t JobToTalkIndex(int32_t job);
 int32_t QuestMarkId(int32_t i);
+// Row 0..3 of the four-way table: the first i whose chance the draw u
+// (0..1) falls below, u taking off each chance passed; 0 when none matched
+// (u = 1) or for another row. ChooseOfFour draws u from the field
+// generator (2).
+int32_t ChooseOfFourFor(int32_t row, float u);
+int32_t ChooseOfFour(int32_t row);
 // Colour i (ABGR) of the 17 mark colours; colour 0 outside 0..16.
 uint32_t GetMarkColor(int32_t i);
 

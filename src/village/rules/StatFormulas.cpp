@@ -291,3 +291,32 @@ int32_t LevelTier(int32_t level)
         return 2;
     return level > 1 ? 1 : 0;
 }
+
+namespace {
+
+int32_t TruncAtLeastZero(float value)
+{
+    if (!std::isfinite(value) || value <= 0.0f)
+        return 0;
+    // 2^31 as a float: the first value that no int holds.
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+int32_t SaturateToInt(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+int32_t ScaleAtLeastZero(float a, float b, float x) { return TruncAtLeastZero(a * b * x); }
+
+int32_t ScaleAtLeastZero(float a, float x) { return TruncAtLeastZero(a * x); }
+
+int32_t AtLeastZero(int32_t a) { return std::max(a, 0); }
+
+int32_t DifferenceAtLeastZero(int32_t a, int32_t b)
+{
+    return SaturateToInt(std::max<int64_t>(int64_t{a} - int64_t{b}, 0));
+}
+
+int32_t AddIfBelow50(int32_t a, int32_t b) { return b >= 0 && b <= 49 ? SaturateToInt(int64_t{a} + b) : a; }

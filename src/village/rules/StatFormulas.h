@@ -59,3 +59,14 @@ int32_t GetImportedValueB(int32_t importedIndex);
 int32_t ImportedCatRowId(int32_t slot, int32_t player);
 // 4 above 7, 3 above 5, 2 above 3, 1 above 1, else 0.
 int32_t LevelTier(int32_t level);
+
+// Clamps of the behaviour code. The products are truncated toward zero and
+// kept at 0 or more; a product beyond the int range gives the int maximum and
+// a non-finite one 0.
+int32_t ScaleAtLeastZero(float a, float b, float x);
+int32_t ScaleAtLeastZero(float a, float x);
+int32_t AtLeastZero(int32_t a);
+// max(a - b, 0), the difference taken without overflow.
+int32_t DifferenceAtLeastZero(int32_t a, int32_t b);
+// a + b when b is 0..49, else a (the sum kept within the int range).
+int32_t AddIfBelow50(int32_t a, int32_t b);

@@ -5,6 +5,9 @@
 #include "resource/ParamRowServices.h"
 #include "save/ImportedCat.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Imported cats 0 (kind A) and 2 (kind B) of player 0.
@@ -163,6 +166,35 @@ TEST_F(StatFormulasTest, ImportedCatsFollowTheirKind)
     EXPECT_EQ(GetImportedValueA(2), 9);
     EXPECT_EQ(GetImportedValueA(1), 0);
     EXPECT_EQ(GetImportedValueB(-1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BehaviourClampsTest, Table)
+{
+    EXPECT_EQ(ScaleAtLeastZero(2.0f, 3.0f, 1.9f), 11);
+    EXPECT_EQ(ScaleAtLeastZero(-2.0f, 3.0f, 1.0f), 0);
+    EXPECT_EQ(ScaleAtLeastZero(1.0f, 1.0f, 0.99f), 0);
+    EXPECT_EQ(ScaleAtLeastZero(4.0f, 2.5f), 10);
+    EXPECT_EQ(ScaleAtLeastZero(-4.0f, 2.5f), 0);
+    EXPECT_EQ(ScaleAtLeastZero(1e20f, 1e10f), INT32_MAX);
+    EXPECT_EQ(ScaleAtLeastZero(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0);
+    EXPECT_EQ(ScaleAtLeastZero(std::numeric_limits<float>::infinity(), 1.0f, 1.0f), 0);
+
+    EXPECT_EQ(AtLeastZero(-5), 0);
+    EXPECT_EQ(AtLeastZero(7), 7);
+    EXPECT_EQ(DifferenceAtLeastZero(10, 3), 7);
+    EXPECT_EQ(DifferenceAtLeastZero(3, 10), 0);
+    EXPECT_EQ(DifferenceAtLeastZero(INT32_MAX, INT32_MIN), INT32_MAX);
+    EXPECT_EQ(DifferenceAtLeastZero(INT32_MIN, 1), 0);
+
+    EXPECT_EQ(AddIfBelow50(10, 0), 10);
+    EXPECT_EQ(AddIfBelow50(10, 49), 59);
+    EXPECT_EQ(AddIfBelow50(10, 50), 10);
+    EXPECT_EQ(AddIfBelow50(10, -1), 10);
+    EXPECT_EQ(AddIfBelow50(INT32_MAX, 10), INT32_MAX);
 }
 
 }  // namespace

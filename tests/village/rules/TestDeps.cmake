@@ -1,1 +1,2 @@
 set(StatFormulasTest_DEPS foundation_memory resource tool_param)
+set(ViewConeTest_DEPS foundation_memory resource tool_param)
