@@ -5,7 +5,10 @@
 #include <cstdint>
 
 class CActionScriptPlayer;
+class CActionWindowPart;
 class CActor;
+class CFadePart;
+class CLevelCounterPart;
 class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
@@ -22,9 +25,12 @@ enum EComponentSlot : int32_t {
     kSlotMotion = 2,
     kSlotActionScript = 3,
     kSlotHitBody = 4,
+    kSlotLevelCounter = 17,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
+    kSlotActionWindow = 26,
     kSlotOwner = 32,
+    kSlotFade = 35,
     kSlotCount = 36,
 };
 
@@ -79,6 +85,9 @@ public:
     CMotionController* GetMotionController() const { return m_motion; }
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
+    CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
+    CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
+    CFadePart* GetFadePart() const { return m_fade; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -95,6 +104,10 @@ public:
     void UnbindMotionEvents() { m_boundEventMotion = -1; }
     int32_t GetBoundEventMotion() const { return m_boundEventMotion; }
     void SetHitBodyHoldFlag(int32_t on) { m_hitBodyHold = uint8_t(on); }
+    // The root movement of the motion controller's last update (each output
+    // may be null), the translation times the status record's uniform
+    // scale. False without a controller or while the root stays in the pose.
+    bool GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const;
     // The body model's world matrix from the status record (T · Ry · Rz · Rx
     // · S) when status flag 1 is set.
     void ComposeWorldMatrix();
@@ -112,11 +125,14 @@ public:
     void* OnHitBodyAttach(bool) override { return nullptr; }
 
 private:
-    CGameModel* m_bodyModel = nullptr;        // slot 0, the actor's
-    CMotionController* m_motion = nullptr;    // slot 2
-    CActionScriptPlayer* m_player = nullptr;  // slot 3
-    CHitBody* m_hitBody = nullptr;            // slot 4
-    CActor* m_owner = nullptr;                // slot 32, not owned
+    CGameModel* m_bodyModel = nullptr;            // slot 0, the actor's
+    CMotionController* m_motion = nullptr;        // slot 2
+    CActionScriptPlayer* m_player = nullptr;      // slot 3
+    CHitBody* m_hitBody = nullptr;                // slot 4
+    CLevelCounterPart* m_levelCounter = nullptr;  // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;  // slot 26
+    CFadePart* m_fade = nullptr;                  // slot 35
+    CActor* m_owner = nullptr;                    // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

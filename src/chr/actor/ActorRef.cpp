@@ -1,6 +1,7 @@
 #include "chr/actor/ActorRef.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "graphics/GameModel.h"
@@ -334,4 +335,34 @@ bool CActorRef::IsInAlternateForm() const
 {
     const CCharacterStatus* status = GetStatus();
     return status != nullptr && (status->flags2 & kStatus2Costume) != 0;
+}
+
+int32_t CActorRef::GetLevelCounterLevel() const
+{
+    const CLevelCounterPart* counter = m_components != nullptr ? m_components->GetLevelCounter() : nullptr;
+    return counter != nullptr ? counter->GetLevel() : 0;
+}
+
+void CActorRef::SetFadeRequest(bool fadeOut, bool settled)
+{
+    if (CFadePart* fade = m_components != nullptr ? m_components->GetFadePart() : nullptr)
+        fade->SetRequest(fadeOut, settled);
+}
+
+void CActorRef::SetFadeHold(bool hold)
+{
+    if (CFadePart* fade = m_components != nullptr ? m_components->GetFadePart() : nullptr)
+        fade->SetHold(hold);
+}
+
+void CActorRef::SetActionWindowRestricted(bool on)
+{
+    if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
+        window->SetRestricted(on);
+}
+
+void CActorRef::SetActionWindowForcedId(int16_t id)
+{
+    if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
+        window->SetForcedId(id);
 }
