@@ -176,8 +176,8 @@ void WatchRounds(uint64_t frame)
         Verdict(false, "round " + std::to_string(s_rounds.round) + " never finished");
     const bool playing = map != nullptr && map->Step() == kPlayStep;
     if (!playing) {
-        // The old map went away (a new one may take its address).
-        if (s_rounds.leaveFrame != 0 && s_rounds.fadeFrames == 0)
+        // The old map ended (a new one may take its address).
+        if (map == nullptr && s_rounds.leaveFrame != 0 && s_rounds.fadeFrames == 0)
             s_rounds.fadeFrames = frame - s_rounds.leaveFrame;
         s_rounds.left = true;
         return;
