@@ -4,10 +4,12 @@
 #include "app/MapAreaScene.h"
 #include "app/MovieTask.h"
 #include "app/PadFocus.h"
+#include "app/QuestScene.h"
 #include "app/SceneKind.h"
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "event/EventPlayer.h"
+#include "chr/items/CollectPointManager.h"
 #include "field/RequestQueue.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "fs/InflatedDataCache.h"
@@ -16,7 +18,9 @@
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
+#include "minigame/PigRaceScene.h"
 #include "multiplayer/NetSession.h"
+#include "resource/QuestRow.h"
 #include "save/PlayerProfile.h"
 #include "sound/GameSound.h"
 #include "village/HoldMask.h"
@@ -136,7 +140,7 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
     g_sceneRequests.Reset();
     if (CFileCache* cache = GetFileCache())
         cache->SetFrozen(false);
-    GetSceneHolder().Reset();
+    CreateSceneHolder();
     SeHoldClear();
     SetVillageServices(&m_services);
     // The game master's village services begin with the event player and
@@ -158,7 +162,7 @@ CInGameScene::~CInGameScene()
     if (CResourceCache* cache = GetResourceCache())
         cache->Clear();
     GetPadFocus().DisableFieldLayer();
-    GetSceneHolder().Reset();
+    DestroySceneHolder();
     SetSceneKind(CSceneKind::kNone);
     DeleteChild();
     if (m_ownsEventPlayer != 0 && g_villageEventPlayer != nullptr) {
@@ -292,8 +296,10 @@ void CInGameScene::ReleaseCastOf(int32_t kind)
 
 void CInGameScene::TearDownVillageServices()
 {
-    // The collection points have no manager yet; the request queue and the
-    // event player go in that order.
+    if (CCollectPointManager* points = GetCollectPointManager()) {
+        points->ReleaseEffects();
+        CCollectPointManager::Destroy();
+    }
     if (GetRequestQueue() != nullptr) {
         CRequestQueue::ClearAll();
         CRequestQueue::Destroy();
@@ -314,6 +320,7 @@ bool CInGameScene::BringUpVillageServices()
         g_villageEventPlayer->Init();
     }
     CRequestQueue::Create();
+    CCollectPointManager::Create();
     if (g_villageEventPlayer != nullptr) {
         CInlineFixedVector<int32_t, 32> events;
         if (!IsMultiplayerActive())
@@ -396,6 +403,35 @@ void CInGameScene::Adopt(CSequence* child, int32_t kind)
         g_taskManager->Add(child);
 }
 
+CSequence* CInGameScene::MakeQuestScene(int32_t fallbackMap)
+{
+    if (s_hooks.makeQuestScene != nullptr)
+        return s_hooks.makeQuestScene(fallbackMap);
+    CQuestScene* scene = NewInHeap<CQuestScene>(kHeapGameResource);
+    if (scene == nullptr)
+        return nullptr;
+    const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetQuestId()));
+    if (row.IsValid()) {
+        scene->m_mapNumber = row.GetRow().Read<int32_t>(0);
+        scene->m_mapLayer = row.GetRow().Read<int32_t>(4);
+        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(8);
+        scene->m_eventNumber = row.GetRow().Read<int32_t>(12);
+    } else {
+        scene->m_mapNumber = fallbackMap;
+    }
+    return scene;
+}
+
+CSequence* CInGameScene::MakePigRaceScene(int32_t returnMap)
+{
+    if (s_hooks.makePigRaceScene != nullptr)
+        return s_hooks.makePigRaceScene(returnMap);
+    CPigRaceScene* scene = NewInHeap<CPigRaceScene>(kHeapGameResource);
+    if (scene != nullptr)
+        scene->m_map = returnMap;
+    return scene;
+}
+
 void CInGameScene::StepMakeQuest(float)
 {
     // Without game data there is no quest to play: wait rather than make a
@@ -404,7 +440,7 @@ void CInGameScene::StepMakeQuest(float)
         return;
     SetSceneKind(CSceneKind::kQuestField);
     SceneRequests& requests = g_sceneRequests;
-    CSequence* child = s_hooks.makeQuestScene != nullptr ? s_hooks.makeQuestScene(requests.questFieldRequest) : nullptr;
+    CSequence* child = MakeQuestScene(requests.questFieldRequest);
     requests.questFieldRequest = SceneRequests::kNone;
     Adopt(child, kChildQuestField);
 }
@@ -413,7 +449,7 @@ void CInGameScene::StepMakeRace(float)
 {
     SetSceneKind(CSceneKind::kPigRace);
     SceneRequests& requests = g_sceneRequests;
-    CSequence* child = s_hooks.makePigRaceScene != nullptr ? s_hooks.makePigRaceScene(requests.returnMap) : nullptr;
+    CSequence* child = MakePigRaceScene(requests.returnMap);
     requests.pigRaceRequest = SceneRequests::kNone;
     Adopt(child, kChildPigRace);
 }

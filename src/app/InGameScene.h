@@ -9,8 +9,8 @@ class CInGameScene;
 
 // What the scene calls at its scene changes that other parts of the game
 // supply: the loads and releases of the casts, and the quest field and pig
-// race scenes. A null entry does nothing; a null maker (or a maker that
-// answers null) counts as a child that could not be made.
+// race scenes. A null entry does nothing (a null maker makes the game's own
+// scene); a maker that answers null counts as a child that could not be made.
 struct InGameSceneHooks
 {
     void (*loadVillageCast)() = nullptr;
@@ -25,7 +25,6 @@ struct InGameSceneHooks
     CSequence* (*makeQuestScene)(int32_t fallbackMap) = nullptr;
     // The pig race scene, handed the map the race returns to.
     CSequence* (*makePigRaceScene)(int32_t returnMap) = nullptr;
-    // The map area child; null makes the game's own map area scene.
     CSequence* (*makeMapAreaScene)(int32_t map, int32_t entryPoint, int32_t parameter) = nullptr;
 };
 
@@ -104,6 +103,8 @@ private:
     // that ended by itself would, so its cast is still released.
     void Adopt(CSequence* child, int32_t kind);
     void DeleteChild();
+    CSequence* MakeQuestScene(int32_t fallbackMap);
+    CSequence* MakePigRaceScene(int32_t returnMap);
     void ReleaseCastOf(int32_t kind);
     void TearDownVillageServices();
     // False (the step stays) while there is no game data.

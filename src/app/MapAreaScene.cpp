@@ -4,11 +4,16 @@
 #include "app/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
+#include "chr/items/CollectPointManager.h"
+#include "chr/items/CultureShockReaction.h"
+#include "chr/items/ItemNoticeFlow.h"
+#include "chr/items/ItemObjectManager.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
+#include "field/InteractionPointSet.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/FileSync.h"
@@ -25,12 +30,16 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "minigame/FishingMode.h"
+#include "multiplayer/AdhocWatcher.h"
+#include "multiplayer/NetSession.h"
 #include "resource/CharacterModelResources.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"
 #include "resource/MapModelManager.h"
 #include "resource/MessageBank.h"
 #include "resource/ModelBinderResources.h"
+#include "screens/village/CultureShockQueue.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxResourceSets.h"
 #include "sound/GameSound.h"
@@ -38,11 +47,14 @@
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
+#include "app/TaskManager.h"
+#include "world/AreaGrid.h"
 #include "world/CameraManager.h"
 #include "world/CurrentMsbMap.h"
 #include "world/HitWorld.h"
 #include "world/MapCamera.h"
 #include "world/MapPartObject.h"
+#include "world/MapSoundPoints.h"
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
@@ -158,6 +170,19 @@ CMapAreaScene::~CMapAreaScene()
     DestroyObjectManager();
     DestroyMapPartObjectManager();
     // A map deleted before its teardown ran leaves no world behind.
+    if (m_fishingMode != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_fishingMode);
+        DeleteInHeap(m_fishingMode);
+    }
+    DestroyMapSoundPointPool();
+    CAreaGrid::Destroy();
+    DestroyInteractionPointSet();
+    CCultureShockReaction::Destroy();
+    CItemNoticeFlow::Destroy();
+    CultureShockQueueDestroy();
+    CItemObjectManager::Destroy();
+    DeleteInHeap(m_watcher);
     CCharacterManager::Destroy();
     if (CAiManager* ai = CAiManager::Get()) {
         ai->Shutdown();
@@ -185,6 +210,8 @@ void CMapAreaScene::StepLoadingOn(float)
 
 void CMapAreaScene::StepEarlyLoads(float)
 {
+    if (IsMultiplayerActive())
+        m_watcher = NewInHeap<CAdhocWatcher>(kHeapGameResource);
     if (m_mapNumber == kDivineMap)
         if (CMessageBank* bank = GetMessageBank())
             bank->Load(GetHeap(kHeapGameResource), kDivineSlot, "game:/msg/Divine.fmg", false, false);
@@ -239,12 +266,18 @@ bool CMapAreaScene::LoadMap()
             m_map->CreateParts();
         }
     }
+    if (CAreaGrid::Create() && msb != nullptr)
+        g_areaGrid->Build(msb);
     CreateCurrentMsbMap();
     if (CCurrentMsbMap* current = GetCurrentMsbMap())
         current->Set(msb);
+    if (CreateInteractionPointSet() && msb != nullptr)
+        GetInteractionPointSet()->Build(msb);
 
     {
         CVillageSnapshot snapshot;
+        if (CCollectPointManager* points = GetCollectPointManager(); points != nullptr && msb != nullptr)
+            points->PlacePoints(msb, &snapshot);
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
             g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
@@ -283,6 +316,11 @@ void CMapAreaScene::StepBuild(float)
     CMapHitWorld::Create();
     CCharacterManager::Create();
     CAiManager::Create();
+    if (CItemObjectManager::Create())
+        GetItemObjectManager()->Init();
+    CultureShockQueueCreate();
+    CItemNoticeFlow::Create();
+    CCultureShockReaction::Create();
     if (g_villageEventPlayer != nullptr) {
         const int32_t events = MapEventScriptId(m_mapNumber);
         if (events > 0)
@@ -299,13 +337,27 @@ void CMapAreaScene::StepBuild(float)
         BuildCameras();
         // A map binder without a camera motion has no map camera: the
         // others stay and the field runs without one.
+        if (CreateMapSoundPointPool() && GetMapSoundPointPool()->Init()) {
+            m_soundPointHandle = GetMapSoundPointPool()->Acquire();
+            if (CMapSoundPoints* points = GetMapSoundPointPool()->Get(m_soundPointHandle))
+                points->Build(m_map->GetMsbMap());
+        }
         if (m_mapCamera != nullptr) {
             FollowLocalPlayer();
             g_cameraManager->ActivateCamera(m_mapCamera);
             m_mapCamera->EnableOnce();
         }
+        if (CSceneHolder* holder = GetSceneHolder()) {
+            holder->SetMap(m_map->GetMsbMap());
+            holder->SetStartFlags(1);
+        }
         if (g_villageEventPlayer != nullptr)
             g_villageEventPlayer->SetCurrentMap(m_map);
+    }
+    if (m_mapNumber == 301 || m_mapNumber == 610) {
+        m_fishingMode = NewInHeap<CFishingMode>(kHeapGameResource, m_mapNumber);
+        if (m_fishingMode != nullptr && g_taskManager != nullptr)
+            g_taskManager->Add(m_fishingMode);
     }
     if (CFileCache* cache = GetFileCache())
         cache->AgeEntries();
@@ -375,7 +427,9 @@ void CMapAreaScene::StepPlay(float dt)
 {
     if (g_mapAreaSaveRequest != 0) {
         const int32_t request = g_mapAreaSaveRequest;
+        ReleaseSoundPoints();
         StopAllSeVoices(0);
+        m_savedMusic = GetCurrentBgmNumber();
         StopMenuBgm();
         if (CFileCache* cache = GetFileCache())
             cache->Freeze();
@@ -393,14 +447,22 @@ void CMapAreaScene::StepPlay(float dt)
         return;
     }
     ApplyMapVariant();
+    if (m_watcher != nullptr)
+        m_watcher->Update(dt);
     VillageClockTick(g_villageClock, dt);
     if (CSceneLightSystem* lights = g_sceneLightSystem)
         lights->Update(dt);
 
     if (GetSeHoldMask() == 0) {
+        if (CCultureShockReaction* reaction = GetCultureShockReaction())
+            reaction->Update(dt);
+        if (CCollectPointManager* points = GetCollectPointManager())
+            points->Update(dt);
         UpdateWorld(dt);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Update(dt);
+        if (CItemObjectManager* items = GetItemObjectManager())
+            items->Update(dt);
         AiManagerUpdate(CAiManager::Get(), dt);
         if (CSfxManager* sfx = GetSfxManager())
             sfx->Update(dt);
@@ -410,8 +472,12 @@ void CMapAreaScene::StepPlay(float dt)
             g_villageEventPlayer->Update(dt);
         if (CRequestQueue* queue = GetRequestQueue())
             queue->Update(dt);
+        if (CItemNoticeFlow* notices = GetItemNoticeFlow())
+            notices->Update(dt);
         if (g_fieldInteraction != nullptr)
             g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
+        if (CMapSoundPoints* points = SoundPoints())
+            points->Update(dt);
     }
     FollowLocalPlayer();
     if (g_cameraManager != nullptr)
@@ -420,6 +486,20 @@ void CMapAreaScene::StepPlay(float dt)
     if (IsEndRequested()) {
         m_step = kStepTeardown;
         return;
+    }
+    CSceneHolder* holder = GetSceneHolder();
+    if (holder != nullptr && holder->IsScenePlaying()) {
+        m_step = kStepScriptedScene;
+        m_drawStep = 1;
+        if (CSfxManager* sfx = GetSfxManager())
+            sfx->SetMode(1);
+        return;
+    }
+    if (m_othersRemoved == 0 && holder != nullptr && holder->IsBusy() && holder->GetNextScene() >= 0 &&
+        IsFadeCovered(1)) {
+        if (CCharacterManager* characters = CCharacterManager::Get())
+            characters->RemoveAllButLocalPlayer();
+        m_othersRemoved = 1;
     }
 }
 
@@ -435,8 +515,9 @@ void CMapAreaScene::StepScriptedScene(float dt)
     }
     if (g_cameraManager != nullptr)
         g_cameraManager->Update(dt);
-    if (!GetSceneHolder().IsScenePlaying()) {
-        if (g_sceneRequests.movieRequest >= 0 || GetSceneHolder().GetNextScene() >= 0)
+    const CSceneHolder* holder = GetSceneHolder();
+    if (holder == nullptr || !holder->IsScenePlaying()) {
+        if (g_sceneRequests.movieRequest >= 0 || (holder != nullptr && holder->GetNextScene() >= 0))
             return;
         m_step = kStepPlay;
         m_drawStep = 0;
@@ -452,11 +533,31 @@ void CMapAreaScene::StepScriptedScene(float dt)
     }
 }
 
+CMapSoundPoints* CMapAreaScene::SoundPoints() const
+{
+    CMapSoundPointPool* pool = GetMapSoundPointPool();
+    return pool != nullptr ? pool->Get(m_soundPointHandle) : nullptr;
+}
+
+void CMapAreaScene::ReleaseSoundPoints()
+{
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Release(m_soundPointHandle);
+    m_soundPointHandle = -1;
+}
+
 void CMapAreaScene::ResumeMap()
 {
     if (CFileCache* cache = GetFileCache())
         cache->Thaw();
+    if (m_savedMusic >= 0)
+        PlayBgmNow(m_savedMusic, 127);
     m_savedMusic = -1;
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool(); pool != nullptr && m_map != nullptr) {
+        m_soundPointHandle = pool->Acquire();
+        if (CMapSoundPoints* points = pool->Get(m_soundPointHandle))
+            points->Build(m_map->GetMsbMap());
+    }
 }
 
 void CMapAreaScene::StepLeaveScreen(float)
@@ -553,10 +654,18 @@ void CMapAreaScene::StepTeardown(float)
 {
     if (IsFading(0))
         return;
+    if (CSceneHolder* holder = GetSceneHolder())
+        holder->SetStartFlags(0);
     UiFlagSet(44, 0);
     UiFlagSet(20, 0);
     UiFlagSet(2, 0);
     SetHidden(true);
+    if (m_fishingMode != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_fishingMode);
+        DeleteInHeap(m_fishingMode);
+        m_fishingMode = nullptr;
+    }
     if (g_cameraManager != nullptr) {
         if (m_mapCamera != nullptr)
             g_cameraManager->RemoveCamera(m_mapCamera);
@@ -569,15 +678,25 @@ void CMapAreaScene::StepTeardown(float)
     if (m_mapNumber == kDivineMap)
         if (CMessageBank* bank = GetMessageBank())
             bank->Unload(kDivineSlot);
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Clear();
+    DestroyMapSoundPointPool();
+    m_soundPointHandle = -1;
     if (m_binder != nullptr && g_mapModelManager != nullptr)
         g_mapModelManager->Release(m_binder);
     m_binder = nullptr;
     if (CSfxResourceSets* sets = GetSfxResourceSets())
         sets->ReleaseMapSet();
     DestroyObjectManager();
+    if (CCollectPointManager* points = GetCollectPointManager())
+        points->ReleaseEffects();
     DeleteInHeap(m_map);
     m_map = nullptr;
+    if (g_areaGrid != nullptr)
+        g_areaGrid->Clear();
+    CAreaGrid::Destroy();
     DestroyCurrentMsbMap();
+    DestroyInteractionPointSet();
     DestroyMapPartObjectManager();
     StopMenuBgm();
     CancelPreparedBgm();
@@ -591,6 +710,12 @@ void CMapAreaScene::StepTeardown(float)
             g_villageEventPlayer->RemoveEventSet(0, events);
         g_villageEventPlayer->SetCurrentMap(nullptr);
     }
+    CCultureShockReaction::Destroy();
+    CItemNoticeFlow::Destroy();
+    CultureShockQueueDestroy();
+    if (CItemObjectManager* items = GetItemObjectManager())
+        items->Shutdown();
+    CItemObjectManager::Destroy();
     CCharacterManager::Destroy();
     ReleaseFlver(m_altBodies[0]);
     ReleaseFlver(m_altBodies[1]);
@@ -601,6 +726,8 @@ void CMapAreaScene::StepTeardown(float)
     if (CSfxManager* sfx = GetSfxManager())
         sfx->ClearCurrent();
     CMapHitWorld::Destroy();
+    DeleteInHeap(m_watcher);
+    m_watcher = nullptr;
     m_step = static_cast<int8_t>(StepCount());
 }
 

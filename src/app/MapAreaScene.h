@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+class CAdhocWatcher;
 class CFlverModelResource;
+class CMapSoundPoints;
 class CMapCamera;
 class CMapModelResource;
 class CMapStudioMap;
@@ -83,6 +85,8 @@ private:
     void FollowLocalPlayer();
     void ApplyMapVariant();
     void ResumeMap();
+    CMapSoundPoints* SoundPoints() const;
+    void ReleaseSoundPoints();
     void LeaveFromDialog();
 
     static const StepFn kSteps[13];
@@ -100,6 +104,8 @@ private:
     int32_t m_entryPoint = 0;
     int32_t m_parameter = -1;
     int32_t m_mapNumber = -1;
+    CSequence* m_fishingMode = nullptr;
     int32_t m_savedMusic = -1;
     CInfoWindow m_dialog;
+    CAdhocWatcher* m_watcher = nullptr;
 };

@@ -51,12 +51,6 @@ InGameSceneHooks TracingHooks()
     hooks.releaseQuestCast = [] { Trace("release-quest"); };
     hooks.loadRaceSounds = [] { Trace("load-race"); };
     hooks.releaseRaceSounds = [] { Trace("release-race"); };
-    hooks.makeQuestScene = [](int32_t) -> CSequence* {
-        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
-    };
-    hooks.makePigRaceScene = [](int32_t) -> CSequence* {
-        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildPigRace);
-    };
     hooks.makeMapAreaScene = [](int32_t, int32_t, int32_t) -> CSequence* {
         return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildMapArea);
     };
@@ -146,10 +140,11 @@ protected:
     CInGameScene* m_scene = nullptr;
 };
 
-// Every (pending request, running child) pair of the choice table: the casts
-// released and loaded on the way and the kind of the child that follows. A
-// request of kind 0 stands for none: the scene's own end request then ends
-// it after releasing the running child's cast.
+// Every (pending request, running child) pair of the choice table with the
+// game's quest and race scenes (which end at once): the casts released and
+// loaded on the way and the kind of the child that follows. A request of kind
+// 0 stands for none: the scene's own end request then ends it after
+// releasing the running child's cast.
 TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
 {
     struct Case
@@ -209,6 +204,9 @@ TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
             Request(c.request);
             Frame();
             EXPECT_NE(m_scene->Step(), 1);
+            // The race asks for its own map as it ends; only the table's
+            // request stays.
+            g_sceneRequests.mapAreaRequest = c.request == 1 ? 100 : -1;
             for (int32_t i = 0; i < 60 && (m_scene->GetChild() == nullptr || m_scene->Step() != 1); ++i)
                 Frame();
             EXPECT_EQ(m_scene->GetChildKind(), c.to);
@@ -249,6 +247,11 @@ TEST_F(InGameSceneTest, AFinishedMovieReturnsToTheReturnMapWithMoviePlayedSet)
 
 TEST_F(InGameSceneTest, AChildEndingByItselfEndsTheScene)
 {
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeQuestScene = [](int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+    };
+    SetInGameSceneHooks(hooks);
     Start();
     g_sceneRequests.questFieldRequest = 700;
     ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
@@ -263,7 +266,7 @@ TEST_F(InGameSceneTest, AChildEndingByItselfEndsTheScene)
 TEST_F(InGameSceneTest, AChildThatCannotBeMadeEndsTheSceneAndReleasesItsCast)
 {
     InGameSceneHooks hooks = TracingHooks();
-    hooks.makePigRaceScene = nullptr;
+    hooks.makePigRaceScene = [](int32_t) -> CSequence* { return nullptr; };
     SetInGameSceneHooks(hooks);
     Start();
     g_sceneRequests.pigRaceRequest = 9777;
@@ -276,6 +279,11 @@ TEST_F(InGameSceneTest, AChildThatCannotBeMadeEndsTheSceneAndReleasesItsCast)
 
 TEST_F(InGameSceneTest, TheTalkSetReleaseWaitsForAMapArea)
 {
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeQuestScene = [](int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+    };
+    SetInGameSceneHooks(hooks);
     Start();
     g_sceneRequests.questFieldRequest = 700;
     ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
