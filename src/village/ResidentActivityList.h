@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/cats/ResidentEntryList.h"
+
 #include <cstdint>
 
 // Stands in for the resident activity list until the village rules are built:
@@ -9,6 +11,10 @@ class CResidentActivityList
 {
 public:
     virtual ~CResidentActivityList() = default;
+
+    // Today's cast and the applicants on the square.
+    CResidentEntryList m_castList;
+    CResidentEntryList m_applicantList;
 
     // Character id of the cat the player carries into the next map; -1 none.
     int32_t m_carriedCharacter = -1;

@@ -11,6 +11,9 @@
 #include "graphics/GameModel.h"
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
+#include "graphics/ShadowModel.h"
+#include "resource/ModelBinderResources.h"
+#include "resource/ObjModelManager.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
 #include "world/HitBody.h"
@@ -61,6 +64,8 @@ bool CActorComponents::HasPart(int32_t slot) const
     switch (slot) {
     case kSlotBodyModel:
         return m_bodyModel != nullptr;
+    case kSlotShadow:
+        return m_shadow != nullptr;
     case kSlotMotion:
         return m_motion != nullptr;
     case kSlotActionScript:
@@ -124,6 +129,23 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         }
     }
 
+    // The shadow comes from the object-model cache; a missing model leaves
+    // the slot empty.
+    constexpr uint16_t kNoShadowFlags = kStatusCombatant | kStatusFriendly | kStatusNetworkCopy;
+    if (!status.HasFlags(kNoShadowFlags) && g_objModelManager != nullptr) {
+        auto* shadowModel = static_cast<CObjModelResource*>(g_objModelManager->Find(kShadowModelName));
+        if (shadowModel != nullptr) {
+            m_shadow = NewInHeap<CShadowModel>(heap);
+            if (m_shadow != nullptr && !m_shadow->Bind(shadowModel, heap)) {
+                DeleteInHeap(m_shadow);
+                m_shadow = nullptr;
+            }
+            const float y = status.HasFlags(kStatusCombatant) ? 0.0f : status.position[1];
+            if (m_shadow != nullptr)
+                m_shadow->Place(Vector4{status.position[0], y, status.position[2], 1.0f}, 0.0f, 0.5f, 0.5f);
+        }
+    }
+
     if (const CChrActionResource* action = loader->GetAction()) {
         m_player = NewInHeap<CActionScriptPlayer>(heap);
         if (m_player != nullptr)
@@ -181,6 +203,11 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
         loader->expressionRequest = -1;
     }
+    FollowHitBody(dt);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (manager == nullptr || !manager->IsFieldMode())
+        FollowGroundLayer();
+    // An inactive character was switched off by SetActive already.
     ComposeWorldMatrix();
     if (m_fade != nullptr)
         m_fade->Update(dt);
@@ -188,6 +215,7 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         m_bodyModel->Update(dt);
     if (m_levelCounter != nullptr)
         m_levelCounter->Update(dt);
+    FollowShadow();
 }
 
 bool CActorComponents::IsBusy() const
@@ -206,6 +234,8 @@ void CActorComponents::DestroyParts()
     m_levelCounter = nullptr;
     DeleteInHeap(m_hitBody);
     m_hitBody = nullptr;
+    DeleteInHeap(m_shadow);
+    m_shadow = nullptr;
     DeleteInHeap(m_player);
     m_player = nullptr;
     DeleteInHeap(m_motion);

@@ -16,6 +16,7 @@ class CHeap;
 class CHitBody;
 class CKindDataHolder;
 class CMotionController;
+class CShadowModel;
 struct CCharacterPlacement;
 
 // Part slots by number.
@@ -33,6 +34,10 @@ enum EComponentSlot : int32_t {
     kSlotFade = 35,
     kSlotCount = 36,
 };
+
+// The model of every character's shadow, found in the object-model cache
+// (the scene that makes characters keeps it loaded).
+inline constexpr const char* kShadowModelName = "m2000";
 
 // What the kinds hand to Setup.
 struct CActorSetupRecord
@@ -82,6 +87,7 @@ public:
 
     bool HasPart(int32_t slot) const;
     CGameModel* GetBodyModel() const { return m_bodyModel; }
+    CShadowModel* GetShadow() const { return m_shadow; }
     CMotionController* GetMotionController() const { return m_motion; }
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
@@ -108,6 +114,26 @@ public:
     // may be null), the translation times the status record's uniform
     // scale. False without a controller or while the root stays in the pose.
     bool GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const;
+    int32_t GetHitBodyHoldFlag() const { return m_hitBodyHold; }
+    // A motion controller exists and its motion loops or has not finished.
+    bool IsMotionPlaying() const;
+    // The corners of the character's box in the world: the body model's
+    // bounds (or the caller's corners) made a cube by the uniform scale,
+    // turned for a heading of 0 or less, moved to the position.
+    void GetBounds(Vector4* a, Vector4* b, const CCharacterStatus* status) const;
+
+    // Switches the character in or out of the world: collisions, and the
+    // action script's first entry. Nothing when the active bit already has
+    // the value. Answers 1 when it changed anything.
+    int32_t SetActive(bool active, CCharacterLoaderBase* loader);
+    int32_t Deactivate(CCharacterLoaderBase* loader) { return SetActive(false, loader); }
+    // Quest field: out of the world with no stamina / back in at the stage
+    // edge x (plus the status's offset), facing the way in.
+    void LeaveStage(CCharacterLoaderBase* loader);
+    void EnterFromStageEdge(CCharacterLoaderBase* loader, float stageEdgeX);
+    // The draw of one frame by the character's kind (generic, quest field,
+    // racer); nothing without a status record.
+    void Draw(CCharacterLoaderBase* loader);
     // The body model's world matrix from the status record (T · Ry · Rz · Rx
     // · S) when status flag 1 is set.
     void ComposeWorldMatrix();
@@ -123,9 +149,25 @@ public:
     bool IsGravityEnabled() const override;
     int32_t GetGravityHolderState() const override { return -1; }
     void* OnHitBodyAttach(bool) override { return nullptr; }
+    // The hit body's thrown mark set or cleared: an ordinary villager (no
+    // combatant, player, network or racer flag) switches its hit shape.
+    // True when the shape changed.
+    bool SetLiftedHitShape(bool thrown);
 
 private:
+    void FollowHitBody(float dt);
+    void FollowGroundLayer();
+    void FollowShadow();
+    // Draws the body model and, when asked and allowed, the shadow; whether
+    // the body was drawn.
+    bool DrawBody(bool viewTest);
+    void DrawShadowIf(bool allowed);
+    void DrawGeneric(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
+
     CGameModel* m_bodyModel = nullptr;            // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;             // slot 1
     CMotionController* m_motion = nullptr;        // slot 2
     CActionScriptPlayer* m_player = nullptr;      // slot 3
     CHitBody* m_hitBody = nullptr;                // slot 4

@@ -31,13 +31,10 @@ int32_t CActorRef::ViewFlags() const
 
 void CActorRef::SetActive(bool on)
 {
-    if (m_loader == nullptr || IsActive() == on)
-        return;
-    // Activation proper (hit body, shadow, effects) comes with placement.
-    m_loader->flags = uint8_t(on ? m_loader->flags | kLoaderActive : m_loader->flags & ~kLoaderActive);
-    if (on)
-        if (CActionScriptPlayer* player = Player())
-            player->SetFirstEntry();
+    if (m_components != nullptr)
+        m_components->SetActive(on, m_loader);
+    else if (m_loader != nullptr)
+        m_loader->flags = uint8_t(on ? m_loader->flags | kLoaderActive : m_loader->flags & ~kLoaderActive);
 }
 
 bool CActorRef::IsActive() const { return m_loader != nullptr && (m_loader->flags & kLoaderActive) != 0; }
