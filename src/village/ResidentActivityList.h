@@ -19,10 +19,6 @@ public:
     CResidentEntryList m_castList;
     CResidentEntryList m_applicantList;
 
-    // Today's cast and the applicants on the square.
-    CResidentEntryList m_castList;
-    CResidentEntryList m_applicantList;
-
     // Character id of the cat the player carries into the next map; -1 none.
     int32_t m_carriedCharacter = -1;
     // 0 none; 1 or 2, the two ways of carrying.
