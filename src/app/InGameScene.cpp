@@ -38,6 +38,8 @@ InGameSceneHooks s_hooks;
 
 constexpr int32_t kLoadingFlag = 17;
 constexpr int32_t kLeavingValue = 105;
+// The village square, where the applicants wait.
+constexpr int32_t kApplicantMap = 110;
 
 // Which pending request the choice table reads: the first of quest field,
 // pig race, map area and movie; 4 when none is pending.
@@ -91,12 +93,6 @@ constexpr Choice kChoices[5][5] = {
     // none
     {{17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}},
 };
-
-void Call(void (*hook)())
-{
-    if (hook != nullptr)
-        hook();
-}
 
 void SetSceneKind(int32_t kind)
 {
@@ -172,6 +168,14 @@ CInGameScene::~CInGameScene()
     SetVillageServices(nullptr);
 }
 
+void CInGameScene::CastStep(void (*hook)(), void (CSceneCast::*step)())
+{
+    if (hook != nullptr)
+        hook();
+    else
+        (m_cast.*step)();
+}
+
 void CInGameScene::DeleteChild()
 {
     if (m_child == nullptr)
@@ -193,7 +197,7 @@ void CInGameScene::StepWatchChild(float)
 {
     SceneRequests& requests = g_sceneRequests;
     if (requests.talkSetRelease != 0 && m_childKind == kChildMapArea) {
-        Call(s_hooks.releaseVillageTalkSet);
+        CastStep(s_hooks.releaseVillageTalkSet, &CSceneCast::ReleaseVillageTalkSet);
         requests.talkSetRelease = 0;
     }
     const int32_t pending = FirstPendingRequest();
@@ -260,13 +264,13 @@ void CInGameScene::StepChoose(float)
     const Choice choice = kChoices[pending][m_childKind];
     switch (choice.load) {
     case kLoadQuestCast:
-        Call(s_hooks.loadQuestCast);
+        CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
         break;
     case kLoadRaceSounds:
-        Call(s_hooks.loadRaceSounds);
+        CastStep(s_hooks.loadRaceSounds, &CSceneCast::LoadRaceSounds);
         break;
     case kLoadVillageCast:
-        Call(s_hooks.loadVillageCast);
+        CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
         break;
     default:
         break;
@@ -278,13 +282,13 @@ void CInGameScene::ReleaseCastOf(int32_t kind)
 {
     switch (kind) {
     case kChildMapArea:
-        Call(s_hooks.releaseVillageCast);
+        CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
         break;
     case kChildQuestField:
-        Call(s_hooks.releaseQuestCast);
+        CastStep(s_hooks.releaseQuestCast, &CSceneCast::ReleaseQuestCast);
         break;
     case kChildPigRace:
-        Call(s_hooks.releaseRaceSounds);
+        CastStep(s_hooks.releaseRaceSounds, &CSceneCast::ReleaseRaceSounds);
         break;
     case kChildMovie:
         g_sceneRequests.moviePlayed = 1;
@@ -339,8 +343,8 @@ bool CInGameScene::BringUpVillageServices()
 void CInGameScene::StepMapToQuest(float)
 {
     TearDownVillageServices();
-    Call(s_hooks.releaseVillageCast);
-    Call(s_hooks.loadQuestCast);
+    CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
+    CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
     m_step = kStepMakeQuest;
 }
 
@@ -348,16 +352,16 @@ void CInGameScene::StepQuestToMap(float)
 {
     if (!BringUpVillageServices())
         return;
-    Call(s_hooks.releaseQuestCast);
-    Call(s_hooks.loadVillageCast);
+    CastStep(s_hooks.releaseQuestCast, &CSceneCast::ReleaseQuestCast);
+    CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
     m_step = kStepMakeMapArea;
 }
 
 void CInGameScene::StepMapToRace(float)
 {
     TearDownVillageServices();
-    Call(s_hooks.releaseVillageCast);
-    Call(s_hooks.loadRaceSounds);
+    CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
+    CastStep(s_hooks.loadRaceSounds, &CSceneCast::LoadRaceSounds);
     m_step = kStepMakeRace;
 }
 
@@ -365,8 +369,8 @@ void CInGameScene::StepRaceToMap(float)
 {
     if (!BringUpVillageServices())
         return;
-    Call(s_hooks.releaseRaceSounds);
-    Call(s_hooks.loadVillageCast);
+    CastStep(s_hooks.releaseRaceSounds, &CSceneCast::ReleaseRaceSounds);
+    CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
     m_step = kStepMakeMapArea;
 }
 
@@ -478,7 +482,9 @@ void CInGameScene::StepMakeMapArea(float)
     }
     requests.currentMap = map;
     if (g_residentActivityList != nullptr) {
-        // Visitors come with the cast list's later build; nothing to fill yet.
+        g_residentActivityList->ClearApplicants();
+        if (map == kApplicantMap)
+            g_residentActivityList->FillApplicants();
     }
     requests.mapAreaRequest = SceneRequests::kNone;
     requests.mapAreaParameter = SceneRequests::kNone;

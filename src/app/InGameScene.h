@@ -1,16 +1,17 @@
 #pragma once
 
 #include "app/GameVillageServices.h"
+#include "app/SceneCast.h"
 #include "app/StepSequence.h"
 
 #include <cstdint>
 
 class CInGameScene;
 
-// What the scene calls at its scene changes that other parts of the game
-// supply: the loads and releases of the casts, and the quest field and pig
-// race scenes. A null entry does nothing (a null maker makes the game's own
-// scene); a maker that answers null counts as a child that could not be made.
+// What a test puts in place of the scene's own steps at its scene changes:
+// the loads and releases of the casts, and the quest field, pig race and map
+// area scenes. A null entry leaves the scene's own step; a maker that answers
+// null counts as a child that could not be made.
 struct InGameSceneHooks
 {
     void (*loadVillageCast)() = nullptr;
@@ -28,8 +29,7 @@ struct InGameSceneHooks
     CSequence* (*makeMapAreaScene)(int32_t map, int32_t entryPoint, int32_t parameter) = nullptr;
 };
 
-// Installs the hooks (copied); the default set does nothing and makes no
-// quest or race scene.
+// Installs the hooks (copied); the default set replaces nothing.
 void SetInGameSceneHooks(const InGameSceneHooks& hooks);
 const InGameSceneHooks& GetInGameSceneHooks();
 
@@ -102,6 +102,8 @@ private:
     // manager); a child that could not be made ends the scene as a child
     // that ended by itself would, so its cast is still released.
     void Adopt(CSequence* child, int32_t kind);
+    // The hook when a test installed one, else the cast's own step.
+    void CastStep(void (*hook)(), void (CSceneCast::*step)());
     void DeleteChild();
     CSequence* MakeQuestScene(int32_t fallbackMap);
     CSequence* MakePigRaceScene(int32_t returnMap);
@@ -115,6 +117,7 @@ private:
 
     CSequence* m_child = nullptr;
     int32_t m_childKind = kChildNone;
+    CSceneCast m_cast;
     CGameVillageServices m_services;
     uint8_t m_ownsEventPlayer = 0;
 };

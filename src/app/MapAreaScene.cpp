@@ -1,6 +1,7 @@
 #include "app/MapAreaScene.h"
 
 #include "ai/AiManager.h"
+#include "app/CastPreload.h"
 #include "app/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
@@ -20,6 +21,7 @@
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
+#include "gamedata/cats/PresentEvaluator.h"
 #include "gamedata/VillageSnapshot.h"
 #include "field/RequestQueue.h"
 #include "foundation/util/Path.h"
@@ -44,6 +46,7 @@
 #include "sfx/SfxResourceSets.h"
 #include "sound/GameSound.h"
 #include "village/HoldMask.h"
+#include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
@@ -175,9 +178,11 @@ CMapAreaScene::~CMapAreaScene()
             g_taskManager->RemoveNow(m_fishingMode);
         DeleteInHeap(m_fishingMode);
     }
+    DeleteInHeap(m_castPreload);
     DestroyMapSoundPointPool();
     CAreaGrid::Destroy();
     DestroyInteractionPointSet();
+    CPresentEvaluator::Destroy();
     CCultureShockReaction::Destroy();
     CItemNoticeFlow::Destroy();
     CultureShockQueueDestroy();
@@ -215,6 +220,8 @@ void CMapAreaScene::StepEarlyLoads(float)
     if (m_mapNumber == kDivineMap)
         if (CMessageBank* bank = GetMessageBank())
             bank->Load(GetHeap(kHeapGameResource), kDivineSlot, "game:/msg/Divine.fmg", false, false);
+    if (g_residentActivityList != nullptr)
+        CResidentActivityList::RebuildCastList(g_residentActivityList->m_castList);
     CreateRambleCameraBank();
     if (CRambleCameraBank* bank = GetRambleCameraBank())
         bank->Load();
@@ -321,6 +328,7 @@ void CMapAreaScene::StepBuild(float)
     CultureShockQueueCreate();
     CItemNoticeFlow::Create();
     CCultureShockReaction::Create();
+    CPresentEvaluator::Create();
     if (g_villageEventPlayer != nullptr) {
         const int32_t events = MapEventScriptId(m_mapNumber);
         if (events > 0)
@@ -351,6 +359,9 @@ void CMapAreaScene::StepBuild(float)
             holder->SetMap(m_map->GetMsbMap());
             holder->SetStartFlags(1);
         }
+        m_castPreload = NewInHeap<CCastPreloadSet>(kHeapGameResource);
+        if (m_castPreload != nullptr)
+            m_castPreload->Build(*m_map->GetMsbMap());
         if (g_villageEventPlayer != nullptr)
             g_villageEventPlayer->SetCurrentMap(m_map);
     }
@@ -476,6 +487,7 @@ void CMapAreaScene::StepPlay(float dt)
             notices->Update(dt);
         if (g_fieldInteraction != nullptr)
             g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
+        UpdateCastPreload(dt);
         if (CMapSoundPoints* points = SoundPoints())
             points->Update(dt);
     }
@@ -512,6 +524,7 @@ void CMapAreaScene::StepScriptedScene(float dt)
         UpdateWorld(dt);
         if (CSfxManager* sfx = GetSfxManager())
             sfx->Update(dt);
+        UpdateCastPreload(dt);
     }
     if (g_cameraManager != nullptr)
         g_cameraManager->Update(dt);
@@ -531,6 +544,15 @@ void CMapAreaScene::StepScriptedScene(float dt)
         m_step = kStepTeardown;
         m_drawStep = 0;
     }
+}
+
+void CMapAreaScene::UpdateCastPreload(float dt)
+{
+    // The game data has no preload switch yet: preloading is always on.
+    const CCharacterStatus* status = LocalPlayerStatus();
+    if (m_castPreload == nullptr || status == nullptr)
+        return;
+    m_castPreload->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f}, dt);
 }
 
 CMapSoundPoints* CMapAreaScene::SoundPoints() const
@@ -660,6 +682,8 @@ void CMapAreaScene::StepTeardown(float)
     UiFlagSet(20, 0);
     UiFlagSet(2, 0);
     SetHidden(true);
+    DeleteInHeap(m_castPreload);
+    m_castPreload = nullptr;
     if (m_fishingMode != nullptr) {
         if (g_taskManager != nullptr)
             g_taskManager->RemoveNow(m_fishingMode);
@@ -710,6 +734,7 @@ void CMapAreaScene::StepTeardown(float)
             g_villageEventPlayer->RemoveEventSet(0, events);
         g_villageEventPlayer->SetCurrentMap(nullptr);
     }
+    CPresentEvaluator::Destroy();
     CCultureShockReaction::Destroy();
     CItemNoticeFlow::Destroy();
     CultureShockQueueDestroy();

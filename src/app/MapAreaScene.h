@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CAdhocWatcher;
+class CCastPreloadSet;
 class CFlverModelResource;
 class CMapSoundPoints;
 class CMapCamera;
@@ -87,6 +88,8 @@ private:
     void ResumeMap();
     CMapSoundPoints* SoundPoints() const;
     void ReleaseSoundPoints();
+    // Advances the preload list nearest the local player.
+    void UpdateCastPreload(float dt);
     void LeaveFromDialog();
 
     static const StepFn kSteps[13];
@@ -105,6 +108,7 @@ private:
     int32_t m_parameter = -1;
     int32_t m_mapNumber = -1;
     CSequence* m_fishingMode = nullptr;
+    CCastPreloadSet* m_castPreload = nullptr;
     int32_t m_savedMusic = -1;
     CInfoWindow m_dialog;
     CAdhocWatcher* m_watcher = nullptr;
