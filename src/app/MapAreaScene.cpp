@@ -119,7 +119,7 @@ void ReleaseFlver(CFlverModelResource*& model)
 const CCharacterStatus* LocalPlayerStatus()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
-    const CActor* player = manager != nullptr ? manager->GetLocalPlayer() : nullptr;
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     const CActorRef* ref = player != nullptr ? player->GetRef() : nullptr;
     return ref != nullptr ? ref->GetStatus() : nullptr;
 }

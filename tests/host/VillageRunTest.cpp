@@ -3,6 +3,7 @@
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -10,6 +11,10 @@
 #include "foundation/memory/HeapManager.h"
 #include "fs/SmallFileCache.h"
 #include "graphics/FadeSet.h"
+#include "graphics/GameModel.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ShadowModel.h"
 #include "host/HostRunner.h"
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
@@ -74,7 +79,7 @@ CMapAreaScene* RunningMapArea()
 const CCharacterStatus* LocalPlayerStatus()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
-    const CActor* player = manager != nullptr ? manager->GetLocalPlayer() : nullptr;
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
 }
 
@@ -95,17 +100,35 @@ struct WalkState
     float start[3] = {};
     float forward[2] = {};
     float lowest = 1e9f;
-    std::string fault;
+    // The draw parameters of the player's shadow ("m2000") and whether the
+    // frame submitted them.
+    uintptr_t shadow = 0;
+    bool shadowDrawn = false;
 };
 WalkState s_walk;
+
+uintptr_t LocalPlayerShadow()
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    const CActorComponents* parts = player != nullptr ? player->GetComponents() : nullptr;
+    const CShadowModel* shadow = parts != nullptr ? parts->GetShadow() : nullptr;
+    const CModelInstance* instance = shadow != nullptr ? shadow->GetModel().GetInstance() : nullptr;
+    return reinterpret_cast<uintptr_t>(static_cast<const CModelDrawParams*>(instance));
+}
 
 void WatchWalk(uint64_t frame)
 {
     if (frame < kWalkStart)
         return;
     const CCharacterStatus* status = LocalPlayerStatus();
-    if (status == nullptr)
-        Verdict(false, "no local player at frame " + std::to_string(frame));
+    if (status == nullptr) {
+        const CCharacterManager* manager = CCharacterManager::Get();
+        Verdict(false, "no local player at frame " + std::to_string(frame) + " (map area " +
+                           (RunningMapArea() != nullptr ? std::to_string(RunningMapArea()->Step()) : "none") +
+                           ", characters " + (manager != nullptr ? std::to_string(manager->GetSlotCount()) : "none") +
+                           ")");
+    }
     if (frame == kWalkStart) {
         const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
         if (camera == nullptr)
@@ -117,6 +140,12 @@ void WatchWalk(uint64_t frame)
         s_walk.forward[1] = camera->direction.z / length;
         for (int i = 0; i < 3; ++i)
             s_walk.start[i] = status->position[i];
+        s_walk.shadow = LocalPlayerShadow();
+        if (s_walk.shadow == 0)
+            Verdict(false, "the player has no shadow");
+        SetRenderSubmitObserver([](int32_t, const RenderSubmission& submission) {
+            s_walk.shadowDrawn = s_walk.shadowDrawn || submission.arguments[0] == s_walk.shadow;
+        });
         return;
     }
     s_walk.lowest = std::min(s_walk.lowest, status->position[1]);
@@ -128,8 +157,9 @@ void WatchWalk(uint64_t frame)
     const float along = (status->position[0] - s_walk.start[0]) * s_walk.forward[0] +
                         (status->position[2] - s_walk.start[2]) * s_walk.forward[1];
     // The sample village's ground is flat at 0 (rising only on its slope).
-    const bool ok = along >= 1.0f && s_walk.lowest >= -0.01f;
-    Verdict(ok, "moved " + std::to_string(along) + " along the camera, lowest y " + std::to_string(s_walk.lowest));
+    const bool ok = along >= 1.0f && s_walk.lowest >= -0.01f && s_walk.shadowDrawn;
+    Verdict(ok, "moved " + std::to_string(along) + " along the camera, lowest y " + std::to_string(s_walk.lowest) +
+                    (s_walk.shadowDrawn ? ", shadow drawn" : ", shadow never drawn"));
 }
 
 TEST(VillageRunTest, TheStickWalksThePlayerAlongTheCamerasForwardDirection)
