@@ -1,119 +1,511 @@
 #include "app/InGameScene.h"
 
-#include "app/PadFocus.h"
-#include "app/SceneKind.h"
 #include "app/EveningEvents.h"
+#include "app/MapAreaScene.h"
+#include "app/MovieTask.h"
+#include "app/PadFocus.h"
+#include "app/QuestScene.h"
+#include "app/SceneKind.h"
+#include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "event/EventPlayer.h"
+#include "chr/items/CollectPointManager.h"
+#include "field/RequestQueue.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "fs/InflatedDataCache.h"
+#include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
+#include "minigame/PigRaceScene.h"
+#include "multiplayer/NetSession.h"
+#include "resource/QuestRow.h"
 #include "save/PlayerProfile.h"
+#include "sound/GameSound.h"
 #include "village/HoldMask.h"
+#include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
+#include "world/SceneHolder.h"
 
+#include <algorithm>
 #include <cstdio>
 
-const CInGameScene::StepFn CInGameScene::kSteps[3] = {
-    &CInGameScene::StepStart,
-    &CInGameScene::StepRun,
-    &CInGameScene::StepEnd,
+namespace {
+
+InGameSceneHooks s_hooks;
+
+constexpr int32_t kLoadingFlag = 17;
+constexpr int32_t kLeavingValue = 105;
+// The village square, where the applicants wait.
+constexpr int32_t kApplicantMap = 110;
+
+// Which pending request the choice table reads: the first of quest field,
+// pig race, map area and movie; 4 when none is pending.
+enum : int32_t {
+    kPendingQuestField,
+    kPendingPigRace,
+    kPendingMapArea,
+    kPendingMovie,
+    kPendingNone,
+};
+
+int32_t FirstPendingRequest()
+{
+    const SceneRequests& r = g_sceneRequests;
+    if (r.questFieldRequest >= 0)
+        return kPendingQuestField;
+    if (r.pigRaceRequest >= 0)
+        return kPendingPigRace;
+    if (r.mapAreaRequest >= 0)
+        return kPendingMapArea;
+    if (r.movieRequest >= 0)
+        return kPendingMovie;
+    return kPendingNone;
+}
+
+// A cast to load before the step the choice table names.
+enum : uint8_t {
+    kLoadNothing,
+    kLoadQuestCast,
+    kLoadRaceSounds,
+    kLoadVillageCast,
+};
+
+struct Choice
+{
+    int8_t step;
+    uint8_t load;
+};
+
+// Rows: the pending request; columns: the ended child's kind (none, map
+// area, quest field, pig race, movie).
+constexpr Choice kChoices[5][5] = {
+    // quest field
+    {{13, kLoadQuestCast}, {4, kLoadNothing}, {9, kLoadNothing}, {13, kLoadQuestCast}, {13, kLoadQuestCast}},
+    // pig race
+    {{14, kLoadRaceSounds}, {6, kLoadNothing}, {14, kLoadRaceSounds}, {10, kLoadNothing}, {14, kLoadRaceSounds}},
+    // map area
+    {{15, kLoadVillageCast}, {8, kLoadNothing}, {5, kLoadNothing}, {7, kLoadNothing}, {12, kLoadNothing}},
+    // movie
+    {{11, kLoadNothing}, {11, kLoadNothing}, {11, kLoadNothing}, {11, kLoadNothing}, {11, kLoadNothing}},
+    // none
+    {{17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}, {17, kLoadNothing}},
+};
+
+void SetSceneKind(int32_t kind)
+{
+    if (g_sceneKind != nullptr)
+        g_sceneKind->SetKind(kind);
+}
+
+// Village events of every day in the village, loaded when the village comes
+// back from a quest field or a race.
+constexpr int32_t kDailyVillageEvents[] = {4600, 4601, 4700, 4800, 4900, 4650, 4750,
+                                           4850, 4950, 4660, 4760, 4860, 4960};
+constexpr int32_t kAlwaysVillageEvents[] = {2550, 2560, 2570, 3000, 2050};
+
+}  // namespace
+
+void SetInGameSceneHooks(const InGameSceneHooks& hooks) { s_hooks = hooks; }
+
+const InGameSceneHooks& GetInGameSceneHooks() { return s_hooks; }
+
+void SetMapAreaEntryPoint(int32_t entry)
+{
+    g_sceneRequests.entryPoint = entry;
+    if (!IsMultiplayerActive() || entry == 0)
+        return;
+    if (const CNetMember* self = NetGetSelfMember())
+        g_sceneRequests.entryPoint = entry + self->slot * 10000;
+}
+
+const CInGameScene::StepFn CInGameScene::kSteps[18] = {
+    &CInGameScene::StepEnableField,  &CInGameScene::StepWatchChild, &CInGameScene::StepEndChild,
+    &CInGameScene::StepChoose,       &CInGameScene::StepMapToQuest, &CInGameScene::StepQuestToMap,
+    &CInGameScene::StepMapToRace,    &CInGameScene::StepRaceToMap,  &CInGameScene::StepMapToMap,
+    &CInGameScene::StepQuestToQuest, &CInGameScene::StepRaceToRace, &CInGameScene::StepToMovie,
+    &CInGameScene::StepMovieToMap,   &CInGameScene::StepMakeQuest,  &CInGameScene::StepMakeRace,
+    &CInGameScene::StepMakeMapArea,  &CInGameScene::StepMakeMovie,  &CInGameScene::StepEnd,
 };
 const CInGameScene::DrawFn CInGameScene::kDraws[1] = {&CInGameScene::DrawNothing};
 
 CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
 {
     g_sceneRequests.Reset();
+    if (CFileCache* cache = GetFileCache())
+        cache->SetFrozen(false);
+    CreateSceneHolder();
     SeHoldClear();
     SetVillageServices(&m_services);
+    // The game master's village services begin with the event player and
+    // the common events; whoever made the player before keeps it.
     if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr) {
         m_ownsEventPlayer = 1;
         g_villageEventPlayer->Init();
+        g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
         InstallExtraVillageEventTest();
     }
 }
 
 CInGameScene::~CInGameScene()
 {
+    if (CFileCache* cache = GetFileCache()) {
+        cache->Clear();
+        cache->SetFrozen(true);
+    }
+    if (CResourceCache* cache = GetResourceCache())
+        cache->Clear();
     GetPadFocus().DisableFieldLayer();
-    if (g_sceneKind != nullptr)
-        g_sceneKind->SetKind(CSceneKind::kNone);
-    if (m_ownsEventPlayer != 0)
+    DestroySceneHolder();
+    SetSceneKind(CSceneKind::kNone);
+    DeleteChild();
+    if (m_ownsEventPlayer != 0 && g_villageEventPlayer != nullptr) {
+        g_villageEventPlayer->ClearLists();
         DestroyVillageEventPlayer();
+    }
     SetVillageServices(nullptr);
 }
 
-void CInGameScene::EnterMapEvents(int32_t map)
+void CInGameScene::CastStep(void (*hook)(), void (CSceneCast::*step)())
 {
-    LeaveMapEvents();
-    if (g_villageEventPlayer == nullptr)
-        return;
-    m_mapEventGroup = MapEventScriptId(map);
-    if (m_mapEventGroup > 0)
-        g_villageEventPlayer->Load(0, m_mapEventGroup);
-    g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
-    g_villageEventPlayer->RequestEntry();
+    if (hook != nullptr)
+        hook();
+    else
+        (m_cast.*step)();
 }
 
-void CInGameScene::LeaveMapEvents()
+void CInGameScene::DeleteChild()
 {
-    if (g_villageEventPlayer == nullptr || g_sceneRequests.currentMap < 0)
+    if (m_child == nullptr)
         return;
-    g_villageEventPlayer->RequestLeave();
-    if (m_mapEventGroup > 0)
-        g_villageEventPlayer->RemoveEventSet(0, m_mapEventGroup);
-    g_villageEventPlayer->RemoveEventSet(0, CVillageEventPlayer::kCommonEventGroup);
-    g_villageEventPlayer->SetCurrentMap(nullptr);
-    m_mapEventGroup = 0;
+    // A child still listed would be updated after it is freed.
+    if (g_taskManager != nullptr)
+        g_taskManager->RemoveNow(m_child);
+    DeleteInHeap(m_child);
+    m_child = nullptr;
 }
 
-void CInGameScene::StepStart(float)
+void CInGameScene::StepEnableField(float)
 {
     GetPadFocus().EnableFieldLayer();
-    NextStep();
+    m_step = kStepWatchChild;
 }
 
-void CInGameScene::StepRun(float dt)
+void CInGameScene::StepWatchChild(float)
 {
-    if (IsEndRequested()) {
-        NextStep();
+    SceneRequests& requests = g_sceneRequests;
+    if (requests.talkSetRelease != 0 && m_childKind == kChildMapArea) {
+        CastStep(s_hooks.releaseVillageTalkSet, &CSceneCast::ReleaseVillageTalkSet);
+        requests.talkSetRelease = 0;
+    }
+    const int32_t pending = FirstPendingRequest();
+    if (pending == kPendingNone) {
+        if (m_childKind == kChildMovie && m_child != nullptr && m_child->IsDone()) {
+            requests.mapAreaRequest = requests.returnMap;
+            m_step = kStepEndChild;
+        } else if (IsEndRequested()) {
+            m_step = kStepEndChild;
+        } else if (m_child != nullptr && m_child->IsDone()) {
+            RequestEnd();
+            m_step = kStepChoose;
+        }
         return;
     }
-    if (g_sceneRequests.mapAreaRequest >= 0) {
-        const CPlayerProfile* player = GameDataPlayer();
-        std::printf("in-game scene: map area %d, parameter %d, cat \"%s\"\n", g_sceneRequests.mapAreaRequest,
-                    g_sceneRequests.mapAreaParameter, player != nullptr ? player->GetName() : "");
-        std::fflush(stdout);
-        // The map comes up behind a clear screen, with the input given to the
-        // field alone, as every scene change does.
-        FadeIn(0, 0);
-        // The map is in: the loading screen the game master raised goes (its
-        // loading mode would keep every frame from drawing).
-        UiFlagSet(17, 0);
-        GetPadFocus().ClearLayers();
-        GetPadFocus().EnableFieldLayer();
-        EnterMapEvents(g_sceneRequests.mapAreaRequest);
-        g_sceneRequests.currentMap = g_sceneRequests.mapAreaRequest;
-        g_sceneRequests.mapAreaRequest = SceneRequests::kNone;
-        g_sceneRequests.mapAreaParameter = SceneRequests::kNone;
-        if (g_sceneKind != nullptr)
-            g_sceneKind->SetKind(CSceneKind::kMapArea);
+    if (m_childKind == kChildMapArea) {
+        FadeOut(0, pending == kPendingMovie ? 0.0f : 0.5f);
+        CancelPreparedBgm();
+        StopBgmChannel(1, 0.5f);
+        GetPadFocus().DisableFieldLayer();
+        UiValueSet(kLeavingValue, 1);
     }
-    VillageClockTick(g_villageClock, dt);
-    if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
-    if (g_villageEventPlayer != nullptr)
-        g_villageEventPlayer->Update(dt);
+    m_step = kStepEndChild;
+}
+
+void CInGameScene::StepEndChild(float)
+{
+    if (IsFading(0))
+        return;
+    if (g_sceneRequests.IsAnyPending() || IsEndRequested()) {
+        if (m_child != nullptr)
+            m_child->RequestEnd();
+        m_step = kStepChoose;
+    } else if (m_child != nullptr && m_child->IsDone()) {
+        m_step = kStepChoose;
+    }
+}
+
+void CInGameScene::StepChoose(float)
+{
+    if (m_child != nullptr && !m_child->IsDone())
+        return;
+    SceneRequests& requests = g_sceneRequests;
+    if (m_childKind == kChildMapArea)
+        requests.returnMap = requests.currentMap;
+    requests.currentMap = SceneRequests::kNone;
+
+    StopAllSeVoices(0);
+    SetSceneKind(CSceneKind::kNone);
+    DeleteChild();
+    SeHoldClear();
+    if (g_villageClock != nullptr)
+        g_villageClock->SetIdleTimerEnabled(false);
+
+    UiFlagSet(kLoadingFlag, IsEndRequested() ? 0 : 1);
+    if (IsEndRequested()) {
+        ReleaseCastOf(m_childKind);
+        m_step = kStepEnd;
+        return;
+    }
+    const int32_t pending = FirstPendingRequest();
+    if (pending != kPendingNone)
+        FadeIn(0, 0.0f);
+    const Choice choice = kChoices[pending][m_childKind];
+    switch (choice.load) {
+    case kLoadQuestCast:
+        CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
+        break;
+    case kLoadRaceSounds:
+        CastStep(s_hooks.loadRaceSounds, &CSceneCast::LoadRaceSounds);
+        break;
+    case kLoadVillageCast:
+        CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
+        break;
+    default:
+        break;
+    }
+    m_step = choice.step;
+}
+
+void CInGameScene::ReleaseCastOf(int32_t kind)
+{
+    switch (kind) {
+    case kChildMapArea:
+        CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
+        break;
+    case kChildQuestField:
+        CastStep(s_hooks.releaseQuestCast, &CSceneCast::ReleaseQuestCast);
+        break;
+    case kChildPigRace:
+        CastStep(s_hooks.releaseRaceSounds, &CSceneCast::ReleaseRaceSounds);
+        break;
+    case kChildMovie:
+        g_sceneRequests.moviePlayed = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CInGameScene::TearDownVillageServices()
+{
+    if (CCollectPointManager* points = GetCollectPointManager()) {
+        points->ReleaseEffects();
+        CCollectPointManager::Destroy();
+    }
+    if (GetRequestQueue() != nullptr) {
+        CRequestQueue::ClearAll();
+        CRequestQueue::Destroy();
+    }
+    if (g_villageEventPlayer != nullptr) {
+        g_villageEventPlayer->ClearLists();
+        DestroyVillageEventPlayer();
+        m_ownsEventPlayer = 0;
+    }
+}
+
+bool CInGameScene::BringUpVillageServices()
+{
+    if (GetGameData() == nullptr)
+        return false;
+    if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr) {
+        m_ownsEventPlayer = 1;
+        g_villageEventPlayer->Init();
+    }
+    CRequestQueue::Create();
+    CCollectPointManager::Create();
+    if (g_villageEventPlayer != nullptr) {
+        CInlineFixedVector<int32_t, 32> events;
+        if (!IsMultiplayerActive())
+            for (int32_t number : kDailyVillageEvents)
+                events.PushBack(number);
+        for (int32_t number : kAlwaysVillageEvents)
+            events.PushBack(number);
+        std::sort(events.begin(), events.end());
+        for (int32_t number : events)
+            g_villageEventPlayer->Load(0, number);
+        LoadExtraVillageEvents();
+    }
+    return true;
+}
+
+void CInGameScene::StepMapToQuest(float)
+{
+    TearDownVillageServices();
+    CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
+    CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
+    m_step = kStepMakeQuest;
+}
+
+void CInGameScene::StepQuestToMap(float)
+{
+    if (!BringUpVillageServices())
+        return;
+    CastStep(s_hooks.releaseQuestCast, &CSceneCast::ReleaseQuestCast);
+    CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
+    m_step = kStepMakeMapArea;
+}
+
+void CInGameScene::StepMapToRace(float)
+{
+    TearDownVillageServices();
+    CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
+    CastStep(s_hooks.loadRaceSounds, &CSceneCast::LoadRaceSounds);
+    m_step = kStepMakeRace;
+}
+
+void CInGameScene::StepRaceToMap(float)
+{
+    if (!BringUpVillageServices())
+        return;
+    CastStep(s_hooks.releaseRaceSounds, &CSceneCast::ReleaseRaceSounds);
+    CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
+    m_step = kStepMakeMapArea;
+}
+
+void CInGameScene::StepMapToMap(float) { m_step = kStepMakeMapArea; }
+
+void CInGameScene::StepQuestToQuest(float) { m_step = kStepMakeQuest; }
+
+void CInGameScene::StepRaceToRace(float) { m_step = kStepMakeRace; }
+
+void CInGameScene::StepToMovie(float)
+{
+    g_sceneRequests.moviePlayed = 0;
+    m_step = kStepMakeMovie;
+}
+
+void CInGameScene::StepMovieToMap(float)
+{
+    g_sceneRequests.moviePlayed = 1;
+    m_step = kStepMakeMapArea;
+}
+
+void CInGameScene::Adopt(CSequence* child, int32_t kind)
+{
+    m_childKind = kind;
+    m_step = kStepWatchChild;
+    if (child == nullptr) {
+        // Nothing runs: end as if the child had ended by itself, which
+        // releases the cast just loaded for it.
+        RequestEnd();
+        return;
+    }
+    m_child = child;
+    if (g_taskManager != nullptr)
+        g_taskManager->Add(child);
+}
+
+CSequence* CInGameScene::MakeQuestScene(int32_t fallbackMap)
+{
+    if (s_hooks.makeQuestScene != nullptr)
+        return s_hooks.makeQuestScene(fallbackMap);
+    CQuestScene* scene = NewInHeap<CQuestScene>(kHeapGameResource);
+    if (scene == nullptr)
+        return nullptr;
+    const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetQuestId()));
+    if (row.IsValid()) {
+        scene->m_mapNumber = row.GetRow().Read<int32_t>(0);
+        scene->m_mapLayer = row.GetRow().Read<int32_t>(4);
+        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(8);
+        scene->m_eventNumber = row.GetRow().Read<int32_t>(12);
+    } else {
+        scene->m_mapNumber = fallbackMap;
+    }
+    return scene;
+}
+
+CSequence* CInGameScene::MakePigRaceScene(int32_t returnMap)
+{
+    if (s_hooks.makePigRaceScene != nullptr)
+        return s_hooks.makePigRaceScene(returnMap);
+    CPigRaceScene* scene = NewInHeap<CPigRaceScene>(kHeapGameResource);
+    if (scene != nullptr)
+        scene->m_map = returnMap;
+    return scene;
+}
+
+void CInGameScene::StepMakeQuest(float)
+{
+    // Without game data there is no quest to play: wait rather than make a
+    // scene every frame.
+    if (GetGameData() == nullptr)
+        return;
+    SetSceneKind(CSceneKind::kQuestField);
+    SceneRequests& requests = g_sceneRequests;
+    CSequence* child = MakeQuestScene(requests.questFieldRequest);
+    requests.questFieldRequest = SceneRequests::kNone;
+    Adopt(child, kChildQuestField);
+}
+
+void CInGameScene::StepMakeRace(float)
+{
+    SetSceneKind(CSceneKind::kPigRace);
+    SceneRequests& requests = g_sceneRequests;
+    CSequence* child = MakePigRaceScene(requests.returnMap);
+    requests.pigRaceRequest = SceneRequests::kNone;
+    Adopt(child, kChildPigRace);
+}
+
+void CInGameScene::StepMakeMapArea(float)
+{
+    SetSceneKind(CSceneKind::kMapArea);
+    SceneRequests& requests = g_sceneRequests;
+    const int32_t map = requests.mapAreaRequest;
+    const CPlayerProfile* player = GameDataPlayer();
+    // The host's view of the scene change.
+    std::printf("in-game scene: map area %d, parameter %d, cat \"%s\"\n", map, requests.mapAreaParameter,
+                player != nullptr ? player->GetName() : "");
+    std::fflush(stdout);
+
+    CSequence* child = nullptr;
+    if (s_hooks.makeMapAreaScene != nullptr) {
+        child = s_hooks.makeMapAreaScene(map, requests.entryPoint, requests.mapAreaParameter);
+    } else if (CMapAreaScene* scene = NewInHeap<CMapAreaScene>(kHeapGameResource)) {
+        scene->SetMapVariant(CurrentMapVariant());
+        char path[256];
+        std::snprintf(path, sizeof(path), "\\model\\map\\m%04d.bnd", map);
+        scene->SetMap(path, map);
+        scene->SetEntryPoint(requests.entryPoint, requests.mapAreaParameter);
+        child = scene;
+    }
+    requests.currentMap = map;
+    if (g_residentActivityList != nullptr) {
+        g_residentActivityList->ClearApplicants();
+        if (map == kApplicantMap)
+            g_residentActivityList->FillApplicants();
+    }
+    requests.mapAreaRequest = SceneRequests::kNone;
+    requests.mapAreaParameter = SceneRequests::kNone;
+    Adopt(child, kChildMapArea);
+}
+
+void CInGameScene::StepMakeMovie(float)
+{
+    UiFlagSet(kLoadingFlag, 0);
+    SceneRequests& requests = g_sceneRequests;
+    CSequence* child = NewInHeap<CMovieTask>(kHeapGameResource, requests.movieRequest, uint8_t{1});
+    FadeIn(0, 0.05f);
+    requests.movieRequest = SceneRequests::kNone;
+    Adopt(child, kChildMovie);
 }
 
 void CInGameScene::StepEnd(float)
 {
-    if (g_sceneKind != nullptr)
-        g_sceneKind->SetKind(CSceneKind::kNone);
-    LeaveMapEvents();
-    if (g_sceneRequests.currentMap >= 0)
-        g_sceneRequests.returnMap = g_sceneRequests.currentMap;
-    g_sceneRequests.currentMap = SceneRequests::kNone;
-    NextStep();
+    SetSceneKind(CSceneKind::kNone);
+    DeleteChild();
+    StopAllSoundsAndWait();
+    UnloadSeBank();
+    m_step = static_cast<int8_t>(StepCount());
 }

@@ -1,35 +1,123 @@
 #pragma once
 
 #include "app/GameVillageServices.h"
+#include "app/SceneCast.h"
 #include "app/StepSequence.h"
 
 #include <cstdint>
 
-// Stands in for the in-game scene until the field scenes are built: it
-// installs the village services and owns the village event player, takes the
-// first pending request as the running map (saying so on stdout, the host's
-// view of it; the map's event file and the common events come and go with
-// it), and every frame ticks the village clock, the field interaction and
-// the event player, as the map area scene will. Its end request finishes it.
+class CInGameScene;
+
+// What a test puts in place of the scene's own steps at its scene changes:
+// the loads and releases of the casts, and the quest field, pig race and map
+// area scenes. A null entry leaves the scene's own step; a maker that answers
+// null counts as a child that could not be made.
+struct InGameSceneHooks
+{
+    void (*loadVillageCast)() = nullptr;
+    void (*releaseVillageCast)() = nullptr;
+    void (*releaseVillageTalkSet)() = nullptr;
+    void (*loadQuestCast)() = nullptr;
+    void (*releaseQuestCast)() = nullptr;
+    void (*loadRaceSounds)() = nullptr;
+    void (*releaseRaceSounds)() = nullptr;
+    // The quest field scene for the current quest; fallbackMap is the quest
+    // field request, the map to use when the quest has no row.
+    CSequence* (*makeQuestScene)(int32_t fallbackMap) = nullptr;
+    // The pig race scene, handed the map the race returns to.
+    CSequence* (*makePigRaceScene)(int32_t returnMap) = nullptr;
+    CSequence* (*makeMapAreaScene)(int32_t map, int32_t entryPoint, int32_t parameter) = nullptr;
+};
+
+// Installs the hooks (copied); the default set replaces nothing.
+void SetInGameSceneHooks(const InGameSceneHooks& hooks);
+const InGameSceneHooks& GetInGameSceneHooks();
+
+// Stores the entry point of the next map area; during shared play a
+// non-zero entry is offset by 10000 per slot of the local member.
+void SetMapAreaEntryPoint(int32_t entry);
+
+// The playing part of the game: owns one field scene or movie at a time,
+// follows the scene requests from one child to the next with the cast each
+// kind of child needs, and keeps the small-file cache thawed and the scene
+// holder alive while it lives. It draws nothing.
 class CInGameScene : public CStepSequence<CInGameScene>
 {
 public:
+    static constexpr int32_t kChildNone = 0;
+    static constexpr int32_t kChildMapArea = 1;
+    static constexpr int32_t kChildQuestField = 2;
+    static constexpr int32_t kChildPigRace = 3;
+    static constexpr int32_t kChildMovie = 4;
+
     CInGameScene();
     ~CInGameScene() override;
 
+    CSequence* GetChild() const { return m_child; }
+    int32_t GetChildKind() const { return m_childKind; }
+
 private:
-    void StepStart(float dt);
-    void StepRun(float dt);
+    enum : int8_t {
+        kStepEnableField,
+        kStepWatchChild,
+        kStepEndChild,
+        kStepChoose,
+        kStepMapToQuest,
+        kStepQuestToMap,
+        kStepMapToRace,
+        kStepRaceToMap,
+        kStepMapToMap,
+        kStepQuestToQuest,
+        kStepRaceToRace,
+        kStepToMovie,
+        kStepMovieToMap,
+        kStepMakeQuest,
+        kStepMakeRace,
+        kStepMakeMapArea,
+        kStepMakeMovie,
+        kStepEnd,
+    };
+
+    void StepEnableField(float dt);
+    void StepWatchChild(float dt);
+    void StepEndChild(float dt);
+    void StepChoose(float dt);
+    void StepMapToQuest(float dt);
+    void StepQuestToMap(float dt);
+    void StepMapToRace(float dt);
+    void StepRaceToMap(float dt);
+    void StepMapToMap(float dt);
+    void StepQuestToQuest(float dt);
+    void StepRaceToRace(float dt);
+    void StepToMovie(float dt);
+    void StepMovieToMap(float dt);
+    void StepMakeQuest(float dt);
+    void StepMakeRace(float dt);
+    void StepMakeMapArea(float dt);
+    void StepMakeMovie(float dt);
     void StepEnd(float dt);
     void DrawNothing() {}
-    // Entering and leaving a map: its event file and the common events.
-    void EnterMapEvents(int32_t map);
-    void LeaveMapEvents();
 
-    static const StepFn kSteps[3];
+    // The child that was made becomes the running one (added to the task
+    // manager); a child that could not be made ends the scene as a child
+    // that ended by itself would, so its cast is still released.
+    void Adopt(CSequence* child, int32_t kind);
+    // The hook when a test installed one, else the cast's own step.
+    void CastStep(void (*hook)(), void (CSceneCast::*step)());
+    void DeleteChild();
+    CSequence* MakeQuestScene(int32_t fallbackMap);
+    CSequence* MakePigRaceScene(int32_t returnMap);
+    void ReleaseCastOf(int32_t kind);
+    void TearDownVillageServices();
+    // False (the step stays) while there is no game data.
+    bool BringUpVillageServices();
+
+    static const StepFn kSteps[18];
     static const DrawFn kDraws[1];
 
+    CSequence* m_child = nullptr;
+    int32_t m_childKind = kChildNone;
+    CSceneCast m_cast;
     CGameVillageServices m_services;
-    int32_t m_mapEventGroup = 0;
     uint8_t m_ownsEventPlayer = 0;
 };

@@ -13,6 +13,8 @@ uintptr_t g_meshLastBound[4] = {};
 
 namespace {
 
+RenderSubmitObserver s_submitObserver = nullptr;
+
 CRenderManager* s_renderManager = nullptr;
 
 struct Bucket
@@ -119,6 +121,8 @@ void CRenderManager::BeginFrame(CCamera* camera)
     m_frameOpen = 1;
 }
 
+void SetRenderSubmitObserver(RenderSubmitObserver observer) { s_submitObserver = observer; }
+
 bool CRenderManager::Submit(int32_t bucket, CRenderItem* item, uintptr_t argument1, uintptr_t argument2, int32_t key)
 {
     if (bucket < 0 || bucket >= kBucketCount || m_storage == nullptr || key < 0 || key > kMaxKey)
@@ -128,6 +132,8 @@ bool CRenderManager::Submit(int32_t bucket, CRenderItem* item, uintptr_t argumen
         return false;
     m_items[bucket][count] = RenderSubmission{item, {argument1, argument2}};
     m_keys[bucket][count] = key;
+    if (s_submitObserver != nullptr)
+        s_submitObserver(bucket, m_items[bucket][count]);
     ++count;
     return true;
 }

@@ -28,6 +28,11 @@ struct RenderSubmission
     uintptr_t arguments[2];
 };
 
+// Sees every submission a bucket accepts, as it is made (checks of what a
+// frame draws); null for none.
+using RenderSubmitObserver = void (*)(int32_t bucket, const RenderSubmission& submission);
+void SetRenderSubmitObserver(RenderSubmitObserver observer);
+
 // The mesh renderer's four last-bound words (texture and material), cleared
 // before every bucket so that its first item binds in full.
 extern uintptr_t g_meshLastBound[4];

@@ -207,8 +207,11 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     EXPECT_EQ(Progress().GetDayCounter(), 1);
     // A whole day of 1,800,000 ms, then the field's day-end ask and the
-    // five-second fade.
+    // five-second fade. L held all day: the map stops village time for a
+    // player who does nothing.
+    plat::PadInjectPress(plat::kPadButtonL);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 54000 + 400));
+    plat::PadInjectRelease(plat::kPadButtonL);
     Frame();  // the prompt opens
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("in-game scene: map area 100, parameter 100076"), std::string::npos) << out;
@@ -454,7 +457,7 @@ TEST_F(GameSequenceEveningTest, TheDinnerRequestsItsMapInItsOwnScene)
     EndDayNow();
     ASSERT_TRUE(RunUntil(6, 200));
     ASSERT_NE(m_game->GetScene(), nullptr);
-    for (int32_t i = 0; i < 3; ++i)
+    for (int32_t i = 0; i < 20; ++i)
         Frame();
     EXPECT_EQ(g_sceneRequests.currentMap, 310);
     EXPECT_EQ(g_gameFlowRequests.dayEndRequest, -1);

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderManagerTest, FullBucketsDropTheSeventeenthAndTheThousandTwentyFifth)
 {
+    // The observer sees the accepted submissions only.
+    static int32_t s_seen = 0;
+    s_seen = 0;
+    SetRenderSubmitObserver([](int32_t bucket, const RenderSubmission&) { s_seen += bucket == 7 ? 1 : 0; });
     std::vector<MarkerItem> items(1025);
     for (int32_t i = 0; i < 17; ++i)
         EXPECT_EQ(m_manager->Submit(7, &items[size_t(i)], 0, 0, 0), i < 16) << i;
@@ -118,6 +122,8 @@ TEST_F(RenderManagerTest, FullBucketsDropTheSeventeenthAndTheThousandTwentyFifth
         EXPECT_EQ(m_manager->Submit(2, &items[size_t(i)], 0, 0, 0), i < 1024) << i;
     EXPECT_EQ(m_manager->GetCount(7), 16);
     EXPECT_EQ(m_manager->GetCount(2), 1024);
+    SetRenderSubmitObserver(nullptr);
+    EXPECT_EQ(s_seen, 16);
     m_manager->Flush();
     EXPECT_EQ(MarkerItem::s_drawn.size(), 16u + 1024u);
     EXPECT_EQ(m_manager->GetCount(2), 0);

@@ -63,6 +63,9 @@ add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_map
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)
+# The game in process on the sample disc (each run is a death test: the game
+# ends its own process).
+cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
@@ -85,7 +88,13 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
 add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_first_day
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/first_day_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FirstDay.cmake)
+# The same new game walks the player through the sample village.
+add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)

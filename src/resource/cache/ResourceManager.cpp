@@ -50,6 +50,15 @@ uint32_t CResourceManager::BucketOf(const char* name) const
     return m_bucketCount == 0 ? 0 : ResourceNameHash(name) % m_bucketCount;
 }
 
+uint32_t CResourceManager::CountEntries() const
+{
+    uint32_t count = 0;
+    for (uint32_t i = 0; m_buckets != nullptr && i < m_bucketCount; ++i)
+        for (const CResource* entry = m_buckets[i]; entry != nullptr; entry = entry->m_next)
+            ++count;
+    return count;
+}
+
 CResource* CResourceManager::Find(const char* name) const
 {
     if (m_buckets == nullptr || !IsStorableName(name))

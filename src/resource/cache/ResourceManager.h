@@ -85,6 +85,8 @@ public:
     bool HasBuckets() const { return m_buckets != nullptr; }
     // The chain index that name selects (meaningless without buckets).
     uint32_t BucketOf(const char* name) const;
+    // The entries cached now (a walk of every chain; 0 without buckets).
+    uint32_t CountEntries() const;
 
 private:
     CHeap* m_heap;

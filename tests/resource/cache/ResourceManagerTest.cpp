@@ -108,10 +108,12 @@ TEST_F(ResourceManagerTest, ChainsKeepNewestFirstAndRemoveAnyPosition)
     ASSERT_EQ(m_manager->Insert(upper, "FACE.FAC"), upper);
     ASSERT_EQ(m_manager->Insert(mixed, "Face.fac"), mixed);
     EXPECT_EQ(m_destroyed, 0);
+    EXPECT_EQ(m_manager->CountEntries(), 3u);
     EXPECT_EQ(m_manager->Find("FACE.FAC"), upper);
     EXPECT_EQ(m_manager->Find("face.fac"), lower);
 
     m_manager->Remove(upper);  // the middle of the chain
+    EXPECT_EQ(m_manager->CountEntries(), 2u);
     EXPECT_EQ(m_manager->Find("FACE.FAC"), nullptr);
     EXPECT_EQ(m_manager->Find("face.fac"), lower);
     EXPECT_EQ(m_manager->Find("Face.fac"), mixed);

@@ -1,0 +1,785 @@
+#include "app/MapAreaScene.h"
+
+#include "ai/AiManager.h"
+#include "app/CastPreload.h"
+#include "app/PadFocus.h"
+#include "app/flow/SceneRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/items/CollectPointManager.h"
+#include "chr/items/CultureShockReaction.h"
+#include "chr/items/ItemNoticeFlow.h"
+#include "chr/items/ItemObjectManager.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "event/EventPlayer.h"
+#include "field/FieldInteraction.h"
+#include "field/InteractionPointSet.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "fs/FileSync.h"
+#include "fs/InflatedDataCache.h"
+#include "fs/SmallFileCache.h"
+#include "gamedata/GameData.h"
+#include "gamedata/cats/PresentEvaluator.h"
+#include "gamedata/VillageSnapshot.h"
+#include "field/RequestQueue.h"
+#include "foundation/util/Path.h"
+#include "graphics/FadeSet.h"
+#include "graphics/MotionSet.h"
+#include "graphics/SceneLightSystem.h"
+#include "menu/MenuSound.h"
+#include "menu/NoticeQueue.h"
+#include "menu/OverlayManager.h"
+#include "menu/UiSystem.h"
+#include "minigame/FishingMode.h"
+#include "multiplayer/AdhocWatcher.h"
+#include "multiplayer/NetSession.h"
+#include "resource/CharacterModelResources.h"
+#include "resource/FlverModelManager.h"
+#include "resource/FlverModelResource.h"
+#include "resource/MapModelManager.h"
+#include "resource/MessageBank.h"
+#include "resource/ModelBinderResources.h"
+#include "screens/village/CultureShockQueue.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxResourceSets.h"
+#include "sound/GameSound.h"
+#include "village/HoldMask.h"
+#include "village/ResidentActivityList.h"
+#include "village/VillageClock.h"
+#include "village/VillageServices.h"
+#include "village/rules/SharedRules.h"
+#include "app/TaskManager.h"
+#include "world/AreaGrid.h"
+#include "world/CameraManager.h"
+#include "world/CurrentMsbMap.h"
+#include "world/HitWorld.h"
+#include "world/MapCamera.h"
+#include "world/MapPartObject.h"
+#include "world/MapSoundPoints.h"
+#include "world/MapStudioMap.h"
+#include "world/MsbMap.h"
+#include "world/ObjectManager.h"
+#include "world/RambleCamera.h"
+#include "world/SceneHolder.h"
+
+namespace {
+
+constexpr int32_t kLoadingFlag = 17;
+constexpr int32_t kMapRunningFlag = 1;
+constexpr int32_t kLeaveScreenFlag = 8;
+constexpr int32_t kDialogFlag = 82;
+constexpr int32_t kLeaveCodeValue = 98;
+constexpr int32_t kLeavingValue = 105;
+constexpr int32_t kDialogSlot = 5;
+constexpr int32_t kDivineSlot = 108;
+constexpr int32_t kDivineMap = 500;
+
+constexpr float kNearZ = 1.0f;
+constexpr float kFarZ = 6000.0f;
+constexpr int32_t kQuadCells = 8;
+
+// The MSB layer type of the map's plain and changed variants.
+constexpr int32_t kLayerTypePlain = 3;
+constexpr int32_t kLayerTypeVariant = 4;
+
+// Leave codes that send the leave screen to dialog B.
+bool IsRetryCode(int32_t code) { return code == -8600 || code == -9300 || code == -8500; }
+
+const char* DialogText(int32_t id)
+{
+    const CMessageBank* bank = GetMessageBank();
+    return bank != nullptr ? bank->GetMessage(kDialogSlot, id) : nullptr;
+}
+
+void OpenDialog(CInfoWindow& window, int32_t question, int32_t first, int32_t second, int32_t cursor)
+{
+    InfoWindowOpen(window, DialogText(question), DialogText(first), DialogText(second), cursor);
+}
+
+int32_t FirstLayerOfType(const CMsbMap& msb, int32_t type)
+{
+    const int32_t count = msb.GetSectionEntryCount(kMsbSectionLayer);
+    for (int32_t i = 0; i < count; ++i) {
+        const MsbLayerEntry layer = msb.GetLayerByIndex(i);
+        if (layer && layer.GetType() == type)
+            return i;
+    }
+    return -1;
+}
+
+void ReleaseFlver(CFlverModelResource*& model)
+{
+    if (model != nullptr && g_flverModelManager != nullptr)
+        g_flverModelManager->Release(model);
+    model = nullptr;
+}
+
+const CCharacterStatus* LocalPlayerStatus()
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    const CActorRef* ref = player != nullptr ? player->GetRef() : nullptr;
+    return ref != nullptr ? ref->GetStatus() : nullptr;
+}
+
+}  // namespace
+
+uint8_t CurrentMapVariant() { return 0; }
+
+const CMapAreaScene::StepFn CMapAreaScene::kSteps[13] = {
+    &CMapAreaScene::StepLoadingOn,   &CMapAreaScene::StepEarlyLoads,    &CMapAreaScene::StepFileErrorWait,
+    &CMapAreaScene::StepLoadingMode, &CMapAreaScene::StepBuild,         &CMapAreaScene::StepSharedStart,
+    &CMapAreaScene::StepPlay,        &CMapAreaScene::StepScriptedScene, &CMapAreaScene::StepLeaveScreen,
+    &CMapAreaScene::StepDialogA,     &CMapAreaScene::StepDialogB,       &CMapAreaScene::StepDialogC,
+    &CMapAreaScene::StepTeardown,
+};
+const CMapAreaScene::DrawFn CMapAreaScene::kDraws[2] = {&CMapAreaScene::DrawPlay, &CMapAreaScene::DrawScriptedScene};
+
+CMapAreaScene::CMapAreaScene() : CStepSequence(127, kSteps, kDraws), m_path("game:")
+{
+    // A map is entered with the small-file cache thawed, also after a map
+    // that was left while its leave request had frozen it.
+    if (CFileCache* cache = GetFileCache()) {
+        cache->Thaw();
+        cache->AgeEntries();
+    }
+    if (CResourceCache* cache = GetResourceCache())
+        cache->AgeEntries();
+    if (g_villageClock != nullptr)
+        g_villageClock->SetIdleTimerEnabled(true);
+}
+
+CMapAreaScene::~CMapAreaScene()
+{
+    UiFlagSet(kLoadingFlag, 0);
+    UiFlagSet(kMapRunningFlag, 0);
+    GetPadFocus().DisableFieldLayer();
+    if (g_cameraManager != nullptr) {
+        if (m_mapCamera != nullptr)
+            g_cameraManager->RemoveCamera(m_mapCamera);
+        g_cameraManager->DestroyRambleCamera();
+        DestroyCameraManager();
+    }
+    m_mapCamera = nullptr;
+    if (m_binder != nullptr && g_mapModelManager != nullptr)
+        g_mapModelManager->Release(m_binder);
+    m_binder = nullptr;
+    if (CSfxResourceSets* sets = GetSfxResourceSets())
+        sets->ReleaseMapSet();
+    DeleteInHeap(m_map);
+    m_map = nullptr;
+    DestroyObjectManager();
+    DestroyMapPartObjectManager();
+    // A map deleted before its teardown ran leaves no world behind.
+    if (m_fishingMode != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_fishingMode);
+        DeleteInHeap(m_fishingMode);
+    }
+    DeleteInHeap(m_castPreload);
+    DestroyMapSoundPointPool();
+    CAreaGrid::Destroy();
+    DestroyInteractionPointSet();
+    CPresentEvaluator::Destroy();
+    CCultureShockReaction::Destroy();
+    CItemNoticeFlow::Destroy();
+    CultureShockQueueDestroy();
+    CItemObjectManager::Destroy();
+    DeleteInHeap(m_watcher);
+    CCharacterManager::Destroy();
+    if (CAiManager* ai = CAiManager::Get()) {
+        ai->Shutdown();
+        CAiManager::Destroy();
+    }
+    CMapHitWorld::Destroy();
+    DestroyCurrentMsbMap();
+    DestroyRambleCameraBank();
+    ReleaseFlver(m_altBodies[0]);
+    ReleaseFlver(m_altBodies[1]);
+    InfoWindowClose(m_dialog);
+}
+
+void CMapAreaScene::SetMap(const char* path, int32_t map)
+{
+    m_path.Append(path);
+    m_mapNumber = map;
+}
+
+void CMapAreaScene::StepLoadingOn(float)
+{
+    UiFlagSet(kLoadingFlag, 1);
+    m_step = kStepEarlyLoads;
+}
+
+void CMapAreaScene::StepEarlyLoads(float)
+{
+    if (IsMultiplayerActive())
+        m_watcher = NewInHeap<CAdhocWatcher>(kHeapGameResource);
+    if (m_mapNumber == kDivineMap)
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Load(GetHeap(kHeapGameResource), kDivineSlot, "game:/msg/Divine.fmg", false, false);
+    if (g_residentActivityList != nullptr)
+        CResidentActivityList::RebuildCastList(g_residentActivityList->m_castList);
+    CreateRambleCameraBank();
+    if (CRambleCameraBank* bank = GetRambleCameraBank())
+        bank->Load();
+    CreateCameraManager();
+    if (g_cameraManager != nullptr)
+        g_cameraManager->CreateRambleCamera();
+    m_step = kStepFileErrorWait;
+}
+
+void CMapAreaScene::StepFileErrorWait(float)
+{
+    ++m_waitFrames;
+    if (m_waitFrames <= 3)
+        return;
+    // Without an overlay manager no file error can be shown.
+    if (g_overlayManager != nullptr && g_overlayManager->IsFileErrorShown() != 0) {
+        SetLoadingMode(false);
+        m_step = kStepLoadingMode;
+    } else {
+        m_step = kStepBuild;
+    }
+}
+
+void CMapAreaScene::StepLoadingMode(float)
+{
+    if (g_noticeQueue == nullptr || NoticeQueueIsBusy(g_noticeQueue) != 0)
+        return;
+    SetLoadingMode(true);
+    m_step = kStepBuild;
+}
+
+bool CMapAreaScene::LoadMap()
+{
+    const CPathString name = GetFileNameNoExt(m_path);
+    if (g_mapModelManager != nullptr)
+        m_binder = g_mapModelManager->Acquire(m_path.c_str(), name.c_str(), false);
+
+    bool loaded = false;
+    m_map = NewInHeap<CMapStudioMap>(kHeapGameResource);
+    CMsbMap* msb = nullptr;
+    if (m_map != nullptr) {
+        CString128 msbPath;
+        msbPath.Format("game:/MapStudio/%s.msb", name.c_str());
+        if (m_map->Load(msbPath.c_str()) && m_map->GetMsbMap() != nullptr) {
+            msb = m_map->GetMsbMap();
+            msb->SetMapNumber(m_mapNumber);
+            msb->SetLayerFilters(FirstLayerOfType(*msb, m_mapVariant == 0 ? kLayerTypePlain : kLayerTypeVariant), -1);
+            loaded = true;
+            m_map->CreateParts();
+        }
+    }
+    if (CAreaGrid::Create() && msb != nullptr)
+        g_areaGrid->Build(msb);
+    CreateCurrentMsbMap();
+    if (CCurrentMsbMap* current = GetCurrentMsbMap())
+        current->Set(msb);
+    if (CreateInteractionPointSet() && msb != nullptr)
+        GetInteractionPointSet()->Build(msb);
+
+    {
+        CVillageSnapshot snapshot;
+        if (CCollectPointManager* points = GetCollectPointManager(); points != nullptr && msb != nullptr)
+            points->PlacePoints(msb, &snapshot);
+        CreateObjectManager();
+        if (g_objectManager != nullptr && msb != nullptr)
+            g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
+        CreateMapPartObjectManager();
+        if (g_mapPartObjectManager != nullptr && msb != nullptr)
+            g_mapPartObjectManager->Build(msb);
+        m_altBodies[0] = LoadBodyResource(ChooseAltModelId(true), false);
+        m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
+        if (CCharacterManager* characters = CCharacterManager::Get())
+            characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
+        if (CAiManager* ai = CAiManager::Get()) {
+            AiManagerSetup(ai, CAiManager::kModeMapArea);
+            ai->BeginMode(CAiManager::kModeMapArea);
+        }
+        if (g_mapHitWorld != nullptr)
+            g_mapHitWorld->Build(kQuadCells, kQuadCells);
+    }
+    return loaded;
+}
+
+void CMapAreaScene::BuildCameras()
+{
+    CMotionSet* paths = m_binder != nullptr ? m_binder->GetMotionSet() : nullptr;
+    // The binder's camera motion is the first motion of its set.
+    const int32_t motion = paths != nullptr && paths->GetMotionCount() > 0 ? paths->GetIdAt(0) : -1;
+    if (g_cameraManager == nullptr || paths == nullptr || motion < 0)
+        return;
+    m_mapCamera = g_cameraManager->CreateMapCamera(paths, motion, kNearZ, kFarZ);
+    g_cameraManager->CreateTalkCamera(kNearZ, kFarZ);
+    g_cameraManager->CreateMotionCamera(0, paths, motion, kNearZ, kFarZ);
+    g_cameraManager->CreateFocusCamera(kNearZ, kFarZ);
+}
+
+void CMapAreaScene::StepBuild(float)
+{
+    CMapHitWorld::Create();
+    CCharacterManager::Create();
+    CAiManager::Create();
+    if (CItemObjectManager::Create())
+        GetItemObjectManager()->Init();
+    CultureShockQueueCreate();
+    CItemNoticeFlow::Create();
+    CCultureShockReaction::Create();
+    CPresentEvaluator::Create();
+    if (g_villageEventPlayer != nullptr) {
+        const int32_t events = MapEventScriptId(m_mapNumber);
+        if (events > 0)
+            g_villageEventPlayer->Load(0, events);
+        if (m_mapNumber == 9994) {
+            g_villageEventPlayer->Load(0, 9994);
+            g_villageEventPlayer->Load(0, 9991);
+        }
+    }
+    if (CSfxResourceSets* sets = GetSfxResourceSets())
+        sets->LoadMapSet(m_mapNumber);
+
+    if (LoadMap()) {
+        BuildCameras();
+        // A map binder without a camera motion has no map camera: the
+        // others stay and the field runs without one.
+        if (CreateMapSoundPointPool() && GetMapSoundPointPool()->Init()) {
+            m_soundPointHandle = GetMapSoundPointPool()->Acquire();
+            if (CMapSoundPoints* points = GetMapSoundPointPool()->Get(m_soundPointHandle))
+                points->Build(m_map->GetMsbMap());
+        }
+        if (m_mapCamera != nullptr) {
+            FollowLocalPlayer();
+            g_cameraManager->ActivateCamera(m_mapCamera);
+            m_mapCamera->EnableOnce();
+        }
+        if (CSceneHolder* holder = GetSceneHolder()) {
+            holder->SetMap(m_map->GetMsbMap());
+            holder->SetStartFlags(1);
+        }
+        m_castPreload = NewInHeap<CCastPreloadSet>(kHeapGameResource);
+        if (m_castPreload != nullptr)
+            m_castPreload->Build(*m_map->GetMsbMap());
+        if (g_villageEventPlayer != nullptr)
+            g_villageEventPlayer->SetCurrentMap(m_map);
+    }
+    if (m_mapNumber == 301 || m_mapNumber == 610) {
+        m_fishingMode = NewInHeap<CFishingMode>(kHeapGameResource, m_mapNumber);
+        if (m_fishingMode != nullptr && g_taskManager != nullptr)
+            g_taskManager->Add(m_fishingMode);
+    }
+    if (CFileCache* cache = GetFileCache())
+        cache->AgeEntries();
+    if (CResourceCache* cache = GetResourceCache())
+        cache->AgeEntries();
+    UiValueSet(kLeavingValue, 0);
+    StartMap();
+}
+
+void CMapAreaScene::StartMap()
+{
+    FadeIn(0, 0.5f);
+    if (CCharacterManager* characters = CCharacterManager::Get())
+        characters->SetFirstFrameFlags();
+    const int8_t step = m_step;
+    m_step = kStepPlay;
+    StepPlay(0.0f);
+    if (m_step != kStepPlay) {
+        // The first update already asked to leave; the leave step runs next.
+        return;
+    }
+    m_step = step;
+    UiFlagSet(kLoadingFlag, 0);
+    UiFlagSet(kMapRunningFlag, 1);
+    GetPadFocus().ClearLayers();
+    GetPadFocus().EnableFieldLayer();
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->RequestEntry();
+    ApplyMapVariant();
+    m_step = kStepPlay;
+}
+
+void CMapAreaScene::StepSharedStart(float)
+{
+    // Shared play is not started by this game yet; start as alone.
+    SetLoadingMode(false);
+    StartMap();
+}
+
+void CMapAreaScene::FollowLocalPlayer()
+{
+    const CCharacterStatus* status = LocalPlayerStatus();
+    if (m_mapCamera == nullptr || status == nullptr)
+        return;
+    m_mapCamera->referencePoint = {status->position[0], status->position[1], status->position[2], 1.0f};
+}
+
+void CMapAreaScene::ApplyMapVariant()
+{
+    const uint8_t variant = CurrentMapVariant();
+    if (variant == m_mapVariant)
+        return;
+    m_mapVariant = variant;
+}
+
+void CMapAreaScene::UpdateWorld(float dt)
+{
+    if (m_map != nullptr)
+        m_map->Update(dt);
+    if (g_objectManager != nullptr)
+        g_objectManager->Update(dt);
+    if (g_mapPartObjectManager != nullptr)
+        g_mapPartObjectManager->Update(dt);
+}
+
+void CMapAreaScene::StepPlay(float dt)
+{
+    if (g_mapAreaSaveRequest != 0) {
+        const int32_t request = g_mapAreaSaveRequest;
+        ReleaseSoundPoints();
+        StopAllSeVoices(0);
+        m_savedMusic = GetCurrentBgmNumber();
+        StopMenuBgm();
+        if (CFileCache* cache = GetFileCache())
+            cache->Freeze();
+        if (request == 1) {
+            m_step = kStepLeaveScreen;
+            UiFlagSet(kLeaveScreenFlag, 1);
+            UiFlagSet(kDialogFlag, 1);
+            GetPadFocus().EnableWindowLayer();
+        } else {
+            FadeOut(0, 1.0f);
+            SeHoldClear();
+            g_mapAreaSaveRequest = 0;
+            m_step = kStepTeardown;
+        }
+        return;
+    }
+    ApplyMapVariant();
+    if (m_watcher != nullptr)
+        m_watcher->Update(dt);
+    VillageClockTick(g_villageClock, dt);
+    if (CSceneLightSystem* lights = g_sceneLightSystem)
+        lights->Update(dt);
+
+    if (GetSeHoldMask() == 0) {
+        if (CCultureShockReaction* reaction = GetCultureShockReaction())
+            reaction->Update(dt);
+        if (CCollectPointManager* points = GetCollectPointManager())
+            points->Update(dt);
+        UpdateWorld(dt);
+        if (CCharacterManager* characters = CCharacterManager::Get())
+            characters->Update(dt);
+        if (CItemObjectManager* items = GetItemObjectManager())
+            items->Update(dt);
+        AiManagerUpdate(CAiManager::Get(), dt);
+        if (CSfxManager* sfx = GetSfxManager())
+            sfx->Update(dt);
+        if (CRequestQueue* queue = GetRequestQueue())
+            queue->PreUpdate(dt);
+        if (g_villageEventPlayer != nullptr)
+            g_villageEventPlayer->Update(dt);
+        if (CRequestQueue* queue = GetRequestQueue())
+            queue->Update(dt);
+        if (CItemNoticeFlow* notices = GetItemNoticeFlow())
+            notices->Update(dt);
+        if (g_fieldInteraction != nullptr)
+            g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
+        UpdateCastPreload(dt);
+        if (CMapSoundPoints* points = SoundPoints())
+            points->Update(dt);
+    }
+    FollowLocalPlayer();
+    if (g_cameraManager != nullptr)
+        g_cameraManager->Update(dt);
+
+    if (IsEndRequested()) {
+        m_step = kStepTeardown;
+        return;
+    }
+    CSceneHolder* holder = GetSceneHolder();
+    if (holder != nullptr && holder->IsScenePlaying()) {
+        m_step = kStepScriptedScene;
+        m_drawStep = 1;
+        if (CSfxManager* sfx = GetSfxManager())
+            sfx->SetMode(1);
+        return;
+    }
+    if (m_othersRemoved == 0 && holder != nullptr && holder->IsBusy() && holder->GetNextScene() >= 0 &&
+        IsFadeCovered(1)) {
+        if (CCharacterManager* characters = CCharacterManager::Get())
+            characters->RemoveAllButLocalPlayer();
+        m_othersRemoved = 1;
+    }
+}
+
+void CMapAreaScene::StepScriptedScene(float dt)
+{
+    ApplyMapVariant();
+    if (CSceneLightSystem* lights = g_sceneLightSystem)
+        lights->Update(dt);
+    if (GetSeHoldMask() == 0) {
+        UpdateWorld(dt);
+        if (CSfxManager* sfx = GetSfxManager())
+            sfx->Update(dt);
+        UpdateCastPreload(dt);
+    }
+    if (g_cameraManager != nullptr)
+        g_cameraManager->Update(dt);
+    const CSceneHolder* holder = GetSceneHolder();
+    if (holder == nullptr || !holder->IsScenePlaying()) {
+        if (g_sceneRequests.movieRequest >= 0 || (holder != nullptr && holder->GetNextScene() >= 0))
+            return;
+        m_step = kStepPlay;
+        m_drawStep = 0;
+        m_othersRemoved = 0;
+        if (CSfxManager* sfx = GetSfxManager()) {
+            sfx->ClearCurrent();
+            sfx->SetMode(0);
+        }
+    }
+    if (IsEndRequested()) {
+        m_step = kStepTeardown;
+        m_drawStep = 0;
+    }
+}
+
+void CMapAreaScene::UpdateCastPreload(float dt)
+{
+    // The game data has no preload switch yet: preloading is always on.
+    const CCharacterStatus* status = LocalPlayerStatus();
+    if (m_castPreload == nullptr || status == nullptr)
+        return;
+    m_castPreload->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f}, dt);
+}
+
+CMapSoundPoints* CMapAreaScene::SoundPoints() const
+{
+    CMapSoundPointPool* pool = GetMapSoundPointPool();
+    return pool != nullptr ? pool->Get(m_soundPointHandle) : nullptr;
+}
+
+void CMapAreaScene::ReleaseSoundPoints()
+{
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Release(m_soundPointHandle);
+    m_soundPointHandle = -1;
+}
+
+void CMapAreaScene::ResumeMap()
+{
+    if (CFileCache* cache = GetFileCache())
+        cache->Thaw();
+    if (m_savedMusic >= 0)
+        PlayBgmNow(m_savedMusic, 127);
+    m_savedMusic = -1;
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool(); pool != nullptr && m_map != nullptr) {
+        m_soundPointHandle = pool->Acquire();
+        if (CMapSoundPoints* points = pool->Get(m_soundPointHandle))
+            points->Build(m_map->GetMsbMap());
+    }
+}
+
+void CMapAreaScene::StepLeaveScreen(float)
+{
+    if (UiFlagGet(kLeaveScreenFlag) != 0)
+        return;
+    g_mapAreaSaveRequest = 0;
+    if (IsRetryCode(UiValueGet(kLeaveCodeValue))) {
+        m_step = kStepDialogB;
+    } else {
+        InfoWindowClose(m_dialog);
+        m_step = kStepDialogA;
+    }
+}
+
+void CMapAreaScene::LeaveFromDialog()
+{
+    UiFlagSet(kDialogFlag, 0);
+    ResumeMap();
+    FadeOut(0, 0.0f);
+    SeHoldClear();
+    m_step = kStepTeardown;
+    GetPadFocus().DisableWindowLayer();
+}
+
+void CMapAreaScene::StepDialogA(float)
+{
+    if (!m_dialog.IsOpen()) {
+        OpenDialog(m_dialog, 5003, 5010, 5011, 0);
+        UiFlagSet(kDialogFlag, 1);
+        PlayMenuSe1();
+        return;
+    }
+    const int32_t answer = InfoWindowUpdate(m_dialog);
+    if (answer == CInfoWindow::kFirstChoice) {
+        UiFlagSet(kDialogFlag, 0);
+        ResumeMap();
+        m_step = kStepPlay;
+        GetPadFocus().DisableWindowLayer();
+    } else if (answer == CInfoWindow::kSecondChoice) {
+        if (UiValueGet(kLeaveCodeValue) != 0)
+            m_step = kStepDialogC;
+        else
+            LeaveFromDialog();
+    } else {
+        return;
+    }
+    PlayMenuSeDecide();
+    InfoWindowClose(m_dialog);
+}
+
+void CMapAreaScene::StepDialogB(float)
+{
+    if (!m_dialog.IsOpen()) {
+        const int32_t code = UiValueGet(kLeaveCodeValue);
+        OpenDialog(m_dialog, code == -9300 || code == -8500 ? 5009 : 5007, 100, 101, 0);
+        return;
+    }
+    const int32_t answer = InfoWindowUpdate(m_dialog);
+    if (answer == CInfoWindow::kFirstChoice) {
+        UiFlagSet(kLeaveScreenFlag, 1);
+        m_step = kStepLeaveScreen;
+        PlayMenuSeDecide();
+    } else if (answer == CInfoWindow::kSecondChoice) {
+        m_step = kStepDialogA;
+        PlayMenuSeCancel();
+    } else {
+        return;
+    }
+    InfoWindowClose(m_dialog);
+}
+
+void CMapAreaScene::StepDialogC(float)
+{
+    if (!m_dialog.IsOpen()) {
+        OpenDialog(m_dialog, 5004, 100, 101, 1);
+        return;
+    }
+    const int32_t answer = InfoWindowUpdate(m_dialog);
+    if (answer == CInfoWindow::kFirstChoice) {
+        LeaveFromDialog();
+        PlayMenuSeDecide();
+    } else if (answer == CInfoWindow::kSecondChoice) {
+        UiFlagSet(kLeaveScreenFlag, 1);
+        m_step = kStepLeaveScreen;
+        PlayMenuSeCancel();
+    } else {
+        return;
+    }
+    InfoWindowClose(m_dialog);
+}
+
+void CMapAreaScene::StepTeardown(float)
+{
+    if (IsFading(0))
+        return;
+    if (CSceneHolder* holder = GetSceneHolder())
+        holder->SetStartFlags(0);
+    UiFlagSet(44, 0);
+    UiFlagSet(20, 0);
+    UiFlagSet(2, 0);
+    SetHidden(true);
+    DeleteInHeap(m_castPreload);
+    m_castPreload = nullptr;
+    if (m_fishingMode != nullptr) {
+        if (g_taskManager != nullptr)
+            g_taskManager->RemoveNow(m_fishingMode);
+        DeleteInHeap(m_fishingMode);
+        m_fishingMode = nullptr;
+    }
+    if (g_cameraManager != nullptr) {
+        if (m_mapCamera != nullptr)
+            g_cameraManager->RemoveCamera(m_mapCamera);
+        g_cameraManager->DestroyRambleCamera();
+        DestroyCameraManager();
+    }
+    m_mapCamera = nullptr;
+    DestroyRambleCameraBank();
+    UiFlagSet(kMapRunningFlag, 0);
+    if (m_mapNumber == kDivineMap)
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Unload(kDivineSlot);
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Clear();
+    DestroyMapSoundPointPool();
+    m_soundPointHandle = -1;
+    if (m_binder != nullptr && g_mapModelManager != nullptr)
+        g_mapModelManager->Release(m_binder);
+    m_binder = nullptr;
+    if (CSfxResourceSets* sets = GetSfxResourceSets())
+        sets->ReleaseMapSet();
+    DestroyObjectManager();
+    if (CCollectPointManager* points = GetCollectPointManager())
+        points->ReleaseEffects();
+    DeleteInHeap(m_map);
+    m_map = nullptr;
+    if (g_areaGrid != nullptr)
+        g_areaGrid->Clear();
+    CAreaGrid::Destroy();
+    DestroyCurrentMsbMap();
+    DestroyInteractionPointSet();
+    DestroyMapPartObjectManager();
+    StopMenuBgm();
+    CancelPreparedBgm();
+    if (g_villageEventPlayer != nullptr) {
+        g_villageEventPlayer->RequestLeave();
+        g_villageEventPlayer->Update(0.0f);
+        g_villageEventPlayer->RemoveEventSet(0, 9994);
+        g_villageEventPlayer->RemoveEventSet(0, 9991);
+        const int32_t events = MapEventScriptId(m_mapNumber);
+        if (events > 0)
+            g_villageEventPlayer->RemoveEventSet(0, events);
+        g_villageEventPlayer->SetCurrentMap(nullptr);
+    }
+    CPresentEvaluator::Destroy();
+    CCultureShockReaction::Destroy();
+    CItemNoticeFlow::Destroy();
+    CultureShockQueueDestroy();
+    if (CItemObjectManager* items = GetItemObjectManager())
+        items->Shutdown();
+    CItemObjectManager::Destroy();
+    CCharacterManager::Destroy();
+    ReleaseFlver(m_altBodies[0]);
+    ReleaseFlver(m_altBodies[1]);
+    if (CAiManager* ai = CAiManager::Get()) {
+        ai->Shutdown();
+        CAiManager::Destroy();
+    }
+    if (CSfxManager* sfx = GetSfxManager())
+        sfx->ClearCurrent();
+    CMapHitWorld::Destroy();
+    DeleteInHeap(m_watcher);
+    m_watcher = nullptr;
+    m_step = static_cast<int8_t>(StepCount());
+}
+
+void CMapAreaScene::DrawPlay()
+{
+    if (m_map != nullptr)
+        m_map->Draw();
+    if (g_objectManager != nullptr)
+        g_objectManager->Draw();
+    if (g_mapPartObjectManager != nullptr)
+        g_mapPartObjectManager->Draw();
+    if (CCharacterManager* characters = CCharacterManager::Get())
+        characters->Draw();
+    if (CSfxManager* sfx = GetSfxManager())
+        sfx->Draw();
+    if (g_cameraManager != nullptr)
+        g_cameraManager->FlushDeletedCameras();
+}
+
+void CMapAreaScene::DrawScriptedScene()
+{
+    if (m_map != nullptr)
+        m_map->Draw();
+    if (g_objectManager != nullptr)
+        g_objectManager->Draw();
+    if (CSfxManager* sfx = GetSfxManager())
+        sfx->Draw();
+    if (g_cameraManager != nullptr)
+        g_cameraManager->FlushDeletedCameras();
+}

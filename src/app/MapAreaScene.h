@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/StepSequence.h"
+#include "foundation/text/String.h"
+#include "menu/InfoWindow.h"
+
+#include <cstdint>
+
+class CAdhocWatcher;
+class CCastPreloadSet;
+class CFlverModelResource;
+class CMapSoundPoints;
+class CMapCamera;
+class CMapModelResource;
+class CMapStudioMap;
+
+// The map area's leave request is g_mapAreaSaveRequest (app/flow/SceneRequests.h).
+
+// The current village's map variant byte (0 while the village has none).
+uint8_t CurrentMapVariant();
+
+// One walkable map of the village life: loads the map's binder and MapStudio
+// file behind the loading screen, builds the services that live as long as
+// the map (collision, characters, AI, objects, cameras), runs them each frame,
+// shows the leave dialogs and takes everything down again when it is asked
+// to end. Made and deleted by the in-game scene, which loads the village
+// cast first.
+class CMapAreaScene : public CStepSequence<CMapAreaScene>
+{
+public:
+    CMapAreaScene();
+    ~CMapAreaScene() override;
+
+    // Appends path to "game:" and keeps the map number.
+    void SetMap(const char* path, int32_t map);
+    void SetEntryPoint(int32_t entryPoint, int32_t parameter)
+    {
+        m_entryPoint = entryPoint;
+        m_parameter = parameter;
+    }
+    void SetMapVariant(uint8_t variant) { m_mapVariant = variant; }
+
+    int32_t GetMapNumber() const { return m_mapNumber; }
+    const char* GetPath() const { return m_path.c_str(); }
+    CMapStudioMap* GetMap() const { return m_map; }
+    CMapCamera* GetMapCamera() const { return m_mapCamera; }
+
+private:
+    enum : int8_t {
+        kStepLoadingOn,
+        kStepEarlyLoads,
+        kStepFileErrorWait,
+        kStepLoadingMode,
+        kStepBuild,
+        kStepSharedStart,
+        kStepPlay,
+        kStepScriptedScene,
+        kStepLeaveScreen,
+        kStepDialogA,
+        kStepDialogB,
+        kStepDialogC,
+        kStepTeardown,
+    };
+
+    void StepLoadingOn(float dt);
+    void StepEarlyLoads(float dt);
+    void StepFileErrorWait(float dt);
+    void StepLoadingMode(float dt);
+    void StepBuild(float dt);
+    void StepSharedStart(float dt);
+    void StepPlay(float dt);
+    void StepScriptedScene(float dt);
+    void StepLeaveScreen(float dt);
+    void StepDialogA(float dt);
+    void StepDialogB(float dt);
+    void StepDialogC(float dt);
+    void StepTeardown(float dt);
+    void DrawPlay();
+    void DrawScriptedScene();
+
+    // The map binder, the MSB, its parts and the services built from it.
+    bool LoadMap();
+    void BuildCameras();
+    void StartMap();
+    void UpdateWorld(float dt);
+    void FollowLocalPlayer();
+    void ApplyMapVariant();
+    void ResumeMap();
+    CMapSoundPoints* SoundPoints() const;
+    void ReleaseSoundPoints();
+    // Advances the preload list nearest the local player.
+    void UpdateCastPreload(float dt);
+    void LeaveFromDialog();
+
+    static const StepFn kSteps[13];
+    static const DrawFn kDraws[2];
+
+    CMapModelResource* m_binder = nullptr;
+    CMapCamera* m_mapCamera = nullptr;
+    CString256 m_path;
+    CMapStudioMap* m_map = nullptr;
+    int32_t m_soundPointHandle = -1;
+    CFlverModelResource* m_altBodies[2] = {};
+    uint8_t m_mapVariant = 0;
+    uint8_t m_othersRemoved = 0;
+    int32_t m_waitFrames = 0;
+    int32_t m_entryPoint = 0;
+    int32_t m_parameter = -1;
+    int32_t m_mapNumber = -1;
+    CSequence* m_fishingMode = nullptr;
+    CCastPreloadSet* m_castPreload = nullptr;
+    int32_t m_savedMusic = -1;
+    CInfoWindow m_dialog;
+    CAdhocWatcher* m_watcher = nullptr;
+};

@@ -1,0 +1,409 @@
+#include "app/InGameScene.h"
+#include "app/MapAreaScene.h"
+#include "app/TaskManager.h"
+#include "app/flow/SceneRequests.h"
+#include "event/EventTestSupport.h"
+#include "field/RequestQueue.h"
+#include "fs/SmallFileCache.h"
+#include "graphics/FadeSet.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+std::string s_trace;
+
+void Trace(const char* what)
+{
+    if (!s_trace.empty())
+        s_trace += ' ';
+    s_trace += what;
+}
+
+// A field scene that runs until it is asked to end (or ends by itself when
+// told to), standing in for the scenes the in-game scene makes.
+class CFakeChild final : public CSequence
+{
+public:
+    explicit CFakeChild(int32_t kind) : CSequence(127), kind(kind) {}
+    void Update(float) override { ++frames; }
+    bool IsFinished() override { return IsEndRequested() || endsAlone; }
+
+    int32_t kind;
+    int32_t frames = 0;
+    bool endsAlone = false;
+};
+
+InGameSceneHooks TracingHooks()
+{
+    InGameSceneHooks hooks;
+    hooks.loadVillageCast = [] { Trace("load-village"); };
+    hooks.releaseVillageCast = [] { Trace("release-village"); };
+    hooks.releaseVillageTalkSet = [] { Trace("release-talk"); };
+    hooks.loadQuestCast = [] { Trace("load-quest"); };
+    hooks.releaseQuestCast = [] { Trace("release-quest"); };
+    hooks.loadRaceSounds = [] { Trace("load-race"); };
+    hooks.releaseRaceSounds = [] { Trace("release-race"); };
+    hooks.makeMapAreaScene = [](int32_t, int32_t, int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildMapArea);
+    };
+    return hooks;
+}
+
+class InGameSceneTest : public eventtest::EventTest
+{
+protected:
+    void SetUp() override
+    {
+        eventtest::EventTest::SetUp();
+        BootGameData();
+        CTaskManager::Create();
+        ASSERT_NE(CreateFadeSet(), nullptr);
+        CUiSystem::Create();
+        CreateFileCache();
+        g_sceneRequests = SceneRequests{};
+        s_trace.clear();
+        SetInGameSceneHooks(TracingHooks());
+    }
+
+    void TearDown() override
+    {
+        if (m_scene != nullptr) {
+            g_taskManager->RemoveNow(m_scene);
+            DeleteInHeap(m_scene);
+        }
+        SetInGameSceneHooks({});
+        // The village services a scene change brought up.
+        CRequestQueue::Destroy();
+        AdhocStandIn() = {};
+        g_sceneRequests = SceneRequests{};
+        DestroyFileCache();
+        CUiSystem::Destroy();
+        DestroyFadeSet();
+        CTaskManager::Destroy();
+        eventtest::EventTest::TearDown();
+    }
+
+    void Start()
+    {
+        m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
+        ASSERT_NE(m_scene, nullptr);
+        g_taskManager->Add(m_scene);
+    }
+
+    void Frame()
+    {
+        g_taskManager->Update(kFrame);
+        GetFadeSet()->Update(kFrame);
+    }
+
+    // Frames until the scene runs a child of the kind (false after limit).
+    bool RunUntilChild(int32_t kind, int32_t limit = 200)
+    {
+        for (int32_t i = 0; i < limit; ++i) {
+            if (m_scene->GetChildKind() == kind && m_scene->GetChild() != nullptr && m_scene->Step() == 1)
+                return true;
+            Frame();
+        }
+        return false;
+    }
+
+    // Writes the request that leads to a child of the kind.
+    static void Request(int32_t kind)
+    {
+        SceneRequests& r = g_sceneRequests;
+        switch (kind) {
+        case CInGameScene::kChildMapArea:
+            r.mapAreaRequest = 100;
+            break;
+        case CInGameScene::kChildQuestField:
+            r.questFieldRequest = 700;
+            break;
+        case CInGameScene::kChildPigRace:
+            r.pigRaceRequest = 9777;
+            break;
+        case CInGameScene::kChildMovie:
+            r.movieRequest = 3;
+            break;
+        default:
+            break;
+        }
+    }
+
+    CInGameScene* m_scene = nullptr;
+};
+
+// Every (pending request, running child) pair of the choice table with the
+// game's quest and race scenes (which end at once): the casts released and
+// loaded on the way and the kind of the child that follows. A request of kind
+// 0 stands for none: the scene's own end request then ends it after
+// releasing the running child's cast.
+TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
+{
+    struct Case
+    {
+        int32_t request;
+        int32_t from;
+        const char* trace;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {2, 0, "load-quest", 2},
+        {2, 1, "release-village load-quest", 2},
+        {2, 2, "", 2},
+        {2, 3, "load-quest", 2},
+        {2, 4, "load-quest", 2},
+        {3, 0, "load-race", 3},
+        {3, 1, "release-village load-race", 3},
+        {3, 2, "load-race", 3},
+        {3, 3, "", 3},
+        {3, 4, "load-race", 3},
+        {1, 0, "load-village", 1},
+        {1, 1, "", 1},
+        {1, 2, "release-quest load-village", 1},
+        {1, 3, "release-race load-village", 1},
+        {1, 4, "", 1},
+        {4, 0, "", 4},
+        {4, 1, "", 4},
+        {4, 2, "", 4},
+        {4, 3, "", 4},
+        {4, 4, "", 4},
+        {0, 0, "", 0},
+        {0, 1, "release-village", 0},
+        {0, 2, "release-quest", 0},
+        {0, 3, "release-race", 0},
+        {0, 4, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request " << c.request << " from child " << c.from);
+        Start();
+        if (c.from != 0) {
+            Request(c.from);
+            ASSERT_TRUE(RunUntilChild(c.from));
+        } else {
+            Frame();
+        }
+        s_trace.clear();
+        g_sceneRequests.moviePlayed = 0;
+        if (c.request == 0) {
+            m_scene->RequestEnd();
+            for (int32_t i = 0; i < 20 && !m_scene->IsDone(); ++i)
+                Frame();
+            EXPECT_TRUE(m_scene->IsDone());
+            EXPECT_EQ(g_sceneRequests.moviePlayed, c.from == 4 ? 1 : 0);
+        } else {
+            // The scene leaves its watch step at once and comes back to it
+            // with the new child.
+            Request(c.request);
+            Frame();
+            EXPECT_NE(m_scene->Step(), 1);
+            // The race asks for its own map as it ends; only the table's
+            // request stays.
+            g_sceneRequests.mapAreaRequest = c.request == 1 ? 100 : -1;
+            for (int32_t i = 0; i < 60 && (m_scene->GetChild() == nullptr || m_scene->Step() != 1); ++i)
+                Frame();
+            EXPECT_EQ(m_scene->GetChildKind(), c.to);
+            ASSERT_NE(m_scene->GetChild(), nullptr);
+            if (c.to == 1) {
+                EXPECT_EQ(g_sceneRequests.currentMap, 100);
+            }
+            // A movie started clears the played flag; a map after one sets it.
+            EXPECT_EQ(g_sceneRequests.moviePlayed, c.from == 4 && c.to == 1 ? 1 : 0);
+        }
+        EXPECT_EQ(s_trace, c.trace);
+        g_taskManager->RemoveNow(m_scene);
+        DeleteInHeap(m_scene);
+        m_scene = nullptr;
+        Frame();
+        g_sceneRequests = SceneRequests{};
+    }
+}
+
+TEST_F(InGameSceneTest, AFinishedMovieReturnsToTheReturnMapWithMoviePlayedSet)
+{
+    Start();
+    g_sceneRequests.mapAreaRequest = 120;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    EXPECT_EQ(g_sceneRequests.currentMap, 120);
+    SetMapAreaEntryPoint(7);
+    g_sceneRequests.movieRequest = 3;
+    // No movie file: the movie ends at once, nothing else is requested.
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMovie));
+    EXPECT_EQ(g_sceneRequests.returnMap, 120);
+    EXPECT_EQ(g_sceneRequests.moviePlayed, 0);
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    EXPECT_EQ(g_sceneRequests.currentMap, 120);
+    EXPECT_EQ(g_sceneRequests.entryPoint, 7);
+    EXPECT_EQ(g_sceneRequests.moviePlayed, 1);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, -1);
+}
+
+TEST_F(InGameSceneTest, AChildEndingByItselfEndsTheScene)
+{
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeQuestScene = [](int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+    };
+    SetInGameSceneHooks(hooks);
+    Start();
+    g_sceneRequests.questFieldRequest = 700;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
+    s_trace.clear();
+    static_cast<CFakeChild*>(m_scene->GetChild())->endsAlone = true;
+    for (int32_t i = 0; i < 10 && !m_scene->IsDone(); ++i)
+        Frame();
+    EXPECT_TRUE(m_scene->IsDone());
+    EXPECT_EQ(s_trace, "release-quest");
+}
+
+TEST_F(InGameSceneTest, AChildThatCannotBeMadeEndsTheSceneAndReleasesItsCast)
+{
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makePigRaceScene = [](int32_t) -> CSequence* { return nullptr; };
+    SetInGameSceneHooks(hooks);
+    Start();
+    g_sceneRequests.pigRaceRequest = 9777;
+    for (int32_t i = 0; i < 10 && !m_scene->IsDone(); ++i)
+        Frame();
+    EXPECT_TRUE(m_scene->IsDone());
+    EXPECT_EQ(s_trace, "load-race release-race");
+    EXPECT_EQ(g_sceneRequests.pigRaceRequest, -1);
+}
+
+TEST_F(InGameSceneTest, TheTalkSetReleaseWaitsForAMapArea)
+{
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeQuestScene = [](int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+    };
+    SetInGameSceneHooks(hooks);
+    Start();
+    g_sceneRequests.questFieldRequest = 700;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
+    g_sceneRequests.talkSetRelease = 1;
+    for (int32_t i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(g_sceneRequests.talkSetRelease, 1);
+    s_trace.clear();
+    g_sceneRequests.mapAreaRequest = 100;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    Frame();
+    EXPECT_EQ(g_sceneRequests.talkSetRelease, 0);
+    EXPECT_EQ(s_trace, "release-quest load-village release-talk");
+}
+
+TEST_F(InGameSceneTest, TheEntryPointIsOffsetByTheLocalMembersSlot)
+{
+    CNetMember self;
+    struct Case
+    {
+        bool shared;
+        int32_t slot;
+        int32_t entry;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {true, 2, 5, 20005}, {true, 2, 0, 0}, {true, 0, 5, 5}, {false, 2, 5, 5}, {true, -1, 5, 5},
+    };
+    for (const Case& c : cases) {
+        AdhocStandIn() = {};
+        AdhocStandIn().multiplayerActive = c.shared;
+        if (c.slot >= 0) {
+            self.slot = c.slot;
+            AdhocStandIn().self = &self;
+        }
+        SetMapAreaEntryPoint(c.entry);
+        EXPECT_EQ(g_sceneRequests.entryPoint, c.stored) << c.slot << " " << c.entry;
+    }
+}
+
+TEST_F(InGameSceneTest, TheScenesLifetimeThawsTheSmallFileCache)
+{
+    ASSERT_NE(GetFileCache(), nullptr);
+    GetFileCache()->SetFrozen(true);
+    Start();
+    EXPECT_FALSE(GetFileCache()->IsFrozen());
+    g_taskManager->RemoveNow(m_scene);
+    DeleteInHeap(m_scene);
+    m_scene = nullptr;
+    EXPECT_TRUE(GetFileCache()->IsFrozen());
+}
+
+// The real map area on a map without files: the map's own events and the
+// common ones are loaded for it and the map's go with it.
+TEST_F(InGameSceneTest, TheVillageMapRunsItsEventsAndTheCommonOnes)
+{
+    for (int32_t number : {1500, 3000}) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "m%04d.evd.txt", number);
+        const std::filesystem::path source =
+            std::filesystem::path(LUMITARA_TEST_DATA_DIR) / ".." / "data" / "disc" / "event" / "village" / name;
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(evdtool::WriteFromFile(source.string(), &image, &error)) << error;
+        WriteEvd("village", number, image);
+    }
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeMapAreaScene = nullptr;
+    SetInGameSceneHooks(hooks);
+    Start();
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    g_sceneRequests.mapAreaRequest = 100;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    for (int32_t frame = 0; frame < 12; ++frame)
+        Frame();
+    auto* map = static_cast<CMapAreaScene*>(m_scene->GetChild());
+    EXPECT_STREQ(map->GetPath(), "game:\\model\\map\\m0100.bnd");
+    EXPECT_EQ(UiFlagGet(17), 0);
+    ASSERT_NE(g_villageEventPlayer->FindEventSet(0, 1500), nullptr);
+    ASSERT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+    EXPECT_EQ(*g_villageEventPlayer->GetPlayerVariables().ValueAt(5), 77);
+    EXPECT_TRUE(g_villageEventPlayer->GetPlayerFlags().Test(3));
+
+    // A new map takes the old map's events away.
+    g_sceneRequests.mapAreaRequest = 110;
+    for (int32_t i = 0; i < 60 && g_sceneRequests.currentMap != 110; ++i)
+        Frame();
+    EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 1500), nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGameSceneTest, LeavingAMapFadesOutOverOneSecondAndBuildsItAgain)
+{
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeMapAreaScene = nullptr;
+    SetInGameSceneHooks(hooks);
+    Start();
+    g_sceneRequests.mapAreaRequest = 100;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    const CSequence* first = m_scene->GetChild();
+    for (int32_t i = 0; i < 30 && first->Step() != 6; ++i)
+        Frame();
+    ASSERT_EQ(first->Step(), 6);
+    g_mapAreaSaveRequest = 2;
+    g_sceneRequests.mapAreaRequest = 100;
+    int32_t frames = 0;
+    for (; frames < 100 && m_scene->GetChildKind() == 1 && m_scene->GetChild() == first; ++frames)
+        Frame();
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 33);
+    EXPECT_EQ(g_mapAreaSaveRequest, 0);
+    // The next map is entered with the cache thawed again.
+    for (int32_t i = 0; i < 30 && m_scene->GetChild() == nullptr; ++i)
+        Frame();
+    ASSERT_NE(m_scene->GetChild(), nullptr);
+    EXPECT_FALSE(GetFileCache()->IsFrozen());
+}
+
+}  // namespace

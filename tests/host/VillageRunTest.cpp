@@ -1,0 +1,253 @@
+#include "app/GameMain.h"
+#include "app/MapAreaScene.h"
+#include "app/TaskManager.h"
+#include "app/flow/SceneRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "foundation/memory/Heap.h"
+#include "foundation/memory/HeapManager.h"
+#include "fs/SmallFileCache.h"
+#include "graphics/FadeSet.h"
+#include "graphics/GameModel.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ShadowModel.h"
+#include "host/HostRunner.h"
+#include "platform/kernel/Callback.h"
+#include "resource/ResourceManagers.h"
+#include "resource/cache/ResourceManager.h"
+#include "world/CameraManager.h"
+#include "world/GameCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The game in this process on the sample disc, driven by a host script; the
+// hook runs after the host's own at the end of every frame. Runs inside a
+// death test's child, which the hook ends with its verdict.
+void RunGame(const char* script, void (*hook)(uint64_t))
+{
+    static void (*s_hook)(uint64_t) = nullptr;
+    s_hook = hook;
+    char pattern[] = "/tmp/lumitara-village-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        std::_Exit(3);
+    HostOptions options;
+    options.headless = true;
+    options.virtualClock = 0;
+    options.memStick = (stdfs::path(pattern) / "ms0").string();
+    options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
+    stdfs::create_directories(options.memStick);
+    stdfs::current_path(pattern);
+    std::string error;
+    if (!HostStart(options, error)) {
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+        std::_Exit(3);
+    }
+    plat::SetFrameHook(
+        [](uint64_t frames, void*) {
+            HostOnFrame(frames, nullptr);
+            s_hook(frames);
+        },
+        nullptr);
+    game::main();
+    std::_Exit(4);
+}
+
+CMapAreaScene* RunningMapArea()
+{
+    for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i)
+        if (auto* scene = dynamic_cast<CMapAreaScene*>(g_taskManager->TaskAt(i)))
+            return scene;
+    return nullptr;
+}
+
+const CCharacterStatus* LocalPlayerStatus()
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
+}
+
+[[noreturn]] void Verdict(bool ok, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ok ? "village run ok" : "village run failed", message.c_str());
+
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
+}
+
+// village_walk_script.txt pushes the stick up from frame 1301 to 1391.
+constexpr uint64_t kWalkStart = 1301;
+constexpr uint64_t kWalkEnd = 1392;
+
+struct WalkState
+{
+    float start[3] = {};
+    float forward[2] = {};
+    float lowest = 1e9f;
+    // The draw parameters of the player's shadow ("m2000") and whether the
+    // frame submitted them.
+    uintptr_t shadow = 0;
+    bool shadowDrawn = false;
+};
+WalkState s_walk;
+
+uintptr_t LocalPlayerShadow()
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    const CActorComponents* parts = player != nullptr ? player->GetComponents() : nullptr;
+    const CShadowModel* shadow = parts != nullptr ? parts->GetShadow() : nullptr;
+    const CModelInstance* instance = shadow != nullptr ? shadow->GetModel().GetInstance() : nullptr;
+    return reinterpret_cast<uintptr_t>(static_cast<const CModelDrawParams*>(instance));
+}
+
+void WatchWalk(uint64_t frame)
+{
+    if (frame < kWalkStart)
+        return;
+    const CCharacterStatus* status = LocalPlayerStatus();
+    if (status == nullptr) {
+        const CCharacterManager* manager = CCharacterManager::Get();
+        Verdict(false, "no local player at frame " + std::to_string(frame) + " (map area " +
+                           (RunningMapArea() != nullptr ? std::to_string(RunningMapArea()->Step()) : "none") +
+                           ", characters " + (manager != nullptr ? std::to_string(manager->GetSlotCount()) : "none") +
+                           ")");
+    }
+    if (frame == kWalkStart) {
+        const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+        if (camera == nullptr)
+            Verdict(false, "no camera");
+        const float length = std::hypot(camera->direction.x, camera->direction.z);
+        if (!(length > 0.0f))
+            Verdict(false, "the camera looks straight down");
+        s_walk.forward[0] = camera->direction.x / length;
+        s_walk.forward[1] = camera->direction.z / length;
+        for (int i = 0; i < 3; ++i)
+            s_walk.start[i] = status->position[i];
+        s_walk.shadow = LocalPlayerShadow();
+        if (s_walk.shadow == 0)
+            Verdict(false, "the player has no shadow");
+        SetRenderSubmitObserver([](int32_t, const RenderSubmission& submission) {
+            s_walk.shadowDrawn = s_walk.shadowDrawn || submission.arguments[0] == s_walk.shadow;
+        });
+        return;
+    }
+    s_walk.lowest = std::min(s_walk.lowest, status->position[1]);
+    const float heading = status->rotation[1];
+    if (!(heading >= -std::numbers::pi_v<float> && heading <= std::numbers::pi_v<float>))
+        Verdict(false, "heading " + std::to_string(heading) + " at frame " + std::to_string(frame));
+    if (frame < kWalkEnd)
+        return;
+    const float along = (status->position[0] - s_walk.start[0]) * s_walk.forward[0] +
+                        (status->position[2] - s_walk.start[2]) * s_walk.forward[1];
+    // The sample village's ground is flat at 0 (rising only on its slope).
+    const bool ok = along >= 1.0f && s_walk.lowest >= -0.01f && s_walk.shadowDrawn;
+    Verdict(ok, "moved " + std::to_string(along) + " along the camera, lowest y " + std::to_string(s_walk.lowest) +
+                    (s_walk.shadowDrawn ? ", shadow drawn" : ", shadow never drawn"));
+}
+
+TEST(VillageRunTest, TheStickWalksThePlayerAlongTheCamerasForwardDirection)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchWalk), testing::ExitedWithCode(0), "village run ok");
+}
+
+// After the named new game of title_new_game_script.txt: three rounds of
+// leaving the village and entering it again.
+struct Snapshot
+{
+    uint32_t used = 0;
+    std::vector<uint32_t> entries;
+};
+
+Snapshot TakeSnapshot()
+{
+    Snapshot snapshot;
+    snapshot.used = GetHeap(kHeapGameResource)->GetUsedSize();
+    const ResourceManagerRow* rows = GetResourceManagerRows();
+    for (int32_t i = 0; i < kResourceManagerRowCount; ++i) {
+        const CResourceManager* manager = rows[i].manager != nullptr ? rows[i].manager() : nullptr;
+        snapshot.entries.push_back(manager != nullptr ? manager->CountEntries() : 0);
+    }
+    return snapshot;
+}
+
+struct RoundState
+{
+    int32_t round = 0;
+    bool left = true;  // no map in play since the last leave request
+    uint64_t leaveFrame = 0;
+    uint64_t fadeFrames = 0;
+    Snapshot first;
+};
+RoundState s_rounds;
+
+void WatchRounds(uint64_t frame)
+{
+    constexpr int8_t kPlayStep = 6;
+    const CMapAreaScene* map = RunningMapArea();
+    if (frame > 4000)
+        Verdict(false, "round " + std::to_string(s_rounds.round) + " never finished");
+    const bool playing = map != nullptr && map->Step() == kPlayStep;
+    if (!playing) {
+        // The old map ended (a new one may take its address).
+        if (map == nullptr && s_rounds.leaveFrame != 0 && s_rounds.fadeFrames == 0)
+            s_rounds.fadeFrames = frame - s_rounds.leaveFrame;
+        s_rounds.left = true;
+        return;
+    }
+    if (!s_rounds.left)
+        return;
+    // A map in play since the last leave: a build has finished.
+    const Snapshot now = TakeSnapshot();
+    if (s_rounds.round == 0) {
+        s_rounds.first = now;
+    } else {
+        const uint64_t fade = s_rounds.fadeFrames;
+        // 1 s of fade at 30 frames a second, then the teardown's frame.
+        if (fade < 30 || fade > 34)
+            Verdict(false,
+                    "round " + std::to_string(s_rounds.round) + " left after " + std::to_string(fade) + " frames");
+        if (GetFileCache() == nullptr || GetFileCache()->IsFrozen())
+            Verdict(false, "the small-file cache stayed frozen");
+        if (s_rounds.round == 3) {
+            const bool ok = now.used == s_rounds.first.used && now.entries == s_rounds.first.entries;
+            std::string message = "used " + std::to_string(s_rounds.first.used) + " then " + std::to_string(now.used);
+            for (size_t i = 0; i < now.entries.size(); ++i)
+                if (now.entries[i] != s_rounds.first.entries[i])
+                    message += "; cache " + std::string(GetResourceManagerRows()[i].name) + " " +
+                               std::to_string(s_rounds.first.entries[i]) + " then " + std::to_string(now.entries[i]);
+            Verdict(ok, message);
+        }
+    }
+    ++s_rounds.round;
+    s_rounds.left = false;
+    s_rounds.leaveFrame = frame;
+    s_rounds.fadeFrames = 0;
+    g_mapAreaSaveRequest = 2;
+    g_sceneRequests.mapAreaRequest = 100;
+}
+
+TEST(VillageRunTest, LeavingTheVillageThreeTimesLeavesNothingBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchRounds), testing::ExitedWithCode(0), "village run ok");
+}
+
+}  // namespace
