@@ -19,6 +19,10 @@
 #include "chract/ActionFileWriter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "msb/MsbWriter.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
@@ -27,6 +31,7 @@
 #include "resource/ChrModelBinder.h"
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
+#include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
 #include "resource/ParamRowView.h"
 #include "resource/ResourceTestSupport.h"
@@ -235,6 +240,62 @@ TEST_F(AiVillagerWalkTest, AVillagerWalksItsRoutePlaceByPlaceOnceTheGraphIsBuilt
     AiVillageMapEnd();
     EXPECT_EQ(ai->ResolveAgent(handle), nullptr);
     EXPECT_EQ(g_routeGraph, nullptr);
+}
+
+// At the map's start the cat's cast row names walk route 1, a there-and-back
+// route of table 54, with the loop byte: the brain takes it from there.
+TEST_F(AiVillagerWalkTest, ACatsCastRowGivesItsBrainTheWalkRouteItNames)
+{
+    CGameData* game = CreateGameData();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->BootInit());
+    CCatRecord* record = GameDataVillage()->GetRoster().FindById(kCatId);
+    ASSERT_NE(record, nullptr);
+    record->SetCastFileSlot(2);
+    record->SetCastRowId(5);
+    CParamWriter cast;
+    CParamRowBuilder castRow(120);
+    castRow.U8(94, 1).S32(116, 1);
+    cast.AddRow(5, castRow.Bytes());
+    WriteHostFile("Param/Cast/Cast120.param", cast.Build());
+    ASSERT_TRUE(CParamFileBank::Create());
+    ASSERT_TRUE(GetParamFileBank()->LoadTable(GetHeap(kHeapGameResource), 2, "host0:/Param/Cast/Cast120.param"));
+    CParamWriter routes;
+    CParamRowBuilder route(96);
+    route.S16(0, 1).S32(16, 2).S32(20, 3).S32(24, -1);
+    routes.AddRow(1, route.Bytes());
+    const std::vector<uint8_t> table = routes.Build();
+    ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 54, table.data(), uint32_t(table.size())));
+
+    CCharacterManager* characters = CCharacterManager::Get();
+    ASSERT_TRUE(characters->PrepareSpawn(8, GetHeap(kHeapGameResource)));
+    CCharacterPlacement placement;
+    CActor* cat = characters->CreateResident(100, &placement, &m_map, kCatId, -1);
+    ASSERT_NE(cat, nullptr);
+    AiVillageMapBegin(&m_map);
+    CAiManager* ai = CAiManager::Get();
+    CAiAgent* agent = ai->ResolveAgent(ai->FindAgentByKey(int32_t(cat->GetHandle())));
+    ASSERT_NE(agent, nullptr);
+    const CAiWalkRoute& walk = agent->GetActorBrain()->GetRoute();
+    std::vector<int32_t> ids;
+    for (auto* node = walk.GetPoints().First(); node != walk.GetPoints().End(); node = node->next)
+        ids.push_back(node->value.pointId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 2}));
+    EXPECT_EQ(walk.loop, 1);
+
+    // Without its cast file the cat has no route.
+    AiVillageMapEnd();
+    GetParamFileBank()->UnloadTable(2);
+    AiVillageMapBegin(&m_map);
+    agent = ai->ResolveAgent(ai->FindAgentByKey(int32_t(cat->GetHandle())));
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->GetActorBrain()->GetRoute().GetPoints().IsEmpty());
+
+    AiVillageMapEnd();
+    CParamFileBank::Destroy();
+    GetParamManager()->UnloadTable(54);
+    game->Shutdown();
+    DestroyGameData();
 }
 
 }  // namespace
