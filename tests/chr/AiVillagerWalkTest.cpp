@@ -35,12 +35,14 @@
 #include "resource/ParamManager.h"
 #include "resource/ParamRowView.h"
 #include "resource/ResourceTestSupport.h"
+#include "world/CurrentMsbMap.h"
 #include "world/MsbMap.h"
 #include "world/RouteGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,15 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int32_t kCatId = 100;
 
-// Three route nodes of id 7 up the z axis, joined in a line, and the two
-// places of the cat's route on them.
+// Three route nodes of id 7 up the z axis, joined in a line, the two places
+// of the cat's route on them and a region naming area action 1 between.
 const char* const kMap = R"(section MODEL_PARAM_ST
 model post type=6
 section POINT_PARAM_ST
 point node_a type=7 shape=1 pos=0,0,0 shapedata=2 data=s32:7
 point node_b type=7 shape=1 pos=0,0,10 shapedata=2 data=s32:7
 point node_c type=7 shape=1 pos=0,0,20 shapedata=2 data=s32:7
+point stop type=14 shape=1 pos=0,0,5 shapedata=1 data=s32:1
 section PARTS_PARAM_ST
 part place_2 type=6 model=post pos=0,0,10 id=1 data=s32:2,s32:0,s32:0
 part place_3 type=6 model=post pos=0,0,20 id=2 data=s32:3,s32:0,s32:0
@@ -240,6 +243,61 @@ TEST_F(AiVillagerWalkTest, AVillagerWalksItsRoutePlaceByPlaceOnceTheGraphIsBuilt
     AiVillageMapEnd();
     EXPECT_EQ(ai->ResolveAgent(handle), nullptr);
     EXPECT_EQ(g_routeGraph, nullptr);
+}
+
+// In the region of area action 1 (face +x for a second, every time) the
+// walking villager turns on the spot with the sample file's turn, stands,
+// turns back and walks on.
+TEST_F(AiVillagerWalkTest, AWalkingVillagerTurnsWaitsAndWalksOnInAnAreaActionRegion)
+{
+    CParamWriter actions;
+    CParamRowBuilder action(12);
+    action.S32(0, 12).F32(4, 1.0f).F32(8, 100.0f);
+    actions.AddRow(1, action.Bytes());
+    const std::vector<uint8_t> table = actions.Build();
+    ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 69, table.data(), uint32_t(table.size())));
+    CreateCurrentMsbMap();
+    GetCurrentMsbMap()->Set(&m_map);
+
+    CCharacterManager* characters = CCharacterManager::Get();
+    ASSERT_TRUE(characters->PrepareSpawn(8, GetHeap(kHeapGameResource)));
+    CCharacterPlacement placement;
+    CActor* cat = characters->CreateResident(100, &placement, &m_map, kCatId, -1);
+    ASSERT_NE(cat, nullptr);
+    const CCharacterStatus& status = *cat->GetRef()->GetStatus();
+    AiVillageMapBegin(&m_map);
+    CAiManager* ai = CAiManager::Get();
+    CAiAgent* agent = ai->ResolveAgent(ai->FindAgentByKey(int32_t(cat->GetHandle())));
+    ASSERT_NE(agent, nullptr);
+    const std::vector<uint8_t> row = ActivityRow();
+    SetUpWalkRoute(*agent->GetActorBrain(), CParamRowView{row.data(), uint32_t(row.size())});
+    CAiFacade::Get()->ClearAreaFilter();
+    CAiFacade::Get()->AddAreaFilterKey(7);
+    CAiFacade::Get()->RebuildAreaGrid();
+
+    // Walk into the region, then the turn: facing +x without moving on.
+    int frames = 0;
+    constexpr float kFacingX = std::numbers::pi_v<float> / 2;
+    while (std::fabs(status.rotation[1] - kFacingX) > 0.03f && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 300) << "never turned";
+    EXPECT_GT(status.position[2], 3.5f);
+    EXPECT_LT(status.position[2], 5.0f);
+    const float stoppedAt = status.position[2];
+    for (int frame = 0; frame < 15; ++frame)
+        Frame();
+    EXPECT_NEAR(status.position[2], stoppedAt, 0.05f);
+    // A second later it has turned back and walks on to place 2.
+    for (int frame = 0; frame < 240; ++frame)
+        Frame();
+    EXPECT_GT(status.position[2], 7.0f);
+    EXPECT_LT(std::fabs(status.position[0]), 0.5f);
+
+    AiVillageMapEnd();
+    DestroyCurrentMsbMap();
+    GetParamManager()->UnloadTable(69);
 }
 
 // At the map's start the cat's cast row names walk route 1, a there-and-back
