@@ -4,6 +4,10 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
+#include "resource/ParamFileBank.h"
+#include "resource/ParamRowView.h"
 
 namespace {
 
@@ -97,24 +101,44 @@ public:
     {
         return actor->GetRef() != nullptr ? actor->GetRef()->GetLinkHandle() : -1;
     }
-    // The controllers keep no command-given byte yet: the code and heading
-    // are what they read.
+    // A villager's keep byte is the command-given byte: with it set, the
+    // controller's next update leaves the code for the action script instead
+    // of resetting it. Only villagers have one; the others' codes live as
+    // their controllers let them.
     void WriteCommand(CActor* actor, int32_t code, const float* heading) override
     {
         CCharacterController* kind = actor->GetRef() != nullptr ? actor->GetRef()->GetKindData() : nullptr;
         if (kind == nullptr)
             return;
         kind->command = static_cast<uint32_t>(code);
+        auto* villager = dynamic_cast<CVillagerController*>(kind);
+        if (villager != nullptr)
+            villager->keep = 1;
         if (heading == nullptr)
             return;
-        if (auto* villager = dynamic_cast<CVillagerController*>(kind))
+        if (villager != nullptr)
             villager->heading = *heading;
         else if (auto* player = dynamic_cast<CVillagePlayerController*>(kind))
             player->heading = *heading;
     }
-    // Cast selection, which gives cats their activity rows, is not built:
-    // no cat has one yet.
-    bool GetActivityRow(int32_t, const uint8_t**, uint32_t*) const override { return false; }
+    // A cat's activity row is today's cast row: the row of its cast row id
+    // in the cast file its record names. A cat without one, or whose cast
+    // file is not loaded, has none.
+    bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const override
+    {
+        const CCatRoster* roster = CurrentCatRoster();
+        const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(characterId) : nullptr;
+        CParamFileBank* bank = GetParamFileBank();
+        if (record == nullptr || bank == nullptr || record->GetCastRowId() < 0 || record->GetCastFileSlot() < 0)
+            return false;
+        const CParamRowView view =
+            bank->GetRowView(record->GetCastFileSlot(), static_cast<uint32_t>(record->GetCastRowId()));
+        if (!view.IsValid())
+            return false;
+        *row = view.data;
+        *size = view.size;
+        return true;
+    }
 };
 
 CAiCharacterAccess s_access;
