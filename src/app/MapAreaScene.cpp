@@ -1,6 +1,7 @@
 #include "app/MapAreaScene.h"
 
 #include "ai/AiManager.h"
+#include "ai/AiVillageMap.h"
 #include "app/CastPreload.h"
 #include "app/PadFocus.h"
 #include "app/flow/SceneRequests.h"
@@ -189,10 +190,8 @@ CMapAreaScene::~CMapAreaScene()
     CItemObjectManager::Destroy();
     DeleteInHeap(m_watcher);
     CCharacterManager::Destroy();
-    if (CAiManager* ai = CAiManager::Get()) {
-        ai->Shutdown();
-        CAiManager::Destroy();
-    }
+    AiVillageMapEnd();
+    CAiManager::Destroy();
     CMapHitWorld::Destroy();
     DestroyCurrentMsbMap();
     DestroyRambleCameraBank();
@@ -295,10 +294,7 @@ bool CMapAreaScene::LoadMap()
         m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
-        if (CAiManager* ai = CAiManager::Get()) {
-            AiManagerSetup(ai, CAiManager::kModeMapArea);
-            ai->BeginMode(CAiManager::kModeMapArea);
-        }
+        AiVillageMapBegin(msb);
         if (g_mapHitWorld != nullptr)
             g_mapHitWorld->Build(kQuadCells, kQuadCells);
     }
@@ -474,7 +470,7 @@ void CMapAreaScene::StepPlay(float dt)
             characters->Update(dt);
         if (CItemObjectManager* items = GetItemObjectManager())
             items->Update(dt);
-        AiManagerUpdate(CAiManager::Get(), dt);
+        AiVillageMapUpdate(dt);
         if (CSfxManager* sfx = GetSfxManager())
             sfx->Update(dt);
         if (CRequestQueue* queue = GetRequestQueue())
@@ -744,10 +740,8 @@ void CMapAreaScene::StepTeardown(float)
     CCharacterManager::Destroy();
     ReleaseFlver(m_altBodies[0]);
     ReleaseFlver(m_altBodies[1]);
-    if (CAiManager* ai = CAiManager::Get()) {
-        ai->Shutdown();
-        CAiManager::Destroy();
-    }
+    AiVillageMapEnd();
+    CAiManager::Destroy();
     if (CSfxManager* sfx = GetSfxManager())
         sfx->ClearCurrent();
     CMapHitWorld::Destroy();
