@@ -5,8 +5,11 @@
 #include "app/EveningEvents.h"
 #include "app/flow/SceneRequests.h"
 #include "event/EventPlayer.h"
+#include "field/FieldInteraction.h"
+#include "field/VillageNewsPresenter.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
+#include "multiplayer/NetSession.h"
 #include "menu/UiSystem.h"
 #include "save/PlayerProfile.h"
 #include "village/HoldMask.h"
@@ -101,8 +104,13 @@ void CInGameScene::StepRun(float dt)
             g_sceneKind->SetKind(CSceneKind::kMapArea);
     }
     VillageClockTick(g_villageClock, dt);
-    if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
+    if (g_villageNewsPresenter != nullptr)
+        g_villageNewsPresenter->Update(dt);
+    // Without a map area running the interaction controller, the day end is
+    // asked for here once the day may end.
+    if (g_fieldInteraction == nullptr && !IsSharedPlayActive() && !IsMultiplayerPlayStarted() &&
+        GetPadFocus().IsFieldLayerEnabled() && CanEndDay())
+        CFieldInteraction::AskDayEnd();
     if (g_villageEventPlayer != nullptr)
         g_villageEventPlayer->Update(dt);
 }

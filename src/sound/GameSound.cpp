@@ -76,6 +76,20 @@ void StopBgmChannel(int32_t, float) { plat::TraceCall("StopBgmChannel"); }
 
 void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
 
+namespace {
+
+int32_t g_lastPlayedBgm = -1;
+
+}  // namespace
+
+void PlayBgm(int32_t number, int32_t, bool)
+{
+    plat::TraceCall("PlayBgm");
+    g_lastPlayedBgm = number;
+}
+
+int32_t GetLastPlayedBgm() { return g_lastPlayedBgm; }
+
 void LoadMenuBgm(int32_t) { plat::TraceCall("LoadMenuBgm"); }
 
 void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }

@@ -42,6 +42,10 @@ void StopAllSoundsAndWait();
 void StopAllSeVoices(int32_t fadeFrames);
 void StopBgmChannel(int32_t channel, float fadeSeconds);
 void StopMenuBgm();
+// Plays music number at volume 0..127; the stand-in traces the call and keeps
+// the number (GetLastPlayedBgm, -1 before any).
+void PlayBgm(int32_t number, int32_t volume, bool wait);
+int32_t GetLastPlayedBgm();
 // Menu music 0 (the title) or 1 (the save and install screens).
 void LoadMenuBgm(int32_t number);
 void StopSasPlayerAndWait();
