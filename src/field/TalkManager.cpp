@@ -8,6 +8,7 @@
 #include "foundation/text/String.h"
 #include "gamedata/cats/CatRoster.h"
 #include "menu/MenuPad.h"
+#include "platform/host/CallTrace.h"
 #include "menu/UiSystem.h"
 #include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
@@ -63,7 +64,7 @@ CTalkManager::CTalkManager()
 
 CTalkManager::~CTalkManager()
 {
-    DestroyWindows();
+    DeleteWindows();
     for (uint32_t i = 0; i < m_scriptCount; ++i)
         DeleteInHeap(m_scripts[i].script);
     m_scriptCount = 0;
@@ -75,6 +76,7 @@ void CTalkManager::Destroy() { DestroyTalkManager(); }
 
 void CTalkManager::CreateWindows()
 {
+    plat::TraceCall("CTalkManager::CreateWindows");
     for (CTalkWindow*& window : m_active)
         window = nullptr;
     for (CTalkBalloonWindow*& window : m_balloons) {
@@ -88,6 +90,12 @@ void CTalkManager::CreateWindows()
 }
 
 void CTalkManager::DestroyWindows()
+{
+    plat::TraceCall("CTalkManager::DestroyWindows");
+    DeleteWindows();
+}
+
+void CTalkManager::DeleteWindows()
 {
     for (CTalkWindow*& window : m_active)
         window = nullptr;
@@ -112,6 +120,7 @@ CTalkScript* CTalkManager::FindScript(int32_t talkFile) const
 
 bool CTalkManager::LoadScript(CHeap* heap, int32_t talkFile, const char* path, bool compressed)
 {
+    plat::TraceCall("CTalkManager::LoadScript");
     if (m_scriptCount >= kScriptCapacity || heap == nullptr)
         return false;
     // A file loaded twice keeps its first script (the table files one per file).
@@ -148,6 +157,7 @@ void CTalkManager::NoteOpened(int32_t talkFile, int32_t entry)
 
 void CTalkManager::UnloadScript(int32_t talkFile)
 {
+    plat::TraceCall("CTalkManager::UnloadScript");
     for (uint32_t i = 0; i < m_scriptCount; ++i) {
         if (m_scripts[i].talkFile != talkFile)
             continue;

@@ -65,6 +65,7 @@ public:
     // The two balloon and two message windows, after Create / before Destroy.
     void CreateWindows();
     void DestroyWindows();
+    bool HasWindows() const { return m_balloons[0] != nullptr; }
 
     // Scripts by talk file. LoadScript refuses a 257th script and a file
     // that does not load; a packed file is unpacked on use.
@@ -181,6 +182,7 @@ private:
     };
 
     CTalkScript* FindScript(int32_t talkFile) const;
+    void DeleteWindows();
     void DropFinishedWindows();
     int32_t FirstEmptyActiveSlot() const;
     CTalkWindow* FirstActiveWindow() const;
