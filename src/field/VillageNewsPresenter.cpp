@@ -143,7 +143,7 @@ void CVillageNewsPresenter::Update(float dt)
         break;
     case kClosing:
         if (world.IsSceneHolderFree()) {
-            PlayBgm(kClosingMusic, kVolume, false);
+            PlayBgmNow(kClosingMusic, kVolume);
             m_state = kIdle;
         }
         break;
@@ -211,7 +211,7 @@ void CVillageNewsPresenter::CloseImported()
     FadeIn(0, 0.5f);
     m_currentId = -1;
     if (m_playedImported != 0)
-        PlayBgm(kClosingMusic, kVolume, false);
+        PlayBgmNow(kClosingMusic, kVolume);
     m_state = kIdle;
     m_clockHold.Release();
 }

@@ -29,7 +29,7 @@ protected:
                                                 static_cast<uint32_t>(m_talks.size())));
         CVillageNewsPresenter::Create();
         ASSERT_NE(g_villageNewsPresenter, nullptr);
-        PlayBgm(-1, 0, false);  // no music yet
+        PlayBgmNow(-1, 0);  // no music yet
     }
 
     void TearDown() override
@@ -77,7 +77,7 @@ TEST_F(VillageNewsPresenterTest, EmptyRingsGiveTheBlackScreenThenTheMusic)
     EXPECT_TRUE(RunToIdle(&seconds).empty());
     EXPECT_GT(seconds, 1.8f);
     EXPECT_LT(seconds, 2.0f);
-    EXPECT_EQ(GetLastPlayedBgm(), 35);
+    EXPECT_EQ(GetCurrentBgmNumber(), 35);
     EXPECT_EQ(g_villageClock->GetHoldCount(), 0);
     EXPECT_TRUE(g_villageNewsPresenter->HasStarted());
 }
@@ -102,12 +102,12 @@ TEST_F(VillageNewsPresenterTest, ImportedModeShowsOnlyImportedArrivals)
     g_villageNewsPresenter->StartImported();
     EXPECT_TRUE(RunToIdle().empty());
     EXPECT_EQ(g_villageNewsPresenter->GetArrivals().Count(), 1);
-    EXPECT_EQ(GetLastPlayedBgm(), -1);  // no imported arrival was shown
+    EXPECT_EQ(GetCurrentBgmNumber(), -1);  // no imported arrival was shown
 
     g_villageNewsPresenter->PushImportedArrival(12);
     g_villageNewsPresenter->StartImported();
     EXPECT_EQ(RunToIdle(), (std::vector<int32_t>{CVillageNewsPresenter::kArrivalTalk}));
-    EXPECT_EQ(GetLastPlayedBgm(), 35);
+    EXPECT_EQ(GetCurrentBgmNumber(), 35);
 }
 
 TEST(VillageNewsRing, DropsTheSixtyFifthAndPopsEmptyQuietly)
