@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/GameTalkWorld.h"
+
 #include "app/BootSequence.h"
 #include "app/DeviceMounts.h"
 #include "app/HeapTable.h"
@@ -245,6 +247,7 @@ void GameAppInitialize(CGameApp& app)
     GetPadFocus().Init();
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
+    SetTalkWorld(&GetGameTalkWorld());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();

@@ -18,6 +18,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
@@ -309,8 +310,8 @@ void CGameSequence::StepStartGame(float)
     g_adhocAbortFlag = 0;
     g_gameFlowRequests.gameOver = 0;
     g_gameFlowRequests.dinnerForced = 0;
-    DestroyFieldInteraction();
-    CreateFieldInteraction();
+    CVillageNewsPresenter::Destroy();
+    CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
     NextStep();
 }
@@ -356,13 +357,13 @@ void CGameSequence::StepStartDay(float)
         g_taskManager->Add(m_scene);
     LoadVillageEvents(newDay, networkPlay);
 
-    if (g_fieldInteraction != nullptr) {
+    if (g_villageNewsPresenter != nullptr) {
         if (newDay && !armed)
-            g_fieldInteraction->StartMorning();
+            g_villageNewsPresenter->StartMorning();
         else if (newDay)
-            g_fieldInteraction->StartSpecialMorning(daysSinceDinner);
+            g_villageNewsPresenter->StartDayRoute(daysSinceDinner);
         else
-            g_fieldInteraction->StartResume();
+            g_villageNewsPresenter->StartImported();
     }
     g_gameFlowRequests.dayEndRequest = -1;
     g_gameFlowRequests.flowRequest = 0;
@@ -445,8 +446,11 @@ void CGameSequence::StepAfterDay(float)
     ClearDailyCounters();
     const bool networkPlay = IsNetworkPlayDay();
     UnloadDayCasts(networkPlay);
-    if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->ClearEveningWords();
+    if (g_villageNewsPresenter != nullptr) {
+        g_villageNewsPresenter->SetStartOfDayPending(0);
+        g_villageNewsPresenter->Reset();
+    }
+    CFieldInteraction::ResetDayEndAsk();
 
     if (g_gameFlowRequests.gameOver != 0) {
         m_step = kStepEndGame;
@@ -1072,7 +1076,7 @@ void CGameSequence::StepEndGame(float)
     g_gameFlowRequests.eveningEventPending = 0;
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
-    DestroyFieldInteraction();
+    CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;
     DeleteScene();
     if (m_multiplayerChild != nullptr) {

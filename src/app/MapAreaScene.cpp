@@ -15,6 +15,9 @@
 #include "chr/manager/CharacterManager.h"
 #include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
+#include "field/InteractionMarks.h"
+#include "field/TalkManager.h"
+#include "field/VillageNewsPresenter.h"
 #include "field/InteractionPointSet.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -138,6 +141,30 @@ const CMapAreaScene::StepFn CMapAreaScene::kSteps[13] = {
 };
 const CMapAreaScene::DrawFn CMapAreaScene::kDraws[2] = {&CMapAreaScene::DrawPlay, &CMapAreaScene::DrawScriptedScene};
 
+namespace {
+
+// The talk side of the area: the residents' talk files. The interaction
+// controller and its marks come with walking up to a cat; until then the
+// area asks the day end itself (below).
+void StartTalk()
+{
+    if (g_talkManager != nullptr)
+        g_talkManager->LoadTalkFilesForResidents(GetHeap(kHeapGameResource), -1);
+}
+
+// Safe to call twice: the end step and the destructor both do.
+void EndTalk()
+{
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->Reset();
+    CFieldInteraction::Destroy();
+    CInteractionMarks::Destroy();
+    if (g_talkManager != nullptr)
+        g_talkManager->UnloadTalkFiles();
+}
+
+}  // namespace
+
 CMapAreaScene::CMapAreaScene() : CStepSequence(127, kSteps, kDraws), m_path("game:")
 {
     // A map is entered with the small-file cache thawed, also after a map
@@ -189,6 +216,7 @@ CMapAreaScene::~CMapAreaScene()
     CultureShockQueueDestroy();
     CItemObjectManager::Destroy();
     DeleteInHeap(m_watcher);
+    EndTalk();
     CCharacterManager::Destroy();
     AiVillageMapEnd();
     CAiManager::Destroy();
@@ -295,6 +323,7 @@ bool CMapAreaScene::LoadMap()
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
         AiVillageMapBegin(msb);
+        StartTalk();
         if (g_mapHitWorld != nullptr)
             g_mapHitWorld->Build(kQuadCells, kQuadCells);
     }
@@ -475,6 +504,8 @@ void CMapAreaScene::StepPlay(float dt)
             sfx->Update(dt);
         if (CRequestQueue* queue = GetRequestQueue())
             queue->PreUpdate(dt);
+        if (g_fieldInteraction != nullptr)
+            g_fieldInteraction->CheckRegions();
         if (g_villageEventPlayer != nullptr)
             g_villageEventPlayer->Update(dt);
         if (CRequestQueue* queue = GetRequestQueue())
@@ -482,7 +513,14 @@ void CMapAreaScene::StepPlay(float dt)
         if (CItemNoticeFlow* notices = GetItemNoticeFlow())
             notices->Update(dt);
         if (g_fieldInteraction != nullptr)
-            g_fieldInteraction->Update(GetPadFocus().IsFieldLayerEnabled());
+            g_fieldInteraction->Update(dt);
+        else if (!IsSharedPlayActive() && !IsMultiplayerPlayStarted() && GetPadFocus().IsFieldLayerEnabled() &&
+                 CanEndDay())
+            CFieldInteraction::AskDayEnd();
+        if (g_talkManager != nullptr)
+            g_talkManager->Update(dt);
+        if (g_villageNewsPresenter != nullptr)
+            g_villageNewsPresenter->Update(dt);
         UpdateCastPreload(dt);
         if (CMapSoundPoints* points = SoundPoints())
             points->Update(dt);
@@ -737,6 +775,7 @@ void CMapAreaScene::StepTeardown(float)
     if (CItemObjectManager* items = GetItemObjectManager())
         items->Shutdown();
     CItemObjectManager::Destroy();
+    EndTalk();
     CCharacterManager::Destroy();
     ReleaseFlver(m_altBodies[0]);
     ReleaseFlver(m_altBodies[1]);

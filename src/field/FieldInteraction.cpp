@@ -1,105 +1,415 @@
 #include "field/FieldInteraction.h"
 
 #include "app/flow/SceneRequests.h"
+#include "field/GameTalkSources.h"
+#include "field/InteractionMarks.h"
+#include "field/TalkManager.h"
+#include "field/TalkStaging.h"
+#include "field/TalkWorld.h"
+#include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "gamedata/GameData.h"
+#include "gamedata/cats/CatRoster.h"
+#include "graphics/FadeSet.h"
+#include "menu/KeyGuideCodes.h"
+#include "menu/MenuPad.h"
+#include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
+#include "resource/CharacterRow.h"
+#include "resource/MessageBank.h"
+#include "resource/ParamManager.h"
 #include "village/VillageClock.h"
+
+#include <cmath>
+#include <initializer_list>
 
 CFieldInteraction* g_fieldInteraction = nullptr;
 
 namespace {
 
+constexpr int32_t kFieldLayer = 1;
+constexpr float kPi = 3.1415927f;
+constexpr int32_t kVillageMenuFlag = 63;
+constexpr int32_t kStatusPanelValue = 18;
+constexpr int32_t kHideFocusFlag = 19;
+
 CFieldInteraction::DayEndRequest g_dayEndRequest = nullptr;
+uint8_t g_dayEndAsked = 0;
+
+bool AnySceneRequest()
+{
+    return g_sceneRequests.questFieldRequest >= 0 || g_sceneRequests.pigRaceRequest >= 0 ||
+           g_sceneRequests.mapAreaRequest >= 0 || g_sceneRequests.movieRequest >= 0;
+}
+
+bool IsTalkManagerBusy() { return g_talkManager != nullptr && g_talkManager->IsBusy(); }
+
+float DistanceSquared(const float a[3], const float b[3])
+{
+    const float dx = a[0] - b[0];
+    const float dy = a[1] - b[1];
+    const float dz = a[2] - b[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+CCatRecord* FindCat(int32_t id)
+{
+    CCatRoster* roster = CurrentCatRoster();
+    return roster != nullptr ? roster->FindById(id) : nullptr;
+}
+
+bool IsTalkCandidate(const CFieldCharacterView& c)
+{
+    return (c.statusFlags & CFieldInteraction::kStatusTalkable) != 0 &&
+           (c.statusFlags & CFieldInteraction::kStatusUntalkable) == 0 && c.active && !c.held && !c.carried &&
+           c.hasCatRecord;
+}
 
 }  // namespace
 
 void CFieldInteraction::SetDayEndRequest(DayEndRequest request) { g_dayEndRequest = request; }
 
-void CFieldInteraction::StartDay()
+void CFieldInteraction::AskDayEnd()
 {
-    SetPhaseDay();
-    m_startOfDayPending = 0;
-    m_dayEndAsked = 0;
-}
-
-void CFieldInteraction::StartMorning()
-{
-    StartDay();
-    if (g_villageClock != nullptr)
-        g_villageClock->SetIdleTimerEnabled(false);
-    g_sceneRequests.mapAreaRequest = kMorningMap;
-    g_sceneRequests.mapAreaParameter = kMorningEntry;
-}
-
-void CFieldInteraction::StartSpecialMorning(int32_t daysSince)
-{
-    if (daysSince != 0 && daysSince != 1)
-        return;
-    StartDay();
-    if (g_villageClock != nullptr)
-        g_villageClock->SetIdleTimerEnabled(false);
-    g_sceneRequests.mapAreaRequest = kSpecialMorningMap;
-    g_sceneRequests.mapAreaParameter = daysSince == 0 ? kSpecialMorningEntry0 : kSpecialMorningEntry1;
-}
-
-void CFieldInteraction::StartResume()
-{
-    g_sceneRequests.mapAreaRequest = kMorningMap;
-    g_sceneRequests.mapAreaParameter = kMorningEntry;
-}
-
-void CFieldInteraction::ClearEveningWords()
-{
-    m_startOfDayPending = 0;
-    m_dayEndAsked = 0;
-    m_jobChanges.Clear();
-}
-
-void CFieldInteraction::Update(bool fieldLayerEnabled)
-{
-    if (IsSharedPlayActive() || IsMultiplayerPlayStarted() || !fieldLayerEnabled || !CanEndDay())
-        return;
     // Until the event scripts run the day-end event, a failed request still
     // marks the day as requested, so the day end is asked for once.
     if (!RequestDayEndEvent(0) && g_villageClock != nullptr)
         g_villageClock->SetDayEndRequested(true);
-    if (m_dayEndAsked == 0) {
-        m_dayEndAsked = 1;
+    if (g_dayEndAsked == 0) {
+        g_dayEndAsked = 1;
         if (g_dayEndRequest != nullptr)
             g_dayEndRequest();
     }
 }
 
-void CreateFieldInteraction()
+void CFieldInteraction::ResetDayEndAsk() { g_dayEndAsked = 0; }
+
+bool CFieldInteraction::HasAskedDayEnd() { return g_dayEndAsked != 0; }
+
+void CFieldInteraction::Create()
 {
     if (g_fieldInteraction == nullptr)
         g_fieldInteraction = NewInHeap<CFieldInteraction>(kHeapGameResource);
 }
 
-void DestroyFieldInteraction()
+void CFieldInteraction::Destroy()
 {
     DeleteInHeap(g_fieldInteraction);
     g_fieldInteraction = nullptr;
 }
 
+void CFieldInteraction::SetRegions(const CMsbMap* map) { m_regions = map; }
+
+void CFieldInteraction::CheckRegions()
+{
+    // The event regions' presence record comes with the region set.
+}
+
+void CFieldInteraction::Reset()
+{
+    m_regions = nullptr;
+    m_preferredId = -1;
+}
+
+void CFieldInteraction::OnHeldReleased() { m_heldDownDelay = m_heldDownId; }
+
+void CFieldInteraction::OnCarriedReleased() { m_carriedDownDelay = m_carriedDownId; }
+
+void CFieldInteraction::SwitchFieldMarks(bool on)
+{
+    if (g_interactionMarks == nullptr)
+        return;
+    for (const int32_t kind : {0, 1, 3, 4})
+        g_interactionMarks->SetEnabled(kind, on);
+}
+
+bool CFieldInteraction::GatesHold() const
+{
+    return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && !IsTalkManagerBusy() &&
+           !GetTalkWorld().IsFieldBusy();
+}
+
+void CFieldInteraction::Update(float dt)
+{
+    m_focusId = -1;
+    m_liftStartedNow = -1;
+    m_carryStartedNow = -1;
+
+    if (m_heldDownDelay > 0) {
+        m_heldDownDelay = m_heldDownId;
+        m_heldDownId = -1;
+    }
+    if (m_carriedDownDelay > 0) {
+        m_carriedDownDelay = m_carriedDownId;
+        m_carriedDownId = -1;
+    }
+    if (m_heldDownDelay > 0 || m_carriedDownDelay > 0)
+        return;
+
+    CFieldCharacterView player;
+    if (!GetTalkWorld().GetLocalPlayer(&player))
+        return;
+
+    ActionKeyGuideReset();
+    UpdateMarks(dt);
+    if (g_interactionMarks != nullptr)
+        g_interactionMarks->Tick(dt);
+
+    if (!GatesHold()) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    const bool dayEndPending = g_villageClock != nullptr && g_villageClock->IsDayEndRequested();
+    if ((player.statusFlags & kStatusOwnedByRequest) != 0 || dayEndPending || m_suspendCount > 0) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    if (AnySceneRequest()) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    const bool restricted =
+        player.actionState == kRestrictedActionState || (player.statusFlags & kStatusRestricted) != 0;
+    const bool talkReady = !restricted && !IsTalkManagerBusy() && g_talkManager != nullptr && g_talkManager->IsReady();
+    (void)talkReady;
+    SwitchFieldMarks(true);
+
+    if (!IsMultiplayerActive() && g_villageClock != nullptr && CanEndDay() && menupad::IsFieldLayerEnabled()) {
+        AskDayEnd();
+        SwitchFieldMarks(false);
+        return;
+    }
+    // Lifting and carrying: the player's hold and carry parts own the
+    // buttons while either runs.
+    if (player.actionState >= 11 && player.actionState <= 16) {
+        if (g_interactionMarks != nullptr)
+            g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
+        return;
+    }
+
+    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
+    if (!restricted && m_preferredObject == -1 && !CanEndDay() && ChooseTalkTarget(m_preferredId, pressed, player)) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    if (!restricted && (pressed & kPadStart) != 0) {
+        UiFlagSet(kVillageMenuFlag, 1);
+        return;
+    }
+    if ((pressed & kPadL) != 0)
+        UiValueSet(kStatusPanelValue, UiValueGet(kStatusPanelValue) == 0 ? 1 : 0);
+}
+
+bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, const CFieldCharacterView& player)
+{
+    CParamManager* params = GetParamManager();
+    const CParamRowView area = params != nullptr ? params->GetRowView(kCheckAreaTable, kCheckAreaRow) : CParamRowView{};
+    CTalkWorld& world = GetTalkWorld();
+
+    struct Candidate
+    {
+        int32_t id;
+        float angle;
+    };
+    Candidate candidates[kTalkCandidateCapacity];
+    uint32_t count = 0;
+    const uint32_t total = world.GetCharacterCount();
+    for (uint32_t i = 0; i < total && count < kTalkCandidateCapacity; ++i) {
+        CFieldCharacterView c;
+        if (!world.GetCharacter(i, &c) || !IsTalkCandidate(c))
+            continue;
+        if (g_interactionMarks != nullptr)
+            g_interactionMarks->Hide(CInteractionMarks::kFocus, c.id);
+        if (!area.IsValid() || FindCat(c.id) == nullptr)
+            continue;
+        const float reach = area.F32(0) + c.radius;
+        const float halfCone = area.F32(4) * kPi / 180.0f * 0.5f;
+        if (DistanceSquared(player.position, c.position) > reach * reach)
+            continue;
+        const float angle = HorizontalAngleTo(player.heading, player.position, c.position);
+        if (angle > halfCone)
+            continue;
+        candidates[count++] = {c.id, angle};
+    }
+    int32_t target = -1;
+    float best = 360.0f;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (candidates[i].id == preferredId) {
+            target = candidates[i].id;
+            break;
+        }
+        if (candidates[i].angle < best) {
+            best = candidates[i].angle;
+            target = candidates[i].id;
+        }
+    }
+    if (target < 0)
+        return false;
+
+    bool started = false;
+    bool focus = false;
+    if (!IsTalkManagerBusy() && g_talkManager != nullptr && g_talkManager->IsReady()) {
+        const CCharacterRow row(static_cast<uint32_t>(target));
+        const int32_t kind = row.IsValid() ? row.GetRow().S32(0) : -1;
+        if (kind == 4 || kind == 5) {
+            const int32_t event = row.GetRow().S32(132);
+            if (event > 0) {
+                ActionKeyGuideSet59(3);
+                focus = true;
+                if ((pressed & kPadCircle) != 0) {
+                    g_talkManager->ResetTalkSoundCount();
+                    started = world.StartVillageEvent(event / 100000, event % 100000, target);
+                }
+            }
+        } else if (kind != 3) {
+            started = TryTalk(target, pressed);
+            focus = !started;
+        }
+    } else {
+        UiFlagSet(kKeyGuideFlag, 0);
+    }
+    if (focus && ActionKeyGuideGet59() != 0)
+        m_focusId = static_cast<int16_t>(target);
+    if (UiFlagGet(kHideFocusFlag) != 0 || (g_talkManager != nullptr && g_talkManager->IsCharacterTalk()))
+        focus = false;
+    if (g_interactionMarks != nullptr) {
+        if (focus && m_focusId == target)
+            g_interactionMarks->Show(CInteractionMarks::kFocus, target);
+        g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, focus);
+    }
+    return started;
+}
+
+bool CFieldInteraction::TryTalk(int32_t catId, uint32_t pressed)
+{
+    CCatRecord* cat = FindCat(catId);
+    if (cat == nullptr || g_talkManager == nullptr)
+        return false;
+    // While an event has switched the village player's talking off, cats
+    // offer no talk.
+    CTalkWorld& world = GetTalkWorld();
+    if (!world.IsTalkEnabled())
+        return false;
+    const bool somethingToSay = IsMultiplayerActive() || IsPhase4() ? catId != 0 : cat->IsTalkable();
+    if (!somethingToSay)
+        return false;
+    ActionKeyGuideSet59(kPromptTalk);
+    if ((pressed & kPadCircle) == 0)
+        return false;
+    g_talkManager->ResetTalkSoundCount();
+    if (!IsPhase4()) {
+        const int32_t slot = cat->FindNextTalkSlot();
+        const int32_t event = slot >= 0 ? cat->GetCurrentTalkId() : -1;
+        if (event >= 0 && world.StartVillageEvent(event / 100000, event % 100000, catId)) {
+            for (int32_t kind = 0; kind < CInteractionMarks::kKindCount; ++kind)
+                world.HideMark(catId, kind);
+            return true;
+        }
+    }
+    const CCharacterRow row(static_cast<uint32_t>(catId));
+    const int32_t rowFile = row.IsValid() ? row.GetTalkFile() : 0;
+    const int32_t file =
+        rowFile >= CTalkManager::kFirstCatTalkFile && rowFile <= CTalkManager::kLastCatTalkFile ? rowFile : 0;
+    g_talkManager->AcquireScript(file);
+    CMessageBank* bank = GetMessageBank();
+    if (bank != nullptr)
+        bank->Resume(TalkFileToMessageSlot(file));
+    CGameTalkSources sources;
+    CTalkSelector selector(sources);
+    const int32_t talkId = selector.SelectConversation(cat->GetTalkMemory());
+    bool started = false;
+    if (talkId >= 0) {
+        g_talkManager->StartTalkWithPartner(talkId, catId, 0, 1);
+        for (int32_t kind = 0; kind < CInteractionMarks::kKindCount; ++kind)
+            world.HideMark(catId, kind);
+        UiFlagSet(kKeyGuideFlag, 0);
+        started = true;
+    }
+    g_talkManager->ReleaseScript(file);
+    if (bank != nullptr)
+        bank->Suspend(TalkFileToMessageSlot(file));
+    return started;
+}
+
+bool CFieldInteraction::IsNearCamera(const CFieldCharacterView& character) const
+{
+    float camera[3];
+    if (!GetTalkWorld().GetCameraPosition(camera))
+        return false;
+    return DistanceSquared(character.position, camera) < m_cameraReach * m_cameraReach;
+}
+
+void CFieldInteraction::UpdateMarks(float dt)
+{
+    CTalkWorld& world = GetTalkWorld();
+    if (!world.HasVillageEventPlayer() || g_interactionMarks == nullptr)
+        return;
+    CInteractionMarks& marks = *g_interactionMarks;
+    CParamManager* params = GetParamManager();
+    const uint32_t total = world.GetCharacterCount();
+    for (uint32_t i = 0; i < total; ++i) {
+        CFieldCharacterView c;
+        if (!world.GetCharacter(i, &c))
+            continue;
+        const CCharacterRow row(static_cast<uint32_t>(c.id));
+        const int32_t kind = row.IsValid() ? row.GetRow().S32(0) : -1;
+        if (kind >= 3 && kind <= 5)
+            continue;
+        if ((c.statusFlags & kStatusTalkable) != 0 && (c.statusFlags & kStatusUntalkable) == 0 && c.active) {
+            if (params == nullptr || !params->GetRowView(kCheckAreaTable, kCheckAreaRow).IsValid())
+                continue;
+            const CCatRecord* cat = FindCat(c.id);
+            if (cat == nullptr)
+                return;
+            if (c.id == 1001)
+                continue;
+            const bool near = IsNearCamera(c);
+            const bool busy = IsTalkManagerBusy();
+            const bool characterTalk = g_talkManager != nullptr && g_talkManager->IsCharacterTalk();
+            const bool quiet = busy || IsMultiplayerActive() || !world.AreMarksOn() || characterTalk;
+            // The cats' secondary state is not kept yet: kind 1 stays hidden.
+            marks.Hide(CInteractionMarks::kSecondary, c.id);
+            if (cat->IsUnmet() && cat->GetState() != 3 && near && !quiet)
+                marks.Show(CInteractionMarks::kNotMet, c.id);
+            else
+                marks.Hide(CInteractionMarks::kNotMet, c.id);
+            const bool wantsToTalk = cat->FindNextTalkSlot() >= 0 && near && !busy && world.AreMarksOn() &&
+                                     !characterTalk && !IsPhase4() && !IsMultiplayerActive();
+            if (wantsToTalk)
+                marks.Show(CInteractionMarks::kSomethingToSay, c.id);
+            else
+                marks.Hide(CInteractionMarks::kSomethingToSay, c.id);
+            marks.Hide(CInteractionMarks::kGiftPartner, c.id);
+            CFieldCharacterView player;
+            const bool holding = world.GetLocalPlayer(&player) && player.actionState >= 11 && player.actionState <= 16;
+            if (!holding)
+                marks.Hide(CInteractionMarks::kFocus, c.id);
+            world.TickMarks(c.id, dt);
+        } else if (!c.active) {
+            for (const int32_t k : {1, 3, 0, 4, 2})
+                marks.Hide(k, c.id);
+            world.TickMarks(c.id, dt);
+        }
+    }
+}
+
 uint32_t CFieldVillageServices::GetStartOfDayPending() const
 {
-    return g_fieldInteraction != nullptr ? g_fieldInteraction->GetStartOfDayPending() : 0;
+    return g_villageNewsPresenter != nullptr ? g_villageNewsPresenter->GetStartOfDayPending() : 0;
 }
 
 void CFieldVillageServices::NoticeJobChange(int32_t catId) const
 {
-    if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->NoticeJobChange(catId);
+    if (g_villageNewsPresenter != nullptr)
+        g_villageNewsPresenter->PushJobChange(catId);
 }
 
-bool CFieldVillageServices::IsTalkBusy() const
-{
-    return g_fieldInteraction != nullptr && g_fieldInteraction->IsTalkBusy();
-}
+bool CFieldVillageServices::HasTalkManager() const { return g_talkManager != nullptr; }
+
+bool CFieldVillageServices::IsTalkBusy() const { return IsTalkManagerBusy(); }
+
+bool CFieldVillageServices::HasInteractionController() const { return g_fieldInteraction != nullptr; }
 
 int32_t CFieldVillageServices::GetActivityCount() const
 {
-    return g_fieldInteraction != nullptr ? g_fieldInteraction->GetActivityCount() : 0;
+    return g_fieldInteraction != nullptr ? g_fieldInteraction->GetSuspendCount() : 0;
 }

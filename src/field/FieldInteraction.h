@@ -1,89 +1,120 @@
 #pragma once
 
-#include "foundation/text/FixedVector.h"
 #include "village/VillageServices.h"
 
 #include <cstdint>
 
-// Stands in for the field interaction of the village scenes until it is
-// built: the list of cats with a new workplace, the start-of-day pending
-// word, the interaction controller's activity count and the talk manager's
-// busy state, and, each frame, the part it plays around the village clock:
-// a day start sets phase 0, and once the day may end it requests the
-// day-end event and, standing in for that event, asks the game flow's day
-// end once.
+class CMsbMap;
+struct CFieldCharacterView;
+
+// Decides each frame, while the player walks a village map area, what the
+// player can do with what lies in front: shows the button prompts of the
+// action key guide, drives the interaction marks, and starts the talk, the
+// village menu or the day end on the buttons. One instance (g_fieldInteraction)
+// while a village map area runs; the map-area scene creates it, gives it the
+// map, updates it after the request queue and before the talk manager, and
+// resets and destroys it at the end.
 class CFieldInteraction
 {
 public:
-    // Job-change notices kept for the controller to announce; later ones are
-    // dropped (a day's assignment moves few cats).
-    static constexpr uint32_t kJobChangeCapacity = 64;
-    static constexpr int32_t kMorningMap = 100;
-    static constexpr int32_t kMorningEntry = 100076;
-    static constexpr int32_t kSpecialMorningMap = 200;
-    static constexpr int32_t kSpecialMorningEntry0 = 200072;
-    static constexpr int32_t kSpecialMorningEntry1 = 200306;
+    static constexpr uint32_t kTalkCandidateCapacity = 10;
+    static constexpr float kCameraReach = 16.0f;
+    static constexpr int32_t kCheckAreaTable = 10;
+    static constexpr int32_t kCheckAreaRow = 1;
+    static constexpr int32_t kRestrictedActionState = 620;
+    static constexpr uint32_t kStatusOwnedByRequest = 0x100;
+    static constexpr uint32_t kStatusTalkable = 0x10;
+    static constexpr uint32_t kStatusUntalkable = 0x2;
+    static constexpr uint32_t kStatusRestricted = 0x4;
+    static constexpr uint32_t kPadCircle = 0x10;
+    static constexpr uint32_t kPadSquare = 0x80;
+    static constexpr uint32_t kPadTriangle = 0x40;
+    static constexpr uint32_t kPadL = 0x100;
+    static constexpr uint32_t kPadStart = 0x800;
+    // Circle prompt of a talk (message 9900).
+    static constexpr int32_t kPromptTalk = 1;
 
-    // Called once when the day-end event would run; installed by the game flow.
+    // Asks the game flow for the day end once, standing in for the day-end
+    // event until the event scripts run it; installed by the game flow.
     using DayEndRequest = void (*)();
     static void SetDayEndRequest(DayEndRequest request);
+    // The day end of a frame in which the day may end: requests the day-end
+    // event and, standing in for it, the game flow's day end once per day.
+    static void AskDayEnd();
+    // A new day (or the evening): the day end may be asked for again.
+    static void ResetDayEndAsk();
+    static bool HasAskedDayEnd();
 
-    void NoticeJobChange(int32_t catId) { m_jobChanges.PushBack(catId); }
-    uint32_t GetJobChangeCount() const { return m_jobChanges.Count(); }
-    // Index below GetJobChangeCount.
-    int32_t GetJobChange(uint32_t index) const { return m_jobChanges[index]; }
-    void ClearJobChanges() { m_jobChanges.Clear(); }
+    static void Create();
+    static void Destroy();
 
-    // Set by the start-of-day step of a new day; the day start clears it.
-    void SetStartOfDayPending(uint32_t word) { m_startOfDayPending = word; }
-    uint32_t GetStartOfDayPending() const { return m_startOfDayPending; }
-    // The start of a day: phase 0, the pending word and the day-end ask cleared.
-    void StartDay();
-    // The first map of a day: the day start with the clock's idle timer off,
-    // and map area 100 with parameter 100076.
-    void StartMorning();
-    // A morning of the story's ending days by the days since its stamp: 0
-    // map area 200 with 200072, 1 with 200306; other values do nothing.
-    void StartSpecialMorning(int32_t daysSince);
-    // A resumed day on the first village map: map area 100 with 100076.
-    void StartResume();
-    // The evening's clear: the pending word, the day-end ask and the
-    // job-change list.
-    void ClearEveningWords();
+    // The map's event regions; at map set-up.
+    void SetRegions(const CMsbMap* map);
+    const CMsbMap* GetRegions() const { return m_regions; }
+    // Which trigger regions the local player stands in (before the village
+    // event player's update).
+    void CheckRegions();
+    // At map-area end.
+    void Reset();
+    void Update(float dt);
+    void OnHeldReleased();
+    void OnCarriedReleased();
 
-    int32_t GetActivityCount() const { return m_activityCount; }
-    void SetActivityCount(int8_t count) { m_activityCount = count; }
-    bool IsTalkBusy() const { return m_talkBusy != 0; }
-    void SetTalkBusy(bool busy) { m_talkBusy = busy ? 1 : 0; }
+    // The marks pass of each update.
+    void UpdateMarks(float dt);
+    bool IsNearCamera(const CFieldCharacterView& character) const;
 
-    // Once a frame while the village shows (outside multiplayer, with the
-    // field layer on).
-    void Update(bool fieldLayerEnabled);
-    bool HasAskedDayEnd() const { return m_dayEndAsked != 0; }
+    // Other field activities hold the controller while they run.
+    void AddSuspend() { ++m_suspendCount; }
+    void RemoveSuspend() { --m_suspendCount; }
+    int32_t GetSuspendCount() const { return m_suspendCount; }
+    // The focus a prompt names: a character id, or 9999 + a shelf slot.
+    int32_t GetFocusId() const { return m_focusId; }
+    int32_t GetPreferredId() const { return m_preferredId; }
+    int32_t GetLiftStartedNow() const { return m_liftStartedNow; }
+    int32_t GetCarryStartedNow() const { return m_carryStartedNow; }
+
+    // The talk choice: the cat in front nearest the player's facing, a
+    // preferred id first. True when something started.
+    bool ChooseTalkTarget(int32_t preferredId, uint32_t pressed, const CFieldCharacterView& player);
+    // Offers the circle prompt and starts the cat's conversation on circle.
+    bool TryTalk(int32_t catId, uint32_t pressed);
 
 private:
-    CInlineFixedVector<int32_t, kJobChangeCapacity> m_jobChanges;
-    uint32_t m_startOfDayPending = 0;
-    int8_t m_activityCount = 0;
-    uint8_t m_talkBusy = 0;
-    uint8_t m_dayEndAsked = 0;
+    bool GatesHold() const;
+    void SwitchFieldMarks(bool on);
+
+    const CMsbMap* m_regions = nullptr;
+    int32_t m_releasedHandle = -1;
+    int32_t m_eventReleasedHandle = -1;
+    int16_t m_liftStartedNow = -1;
+    int16_t m_heldDownDelay = -1;
+    int16_t m_carryStartedNow = -1;
+    int16_t m_carriedDownDelay = -1;
+    int16_t m_liftedId = -1;
+    int16_t m_heldDownId = -1;
+    int16_t m_carryTakenId = -1;
+    int16_t m_carriedDownId = -1;
+    float m_cameraReach = kCameraReach;
+    int32_t m_preferredObject = -1;
+    int16_t m_preferredId = -1;
+    int8_t m_suspendCount = 0;
+    int16_t m_focusId = -1;
 };
 
-// The singleton on the game-resource heap (g_fieldInteraction; null outside
-// the village scenes or when the heap has no room).
-void CreateFieldInteraction();
-void DestroyFieldInteraction();
+// Null outside the village map area or when the heap had no room.
 extern CFieldInteraction* g_fieldInteraction;
 
-// The village services' field part answered by the stand-in; the layers
-// that own the rest (pad, scenes, menus) derive from this.
+// The village services' field part: the talk manager, the interaction
+// controller and the news presenter; the layers that own the rest (pad,
+// scenes, menus) derive from this.
 class CFieldVillageServices : public CVillageServices
 {
 public:
     uint32_t GetStartOfDayPending() const override;
     void NoticeJobChange(int32_t catId) const override;
-    bool HasTalkManager() const override { return g_fieldInteraction != nullptr; }
+    bool HasTalkManager() const override;
     bool IsTalkBusy() const override;
-    bool HasInteractionController() const override { return g_fieldInteraction != nullptr; }
+    bool HasInteractionController() const override;
     int32_t GetActivityCount() const override;
 };

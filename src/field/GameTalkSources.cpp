@@ -24,7 +24,7 @@ int32_t CGameTalkSources::GetTalkFile(int32_t catId)
         return -1;
     const int32_t talkFile = cat->GetTalkMemory().GetTalkFileNumber();
     const CMessageBank* bank = GetMessageBank();
-    const int32_t slot = TalkIdToMessageSlot(talkFile);
+    const int32_t slot = TalkFileToMessageSlot(talkFile);
     if (talkFile < 700 || talkFile > 899 || bank == nullptr || slot < 0 || !bank->IsLoaded(slot))
         return -1;
     return talkFile;
@@ -39,7 +39,7 @@ bool CGameTalkSources::HasCharacterRow(int32_t catId)
 bool CGameTalkSources::HasMessage(int32_t talkFile, int32_t entry)
 {
     const CMessageBank* bank = GetMessageBank();
-    const int32_t slot = TalkIdToMessageSlot(talkFile);
+    const int32_t slot = TalkFileToMessageSlot(talkFile);
     return bank != nullptr && slot >= 0 && entry >= 0 && bank->HasMessage(slot, entry);
 }
 

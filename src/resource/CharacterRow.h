@@ -57,6 +57,8 @@ public:
     int32_t GetImportedValue38() const;
     int32_t GetImportedModelNumber() const;
     int32_t GetImportedTalkId() const;
+    // The row's own talk file (u16 at 8).
+    int32_t GetTalkFile() const { return m_row.U16(8); }
 
     // The visited village's card and Character row of the guest link; null
     // for no link, a link outside 1..3 or an empty slot.

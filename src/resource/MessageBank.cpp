@@ -159,7 +159,7 @@ int32_t CMessageBank::GetMessageCount(int32_t slot) const
 
 CMessageTable* CMessageBank::GetTable(int32_t slot) const { return IsSlot(slot) ? m_slots[slot] : nullptr; }
 
-int32_t TalkIdToMessageSlot(int32_t talkId)
+int32_t TalkFileToMessageSlot(int32_t talkId)
 {
     if (talkId < CMessageBank::kFirstTalkId || talkId > CMessageBank::kLastTalkId)
         return -1;

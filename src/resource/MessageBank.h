@@ -65,7 +65,7 @@ private:
 CMessageBank* GetMessageBank();
 
 // The slot of a talk id, -1 for ids outside 700..899.
-int32_t TalkIdToMessageSlot(int32_t talkId);
+int32_t TalkFileToMessageSlot(int32_t talkId);
 // The slot whose texts a talk file's windows and choices show: the cats'
 // slots for 700..899, the fixed slots of the ten scene-wide talk files
 // (100 -> 116 ... 550 -> 123, 900 -> 325, 950 -> 326), else 0.

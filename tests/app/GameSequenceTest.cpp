@@ -9,6 +9,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/SaveImage.h"
@@ -85,7 +86,7 @@ protected:
                     g_taskManager->RemoveNow(task);
         DeleteInHeap(m_title);
         DeleteInHeap(m_game);
-        DestroyFieldInteraction();
+        CVillageNewsPresenter::Destroy();
         DestroySceneHolder();
         CFieldInteraction::SetDayEndRequest(nullptr);
         DestroyVillageClock();
@@ -347,7 +348,7 @@ TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
     EXPECT_EQ(m_game->Step(), CGameSequence::kStepWaitFade);
     ASSERT_TRUE(RunUntil(CGameSequence::kStepCount, 100));
     EXPECT_EQ(g_gameFlowRequests.returnedToTitle, 1);
-    EXPECT_EQ(g_fieldInteraction, nullptr);
+    EXPECT_EQ(g_villageNewsPresenter, nullptr);
     EXPECT_EQ(m_game->GetScene(), nullptr);
 }
 

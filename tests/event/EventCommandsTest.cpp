@@ -2,6 +2,7 @@
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
 #include "field/TalkManager.h"
+#include "field/TalkTestScripts.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 
@@ -33,6 +34,7 @@ protected:
         m_data = &BootGameData();
         m_player = &Village();
         CreateTalkManager();
+        g_talkManager->CreateWindows();
     }
 
     void TearDown() override
@@ -87,8 +89,8 @@ TEST_F(EventCommandsTest, TalkEventSlotsOfCatsAndOfTheSubject)
 
     // The subject: the trigger value above 0, else the origin value, else the
     // talk partner.
-    EXPECT_EQ(EventSubjectCatId(&event), -1);
-    g_talkManager->SetPartnerId(45);
+    EXPECT_EQ(EventSubjectCatId(&event), 0);            // the talk manager starts with partner 0
+    g_talkManager->StartTalkWithPartner(0, 45, -1, 0);  // nothing opens; the partner is kept
     EXPECT_EQ(EventSubjectCatId(&event), 45);
     event.SetOrigin(1, 0, 12);
     EXPECT_EQ(EventSubjectCatId(&event), 12);
@@ -135,9 +137,12 @@ step StartEventByChoice args=0:s32:-1,4:s32:-1,8:s32:1200041,12:s32:-1,16:s32:-1
 
 TEST_F(EventCommandsTest, HeldKeyItemsPickTheTalk)
 {
+    const std::vector<uint8_t> talks = EndingTalkImage(0, {17600, 17620});
+    ASSERT_TRUE(
+        g_talkManager->AttachScript(GetHeap(kHeapGameResource), 0, talks.data(), static_cast<uint32_t>(talks.size())));
     CEventInstance event(m_player, nullptr, nullptr, 1);
     Act(7, 100, {}, &event);
-    EXPECT_EQ(g_talkManager->GetLastTalkId(), 17620);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 17620);
     EXPECT_EQ(g_talkManager->GetExtraChoiceCount(), 0u);
 }
 

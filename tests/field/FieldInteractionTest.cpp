@@ -1,5 +1,8 @@
 #include "field/FieldInteraction.h"
 
+#include "field/TalkManager.h"
+#include "field/TalkTestScripts.h"
+#include "field/VillageNewsPresenter.h"
 #include "gamedata/VillageTestFixture.h"
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
@@ -22,16 +25,19 @@ protected:
         AttachCats({{.id = 1, .resident = true, .workplace = 12}});
         SetVillageServices(&m_services);
         CFieldInteraction::SetDayEndRequest(&CountDayEnd);
+        CFieldInteraction::ResetDayEndAsk();
         g_dayEnds = 0;
         Boot();
         CreateVillageClock();
-        CreateFieldInteraction();
-        ASSERT_NE(g_fieldInteraction, nullptr);
+        CVillageNewsPresenter::Create();
+        ASSERT_NE(g_villageNewsPresenter, nullptr);
     }
 
     void TearDown() override
     {
-        DestroyFieldInteraction();
+        CFieldInteraction::Destroy();
+        DestroyTalkManager();
+        CVillageNewsPresenter::Destroy();
         DestroyVillageClock();
         CFieldInteraction::SetDayEndRequest(nullptr);
         SetVillageServices(nullptr);
@@ -41,45 +47,48 @@ protected:
     CFieldVillageServices m_services;
 };
 
-TEST_F(FieldInteractionTest, AsksForTheDayEndOnceTheDayIsUp)
+TEST_F(FieldInteractionTest, AsksForTheDayEndOncePerDay)
 {
-    CFieldInteraction& field = *g_fieldInteraction;
-    field.SetActivityCount(1);
-    field.SetStartOfDayPending(1);
-    EXPECT_FALSE(IsDayTimeRunning());
-    field.StartDay();
-    EXPECT_TRUE(IsPhase0());
-    EXPECT_TRUE(IsDayTimeRunning());
-
-    field.Update(true);
-    EXPECT_EQ(g_dayEnds, 0);
-    Village().GetProgress().AddDayTime(GetDayLengthMs());
-    field.Update(false);
-    EXPECT_EQ(g_dayEnds, 0);
-    field.Update(true);
-    field.Update(true);
+    CFieldInteraction::AskDayEnd();
+    CFieldInteraction::AskDayEnd();
     EXPECT_EQ(g_dayEnds, 1);
     EXPECT_TRUE(g_villageClock->IsDayEndRequested());
     EXPECT_FALSE(CanEndDay());
+    g_villageNewsPresenter->StartMorning();
+    EXPECT_TRUE(IsPhase0());
+    CFieldInteraction::AskDayEnd();
+    EXPECT_EQ(g_dayEnds, 2);
 }
 
-TEST_F(FieldInteractionTest, TakesTheJobChangeNoticesAndAnswersTheClock)
+TEST_F(FieldInteractionTest, JobChangesGoToTheNewsAndTheClockHearsTalkAndActivities)
 {
     Roster().FindById(1)->SetJobPoints(5, 400);
     CVillageWorkAssigner(Roster(), true);
-    ASSERT_EQ(g_fieldInteraction->GetJobChangeCount(), 1u);
-    EXPECT_EQ(g_fieldInteraction->GetJobChange(0), 1);
+    ASSERT_EQ(g_villageNewsPresenter->GetJobChanges().Count(), 1);
+    EXPECT_EQ(g_villageNewsPresenter->GetJobChanges().Front(), 1);
     for (int32_t i = 0; i < 70; ++i)
-        g_fieldInteraction->NoticeJobChange(i);
-    EXPECT_EQ(g_fieldInteraction->GetJobChangeCount(), CFieldInteraction::kJobChangeCapacity);
+        m_services.NoticeJobChange(i);
+    EXPECT_EQ(g_villageNewsPresenter->GetJobChanges().Count(), CVillageNewsPresenter::kRingCapacity);
 
-    // Off the field layer: time runs while a talk is busy or fishing counts.
-    SetPhaseDay();
+    g_villageNewsPresenter->SetStartOfDayPending(1);
     EXPECT_FALSE(IsDayTimeRunning());
-    g_fieldInteraction->SetTalkBusy(true);
+    g_villageNewsPresenter->SetStartOfDayPending(0);
+
+    // Off the field layer: time runs while a talk is busy or an activity holds
+    // the controller.
+    SetPhaseDay();
+    CreateTalkManager();
+    g_talkManager->CreateWindows();
+    CFieldInteraction::Create();
+    EXPECT_FALSE(IsDayTimeRunning());
+    const std::vector<uint8_t> talks = EndingTalkImage(900, {1});
+    ASSERT_TRUE(g_talkManager->AttachScript(GetHeap(kHeapGameResource), 900, talks.data(),
+                                            static_cast<uint32_t>(talks.size())));
+    g_talkManager->StartTalk(90000001, 0, -1);
     EXPECT_TRUE(IsDayTimeRunning());
-    g_fieldInteraction->SetTalkBusy(false);
-    g_fieldInteraction->SetActivityCount(1);
+    ASSERT_TRUE(RunTalksToEnd());
+    EXPECT_FALSE(IsDayTimeRunning());
+    g_fieldInteraction->AddSuspend();
     EXPECT_TRUE(IsDayTimeRunning());
 }
 

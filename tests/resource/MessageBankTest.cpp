@@ -61,7 +61,7 @@ protected:
     {
         char path[48];
         std::snprintf(path, sizeof(path), "host0:/msg/tc%03d.zipfmg", talkId);
-        return m_bank->Load(m_heap, TalkIdToMessageSlot(talkId), path, true, true);
+        return m_bank->Load(m_heap, TalkFileToMessageSlot(talkId), path, true, true);
     }
 
     const CResourceCacheEntry* CopyOf(int32_t slot) const { return m_bank->GetTable(slot)->GetCachedCopy(); }
@@ -186,7 +186,7 @@ TEST_F(MessageBankTest, ACopyHeldThroughACacheClearIsFreedByItsLastSuspend)
 {
     WriteTalkFile(750, 'C');
     ASSERT_TRUE(LoadTalk(750));
-    const int32_t slot = TalkIdToMessageSlot(750);
+    const int32_t slot = TalkFileToMessageSlot(750);
     CHeap* conversation = GetHeap(kHeapConversationUnpack);
     const uint32_t free = conversation->GetFreeSize();
 
@@ -212,12 +212,12 @@ TEST_F(MessageBankTest, AMalformedPinnedFileNeverServesTexts)
     ASSERT_TRUE(fmg::Compress(bad, &packed));
     WriteHostFile("msg/tc800.zipfmg", packed);
     WriteHostFile("msg/tc801.zipfmg", {0x78, 0x9C, 1, 2, 3});
-    ASSERT_TRUE(m_bank->Load(m_heap, TalkIdToMessageSlot(800), "host0:/msg/tc800.zipfmg", false, true));
-    ASSERT_TRUE(m_bank->Load(m_heap, TalkIdToMessageSlot(801), "host0:/msg/tc801.zipfmg", false, true));
-    m_bank->Resume(TalkIdToMessageSlot(800));
-    m_bank->Resume(TalkIdToMessageSlot(801));
-    EXPECT_EQ(m_bank->GetMessageCount(TalkIdToMessageSlot(800)), -1);
-    EXPECT_EQ(m_bank->GetMessageCount(TalkIdToMessageSlot(801)), -1);
+    ASSERT_TRUE(m_bank->Load(m_heap, TalkFileToMessageSlot(800), "host0:/msg/tc800.zipfmg", false, true));
+    ASSERT_TRUE(m_bank->Load(m_heap, TalkFileToMessageSlot(801), "host0:/msg/tc801.zipfmg", false, true));
+    m_bank->Resume(TalkFileToMessageSlot(800));
+    m_bank->Resume(TalkFileToMessageSlot(801));
+    EXPECT_EQ(m_bank->GetMessageCount(TalkFileToMessageSlot(800)), -1);
+    EXPECT_EQ(m_bank->GetMessageCount(TalkFileToMessageSlot(801)), -1);
     EXPECT_EQ(GetResourceCache()->GetEntryCount(), 0u);
 }
 
@@ -301,10 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MessageTalkSlotTest, TalkIdsMapToSlots124To323)
 {
-    EXPECT_EQ(TalkIdToMessageSlot(699), -1);
-    EXPECT_EQ(TalkIdToMessageSlot(700), 124);
-    EXPECT_EQ(TalkIdToMessageSlot(899), 323);
-    EXPECT_EQ(TalkIdToMessageSlot(900), -1);
+    EXPECT_EQ(TalkFileToMessageSlot(699), -1);
+    EXPECT_EQ(TalkFileToMessageSlot(700), 124);
+    EXPECT_EQ(TalkFileToMessageSlot(899), 323);
+    EXPECT_EQ(TalkFileToMessageSlot(900), -1);
 }
 
 TEST(MessageTalkSlotTest, TalkTextsComeFromTheCatsOrTheFixedSlots)

@@ -2,6 +2,7 @@
 
 #include "ScreensTestSupport.h"
 #include "field/TalkManager.h"
+#include "field/TalkTestScripts.h"
 #include "fs/FileSync.h"
 #include "screens/front/InfoDialog.h"
 #include "screens/front/LoadingScreen.h"
@@ -98,27 +99,33 @@ TEST_F(SystemMenuTaskTest, TheWindowLayerFollowsThePopupAndTheTutorialNotTheOpti
 
     // A talk keeps it on for its window.
     CreateTalkManager();
-    g_talkManager->SetBusy(true);
+    g_talkManager->CreateWindows();
+    const std::vector<uint8_t> talks = EndingTalkImage(900, {1350});
+    ASSERT_TRUE(g_talkManager->AttachScript(GetHeap(kHeapGameResource), 900, talks.data(),
+                                            static_cast<uint32_t>(talks.size())));
+    g_talkManager->StartTalk(90001350, 0, -1);
+    ASSERT_TRUE(g_talkManager->IsBusy());
+    EXPECT_EQ(WindowLayer(), 1);  // the talk window's own
     UiFlagSet(16, 1);
     Frames(3);
     EXPECT_EQ(Host()->GetProductTotalPopup(), nullptr);
-    EXPECT_EQ(WindowLayer(), 1);
+    EXPECT_EQ(WindowLayer(), 2);
 
     // The village tutorial list (value 30 = 1) keeps the layer itself.
     UiValueSet(30, 1);
     UiFlagSet(6, 1);
     Frame();
     EXPECT_NE(Host()->GetTutorialMenu(), nullptr);
-    EXPECT_EQ(WindowLayer(), 1);
+    EXPECT_EQ(WindowLayer(), 2);
     Frames(2);
     EXPECT_EQ(Host()->GetTutorialMenu(), nullptr);
-    EXPECT_EQ(WindowLayer(), 1);
+    EXPECT_EQ(WindowLayer(), 2);
     UiValueSet(30, 0);
     UiFlagSet(6, 1);
     Frame();
-    EXPECT_EQ(WindowLayer(), 2);
+    EXPECT_EQ(WindowLayer(), 3);
     Frames(2);
-    EXPECT_EQ(WindowLayer(), 1);
+    EXPECT_EQ(WindowLayer(), 2);
 }
 
 TEST_F(SystemMenuTaskTest, ADiscErrorIsShownOnceUntilItIsAnsweredWithDecide)

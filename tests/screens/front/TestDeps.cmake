@@ -1,5 +1,5 @@
 set(InfoDialogTest_DEPS tool_drb tool_fmg fs)
-set(SystemMenuTaskTest_DEPS tool_drb tool_fmg fs field)
+set(SystemMenuTaskTest_DEPS tool_drb tool_fmg fs field tool_tks)
 set(LoadingScreenTest_DEPS tool_drb tool_fmg fs)
 set(TitleFrontTest_DEPS tool_drb tool_fmg fs)
 # The notice picture boots the sample disc the build lays out.
@@ -9,3 +9,4 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_front_NoticePi
 cmake_language(DEFER CALL add_dependencies test_screens_front_NoticePictureTest sample_disc)
 set(TitleScreenTest_DEPS tool_drb tool_fmg fs)
 set(NewGameMenuTest_DEPS tool_drb tool_fmg tool_textconv fs)
+set(BalloonWindowTest_DEPS field)

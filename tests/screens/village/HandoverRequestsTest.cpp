@@ -1,6 +1,7 @@
 #include "screens/village/HandoverRequests.h"
 
 #include "field/TalkManager.h"
+#include "field/TalkTestScripts.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/items/ItemStorage.h"
 #include "graphics/FadeSet.h"
@@ -29,6 +30,9 @@ protected:
         Boot();
         CreateTalkManager();
         ASSERT_NE(g_talkManager, nullptr);
+        g_talkManager->CreateWindows();
+        ASSERT_TRUE(g_talkManager->AttachScript(GetHeap(kHeapGameResource), 900, m_talks.data(),
+                                                static_cast<uint32_t>(m_talks.size())));
         ASSERT_NE(CRequestQueue::Create(), nullptr);
     }
     void TearDown() override
@@ -52,7 +56,7 @@ protected:
     void RunToEnd()
     {
         for (int32_t frame = 0; frame < 200 && Queue().GetCount() > 0; ++frame) {
-            g_talkManager->SetBusy(false);
+            RunTalksToEnd();
             if (GetFadeSet() != nullptr)
                 GetFadeSet()->Update(1.0f / 30);
             Queue().Update(1.0f / 30);
@@ -61,6 +65,8 @@ protected:
     }
 
     static CRequestQueue& Queue() { return *GetRequestQueue(); }
+
+    std::vector<uint8_t> m_talks = EndingTalkImage(900, {1350, 1352});
 };
 
 TEST_F(HandoverRequestsTest, CostumesAreHandedOneTalkEachAndLeavePool4)
@@ -70,22 +76,21 @@ TEST_F(HandoverRequestsTest, CostumesAreHandedOneTalkEachAndLeavePool4)
     Give(6101, 1);                                      // the same item again
     Give(6201, 1);                                      // a gallery item stays
     ASSERT_TRUE(Village().GetSpecialSetA().Add(6102));  // already listed
-    g_talkManager->SetBusy(true);
     CCostumeHandoverRequest* request = CreateCostumeHandoverRequest();
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
-    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kHandedTalk);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), CHandoverRequest::kHandedTalk);
     EXPECT_EQ(GetLastSeId(), CHandoverRequest::kHandedSound);
     // The next item waits for the talk to end.
     Queue().Update(1.0f / 30);
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
-    g_talkManager->SetBusy(false);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
+    ASSERT_TRUE(RunTalksToEnd());
     Queue().Update(1.0f / 30);
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
     RunToEnd();
     // Two items, two talks 90001350 and no 90001352 after the last.
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
-    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kHandedTalk);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), CHandoverRequest::kHandedTalk);
     EXPECT_EQ(InPool4(6101), 0u);
     EXPECT_EQ(InPool4(6102), 0u);
     EXPECT_EQ(InPool4(6201), 1u);
@@ -98,8 +103,8 @@ TEST_F(HandoverRequestsTest, NothingToHandGivesOneTalkAndSound16)
     CGalleryHandoverRequest* request = CreateGalleryHandoverRequest();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(Queue().GetPendingRemovalCount(), 1u);  // done within the submission
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
-    EXPECT_EQ(g_talkManager->GetLastTalkId(), CHandoverRequest::kNothingTalk);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), CHandoverRequest::kNothingTalk);
     EXPECT_EQ(GetLastSeId(), CHandoverRequest::kNothingSound);
 }
 
@@ -109,7 +114,7 @@ TEST_F(HandoverRequestsTest, AQueueThatRefusesDeletesTheRequest)
     Give(6101, 1);
     EXPECT_EQ(CreateCostumeHandoverRequest(), nullptr);
     EXPECT_EQ(InPool4(6101), 1u);
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 0u);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 0u);
 }
 
 TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
@@ -119,12 +124,16 @@ TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
     Give(6302, 1);
     CObjectHandoverRequest* request = CreateObjectHandoverRequest();
     ASSERT_NE(request, nullptr);
-    // The talk ended at once (nothing busy): the fade out is running.
+    // The fade out runs once the talk has ended.
+    EXPECT_EQ(request->GetStep(), 2);
+    ASSERT_TRUE(RunTalksToEnd());
+    Queue().Update(1.0f / 30);
     EXPECT_EQ(request->GetStep(), 4);
     EXPECT_TRUE(IsFading(0));
     int32_t fadesOut = 0;
     int32_t previous = request->GetStep();
     for (int32_t frame = 0; frame < 200 && Queue().GetCount() > 0; ++frame) {
+        RunTalksToEnd();
         GetFadeSet()->Update(1.0f / 30);
         Queue().Update(1.0f / 30);
         if (Queue().GetCount() > 0 && request->GetStep() == 4 && previous != 4)
@@ -134,7 +143,7 @@ TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
     }
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(fadesOut, 1);  // the second object's; the first began in the submission
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 2u);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
     EXPECT_TRUE(Village().GetSpecialSetB().Contains(6301));
     EXPECT_TRUE(Village().GetSpecialSetB().Contains(6302));
 }
@@ -148,7 +157,7 @@ TEST_F(HandoverRequestsTest, AFullListLeavesTheItemAndEnds)
     ASSERT_NE(CreateObjectHandoverRequest(), nullptr);
     ASSERT_NE(CreateFadeSet(), nullptr);
     RunToEnd();
-    EXPECT_EQ(g_talkManager->GetTalkRequestCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
     EXPECT_EQ(InPool4(6311), 1u);
     EXPECT_EQ(InPool4(6305), 0u);
 }

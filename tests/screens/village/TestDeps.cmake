@@ -1,6 +1,6 @@
 set(VillageMenuTaskTest_DEPS tool_drb tool_fmg fs)
 set(NpcTalkMenuTest_DEPS tool_drb tool_fmg fs)
-set(HandoverRequestsTest_DEPS gamedata foundation_memory tool_param)
+set(HandoverRequestsTest_DEPS gamedata foundation_memory tool_param tool_tks)
 # The talk-menu picture boots the sample disc the build lays out.
 set(TalkMenuPictureTest_DEPS app tool_image platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_TalkMenuPictureTest PRIVATE

@@ -1,0 +1,165 @@
+#include "app/GameTalkWorld.h"
+
+#include "app/PadFocus.h"
+
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "event/EventInstance.h"
+#include "event/EventPlayer.h"
+#include "gamedata/cats/CatRoster.h"
+#include "world/CameraManager.h"
+#include "world/GameCamera.h"
+
+namespace {
+
+// The in-talk bit of a character's status flags.
+constexpr uint16_t kStatusInTalk = 0x4000;
+constexpr uint32_t kEventList = 0;
+
+bool Describe(CActor* actor, CFieldCharacterView* out)
+{
+    CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+    CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
+    if (status == nullptr)
+        return false;
+    CFieldCharacterView view;
+    view.id = status->characterId;
+    for (int32_t i = 0; i < 3; ++i)
+        view.position[i] = status->position[i];
+    view.heading = status->rotation[1];
+    view.radius = 0.0f;
+    view.statusFlags = status->flags;
+    view.actionState = ref->GetActionState();
+    view.active = ref->IsActive();
+    view.held = ref->IsHeld();
+    view.carried = ref->IsCarried();
+    const CCatRoster* roster = CurrentCatRoster();
+    view.hasCatRecord = roster != nullptr && roster->FindByIdConst(view.id) != nullptr;
+    *out = view;
+    return true;
+}
+
+CActor* FindActor(int32_t id)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    if (manager == nullptr || id < 0)
+        return nullptr;
+    const int32_t handle = manager->FindHandleByCharacterId(id);
+    return handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+}
+
+}  // namespace
+
+uint32_t CGameTalkWorld::GetCharacterCount() const
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr ? manager->GetSlotCount() : 0;
+}
+
+bool CGameTalkWorld::GetCharacter(uint32_t index, CFieldCharacterView* out) const
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr && Describe(manager->GetSlot(index), out);
+}
+
+bool CGameTalkWorld::FindCharacter(int32_t id, CFieldCharacterView* out) const { return Describe(FindActor(id), out); }
+
+bool CGameTalkWorld::GetLocalPlayer(CFieldCharacterView* out) const
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr && Describe(manager->GetLocalPlayer(), out);
+}
+
+void CGameTalkWorld::SetInTalk(int32_t id, bool on)
+{
+    CActor* actor = FindActor(id);
+    CCharacterStatus* status = actor != nullptr && actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr;
+    if (status == nullptr)
+        return;
+    status->flags = static_cast<uint16_t>(on ? status->flags | kStatusInTalk : status->flags & ~kStatusInTalk);
+}
+
+bool CGameTalkWorld::IsMotionFinished(int32_t id) const
+{
+    CActor* actor = FindActor(id);
+    return actor == nullptr || actor->GetRef() == nullptr || actor->GetRef()->IsMotionFinished();
+}
+
+bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)
+{
+    CFieldCharacterView cat;
+    CFieldCharacterView player;
+    if (g_cameraManager == nullptr || !FindCharacter(partner, &cat) || !GetLocalPlayer(&player))
+        return false;
+    const Vector4 speaker{cat.position[0], cat.position[1], cat.position[2], 1.0f};
+    const Vector4 listener{player.position[0], player.position[1], player.position[2], 1.0f};
+    return g_cameraManager->ActivateTalkCamera(speaker, mode, listener, speaker, close) != nullptr;
+}
+
+void CGameTalkWorld::PlayMapCameraTalkMotion()
+{
+    if (g_cameraManager != nullptr)
+        g_cameraManager->PlayMapCameraMotion(0, 2);
+}
+
+void CGameTalkWorld::PopCamera()
+{
+    if (g_cameraManager != nullptr)
+        g_cameraManager->PopCamera();
+}
+
+bool CGameTalkWorld::GetCameraPosition(float out[3]) const
+{
+    const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    out[0] = camera->eye.x;
+    out[1] = camera->eye.y;
+    out[2] = camera->eye.z;
+    return true;
+}
+
+bool CGameTalkWorld::StartTalkAction(int32_t actionId, int32_t partner)
+{
+    if (g_villageEventPlayer == nullptr)
+        return false;
+    CEventInstance* event = g_villageEventPlayer->FindEvent(kEventList, actionId / 100000, actionId % 100000);
+    if (event == nullptr || event->IsDone())
+        return false;
+    event->SetTrigger(1, -1, partner);
+    event->SetOrigin(1, -1, partner);
+    return true;
+}
+
+bool CGameTalkWorld::StartVillageEvent(int32_t group, int32_t number, int32_t origin)
+{
+    if (g_villageEventPlayer == nullptr)
+        return false;
+    CEventInstance* event = g_villageEventPlayer->FindEvent(kEventList, group, number);
+    if (event == nullptr || event->IsDone())
+        return false;
+    event->SetTrigger(1, -1, origin);
+    event->SetOrigin(1, -1, origin);
+    return true;
+}
+
+bool CGameTalkWorld::IsTalkEnabled() const
+{
+    return g_villageEventPlayer == nullptr || g_villageEventPlayer->IsTalkEnabled();
+}
+
+bool CGameTalkWorld::HasVillageEventPlayer() const { return g_villageEventPlayer != nullptr; }
+
+void CGameTalkWorld::RaiseInputWait(int32_t frames, int32_t limit)
+{
+    if (GetPadFocus().GetWaitFrames() < limit)
+        GetPadFocus().RaiseWaitFrames(frames);
+}
+
+CGameTalkWorld& GetGameTalkWorld()
+{
+    static CGameTalkWorld world;
+    return world;
+}

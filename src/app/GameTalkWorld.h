@@ -1,0 +1,29 @@
+#pragma once
+
+#include "field/TalkWorld.h"
+
+// The field world of the running game for talk and the interaction
+// controller: the character manager's characters, the camera manager, the
+// village event player. Installed at start-up.
+class CGameTalkWorld final : public CTalkWorld
+{
+public:
+    uint32_t GetCharacterCount() const override;
+    bool GetCharacter(uint32_t index, CFieldCharacterView* out) const override;
+    bool FindCharacter(int32_t id, CFieldCharacterView* out) const override;
+    bool GetLocalPlayer(CFieldCharacterView* out) const override;
+    void SetInTalk(int32_t id, bool on) override;
+    bool IsMotionFinished(int32_t id) const override;
+    bool StartTalkCamera(int32_t mode, int32_t partner, bool close) override;
+    void PlayMapCameraTalkMotion() override;
+    void PopCamera() override;
+    bool GetCameraPosition(float out[3]) const override;
+    bool StartTalkAction(int32_t actionId, int32_t partner) override;
+    bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override;
+    bool IsTalkEnabled() const override;
+    bool HasVillageEventPlayer() const override;
+    void RaiseInputWait(int32_t frames, int32_t limit) override;
+};
+
+// The game's instance (static storage).
+CGameTalkWorld& GetGameTalkWorld();

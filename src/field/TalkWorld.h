@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+
+// One character of the field as talk and the interaction controller see it.
+struct CFieldCharacterView
+{
+    int32_t id = -1;  // Character.param id
+    float position[3] = {};
+    float heading = 0.0f;  // radians about the vertical axis; forward is +z
+    float radius = 0.0f;
+    uint32_t statusFlags = 0;
+    int32_t actionState = -1;
+    bool active = false;
+    bool held = false;
+    bool carried = false;
+    bool hasCatRecord = false;
+};
+
+// The field world that conversations stage in and the interaction controller
+// looks at: characters, their AI, marks and emotions, the cameras, the event
+// player, the pad's input wait. The field layer sits below the character,
+// AI, camera and event layers; the game installs its implementation at
+// start-up. The default is an empty field: no characters, nothing happens.
+class CTalkWorld
+{
+public:
+    virtual ~CTalkWorld() = default;
+
+    // Characters in the character manager's order.
+    virtual uint32_t GetCharacterCount() const { return 0; }
+    virtual bool GetCharacter(uint32_t index, CFieldCharacterView* out) const
+    {
+        (void)index;
+        (void)out;
+        return false;
+    }
+    virtual bool FindCharacter(int32_t id, CFieldCharacterView* out) const
+    {
+        (void)id;
+        (void)out;
+        return false;
+    }
+    virtual bool GetLocalPlayer(CFieldCharacterView* out) const
+    {
+        (void)out;
+        return false;
+    }
+
+    // The partner's in-talk status bit.
+    virtual void SetInTalk(int32_t id, bool on)
+    {
+        (void)id;
+        (void)on;
+    }
+    // The partner-busy test of a page that waits for its partner.
+    virtual bool IsPartnerBusy(int32_t id) const
+    {
+        (void)id;
+        return false;
+    }
+    // No character counts as finished.
+    virtual bool IsMotionFinished(int32_t id) const
+    {
+        (void)id;
+        return true;
+    }
+    virtual void SetEmotion(int32_t id, int32_t emotion)
+    {
+        (void)id;
+        (void)emotion;
+    }
+    virtual void ResetEmotion(int32_t id) { (void)id; }
+    virtual int32_t GetEmotionId(int32_t id) const
+    {
+        (void)id;
+        return -1;
+    }
+    virtual void PlayVoice(int32_t id, int32_t kind)
+    {
+        (void)id;
+        (void)kind;
+    }
+    // Not held, carried, lifting or carrying, not in state 24, no turn pending.
+    virtual bool IsFreeToTurn(int32_t id) const
+    {
+        (void)id;
+        return false;
+    }
+    virtual void RequestFacePlayer(int32_t id) { (void)id; }
+    virtual void RequestTurnBack(int32_t id) { (void)id; }
+
+    // The screen rectangle of the character's model bounds under the active
+    // camera (ProjectBalloonCorners's rules); false without bounds.
+    virtual bool GetScreenRect(uint32_t index, int32_t (&rect)[4]) const
+    {
+        (void)index;
+        (void)rect;
+        return false;
+    }
+
+    // The marks a character's mark part shows (kinds 0-4).
+    virtual void ShowMark(int32_t id, int32_t kind)
+    {
+        (void)id;
+        (void)kind;
+    }
+    virtual void HideMark(int32_t id, int32_t kind)
+    {
+        (void)id;
+        (void)kind;
+    }
+    virtual void TickMarks(int32_t id, float dt)
+    {
+        (void)id;
+        (void)dt;
+    }
+
+    virtual void SuspendAi(int32_t id) { (void)id; }
+    virtual void ResumeAi(int32_t id) { (void)id; }
+
+    // The talk camera framing partner and player (modes 0 and 1); true when
+    // one was pushed.
+    virtual bool StartTalkCamera(int32_t mode, int32_t partner, bool close)
+    {
+        (void)mode;
+        (void)partner;
+        (void)close;
+        return false;
+    }
+    // Mode 2: the map camera's motion 2.
+    virtual void PlayMapCameraTalkMotion() {}
+    virtual void PopCamera() {}
+    virtual bool GetCameraPosition(float out[3]) const
+    {
+        (void)out;
+        return false;
+    }
+
+    // Starts the village event a page's action names, with the partner as
+    // its subject; false when it is missing or done.
+    virtual bool StartTalkAction(int32_t actionId, int32_t partner)
+    {
+        (void)actionId;
+        (void)partner;
+        return false;
+    }
+
+    // Starts a village event (group, number) with the character as its
+    // origin; false when none started.
+    virtual bool StartVillageEvent(int32_t group, int32_t number, int32_t origin)
+    {
+        (void)group;
+        (void)number;
+        (void)origin;
+        return false;
+    }
+    // The village event player exists and lets the player talk (its
+    // talk-enabled flag); with no event player talk is allowed.
+    virtual bool IsTalkEnabled() const { return true; }
+    virtual bool HasVillageEventPlayer() const { return false; }
+    // The marks switch of the village event player (on by default).
+    virtual bool AreMarksOn() const { return true; }
+
+    // Raises the pad focus's input wait to frames when it is below limit.
+    virtual void RaiseInputWait(int32_t frames, int32_t limit)
+    {
+        (void)frames;
+        (void)limit;
+    }
+
+    // The field is busy elsewhere: a fade on layer 0, the item pickup, the
+    // culture-shock notices, the scene holder.
+    virtual bool IsFieldBusy() const { return false; }
+
+    // The scene holder: free when no scene is requested and none plays.
+    virtual bool IsSceneHolderFree() const { return true; }
+    // The news scene of a cat: its arrival scene (Character.param) or the
+    // scene of its work group (JobParam.param), with the cat in scene
+    // parameter 0 (arrival) or 1 (job); false when there is none to play.
+    virtual bool RequestNewsScene(bool jobChange, int32_t catId)
+    {
+        (void)jobChange;
+        (void)catId;
+        return false;
+    }
+};
+
+CTalkWorld& GetTalkWorld();
+// null restores the empty field.
+void SetTalkWorld(CTalkWorld* world);
