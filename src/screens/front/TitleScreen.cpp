@@ -3,6 +3,7 @@
 #include "app/core/MovieTask.h"
 #include "app/core/TaskManager.h"
 #include "app/core/TitleLoadMenu.h"
+#include "screens/front/DataConvertMenu.h"
 #include "app/flow/GameFlowRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
@@ -62,6 +63,11 @@ CSequence* MakeConversion()
 {
     if (s_conversionMaker != nullptr)
         return s_conversionMaker();
+    CTitleLoadMenu::Services services;
+    services.startMenuMusic = LoadMenuBgm;
+    services.stopMenuMusic = StopMenuBgm;
+    services.makeDataConvertMenu = MakeDataConvertMenu;
+    CTitleLoadMenu::SetServices(services);
     return NewInHeap<CTitleLoadMenu>(kHeapGameResource);
 }
 

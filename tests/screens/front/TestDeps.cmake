@@ -9,3 +9,4 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_front_NoticePi
 cmake_language(DEFER CALL add_dependencies test_screens_front_NoticePictureTest sample_disc)
 set(TitleScreenTest_DEPS tool_drb tool_fmg fs)
 set(NewGameMenuTest_DEPS tool_drb tool_fmg tool_textconv fs)
+set(DataConvertMenuTest_DEPS tool_drb tool_fmg fs)
