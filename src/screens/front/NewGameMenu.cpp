@@ -1,10 +1,12 @@
 #include "screens/front/NewGameMenu.h"
 
 #include "app/core/OskInput.h"
+#include "app/core/TitleLoadMenu.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SystemImage.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
 #include "layout/LayoutDialog.h"
@@ -18,10 +20,14 @@
 #include "resource/MessageTags.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
 #include "sound/GameSound.h"
+#include "sound/SePlayer.h"
+#include "village/rules/VoiceSe.h"
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace {
@@ -61,10 +67,11 @@ void HelpTexts(int32_t id)
 
 }  // namespace
 
-const CNewGameMenu::StepFn CNewGameMenu::kSteps[9] = {
+const CNewGameMenu::StepFn CNewGameMenu::kSteps[10] = {
     &CNewGameMenu::StepOpen,     &CNewGameMenu::StepStartMode,    &CNewGameMenu::StepCat,
     &CNewGameMenu::StepVillage,  &CNewGameMenu::StepNameKeyboard, &CNewGameMenu::StepVillageKeyboard,
-    &CNewGameMenu::StepQuestion, &CNewGameMenu::StepNotice,       &CNewGameMenu::StepLeave,
+    &CNewGameMenu::StepQuestion, &CNewGameMenu::StepNotice,       &CNewGameMenu::StepCarryOver,
+    &CNewGameMenu::StepLeave,
 };
 const CNewGameMenu::DrawFn CNewGameMenu::kDraws[1] = {&CNewGameMenu::DrawNothing};
 
@@ -79,6 +86,7 @@ CNewGameMenu::~CNewGameMenu()
 void CNewGameMenu::OnRemove()
 {
     UiFlagSet(36, 0);
+    EndCarryOver();
     if (g_menuManager != nullptr)
         g_menuManager->CloseLayout(kLayout, 0, true);
     if (g_oskInput != nullptr)
@@ -230,9 +238,14 @@ void CNewGameMenu::StepStartMode(float)
     }
     if (!menupad::Has(pressed, menupad::kDecide))
         return;
-    if (m_startCursor.GetTab() != 1) {
-        // The carry-over load and the preset start are not available.
-        PlayMenuSe7();
+    if (m_startCursor.GetTab() == kModeCarryOver) {
+        PlayMenuSeDecide();
+        m_step = kStepCarryOver;
+        return;
+    }
+    if (m_startCursor.GetTab() == kModePreset) {
+        Ask(Question::PresetStart, 1010);
+        PlayMenuSeDecide();
         return;
     }
     if (CGameData* data = GetGameData())
@@ -267,6 +280,12 @@ void CNewGameMenu::StepCat(float)
     if (menupad::Has(pressed, menupad::kCancel)) {
         UiValueSet(31, 0);
         Ask(Question::BackToStartModes, 6004);
+        return;
+    }
+    if ((pressed & kSquare) != 0) {
+        // One sample at a time: a press while the last one plays does nothing.
+        if (!IsSePlaying(m_voiceSample))
+            m_voiceSample = PlaySe(VoiceSeId(CurrentVoiceType(), 1), kVoiceVolume);
         return;
     }
     if (!menupad::Has(pressed, menupad::kDecide))
@@ -408,6 +427,20 @@ void CNewGameMenu::StepQuestion(float)
             DrawCatPage();
         m_step = yes ? kStepCat : kStepVillage;
         break;
+    case Question::PresetStart:
+        if (!yes) {
+            HelpTexts(5720);
+            m_step = kStepStartMode;
+            break;
+        }
+        // Without the preset image the game starts from the new-game state.
+        if (CGameData* data = GetGameData(); data != nullptr && !LoadSystemSaveFile(data))
+            data->ClearAll();
+        LayoutSetVisible(Page("SelectStartMode"), false);
+        LayoutSetVisible(Page("Edit"), true);
+        DrawCatPage();
+        m_step = kStepCat;
+        break;
     }
 }
 
@@ -417,17 +450,110 @@ void CNewGameMenu::StepNotice(float)
         return;
     InfoWindowClose(m_window);
     PlayMenuSe2();
+    if (m_noticeBackTo == kStepStartMode) {
+        LayoutSetVisible(Page("SelectStartMode"), true);
+        LayoutShow(g_menuManager != nullptr ? DialogFindItem(g_menuManager->FindLayout(kLayout), "key_Help_window")
+                                            : nullptr,
+                   true);
+        HelpTexts(5720);
+    }
     m_step = m_noticeBackTo;
+}
+
+void CNewGameMenu::EndCarryOver()
+{
+    FreeToOwnerHeap(m_systemImage);
+    m_systemImage = nullptr;
+    if (m_carryOverRunning && GetSaveDataManager() != nullptr) {
+        GetSaveDataManager()->End();
+        DestroySaveDataManager();
+    }
+    m_carryOverRunning = false;
+}
+
+void CNewGameMenu::CarryOverEnded()
+{
+    EndCarryOver();
+    Tell(1009, kStepStartMode);
+}
+
+void CNewGameMenu::StepCarryOver(float dt)
+{
+    if (m_window.IsOpen()) {
+        const int32_t answer = InfoWindowUpdate(m_window);
+        if (answer != 3 && answer != 4)
+            return;
+        InfoWindowClose(m_window);
+        if (answer == 3) {
+            PlayMenuSeDecide();  // the load starts again next frame
+            return;
+        }
+        PlayMenuSeCancel();
+        CarryOverEnded();
+        return;
+    }
+    CSaveDataManager* manager = GetSaveDataManager();
+    if (!m_carryOverRunning) {
+        if (manager == nullptr && (manager = CreateSaveDataManager()) != nullptr)
+            manager->Begin();
+        m_carryOverRunning = true;
+        const uint32_t size = SystemImageSize();
+        m_systemImage = static_cast<uint8_t*>(AllocFromHeap(size, kHeapGameResource));
+        // Never a load into a missing buffer: the manager then ends at once.
+        if (manager != nullptr)
+            manager->StartListLoad(m_systemImage, m_systemImage != nullptr ? size : 0, kCarryOverSaveKind);
+        LayoutSetVisible(Page("Edit"), false);
+        LayoutSetVisible(Page("SelectStartMode"), false);
+        LayoutShow(g_menuManager != nullptr ? DialogFindItem(g_menuManager->FindLayout(kLayout), "key_Help_window")
+                                            : nullptr,
+                   false);
+    }
+    if (manager == nullptr) {
+        CarryOverEnded();
+        return;
+    }
+    manager->Update(dt);
+    if (manager->GetFinishState() == 0 || manager->IsBusy())
+        return;
+    // A refused image is a failed load: the game never starts over data it did not take.
+    const bool applied =
+        manager->IsSuccess() && m_systemImage != nullptr &&
+        SystemImageRead(GetGameData(), std::span<const uint8_t>(m_systemImage, SystemImageSize()), false);
+    if (applied) {
+        EndCarryOver();
+        UiValueSet(31, 1);
+        FadeOut(0, 0.5f);
+        m_step = kStepLeave;
+        return;
+    }
+    const int32_t result = manager->IsSuccess() ? CSaveDataManager::kResultBrokenData : manager->GetResult();
+    if (result != CSaveDataManager::kResultCancelled) {
+        if (CGameData* data = GetGameData()) {
+            data->ClearAll();
+            data->ResetImportedCats();
+        }
+        SetTitleSaveCleared(1);
+    }
+    if (result == CSaveDataManager::kResultNoMemoryStick && manager->GetMessageId() != CSaveDataManager::kEndOwnError) {
+        EndCarryOver();
+        InfoWindowOpen(m_window, Message(kDialogSlot, 5008), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        PlayMenuSe1();
+        return;
+    }
+    CarryOverEnded();
 }
 
 void CNewGameMenu::WriteGameData()
 {
     if (CPlayerProfile* profile = GameDataPlayer()) {
         profile->SetName(m_catName);
+        profile->SetCoatId(CurrentCoatId());
         profile->SetVoiceType(CurrentVoiceType());
     }
     if (CVillageData* village = GameDataVillage())
         village->GetProfile().SetName(m_villageName);
+    if (CPlayerProfile* profile = GameDataPlayer())
+        profile->SetOwnCat(true);
 }
 
 void CNewGameMenu::StepLeave(float)
