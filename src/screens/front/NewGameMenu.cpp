@@ -9,15 +9,23 @@
 #include "gamedata/SystemImage.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuModelRegistry.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "foundation/text/String.h"
 #include "resource/MessageBank.h"
 #include "resource/MessageTags.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/ChrModelManager.h"
+#include "resource/FileDataManager.h"
+#include "resource/FileDataResource.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
 #include "save/SaveDataManager.h"
@@ -36,6 +44,11 @@ constexpr const char* kLayout = "Layout_My_Kemis";
 constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kMenuMusic = 24;
 constexpr const char* kBannedWordFile = "game:/msg/Forbidword.fmg";
+constexpr const char* kModelFile = "game:/model/chr/c0000.bnd";
+constexpr const char* kModelName = "c0000";
+constexpr const char* kAnimFile = "game:/model/chr/c0000_00.anibnd";
+constexpr const char* kAnimName = "c0000_00";
+constexpr int32_t kPlayAnimation = 0x8005;
 
 const char* Message(int32_t slot, int32_t id)
 {
@@ -44,6 +57,12 @@ const char* Message(int32_t slot, int32_t id)
 }
 
 CLayoutDialog* Page(const char* name) { return LayoutFindSubDialog(kLayout, name); }
+
+CModelView* View(int32_t handle)
+{
+    CMenuModelRegistry* registry = GetMenuModelRegistry();
+    return registry != nullptr ? registry->GetView(handle) : nullptr;
+}
 
 // An entry's focus: "forcus" shown and text colour 1, else hidden and 0.
 void Focus(CLayoutDialog* entry, bool on)
@@ -94,6 +113,22 @@ void CNewGameMenu::OnRemove()
     StopMenuBgm();
     if (CMessageBank* bank = GetMessageBank())
         bank->Unload(CMessageBank::kForbiddenWordSlot);
+    ReleaseLoads();
+    if (CMenuModelRegistry* registry = GetMenuModelRegistry())
+        registry->Remove(m_modelView);
+    m_modelView = -1;
+}
+
+void CNewGameMenu::ApplyCoat()
+{
+    CModelView* view = View(m_modelView);
+    if (view == nullptr)
+        return;
+    float rect[4] = {};
+    if (CLayoutControl* kemi = DialogFindItem(Page("Edit"), "Kemi"))
+        kemi->GetRect(rect);
+    view->SetScreenFit(true, rect);
+    view->SetFurPattern(CurrentCoatId());
 }
 
 int32_t CNewGameMenu::CurrentCoatId() const
@@ -132,20 +167,72 @@ void CNewGameMenu::BuildLists()
     m_villageCursor.SetItemCount(1, 1);
 }
 
+void CNewGameMenu::RequestLoads()
+{
+    m_loadsRequested = true;
+    if (g_chrModelManager != nullptr)
+        m_model = g_chrModelManager->AcquireAsync(kModelFile, kModelName, true);
+    if (g_fileDataManager != nullptr) {
+        m_animFile = g_fileDataManager->AcquireAsync(kAnimFile, nullptr, false);
+        m_bannedFile = g_fileDataManager->AcquireAsync(kBannedWordFile, nullptr, false);
+    }
+}
+
+bool CNewGameMenu::AreLoadsDone() const
+{
+    return m_loadsRequested && (m_model == nullptr || m_model->UpdateLoad() == 1) &&
+           (m_animFile == nullptr || m_animFile->IsFinished()) &&
+           (m_bannedFile == nullptr || m_bannedFile->IsFinished());
+}
+
+void CNewGameMenu::ReleaseLoads()
+{
+    if (g_chrModelManager != nullptr && m_model != nullptr)
+        g_chrModelManager->Release(m_model);
+    if (g_chrAnimBinderManager != nullptr && m_anim != nullptr)
+        g_chrAnimBinderManager->Release(m_anim);
+    if (g_fileDataManager != nullptr) {
+        if (m_animFile != nullptr)
+            g_fileDataManager->Release(m_animFile);
+        if (m_bannedFile != nullptr)
+            g_fileDataManager->Release(m_bannedFile);
+    }
+    m_model = nullptr;
+    m_anim = nullptr;
+    m_animFile = nullptr;
+    m_bannedFile = nullptr;
+}
+
 void CNewGameMenu::StepOpen(float)
 {
-    // The title fades out before this screen fades in over it.
-    if (IsFading(0) || !IsFadeCovered(0))
+    if (!m_loadsRequested)
+        RequestLoads();
+    // The loads arrive, and the title fades out before this screen fades in over it.
+    if (!AreLoadsDone() || IsFading(0) || !IsFadeCovered(0))
         return;
     FadeIn(0, 0.1f);
+    if (m_animFile != nullptr) {
+        if (m_animFile->IsLoaded() && g_chrAnimBinderManager != nullptr)
+            m_anim = g_chrAnimBinderManager->AcquireFrom(m_animFile, kAnimName, false);
+        if (g_fileDataManager != nullptr)
+            g_fileDataManager->Release(m_animFile);
+        m_animFile = nullptr;
+    }
     if (g_menuManager != nullptr) {
         g_menuManager->SelectSet("Title");
         g_menuManager->OpenLayout(kLayout, kLayout, 0);
     }
+    if (CMenuModelRegistry* registry = GetMenuModelRegistry()) {
+        m_modelView = registry->AddCharacter(0, kModelName);
+        registry->SetCamera({0, 3, 0}, {0, 0.5f, 0}, {-0.05f, -0.0012f, 0}, 1.47f);
+        registry->CommitCamera();
+    }
     // The banned words the name keyboard checks; without the file every name
     // is allowed.
-    if (CMessageBank* bank = GetMessageBank())
-        bank->Load(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, kBannedWordFile, false, false);
+    CMessageBank* bank = GetMessageBank();
+    if (bank != nullptr && m_bannedFile != nullptr && m_bannedFile->IsLoaded() && m_bannedFile->GetSize() > 0)
+        bank->Attach(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, m_bannedFile->GetData(),
+                     static_cast<uint32_t>(m_bannedFile->GetSize()));
     if (g_oskInput == nullptr)
         CreateOskInput();
     LoadMenuBgm(kMenuMusic);
@@ -183,6 +270,8 @@ void CNewGameMenu::DrawCatPage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), true);
     LayoutShow(DialogFindItem(edit, "village_name"), false);
+    if (CModelView* view = View(m_modelView))
+        view->SetScreenFit(true);
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1900));
     CLayoutDialog* name = DialogFindSubDialog(edit, "name");
     SetType(name, m_catName);
@@ -210,6 +299,8 @@ void CNewGameMenu::DrawVillagePage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), false);
     LayoutShow(DialogFindItem(edit, "village_name"), true);
+    if (CModelView* view = View(m_modelView))
+        view->SetScreenFit(false);
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1901));
     CLayoutDialog* village = DialogFindSubDialog(edit, "village_name");
     SetType(village, m_villageName);
@@ -238,6 +329,7 @@ void CNewGameMenu::StepStartMode(float)
     }
     if (!menupad::Has(pressed, menupad::kDecide))
         return;
+    ApplyCoat();
     if (m_startCursor.GetTab() == kModeCarryOver) {
         PlayMenuSeDecide();
         m_step = kStepCarryOver;
@@ -275,6 +367,15 @@ void CNewGameMenu::StepCat(float)
     if (moved.first != 0 || moved.second != 0) {
         PlayMenuSeCursor();
         DrawCatPage();
+        const int32_t tab = m_editCursor.GetTab();
+        if (moved.second != 0 && (tab == kTabCoat || tab == kTabVoice)) {
+            if (tab == kTabCoat)
+                ApplyCoat();
+            CLayoutDialog* arrows =
+                DialogFindSubDialog(Page("Edit"), tab == kTabCoat ? "arrow_set_Hair_posi" : "arrow_set_Voice_posi");
+            if (CLayoutDialog* arrow = DialogFindSubDialog(arrows, moved.second == 1 ? "Aroow_R" : "Aroow_L"))
+                arrow->DispatchCommand(kPlayAnimation, 0, 0);
+        }
         return;
     }
     if (menupad::Has(pressed, menupad::kCancel)) {
@@ -293,8 +394,11 @@ void CNewGameMenu::StepCat(float)
     switch (m_editCursor.GetTab()) {
     case kTabName:
         PlayMenuSeDecide();
-        if (OpenKeyboard(6010, m_catName))
+        if (OpenKeyboard(6010, m_catName)) {
+            if (CModelView* view = View(m_modelView))
+                view->SetDrawn(false);
             m_step = kStepNameKeyboard;
+        }
         break;
     case kTabOk:
         if (m_catName[0] != 0) {
@@ -360,6 +464,8 @@ void CNewGameMenu::StepNameKeyboard(float)
         return;
     ReadKeyboard(m_catName);
     DrawCatPage();
+    if (CModelView* view = View(m_modelView))
+        view->SetDrawn(true);
     m_step = kStepCat;
 }
 
@@ -423,8 +529,10 @@ void CNewGameMenu::StepQuestion(float)
         m_step = yes ? kStepStartMode : kStepCat;
         break;
     case Question::BackToCat:
-        if (yes)
+        if (yes) {
             DrawCatPage();
+            ApplyCoat();
+        }
         m_step = yes ? kStepCat : kStepVillage;
         break;
     case Question::PresetStart:

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class CChrAnimBinder;
+class CChrModelBinder;
+class CFileDataResource;
 class COskInput;
 
 // The new-game screen (UI flag 36): a start mode, then the player's own cat
@@ -60,6 +63,12 @@ public:
     int32_t CurrentVoiceType() const;
     bool IsWindowOpen() const { return m_window.IsOpen(); }
     int32_t GetVoiceSample() const { return m_voiceSample; }
+    // The preview's loads: true once each has arrived (a load that could not
+    // start counts as arrived without its data).
+    bool AreLoadsDone() const;
+    const CChrModelBinder* GetModelBinder() const { return m_model; }
+    const CChrAnimBinder* GetAnimBinder() const { return m_anim; }
+    int32_t GetModelView() const { return m_modelView; }
 
 private:
     void StepOpen(float dt);
@@ -83,6 +92,10 @@ private:
     bool OpenKeyboard(int32_t titleMessage, const char* initial);
     void ReadKeyboard(char* name);
     void WriteGameData();
+    // The current coat on the preview, fitted into "Kemi".
+    void ApplyCoat();
+    void RequestLoads();
+    void ReleaseLoads();
     // Frees the carry-over buffer and ends the save-data manager it started.
     void EndCarryOver();
     void CarryOverEnded();
@@ -104,6 +117,12 @@ private:
     int32_t m_voiceSample = -1;
     uint8_t* m_systemImage = nullptr;
     bool m_carryOverRunning = false;
+    bool m_loadsRequested = false;
+    int32_t m_modelView = -1;
+    CChrModelBinder* m_model = nullptr;
+    CChrAnimBinder* m_anim = nullptr;
+    CFileDataResource* m_animFile = nullptr;
+    CFileDataResource* m_bannedFile = nullptr;
 };
 
 CSequence* MakeNewGameMenu();

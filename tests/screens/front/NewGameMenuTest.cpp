@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
+#include "menu/MenuModelRegistry.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/osk/Osk.h"
 #include "save/PlayerProfile.h"
@@ -191,6 +192,35 @@ TEST_F(NewGameMenuTest, WithoutCoatRowsTheCoatTabHasNoValue)
     Press(menupad::kLeft);
     EXPECT_EQ(m_menu->CurrentCoatId(), -1);
     EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+TEST_F(NewGameMenuTest, ThePreviewFollowsTheCatPageAndTheKeyboard)
+{
+    // No model on this disc: the loads count as arrived and the view is made.
+    EXPECT_TRUE(m_menu->AreLoadsDone());
+    EXPECT_EQ(m_menu->GetModelBinder(), nullptr);
+    CMenuModelRegistry* registry = GetMenuModelRegistry();
+    ASSERT_NE(registry, nullptr);
+    CModelView* view = registry->GetView(m_menu->GetModelView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCharacterRow(), 0);
+    EXPECT_FLOAT_EQ(registry->GetFieldOfView(), 1.47f);
+    ToCatPage();
+    EXPECT_TRUE(view->IsScreenFit());
+    EXPECT_GT(view->GetScreenRect()[2], view->GetScreenRect()[0]);  // fitted into "Kemi"
+    EXPECT_EQ(view->GetFurPattern(), -1);
+    Press(menupad::kDecide);  // the name keyboard hides it
+    for (int32_t i = 0; i < 60 && plat::OskGetStatus() != plat::kOskStatusVisible; ++i)
+        Step();
+    EXPECT_FALSE(view->IsDrawn());
+    plat::OskHandleScriptEvent("oskcancel", {});
+    Until(CNewGameMenu::kStepCat);
+    EXPECT_TRUE(view->IsDrawn());
+    const int32_t handle = m_menu->GetModelView();
+    m_menu->OnRemove();
+    DeleteInHeap(m_menu);
+    m_menu = nullptr;
+    EXPECT_EQ(registry->GetView(handle), nullptr);
 }
 
 TEST_F(NewGameMenuTest, SquarePlaysTheSelectedVoice)
