@@ -89,3 +89,9 @@ add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FirstDay.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
+# The automatic load at the title on a good, a damaged and an empty stick.
+add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_saves
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_saves_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleSaves.cmake)

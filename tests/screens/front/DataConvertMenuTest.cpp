@@ -337,11 +337,18 @@ TEST_P(DataConvertDestinationTest, PicksTheRecordOrAsks)
     EXPECT_EQ(UiValueGet(CDataConvertMenu::kResultValue), 0);
 }
 
+std::string DestinationName(const ::testing::TestParamInfo<DestinationCase>& info)
+{
+    static const char* const kNames[] = {"BothFree", "SecondFree", "SameCatInRecordFour", "BothTaken"};
+    return kNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DataConvertDestinationTest,
                          ::testing::Values(DestinationCase{nullptr, 0, nullptr, 0, 6027, 0},
                                            DestinationCase{"Bo", 5, nullptr, 0, 6027, 1},
                                            DestinationCase{"Bo", 5, "Mia", 4, 6057, 1},
-                                           DestinationCase{"Mia", 5, "Bo", 5, 0, 0}));
+                                           DestinationCase{"Mia", 5, "Bo", 5, 0, 0}),
+                         DestinationName);
 
 TEST_F(DataConvertMenuTest, SessionRefusesSlotsPositionsAndRecordsOutOfRange)
 {
