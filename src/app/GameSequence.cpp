@@ -181,6 +181,13 @@ void UnloadDayCasts(bool networkPlay)
     }
 }
 
+// A scene the holder runs now; the evening steps wait for it to end.
+bool IsSceneRunning()
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    return holder != nullptr && (holder->IsScenePlaying() || holder->IsBusy());
+}
+
 }  // namespace
 
 void CGameSaveRun::Start(std::span<uint8_t> image)
@@ -554,7 +561,7 @@ void CGameSequence::StartEveningScene(int32_t sceneNumber, bool final, int32_t m
         g_sceneRequests.mapAreaRequest = mapArea;
         g_sceneRequests.mapAreaParameter = OwnPlace();
     }
-    CSceneHolder& holder = GetSceneHolder();
+    CSceneHolder* holder = GetSceneHolder();
     const float fade = final ? kFinalEveningFadeSeconds : kEveningFadeSeconds;
     if (final) {
         if (feast)
@@ -567,18 +574,19 @@ void CGameSequence::StartEveningScene(int32_t sceneNumber, bool final, int32_t m
     g_sceneRequests.talkSetRelease = 1;
     UiFlagSet(kVillageScreensFlag, 0);
     const CGameData* data = GetGameData();
-    if (data != nullptr) {
+    if (holder != nullptr && data != nullptr) {
         if (feast) {
             const CFeastSpaRecord& feasts = data->GetFeastSpaRecord();
             for (int32_t i = 0; i < feasts.GetCastCount(); ++i)
-                holder.SetSceneParameter(i, feasts.GetCastId(i));
+                holder->SetParam(i, feasts.GetCastId(i));
         } else {
             const CEveningPartyList& parties = data->GetEveningPartyList();
             for (int32_t i = 0; i < parties.GetCastCount(); ++i)
-                holder.SetSceneParameter(i, parties.GetCastId(i));
+                holder->SetParam(i, parties.GetCastId(i));
         }
     }
-    holder.RequestScene(sceneNumber, fade);
+    if (holder != nullptr)
+        holder->RequestScene(sceneNumber, fade);
     g_gameFlowRequests.dayEndRequest = -1;
     g_gameFlowRequests.flowRequest = 0;
 }
@@ -613,7 +621,7 @@ void CGameSequence::StepPartyScene(float)
         MuteAllSe(true);
         UiFlagSet(kVillageScreensFlag, 1);
         NextStep();
-    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+    } else if (!IsSceneRunning()) {
         if (CGameData* data = GetGameData()) {
             data->GetEveningPartyList().SetSelection(0);
             data->GetEveningPartyList().SetSecondSwitch(1);
@@ -711,7 +719,7 @@ void CGameSequence::StepFeastScene(float)
         requests.gameOver = 1;
         UiFlagSet(kVillageScreensFlag, 1);
         NextStep();
-    } else if (!GetSceneHolder().IsScenePlaying() && GetSceneHolder().IsIdle()) {
+    } else if (!IsSceneRunning()) {
         UiFlagSet(kVillageScreensFlag, 1);
         requests.dayEndRequest = 0;
         requests.flowRequest = 1;

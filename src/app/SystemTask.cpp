@@ -4,7 +4,9 @@
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "menu/UiSystem.h"
+#include "minigame/RaceProgress.h"
 #include "sound/SePlayer.h"
+#include "world/SceneHolder.h"
 
 const CSystemTask::StepFn CSystemTask::kSteps[1] = {&CSystemTask::StepUpdate};
 const CSystemTask::DrawFn CSystemTask::kDraws[1] = {&CSystemTask::DrawFadesAndUi};
@@ -16,9 +18,15 @@ void CSystemTask::StepUpdate(float dt)
     if (g_uiSystem != nullptr)
         g_uiSystem->Update(dt);
 
-    // The listener follows the current camera; without one it is the identity.
+    if (CSceneHolder* holder = GetSceneHolder())
+        holder->Update(dt);
+
+    // While a race runs its camera places the listener; otherwise the listener
+    // follows the current camera, the identity without one.
     Matrix44 listener;
-    if (const CCamera* camera = g_graphicsSystem.GetCurrentCamera())
+    if (g_raceProgress != nullptr)
+        g_raceProgress->GetListenerMatrix(listener);
+    else if (const CCamera* camera = g_graphicsSystem.GetCurrentCamera())
         listener = camera->view;
     UpdateSePlayer(listener);
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+class CHeap;
+class CTalkScript;
+
 // Stands in for the talk manager until the talk layer is built: the last
 // confirmed choice, the conversation partner, the busy state, the extra
 // choice lines of the next talk and the talks asked for, so the event
@@ -16,6 +19,11 @@ public:
     // one exists.
     static void Create();
     static void Destroy();
+
+    CTalkManager() = default;
+    CTalkManager(const CTalkManager&) = delete;
+    CTalkManager& operator=(const CTalkManager&) = delete;
+    ~CTalkManager();
 
     struct ChoiceLine
     {
@@ -48,7 +56,29 @@ public:
     void UnloadTalkFiles() { ++m_unloads; }
     uint32_t GetUnloadCount() const { return m_unloads; }
 
+    // The two talk windows and two choice windows; the stand-in keeps a flag.
+    void CreateWindows();
+    void DestroyWindows();
+    bool HasWindows() const { return m_windows != 0; }
+    // A script of heap read from path and filed under talkFile. False when
+    // kScriptCapacity scripts are held, the file is held already or the
+    // script does not load (nothing kept).
+    static constexpr uint32_t kScriptCapacity = 256;
+    bool LoadScript(CHeap* heap, int32_t talkFile, const char* path, bool compressed);
+    // Deletes the script of talkFile; nothing when none is held.
+    void UnloadScript(int32_t talkFile);
+    bool HasScript(int32_t talkFile) const;
+    uint32_t GetScriptCount() const { return m_scriptCount; }
+
 private:
+    struct HeldScript
+    {
+        int32_t talkFile;
+        CTalkScript* script;
+    };
+    HeldScript m_scripts[kScriptCapacity] = {};
+    uint32_t m_scriptCount = 0;
+    uint8_t m_windows = 0;
     ChoiceLine m_choices[kChoiceCapacity] = {};
     uint32_t m_choiceCount = 0;
     int32_t m_choice = -1;

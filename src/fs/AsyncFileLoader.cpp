@@ -429,7 +429,10 @@ int32_t CAsyncFileLoader::StepRequest(CLoadSlot& slot)
         return kStepAgain;
     }
     case kStateWaitRead: {
-        int32_t polled = PollAsync(slot.handle, &result);
+        // While the previous chunk still has bytes to pump, poll without
+        // sleeping: its decoding overlaps the read instead of following it.
+        const bool pending = slot.sink != nullptr && slot.sink->PendingLength() > 0;
+        int32_t polled = pending ? plat::IoPollAsync(slot.handle, &result) : PollAsync(slot.handle, &result);
         if (slot.sink != nullptr)
             slot.sink->Pump();
         if (polled == 1)

@@ -44,13 +44,14 @@ void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
 
 namespace {
 char s_seBank[32] = {};
+int32_t s_currentBgm = -1;
 }
 
 void ResetBgmPrepareFlag() { plat::TraceCall("ResetBgmPrepareFlag"); }
 
 void CancelPreparedBgm() { plat::TraceCall("CancelPreparedBgm"); }
 
-void LoadSeBank(const char* name)
+int32_t LoadSeBank(const char* name)
 {
     plat::TraceCall("LoadSeBank");
     std::size_t n = 0;
@@ -58,6 +59,7 @@ void LoadSeBank(const char* name)
         for (; n + 1 < sizeof(s_seBank) && name[n] != '\0'; ++n)
             s_seBank[n] = name[n];
     s_seBank[n] = '\0';
+    return 1;
 }
 
 void UnloadSeBank()
@@ -72,9 +74,19 @@ void StopAllSoundsAndWait() { plat::TraceCall("StopAllSoundsAndWait"); }
 
 void StopAllSeVoices(int32_t) { plat::TraceCall("StopAllSeVoices"); }
 
-void StopBgmChannel(int32_t, float) { plat::TraceCall("StopBgmChannel"); }
+void StopBgmChannel(int32_t channel, float fadeSeconds) { StopBgmChannel(channel, false, fadeSeconds); }
+
+void StopBgmChannel(int32_t, bool, float) { plat::TraceCall("StopBgmChannel"); }
 
 void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
+
+void PlayBgmNow(int32_t number, int32_t)
+{
+    plat::TraceCall("PlayBgmNow");
+    s_currentBgm = number;
+}
+
+int32_t GetCurrentBgmNumber() { return s_currentBgm; }
 
 void LoadMenuBgm(int32_t) { plat::TraceCall("LoadMenuBgm"); }
 

@@ -30,18 +30,25 @@ public:
 
 // The game flow's sound calls. No sound plays yet: each reports itself to the
 // call trace and keeps what a later question reads (the loaded effect bank's
-// name). Music is always idle and no effect is ever playing.
+// name, the music number last started). Music is always idle and no effect is
+// ever playing.
 void ResetBgmPrepareFlag();
 void CancelPreparedBgm();
-// Keeps the name (up to 31 bytes); the bank holds no sound yet.
-void LoadSeBank(const char* name);
+// Keeps the name (up to 31 bytes) and answers 1; the bank holds no sound yet.
+int32_t LoadSeBank(const char* name);
 void UnloadSeBank();
 // "" when no bank is loaded.
 const char* GetLoadedSeBank();
 void StopAllSoundsAndWait();
 void StopAllSeVoices(int32_t fadeFrames);
 void StopBgmChannel(int32_t channel, float fadeSeconds);
+// immediate: cut the channel now rather than after fadeSeconds.
+void StopBgmChannel(int32_t channel, bool immediate, float fadeSeconds);
 void StopMenuBgm();
+// Starts music number at volume 0..127 at once; it becomes the current music.
+void PlayBgmNow(int32_t number, int32_t volume);
+// The music last started by PlayBgmNow; -1 when none plays.
+int32_t GetCurrentBgmNumber();
 // Menu music 0 (the title) or 1 (the save and install screens).
 void LoadMenuBgm(int32_t number);
 void StopSasPlayerAndWait();

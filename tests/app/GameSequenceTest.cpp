@@ -86,6 +86,7 @@ protected:
         DeleteInHeap(m_title);
         DeleteInHeap(m_game);
         DestroyFieldInteraction();
+        DestroySceneHolder();
         CFieldInteraction::SetDayEndRequest(nullptr);
         DestroyVillageClock();
         g_netSession = nullptr;
@@ -438,7 +439,8 @@ protected:
         CParamWriter parties;
         parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).U8(8, finalParty ? 1 : 0).Bytes());
         m_params.Attach(kPartyKey, parties);
-        GetSceneHolder().Reset();
+        // The in-game scene's holder, made here until the scene makes its own.
+        ASSERT_TRUE(CreateSceneHolder());
         StartGame(false);
         ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     }
@@ -472,8 +474,8 @@ TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
     EXPECT_EQ(m_game->GetScene(), dayScene);
-    EXPECT_EQ(GetSceneHolder().GetNextScene(), 40);
-    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 0.5f);
+    EXPECT_EQ(GetSceneHolder()->GetNextScene(), 40);
+    EXPECT_FLOAT_EQ(GetSceneHolder()->GetPending().endFadeSeconds, 0.5f);
     EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 0);
     // The party's steps end the day, which offers the save.
     EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
@@ -488,7 +490,7 @@ TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll
     parties.SetScheduled(parties.FindById(3), true);
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepParty + 1, 400));
-    EXPECT_FLOAT_EQ(GetSceneHolder().GetFadeTime(), 2.0f);
+    EXPECT_FLOAT_EQ(GetSceneHolder()->GetPending().endFadeSeconds, 2.0f);
     EXPECT_EQ(g_gameFlowRequests.staffRollAfterParty, 1);
     EXPECT_TRUE(Progress().IsStoryCleared());
 }

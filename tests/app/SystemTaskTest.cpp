@@ -1,7 +1,10 @@
 #include "app/SystemTask.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
+#include "minigame/RaceProgress.h"
 #include "sound/SePlayer.h"
+#include "world/GameHeapFixture.h"
+#include "world/SceneHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,50 @@ TEST(SystemTaskTest, ListenerFollowsTheCurrentCameraOrIsTheIdentity)
         task.Update(1.0f / 30);
     EXPECT_EQ(task.Step(), 0);
     EXPECT_FALSE(task.IsFinished());
+}
+
+class SystemTaskSceneTest : public GameHeapFixture
+{
+protected:
+    void TearDown() override
+    {
+        CRaceProgress::Destroy();
+        DestroySceneHolder();
+        g_graphicsSystem.SetCurrentCamera(nullptr);
+        GameHeapFixture::TearDown();
+    }
+
+    CSystemTask task;
+};
+
+TEST_F(SystemTaskSceneTest, UpdatesTheSceneHolderOnlyWhileItExists)
+{
+    task.Update(1.0f / 30);  // no holder yet: nothing to update
+
+    ASSERT_TRUE(CreateSceneHolder());
+    CSceneHolder* holder = GetSceneHolder();
+    holder->SetStartFlags(1);
+    holder->RequestScene(40, 0.5f);
+    task.Update(1.0f / 30);
+    EXPECT_EQ(holder->GetPlayedCount(), 1u);
+    EXPECT_EQ(holder->GetNextScene(), -1);
+}
+
+TEST_F(SystemTaskSceneTest, WhileARaceRunsItsCameraPlacesTheListener)
+{
+    CCamera camera;
+    camera.view(3, 0) = 12.0f;
+    g_graphicsSystem.SetCurrentCamera(&camera);
+    ASSERT_TRUE(CRaceProgress::Create());
+    Matrix44 race;
+    race(3, 2) = -4.0f;
+    g_raceProgress->SetListenerStandIn(race);
+    task.Update(1.0f / 30);
+    EXPECT_TRUE(SameMatrix(GetSePlayerListener(), race));
+
+    CRaceProgress::Destroy();
+    task.Update(1.0f / 30);
+    EXPECT_TRUE(SameMatrix(GetSePlayerListener(), camera.view));
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ protected:
         m_params.characterId = 100;
         m_params.rowId = 100;
         m_params.placePart = &m_placement;
+        m_savedKinds = ActionEventTable;
         for (auto& row : ActionEventTable)
             row = ActionEventRow{LogBegin, nullptr, LogEnd};
         g_log.clear();
@@ -107,8 +108,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto& row : ActionEventTable)
-            row = ActionEventRow{};
+        ActionEventTable = m_savedKinds;
         CCharacterManager::Destroy();
         for (auto& [cache, r] : m_owned)
             cache->Release(r);
@@ -183,6 +183,7 @@ protected:
 
     std::map<int32_t, std::vector<uint8_t>> m_tables;
     std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
+    std::array<ActionEventRow, kActionKindCount> m_savedKinds{};
     CCharacterPlacement m_placement;
     CCharacterSpawnParams m_params;
     uint32_t m_freeBefore = 0;
@@ -195,9 +196,9 @@ TEST_F(CharactersTest, AVillagerIsMadeFromCachedFilesAndRunsItsScript)
     CVillager* villager = Make<CVillager>(m_params);
     ASSERT_NE(villager, nullptr);
     CActorComponents* parts = villager->GetComponents();
-    for (int32_t slot : {0, 3, 4, 32})
+    for (int32_t slot : {0, 3, 4, 32, 35})
         EXPECT_TRUE(parts->HasPart(slot)) << slot;
-    for (int32_t slot : {1, 2, 5, 7, 11, 35})
+    for (int32_t slot : {1, 2, 5, 7, 11, 17, 26})
         EXPECT_FALSE(parts->HasPart(slot)) << slot;
     EXPECT_EQ(parts->frameEventValueB, -1);
     EXPECT_EQ(parts->frameEventValueA, 0);

@@ -280,6 +280,25 @@ bool Parse(const std::string& text, ActionFile* file, std::string* error)
                     c.arguments.emplace();
                     if (!Bytes(in, &*c.arguments))
                         return fail("args takes bytes");
+                } else if (wb == "argf" || wb == "argi") {
+                    // One little-endian f32 or s32 argument.
+                    std::string value;
+                    uint32_t bits = 0;
+                    try {
+                        if (!(in >> value))
+                            throw 0;
+                        if (wb == "argf") {
+                            const float f = std::stof(value);
+                            std::memcpy(&bits, &f, sizeof bits);
+                        } else {
+                            bits = uint32_t(int32_t(std::stol(value, nullptr, 0)));
+                        }
+                    } catch (...) {
+                        return fail(wb + " takes a number");
+                    }
+                    uint8_t b[4];
+                    StoreLe32(b, bits);
+                    c.arguments.emplace(b, b + 4);
                 } else
                     return fail("unknown condition word '" + wb + "'");
             }

@@ -85,7 +85,8 @@ bool Write(const ActionFile& file, std::vector<uint8_t>* out, std::string* error
 //   param BYTE ...                the parameter block (decimal or 0x.. bytes)
 //   paramf FLOAT ...              the parameter block as little-endian floats
 //   to TARGET                     a transition of the current state
-//   cond KIND [negate] [noflags] [args BYTE ...]
+//   cond KIND [negate] [noflags] [args BYTE ... | argf FLOAT | argi INT]
+//                                 argf/argi: one little-endian f32/s32 argument
 bool Parse(const std::string& text, ActionFile* file, std::string* error);
 bool BuildFromSourceFile(const std::string& path, std::vector<uint8_t>* out, std::string* error);
 

@@ -1,8 +1,5 @@
 #include "chr/actor/ActionDispatch.h"
 
-ActionEventRow ActionEventTable[kActionKindCount];
-ActionConditionHandler ActionConditionTable[kConditionKindCount];
-
 void DispatchActionBegin(int32_t kind, const CActionBlock& params, CCharacterLoaderBase* loader,
                          CActorComponents* components, CKindDataHolder* holder)
 {

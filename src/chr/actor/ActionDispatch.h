@@ -2,6 +2,7 @@
 
 #include "chr/action/StateTableView.h"
 
+#include <array>
 #include <cstdint>
 
 class CActorComponents;
@@ -9,8 +10,7 @@ class CCharacterLoaderBase;
 class CKindDataHolder;
 
 // The action kinds' handlers by kind (0 to 230) and the condition kinds'
-// tests (0 to 238). Rows are filled as the kinds are built; an empty row
-// does nothing (a condition then answers 0).
+// tests (0 to 238). An empty row does nothing (a condition then answers 0).
 using ActionBeginHandler = void (*)(const CActionBlock& params, CCharacterLoaderBase* loader,
                                     CActorComponents* components, CKindDataHolder* holder);
 using ActionUpdateHandler = void (*)(const CActionBlock& params, CCharacterLoaderBase* loader,
@@ -28,9 +28,10 @@ struct ActionEventRow
 constexpr int32_t kActionKindCount = 231;
 constexpr int32_t kConditionKindCount = 239;
 
-// The tables the kinds install their rows into.
-extern ActionEventRow ActionEventTable[kActionKindCount];
-extern ActionConditionHandler ActionConditionTable[kConditionKindCount];
+// The kinds' rows (ActionKinds.cpp, ConditionKinds.cpp). Constant for the
+// game; tests may put their own rows in and must put the old ones back.
+extern std::array<ActionEventRow, kActionKindCount> ActionEventTable;
+extern std::array<ActionConditionHandler, kConditionKindCount> ActionConditionTable;
 
 void DispatchActionBegin(int32_t kind, const CActionBlock& params, CCharacterLoaderBase* loader,
                          CActorComponents* components, CKindDataHolder* holder);

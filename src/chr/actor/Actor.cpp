@@ -19,11 +19,8 @@ void CActor::Update(float dt)
 
 void CActor::Draw()
 {
-    // Placement, activation and drawing proper come with their own rules;
-    // the body model draws while the character is active.
-    if (m_bodyModel != nullptr && m_loader != nullptr && (m_loader->flags & kLoaderActive) != 0 &&
-        (m_loader->flags & kLoaderNoDraw) == 0)
-        m_bodyModel->Draw(0.0f);
+    if (m_components != nullptr)
+        m_components->Draw(m_loader);
 }
 
 void CActor::DestroyParts()

@@ -2,6 +2,7 @@
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActionScriptPlayer.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -10,6 +11,9 @@
 #include "graphics/GameModel.h"
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
+#include "graphics/ShadowModel.h"
+#include "resource/ModelBinderResources.h"
+#include "resource/ObjModelManager.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
 #include "world/HitBody.h"
@@ -60,12 +64,20 @@ bool CActorComponents::HasPart(int32_t slot) const
     switch (slot) {
     case kSlotBodyModel:
         return m_bodyModel != nullptr;
+    case kSlotShadow:
+        return m_shadow != nullptr;
     case kSlotMotion:
         return m_motion != nullptr;
     case kSlotActionScript:
         return m_player != nullptr;
     case kSlotHitBody:
         return m_hitBody != nullptr;
+    case kSlotLevelCounter:
+        return m_levelCounter != nullptr;
+    case kSlotActionWindow:
+        return m_actionWindow != nullptr;
+    case kSlotFade:
+        return m_fade != nullptr;
     case kSlotFrameEventValueB:
     case kSlotFrameEventValueA:
         return m_loader != nullptr;
@@ -117,6 +129,23 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         }
     }
 
+    // The shadow comes from the object-model cache; a missing model leaves
+    // the slot empty.
+    constexpr uint16_t kNoShadowFlags = kStatusCombatant | kStatusFriendly | kStatusNetworkCopy;
+    if (!status.HasFlags(kNoShadowFlags) && g_objModelManager != nullptr) {
+        auto* shadowModel = static_cast<CObjModelResource*>(g_objModelManager->Find(kShadowModelName));
+        if (shadowModel != nullptr) {
+            m_shadow = NewInHeap<CShadowModel>(heap);
+            if (m_shadow != nullptr && !m_shadow->Bind(shadowModel, heap)) {
+                DeleteInHeap(m_shadow);
+                m_shadow = nullptr;
+            }
+            const float y = status.HasFlags(kStatusCombatant) ? 0.0f : status.position[1];
+            if (m_shadow != nullptr)
+                m_shadow->Place(Vector4{status.position[0], y, status.position[2], 1.0f}, 0.0f, 0.5f, 0.5f);
+        }
+    }
+
     if (const CChrActionResource* action = loader->GetAction()) {
         m_player = NewInHeap<CActionScriptPlayer>(heap);
         if (m_player != nullptr)
@@ -134,8 +163,17 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         m_hitBody->Init(foot, shape.kind, shape.mask, shape.kind2, shape.mask2, shape.radius);
     }
 
+    if (status.HasFlags(kStatusCombatant | kStatusFriendly | kStatusLocalPlayer)) {
+        // The cat record's percentage comes with the quest players' records;
+        // without it the counter stays 0.
+        m_levelCounter = NewInHeap<CLevelCounterPart>(heap, this, loader);
+    } else if (status.HasFlags(kStatusCombatant) && !status.HasFlags(kStatusFriendly)) {
+        m_actionWindow = NewInHeap<CActionWindowPart>(heap);
+    }
     frameEventValueB = -1;
     frameEventValueA = 0;
+    if (!status.HasFlags(kStatusCombatant) && !status.IsRacer())
+        m_fade = NewInHeap<CFadePart>(heap, this);
     return 1;
 }
 
@@ -147,6 +185,8 @@ void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float)
 
 void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, float dt)
 {
+    if (m_actionWindow != nullptr)
+        m_actionWindow->ClearOpen();
     if (m_player != nullptr)
         m_player->Update(dt);
     else if (m_motion != nullptr) {
@@ -163,9 +203,19 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
         loader->expressionRequest = -1;
     }
+    FollowHitBody(dt);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (manager == nullptr || !manager->IsFieldMode())
+        FollowGroundLayer();
+    // An inactive character was switched off by SetActive already.
     ComposeWorldMatrix();
+    if (m_fade != nullptr)
+        m_fade->Update(dt);
     if (m_bodyModel != nullptr)
         m_bodyModel->Update(dt);
+    if (m_levelCounter != nullptr)
+        m_levelCounter->Update(dt);
+    FollowShadow();
 }
 
 bool CActorComponents::IsBusy() const
@@ -178,17 +228,38 @@ bool CActorComponents::IsBusy() const
 
 void CActorComponents::DestroyParts()
 {
+    DeleteInHeap(m_fade);
+    m_fade = nullptr;
+    DeleteInHeap(m_levelCounter);
+    m_levelCounter = nullptr;
     DeleteInHeap(m_hitBody);
     m_hitBody = nullptr;
+    DeleteInHeap(m_shadow);
+    m_shadow = nullptr;
     DeleteInHeap(m_player);
     m_player = nullptr;
     DeleteInHeap(m_motion);
     m_motion = nullptr;
+    DeleteInHeap(m_actionWindow);
+    m_actionWindow = nullptr;
 }
 
 bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)
 {
     return m_motion != nullptr && m_motion->Play(id, loop, blendFrames, startFrame, speed);
+}
+
+bool CActorComponents::GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const
+{
+    Vector4 t;
+    if (m_motion == nullptr || !m_motion->GetRootMotionDelta(&t, rotation, scale))
+        return false;
+    if (translation != nullptr) {
+        const CCharacterStatus* status = GetStatus();
+        const float s = status != nullptr ? status->uniformScale : 1.0f;
+        *translation = Vector4{t.x * s, t.y * s, t.z * s, t.w};
+    }
+    return true;
 }
 
 bool CActorComponents::IsPlayingMotion(int32_t id, bool loop, float speed) const

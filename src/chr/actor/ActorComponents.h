@@ -5,7 +5,10 @@
 #include <cstdint>
 
 class CActionScriptPlayer;
+class CActionWindowPart;
 class CActor;
+class CFadePart;
+class CLevelCounterPart;
 class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
@@ -13,6 +16,7 @@ class CHeap;
 class CHitBody;
 class CKindDataHolder;
 class CMotionController;
+class CShadowModel;
 struct CCharacterPlacement;
 
 // Part slots by number.
@@ -22,11 +26,18 @@ enum EComponentSlot : int32_t {
     kSlotMotion = 2,
     kSlotActionScript = 3,
     kSlotHitBody = 4,
+    kSlotLevelCounter = 17,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
+    kSlotActionWindow = 26,
     kSlotOwner = 32,
+    kSlotFade = 35,
     kSlotCount = 36,
 };
+
+// The model of every character's shadow, found in the object-model cache
+// (the scene that makes characters keeps it loaded).
+inline constexpr const char* kShadowModelName = "m2000";
 
 // What the kinds hand to Setup.
 struct CActorSetupRecord
@@ -76,9 +87,13 @@ public:
 
     bool HasPart(int32_t slot) const;
     CGameModel* GetBodyModel() const { return m_bodyModel; }
+    CShadowModel* GetShadow() const { return m_shadow; }
     CMotionController* GetMotionController() const { return m_motion; }
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
+    CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
+    CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
+    CFadePart* GetFadePart() const { return m_fade; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -95,6 +110,30 @@ public:
     void UnbindMotionEvents() { m_boundEventMotion = -1; }
     int32_t GetBoundEventMotion() const { return m_boundEventMotion; }
     void SetHitBodyHoldFlag(int32_t on) { m_hitBodyHold = uint8_t(on); }
+    // The root movement of the motion controller's last update (each output
+    // may be null), the translation times the status record's uniform
+    // scale. False without a controller or while the root stays in the pose.
+    bool GetRootMotion(Vector4* translation, Vector4* rotation, Vector4* scale) const;
+    int32_t GetHitBodyHoldFlag() const { return m_hitBodyHold; }
+    // A motion controller exists and its motion loops or has not finished.
+    bool IsMotionPlaying() const;
+    // The corners of the character's box in the world: the body model's
+    // bounds (or the caller's corners) made a cube by the uniform scale,
+    // turned for a heading of 0 or less, moved to the position.
+    void GetBounds(Vector4* a, Vector4* b, const CCharacterStatus* status) const;
+
+    // Switches the character in or out of the world: collisions, and the
+    // action script's first entry. Nothing when the active bit already has
+    // the value. Answers 1 when it changed anything.
+    int32_t SetActive(bool active, CCharacterLoaderBase* loader);
+    int32_t Deactivate(CCharacterLoaderBase* loader) { return SetActive(false, loader); }
+    // Quest field: out of the world with no stamina / back in at the stage
+    // edge x (plus the status's offset), facing the way in.
+    void LeaveStage(CCharacterLoaderBase* loader);
+    void EnterFromStageEdge(CCharacterLoaderBase* loader, float stageEdgeX);
+    // The draw of one frame by the character's kind (generic, quest field,
+    // racer); nothing without a status record.
+    void Draw(CCharacterLoaderBase* loader);
     // The body model's world matrix from the status record (T · Ry · Rz · Rx
     // · S) when status flag 1 is set.
     void ComposeWorldMatrix();
@@ -110,13 +149,32 @@ public:
     bool IsGravityEnabled() const override;
     int32_t GetGravityHolderState() const override { return -1; }
     void* OnHitBodyAttach(bool) override { return nullptr; }
+    // The hit body's thrown mark set or cleared: an ordinary villager (no
+    // combatant, player, network or racer flag) switches its hit shape.
+    // True when the shape changed.
+    bool SetLiftedHitShape(bool thrown);
 
 private:
-    CGameModel* m_bodyModel = nullptr;        // slot 0, the actor's
-    CMotionController* m_motion = nullptr;    // slot 2
-    CActionScriptPlayer* m_player = nullptr;  // slot 3
-    CHitBody* m_hitBody = nullptr;            // slot 4
-    CActor* m_owner = nullptr;                // slot 32, not owned
+    void FollowHitBody(float dt);
+    void FollowGroundLayer();
+    void FollowShadow();
+    // Draws the body model and, when asked and allowed, the shadow; whether
+    // the body was drawn.
+    bool DrawBody(bool viewTest);
+    void DrawShadowIf(bool allowed);
+    void DrawGeneric(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
+
+    CGameModel* m_bodyModel = nullptr;            // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;             // slot 1
+    CMotionController* m_motion = nullptr;        // slot 2
+    CActionScriptPlayer* m_player = nullptr;      // slot 3
+    CHitBody* m_hitBody = nullptr;                // slot 4
+    CLevelCounterPart* m_levelCounter = nullptr;  // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;  // slot 26
+    CFadePart* m_fade = nullptr;                  // slot 35
+    CActor* m_owner = nullptr;                    // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

@@ -1,6 +1,7 @@
 #include "chr/actor/ActorRef.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "graphics/GameModel.h"
@@ -30,13 +31,10 @@ int32_t CActorRef::ViewFlags() const
 
 void CActorRef::SetActive(bool on)
 {
-    if (m_loader == nullptr || IsActive() == on)
-        return;
-    // Activation proper (hit body, shadow, effects) comes with placement.
-    m_loader->flags = uint8_t(on ? m_loader->flags | kLoaderActive : m_loader->flags & ~kLoaderActive);
-    if (on)
-        if (CActionScriptPlayer* player = Player())
-            player->SetFirstEntry();
+    if (m_components != nullptr)
+        m_components->SetActive(on, m_loader);
+    else if (m_loader != nullptr)
+        m_loader->flags = uint8_t(on ? m_loader->flags | kLoaderActive : m_loader->flags & ~kLoaderActive);
 }
 
 bool CActorRef::IsActive() const { return m_loader != nullptr && (m_loader->flags & kLoaderActive) != 0; }
@@ -334,4 +332,34 @@ bool CActorRef::IsInAlternateForm() const
 {
     const CCharacterStatus* status = GetStatus();
     return status != nullptr && (status->flags2 & kStatus2Costume) != 0;
+}
+
+int32_t CActorRef::GetLevelCounterLevel() const
+{
+    const CLevelCounterPart* counter = m_components != nullptr ? m_components->GetLevelCounter() : nullptr;
+    return counter != nullptr ? counter->GetLevel() : 0;
+}
+
+void CActorRef::SetFadeRequest(bool fadeOut, bool settled)
+{
+    if (CFadePart* fade = m_components != nullptr ? m_components->GetFadePart() : nullptr)
+        fade->SetRequest(fadeOut, settled);
+}
+
+void CActorRef::SetFadeHold(bool hold)
+{
+    if (CFadePart* fade = m_components != nullptr ? m_components->GetFadePart() : nullptr)
+        fade->SetHold(hold);
+}
+
+void CActorRef::SetActionWindowRestricted(bool on)
+{
+    if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
+        window->SetRestricted(on);
+}
+
+void CActorRef::SetActionWindowForcedId(int16_t id)
+{
+    if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
+        window->SetForcedId(id);
 }

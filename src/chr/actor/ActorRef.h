@@ -72,7 +72,8 @@ public:
     void StopMotionLoop();
     int32_t GetMotionId() const;
     float GetMotionFrame() const;
-    int32_t GetLevelCounterLevel() const { return 0; }
+    // 0 without the level counter.
+    int32_t GetLevelCounterLevel() const;
 
     // Model, position and collision body.
     bool GetNodeMatrix(int32_t node, Matrix44* out) const;
@@ -88,8 +89,10 @@ public:
     bool IsOnGroundKind11() const { return GetGroundKind() == 11; }
     void SetInteractionMark(uint8_t v);
     uint8_t GetInteractionMark() const;
-    void SetFadeRequest(bool, bool) {}
-    void SetFadeHold(bool) {}
+    void SetFadeRequest(bool fadeOut, bool settled);
+    void SetFadeHold(bool hold);
+    void SetActionWindowRestricted(bool on);
+    void SetActionWindowForcedId(int16_t id);
 
     // Emotions, effects, sounds (their parts are not built yet).
     bool SetEmotion(int32_t) { return false; }

@@ -38,6 +38,8 @@ float CameraYaw()
 
 void SetFieldPadReader(FieldPadReader reader) { s_padReader = reader; }
 
+CFieldPadState ReadFieldPadState() { return ReadFieldPad(); }
+
 void CVillagePlayerController::Update(CActorRef& ref, float dt)
 {
     ResetCommands();

@@ -131,6 +131,20 @@ CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, cons
     return model;
 }
 
+void CCharacterActor::AttachWeapon(int32_t weaponId, CHeap* heap)
+{
+    if (auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel)) {
+        model->AttachWeapon(weaponId, heap, 1, 0);
+        model->SetAttachmentEnabled(0, 1);
+    }
+}
+
+void CCharacterActor::AttachWeaponAt(int32_t weaponId, CHeap* heap, int32_t variant, int32_t position)
+{
+    if (auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel))
+        model->AttachWeapon(weaponId, heap, variant & 0xFF, position);
+}
+
 void CCharacterActor::ScaleFromRow()
 {
     if (CCharacterStatus* status = m_loader->GetStatus())

@@ -21,6 +21,11 @@ public:
     CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override;
     // Rebuilds head and body from another row (with the part models).
     virtual void ChangeAppearance(int32_t) {}
+    // Weapon or tool "wp%04d" (cached) at position 0 with variant 1, shown;
+    // at a position 0..7 with the variant's low byte. Nothing without a
+    // character model.
+    void AttachWeapon(int32_t weaponId, CHeap* heap) override;
+    void AttachWeaponAt(int32_t weaponId, CHeap* heap, int32_t variant, int32_t position) override;
 
 protected:
     // The steps of Create shared by the kinds, with the kinds' own steps

@@ -10,7 +10,7 @@ class CHeap;
 class CMotionBoneMap;
 class CResource;
 class CResourceManager;
-struct CActionWorkArea;
+class CActionWorkArea;
 struct CCharacterSpawnParams;
 
 // Loader flag bits.

@@ -86,6 +86,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         mode == kSceneModeQuestField || mode == kSceneModePigRace ? mode : uint8_t(kSceneModeArea);
     if (s_modeSpawns[spawnMode] != nullptr)
         s_modeSpawns[spawnMode](*this, entryKey, startPlaceId);
+    else if (spawnMode == kSceneModeArea)
+        SpawnArea(entryKey, startPlaceId);
     if (mode != kSceneModeQuestField)
         SpawnEffectPass();
 }

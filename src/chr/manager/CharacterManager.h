@@ -8,6 +8,15 @@
 class CActor;
 class CHeap;
 class CMsbMap;
+class CNetMember;
+class MsbPartEntry;
+class MsbPointEntry;
+struct CCharacterFileIds;
+struct CCharacterPlacement;
+struct CSceneFileBatch;
+class CChrActionResource;
+class CChrAnimBinder;
+class CChrModelBinder;
 
 enum ESceneMode : uint8_t {
     kSceneModeArea = 0,
@@ -38,7 +47,7 @@ public:
     // factories through AddCharacter.
     using ModeSpawn = void (*)(CCharacterManager& manager, int32_t entryKey, int32_t startPlaceId);
     // The hook of the spawning code for a mode (null: the mode makes no
-    // characters).
+    // characters, except the area mode, which then runs SpawnArea).
     static void SetModeSpawn(uint8_t mode, ModeSpawn spawn);
 
     // The manager in the game-resource heap; the pointer is null when that
@@ -65,6 +74,52 @@ public:
     // Puts a character into the party list (a factory's choice).
     bool AddToParty(CActor* actor) { return m_party.PushBack(actor); }
 
+    // Factories: each makes one character on the game-resource heap and
+    // registers it, or answers null (false) with nothing registered.
+    // Placements are copied; the caller's may go after the call.
+    CActor* CreateResident(int32_t modelNumber, const CCharacterPlacement* part, const CMsbMap* map,
+                           int32_t characterId, int32_t emotionId);
+    CActor* CreatePeerPlayer(int32_t nameNumber, const CCharacterPlacement* part, const CMsbMap* map, int32_t emotionId,
+                             const CNetMember* member);
+    CActor* CreateEnemy(int32_t pointId, int32_t enemyRowId, const CCharacterPlacement* part, int32_t startStateIndex,
+                        int32_t delayedSpawnMode, float heightOffset, float delayedSpawnTime);
+    CActor* CreateEnemyCopy(int32_t pointId, int32_t enemyRowId, const CCharacterPlacement* part, float heightOffset);
+    // A type-2 or type-4 map part by the scene mode; in the area mode the
+    // local player of a type-4 part, put at the start place when the map
+    // has it.
+    bool CreateFromMapPart(const MsbPartEntry& part, const CMsbMap* map, bool useEntryPoint, int32_t entryKey,
+                           int32_t startPlaceId, int32_t emotionId);
+
+    // Scene files: each acquire answers the resource with one reference for
+    // the caller, or null.
+    CChrModelBinder* AcquireModelBinder(int32_t modelNumber) const;
+    CChrModelBinder* AcquireModelBinderForPart(const char* modelName) const;
+    CChrAnimBinder* AcquireAnimBinder(int32_t modelNumber) const;
+    CChrAnimBinder* AcquireAnimBinderForPart(const char* modelName) const;
+    CChrActionResource* AcquireActionFile(int32_t actionId) const;
+    // The player's model and animation binders into the batch; true when the
+    // model binder came.
+    bool PreloadPlayerFiles(CSceneFileBatch& batch) const;
+    // Appends each file id of the characters' rows to its list (no
+    // duplicates).
+    void CollectCharacterFileIds(const CFixedVector<int32_t>& characterIds, CCharacterFileIds& ids) const;
+    // Character 0 and the action files 0 and 9000 besides the ids' own;
+    // true when any binder or action file came.
+    bool PreloadCharacterFiles(CSceneFileBatch& batch, CFixedVector<int32_t>& characterIds) const;
+    // Sorted, paired and acquired in ascending order.
+    bool LoadCollectedFiles(CSceneFileBatch& batch, CCharacterFileIds& ids) const;
+    // Weapon and tool models loaded for the scene's characters, attached and
+    // released again (the attachments keep theirs).
+    void EquipCharacters(CHeap* heap);
+
+    // The area mode's spawn.
+    void SpawnArea(int32_t entryKey, int32_t startPlaceId);
+    // Puts the cat's character back at its post; outAreaId gets the post's
+    // area id when known, else -1. False only without a spawned map, or
+    // without an activity list for a post that is a part.
+    bool PlaceCatAtPost(int32_t catId, int32_t* outAreaId);
+    const CMsbMap* GetMap() const { return m_area; }
+
     void Update(float dt);
     void Draw();
     void StopCharacterSounds();
@@ -84,6 +139,7 @@ public:
     CActor* Resolve(EntityHandle handle) const { return m_handles.LookupAs<CActor>(handle); }
     CActor* GetSlot(uint32_t index) const;
     uint32_t GetSlotCount() const { return m_handles.GetCount(); }
+    EntityHandle GetSlotHandle(uint32_t index) const { return m_handles.GetSlotHandle(index); }
 
     uint8_t GetMode() const { return m_mode; }
     bool IsQuestMode() const { return m_mode == kSceneModeQuestField; }
@@ -110,6 +166,12 @@ public:
     int32_t GetSpawnEffectPasses() const { return m_spawnEffectPasses; }
 
 private:
+    // The common frame of the factories: register, create, undo on failure.
+    template <typename Kind>
+    CActor* Make(const char* name, const struct CCharacterSpawnParams& params);
+    void AddByPartyFlag(CActor* actor);
+    void SpawnPlacementEntry(const struct CResidentEntry& entry, int32_t entryKey);
+    void SpawnTravelEntry(const struct CResidentEntry& entry, int32_t entryKey);
     bool PassesGate(const CActor* actor) const;
     void DistancePass();
     void AreaUpdate(float dt);

@@ -1,2 +1,3 @@
 set(CatRosterTest_DEPS gamedata foundation_memory tool_param)
 set(CatExperienceTest_DEPS gamedata foundation_memory tool_param)
+set(PresentEvaluatorTest_DEPS gamedata foundation_memory tool_param)

@@ -378,4 +378,31 @@ TEST_F(GeThreads, CallsOfMoreTrianglesThanTheBinsHoldDrawInBatches)
     EXPECT_EQ(pixels, referencePixels);
 }
 
+// Vertices read from pixels that primitives binned just before are drawing:
+// read once those are drawn, so every thread count reads the same bytes.
+TEST_F(GeThreads, VerticesReadFromPixelsDrawnEarlierInTheListAreTheSameOnEveryThreadCount)
+{
+    auto frame = [](uint32_t threads) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        Random random{99};
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuDisable(kGuTexture2D);
+        GuClearColor(0);
+        GuClear(kGuClearColour);
+        ScreenTriangles(random, 300, kWidth, kHeight, 1);
+        // 16-bit positions in through mode, taken from rows 8 on of that frame.
+        GuDrawArray(kGePrimTriangles, 2u << kGeVertexPosShift | kGeVertexThrough, 600, nullptr, vram + 8 * kStride * 4);
+        GuFinish();
+        return std::vector<uint8_t>(vram, vram + kStride * kHeight * 4);
+    };
+    std::vector<uint8_t> reference = frame(1);
+    for (uint32_t threads : {2u, 4u, 7u})
+        EXPECT_TRUE(frame(threads) == reference) << threads << " threads";
+}
+
 }  // namespace
