@@ -101,6 +101,5 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
-# 57,600 frames: like the first-day run, minutes in the sanitizer build. Disabled until
-# a full run has been seen to pass (its frame numbers are not yet checked).
-set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000 DISABLED TRUE)
+# 57,600 frames: like the first-day run, minutes in the sanitizer build.
+set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
