@@ -24,6 +24,7 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "save/SaveDataManager.h"
+#include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
 
 #include <string>
@@ -68,6 +69,17 @@ void InstallRecordHooks()
     saveHooks.acceptImage = SaveImageCheckHead;
     CSaveDataManager::SetHooks(saveHooks);
     COverlayManager::SetScreenMaker(kSaveTaskSlot, MakeSaveTask);
+    ImportHooks importHooks;
+    importHooks.loadMessageFile = [](int32_t slot, const char* path) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Load(GetHeap(kHeapGameResource), slot, path, false, false);
+    };
+    importHooks.unloadMessageFile = [](int32_t slot) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Unload(slot);
+    };
+    importHooks.localPlayer = GameDataPlayerIndex;
+    SetImportHooks(importHooks);
 }
 
 }  // namespace

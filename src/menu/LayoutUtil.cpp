@@ -154,7 +154,8 @@ void KeyHelpSetKeyText(CLayoutDialog* dialog, int32_t messageId)
 {
     if (messageId < 0)
         return;
-    SetWholeText(DialogFindItem(dialog, "key_txt"), Message(kKeyMessages, messageId));
+    SetWholeText(DialogFindItem(DialogFindSubDialog(dialog, "key_Help_window"), "key_txt"),
+                 Message(kKeyMessages, messageId));
 }
 
 const char* GetCommonText5110() { return Message(kCommonMessages, 5110); }

@@ -39,7 +39,8 @@ void LayoutDialogFeedPad(CLayoutDialog* dialog);
 // "key_Help_window"/"Help_txt" gets message (slot 2, id); nothing for a
 // negative id.
 void KeyHelpSetHelpText(CLayoutDialog* dialog, int32_t messageId);
-// "key_txt" gets message (slot 3, id); nothing for a negative id.
+// "key_Help_window"/"key_txt" gets message (slot 3, id); nothing for a
+// negative id.
 void KeyHelpSetKeyText(CLayoutDialog* dialog, int32_t messageId);
 
 // Messages 5110 and 5111 of slot 0; null when absent.

@@ -1,5 +1,7 @@
 #include "save/ImportedCat.h"
 
+#include <cstdint>
+
 CImportedCat::CImportedCat() { Clear(); }
 
 int32_t CImportedCat::GetStat(int32_t kind) const
@@ -32,6 +34,7 @@ void CImportedCat::Clear()
         stat = -1;
     for (int32_t& input : m_formulaInputs)
         input = 0;
+    m_coatId = -1;
 }
 
 void CImportedCat::SetName(const char* name)
@@ -76,5 +79,13 @@ void CImportedCat::SetFormulaInput(int32_t input, int32_t number)
     if (input < 0 || input >= kFormulaInputCount)
         return;
     m_formulaInputs[input] = number;
+    m_valid = 1;
+}
+
+void CImportedCat::SetCoatId(int32_t id)
+{
+    if (id < INT16_MIN || id > INT16_MAX)
+        return;
+    m_coatId = static_cast<int16_t>(id);
     m_valid = 1;
 }

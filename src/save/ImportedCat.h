@@ -74,6 +74,8 @@ public:
     int32_t GetByte66() const { return m_values[kValueByte66]; }
     int32_t GetModelNumber() const { return m_values[kValueModelNumber]; }
     int32_t GetTalkId() const { return m_values[kValueTalkId]; }
+    // A Coat.param row id (16 bits), -1 without data.
+    int32_t GetCoatId() const { return m_valid != 0 ? m_coatId : -1; }
     // Writes text field n into out (cut to its capacity); false and out
     // emptied for n outside 0..19 or without data.
     bool GetTextField(int32_t n, CString& out) const;
@@ -88,6 +90,7 @@ public:
     void SetStat(int32_t kind, int32_t number);
     void SetTextField(int32_t n, const char* text);
     void SetFormulaInput(int32_t input, int32_t number);
+    void SetCoatId(int32_t id);
 
 private:
     CString64 m_name;
@@ -95,5 +98,6 @@ private:
     int32_t m_values[kValueCount];
     int32_t m_stats[kStatCount];
     int32_t m_formulaInputs[kFormulaInputCount];
+    int16_t m_coatId = -1;
     uint8_t m_valid = 0;
 };

@@ -21,6 +21,8 @@ constexpr size_t kTimeStampOffset = 48;
 constexpr size_t kQuestCountOffset = 52;
 constexpr size_t kLastQuestDayOffset = 56;
 constexpr size_t kDailyOffset = 58;
+constexpr size_t kOwnCatOffset = 60;
+constexpr size_t kCoatIdOffset = 64;
 
 constexpr size_t kCatValidOffset = 0;
 constexpr size_t kCatValuesOffset = 4;
@@ -29,7 +31,9 @@ constexpr size_t kCatNameOffset = 104;
 constexpr size_t kCatTextOffset = 168;
 constexpr size_t kCatTextSize = 64;
 constexpr size_t kCatInputsOffset = kCatTextOffset + kCatTextSize * CImportedCat::kTextFieldCount;
-constexpr size_t kCatEnd = kCatInputsOffset + 4 * CImportedCat::kFormulaInputCount;
+constexpr size_t kCatCoatOffset = kCatInputsOffset + 4 * CImportedCat::kFormulaInputCount;
+constexpr size_t kCatEnd = kCatCoatOffset + 2;
+static_assert(kCatCoatOffset == 1472);
 static_assert(kCatValuesOffset + 4 * CImportedCat::kValueCount <= kCatStatsOffset);
 static_assert(kCatStatsOffset + 4 * CImportedCat::kStatCount <= kCatNameOffset);
 static_assert(kCatEnd <= CPlayerProfile::kImportedCatSaveSize);
@@ -103,6 +107,7 @@ void WriteCat(CSaveFormWriter& writer, size_t base, const CImportedCat& cat)
     }
     for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
         writer.PutS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i), cat.GetFormulaInput(i));
+    writer.PutS16(base + kCatCoatOffset, static_cast<int16_t>(cat.GetCoatId()));
 }
 
 void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
@@ -124,6 +129,7 @@ void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
     }
     for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
         cat.SetFormulaInput(i, reader.GetS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i)));
+    cat.SetCoatId(reader.GetS16(base + kCatCoatOffset));
 }
 
 }  // namespace
@@ -152,6 +158,8 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_questCount = 0;
     m_lastQuestDay = 0;
     m_daily = 0;
+    m_ownCat = 0;
+    m_coatId = -1;
 }
 
 void CPlayerProfile::ResetImportedCats()
@@ -176,6 +184,8 @@ void CPlayerProfile::WriteSave(SaveDest destination) const
     writer.PutS32(kQuestCountOffset, m_questCount);
     writer.PutS16(kLastQuestDayOffset, m_lastQuestDay);
     writer.PutS16(kDailyOffset, m_daily);
+    writer.PutU8(kOwnCatOffset, m_ownCat);
+    writer.PutS32(kCoatIdOffset, m_coatId);
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         WriteCat(writer, CatOffset(k), m_importedCats[k]);
 }
@@ -197,6 +207,8 @@ void CPlayerProfile::ReadSave(SaveSource source)
     m_questCount = reader.GetS32(kQuestCountOffset);
     m_lastQuestDay = reader.GetS16(kLastQuestDayOffset);
     m_daily = reader.GetS16(kDailyOffset);
+    m_ownCat = reader.GetU8(kOwnCatOffset) != 0 ? 1 : 0;
+    m_coatId = reader.GetS32(kCoatIdOffset);
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         ReadCat(reader, CatOffset(k), m_importedCats[k]);
 }

@@ -21,10 +21,13 @@ class CImportedCatTable;
 //           36 s32 body and voice type  40 s32 current quest id
 //           44 s32 mode word            48 u32 time stamp (seconds)
 //           52 s32 quest count          56 s16 last quest day
-//           58 s16 daily value          60..127 zero
+//           58 s16 daily value          60 u8 own cat made (0 or 1)
+//           61..63 zero                 64 s32 coat id (Coat.param row, -1 none)
+//           68..127 zero
 //   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
 //            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
-//           168 the 20 text fields (64 bytes each); 1,448..1,887 zero.
+//           168 the 20 text fields (64 bytes each); 1,448 the six formula
+//           inputs (s32); 1,472 s16 coat id; 1,474..1,887 zero.
 class CPlayerProfile
 {
 public:
@@ -87,6 +90,12 @@ public:
     void AddQuestCount();
     int16_t GetLastQuestDay() const { return m_lastQuestDay; }
     void SetLastQuestDay(int16_t day) { m_lastQuestDay = day; }
+    // The player's own cat was made on the new-game screen; a save without
+    // it opens that screen again on continue.
+    bool HasOwnCat() const { return m_ownCat != 0; }
+    void SetOwnCat(bool made) { m_ownCat = made ? 1 : 0; }
+    int32_t GetCoatId() const { return m_coatId; }
+    void SetCoatId(int32_t id) { m_coatId = id; }
     int16_t GetDaily() const { return m_daily; }
     void SetDaily(int16_t value) { m_daily = value; }
     void ClearDaily() { m_daily = 0; }
@@ -113,5 +122,7 @@ private:
     int32_t m_questCount = 0;
     int16_t m_lastQuestDay = 0;
     int16_t m_daily = 0;
+    uint8_t m_ownCat = 0;
+    int32_t m_coatId = -1;
     CImportedCat m_importedCats[kImportedCatCount];
 };

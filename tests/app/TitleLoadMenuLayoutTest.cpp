@@ -1,4 +1,4 @@
-// The title load menu on its layout: the items it shows and hides, the
+// The title load menu on the sample disc's layout: the items it shows and hides, the
 // highlighted source and the line under the menu.
 #include "app/TitleLoadMenu.h"
 
@@ -23,7 +23,7 @@ protected:
         menutest::MenuTest::SetUp();
         if (HasFatalFailure())
             return;
-        std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/app/TitleConvert.drb.txt");
+        std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/Title.drb.txt");
         std::stringstream source;
         source << in.rdbuf();
         RegisterLayout("Title", "Title.drb", 0, source.str());
@@ -33,6 +33,7 @@ protected:
                          {5750, "Line one"},
                          {5751, "Line two"}});
         LoadMessages(2, {{5740, "Pick a source"}});
+        LoadMessages(3, {{5740, "O pick  X back"}});
         menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
     }
     void TearDown() override
@@ -66,6 +67,9 @@ TEST_F(TitleLoadMenuLayoutTest, ShowsTheSourcesHighlightsTheCurrentOneAndClosesI
         EXPECT_STREQ(Text(Source(1, "txt")), "Second game");
         EXPECT_STREQ(Text(LayoutFindSubElement(CTitleLoadMenu::kLayoutName, "key_Help_window", "Help_txt")),
                      "Pick a source");
+        EXPECT_STREQ(Text(LayoutFindSubElement(CTitleLoadMenu::kLayoutName, "key_Help_window", "key_txt")),
+                     "O pick  X back");
+        EXPECT_STREQ(Text(Item("title_txt")), "Data transfer");
 
         menu.Update(0);  // step 0
         for (const char* name : {"convert_menu", "newgame_down", "key_Help_window", "title", "title_txt", "mark_01"})

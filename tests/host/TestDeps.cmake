@@ -98,3 +98,17 @@ add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
+# The automatic load at the title on a good, a damaged and an empty stick.
+add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_saves
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_saves_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleSaves.cmake)
+# The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
+add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
+# 57,600 frames: like the first-day run, minutes in the sanitizer build.
+set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)

@@ -15,7 +15,12 @@ namespace {
 using menutest::MenuTest;
 using menutest::TestPad;
 
-constexpr const char* kPanel = R"(dialog Panel rect=0,0,480,272
+constexpr const char* kPanel = R"(dialog KeyHelp rect=0,0,480,24
+  item key_txt
+    shape Text rect=0,0,200,20 source=buffer capacity=64 font=0
+    control Static
+
+dialog Panel rect=0,0,480,272
   item bar
     shape MonoRect rect=0,0,10,10 colour=#FFFFFFFF
     control Static
@@ -28,8 +33,8 @@ constexpr const char* kPanel = R"(dialog Panel rect=0,0,480,272
   item heart_mark
     shape MonoRect rect=40,50,50,60 colour=#FFFF0000
     control Static
-  item key_txt
-    shape Text rect=0,100,200,120 source=buffer capacity=64 font=0
+  item key_Help_window
+    shape Dialog rect=0,100,480,124 dialog=KeyHelp
     control Static
 )";
 
@@ -90,7 +95,8 @@ TEST_F(LayoutUtilTest, TextsAndColoursChangeOnlyForValidArguments)
     LayoutSetText(label, nullptr);
     EXPECT_STREQ(TextOf(label), "first");
 
-    CLayoutControl* key = DialogFindItem(m_panel, "key_txt");
+    CLayoutControl* key = DialogFindItem(DialogFindSubDialog(m_panel, "key_Help_window"), "key_txt");
+    ASSERT_NE(key, nullptr);
     KeyHelpSetKeyText(m_panel, -1);
     EXPECT_STREQ(TextOf(key), "");
     KeyHelpSetKeyText(m_panel, 7);

@@ -34,7 +34,11 @@ TEST(PlayerProfileTest, ResetGivesTheDefaultStateStampedWithTheClock)
     profile.SetLastObtained(120, 4);
     profile.SetCurrentQuestId(5);
     profile.GetImportedCat(0)->SetName("Kept");
+    profile.SetOwnCat(true);
+    profile.SetCoatId(3);
     profile.Reset("Villager");
+    EXPECT_FALSE(profile.HasOwnCat());
+    EXPECT_EQ(profile.GetCoatId(), -1);
     EXPECT_STREQ(profile.GetName(), "Villager");
     EXPECT_EQ(profile.GetValue20(), -1);
     EXPECT_EQ(profile.GetLastObtainedCount(), 0);
@@ -55,6 +59,9 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     profile.SetCharacterRowId(0x01020304);
     profile.SetLastQuestDay(-2);
     profile.GetImportedCat(4)->SetStat(0, 7);
+    profile.GetImportedCat(4)->SetCoatId(0x0203);
+    profile.SetOwnCat(true);
+    profile.SetCoatId(0x0A0B0C0D);
     const Form form = Write(profile);
     EXPECT_EQ(0, std::memcmp(form.data(), "ABCDEFGHIJKLMNOP\0\0\0\0", 20));
     EXPECT_EQ(form[28], 1);
@@ -62,7 +69,12 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     EXPECT_EQ(form[35], 0x01);
     EXPECT_EQ(form[56], 0xFE);
     EXPECT_EQ(form[57], 0xFF);
-    for (size_t offset = 60; offset < 128; ++offset)
+    EXPECT_EQ(form[60], 1);
+    EXPECT_EQ(form[64], 0x0D);
+    EXPECT_EQ(form[67], 0x0A);
+    for (size_t offset : {61, 62, 63})
+        ASSERT_EQ(form[offset], 0) << offset;
+    for (size_t offset = 68; offset < 128; ++offset)
         ASSERT_EQ(form[offset], 0) << offset;
     // Cats 0..3 hold nothing: all zero. Cat 4 is marked and has stat 0 = 7.
     for (size_t offset = 128; offset < 128 + 4 * 1888; ++offset)
@@ -70,6 +82,17 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     const size_t cat4 = 128 + 4 * 1888;
     EXPECT_EQ(form[cat4], 1);
     EXPECT_EQ(form[cat4 + 40], 7);
+    EXPECT_EQ(form[cat4 + 1472], 0x03);
+    EXPECT_EQ(form[cat4 + 1473], 0x02);
+    for (size_t offset = cat4 + 1474; offset < cat4 + 1888; ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+
+    CPlayerProfile read;
+    read.ReadSave(Source(form));
+    EXPECT_TRUE(read.HasOwnCat());
+    EXPECT_EQ(read.GetCoatId(), 0x0A0B0C0D);
+    EXPECT_EQ(read.GetImportedCat(4)->GetCoatId(), 0x0203);
+    EXPECT_EQ(read.GetImportedCat(3)->GetCoatId(), -1);
     for (size_t offset = 128 + 5 * 1888; offset < form.size(); ++offset)
         ASSERT_EQ(form[offset], 0) << offset;
     EXPECT_TRUE(CPlayerProfile::IsValidSaved(Source(form)));

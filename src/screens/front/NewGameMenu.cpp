@@ -1,27 +1,41 @@
 #include "screens/front/NewGameMenu.h"
 
 #include "app/core/OskInput.h"
+#include "app/core/TitleLoadMenu.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SystemImage.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuModelRegistry.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "foundation/text/String.h"
 #include "resource/MessageBank.h"
 #include "resource/MessageTags.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrAnimBinderManager.h"
+#include "resource/ChrModelBinder.h"
+#include "resource/ChrModelManager.h"
+#include "resource/FileDataManager.h"
+#include "resource/FileDataResource.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
 #include "sound/GameSound.h"
+#include "sound/SePlayer.h"
+#include "village/rules/VoiceSe.h"
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace {
@@ -30,6 +44,11 @@ constexpr const char* kLayout = "Layout_My_Kemis";
 constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kMenuMusic = 24;
 constexpr const char* kBannedWordFile = "game:/msg/Forbidword.fmg";
+constexpr const char* kModelFile = "game:/model/chr/c0000.bnd";
+constexpr const char* kModelName = "c0000";
+constexpr const char* kAnimFile = "game:/model/chr/c0000_00.anibnd";
+constexpr const char* kAnimName = "c0000_00";
+constexpr int32_t kPlayAnimation = 0x8005;
 
 const char* Message(int32_t slot, int32_t id)
 {
@@ -38,6 +57,12 @@ const char* Message(int32_t slot, int32_t id)
 }
 
 CLayoutDialog* Page(const char* name) { return LayoutFindSubDialog(kLayout, name); }
+
+CModelView* View(int32_t handle)
+{
+    CMenuModelRegistry* registry = GetMenuModelRegistry();
+    return registry != nullptr ? registry->GetView(handle) : nullptr;
+}
 
 // An entry's focus: "forcus" shown and text colour 1, else hidden and 0.
 void Focus(CLayoutDialog* entry, bool on)
@@ -61,10 +86,11 @@ void HelpTexts(int32_t id)
 
 }  // namespace
 
-const CNewGameMenu::StepFn CNewGameMenu::kSteps[9] = {
+const CNewGameMenu::StepFn CNewGameMenu::kSteps[10] = {
     &CNewGameMenu::StepOpen,     &CNewGameMenu::StepStartMode,    &CNewGameMenu::StepCat,
     &CNewGameMenu::StepVillage,  &CNewGameMenu::StepNameKeyboard, &CNewGameMenu::StepVillageKeyboard,
-    &CNewGameMenu::StepQuestion, &CNewGameMenu::StepNotice,       &CNewGameMenu::StepLeave,
+    &CNewGameMenu::StepQuestion, &CNewGameMenu::StepNotice,       &CNewGameMenu::StepCarryOver,
+    &CNewGameMenu::StepLeave,
 };
 const CNewGameMenu::DrawFn CNewGameMenu::kDraws[1] = {&CNewGameMenu::DrawNothing};
 
@@ -79,6 +105,7 @@ CNewGameMenu::~CNewGameMenu()
 void CNewGameMenu::OnRemove()
 {
     UiFlagSet(36, 0);
+    EndCarryOver();
     if (g_menuManager != nullptr)
         g_menuManager->CloseLayout(kLayout, 0, true);
     if (g_oskInput != nullptr)
@@ -86,6 +113,22 @@ void CNewGameMenu::OnRemove()
     StopMenuBgm();
     if (CMessageBank* bank = GetMessageBank())
         bank->Unload(CMessageBank::kForbiddenWordSlot);
+    ReleaseLoads();
+    if (CMenuModelRegistry* registry = GetMenuModelRegistry())
+        registry->Remove(m_modelView);
+    m_modelView = -1;
+}
+
+void CNewGameMenu::ApplyCoat()
+{
+    CModelView* view = View(m_modelView);
+    if (view == nullptr)
+        return;
+    float rect[4] = {};
+    if (CLayoutControl* kemi = DialogFindItem(Page("Edit"), "Kemi"))
+        kemi->GetRect(rect);
+    view->SetScreenFit(true, rect);
+    view->SetFurPattern(CurrentCoatId());
 }
 
 int32_t CNewGameMenu::CurrentCoatId() const
@@ -124,20 +167,72 @@ void CNewGameMenu::BuildLists()
     m_villageCursor.SetItemCount(1, 1);
 }
 
+void CNewGameMenu::RequestLoads()
+{
+    m_loadsRequested = true;
+    if (g_chrModelManager != nullptr)
+        m_model = g_chrModelManager->AcquireAsync(kModelFile, kModelName, true);
+    if (g_fileDataManager != nullptr) {
+        m_animFile = g_fileDataManager->AcquireAsync(kAnimFile, nullptr, false);
+        m_bannedFile = g_fileDataManager->AcquireAsync(kBannedWordFile, nullptr, false);
+    }
+}
+
+bool CNewGameMenu::AreLoadsDone() const
+{
+    return m_loadsRequested && (m_model == nullptr || m_model->UpdateLoad() == 1) &&
+           (m_animFile == nullptr || m_animFile->IsFinished()) &&
+           (m_bannedFile == nullptr || m_bannedFile->IsFinished());
+}
+
+void CNewGameMenu::ReleaseLoads()
+{
+    if (g_chrModelManager != nullptr && m_model != nullptr)
+        g_chrModelManager->Release(m_model);
+    if (g_chrAnimBinderManager != nullptr && m_anim != nullptr)
+        g_chrAnimBinderManager->Release(m_anim);
+    if (g_fileDataManager != nullptr) {
+        if (m_animFile != nullptr)
+            g_fileDataManager->Release(m_animFile);
+        if (m_bannedFile != nullptr)
+            g_fileDataManager->Release(m_bannedFile);
+    }
+    m_model = nullptr;
+    m_anim = nullptr;
+    m_animFile = nullptr;
+    m_bannedFile = nullptr;
+}
+
 void CNewGameMenu::StepOpen(float)
 {
-    // The title fades out before this screen fades in over it.
-    if (IsFading(0) || !IsFadeCovered(0))
+    if (!m_loadsRequested)
+        RequestLoads();
+    // The loads arrive, and the title fades out before this screen fades in over it.
+    if (!AreLoadsDone() || IsFading(0) || !IsFadeCovered(0))
         return;
     FadeIn(0, 0.1f);
+    if (m_animFile != nullptr) {
+        if (m_animFile->IsLoaded() && g_chrAnimBinderManager != nullptr)
+            m_anim = g_chrAnimBinderManager->AcquireFrom(m_animFile, kAnimName, false);
+        if (g_fileDataManager != nullptr)
+            g_fileDataManager->Release(m_animFile);
+        m_animFile = nullptr;
+    }
     if (g_menuManager != nullptr) {
         g_menuManager->SelectSet("Title");
         g_menuManager->OpenLayout(kLayout, kLayout, 0);
     }
+    if (CMenuModelRegistry* registry = GetMenuModelRegistry()) {
+        m_modelView = registry->AddCharacter(0, kModelName);
+        registry->SetCamera({0, 3, 0}, {0, 0.5f, 0}, {-0.05f, -0.0012f, 0}, 1.47f);
+        registry->CommitCamera();
+    }
     // The banned words the name keyboard checks; without the file every name
     // is allowed.
-    if (CMessageBank* bank = GetMessageBank())
-        bank->Load(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, kBannedWordFile, false, false);
+    CMessageBank* bank = GetMessageBank();
+    if (bank != nullptr && m_bannedFile != nullptr && m_bannedFile->IsLoaded() && m_bannedFile->GetSize() > 0)
+        bank->Attach(GetHeap(kHeapGameResource), CMessageBank::kForbiddenWordSlot, m_bannedFile->GetData(),
+                     static_cast<uint32_t>(m_bannedFile->GetSize()));
     if (g_oskInput == nullptr)
         CreateOskInput();
     LoadMenuBgm(kMenuMusic);
@@ -175,6 +270,8 @@ void CNewGameMenu::DrawCatPage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), true);
     LayoutShow(DialogFindItem(edit, "village_name"), false);
+    if (CModelView* view = View(m_modelView))
+        view->SetScreenFit(true);
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1900));
     CLayoutDialog* name = DialogFindSubDialog(edit, "name");
     SetType(name, m_catName);
@@ -202,6 +299,8 @@ void CNewGameMenu::DrawVillagePage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), false);
     LayoutShow(DialogFindItem(edit, "village_name"), true);
+    if (CModelView* view = View(m_modelView))
+        view->SetScreenFit(false);
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1901));
     CLayoutDialog* village = DialogFindSubDialog(edit, "village_name");
     SetType(village, m_villageName);
@@ -230,9 +329,15 @@ void CNewGameMenu::StepStartMode(float)
     }
     if (!menupad::Has(pressed, menupad::kDecide))
         return;
-    if (m_startCursor.GetTab() != 1) {
-        // The carry-over load and the preset start are not available.
-        PlayMenuSe7();
+    ApplyCoat();
+    if (m_startCursor.GetTab() == kModeCarryOver) {
+        PlayMenuSeDecide();
+        m_step = kStepCarryOver;
+        return;
+    }
+    if (m_startCursor.GetTab() == kModePreset) {
+        Ask(Question::PresetStart, 1010);
+        PlayMenuSeDecide();
         return;
     }
     if (CGameData* data = GetGameData())
@@ -262,6 +367,15 @@ void CNewGameMenu::StepCat(float)
     if (moved.first != 0 || moved.second != 0) {
         PlayMenuSeCursor();
         DrawCatPage();
+        const int32_t tab = m_editCursor.GetTab();
+        if (moved.second != 0 && (tab == kTabCoat || tab == kTabVoice)) {
+            if (tab == kTabCoat)
+                ApplyCoat();
+            CLayoutDialog* arrows =
+                DialogFindSubDialog(Page("Edit"), tab == kTabCoat ? "arrow_set_Hair_posi" : "arrow_set_Voice_posi");
+            if (CLayoutDialog* arrow = DialogFindSubDialog(arrows, moved.second == 1 ? "Aroow_R" : "Aroow_L"))
+                arrow->DispatchCommand(kPlayAnimation, 0, 0);
+        }
         return;
     }
     if (menupad::Has(pressed, menupad::kCancel)) {
@@ -269,13 +383,22 @@ void CNewGameMenu::StepCat(float)
         Ask(Question::BackToStartModes, 6004);
         return;
     }
+    if ((pressed & kSquare) != 0) {
+        // One sample at a time: a press while the last one plays does nothing.
+        if (!IsSePlaying(m_voiceSample))
+            m_voiceSample = PlaySe(VoiceSeId(CurrentVoiceType(), 1), kVoiceVolume);
+        return;
+    }
     if (!menupad::Has(pressed, menupad::kDecide))
         return;
     switch (m_editCursor.GetTab()) {
     case kTabName:
         PlayMenuSeDecide();
-        if (OpenKeyboard(6010, m_catName))
+        if (OpenKeyboard(6010, m_catName)) {
+            if (CModelView* view = View(m_modelView))
+                view->SetDrawn(false);
             m_step = kStepNameKeyboard;
+        }
         break;
     case kTabOk:
         if (m_catName[0] != 0) {
@@ -341,6 +464,8 @@ void CNewGameMenu::StepNameKeyboard(float)
         return;
     ReadKeyboard(m_catName);
     DrawCatPage();
+    if (CModelView* view = View(m_modelView))
+        view->SetDrawn(true);
     m_step = kStepCat;
 }
 
@@ -404,9 +529,25 @@ void CNewGameMenu::StepQuestion(float)
         m_step = yes ? kStepStartMode : kStepCat;
         break;
     case Question::BackToCat:
-        if (yes)
+        if (yes) {
             DrawCatPage();
+            ApplyCoat();
+        }
         m_step = yes ? kStepCat : kStepVillage;
+        break;
+    case Question::PresetStart:
+        if (!yes) {
+            HelpTexts(5720);
+            m_step = kStepStartMode;
+            break;
+        }
+        // Without the preset image the game starts from the new-game state.
+        if (CGameData* data = GetGameData(); data != nullptr && !LoadSystemSaveFile(data))
+            data->ClearAll();
+        LayoutSetVisible(Page("SelectStartMode"), false);
+        LayoutSetVisible(Page("Edit"), true);
+        DrawCatPage();
+        m_step = kStepCat;
         break;
     }
 }
@@ -417,17 +558,110 @@ void CNewGameMenu::StepNotice(float)
         return;
     InfoWindowClose(m_window);
     PlayMenuSe2();
+    if (m_noticeBackTo == kStepStartMode) {
+        LayoutSetVisible(Page("SelectStartMode"), true);
+        LayoutShow(g_menuManager != nullptr ? DialogFindItem(g_menuManager->FindLayout(kLayout), "key_Help_window")
+                                            : nullptr,
+                   true);
+        HelpTexts(5720);
+    }
     m_step = m_noticeBackTo;
+}
+
+void CNewGameMenu::EndCarryOver()
+{
+    FreeToOwnerHeap(m_systemImage);
+    m_systemImage = nullptr;
+    if (m_carryOverRunning && GetSaveDataManager() != nullptr) {
+        GetSaveDataManager()->End();
+        DestroySaveDataManager();
+    }
+    m_carryOverRunning = false;
+}
+
+void CNewGameMenu::CarryOverEnded()
+{
+    EndCarryOver();
+    Tell(1009, kStepStartMode);
+}
+
+void CNewGameMenu::StepCarryOver(float dt)
+{
+    if (m_window.IsOpen()) {
+        const int32_t answer = InfoWindowUpdate(m_window);
+        if (answer != 3 && answer != 4)
+            return;
+        InfoWindowClose(m_window);
+        if (answer == 3) {
+            PlayMenuSeDecide();  // the load starts again next frame
+            return;
+        }
+        PlayMenuSeCancel();
+        CarryOverEnded();
+        return;
+    }
+    CSaveDataManager* manager = GetSaveDataManager();
+    if (!m_carryOverRunning) {
+        if (manager == nullptr && (manager = CreateSaveDataManager()) != nullptr)
+            manager->Begin();
+        m_carryOverRunning = true;
+        const uint32_t size = SystemImageSize();
+        m_systemImage = static_cast<uint8_t*>(AllocFromHeap(size, kHeapGameResource));
+        // Never a load into a missing buffer: the manager then ends at once.
+        if (manager != nullptr)
+            manager->StartListLoad(m_systemImage, m_systemImage != nullptr ? size : 0, kCarryOverSaveKind);
+        LayoutSetVisible(Page("Edit"), false);
+        LayoutSetVisible(Page("SelectStartMode"), false);
+        LayoutShow(g_menuManager != nullptr ? DialogFindItem(g_menuManager->FindLayout(kLayout), "key_Help_window")
+                                            : nullptr,
+                   false);
+    }
+    if (manager == nullptr) {
+        CarryOverEnded();
+        return;
+    }
+    manager->Update(dt);
+    if (manager->GetFinishState() == 0 || manager->IsBusy())
+        return;
+    // A refused image is a failed load: the game never starts over data it did not take.
+    const bool applied =
+        manager->IsSuccess() && m_systemImage != nullptr &&
+        SystemImageRead(GetGameData(), std::span<const uint8_t>(m_systemImage, SystemImageSize()), false);
+    if (applied) {
+        EndCarryOver();
+        UiValueSet(31, 1);
+        FadeOut(0, 0.5f);
+        m_step = kStepLeave;
+        return;
+    }
+    const int32_t result = manager->IsSuccess() ? CSaveDataManager::kResultBrokenData : manager->GetResult();
+    if (result != CSaveDataManager::kResultCancelled) {
+        if (CGameData* data = GetGameData()) {
+            data->ClearAll();
+            data->ResetImportedCats();
+        }
+        SetTitleSaveCleared(1);
+    }
+    if (result == CSaveDataManager::kResultNoMemoryStick && manager->GetMessageId() != CSaveDataManager::kEndOwnError) {
+        EndCarryOver();
+        InfoWindowOpen(m_window, Message(kDialogSlot, 5008), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        PlayMenuSe1();
+        return;
+    }
+    CarryOverEnded();
 }
 
 void CNewGameMenu::WriteGameData()
 {
     if (CPlayerProfile* profile = GameDataPlayer()) {
         profile->SetName(m_catName);
+        profile->SetCoatId(CurrentCoatId());
         profile->SetVoiceType(CurrentVoiceType());
     }
     if (CVillageData* village = GameDataVillage())
         village->GetProfile().SetName(m_villageName);
+    if (CPlayerProfile* profile = GameDataPlayer())
+        profile->SetOwnCat(true);
 }
 
 void CNewGameMenu::StepLeave(float)

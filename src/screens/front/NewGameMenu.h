@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class CChrAnimBinder;
+class CChrModelBinder;
+class CFileDataResource;
 class COskInput;
 
 // The new-game screen (UI flag 36): a start mode, then the player's own cat
@@ -25,9 +28,14 @@ public:
         kStepVillageKeyboard,
         kStepQuestion,
         kStepNotice,
+        kStepCarryOver,
         kStepLeave
     };
-    enum class Question : int8_t { ConfirmCat, ConfirmVillage, BackToStartModes, BackToCat };
+    enum class Question : int8_t { ConfirmCat, ConfirmVillage, BackToStartModes, BackToCat, PresetStart };
+    enum StartMode : int32_t { kModeCarryOver, kModeNew, kModePreset };
+    static constexpr uint32_t kSquare = 0x80;
+    static constexpr int32_t kCarryOverSaveKind = 5;
+    static constexpr int32_t kVoiceVolume = 127;
     enum CatTab : int32_t { kTabName, kTabCoat, kTabVoice, kTabOk };
     static constexpr int32_t kCoatTable = 12;
     static constexpr int32_t kCoatRows = 34;
@@ -54,6 +62,13 @@ public:
     int32_t CurrentCoatId() const;
     int32_t CurrentVoiceType() const;
     bool IsWindowOpen() const { return m_window.IsOpen(); }
+    int32_t GetVoiceSample() const { return m_voiceSample; }
+    // The preview's loads: true once each has arrived (a load that could not
+    // start counts as arrived without its data).
+    bool AreLoadsDone() const;
+    const CChrModelBinder* GetModelBinder() const { return m_model; }
+    const CChrAnimBinder* GetAnimBinder() const { return m_anim; }
+    int32_t GetModelView() const { return m_modelView; }
 
 private:
     void StepOpen(float dt);
@@ -64,6 +79,7 @@ private:
     void StepVillageKeyboard(float dt);
     void StepQuestion(float dt);
     void StepNotice(float dt);
+    void StepCarryOver(float dt);
     void StepLeave(float dt);
     void DrawNothing() {}
 
@@ -76,8 +92,15 @@ private:
     bool OpenKeyboard(int32_t titleMessage, const char* initial);
     void ReadKeyboard(char* name);
     void WriteGameData();
+    // The current coat on the preview, fitted into "Kemi".
+    void ApplyCoat();
+    void RequestLoads();
+    void ReleaseLoads();
+    // Frees the carry-over buffer and ends the save-data manager it started.
+    void EndCarryOver();
+    void CarryOverEnded();
 
-    static const StepFn kSteps[9];
+    static const StepFn kSteps[10];
     static const DrawFn kDraws[1];
 
     CTabCursor m_startCursor;
@@ -91,6 +114,15 @@ private:
     COskInput* m_keyboard = nullptr;
     Question m_question = Question::ConfirmCat;
     int8_t m_noticeBackTo = kStepCat;
+    int32_t m_voiceSample = -1;
+    uint8_t* m_systemImage = nullptr;
+    bool m_carryOverRunning = false;
+    bool m_loadsRequested = false;
+    int32_t m_modelView = -1;
+    CChrModelBinder* m_model = nullptr;
+    CChrAnimBinder* m_anim = nullptr;
+    CFileDataResource* m_animFile = nullptr;
+    CFileDataResource* m_bannedFile = nullptr;
 };
 
 CSequence* MakeNewGameMenu();

@@ -3,6 +3,7 @@
 #include "app/core/MovieTask.h"
 #include "app/core/TaskManager.h"
 #include "app/core/TitleLoadMenu.h"
+#include "screens/front/DataConvertMenu.h"
 #include "app/flow/GameFlowRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
@@ -19,6 +20,9 @@
 #include "menu/UiSystem.h"
 #include "platform/host/ParentModule.h"
 #include "resource/MessageBank.h"
+#include "save/DataInstall.h"
+#include "save/DlcSequence.h"
+#include "save/PlayerProfile.h"
 #include "save/SaveDataManager.h"
 #include "sound/GameSound.h"
 
@@ -48,6 +52,12 @@ bool (*s_stickQuery)() = nullptr;
 
 bool StickInserted() { return s_stickQuery != nullptr ? s_stickQuery() : IsMemoryStickInserted(); }
 
+const char* Message(int32_t slot, int32_t id)
+{
+    const CMessageBank* bank = GetMessageBank();
+    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
+}
+
 uint8_t& ParentDownloadRequest() { return plat::GetParentModuleShared().parentDownloadRequest; }
 
 void SetGameSceneRequest(int32_t dayEnd, int32_t flow)
@@ -62,6 +72,11 @@ CSequence* MakeConversion()
 {
     if (s_conversionMaker != nullptr)
         return s_conversionMaker();
+    CTitleLoadMenu::Services services;
+    services.startMenuMusic = LoadMenuBgm;
+    services.stopMenuMusic = StopMenuBgm;
+    services.makeDataConvertMenu = MakeDataConvertMenu;
+    CTitleLoadMenu::SetServices(services);
     return NewInHeap<CTitleLoadMenu>(kHeapGameResource);
 }
 
@@ -213,6 +228,102 @@ bool CTitleScreen::RunState(float dt)
     case MenuState::NewGame:
         RunNewGame();
         break;
+    case MenuState::InstallConfirm:
+        RunInstallConfirm();
+        break;
+    case MenuState::Install:
+        RunInstall();
+        break;
+    case MenuState::InstallAborted:
+        return RunInstallAborted();
+    }
+    return true;
+}
+
+void CTitleScreen::RunInstallConfirm()
+{
+    if (m_waitFrames > 0) {
+        --m_waitFrames;
+        return;
+    }
+    if (!m_window.IsOpen() && m_installFirst == 0) {
+        InfoWindowOpen(m_window, Message(kDialogSlot, 3005), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        PlayMenuSe1();
+    } else if (!m_window.IsOpen() && m_installFirst == 1 && m_installSecond == 0) {
+        InfoWindowOpen(m_window, Message(kDialogSlot, 3000), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        PlayMenuSe1();
+    }
+    if (!m_notice.IsValid() && m_installSecond == 1)
+        NoticeQueuePost(g_noticeQueue, m_notice, 3016, kDialogSlot, 1, 2, 0, 1);
+    if (m_notice.IsValid()) {
+        if (m_notice.IsAnswered() == 1 && m_notice.GetResult() == 0) {
+            m_state = MenuState::Install;
+            UiFlagSet(81, 1);
+            m_installSecond = 0;
+            UiFlagSet(82, 0);
+            m_waitFrames = -1;
+            m_notice.Release();
+        }
+        return;
+    }
+    if (!m_window.IsOpen())
+        return;
+    const int32_t answer = InfoWindowUpdate(m_window);
+    if (answer == CInfoWindow::kFirstChoice) {
+        if (m_installFirst == 1)
+            m_installSecond = 1;
+        else
+            m_installFirst = 1;
+        InfoWindowClose(m_window);
+        PlayMenuSeDecide();
+    } else if (answer == CInfoWindow::kSecondChoice) {
+        m_state = MenuState::InstallAborted;
+        m_waitFrames = 2;
+        StopMenuBgm();
+        m_installFirst = 1;
+        m_installSecond = 0;
+        PlayMenuSeCancel();
+        InfoWindowClose(m_window);
+        UiFlagSet(82, 0);
+    }
+}
+
+void CTitleScreen::RunInstall()
+{
+    if (m_waitFrames > 0) {
+        --m_waitFrames;
+        return;
+    }
+    if (m_waitFrames == -1) {
+        if (GetDataInstall() != nullptr) {
+            ShowTitle(false);
+        } else if (CreateDataInstall() != nullptr) {
+            StartDataInstall();
+        }
+        UpdateDataInstall();
+        // A refused start (or no install object) ends at once.
+        if (GetDataInstall() == nullptr || !GetDataInstall()->IsRunning()) {
+            DestroyDataInstall();
+            StopMenuBgm();
+            m_waitFrames = 2;
+        }
+        return;
+    }
+    LoadMenuBgm(0);
+    UiFlagSet(81, 0);
+    m_state = MenuState::Menu;
+    ShowTitle(true);
+}
+
+bool CTitleScreen::RunInstallAborted()
+{
+    if (m_waitFrames > 0) {
+        --m_waitFrames;
+        return false;
+    }
+    if (IsBgmIdle()) {
+        LoadMenuBgm(0);
+        m_state = MenuState::Menu;
     }
     return true;
 }
@@ -364,7 +475,13 @@ void CTitleScreen::Choose()
         UiValueSet(18, 0);
         break;
     case kContinue:
-        m_result = 2;
+        // A save whose own cat was never made opens the new-game screen.
+        if (const CPlayerProfile* profile = GameDataPlayer(); profile != nullptr && !profile->HasOwnCat()) {
+            UiFlagSet(36, 1);
+            m_state = MenuState::NewGame;
+        } else {
+            m_result = 2;
+        }
         UiValueSet(18, 0);
         break;
     case kLoad:
@@ -383,11 +500,32 @@ void CTitleScreen::Choose()
         }
         m_step = kStepWaitChild;
         break;
-    default:
-        // Options, gallery, downloadable content and the data install have
-        // no screen yet: the menu stays as it was.
-        if (ParentDownloadRequest() == 1)
+    case kDownload: {
+        int32_t argument = 1;
+        if (ParentDownloadRequest() == 1) {
             ParentDownloadRequest() = 0;
+            argument = 0;
+        }
+        m_child = NewInHeap<CDlcSequence>(kHeapGameResource, argument);
+        if (m_child != nullptr && g_taskManager != nullptr && g_taskManager->Add(m_child)) {
+            m_waitFrames = -1;
+        } else {
+            DeleteInHeap(m_child);
+            m_child = nullptr;
+            m_waitFrames = 2;
+        }
+        m_step = kStepWaitChild;
+        break;
+    }
+    case kInstall:
+        m_state = MenuState::InstallConfirm;
+        UiFlagSet(82, 1);
+        m_installFirst = IsInstalledDataAvailable() ? 0 : 1;
+        m_waitFrames = 2;
+        LoadMenuBgm(1);
+        break;
+    default:
+        // Options and the gallery have no screen yet: the menu stays as it was.
         LoadMenuBgm(0);
         ShowTitle(true);
         break;

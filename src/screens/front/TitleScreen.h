@@ -18,7 +18,18 @@ class CTitleScreen : public CStepSequence<CTitleScreen>
 {
 public:
     enum StepIndex : int8_t { kStepPrepare, kStepMovie, kStepOpen, kStepMain, kStepWaitChild, kStepLeave };
-    enum class MenuState : int8_t { PressStart, AfterStart, AutoLoad, Menu, ListLoad, Scroll, NewGame };
+    enum class MenuState : int8_t {
+        PressStart,
+        AfterStart,
+        AutoLoad,
+        Menu,
+        ListLoad,
+        Scroll,
+        NewGame,
+        InstallConfirm,
+        Install,
+        InstallAborted
+    };
     enum Choice : int32_t {
         kNewGame,
         kContinue,
@@ -78,6 +89,10 @@ private:
     void RunListLoad(float dt);
     void RunScroll();
     void RunNewGame();
+    void RunInstallConfirm();
+    void RunInstall();
+    // False while it counts its frames down.
+    bool RunInstallAborted();
     void Choose();
 
     void BuildPlateMenu();
@@ -113,6 +128,8 @@ private:
     int32_t m_newGameFaded = 0;
     CGalleryUnlockRecord m_galleryCopy;
     uint8_t m_galleryCopyHeld = 0;
+    uint8_t m_installFirst = 0;
+    uint8_t m_installSecond = 0;
 };
 
 CSequence* MakeTitleScreen();

@@ -1,6 +1,7 @@
 #include "screens/front/NewGameMenu.h"
 
 #include "app/core/OskInput.h"
+#include "app/core/TitleLoadMenu.h"
 #include "fmg/FmgWriter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
@@ -8,11 +9,14 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
+#include "menu/MenuModelRegistry.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/osk/Osk.h"
 #include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
 #include "sound/SePlayer.h"
 #include "textconv/TextTables.h"
+#include "village/rules/VoiceSe.h"
 
 #include <fstream>
 #include <sstream>
@@ -140,9 +144,13 @@ TEST_F(NewGameMenuTest, NamesCatAndVillageAndWritesThemBeforeTheGameIsReady)
     Press(menupad::kDecide);
     ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepQuestion);
     UiValueSet(31, 0);
+    EXPECT_FALSE(GameDataPlayer()->HasOwnCat());
+    GameDataPlayer()->SetCoatId(12);
     Press(menupad::kUp);
     Press(menupad::kDecide);
     EXPECT_EQ(UiValueGet(31), 1);
+    EXPECT_TRUE(GameDataPlayer()->HasOwnCat());
+    EXPECT_EQ(GameDataPlayer()->GetCoatId(), -1);  // no coat rows here
     EXPECT_EQ(std::string(GameDataPlayer()->GetName()), catName);
     EXPECT_EQ(GameDataPlayer()->GetVoiceType(), 0);
     EXPECT_EQ(std::string(GameDataVillage()->GetProfile().GetName()), std::string(m_menu->GetVillageName()));
@@ -184,6 +192,85 @@ TEST_F(NewGameMenuTest, WithoutCoatRowsTheCoatTabHasNoValue)
     Press(menupad::kLeft);
     EXPECT_EQ(m_menu->CurrentCoatId(), -1);
     EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+TEST_F(NewGameMenuTest, ThePreviewFollowsTheCatPageAndTheKeyboard)
+{
+    // No model on this disc: the loads count as arrived and the view is made.
+    EXPECT_TRUE(m_menu->AreLoadsDone());
+    EXPECT_EQ(m_menu->GetModelBinder(), nullptr);
+    CMenuModelRegistry* registry = GetMenuModelRegistry();
+    ASSERT_NE(registry, nullptr);
+    CModelView* view = registry->GetView(m_menu->GetModelView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCharacterRow(), 0);
+    EXPECT_FLOAT_EQ(registry->GetFieldOfView(), 1.47f);
+    ToCatPage();
+    EXPECT_TRUE(view->IsScreenFit());
+    EXPECT_GT(view->GetScreenRect()[2], view->GetScreenRect()[0]);  // fitted into "Kemi"
+    EXPECT_EQ(view->GetFurPattern(), -1);
+    Press(menupad::kDecide);  // the name keyboard hides it
+    for (int32_t i = 0; i < 60 && plat::OskGetStatus() != plat::kOskStatusVisible; ++i)
+        Step();
+    EXPECT_FALSE(view->IsDrawn());
+    plat::OskHandleScriptEvent("oskcancel", {});
+    Until(CNewGameMenu::kStepCat);
+    EXPECT_TRUE(view->IsDrawn());
+    const int32_t handle = m_menu->GetModelView();
+    m_menu->OnRemove();
+    DeleteInHeap(m_menu);
+    m_menu = nullptr;
+    EXPECT_EQ(registry->GetView(handle), nullptr);
+}
+
+TEST_F(NewGameMenuTest, SquarePlaysTheSelectedVoice)
+{
+    ToCatPage();
+    Press(menupad::kDown);
+    Press(menupad::kDown);   // the voice tab
+    Press(menupad::kRight);  // position 2: voice type 3
+    EXPECT_EQ(m_menu->CurrentVoiceType(), 3);
+    const int32_t plays = GetSePlayCount();
+    Press(CNewGameMenu::kSquare);
+    EXPECT_EQ(GetSePlayCount(), plays + 1);
+    EXPECT_EQ(GetLastSeId(), VoiceSeId(3, 1));
+    EXPECT_EQ(GetLastSeVolume(), CNewGameMenu::kVoiceVolume);
+    EXPECT_EQ(m_menu->GetVoiceSample(), kSeStandInHandle);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+TEST_F(NewGameMenuTest, PresetStartAnsweredNoStaysAndYesGoesToTheCatPage)
+{
+    Press(menupad::kDown);
+    Press(menupad::kDown);
+    Press(menupad::kDecide);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepQuestion);
+    Press(menupad::kDecide);  // the cursor starts on "no"
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
+    EXPECT_FALSE(m_menu->IsWindowOpen());
+    Press(menupad::kDecide);
+    Press(menupad::kUp);
+    Press(menupad::kDecide);
+    // Without the preset image on this disc the game starts from the new-game state.
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
+}
+
+TEST_F(NewGameMenuTest, CarryOverWithoutASiblingSaveEndsWithTheNoticeAndClearsTheData)
+{
+    SetTitleSaveCleared(0);
+    GameDataPlayer()->SetName("Kept?");
+    Press(menupad::kDecide);  // start mode 0
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepCarryOver);
+    for (int32_t i = 0; i < 120 && m_menu->Step() == CNewGameMenu::kStepCarryOver; ++i)
+        Step();
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepNotice);  // 1009
+    EXPECT_EQ(GetSaveDataManager(), nullptr);
+    EXPECT_EQ(IsTitleSaveCleared(), 1);
+    EXPECT_STREQ(GameDataPlayer()->GetName(), "");
+    EXPECT_EQ(UiValueGet(31), 0);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
+    SetTitleSaveCleared(0);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include "platform/host/CallTrace.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
+#include "menu/NoticeQueue.h"
+#include "gamedata/SaveImage.h"
+#include "save/PlayerProfile.h"
 #include "save/SaveDataManager.h"
+#include "saveslot/SaveSlotWriter.h"
 #include "sound/SePlayer.h"
 
 #include <array>
@@ -269,5 +273,120 @@ TEST_F(TitleScreenTest, ListLoadWithoutAStickOffersARetryThatKeepsTheMusic)
     plat::SetCallTrace(nullptr, nullptr);
     plat::IoInsertMemoryStick();
 }
+
+// The data install without installed data: one question (3000), then the
+// notice 3016 and flag 81; the refused install comes back to the menu. "No"
+// waits two frames in Install aborted.
+TEST_F(TitleScreenTest, InstallAsksOnceWithoutInstalledDataAndComesBackWhenRefused)
+{
+    LoadMessages(5, {{100, "Yes"}, {101, "No"}, {3000, "Install?"}, {3005, "Again?"}, {3016, "Starting"}});
+    ToMenu();
+    for (int32_t i = 0; i < 2; ++i) {
+        Repeat(menupad::kUp);
+        Steps(4);
+    }
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kInstall);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::InstallConfirm);
+    EXPECT_EQ(UiFlagGet(82), 1);
+    Steps(3);
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    Press(menupad::kDecide);  // yes
+    EXPECT_FALSE(m_screen->IsWindowOpen());
+    Step();
+    int32_t posted = -1;
+    for (int32_t i = 0; i < CNoticeQueue::kEntryCount; ++i)
+        if (g_noticeQueue->EntryAt(i).free == 0)
+            posted = g_noticeQueue->EntryAt(i).messageId;
+    EXPECT_EQ(posted, 3016);
+    EXPECT_EQ(UiFlagGet(81), 0);
+    g_noticeQueue->Update(false);
+    UiValueSet(92, 0);
+    g_noticeQueue->Update(true);
+    Step();
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Install);
+    EXPECT_EQ(UiFlagGet(81), 1);
+    EXPECT_EQ(UiFlagGet(82), 0);
+    Steps(4);  // the refused start, two frames, back
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(UiFlagGet(81), 0);
+
+    Press(menupad::kDecide);
+    Steps(3);
+    ASSERT_TRUE(m_screen->IsWindowOpen());
+    Repeat(menupad::kDown);
+    Press(menupad::kDecide);  // no
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::InstallAborted);
+    EXPECT_EQ(UiFlagGet(82), 0);
+    Steps(2);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::InstallAborted);
+    Step();
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(m_screen->GetResult(), 0);
+}
+
+TEST_F(TitleScreenTest, DownloadableContentRunsItsChildAndReturnsToTheMenu)
+{
+    ToMenu();  // before the task manager: the movie step then goes straight on
+    CTaskManager::Create();
+    ASSERT_NE(g_taskManager, nullptr);
+    for (int32_t i = 0; i < 3; ++i) {
+        Repeat(menupad::kUp);
+        Steps(4);
+    }
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kDownload);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_screen->Step(), CTitleScreen::kStepWaitChild);
+    EXPECT_EQ(g_taskManager->Count() + g_taskManager->PendingAdditions(), 1u);
+    for (int32_t i = 0; i < 6 && m_screen->Step() != CTitleScreen::kStepMain; ++i) {
+        g_taskManager->Update(kFrame);
+        Step();
+    }
+    EXPECT_EQ(m_screen->Step(), CTitleScreen::kStepMain);
+    EXPECT_EQ(g_taskManager->Count(), 0u);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    CTaskManager::Destroy();
+}
+
+// Continue on a loaded save: the game starts only when the save's own cat
+// was made; otherwise the new-game screen opens.
+class TitleContinueTest : public TitleScreenTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(TitleContinueTest, StartsTheGameOnlyWithTheOwnCat)
+{
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(GetGameData()->BootInit());
+    GameDataPlayer()->SetOwnCat(GetParam());
+    saveslot::SlotSource source;
+    source.image.assign(SaveImageSize(), 0);
+    ASSERT_TRUE(SaveImageWrite(GetGameData(), source.image));
+    std::string error;
+    ASSERT_TRUE(saveslot::WriteSlot((m_base / "stick").string(), source, error)) << error;
+    GetGameData()->ClearAll();
+    CSaveDataManager::Hooks hooks;
+    hooks.acceptImage = &SaveImageCheckHead;
+    CSaveDataManager::SetHooks(hooks);
+    s_stick = true;
+    Open();
+    Press(CTitleScreen::kStart);
+    for (int32_t i = 0; i < 120 && m_screen->GetMenuState() != CTitleScreen::MenuState::Menu; ++i)
+        Step();
+    CSaveDataManager::SetHooks({});
+    ASSERT_TRUE(m_screen->IsSaveLoaded());
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kContinue);
+    EXPECT_EQ(GameDataPlayer()->HasOwnCat(), GetParam());
+    Press(menupad::kDecide);
+    if (GetParam()) {
+        EXPECT_EQ(m_screen->GetResult(), 2);
+        EXPECT_EQ(UiFlagGet(36), 0);
+    } else {
+        EXPECT_EQ(m_screen->GetResult(), 0);
+        EXPECT_EQ(UiFlagGet(36), 1);
+        EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::NewGame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnCat, TitleContinueTest, ::testing::Bool());
 
 }  // namespace

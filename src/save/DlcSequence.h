@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/task/Sequence.h"
+
+#include <cstdint>
+
+// The downloadable-content sequence the title runs as a child task. The
+// content download is not part of the host platform, so the sequence ends at
+// its first update; argument 1 is the title's choice, 0 the parent module's
+// download request.
+class CDlcSequence : public CSequence
+{
+public:
+    explicit CDlcSequence(int32_t argument) : CSequence(127), m_argument(argument) {}
+
+    int32_t GetArgument() const { return m_argument; }
+    void Update(float) override { m_done = true; }
+    bool IsFinished() override { return m_done; }
+
+private:
+    int32_t m_argument;
+    bool m_done = false;
+};

@@ -1,0 +1,53 @@
+# The title's automatic load on three sticks laid out by the save-slot writer
+# from a game image the host dumps: a good save puts the plates up at once
+# (Continue in the middle plate); a save with a flipped byte shows a notice
+# and then the empty stick's plates (Continue greyed), and its file is left as
+# it was.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DSCRIPT=... -P TitleSaves.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/boot/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --frames 200 --virtual-clock --memstick ${WORK}/boot/ms0
+                        --dump-save 199:${WORK}/image.sav
+                WORKING_DIRECTORY ${WORK}/boot RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
+  message(FATAL_ERROR "no game image:\n${out}\n${err}")
+endif()
+file(WRITE ${WORK}/good.txt "slot 0\nimage ${WORK}/image.sav\nplayer Tama\nday 3\n")
+file(WRITE ${WORK}/bad.txt "slot 0\nimage ${WORK}/image.sav\nplayer Tama\nday 3\ndamage flip 5000\n")
+foreach(stick good bad none)
+  file(MAKE_DIRECTORY ${WORK}/${stick}/ms0)
+  if(NOT stick STREQUAL "none")
+    execute_process(COMMAND ${SAVESLOT} ${WORK}/${stick}.txt ${WORK}/${stick}/ms0 RESULT_VARIABLE wrote
+                    ERROR_VARIABLE err)
+    if(NOT wrote EQUAL 0)
+      message(FATAL_ERROR "saveslot ${stick}: ${err}")
+    endif()
+  endif()
+endforeach()
+set(save ${WORK}/bad/ms0/PSP/SAVEDATA/SAVESLOT00/SAVE.DAT)
+file(SHA256 ${save} before)
+foreach(stick good bad none)
+  execute_process(COMMAND ${LUMITARA} --headless --frames 620 --virtual-clock --memstick ${WORK}/${stick}/ms0
+                          --script ${SCRIPT}
+                  WORKING_DIRECTORY ${WORK}/${stick} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 620 frames")
+    message(FATAL_ERROR "lumitara on the ${stick} stick ended with ${ran}:\n${out}\n${err}")
+  endif()
+  foreach(shot after_load plates)
+    file(SHA256 ${WORK}/${stick}/${shot}.png ${stick}_${shot})
+  endforeach()
+endforeach()
+if(NOT bad_plates STREQUAL none_plates)
+  message(FATAL_ERROR "the damaged save's plates differ from the empty stick's (Continue not greyed?)")
+endif()
+# The damaged save is refused with a notice (5101 or 5104) before the plates.
+if(bad_after_load STREQUAL bad_plates OR bad_after_load STREQUAL good_after_load)
+  message(FATAL_ERROR "the damaged save showed no notice")
+endif()
+if(good_after_load STREQUAL none_plates)
+  message(FATAL_ERROR "the good save left Continue as without a save")
+endif()
+file(SHA256 ${save} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the damaged save was changed")
+endif()
