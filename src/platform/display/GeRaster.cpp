@@ -1374,6 +1374,7 @@ void HandOver(Bins& bins)
         if (push)
             bins.pool->Push(tile);
     }
+    bins.pool->Wake();
     bins.used.clear();
     bins.staged = 0;
 }

@@ -48,16 +48,21 @@ void WorkerPool::Begin(Task task, void* context)
 
 void WorkerPool::Push(uint32_t index)
 {
-    bool wake;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(index);
+    m_pushed.fetch_add(1);
+    m_queued.fetch_add(1, std::memory_order_release);
+}
+
+void WorkerPool::Wake()
+{
+    bool sleeping;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(index);
-        m_pushed.fetch_add(1);
-        m_queued.fetch_add(1, std::memory_order_release);
-        wake = m_sleeping > 0;
+        sleeping = m_sleeping > 0 && m_head != m_queue.size();
     }
-    if (wake)
-        m_wake.notify_one();
+    if (sleeping)
+        m_wake.notify_all();
 }
 
 bool WorkerPool::Take(uint32_t* index, Task* task, void** context)
@@ -86,6 +91,7 @@ void WorkerPool::Finish()
 {
     if (!m_open)
         return;
+    Wake();
     uint32_t index;
     Task task;
     void* context;

@@ -28,7 +28,11 @@ public:
     bool IsOpen() const { return m_open; }
     // Queues task(context, index) of the open stream; it runs once, on any
     // thread, with everything the caller wrote before the push visible.
+    // Sleeping workers learn of it at the next Wake (or Finish).
     void Push(uint32_t index);
+    // Wakes the sleeping workers for what was pushed: one wake-up for a
+    // batch of pushes rather than one a push.
+    void Wake();
     // Runs queued tasks on the calling thread too and returns when every
     // pushed task has finished; their writes are then visible. Closes the
     // stream. It never waits for a worker with nothing left to do (a busy
