@@ -1183,37 +1183,19 @@ struct BinnedPrimitive
     ScreenVertex provoking;
 };
 
-// A tile's entries handed to the workers, drawn by one thread at a time.
-struct TileWork
-{
-    std::mutex mutex;
-    std::vector<uint32_t> pending;  // primitive indices, in list order
-    bool queued = false;            // pushed to the pool or being drawn
-};
-
-// Bins hold at most this many primitives (and the tile entries below): a
-// list of many large primitives is drawn in batches.
-constexpr size_t kMaxBinnedPrimitives = 1 << 14;
-
 struct Bins
 {
-    Bins() { primitives.reserve(kMaxBinnedPrimitives); }
-
     uint32_t threads = 1;
     std::unique_ptr<WorkerPool> pool;
-    // Sized once: workers read entries while the interpreter appends more.
     std::vector<BinnedPrimitive> primitives;
     // Stable addresses: binned primitives point at their state.
     std::deque<Target> targets;
     std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
-    // Entries binned since they were last handed over.
     std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
-    size_t entries = 0;          // since the last flush
-    uint32_t staged = 0;         // primitives binned since the last hand-over
-    std::unique_ptr<TileWork[]> work = std::make_unique<TileWork[]>(kTilesAcross * kTilesDown);
+    size_t entries = 0;          // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
@@ -1314,69 +1296,21 @@ bool SamplesBinnedPixels(const Bins& bins, const Target& t, const uint8_t* from,
     return false;
 }
 
-Box TileClip(uint32_t tile)
-{
-    int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
-    return {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
-}
-
-void DrawEntries(const Bins& bins, const std::vector<uint32_t>& entries, const Box& clip, uint64_t* pixels)
-{
-    for (uint32_t i : entries) {
-        const BinnedPrimitive& p = bins.primitives[i];
-        if (p.sprite)
-            Sprite(*p.target, p.v[0], p.v[1], clip, pixels);
-        else
-            Triangle(*p.target, p.v[0], p.v[1], p.v[2], p.provoking, clip, pixels);
-    }
-}
-
-// A worker's task: draws what the tile has been handed, in order, until
-// nothing is left; more may arrive while it draws.
-void RunTile(void* context, uint32_t tile)
+void DrawTile(void* context, uint32_t index)
 {
     Bins& bins = *static_cast<Bins*>(context);
-    TileWork& work = bins.work[tile];
-    Box clip = TileClip(tile);
-    thread_local std::vector<uint32_t> taken;
+    uint32_t tile = bins.used[index];
+    int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
+    Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(work.mutex);
-            if (work.pending.empty()) {
-                work.queued = false;
-                break;
-            }
-            taken.swap(work.pending);
-        }
-        DrawEntries(bins, taken, clip, &pixels);
-        taken.clear();
+    for (uint32_t i : bins.tiles[tile]) {
+        const BinnedPrimitive& p = bins.primitives[i];
+        if (p.sprite)
+            Sprite(*p.target, p.v[0], p.v[1], clip, &pixels);
+        else
+            Triangle(*p.target, p.v[0], p.v[1], p.v[2], p.provoking, clip, &pixels);
     }
     bins.pixels.fetch_add(pixels, std::memory_order_relaxed);
-}
-
-// Hands the entries binned since the last hand-over to the workers, which
-// draw them while the interpreter goes on with the list.
-void HandOver(Bins& bins)
-{
-    bins.pool->Begin(RunTile, &bins);
-    for (uint32_t tile : bins.used) {
-        std::vector<uint32_t>& entries = bins.tiles[tile];
-        TileWork& work = bins.work[tile];
-        bool push;
-        {
-            std::lock_guard<std::mutex> lock(work.mutex);
-            work.pending.insert(work.pending.end(), entries.begin(), entries.end());
-            push = !work.queued;
-            work.queued = true;
-        }
-        entries.clear();
-        if (push)
-            bins.pool->Push(tile);
-    }
-    bins.pool->Wake();
-    bins.used.clear();
-    bins.staged = 0;
 }
 
 // A copy of the set-up state that binned primitives can point at, with its
@@ -1408,27 +1342,24 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
 {
     if (bins.primitives.empty())
         return;
-    if (bins.pool != nullptr) {
-        HandOver(bins);
-        bins.pool->Finish();
-        *pixels += bins.pixels.exchange(0, std::memory_order_relaxed);
-    } else {
-        for (uint32_t tile : bins.used) {
-            DrawEntries(bins, bins.tiles[tile], TileClip(tile), pixels);
-            bins.tiles[tile].clear();
-        }
-        bins.used.clear();
-    }
+    bins.pixels.store(0, std::memory_order_relaxed);
+    if (bins.pool != nullptr)
+        bins.pool->Run(uint32_t(bins.used.size()), DrawTile, &bins);
+    else
+        for (uint32_t i = 0; i < bins.used.size(); ++i)
+            DrawTile(&bins, i);
+    *pixels += bins.pixels.load(std::memory_order_relaxed);
+    for (uint32_t tile : bins.used)
+        bins.tiles[tile].clear();
+    bins.used.clear();
     bins.primitives.clear();
     bins.entries = 0;
-    bins.staged = 0;
 }
 
-// At most this many tile entries (a few MiB with the primitives).
+// Bins hold at most this many primitives and tile entries (a few MiB): a
+// list of many large primitives is drawn in batches.
+constexpr size_t kMaxBinnedPrimitives = 1 << 14;
 constexpr size_t kMaxBinEntries = 1 << 20;
-// Handed to the workers in batches this size: small enough that they start
-// early, large enough that a tile takes a good run each time.
-constexpr uint32_t kHandOverEvery = 128;
 constexpr size_t kMaxBinnedStates = 1 << 12;
 
 void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels)
@@ -1445,8 +1376,6 @@ void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels
         }
     if (bins.primitives.size() >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
         DrawBinned(bins, pixels);
-    else if (bins.pool != nullptr && ++bins.staged >= kHandOverEvery)
-        HandOver(bins);
 }
 
 void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,

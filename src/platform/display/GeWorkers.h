@@ -7,9 +7,8 @@
 #include <thread>
 #include <vector>
 
-// The rasterizer's worker threads. The calling thread opens a stream, pushes
-// numbered tasks while the workers already run the earlier ones, and closes
-// it, helping until every pushed task has finished.
+// The rasterizer's worker threads: runs numbered tasks on the workers and the
+// calling thread until all are done.
 namespace plat::ge {
 
 class WorkerPool
@@ -23,43 +22,33 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Opens a stream whose tasks are task(context, index); no-op when open.
-    void Begin(Task task, void* context);
-    bool IsOpen() const { return m_open; }
-    // Queues task(context, index) of the open stream; it runs once, on any
-    // thread, with everything the caller wrote before the push visible.
-    // Sleeping workers learn of it at the next Wake (or Finish).
-    void Push(uint32_t index);
-    // Wakes the sleeping workers for what was pushed: one wake-up for a
-    // batch of pushes rather than one a push.
-    void Wake();
-    // Runs queued tasks on the calling thread too and returns when every
-    // pushed task has finished; their writes are then visible. Closes the
-    // stream. It never waits for a worker with nothing left to do (a busy
-    // machine may be slow to wake one).
-    void Finish();
+    // Runs task(context, i) for every i below count, each exactly once, and
+    // returns when all have finished; everything the tasks wrote is then
+    // visible to the caller. It never waits for a worker that has nothing
+    // left to do (a busy machine may be slow to wake one).
+    void Run(uint32_t count, Task task, void* context);
 
 private:
+    struct Job
+    {
+        uint32_t generation = 0, count = 0;
+        Task task = nullptr;
+        void* context = nullptr;
+    };
+
     void Work();
-    // Takes the next queued task; false when none is queued.
-    bool Take(uint32_t* index, Task* task, void** context);
-    void RunTaken(uint32_t index, Task task, void* context);
+    // Runs the job's tasks until none is left to claim.
+    void Drain(const Job& job);
 
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_finished;
-    // Under m_mutex.
-    Task m_task = nullptr;
-    void* m_context = nullptr;
-    std::vector<uint32_t> m_queue;
-    size_t m_head = 0;
-    uint32_t m_sleeping = 0;
+    Job m_job;  // under m_mutex
     bool m_stop = false;
-    // The caller's own view: only it opens and closes.
-    bool m_open = false;
-    std::atomic<uint32_t> m_queued{0};  // pushed, not yet taken
-    std::atomic<uint32_t> m_pushed{0};  // in this stream
-    std::atomic<uint32_t> m_done{0};    // finished in this stream
+    // The job's generation in the high half, the next unclaimed task in the
+    // low: a worker still holding an old job can claim nothing from a new one.
+    std::atomic<uint64_t> m_cursor{0};
+    std::atomic<uint32_t> m_done{0};  // tasks of the current job finished
 };
 
 }  // namespace plat::ge
