@@ -4,7 +4,6 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/RandomGenerator.h"
 #include "graphics/GameModel.h"
-#include "graphics/MapPartModel.h"
 #include "graphics/ModelInstance.h"
 #include "graphics/MotionBoneMap.h"
 #include "graphics/MotionController.h"
@@ -21,6 +20,7 @@
 #include "world/HitWorld.h"
 #include "world/HmdModel.h"
 #include "world/MapObjectAction.h"
+#include "world/PlacedModel.h"
 #include "world/WorldServices.h"
 
 #include <cmath>
@@ -30,31 +30,12 @@
 namespace {
 
 constexpr int32_t kObjectParamTable = 13;
-constexpr uint8_t kMapPartModelKind = 5;
 constexpr int32_t kRowMotion = 4;
 constexpr int32_t kRowTextureVariant = 6;
 constexpr int32_t kRowTextureArgument = 7;
 constexpr int32_t kRowRadius = 12;
 constexpr int32_t kRowDoor = 16;
 constexpr int32_t kRowRootMotion = 17;
-
-int32_t BucketOfKind(uint8_t kind)
-{
-    switch (kind) {
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
-    case 5:
-        return 6;
-    default:
-        return -1;
-    }
-}
 
 }  // namespace
 
@@ -127,15 +108,11 @@ bool CMapObject::Load(const char* name, const Matrix44& matrix, int32_t layerMas
     binder->AddRef();
     m_binder = binder;
 
-    if (modelKind == kMapPartModelKind)
-        m_model = NewInHeap<CMapPartModel>(heap);
-    else
-        m_model = NewInHeap<CGameModel>(heap);
+    m_model = NewPlacedModel(modelKind, heap);
     if (m_model == nullptr || m_model->SetupFromResource(binder, heap) == 0)
         return false;
-    m_model->SetWorldMatrix(matrix);
+    PlaceModel(*m_model, matrix, layerMask, lightSlot);
     MarkMatrixChanged();
-    m_model->SetLayerMask(layerMask);
 
     if (CMotionSet* set = binder->GetMotionSet()) {
         m_controller = NewInHeap<CMotionController>(heap);
@@ -180,19 +157,11 @@ bool CMapObject::Load(const char* name, const Matrix44& matrix, int32_t layerMas
         }
     }
 
-    m_model->SetLightSet(lightSlot);
-
     m_action = NewInHeap<CMapObjectAction>(kHeapGameResource);
     if (m_action == nullptr || !m_action->Init(this, m_controller))
         return false;
 
-    int32_t bucket = BucketOfKind(modelKind);
-    if (modelKind == 0 && (partType == 0 || partType == 1 || partType == 8) && m_model->HasTranslucentMaterial())
-        bucket = 3;
-    if (CModelInstance* instance = m_model->GetInstance(); instance != nullptr && bucket >= 0) {
-        instance->SetRenderBucket(bucket);
-        instance->SetDefaultRenderBucket(bucket);
-    }
+    SetPlacedRenderBucket(*m_model, modelKind, partType);
     return true;
 }
 

@@ -2,36 +2,16 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/GameModel.h"
-#include "graphics/MapPartModel.h"
 #include "graphics/ModelInstance.h"
 #include "graphics/ModelResource.h"
+#include "world/PlacedModel.h"
 #include "world/WorldServices.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr uint8_t kMapPartModelKind = 5;
 constexpr uint8_t kOpaque = 255;
-
-// The render bucket a part's model kind asks for; -1 to keep the model's.
-int32_t BucketOfKind(uint8_t kind)
-{
-    switch (kind) {
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
-    case 5:
-        return 6;
-    default:
-        return -1;
-    }
-}
 
 }  // namespace
 
@@ -43,26 +23,15 @@ bool CMapPartInstance::Build(CModelResource* resource, const MsbPartEntry& part,
     if (!part || resource == nullptr || !part.HasCommon() || m_model != nullptr)
         return false;
     const MsbPartCommon common = part.GetCommon();
-    if (common.modelKind == kMapPartModelKind)
-        m_model = NewInHeap<CMapPartModel>(heap);
-    else
-        m_model = NewInHeap<CGameModel>(heap);
+    m_model = NewPlacedModel(common.modelKind, heap);
     if (m_model == nullptr || m_model->SetupFromResource(resource, heap) == 0)
         return false;
 
-    m_model->SetWorldMatrix(part.GetMatrix());
-    m_model->SetLayerMask(part.GetDrawLayerMask());
-    m_model->SetLightSet(common.lightSlot < 0 ? 0 : common.lightSlot);
+    PlaceModel(*m_model, part.GetMatrix(), part.GetDrawLayerMask(), common.lightSlot < 0 ? 0 : common.lightSlot);
     m_needsUpdate = 1;
 
-    int32_t bucket = BucketOfKind(common.modelKind);
     const int32_t type = part.GetType();
-    if (common.modelKind == 0 && (type == 0 || type == 1 || type == 8) && m_model->HasTranslucentMaterial())
-        bucket = 3;
-    if (CModelInstance* instance = m_model->GetInstance(); instance != nullptr && bucket >= 0) {
-        instance->SetRenderBucket(bucket);
-        instance->SetDefaultRenderBucket(bucket);
-    }
+    SetPlacedRenderBucket(*m_model, common.modelKind, type);
 
     if (type == 0 && part.GetTypeData() != nullptr) {
         m_scrollU = part.GetTypeDataF32(8);
