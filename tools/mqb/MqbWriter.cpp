@@ -26,10 +26,11 @@ public:
         std::memcpy(&bits, &v, 4);
         U32(bits);
     }
-    void F3(const float v[3])
+    // One record's fields in order: 32-bit words, floats and float triples.
+    template <typename... Fields>
+    void Record(const Fields&... fields)
     {
-        for (int i = 0; i < 3; ++i)
-            F32(v[i]);
+        (Field(fields), ...);
     }
     void Zeros(uint32_t n) { out.insert(out.end(), n, 0); }
     void Patch(uint32_t at, uint32_t v)
@@ -59,11 +60,9 @@ public:
     void Params(const std::vector<Param>& params)
     {
         for (const Param& p : params) {
-            Name(p.name);
-            I32(p.type);
-            U32(0);
             const bool data = p.type == 10 || p.type == 11;
-            U32(data ? uint32_t(p.data.size()) : p.value);
+            Name(p.name);
+            Record(p.type, 0u, data ? uint32_t(p.data.size()) : p.value);
             Zeros(20);
             if (!data)
                 continue;
@@ -77,58 +76,52 @@ public:
     }
 
 private:
+    void Field(uint32_t v) { U32(v); }
+    void Field(int32_t v) { I32(v); }
+    void Field(float v) { F32(v); }
+    void Field(const float (&v)[3])
+    {
+        for (float f : v)
+            F32(f);
+    }
+
     bool m_swap;
 };
 
+// A section: the items' records one after another, each written by `write`.
+template <typename Item, typename Write>
+void Section(Bytes& b, const std::vector<Item>& items, Write write)
+{
+    for (const Item& item : items)
+        write(b, item);
+}
+
 void TransformKeys(Bytes& b, const std::vector<TransformKey>& keys, bool scale)
 {
-    for (const TransformKey& k : keys) {
-        b.F32(k.time);
-        b.F3(k.translation);
-        b.F3(k.translationIn);
-        b.F3(k.translationOut);
-        b.F3(k.rotation);
-        b.F3(k.rotationIn);
-        b.F3(k.rotationOut);
-        if (scale) {
-            b.F3(k.scale);
-            b.F3(k.scaleIn);
-            b.F3(k.scaleOut);
-        }
-    }
+    Section(b, keys, [scale](Bytes& b, const TransformKey& k) {
+        b.Record(k.time, k.translation, k.translationIn, k.translationOut, k.rotation, k.rotationIn, k.rotationOut);
+        if (scale)
+            b.Record(k.scale, k.scaleIn, k.scaleOut);
+    });
 }
 
 void Headers(Bytes& b, const std::vector<NoiseChannel>& channels)
 {
-    for (const NoiseChannel& c : channels) {
-        b.U32(c.flags);
-        b.F32(c.start);
-        b.F32(c.end);
-        b.U32(c.seed);
-        b.F32(c.frequency);
-        b.F32(c.persistence);
-        b.F32(c.fadeIn);
-        b.F32(c.fadeOut);
-        b.F3(c.amplitude);
-    }
+    Section(b, channels, [](Bytes& b, const NoiseChannel& c) {
+        b.Record(c.flags, c.start, c.end, c.seed, c.frequency, c.persistence, c.fadeIn, c.fadeOut, c.amplitude);
+    });
 }
 
 void Counts(Bytes& b, const std::vector<NoiseChannel>& channels)
 {
-    for (const NoiseChannel& c : channels)
-        b.U32(uint32_t(c.keys.size()));
+    Section(b, channels, [](Bytes& b, const NoiseChannel& c) { b.U32(uint32_t(c.keys.size())); });
 }
 
 void NoiseKeys(Bytes& b, const std::vector<NoiseChannel>& channels)
 {
-    for (const NoiseChannel& c : channels) {
-        for (const NoiseKey& k : c.keys) {
-            b.F32(k.time);
-            b.F3(k.amplitude);
-            b.F3(k.in);
-            b.F3(k.out);
-        }
-    }
+    Section(b, channels, [](Bytes& b, const NoiseChannel& c) {
+        Section(b, c.keys, [](Bytes& b, const NoiseKey& k) { b.Record(k.time, k.amplitude, k.in, k.out); });
+    });
 }
 
 void TrackData(Bytes& b, const Track& t, uint32_t version)
@@ -151,20 +144,14 @@ void TrackData(Bytes& b, const Track& t, uint32_t version)
         flags |= 8;
     if (multi)
         flags |= 32;
-    b.U32(flags);
-    b.U32(uint32_t(t.keys.size()));
-    b.U32(uint32_t(t.floatKeys.size()));
-    b.U32(!multi && !n[0].empty() ? uint32_t(n[0][0].keys.size()) : 0);
-    b.U32(!multi && !n[1].empty() ? uint32_t(n[1][0].keys.size()) : 0);
-    b.U32(uint32_t(t.targetKeys.size()));
+    b.Record(flags, uint32_t(t.keys.size()), uint32_t(t.floatKeys.size()),
+             !multi && !n[0].empty() ? uint32_t(n[0][0].keys.size()) : 0u,
+             !multi && !n[1].empty() ? uint32_t(n[1][0].keys.size()) : 0u, uint32_t(t.targetKeys.size()));
     b.Zeros(8);
     const bool has23 = (flags & 8) != 0;
-    if (multi) {
-        b.U32(uint32_t(n[0].size()));
-        b.U32(uint32_t(n[1].size()));
-        b.U32(has23 ? uint32_t(n[2].size()) : 0);
-        b.U32(has23 ? uint32_t(n[3].size()) : 0);
-    }
+    if (multi)
+        b.Record(uint32_t(n[0].size()), uint32_t(n[1].size()), has23 ? uint32_t(n[2].size()) : 0u,
+                 has23 ? uint32_t(n[3].size()) : 0u);
     Headers(b, n[0]);
     Headers(b, n[1]);
     if (multi) {
@@ -177,12 +164,7 @@ void TrackData(Bytes& b, const Track& t, uint32_t version)
     }
     const bool scale = version >= 145;
     TransformKeys(b, t.keys, scale);
-    for (const FloatKey& k : t.floatKeys) {
-        b.F32(k.time);
-        b.F32(k.value);
-        b.F32(k.in);
-        b.F32(k.out);
-    }
+    Section(b, t.floatKeys, [](Bytes& b, const FloatKey& k) { b.Record(k.time, k.value, k.in, k.out); });
     NoiseKeys(b, n[0]);
     NoiseKeys(b, n[1]);
     TransformKeys(b, t.targetKeys, scale);
@@ -225,47 +207,29 @@ std::vector<uint8_t> Write(const File& file)
     b.Zeros(12);
     b.Name(file.sceneName);
     b.F32(0);
-    b.U32(uint32_t(file.resources.size()));
-    b.U32(uint32_t(file.cuts.size()));
-    b.U32(uint32_t(file.params.size()));
+    b.Record(uint32_t(file.resources.size()), uint32_t(file.cuts.size()), uint32_t(file.params.size()));
     b.Zeros(16);
     b.Params(file.params);
-    for (const Resource& r : file.resources) {
+    Section(b, file.resources, [](Bytes& b, const Resource& r) {
         b.Name(r.name);
-        b.I32(r.parent);
-        b.I32(r.index);
-        b.I32(r.kind);
-        b.U32(uint32_t(r.params.size()));
+        b.Record(r.parent, r.index, r.kind, uint32_t(r.params.size()));
         b.Params(r.params);
-    }
+    });
     std::vector<uint32_t> cutAt;
     std::vector<std::vector<uint32_t>> trackAt(file.cuts.size());
     for (size_t c = 0; c < file.cuts.size(); ++c) {
         const Cut& cut = file.cuts[c];
         cutAt.push_back(b.Size());
         b.Name(cut.name);
-        b.U32(uint32_t(cut.tracks.size()));
-        b.U32(cut.firstFrame);
-        b.U32(cut.lastFrame);
-        b.U32(uint32_t(cut.params.size()));
-        b.U32(uint32_t(cut.bindings.size()));
+        b.Record(uint32_t(cut.tracks.size()), cut.firstFrame, cut.lastFrame, uint32_t(cut.params.size()),
+                 uint32_t(cut.bindings.size()));
         b.U32(0);  // binding table, patched
         b.Zeros(8);
         b.Params(cut.params);
         for (const Track& t : cut.tracks) {
             trackAt[c].push_back(b.Size());
-            b.U32(0);
-            b.I32(t.resource);
-            b.I32(t.binding);
-            b.I32(t.start);
-            b.I32(t.frameCount);
-            b.I32(t.localStart);
-            b.I32(t.loopLength);
-            b.U32(0);
-            b.I32(t.loopMode);
-            b.U32(uint32_t(t.params.size()));
-            b.I32(t.parentBinding);
-            b.U32(0);
+            b.Record(0u, t.resource, t.binding, t.start, t.frameCount, t.localStart, t.loopLength, 0u, t.loopMode,
+                     uint32_t(t.params.size()), t.parentBinding, 0u);
             b.Params(t.params);
             TrackData(b, t, file.version);
         }
@@ -289,11 +253,9 @@ std::vector<uint8_t> Write(const File& file)
             }
             b.Patch(cutAt[c] + 84, b.Size());
             for (size_t i = 0; i < cut.bindings.size(); ++i) {
-                b.U32(lists[i]);
-                b.U32(uint32_t(cut.bindings[i].tracks.size()));
-                b.U32(params[i]);
-                b.U32(uint32_t(cut.bindings[i].params.size()));
-                b.I32(cut.bindings[i].redirect);
+                const ActorBinding& binding = cut.bindings[i];
+                b.Record(lists[i], uint32_t(binding.tracks.size()), params[i], uint32_t(binding.params.size()),
+                         binding.redirect);
             }
         }
     }
