@@ -1,8 +1,8 @@
 #include "field/TalkScript.h"
 
-#include "foundation/memory/HeapManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "fs/FileSync.h"
+#include "resource/PackedFile.h"
 
 namespace {
 
@@ -117,13 +117,8 @@ bool CTalkScript::LoadPlain(const char* path)
 
 bool CTalkScript::LoadCompressed(const char* path)
 {
-    if (m_data != nullptr || m_buffer.GetData() != nullptr)
+    if (m_data != nullptr || m_buffer.GetData() != nullptr || !LoadPackedFile(m_buffer, path, false))
         return false;
-    const int32_t size = LoadFileSync(m_buffer, path, false);
-    if (size <= 0 || m_buffer.GetData() == nullptr || m_buffer.GetSize() == 0) {
-        m_buffer.Release();
-        return false;
-    }
     m_compressed = 1;
     return true;
 }
@@ -139,25 +134,8 @@ void CTalkScript::Acquire()
 {
     if (m_compressed == 0)
         return;
-    CResourceCache* cache = GetResourceCache();
-    if (m_cachedCopy != nullptr) {
-        m_cachedCopy->AddRef();
-    } else if (cache != nullptr && m_buffer.GetData() != nullptr) {
-        CResourceCacheEntry* entry = cache->Acquire(GetHeap(kHeapConversationUnpack), Key(),
-                                                    static_cast<int32_t>(m_buffer.GetSize()), nullptr, 0);
-        if (entry != nullptr && entry->GetData() != nullptr && entry->GetSize() > 0) {
-            if (SetData(entry->GetData(), static_cast<uint32_t>(entry->GetSize()))) {
-                entry->AddRef();
-                entry->SetOwner(this);
-                m_cachedCopy = entry;
-            } else {
-                // Inflating it again would give the same malformed image.
-                cache->Remove(Key());
-            }
-        }
-    }
-    if (cache != nullptr)
-        cache->AgeEntries();
+    AcquirePackedCopy(m_buffer, this, &m_cachedCopy,
+                      [this](const uint8_t* image, uint32_t size) { return SetData(image, size); });
 }
 
 void CTalkScript::Release()
@@ -190,13 +168,7 @@ void CTalkScript::Reset()
 {
     ForgetData();
     if (m_compressed != 0) {
-        CResourceCache* cache = GetResourceCache();
-        if (cache != nullptr && m_buffer.GetData() != nullptr) {
-            // A copy the cache no longer lists (cleared while held) is only
-            // in the key chain.
-            if (!cache->Remove(Key()) && m_cachedCopy != nullptr)
-                cache->CKeyedResourceManager::Remove(m_cachedCopy);
-        }
+        RemovePackedCopy(m_buffer, m_cachedCopy);
         m_cachedCopy = nullptr;
         m_compressed = 0;
     }

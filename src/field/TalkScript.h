@@ -118,7 +118,6 @@ private:
     uint32_t FindSubRecord(uint32_t entry, int32_t kind) const;
     int32_t EntryIdAt(uint32_t offset) const;
     uint32_t EntrySizeAt(uint32_t offset) const;
-    ResourceKey Key() const { return reinterpret_cast<ResourceKey>(m_buffer.GetData()); }
 
     CFileBuffer m_buffer;
     uint8_t m_compressed = 0;

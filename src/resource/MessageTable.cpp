@@ -1,8 +1,8 @@
 #include "resource/MessageTable.h"
 
-#include "foundation/memory/HeapManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "fs/FileSync.h"
+#include "resource/PackedFile.h"
 
 #include <cstring>
 #include <limits>
@@ -101,13 +101,8 @@ bool CMessageTable::Load(const char* path, bool useSmallFileCache)
 
 bool CMessageTable::LoadPinned(const char* path, bool useSmallFileCache)
 {
-    if (m_image != nullptr || m_pinned != 0)
+    if (m_image != nullptr || m_pinned != 0 || !LoadPackedFile(m_buffer, path, useSmallFileCache))
         return false;
-    const int32_t size = LoadFileSync(m_buffer, path, useSmallFileCache);
-    if (size <= 0 || m_buffer.GetData() == nullptr || m_buffer.GetSize() == 0) {
-        m_buffer.Release();
-        return false;
-    }
     m_pinned = 1;
     return true;
 }
@@ -122,13 +117,7 @@ bool CMessageTable::Attach(const void* image, uint32_t size)
 void CMessageTable::Release()
 {
     if (m_pinned != 0) {
-        CResourceCache* cache = GetResourceCache();
-        if (cache != nullptr && m_buffer.GetData() != nullptr) {
-            // A copy the cache no longer lists (cleared while this table held
-            // it) is only in the key chain.
-            if (!cache->Remove(Key()) && m_cachedCopy != nullptr)
-                cache->CKeyedResourceManager::Remove(m_cachedCopy);
-        }
+        RemovePackedCopy(m_buffer, m_cachedCopy);
         m_cachedCopy = nullptr;
         m_pinned = 0;
     }
@@ -140,25 +129,8 @@ void CMessageTable::Resume()
 {
     if (m_pinned == 0)
         return;
-    CResourceCache* cache = GetResourceCache();
-    if (m_cachedCopy != nullptr) {
-        m_cachedCopy->AddRef();
-    } else if (cache != nullptr && m_buffer.GetData() != nullptr) {
-        CResourceCacheEntry* entry = cache->Acquire(GetHeap(kHeapConversationUnpack), Key(),
-                                                    static_cast<int32_t>(m_buffer.GetSize()), nullptr, 0);
-        if (entry != nullptr && entry->GetData() != nullptr && entry->GetSize() > 0) {
-            if (SetImage(entry->GetData(), static_cast<uint32_t>(entry->GetSize()))) {
-                entry->AddRef();
-                entry->SetOwner(this);
-                m_cachedCopy = entry;
-            } else {
-                // Inflating it again would give the same malformed text.
-                cache->Remove(Key());
-            }
-        }
-    }
-    if (cache != nullptr)
-        cache->AgeEntries();
+    AcquirePackedCopy(m_buffer, this, &m_cachedCopy,
+                      [this](const uint8_t* image, uint32_t size) { return SetImage(image, size); });
 }
 
 void CMessageTable::Suspend()

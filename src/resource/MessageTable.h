@@ -84,7 +84,6 @@ private:
     bool SetImage(const uint8_t* image, uint32_t size);
     void ClearImage();
     const char* TextAt(int64_t position) const;
-    ResourceKey Key() const { return reinterpret_cast<ResourceKey>(m_buffer.GetData()); }
 
     CFileBuffer m_buffer;
     const uint8_t* m_image = nullptr;
