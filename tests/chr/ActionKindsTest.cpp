@@ -1,5 +1,6 @@
 #include "ani/AniWriter.h"
 #include "binder/BinderWriter.h"
+#include "chr/CharacterTestSupport.h"
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionKinds.h"
 #include "chr/actor/ActionScriptPlayer.h"
@@ -26,7 +27,6 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ParamManager.h"
-#include "resource/ResourceTestSupport.h"
 #include "world/HitBody.h"
 
 #include <gtest/gtest.h>
@@ -77,33 +77,21 @@ ani::Motion RootMotion(int32_t frames, float z0, float z1)
 
 // A villager of real motions: 0 stands (60 frames), 1 walks 1.2 forward
 // over 30 frames. Its action file is the one each test gives.
-class ActionKindsTest : public restest::ResourceTest
+class ActionKindsTest : public chrtest::CharacterTest
 {
 protected:
     void SetUp() override
     {
-        ResourceTest::SetUp();
-        CFileDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CChrActionManager::Create();
-        for (CResourceManager* m :
-             {static_cast<CResourceManager*>(g_fileDataManager), static_cast<CResourceManager*>(g_chrModelManager),
-              static_cast<CResourceManager*>(g_chrAnimBinderManager),
-              static_cast<CResourceManager*>(g_chrActionManager)})
-            ASSERT_TRUE(m->AllocateBuckets());
-        ASSERT_TRUE(CParamManager::Create());
+        CharacterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CParamWriter rows;
-        CParamRowBuilder row(164);
-        row.U8(0, 3).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
-        rows.AddRow(100, row.Bytes());
+        rows.AddRow(100, chrtest::VillagerRow(1001));
         // Row 0: the village player, on the same motions.
         CParamRowBuilder player(164);
         player.U8(0, 0).S16(16, -1).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
         rows.AddRow(0, player.Bytes());
-        m_rows = rows.Build();
-        ASSERT_TRUE(
-            GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_rows.data(), uint32_t(m_rows.size())));
+        AttachTable(2, rows);
         CBinderWriter binder;
         std::string error;
         std::vector<uint8_t> idle, walk;
@@ -112,15 +100,11 @@ protected:
         binder.AddEntry(0, "a0000.ani", idle);
         binder.AddEntry(1, "a0001.ani", walk);
         WriteHostFile("model/chr/c0100_00.anibnd", binder.Build());
-        CChrAnimBinder* motions =
-            g_chrAnimBinderManager->Acquire("host0:/model/chr/c0100_00.anibnd", "c0100_00", false);
-        ASSERT_NE(motions, nullptr);
-        m_owned.push_back({g_chrAnimBinderManager, motions});
+        Hold(g_chrAnimBinderManager,
+             g_chrAnimBinderManager->Acquire("host0:/model/chr/c0100_00.anibnd", "c0100_00", false));
         // The villager's model and the player model every cat's face comes from.
-        for (const char* name : {"c0100", "c0000"}) {
-            CResource* model = NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource));
-            m_owned.push_back({g_chrModelManager, g_chrModelManager->InsertAndAddRef(model, name)});
-        }
+        for (const char* name : {"c0100", "c0000"})
+            Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
         CCharacterManager::Create();
         m_params.characterId = 100;
         m_params.rowId = 100;
@@ -131,29 +115,14 @@ protected:
     {
         DeleteInHeap(m_villager);
         CCharacterManager::Destroy();
-        for (auto& [cache, r] : m_owned)
-            cache->Release(r);
-        m_owned.clear();
-        GetParamManager()->UnloadTable(2);
-        CParamManager::Destroy();
-        CChrActionManager::Destroy();
-        CChrAnimBinderManager::Destroy();
-        CChrModelManager::Destroy();
-        CFileDataManager::Destroy();
-        ResourceTest::TearDown();
+        CharacterTest::TearDown();
     }
 
     // Makes the villager with file as its action file 1001; its first
     // update enters the start state.
     void MakeVillager(const chract::ActionFile& file)
     {
-        std::vector<uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(chract::Write(file, &image, &error)) << error;
-        WriteHostFile("ChrAct2/0001001.ca2", image);
-        CChrActionResource* action = g_chrActionManager->Acquire("host0:/ChrAct2/0001001.ca2", "0001001", true);
-        ASSERT_NE(action, nullptr);
-        m_owned.push_back({g_chrActionManager, action});
+        ASSERT_NO_FATAL_FAILURE(CacheActionFile(1001, file));
         m_villager = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
         ASSERT_TRUE(m_villager->Create("c0100", GetHeap(kHeapGameResource), m_params));
         ASSERT_NE(Parts()->GetMotionController(), nullptr);
@@ -189,8 +158,6 @@ protected:
     }
     CMotionController& Motion() const { return *Parts()->GetMotionController(); }
 
-    std::vector<uint8_t> m_rows;
-    std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
     CCharacterPlacement m_placement;
     CCharacterSpawnParams m_params;
     CVillager* m_villager = nullptr;

@@ -1,6 +1,6 @@
 // Characters built on real cached models: the body is a character model
 // over the FLVER of the character's binder.
-#include "resource/ResourceTestSupport.h"
+#include "chr/CharacterTestSupport.h"
 
 #include "binder/BinderWriter.h"
 #include "chr/actor/ActorComponents.h"
@@ -11,12 +11,8 @@
 #include "chract/ActionFileWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "foundation/memory/RootHeap.h"
 #include "graphics/CharacterModel.h"
-#include "graphics/GraphicsAllocators.h"
-#include "graphics/MaterialManager.h"
 #include "param/ParamWriter.h"
-#include "platform/display/GeMemory.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
 #include "resource/ChrAnimBinderManager.h"
@@ -34,72 +30,27 @@
 
 namespace {
 
-class CharacterModelTest : public restest::ResourceTest
+class CharacterModelTest : public chrtest::CharacterTest
 {
 protected:
-    static constexpr uint32_t kRootBytes = 24u << 20;
+    CharacterModelTest()
+        : CharacterTest({restest::Kind<g_fileDataManager>(), restest::Kind<g_textureManager>(),
+                         restest::Kind<g_flverModelManager>(), restest::Kind<g_faceDataManager>(),
+                         restest::Kind<g_chrModelManager>(), restest::Kind<g_chrAnimBinderManager>(),
+                         restest::Kind<g_chrActionManager>()},
+                        true)
+    {
+    }
 
     void SetUp() override
     {
-        CRootHeap::SetBlockSource(
-            [](uint32_t size) -> void* {
-                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
-                return size <= kRootBytes ? block : nullptr;
-            },
-            [](void*) {});
-        ResourceTest::SetUp();
-        SetTextureHeapId(kHeapGameResource);
-        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
-        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
-        CreateMaterialManager(kHeapGameResource);
-        CFileDataManager::Create();
-        CTextureManager::Create();
-        CFlverModelManager::Create();
-        CFaceDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CChrActionManager::Create();
-        for (CResourceManager* m : Managers())
-            ASSERT_TRUE(m->AllocateBuckets());
-        ASSERT_TRUE(CParamManager::Create());
+        CharacterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CParamWriter rows;
-        CParamRowBuilder row(164);
-        row.U8(0, 3).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
-        rows.AddRow(100, row.Bytes());
-        m_table = rows.Build();
-        ASSERT_TRUE(
-            GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_table.data(), uint32_t(m_table.size())));
+        rows.AddRow(100, chrtest::VillagerRow(1001));
+        AttachTable(2, rows);
     }
-
-    void TearDown() override
-    {
-        for (auto& [cache, r] : m_owned)
-            cache->Release(r);
-        GetParamManager()->UnloadTable(2);
-        CParamManager::Destroy();
-        RunLoader();
-        for (CResourceManager* m : Managers())
-            m->FreeBuckets();
-        CChrActionManager::Destroy();
-        CChrAnimBinderManager::Destroy();
-        CChrModelManager::Destroy();
-        CFaceDataManager::Destroy();
-        CFlverModelManager::Destroy();
-        CTextureManager::Destroy();
-        CFileDataManager::Destroy();
-        DestroyMaterialManager();
-        SetGraphicsAllocators(nullptr, nullptr);
-        ResourceTest::TearDown();
-    }
-
-    std::vector<CResourceManager*> Managers()
-    {
-        return {g_fileDataManager, g_textureManager,       g_flverModelManager, g_faceDataManager,
-                g_chrModelManager, g_chrAnimBinderManager, g_chrActionManager};
-    }
-
-    std::vector<uint8_t> m_table;
-    std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
 };
 
 TEST_F(CharacterModelTest, AVillagerStandsOnItsCachedModel)

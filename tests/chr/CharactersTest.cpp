@@ -1,5 +1,6 @@
 #include "ai/AiActorBrain.h"
 #include "ai/AiManager.h"
+#include "chr/CharacterTestSupport.h"
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/ActorComponents.h"
@@ -22,7 +23,6 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ParamManager.h"
-#include "resource/ResourceTestSupport.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "village/rules/SharedRules.h"
@@ -41,31 +41,19 @@ std::string g_log;
 void LogBegin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) { g_log += "B"; }
 void LogEnd(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) { g_log += "E"; }
 
-class CharactersTest : public restest::ResourceTest
+class CharactersTest : public chrtest::CharacterTest
 {
 protected:
     void SetUp() override
     {
-        ResourceTest::SetUp();
-        CFileDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CChrActionManager::Create();
-        for (CResourceManager* m :
-             {static_cast<CResourceManager*>(g_fileDataManager), static_cast<CResourceManager*>(g_chrModelManager),
-              static_cast<CResourceManager*>(g_chrAnimBinderManager),
-              static_cast<CResourceManager*>(g_chrActionManager)})
-            ASSERT_TRUE(m->AllocateBuckets());
-        ASSERT_TRUE(CParamManager::Create());
+        CharacterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CParamWriter rows;
-        // Row 100: kind 3, villager action 1001, binder 100, radius 0.3;
-        // row 101 the same without an action file. 164 bytes each, so that
-        // every field read lies in the row itself.
-        for (int16_t action : {int16_t(1001), int16_t(-1)}) {
-            CParamRowBuilder row(164);
-            row.U8(0, 3).S16(16, action).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
-            rows.AddRow(action == 1001 ? 100 : 101, row.Bytes());
-        }
+        // Row 100: a villager of action 1001; row 101 the same without an
+        // action file.
+        rows.AddRow(100, chrtest::VillagerRow(1001));
+        rows.AddRow(101, chrtest::VillagerRow(-1));
         // Row 102: a quest cat (kind 3) of whole model 100; row 103: binder
         // number 0 (the player model variant's); row 0: the player.
         CParamRowBuilder quest(164);
@@ -110,47 +98,7 @@ protected:
     {
         ActionEventTable = m_savedKinds;
         CCharacterManager::Destroy();
-        for (auto& [cache, r] : m_owned)
-            cache->Release(r);
-        m_owned.clear();
-        for (const auto& table : m_tables)
-            GetParamManager()->UnloadTable(table.first);
-        CParamManager::Destroy();
-        CChrActionManager::Destroy();
-        CChrAnimBinderManager::Destroy();
-        CChrModelManager::Destroy();
-        CFileDataManager::Destroy();
-        ResourceTest::TearDown();
-    }
-
-    void AttachTable(int32_t key, const CParamWriter& writer)
-    {
-        std::vector<uint8_t>& image = m_tables[key];
-        image = writer.Build();
-        ASSERT_TRUE(
-            GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, image.data(), uint32_t(image.size())));
-    }
-
-    void Cache(CResourceManager* cache, CResource* resource, const char* name)
-    {
-        ASSERT_NE(resource, nullptr);
-        m_owned.push_back({cache, cache->InsertAndAddRef(resource, name)});
-    }
-
-    // Writes the action file of id and caches it as the scene's preload
-    // would.
-    void CacheActionFile(int32_t id, const chract::ActionFile& file)
-    {
-        std::vector<uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(chract::Write(file, &image, &error));
-        char name[16];
-        std::snprintf(name, sizeof name, "%07d", id);
-        WriteHostFile(std::string("ChrAct2/") + name + ".ca2", image);
-        CChrActionResource* action =
-            g_chrActionManager->Acquire((std::string("host0:/ChrAct2/") + name + ".ca2").c_str(), name, true);
-        ASSERT_NE(action, nullptr);
-        m_owned.push_back({g_chrActionManager, action});
+        CharacterTest::TearDown();
     }
 
     static chract::ActionFile FourStates(int16_t startState)
@@ -181,8 +129,6 @@ protected:
         return actor;
     }
 
-    std::map<int32_t, std::vector<uint8_t>> m_tables;
-    std::vector<std::pair<CResourceManager*, CResource*>> m_owned;
     std::array<ActionEventRow, kActionKindCount> m_savedKinds{};
     CCharacterPlacement m_placement;
     CCharacterSpawnParams m_params;

@@ -1,14 +1,10 @@
-#include "ResourceTestSupport.h"
+#include "ModelResourceTestSupport.h"
 
 #include "binder/BinderWriter.h"
 #include "fs/PackReader.h"
-#include "foundation/memory/RootHeap.h"
 #include "foundation/util/LittleEndian.h"
-#include "platform/display/GeMemory.h"
 #include "flver/FlverSeeds.h"
 #include "graphics/FlverModel.h"
-#include "graphics/GraphicsAllocators.h"
-#include "graphics/MaterialManager.h"
 #include "graphics/ModelDrawData.h"
 #include "graphics/TextureImageHolder.h"
 #include "graphics/TextureSet.h"
@@ -73,77 +69,35 @@ std::vector<uint8_t> Gim(int pictures, uint32_t colour = 0xFF0000FF)
     return out;
 }
 
-class ModelResourcesTest : public restest::ResourceTest
+class ModelResourcesTest : public restest::ModelResourceTest
 {
 protected:
+    ModelResourcesTest()
+        : ModelResourceTest({restest::Kind<g_fileDataManager>(), restest::Kind<g_textureManager>(),
+                             restest::Kind<g_textureListManager>(), restest::Kind<g_layoutFileManager>(),
+                             restest::Kind<g_flverModelManager>(), restest::Kind<g_faceDataManager>(),
+                             restest::Kind<g_chrModelManager>(), restest::Kind<g_chrAnimBinderManager>(),
+                             restest::Kind<g_hmdModelManager>(), restest::Kind<g_mapModelManager>(),
+                             restest::Kind<g_objModelManager>(), restest::Kind<g_weaponModelManager>(),
+                             restest::Kind<g_chrActionManager>(), restest::Kind<g_eventFileManager>(),
+                             restest::Kind<g_sceneModelManager>()})
+    {
+    }
+
     void SetUp() override
     {
-        // Decoded images must lie in engine memory: the root heap takes it.
-        CRootHeap::SetBlockSource(
-            [](uint32_t size) -> void* {
-                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
-                return size <= kRootBytes ? block : nullptr;
-            },
-            [](void*) {});
-        ResourceTest::SetUp();
-        SetTextureHeapId(kHeapGameResource);
-        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
-        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
-        CreateMaterialManager(kHeapGameResource);
-        CFileDataManager::Create();
-        CTextureManager::Create();
-        CTextureListManager::Create();
-        CLayoutFileManager::Create();
-        CFlverModelManager::Create();
-        CFaceDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CHmdModelManager::Create();
-        CMapModelManager::Create();
-        CObjModelManager::Create();
-        CWeaponModelManager::Create();
-        CChrActionManager::Create();
-        CEventFileManager::Create();
-        CSceneModelManager::Create();
-        for (CResourceManager* m : Managers())
-            ASSERT_TRUE(m->AllocateBuckets());
+        ModelResourceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_freeBefore = GetHeap(kHeapGameResource)->GetFreeSize();
     }
     void TearDown() override
     {
         RunLoader();
         EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), m_freeBefore) << "an entry outlived its release";
-        for (CResourceManager* m : Managers())
-            m->FreeBuckets();
-        CSceneModelManager::Destroy();
-        CEventFileManager::Destroy();
-        CChrActionManager::Destroy();
-        CWeaponModelManager::Destroy();
-        CObjModelManager::Destroy();
-        CMapModelManager::Destroy();
-        CHmdModelManager::Destroy();
-        CChrAnimBinderManager::Destroy();
-        CChrModelManager::Destroy();
-        CFaceDataManager::Destroy();
-        CFlverModelManager::Destroy();
-        CLayoutFileManager::Destroy();
-        CTextureListManager::Destroy();
-        CTextureManager::Destroy();
-        CFileDataManager::Destroy();
-        DestroyMaterialManager();
-        SetGraphicsAllocators(nullptr, nullptr);
-        SetOverrideHeap(nullptr);
-        ResourceTest::TearDown();
-    }
-    std::vector<CResourceManager*> Managers()
-    {
-        return {g_fileDataManager,   g_textureManager,   g_textureListManager, g_layoutFileManager,
-                g_flverModelManager, g_faceDataManager,  g_chrModelManager,    g_chrAnimBinderManager,
-                g_hmdModelManager,   g_mapModelManager,  g_objModelManager,    g_weaponModelManager,
-                g_chrActionManager,  g_eventFileManager, g_sceneModelManager};
+        ModelResourceTest::TearDown();
     }
 
-    static constexpr uint32_t kRootBytes = 24u << 20;
     uint32_t m_freeBefore = 0;
 };
 

@@ -1,14 +1,11 @@
-#include "resource/ResourceTestSupport.h"
+#include "resource/ModelResourceTestSupport.h"
 
 #include "ani/AniWriter.h"
 #include "binder/BinderWriter.h"
 #include "flver/FlverSeeds.h"
-#include "foundation/memory/RootHeap.h"
 #include "fs/IoDevice.h"
 #include "gamedata/VillageSnapshot.h"
 #include "graphics/GameModel.h"
-#include "graphics/GraphicsAllocators.h"
-#include "graphics/MaterialManager.h"
 #include "graphics/AnimatedObject.h"
 #include "graphics/ModelInstance.h"
 #include "graphics/MotionController.h"
@@ -20,7 +17,6 @@
 #include "msb/MsbWriter.h"
 #include "multiplayer/NetSession.h"
 #include "param/ParamWriter.h"
-#include "platform/display/GeMemory.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/FlverModelManager.h"
@@ -79,31 +75,22 @@ std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
 
 // Object binders, rows and maps written by the tools into the host folder,
 // read through "game:" by the object cache the game uses.
-class ObjectManagerTest : public restest::ResourceTest
+class ObjectManagerTest : public restest::ModelResourceTest
 {
 protected:
+    ObjectManagerTest()
+        : ModelResourceTest({restest::Kind<g_fileDataManager>(), restest::Kind<g_textureManager>(),
+                             restest::Kind<g_textureListManager>(), restest::Kind<g_flverModelManager>(),
+                             restest::Kind<g_chrAnimBinderManager>(), restest::Kind<g_hmdModelManager>(),
+                             restest::Kind<g_objModelManager>()})
+    {
+    }
+
     void SetUp() override
     {
-        CRootHeap::SetBlockSource(
-            [](uint32_t size) -> void* {
-                static void* block = plat::GeMainArenaAlloc(kRootBytes, 64);
-                return size <= kRootBytes ? block : nullptr;
-            },
-            [](void*) {});
-        ResourceTest::SetUp();
-        SetTextureHeapId(kHeapGameResource);
-        SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
-        SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
-        CreateMaterialManager(kHeapGameResource);
-        CFileDataManager::Create();
-        CTextureManager::Create();
-        CTextureListManager::Create();
-        CFlverModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CHmdModelManager::Create();
-        CObjModelManager::Create();
-        for (CResourceManager* m : Managers())
-            ASSERT_TRUE(m->AllocateBuckets());
+        ModelResourceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
@@ -129,28 +116,10 @@ protected:
         DestroyObjectManager();
         m_map.reset();
         CParamManager::Destroy();
-        RunLoader();
-        for (CResourceManager* m : Managers())
-            m->FreeBuckets();
-        CObjModelManager::Destroy();
-        CHmdModelManager::Destroy();
-        CChrAnimBinderManager::Destroy();
-        CFlverModelManager::Destroy();
-        CTextureListManager::Destroy();
-        CTextureManager::Destroy();
-        CFileDataManager::Destroy();
-        DestroyMaterialManager();
-        SetGraphicsAllocators(nullptr, nullptr);
         SetGrowthFractionStandIn(0.0f);
         ResetSeVoices();
         ResetHitAreas();
-        ResourceTest::TearDown();
-    }
-
-    static std::vector<CResourceManager*> Managers()
-    {
-        return {g_fileDataManager,      g_textureManager,  g_textureListManager, g_flverModelManager,
-                g_chrAnimBinderManager, g_hmdModelManager, g_objModelManager};
+        ModelResourceTest::TearDown();
     }
 
     void WriteBinders()
@@ -216,7 +185,6 @@ protected:
         return entry != nullptr ? entry->GetRefCount() : 0;
     }
 
-    static constexpr uint32_t kRootBytes = 24u << 20;
     std::vector<uint8_t> m_rows;
     std::vector<uint8_t> m_image;
     std::unique_ptr<CMsbMap> m_map;
