@@ -25,6 +25,9 @@ constexpr int32_t kBlinkRandomSource = kRandomField;
 constexpr uint8_t kAttachmentDummy = 22, kAttachmentDummyFlagged = 23;
 constexpr int32_t kJobToolEffect = 304, kJobToolEffectDummy = 43;
 
+// The render bucket of the parts and attachments drawn with a character.
+constexpr int32_t kAddedModelBucket = 2;
+
 AttachmentFactory s_attachmentFactory = nullptr;
 
 float RowFloat(const uint8_t* row, uint32_t offset)
@@ -36,6 +39,19 @@ float RowFloat(const uint8_t* row, uint32_t offset)
 }
 
 int16_t RowS16(const uint8_t* row, uint32_t offset) { return int16_t(LoadLe16(row + offset)); }
+
+// Deletes each slot's model and lets go of its resource.
+template <typename Model, size_t N>
+void ReleaseSlots(Model* (&models)[N], CModelResource* (&resources)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        DeleteInHeap(models[i]);
+        models[i] = nullptr;
+        if (resources[i] != nullptr)
+            resources[i]->ReleaseModelReference();
+        resources[i] = nullptr;
+    }
+}
 
 }  // namespace
 
@@ -289,55 +305,49 @@ void CCharacterModel::SetCulling(bool on)
             m_attachments[slot]->GetModel()->SetCulling(on);
 }
 
+template <typename Find>
+bool CCharacterModel::FindInParts(Find find) const
+{
+    if (WholeModelMode())
+        return find(*m_selected) != 0;
+    for (CPartModel* part : m_parts)
+        if (part != nullptr && find(*part) != 0)
+            return true;
+    return false;
+}
+
+template <typename Find, typename FindOwn>
+int32_t CCharacterModel::FindDummy(Find find, FindOwn findOwn) const
+{
+    if (FindInParts(find))
+        return 1;
+    const bool hasParts = WholeModelMode() || m_parts[0] != nullptr || m_parts[1] != nullptr;
+    if (!hasParts && findOwn() != 0)
+        return 1;
+    for (CModelAttachment* attachment : m_attachments)
+        if (attachment != nullptr && attachment->IsVisible() && attachment->GetModel() != nullptr &&
+            find(*attachment->GetModel()) != 0)
+            return 1;
+    return BothParts() ? findOwn() : 0;
+}
+
 int32_t CCharacterModel::BodyDummyWorldMatrix(int32_t id, Matrix44* out) const
 {
-    if (WholeModelMode()) {
-        if (m_selected->GetDummyWorldMatrix(id, out) != 0)
-            return 1;
-    } else if (m_parts[0] != nullptr || m_parts[1] != nullptr) {
-        for (CPartModel* part : m_parts)
-            if (part != nullptr && part->GetDummyWorldMatrix(id, out) != 0)
-                return 1;
-    }
+    if (FindInParts([id, out](const CGameModel& model) { return model.GetDummyWorldMatrix(id, out); }))
+        return 1;
     return CGameModel::GetDummyWorldMatrix(id, out);
 }
 
 int32_t CCharacterModel::GetDummyWorldMatrix(int32_t id, Matrix44* out) const
 {
-    if (WholeModelMode()) {
-        if (m_selected->GetDummyWorldMatrix(id, out) != 0)
-            return 1;
-    } else if (m_parts[0] != nullptr || m_parts[1] != nullptr) {
-        for (CPartModel* part : m_parts)
-            if (part != nullptr && part->GetDummyWorldMatrix(id, out) != 0)
-                return 1;
-    } else if (CGameModel::GetDummyWorldMatrix(id, out) != 0) {
-        return 1;
-    }
-    for (CModelAttachment* attachment : m_attachments)
-        if (attachment != nullptr && attachment->IsVisible() && attachment->GetModel() != nullptr &&
-            attachment->GetModel()->GetDummyWorldMatrix(id, out) != 0)
-            return 1;
-    return BothParts() ? CGameModel::GetDummyWorldMatrix(id, out) : 0;
+    return FindDummy([id, out](const CGameModel& model) { return model.GetDummyWorldMatrix(id, out); },
+                     [this, id, out] { return CGameModel::GetDummyWorldMatrix(id, out); });
 }
 
 int32_t CCharacterModel::GetDummyWorldPosition(int32_t id, Vector4* out) const
 {
-    if (WholeModelMode()) {
-        if (m_selected->GetDummyWorldPosition(id, out) != 0)
-            return 1;
-    } else if (m_parts[0] != nullptr || m_parts[1] != nullptr) {
-        for (CPartModel* part : m_parts)
-            if (part != nullptr && part->GetDummyWorldPosition(id, out) != 0)
-                return 1;
-    } else if (CGameModel::GetDummyWorldPosition(id, out) != 0) {
-        return 1;
-    }
-    for (CModelAttachment* attachment : m_attachments)
-        if (attachment != nullptr && attachment->IsVisible() && attachment->GetModel() != nullptr &&
-            attachment->GetModel()->GetDummyWorldPosition(id, out) != 0)
-            return 1;
-    return BothParts() ? CGameModel::GetDummyWorldPosition(id, out) : 0;
+    return FindDummy([id, out](const CGameModel& model) { return model.GetDummyWorldPosition(id, out); },
+                     [this, id, out] { return CGameModel::GetDummyWorldPosition(id, out); });
 }
 
 void CCharacterModel::SetExpressionNow(int32_t id, uint8_t hold)
@@ -468,6 +478,16 @@ int32_t CCharacterModel::GetSelectedPart() const
     return m_selected == m_parts[0] ? 0 : 1;
 }
 
+void CCharacterModel::ShareDrawState(CGameModel& model) const
+{
+    if (CModelInstance* instance = model.GetInstance()) {
+        instance->SetRenderBucket(kAddedModelBucket);
+        instance->SetDefaultRenderBucket(kAddedModelBucket);
+    }
+    model.SetLayerMask(GetLayerMask());
+    model.SetLightSet(GetInstance() != nullptr ? GetInstance()->GetLightSet() : -1);
+}
+
 int32_t CCharacterModel::LoadPart(int32_t index, const char* format, int32_t id, int32_t variant, CHeap* heap)
 {
     const GameModelServices& services = GetGameModelServices();
@@ -486,12 +506,7 @@ int32_t CCharacterModel::LoadPart(int32_t index, const char* format, int32_t id,
         return 0;
     }
     part->SetCharacterBones(GetBonePointers(), GetTableBoneCount());
-    if (CModelInstance* instance = part->GetInstance()) {
-        instance->SetRenderBucket(2);
-        instance->SetDefaultRenderBucket(2);
-    }
-    part->SetLayerMask(GetLayerMask());
-    part->SetLightSet(GetInstance() != nullptr ? GetInstance()->GetLightSet() : -1);
+    ShareDrawState(*part);
     if (variant >= 0)
         part->ReplaceTextureByName(name, name, variant);
     // A part loaded over another replaces it.
@@ -512,35 +527,33 @@ void CCharacterModel::FindPartFaceTextures()
                                  : -1;
 }
 
+int32_t CCharacterModel::LoadPartPair(const char* format0, int32_t id0, int32_t variant0, const char* format1,
+                                      int32_t id1, int32_t variant1, CHeap* heap)
+{
+    int32_t loaded = LoadPart(0, format0, id0, variant0, heap);
+    if (loaded != 0) {
+        FindPartFaceTextures();
+        loaded = LoadPart(1, format1, id1, variant1, heap);
+    }
+    if (loaded == 0)
+        ReleaseParts();
+    return loaded;
+}
+
 int32_t CCharacterModel::LoadHeadBody(int32_t headId, int32_t bodyId, int32_t headVariant, int32_t bodyVariant,
                                       CHeap* heap)
 {
-    if (headId < 0 || bodyId < 0)
+    if (headId < 0 || bodyId < 0 ||
+        LoadPartPair("hp%04d", headId, headVariant, "bp%04d", bodyId, bodyVariant, heap) == 0)
         return 0;
-    int32_t loaded = LoadPart(0, "hp%04d", headId, headVariant, heap);
-    if (loaded != 0) {
-        FindPartFaceTextures();
-        loaded = LoadPart(1, "bp%04d", bodyId, bodyVariant, heap);
-    }
-    if (loaded == 0) {
-        ReleaseParts();
-        return 0;
-    }
     m_selected = nullptr;
     return 1;
 }
 
 int32_t CCharacterModel::LoadWholeModels(int32_t id0, int32_t id1, CHeap* heap)
 {
-    int32_t loaded = LoadPart(0, "c%04d", id0, -1, heap);
-    if (loaded != 0) {
-        FindPartFaceTextures();
-        loaded = LoadPart(1, "c%04d", id1, -1, heap);
-    }
-    if (loaded == 0) {
-        ReleaseParts();
+    if (LoadPartPair("c%04d", id0, -1, "c%04d", id1, -1, heap) == 0)
         return 0;
-    }
     m_selected = m_parts[0];
     return 1;
 }
@@ -570,27 +583,12 @@ void CCharacterModel::ApplyPartVariants(int32_t headId, int32_t bodyId, int32_t 
 void CCharacterModel::ReleaseParts()
 {
     m_selected = nullptr;
-    for (int32_t i = 0; i < 2; ++i) {
-        DeleteInHeap(m_parts[i]);
-        m_parts[i] = nullptr;
-        if (m_partResources[i] != nullptr)
-            m_partResources[i]->ReleaseModelReference();
-        m_partResources[i] = nullptr;
-    }
+    ReleaseSlots(m_parts, m_partResources);
     for (int32_t& index : m_partFaceIndex)
         index = -1;
 }
 
-void CCharacterModel::ReleaseAttachments()
-{
-    for (int32_t slot = 0; slot < kAttachmentSlots; ++slot) {
-        DeleteInHeap(m_attachments[slot]);
-        m_attachments[slot] = nullptr;
-        if (m_attachmentResources[slot] != nullptr)
-            m_attachmentResources[slot]->ReleaseModelReference();
-        m_attachmentResources[slot] = nullptr;
-    }
-}
+void CCharacterModel::ReleaseAttachments() { ReleaseSlots(m_attachments, m_attachmentResources); }
 
 void CCharacterModel::ReleaseExpressionTable()
 {
@@ -619,14 +617,8 @@ int32_t CCharacterModel::AttachWeapon(int32_t weaponId, CHeap* heap, int32_t fla
     }
     resource->AddModelReference();
     m_attachmentResources[slot] = resource;
-    if (CGameModel* model = attachment->GetModel()) {
-        if (CModelInstance* instance = model->GetInstance()) {
-            instance->SetRenderBucket(2);
-            instance->SetDefaultRenderBucket(2);
-        }
-        model->SetLayerMask(GetLayerMask());
-        model->SetLightSet(GetInstance() != nullptr ? GetInstance()->GetLightSet() : -1);
-    }
+    if (CGameModel* model = attachment->GetModel())
+        ShareDrawState(*model);
     m_attachmentDummy = flag != 0 ? kAttachmentDummyFlagged : kAttachmentDummy;
     if (m_attachmentEnabled[slot] != 0)
         attachment->SetVisible(1);

@@ -126,9 +126,25 @@ private:
     bool WholeModelMode() const { return m_selected != nullptr; }
     bool BothParts() const { return m_parts[0] != nullptr && m_parts[1] != nullptr; }
     int32_t ApplyExpression(int32_t id, bool withMouth);
+    // Asks the selected whole model, or else each part, until find(model)
+    // answers non-zero; false when none does.
+    template <typename Find>
+    bool FindInParts(Find find) const;
+    // The dummy queries' order: the parts (FindInParts); the own model
+    // (findOwn) when there are none; the visible attachments' models; the
+    // own model last when both parts are set. 1 when one answered.
+    template <typename Find, typename FindOwn>
+    int32_t FindDummy(Find find, FindOwn findOwn) const;
     // The dummy queries' order without the attachments; the own model last
     // in every mode.
     int32_t BodyDummyWorldMatrix(int32_t id, Matrix44* out) const;
+    // Draws model with the character: in the parts' bucket, on its layers
+    // and with its light set.
+    void ShareDrawState(CGameModel& model) const;
+    // Loads part 0 (and its face textures), then part 1; both go when
+    // either fails (0).
+    int32_t LoadPartPair(const char* format0, int32_t id0, int32_t variant0, const char* format1, int32_t id1,
+                         int32_t variant1, CHeap* heap);
     void UpdateBlink(float dt);
     void AttachFaceTexture(int32_t texture, int32_t source);
     void ReleaseParts();
