@@ -37,6 +37,13 @@ constexpr int32_t kRowRadius = 12;
 constexpr int32_t kRowDoor = 16;
 constexpr int32_t kRowRootMotion = 17;
 
+// The binder name of an object row's model.
+struct ObjectName
+{
+    explicit ObjectName(const CParamRowView& row) { std::snprintf(text, sizeof(text), "o%06d", row.S32(0)); }
+    char text[16];
+};
+
 }  // namespace
 
 CParamRowView LookUpObjectRow(int32_t rowId)
@@ -170,16 +177,10 @@ bool CMapObject::LoadFromParam(int32_t rowId, const MsbPartEntry& part, CHeap* h
     const CParamRowView row = LookUpObjectRow(rowId);
     if (!row)
         return false;
-    char name[16];
-    std::snprintf(name, sizeof(name), "o%06d", row.S32(0));
-    if (!LoadFromPart(name, part, heap, &row))
+    const ObjectName name(row);
+    if (!LoadFromPart(name.text, part, heap, &row))
         return false;
-    const int16_t motion = row.S16(kRowMotion);
-    if (motion >= 0)
-        PlayMotion(motion, true);
-    m_rowId = rowId;
-    if (m_model != nullptr)
-        ApplyTextureVariant(rowId);
+    ApplyParamRow(rowId, row);
     return true;
 }
 
@@ -189,17 +190,21 @@ bool CMapObject::LoadFromParamWithMatrix(int32_t rowId, const Matrix44& matrix, 
     const CParamRowView row = LookUpObjectRow(rowId);
     if (!row)
         return false;
-    char name[16];
-    std::snprintf(name, sizeof(name), "o%06d", row.S32(0));
-    if (!LoadWithMatrix(name, matrix, layerMask, secondValue, lightSlot, heap))
+    const ObjectName name(row);
+    if (!LoadWithMatrix(name.text, matrix, layerMask, secondValue, lightSlot, heap))
         return false;
+    ApplyParamRow(rowId, row);
+    return true;
+}
+
+void CMapObject::ApplyParamRow(int32_t rowId, const CParamRowView& row)
+{
     const int16_t motion = row.S16(kRowMotion);
     if (motion >= 0)
         PlayMotion(motion, true);
     m_rowId = rowId;
     if (m_model != nullptr)
         ApplyTextureVariant(rowId);
-    return true;
 }
 
 void CMapObject::ApplyTextureVariant(int32_t rowId)
@@ -402,15 +407,4 @@ bool CMapObject::IsActionActive() const
     return door != nullptr && (door->GetState() == 2 || door->GetState() == 3);
 }
 
-void CMapObject::UpdateBounds()
-{
-    float xMin = 0, xMax = 0;
-    if (m_model == nullptr || !WorldStageVisibleRange(&xMin, &xMax))
-        return;
-    Vector4 low, high;
-    m_model->GetBounds(&low, &high);
-    if (low.x < high.x) {
-        m_minX = low.x;
-        m_maxX = high.x;
-    }
-}
+void CMapObject::UpdateBounds() { UpdatePlacedXRange(m_model, &m_minX, &m_maxX); }

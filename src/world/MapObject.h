@@ -108,6 +108,9 @@ public:
     void MarkMatrixChanged();
 
 private:
+    // After a load from an object row: the row's motion, id and texture
+    // variant.
+    void ApplyParamRow(int32_t rowId, const CParamRowView& row);
     bool Load(const char* name, const Matrix44& matrix, int32_t layerMask, int32_t lightSlot, uint8_t modelKind,
               int32_t partType, CHeap* heap, const CParamRowView* row);
 

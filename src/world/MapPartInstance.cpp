@@ -84,17 +84,6 @@ void CMapPartInstance::Draw()
     m_model->Draw(m_part ? m_part.GetTypeDataF32(0) : 0.0f);
 }
 
-void CMapPartInstance::UpdateBounds()
-{
-    float xMin = 0, xMax = 0;
-    if (m_model == nullptr || !WorldStageVisibleRange(&xMin, &xMax))
-        return;
-    Vector4 low, high;
-    m_model->GetBounds(&low, &high);
-    if (low.x < high.x) {
-        m_minX = low.x;
-        m_maxX = high.x;
-    }
-}
+void CMapPartInstance::UpdateBounds() { UpdatePlacedXRange(m_model, &m_minX, &m_maxX); }
 
 int32_t CMapPartInstance::GetLayerMask() const { return m_model != nullptr ? m_model->GetLayerMask() : 0; }

@@ -4,6 +4,7 @@
 #include "graphics/GameModel.h"
 #include "graphics/MapPartModel.h"
 #include "graphics/ModelInstance.h"
+#include "world/WorldServices.h"
 
 namespace {
 
@@ -53,5 +54,18 @@ void SetPlacedRenderBucket(CGameModel& model, uint8_t modelKind, int32_t partTyp
     if (CModelInstance* instance = model.GetInstance(); instance != nullptr && bucket >= 0) {
         instance->SetRenderBucket(bucket);
         instance->SetDefaultRenderBucket(bucket);
+    }
+}
+
+void UpdatePlacedXRange(const CGameModel* model, float* minX, float* maxX)
+{
+    float xMin = 0, xMax = 0;
+    if (model == nullptr || !WorldStageVisibleRange(&xMin, &xMax))
+        return;
+    Vector4 low, high;
+    model->GetBounds(&low, &high);
+    if (low.x < high.x) {
+        *minX = low.x;
+        *maxX = high.x;
     }
 }

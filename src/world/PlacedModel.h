@@ -19,3 +19,7 @@ void PlaceModel(CGameModel& model, const Matrix44& world, int32_t layerMask, int
 // (kind 0) of type 0, 1 or 8 with a translucent material draws in bucket 3.
 // Any other model keeps its own bucket.
 void SetPlacedRenderBucket(CGameModel& model, uint8_t modelKind, int32_t partType);
+
+// Writes the model's x extent to *minX and *maxX while the stage shows a
+// range and the model's bounds are not empty; leaves them otherwise.
+void UpdatePlacedXRange(const CGameModel* model, float* minX, float* maxX);
