@@ -1,5 +1,6 @@
 #include "fs/LoadSink.h"
 
+#include "fs/Cipher.h"
 #include "foundation/util/XorShift128.h"
 
 #include <algorithm>
@@ -128,4 +129,18 @@ void CLoadSink::CommitOutput(int32_t n)
     if (m_hmacOn != 0)
         m_hmac.Update(delivered, static_cast<size_t>(n));
     m_produced += n;
+}
+
+int32_t CipherSinkBlockSize(const CCipher* cipher) { return cipher != nullptr ? std::max(cipher->BlockSize(), 1) : 1; }
+
+void DecipherChunk(CCipher* cipher, uint8_t** data, int32_t* length)
+{
+    if (cipher == nullptr)
+        return;
+    const int32_t skip = cipher->Decrypt(*data, *length);
+    if (skip > 0) {
+        const int32_t step = std::min(skip, *length);
+        *data += step;
+        *length -= step;
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CCipher;
+
 // Bytes of input a sink consumes per loader poll, and the most one Write gets.
 constexpr int32_t kLoadSinkBudget = 0xA000;
 constexpr int32_t kLoadSinkWriteLimit = 0x20000;
@@ -78,3 +80,12 @@ protected:
     CKeyedCrc32 m_crc;
     CHmacSha1 m_hmac;
 };
+
+// The block size of a sink that deciphers through cipher: the cipher's block
+// (at least 1), or 1 without a cipher.
+int32_t CipherSinkBlockSize(const CCipher* cipher);
+// Deciphers a chunk in place through cipher (none: left as it is) and moves
+// *data and *length past the bytes before the plaintext. A decipher failure is
+// not reported: the bytes go on unchanged and the sink's checks catch the
+// damage.
+void DecipherChunk(CCipher* cipher, uint8_t** data, int32_t* length);

@@ -4,8 +4,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-
 CLoadSinkInflate::CLoadSinkInflate(uint8_t* destination, int32_t capacity, CCipher* cipher)
     : CLoadSink(destination, capacity), m_cipher(cipher)
 {
@@ -25,20 +23,13 @@ void CLoadSinkInflate::Finish()
         m_inflate.End();
 }
 
-int32_t CLoadSinkInflate::BlockSize() const { return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1; }
+int32_t CLoadSinkInflate::BlockSize() const { return CipherSinkBlockSize(m_cipher); }
 
 int32_t CLoadSinkInflate::Write(uint8_t* data, int32_t length)
 {
     if (m_error < 0)
         return m_error;
-    if (m_cipher != nullptr) {
-        int32_t skip = m_cipher->Decrypt(data, length);
-        if (skip > 0) {
-            skip = std::min(skip, length);
-            data += skip;
-            length -= skip;
-        }
-    }
+    DecipherChunk(m_cipher, &data, &length);
     if (length <= 0)
         return 0;
     int32_t produced = m_inflate.Inflate(data, length);

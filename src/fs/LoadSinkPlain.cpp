@@ -2,8 +2,6 @@
 
 #include "fs/Cipher.h"
 
-#include <algorithm>
-
 CLoadSinkPlain::CLoadSinkPlain(uint8_t* destination, int32_t capacity, CCipher* cipher)
     : CLoadSink(destination, capacity), m_cipher(cipher)
 {
@@ -13,21 +11,12 @@ CLoadSinkPlain::CLoadSinkPlain(uint8_t* destination, int32_t capacity, CCipher* 
 
 CLoadSinkPlain::~CLoadSinkPlain() { Finish(); }
 
-int32_t CLoadSinkPlain::BlockSize() const { return m_cipher != nullptr ? std::max(m_cipher->BlockSize(), 1) : 1; }
+int32_t CLoadSinkPlain::BlockSize() const { return CipherSinkBlockSize(m_cipher); }
 
 int32_t CLoadSinkPlain::Write(uint8_t* data, int32_t length)
 {
     if (m_error < 0)
         return m_error;
-    if (m_cipher != nullptr) {
-        // A decipher failure is not reported: the bytes go on unchanged and
-        // the checks catch the damage.
-        int32_t skip = m_cipher->Decrypt(data, length);
-        if (skip > 0) {
-            skip = std::min(skip, length);
-            data += skip;
-            length -= skip;
-        }
-    }
+    DecipherChunk(m_cipher, &data, &length);
     return Deliver(data, length);
 }
