@@ -268,6 +268,18 @@ int32_t CheckUsable(const HandleEntry* entry)
     return 0;
 }
 
+// The host file of a usable handle (CheckUsable), looked up under the lock;
+// the error otherwise.
+int32_t UsableHostFd(int32_t handle, int* fd)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    const HandleEntry* entry = FindHandle(handle);
+    if (int32_t error = CheckUsable(entry); error < 0)
+        return error;
+    *fd = entry->hostFd;
+    return 0;
+}
+
 int64_t HostRead(int fd, void* data, uint32_t size)
 {
     uint8_t* bytes = static_cast<uint8_t*>(data);
@@ -398,14 +410,9 @@ int32_t IoRead(int32_t handle, void* data, uint32_t size)
 {
     if (const IoBackend* backend = BackendForHandle(handle))
         return backend->read(handle, data, size);
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0)
-            return error;
-        fd = entry->hostFd;
-    }
+    int fd = -1;
+    if (int32_t error = UsableHostFd(handle, &fd); error < 0)
+        return error;
     if (data == nullptr && size > 0)
         return kIoErrorInvalid;
     return static_cast<int32_t>(HostRead(fd, data, size));
@@ -415,14 +422,9 @@ int32_t IoWrite(int32_t handle, const void* data, uint32_t size)
 {
     if (BackendForHandle(handle) != nullptr)
         return kIoErrorDenied;  // the disc and installed data are read-only
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0)
-            return error;
-        fd = entry->hostFd;
-    }
+    int fd = -1;
+    if (int32_t error = UsableHostFd(handle, &fd); error < 0)
+        return error;
     if (data == nullptr && size > 0)
         return kIoErrorInvalid;
     return static_cast<int32_t>(HostWrite(fd, data, size));
@@ -432,14 +434,9 @@ int64_t IoLseek(int32_t handle, int64_t offset, int32_t whence)
 {
     if (const IoBackend* backend = BackendForHandle(handle))
         return backend->lseek(handle, offset, whence);
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        HandleEntry* entry = FindHandle(handle);
-        if (int32_t error = CheckUsable(entry); error < 0)
-            return error;
-        fd = entry->hostFd;
-    }
+    int fd = -1;
+    if (int32_t error = UsableHostFd(handle, &fd); error < 0)
+        return error;
     return HostSeek(fd, offset, whence);
 }
 
