@@ -161,6 +161,17 @@ int32_t EnsureFolder(const std::string& path)
     return result == IoErrorFromErrno(EEXIST) ? 0 : result;
 }
 
+// The save data folder and folder inside it, made as needed from the top.
+int32_t EnsureSaveFolder(const std::string& folder)
+{
+    int32_t result = EnsureFolder("ms0:/PSP");
+    if (result == 0)
+        result = EnsureFolder("ms0:/PSP/SAVEDATA");
+    if (result == 0)
+        result = EnsureFolder(folder);
+    return result;
+}
+
 void Digest(std::span<const uint8_t> data, uint8_t (&out)[20])
 {
     Sha1Context sha;
@@ -278,11 +289,7 @@ void WriteStep()
     int32_t result = 0;
     switch (g_run.step) {
     case 0:
-        result = EnsureFolder("ms0:/PSP");
-        if (result == 0)
-            result = EnsureFolder("ms0:/PSP/SAVEDATA");
-        if (result == 0)
-            result = EnsureFolder(folder);
+        result = EnsureSaveFolder(folder);
         break;
     case 1:
         result = WriteFlushed(folder + "/" + kTempData, data);
@@ -341,11 +348,7 @@ void SystemWriteStep()
     int32_t result = 0;
     switch (g_run.step) {
     case 0:
-        result = EnsureFolder("ms0:/PSP");
-        if (result == 0)
-            result = EnsureFolder("ms0:/PSP/SAVEDATA");
-        if (result == 0)
-            result = EnsureFolder(folder);
+        result = EnsureSaveFolder(folder);
         break;
     case 1:
         result = WriteFlushed(folder + "/" + kTempSystem, SaveDataSystemRecord(g_run.params.slot));
