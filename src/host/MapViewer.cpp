@@ -7,9 +7,9 @@
 #include "foundation/memory/HeapManager.h"
 #include "fs/BinderFile.h"
 #include "graphics/SceneLightSystem.h"
+#include "host/ViewerScene.h"
 #include "resource/MapModelManager.h"
 #include "resource/ModelBinderResources.h"
-#include "resource/ParamManager.h"
 #include "world/CameraManager.h"
 #include "world/CollisionServices.h"
 #include "world/CurrentMsbMap.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kResidentBinderPath = "game:/Param/ResidentParam.bnd";
 constexpr int32_t kPlacementPointType = 2;
 constexpr int32_t kLayerType = 3;
 constexpr int32_t kCameraPath = 0;
@@ -82,12 +81,7 @@ public:
     {
         if (!m_started)
             Start();
-        if (CSceneLightSystem* lights = g_sceneLightSystem) {
-            lights->SetLightsValue(s_settings.time);
-            lights->SetColourTrackValue(0, s_settings.time);
-            lights->SetBackgroundTime(s_settings.time);
-            lights->Update(dt);
-        }
+        UpdateSceneLightsAt(s_settings.time, dt);
         m_clock += dt;
         WalkReferencePoint();
         if (g_cameraManager != nullptr)
@@ -112,13 +106,8 @@ private:
     void Start()
     {
         m_started = true;
-        // The light and fog rows the map's events name live in the resident tables.
-        m_params = NewInHeap<CBinderFile>(kHeapGameResource, GetHeap(kHeapGameResource));
-        CParamManager* params = GetParamManager();
-        if (m_params != nullptr && m_params->Load(kResidentBinderPath) == 1 && params != nullptr) {
-            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 0, *m_params);
-            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 1, *m_params);
-        }
+        // The light and fog rows the map's events name.
+        m_params = LoadResidentLightTables();
 
         const std::string& name = s_settings.mapName;
         const std::string binderPath = "game:/model/map/" + name + ".bnd";

@@ -16,11 +16,11 @@
 #include "graphics/MotionBoneMap.h"
 #include "graphics/MotionController.h"
 #include "graphics/SceneLightSystem.h"
+#include "host/ViewerScene.h"
 #include "resource/ChrAnimBinder.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"
-#include "resource/ParamManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kResidentBinderPath = "game:/Param/ResidentParam.bnd";
 constexpr int32_t kLightSet = 7;
 constexpr int32_t kLightRow = 9996;
 constexpr int32_t kFogRow = 1;
@@ -56,12 +55,7 @@ public:
     {
         if (!m_started)
             Start();
-        if (CSceneLightSystem* lights = g_sceneLightSystem) {
-            lights->SetLightsValue(s_settings.time);
-            lights->SetColourTrackValue(0, s_settings.time);
-            lights->SetBackgroundTime(s_settings.time);
-            lights->Update(dt);
-        }
+        UpdateSceneLightsAt(s_settings.time, dt);
         if (m_controller.GetTrackCount() > 0) {
             m_controller.Update(dt);
             m_controller.Apply();
@@ -82,13 +76,7 @@ private:
     void Start()
     {
         m_started = true;
-        // The light and fog rows live in the resident parameter tables.
-        m_params = NewInHeap<CBinderFile>(kHeapGameResource, GetHeap(kHeapGameResource));
-        CParamManager* params = GetParamManager();
-        if (m_params != nullptr && m_params->Load(kResidentBinderPath) == 1 && params != nullptr) {
-            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 0, *m_params);
-            params->AttachTableFromBinder(GetHeap(kHeapGameResource), 1, *m_params);
-        }
+        m_params = LoadResidentLightTables();
         if (CSceneLightSystem* lights = g_sceneLightSystem) {
             lights->Clear();
             if (lights->LoadLight(kLightSet, kLightRow) == 0)
