@@ -91,48 +91,53 @@ float CStateAttributes::GetSpeed() const
     return value;
 }
 
-int16_t CStateConditionRef::GetKind() const { return m_image != nullptr ? LoadS16(m_image + m_offset) : 0; }
-
-CActionBlock CStateConditionRef::GetFlags() const
+int16_t CActionRecordRef::S16(uint32_t field, int16_t fallback) const
 {
-    return m_image != nullptr ? BlockAt(m_image, m_size, LoadOffset(m_image + m_offset + 4)) : CActionBlock{};
+    return m_image != nullptr ? LoadS16(m_image + m_offset + field) : fallback;
 }
 
-CActionBlock CStateConditionRef::GetArguments() const
+uint16_t CActionRecordRef::U16(uint32_t field) const
 {
-    return m_image != nullptr ? BlockAt(m_image, m_size, LoadOffset(m_image + m_offset + 8)) : CActionBlock{};
+    return m_image != nullptr ? LoadLe16(m_image + m_offset + field) : 0;
 }
 
-int16_t CStateTransitionRef::GetTargetState() const { return m_image != nullptr ? LoadS16(m_image + m_offset) : -1; }
-
-int16_t CStateTransitionRef::GetConditionCount() const
+CActionBlock CActionRecordRef::Block(uint32_t field) const
 {
-    return m_image != nullptr ? LoadS16(m_image + m_offset + 2) : 0;
+    return m_image != nullptr ? BlockAt(m_image, m_size, LoadOffset(m_image + m_offset + field)) : CActionBlock{};
 }
 
-CActionBlock CStateTransitionRef::GetExtra() const
+bool CActionRecordRef::EntryAt(uint32_t field, int32_t index, uint32_t entrySize, uint32_t* at) const
 {
-    return m_image != nullptr ? BlockAt(m_image, m_size, LoadOffset(m_image + m_offset + 4)) : CActionBlock{};
-}
-
-bool CStateTransitionRef::GetCondition(int32_t index, CStateConditionRef* out) const
-{
-    if (m_image == nullptr || index < 0 || index >= GetConditionCount())
+    if (m_image == nullptr)
         return false;
-    const int32_t conditions = LoadOffset(m_image + m_offset + 8);
-    const uint64_t at = uint64_t(conditions) + uint64_t(index) * CStateConditionRef::kSize;
-    if (conditions < 0 || at + CStateConditionRef::kSize > m_size)
+    const int32_t list = LoadOffset(m_image + m_offset + field);
+    const uint64_t entry = uint64_t(list) + uint64_t(index) * entrySize;
+    if (list < 0 || entry + entrySize > m_size)
         return false;
-    *out = CStateConditionRef(m_image, m_size, uint32_t(at));
+    *at = uint32_t(entry);
     return true;
 }
 
-int16_t CStateRecordRef::GetActionKind() const { return m_image != nullptr ? LoadS16(m_image + m_offset) : 0; }
-uint16_t CStateRecordRef::GetTransitionCount() const
+int16_t CStateConditionRef::GetKind() const { return S16(0, 0); }
+CActionBlock CStateConditionRef::GetFlags() const { return Block(4); }
+CActionBlock CStateConditionRef::GetArguments() const { return Block(8); }
+
+int16_t CStateTransitionRef::GetTargetState() const { return S16(0, -1); }
+int16_t CStateTransitionRef::GetConditionCount() const { return S16(2, 0); }
+CActionBlock CStateTransitionRef::GetExtra() const { return Block(4); }
+
+bool CStateTransitionRef::GetCondition(int32_t index, CStateConditionRef* out) const
 {
-    return m_image != nullptr ? LoadLe16(m_image + m_offset + 2) : 0;
+    uint32_t at = 0;
+    if (index < 0 || index >= GetConditionCount() || !EntryAt(8, index, CStateConditionRef::kSize, &at))
+        return false;
+    *out = CStateConditionRef(m_image, m_size, at);
+    return true;
 }
-int16_t CStateRecordRef::GetMotionId() const { return m_image != nullptr ? LoadS16(m_image + m_offset + 18) : -1; }
+
+int16_t CStateRecordRef::GetActionKind() const { return S16(0, 0); }
+uint16_t CStateRecordRef::GetTransitionCount() const { return U16(2); }
+int16_t CStateRecordRef::GetMotionId() const { return S16(18, -1); }
 
 CStateAttributes CStateRecordRef::GetAttributes() const
 {
@@ -144,20 +149,14 @@ CStateAttributes CStateRecordRef::GetAttributes() const
     return CStateAttributes(m_image + offset);
 }
 
-CActionBlock CStateRecordRef::GetParameters() const
-{
-    return m_image != nullptr ? BlockAt(m_image, m_size, LoadOffset(m_image + m_offset + 8)) : CActionBlock{};
-}
+CActionBlock CStateRecordRef::GetParameters() const { return Block(8); }
 
 bool CStateRecordRef::GetTransition(int32_t index, CStateTransitionRef* out) const
 {
-    if (m_image == nullptr || index < 0 || index >= GetTransitionCount())
+    uint32_t at = 0;
+    if (index < 0 || index >= GetTransitionCount() || !EntryAt(12, index, CStateTransitionRef::kSize, &at))
         return false;
-    const int32_t transitions = LoadOffset(m_image + m_offset + 12);
-    const uint64_t at = uint64_t(transitions) + uint64_t(index) * CStateTransitionRef::kSize;
-    if (transitions < 0 || at + CStateTransitionRef::kSize > m_size)
-        return false;
-    *out = CStateTransitionRef(m_image, m_size, uint32_t(at));
+    *out = CStateTransitionRef(m_image, m_size, at);
     return true;
 }
 

@@ -54,68 +54,71 @@ private:
     const uint8_t* m_record = nullptr;
 };
 
-// One condition of a transition (16 bytes).
-class CStateConditionRef
+// Where one record of a checked image lies, and the field reads its views
+// share; an absent record (null image) answers each read's fallback.
+class CActionRecordRef
 {
 public:
-    static constexpr uint32_t kSize = 16;
-
-    CStateConditionRef() = default;
-    CStateConditionRef(const uint8_t* image, uint32_t size, uint32_t offset)
+    CActionRecordRef() = default;
+    CActionRecordRef(const uint8_t* image, uint32_t size, uint32_t offset)
         : m_image(image), m_size(size), m_offset(offset)
     {
     }
     bool IsPresent() const { return m_image != nullptr; }
 
-    int16_t GetKind() const;
-    // The negate flag's block; a condition without one never passes.
-    CActionBlock GetFlags() const;
-    CActionBlock GetArguments() const;
+protected:
+    int16_t S16(uint32_t field, int16_t fallback) const;
+    uint16_t U16(uint32_t field) const;
+    // The block whose offset the record stores at field.
+    CActionBlock Block(uint32_t field) const;
+    // Where entry index lies in the list of entrySize-byte entries whose
+    // offset the record stores at field; false (nothing written) when the
+    // list is absent or the entry passes the image's end. The caller checks
+    // index against the list's count.
+    bool EntryAt(uint32_t field, int32_t index, uint32_t entrySize, uint32_t* at) const;
 
-private:
     const uint8_t* m_image = nullptr;
     uint32_t m_size = 0;
     uint32_t m_offset = 0;
 };
 
-// One transition of a state (16 bytes).
-class CStateTransitionRef
+// One condition of a transition (16 bytes).
+class CStateConditionRef : public CActionRecordRef
 {
 public:
     static constexpr uint32_t kSize = 16;
 
-    CStateTransitionRef() = default;
-    CStateTransitionRef(const uint8_t* image, uint32_t size, uint32_t offset)
-        : m_image(image), m_size(size), m_offset(offset)
-    {
-    }
-    bool IsPresent() const { return m_image != nullptr; }
+    using CActionRecordRef::CActionRecordRef;
+
+    int16_t GetKind() const;
+    // The negate flag's block; a condition without one never passes.
+    CActionBlock GetFlags() const;
+    CActionBlock GetArguments() const;
+};
+
+// One transition of a state (16 bytes).
+class CStateTransitionRef : public CActionRecordRef
+{
+public:
+    static constexpr uint32_t kSize = 16;
+
+    using CActionRecordRef::CActionRecordRef;
 
     int16_t GetTargetState() const;
     int16_t GetConditionCount() const;
     CActionBlock GetExtra() const;
     // False for an index outside 0 .. count - 1.
     bool GetCondition(int32_t index, CStateConditionRef* out) const;
-
-private:
-    const uint8_t* m_image = nullptr;
-    uint32_t m_size = 0;
-    uint32_t m_offset = 0;
 };
 
 // One state record (32 bytes).
-class CStateRecordRef
+class CStateRecordRef : public CActionRecordRef
 {
 public:
     static constexpr uint32_t kSize = 32;
     static constexpr int16_t kDisabledKind = -2;
 
-    CStateRecordRef() = default;
-    CStateRecordRef(const uint8_t* image, uint32_t size, uint32_t offset)
-        : m_image(image), m_size(size), m_offset(offset)
-    {
-    }
-    bool IsPresent() const { return m_image != nullptr; }
+    using CActionRecordRef::CActionRecordRef;
     bool operator==(const CStateRecordRef& other) const
     {
         return m_image == other.m_image && m_offset == other.m_offset;
@@ -128,11 +131,6 @@ public:
     int16_t GetMotionId() const;
     // False for an index outside 0 .. count - 1.
     bool GetTransition(int32_t index, CStateTransitionRef* out) const;
-
-private:
-    const uint8_t* m_image = nullptr;
-    uint32_t m_size = 0;
-    uint32_t m_offset = 0;
 };
 
 // The whole image.
