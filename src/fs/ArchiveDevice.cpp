@@ -407,14 +407,8 @@ uint32_t CArchiveDevice::ReadAsync(CHeapBuffer& buffer, const char* path, int32_
         return 0;
 
     int64_t byteOffset = static_cast<int64_t>(piece.sector) * kSector + remaining;
-    CLoadRequest request;
-    request.callback = callback;
-    request.destination = static_cast<uint8_t*>(buffer.GetData());
-    request.size = size;
-    request.capacity = static_cast<int32_t>(buffer.GetSize());
-    request.heapId = buffer.GetHeapId();
+    CLoadRequest request = LoadRequestInto(buffer, size, this, callback);
     request.flags = kLoadRetry;
-    request.device = this;
     request.entryId = static_cast<int32_t>(piece.id);
     request.seed = index;
     request.ring = ring < 0 ? 1 : ring;

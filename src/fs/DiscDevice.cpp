@@ -86,15 +86,9 @@ uint32_t CDiscDevice::ReadAsync(CHeapBuffer& buffer, const char* path, int32_t o
     const int32_t sector = GetStartSector(path);
     if (sector <= 0 || sector > (INT32_MAX - offset) / kSector)
         return 0;
-    CLoadRequest request;
-    request.callback = callback;
-    request.destination = static_cast<uint8_t*>(buffer.GetData());
+    CLoadRequest request = LoadRequestInto(buffer, size, this, callback);
     request.offset = offset + sector * kSector;
-    request.size = size;
-    request.capacity = static_cast<int32_t>(buffer.GetSize());
-    request.heapId = buffer.GetHeapId();
     request.flags = kLoadRetry;
-    request.device = this;
     request.handle = -1;
     request.ring = 1;
     request.storedSize = -1;

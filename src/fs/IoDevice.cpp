@@ -75,15 +75,9 @@ uint32_t CIoDevice::ReadAsync(CHeapBuffer& buffer, const char* path, int32_t off
         if (size <= 0)
             return 0;
     }
-    CLoadRequest request;
-    request.callback = callback;
-    request.destination = static_cast<uint8_t*>(buffer.GetData());
+    CLoadRequest request = LoadRequestInto(buffer, size, this, callback);
     request.offset = offset;
-    request.size = size;
-    request.capacity = static_cast<int32_t>(buffer.GetSize());
-    request.heapId = buffer.GetHeapId();
     request.flags = 0;
-    request.device = this;
     request.handle = -1;
     request.ring = 1;
     request.storedSize = storedSize;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/memory/HeapBuffer.h"
 #include "foundation/memory/HeapIds.h"
 
 #include <cstdint>
@@ -35,3 +36,17 @@ struct CLoadRequest
     uint8_t expectedDigest[20] = {};
     int32_t storedSize = -1;  // above 0: that many zlib bytes inflate to size
 };
+
+// A request of device that delivers size bytes into buffer (its memory,
+// capacity and heap) and then calls callback; the device sets the rest.
+inline CLoadRequest LoadRequestInto(CHeapBuffer& buffer, int32_t size, CFileDevice* device, CLoadCallback* callback)
+{
+    CLoadRequest request;
+    request.callback = callback;
+    request.destination = static_cast<uint8_t*>(buffer.GetData());
+    request.size = size;
+    request.capacity = static_cast<int32_t>(buffer.GetSize());
+    request.heapId = buffer.GetHeapId();
+    request.device = device;
+    return request;
+}

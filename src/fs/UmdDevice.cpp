@@ -37,15 +37,9 @@ uint32_t CUmdDevice::ReadAsync(CHeapBuffer& buffer, const char* /*path*/, int32_
         if (size < 1 || buffer.Allocate(static_cast<uint32_t>(size)) == nullptr)
             return 0;
     }
-    CLoadRequest request;
-    request.callback = callback;
-    request.destination = static_cast<uint8_t*>(buffer.GetData());
+    CLoadRequest request = LoadRequestInto(buffer, size, this, callback);
     request.offset = offset;
-    request.size = size;
-    request.capacity = static_cast<int32_t>(buffer.GetSize());
-    request.heapId = buffer.GetHeapId();
     request.flags = kLoadRetry | kLoadHandleGiven;
-    request.device = this;
     request.handle = m_handle;
     request.ring = ring < 0 ? 1 : ring;
     request.storedSize = storedSize;
