@@ -142,15 +142,9 @@ void CTalkScript::Release()
 {
     if (m_compressed == 0 || m_cachedCopy == nullptr)
         return;
-    CResourceCache* cache = GetResourceCache();
-    const int32_t count = m_cachedCopy->GetRefCount();
-    // The cache's own reference is not this script's to give back.
-    const int32_t held = count - (m_cachedCopy->IsCached() ? 1 : 0);
-    if (held > 0 && cache != nullptr)
-        cache->Release(m_cachedCopy);
     // The last use packs the script, though the cache may keep the copy for
     // the next Acquire.
-    if (held <= 1) {
+    if (ReleasePackedCopy(m_cachedCopy).held <= 1) {
         m_cachedCopy = nullptr;
         ForgetData();
     }

@@ -137,15 +137,9 @@ void CMessageTable::Suspend()
 {
     if (m_pinned == 0 || m_cachedCopy == nullptr)
         return;
-    CResourceCache* cache = GetResourceCache();
-    const int32_t count = m_cachedCopy->GetRefCount();
-    // The cache's own reference is not this table's to give back.
-    const int32_t held = count - (m_cachedCopy->IsCached() ? 1 : 0);
-    const bool release = held > 0 && cache != nullptr;
-    if (release)
-        cache->Release(m_cachedCopy);
+    const PackedCopyRelease release = ReleasePackedCopy(m_cachedCopy);
     // Nothing of ours left (or our last reference just went): forget the copy.
-    if (!release || count < 2) {
+    if (!release.released || release.count < 2) {
         m_cachedCopy = nullptr;
         ClearImage();
     }

@@ -12,6 +12,18 @@ bool LoadPackedFile(CFileBuffer& buffer, const char* path, bool useSmallFileCach
     return true;
 }
 
+PackedCopyRelease ReleasePackedCopy(CResourceCacheEntry* copy)
+{
+    PackedCopyRelease result;
+    result.count = copy->GetRefCount();
+    result.held = result.count - (copy->IsCached() ? 1 : 0);
+    CResourceCache* cache = GetResourceCache();
+    result.released = result.held > 0 && cache != nullptr;
+    if (result.released)
+        cache->Release(copy);
+    return result;
+}
+
 void RemovePackedCopy(const CFileBuffer& packed, CResourceCacheEntry* copy)
 {
     CResourceCache* cache = GetResourceCache();

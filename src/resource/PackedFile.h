@@ -47,6 +47,20 @@ void AcquirePackedCopy(const CFileBuffer& packed, CCacheEntryOwner* owner, CReso
         cache->AgeEntries();
 }
 
+// What giving back one use of a copy found: the copy's count before, the
+// references its holders had (the count less the cache's own) and whether
+// one was given back (when holders had one and there is a cache).
+struct PackedCopyRelease
+{
+    int32_t count = 0;
+    int32_t held = 0;
+    bool released = false;
+};
+
+// Gives back one holder's reference on copy (not null); the cache's own
+// reference is never a holder's to give back.
+PackedCopyRelease ReleasePackedCopy(CResourceCacheEntry* copy);
+
 // Takes the copy of packed out of the cache whatever its count. A held copy
 // the cache no longer lists (cleared while held) is only in the key chain.
 void RemovePackedCopy(const CFileBuffer& packed, CResourceCacheEntry* copy);
