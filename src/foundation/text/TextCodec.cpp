@@ -236,61 +236,63 @@ uint32_t EncodeUtf8Char(uint8_t* out, uint32_t codePoint)
     return 4;
 }
 
+namespace {
+
+// Writes the units encode gives for each next character into out, which has
+// room for room units and one terminator, until next ends (answers -1) or a
+// character's units would not fit; then the terminator. next writes a
+// character's units (at most 4) and answers how many. The characters written.
+template <typename Unit, typename Next>
+int32_t Transcode(Unit* out, uint32_t room, Next next)
+{
+    int32_t count = 0;
+    for (;;) {
+        Unit units[4];
+        const int32_t n = next(units);
+        if (n < 0 || static_cast<uint32_t>(n) > room)
+            break;
+        memcpy(out, units, static_cast<size_t>(n) * sizeof(Unit));
+        out += n;
+        room -= static_cast<uint32_t>(n);
+        ++count;
+    }
+    *out = 0;
+    return count;
+}
+
+}  // namespace
+
 int32_t SjisToUtf8(char* destination, uint32_t size, const char* source)
 {
     if (size == 0)
         return 0;
     uint8_t* out = reinterpret_cast<uint8_t*>(destination);
-    uint32_t room = size - 1;
-    int32_t count = 0;
-    if (g_jis2ucs != nullptr) {
-        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
-        for (;;) {
-            const uint32_t jis = DecodeSjisChar(cursor);
-            if (jis == 0)
-                break;
-            const uint32_t ucs = JisToUcs(jis);
-            if (ucs == 0)
-                break;
-            uint8_t bytes[4];
-            const uint32_t n = EncodeUtf8Char(bytes, ucs);
-            if (n > room)
-                break;
-            memcpy(out, bytes, n);
-            out += n;
-            room -= n;
-            ++count;
-        }
+    if (g_jis2ucs == nullptr) {
+        *out = 0;
+        return 0;
     }
-    *out = 0;
-    return count;
+    const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
+    return Transcode(out, size - 1, [&cursor](uint8_t* units) {
+        const uint32_t jis = DecodeSjisChar(cursor);
+        const uint32_t ucs = jis != 0 ? JisToUcs(jis) : 0;
+        return ucs != 0 ? static_cast<int32_t>(EncodeUtf8Char(units, ucs)) : -1;
+    });
 }
 
 int32_t SjisToUtf16(char16_t* destination, uint32_t size, const char* source)
 {
     if (size < 2)
         return 0;
-    char16_t* out = destination;
-    uint32_t room = size - 2;
-    int32_t count = 0;
-    if (g_jis2ucs != nullptr) {
-        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
-        for (;;) {
-            const uint32_t jis = DecodeSjisChar(cursor);
-            if (jis == 0)
-                break;
-            char16_t units[2];
-            const uint32_t n = EncodeUtf16Char(units, JisToUcs(jis));
-            if (n * 2 > room)
-                break;
-            memcpy(out, units, n * 2);
-            out += n;
-            room -= n * 2;
-            ++count;
-        }
+    if (g_jis2ucs == nullptr) {
+        *destination = 0;
+        return 0;
     }
-    *out = 0;
-    return count;
+    const uint8_t* cursor = reinterpret_cast<const uint8_t*>(source);
+    // Room is counted in whole units of the bytes left beside the terminator.
+    return Transcode(destination, (size - 2) / 2, [&cursor](char16_t* units) {
+        const uint32_t jis = DecodeSjisChar(cursor);
+        return jis != 0 ? static_cast<int32_t>(EncodeUtf16Char(units, JisToUcs(jis))) : -1;
+    });
 }
 
 int32_t Utf16ToSjis(char* destination, uint32_t size, const char16_t* source)
@@ -298,29 +300,18 @@ int32_t Utf16ToSjis(char* destination, uint32_t size, const char16_t* source)
     if (size == 0)
         return 0;
     uint8_t* out = reinterpret_cast<uint8_t*>(destination);
-    uint32_t room = size - 1;
-    int32_t count = 0;
-    if (g_ucs2jis != nullptr) {
-        const char16_t* cursor = source;
-        for (;;) {
-            const uint32_t ucs = DecodeUtf16Char(cursor);
-            if (ucs == 0)
-                break;
-            uint32_t jis = ucs <= 0xFFFF ? ReadEntry(g_ucs2jis, ucs) : 0;
-            if (jis == 0)
-                jis = g_replacement;
-            if (jis == 0)
-                break;
-            uint8_t bytes[2];
-            const uint32_t n = EncodeSjisChar(bytes, jis);
-            if (n > room)
-                break;
-            memcpy(out, bytes, n);
-            out += n;
-            room -= n;
-            ++count;
-        }
+    if (g_ucs2jis == nullptr) {
+        *out = 0;
+        return 0;
     }
-    *out = 0;
-    return count;
+    const char16_t* cursor = source;
+    return Transcode(out, size - 1, [&cursor](uint8_t* units) {
+        const uint32_t ucs = DecodeUtf16Char(cursor);
+        if (ucs == 0)
+            return -1;
+        uint32_t jis = ucs <= 0xFFFF ? ReadEntry(g_ucs2jis, ucs) : 0;
+        if (jis == 0)
+            jis = g_replacement;
+        return jis != 0 ? static_cast<int32_t>(EncodeSjisChar(units, jis)) : -1;
+    });
 }
