@@ -1,5 +1,8 @@
 #include "app/EveningEvents.h"
 #include "event/EventTestSupport.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/CelebrationRecord.h"
 #include "gamedata/records/DinnerRecord.h"
 
@@ -156,15 +159,68 @@ TEST_F(EveningEventsTest, ExtraFilesLoadAndAreSkippedWhenAsked)
     EXPECT_TRUE(player.GetPlayerFlags().Test(0));
 }
 
-TEST_F(EveningEventsTest, ForcedDinnerAndTheDinnerRows)
+TEST_F(EveningEventsTest, ForcedDinnerCompletesTheStory)
+{
+    CParamWriter dinners;  // the story's dinner 5 is the last row
+    dinners.AddRow(2, CParamRowBuilder(12).S16(8, 1).Bytes());
+    dinners.AddRow(5, CParamRowBuilder(12).S16(8, 9).Bytes());
+    m_params.Attach(CDinnerRecord::kTableKey, dinners);
+    CParamWriter questRows;
+    questRows.AddRow(1, CParamRowBuilder(48).Bytes());
+    m_params.Attach(31, questRows);
+    CParamWriter villageQuests;  // byte 6: a story quest
+    villageQuests.AddRow(2049, CParamRowBuilder(8).U8(6, 1).Bytes());
+    villageQuests.AddRow(2050, CParamRowBuilder(8).U8(6, 0).Bytes());
+    villageQuests.AddRow(2500, CParamRowBuilder(8).U8(6, 1).Bytes());
+    m_params.Attach(55, villageQuests);
+    CParamWriter cats;
+    cats.AddRow(2130, CParamRowBuilder(164).Bytes());
+    m_params.Attach(2, cats);
+    CGameData& data = BootGameData();
+    CCatRecord* cat2130 = data.GetCurrentVillage()->GetRoster().FindById(2130);
+    ASSERT_NE(cat2130, nullptr);
+    CVillageProgress& progress = data.GetCurrentVillage()->GetProgress();
+    CQuestProgress& quests = progress.GetQuestProgress();
+    quests.FindVillageQuest(2049)->SetOpen(true);
+    quests.FindVillageQuest(2049)->SetKeptOpen(true);
+    cat2130->SetPresence(false);
+    *progress.GetFlags().ValueAt(897) = 4;
+    progress.GetFlags().Set(830, true);
+    progress.GetFlags().Set(843, true);
+
+    ApplyForcedDinner();
+    CDinnerRecord& record = data.GetDinnerRecord();
+    EXPECT_EQ(record.GetState(record.FindById(5)), 1);
+    EXPECT_EQ(record.GetMarked(record.FindById(2)), 1);  // every dinner but the last
+    EXPECT_EQ(record.FindTopPending(), record.FindById(5));
+    EXPECT_TRUE(progress.IsStoryCleared());
+    EXPECT_TRUE(quests.FindVillageQuest(2049)->IsDone());
+    EXPECT_FALSE(quests.FindVillageQuest(2049)->IsOpen());
+    EXPECT_FALSE(quests.FindVillageQuest(2049)->IsKeptOpen());
+    EXPECT_FALSE(quests.FindVillageQuest(2050)->IsDone());
+    EXPECT_FALSE(quests.FindVillageQuest(2500)->IsDone());
+    EXPECT_EQ(*progress.GetFlags().ValueAt(201), 10000);
+    EXPECT_EQ(*progress.GetFlags().ValueAt(233), 10000);
+    EXPECT_EQ(*progress.GetFlags().ValueAt(234), 0);
+    EXPECT_EQ(*progress.GetFlags().ValueAt(260), 10000);
+    EXPECT_EQ(*progress.GetFlags().ValueAt(897), 0);
+    EXPECT_FALSE(progress.GetFlags().Test(830));
+    EXPECT_TRUE(progress.GetFlags().Test(843));
+    EXPECT_EQ(cat2130->GetPresenceOverride(), 1);
+
+    // The story ends once: a second completion leaves the quests alone.
+    quests.FindVillageQuest(2049)->SetDone(false);
+    ApplyStoryCompletion();
+    EXPECT_FALSE(quests.FindVillageQuest(2049)->IsDone());
+}
+
+TEST_F(EveningEventsTest, DinnerRows)
 {
     AttachDinners();
     CGameData& data = BootGameData();
     CDinnerRecord& dinners = data.GetDinnerRecord();
     EXPECT_EQ(dinners.FindTopPending(), -1);
-    ApplyForcedDinner();
-    EXPECT_EQ(dinners.GetState(dinners.FindById(5)), 1);
-    EXPECT_TRUE(data.GetCurrentVillage()->GetProgress().IsStoryCleared());
+    dinners.SetState(dinners.FindById(5), 1);
     EXPECT_EQ(dinners.FindTopPending(), dinners.FindById(5));
     DinnerRowFields row;
     ASSERT_TRUE(ReadDinnerRow(dinners.FindTopPending(), &row));
