@@ -842,7 +842,7 @@ void CGameSequence::StepCelebrationEnd(float)
         const CVillageData* village = data->GetCurrentVillage();
         const int32_t type = village != nullptr ? village->GetVillageType() : 0;
         g_sceneRequests.mapAreaRequest = VillageMapIdForType(type);
-        g_sceneRequests.entryPoint = VillageNetEntryForType(type);
+        SetMapAreaEntryPoint(VillageNetEntryForType(type));
     }
     g_gameFlowRequests.flowRequest = 0;
     m_step = kStepRunDay;
