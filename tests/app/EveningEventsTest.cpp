@@ -370,8 +370,9 @@ protected:
     }
 
     // Dinner 5 (map 310, cast file 8, event 4750) and party 3, the game data,
-    // the game master's services and the game master, run to its day.
-    void StartGame()
+    // the game master's services and the game master, run to its day unless
+    // asked not to.
+    void StartGame(bool runToDay = true)
     {
         CParamWriter dinners;
         dinners.AddRow(5, CParamRowBuilder(16).S32(0, 310).S16(4, 8).S16(6, 4750).S16(8, 1).Bytes());
@@ -390,7 +391,9 @@ protected:
         m_game = NewInHeap<CGameSequence>(kHeapGameResource);
         ASSERT_NE(m_game, nullptr);
         g_taskManager->Add(m_game);
-        ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+        if (runToDay) {
+            ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+        }
     }
 
     void Frame()
@@ -492,6 +495,33 @@ TEST_F(EveningStepsTest, TheCelebrationReturnsToTheMapOfTheVillagesType)
     SetInGameSceneHooks(InGameSceneHooks{});
     EXPECT_EQ(s_map, 130);
     EXPECT_EQ(s_entry, 0);
+}
+
+TEST_F(EveningStepsTest, AHeldPartyThreeForcesTheStoryDinnerFirst)
+{
+    StartGame(false);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetTimesHeld(parties.FindById(3), 1);
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    std::vector<int32_t> steps{m_game->Step()};
+    for (int32_t i = 0; i < 10 && m_game->Step() != CGameSequence::kStepDinner + 1; ++i) {
+        Frame();
+        if (m_game->Step() != steps.back())
+            steps.push_back(m_game->Step());
+    }
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 4, 5, 6}));
+    EXPECT_TRUE(GetGameData()->GetCurrentVillage()->GetProgress().IsStoryCleared());
+    EXPECT_EQ(dinners.GetState(dinners.FindById(5)), 1);
+    EXPECT_EQ(g_gameFlowRequests.dinnerForced, 0);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, 310);
+
+    // The dinner ends the day: the day goes on and dinner 5 is stamped.
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepStartDay, 400));
+    const CVillageProgress& progress = GetGameData()->GetCurrentVillage()->GetProgress();
+    EXPECT_EQ(progress.GetDayCounter(), 2);
+    EXPECT_EQ(progress.GetStamp(55), 2);
+    EXPECT_EQ(dinners.GetMarked(dinners.FindById(5)), 1);
 }
 
 }  // namespace
