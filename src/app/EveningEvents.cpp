@@ -1,7 +1,7 @@
 #include "app/EveningEvents.h"
 
-#include "event/EventPlayer.h"
 #include "event/EventInstance.h"
+#include "event/EventPlayer.h"
 #include "event/EventSet.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"

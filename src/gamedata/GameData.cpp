@@ -7,7 +7,6 @@
 #include "gamedata/VillageImage.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
-#include "resource/ParamRowHelpers.h"
 #include "gamedata/records/SessionBlock.h"
 #include "resource/MessageBank.h"
 #include "save/ImportedCatTable.h"
@@ -419,9 +418,9 @@ void CGameData::ApplyPartyMilestone()
     CQuestProgress& quests = progress.GetQuestProgress();
     for (uint32_t i = 0; i < quests.VillageQuestCount(); ++i) {
         CQuestProgressEntry* entry = quests.VillageQuestAt(static_cast<int32_t>(i));
-        if (entry->GetId() >= kStoryQuestLimit || entry->IsDone() || static_cast<int16_t>(entry->GetId()) < 0)
+        if (entry->GetId() >= kStoryQuestLimit || entry->IsDone())
             continue;
-        const CParamRowView row = LookUpParamRow(CQuestProgress::kVillageQuestTableKey, uint32_t(entry->GetId()));
+        const CParamRowView row = LookUpRecordRow(CQuestProgress::kVillageQuestTableKey, entry->GetId());
         if (!row || row.U8(kStoryQuestByte) == 0)
             continue;
         entry->SetDone(true);

@@ -2,8 +2,8 @@
 
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"
+#include "gamedata/records/PendingEntryRecord.h"
 #include "resource/ParamManager.h"
-#include "resource/ParamRowHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,14 +18,6 @@ constexpr int32_t kKindLimit[CQuestProgress::kVillageQuestKinds] = {-1, -1, 0, 0
 constexpr int32_t kQuest412 = 412;
 // Quests that must not be open and undone for group 1 to count as done.
 constexpr int32_t kGroup1Blockers[] = {507, 514, 512, 501, 505, 103, 511, 506, 204, 111, 211, 205, 312, 503};
-
-// Ids whose low 16 bits read as a negative int16 have no row.
-CParamRowView RowOf(int32_t key, int32_t id)
-{
-    if (static_cast<int16_t>(id) < 0)
-        return {};
-    return LookUpParamRow(key, static_cast<uint32_t>(id));
-}
 
 struct QuestRowFields
 {
@@ -169,7 +161,7 @@ void CQuestProgress::TagQuest(int32_t id)
 
 bool CQuestProgress::OpenVillageQuest(int32_t id)
 {
-    const CParamRowView row = RowOf(kVillageQuestTableKey, id);
+    const CParamRowView row = LookUpRecordRow(kVillageQuestTableKey, id);
     if (!row)
         return false;
     const int32_t kind = row.U8(kVillageQuestKindOffset);
@@ -213,7 +205,7 @@ void CQuestProgress::OpenNextInGroup(int32_t group)
         CQuestProgressEntry& entry = m_quests[i];
         if (entry.IsDone())
             continue;
-        const CParamRowView row = RowOf(kQuestTableKey, entry.GetId());
+        const CParamRowView row = LookUpRecordRow(kQuestTableKey, entry.GetId());
         if (!row)
             continue;
         const QuestRowFields fields = ReadQuestRow(row);
@@ -241,7 +233,7 @@ int32_t CQuestProgress::CountOpenInGroup(int32_t group) const
         const CQuestProgressEntry& entry = m_quests[i];
         if (entry.IsDone() || !entry.IsOpen())
             continue;
-        const CParamRowView row = RowOf(kQuestTableKey, entry.GetId());
+        const CParamRowView row = LookUpRecordRow(kQuestTableKey, entry.GetId());
         if (!row)
             continue;
         const QuestRowFields fields = ReadQuestRow(row);
@@ -275,7 +267,7 @@ int32_t CQuestProgress::CountDoneInGroup(int32_t group) const
         const CQuestProgressEntry& entry = m_quests[i];
         if (!entry.IsDone())
             continue;
-        const CParamRowView row = RowOf(kQuestTableKey, entry.GetId());
+        const CParamRowView row = LookUpRecordRow(kQuestTableKey, entry.GetId());
         const QuestRowFields fields = ReadQuestRow(row);
         if (row && fields.group == group && fields.order > 0)
             ++count;
