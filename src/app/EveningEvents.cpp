@@ -1,5 +1,6 @@
 #include "app/EveningEvents.h"
 
+#include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "event/EventSet.h"
 #include "gamedata/GameData.h"
@@ -30,6 +31,20 @@ constexpr int32_t kDayGroups[] = {4100, 4200, 4300, 4400, 4150, 4250, 4350, 4450
                                   4601, 4700, 4800, 4900, 4650, 4750, 4850, 4950, 4660, 4760, 4860, 4960};
 // The counter groups run once at the day start and are removed again.
 constexpr int32_t kCounterGroups[] = {4100, 4150, 4160, 4200, 4250, 4260, 4300, 4350, 4360, 4400, 4450, 4460};
+// The village-quest kind each counter group's second pass follows.
+constexpr struct
+{
+    int32_t kind;
+    int32_t group;
+} kCounterPasses[] = {{0, 4100}, {0, 4150}, {0, 4160}, {1, 4200}, {1, 4250}, {1, 4260},
+                      {2, 4300}, {2, 4350}, {2, 4360}, {3, 4400}, {3, 4450}, {3, 4460}};
+// VillageQuest.param: the quest's event (group * 100000 + number) and the
+// cat it names.
+constexpr uint32_t kVillageQuestEventOffset = 20;
+constexpr uint32_t kVillageQuestCatOffset = 36;
+constexpr int32_t kEventWordSplit = 100000;
+// The trigger and origin of an event the day start runs.
+constexpr int32_t kDayStartTriggerKind = 5;
 
 CVillageData* CurrentVillage()
 {
@@ -38,6 +53,56 @@ CVillageData* CurrentVillage()
 }
 
 bool IsMultiplayerPlay() { return IsSharedPlayActive() || IsMultiplayerPlayStarted(); }
+
+// Closes every village quest, reopens those kept open or done today and runs
+// their events once; a quest open only for today whose row names a resident
+// cat keeps its event still.
+void StartVillageQuestEvents(CVillageEventPlayer& player, CVillageData& village)
+{
+    CQuestProgress& quests = village.GetProgress().GetQuestProgress();
+    const int32_t count = static_cast<int32_t>(quests.VillageQuestCount());
+    for (int32_t i = 0; i < count; ++i)
+        quests.VillageQuestAt(i)->SetOpen(false);
+    for (int32_t i = 0; i < count; ++i) {
+        CQuestProgressEntry& entry = *quests.VillageQuestAt(i);
+        const bool kept = entry.IsKeptOpen();
+        if (!kept && !entry.IsDoneToday())
+            continue;
+        entry.SetOpen(true);
+        const CParamRowView row = LookUpRecordRow(CQuestProgress::kVillageQuestTableKey, entry.GetId());
+        if (!row)
+            continue;
+        if (!kept) {
+            const CCatRecord* cat = village.GetRoster().FindById(row.S16(kVillageQuestCatOffset));
+            if (cat != nullptr && cat->IsResident())
+                continue;
+        }
+        const int32_t word = row.S32(kVillageQuestEventOffset);
+        CEventInstance* event = player.FindEvent(0, word / kEventWordSplit, word % kEventWordSplit);
+        if (event == nullptr)
+            continue;
+        event->SetTrigger(kDayStartTriggerKind, 0, -1);
+        event->SetOrigin(kDayStartTriggerKind, 0, -1);
+        event->Update(0.0f);
+    }
+}
+
+// Each counter group runs once; a second time, as its second pass, while its
+// village-quest kind is below its limit.
+void RunCounterGroups(CVillageEventPlayer& player, const CQuestProgress* quests)
+{
+    for (const auto& pass : kCounterPasses) {
+        CEventSet* set = player.FindEventSet(0, pass.group);
+        if (set == nullptr)
+            continue;
+        player.SetSecondPass(0);
+        set->Update(0.0f);
+        if (quests != nullptr && !quests->IsVillageQuestKindAtLimit(pass.kind)) {
+            player.SetSecondPass(1);
+            set->Update(0.0f);
+        }
+    }
+}
 
 }  // namespace
 
@@ -127,15 +192,10 @@ void LoadVillageEvents(bool newDay, bool networkPlay)
             set->Update(0.0f);
         player->RemoveEventSet(0, kDayStartGroup);
     }
-    // The counter groups' first pass; the second pass (for counters still
-    // below their threshold) and the village quests' own events wait for the
-    // quest progress rules.
-    for (const int32_t group : kCounterGroups) {
-        if (CEventSet* set = player->FindEventSet(0, group)) {
-            player->SetSecondPass(0);
-            set->Update(0.0f);
-        }
-    }
+    CVillageData* village = CurrentVillage();
+    if (village != nullptr)
+        StartVillageQuestEvents(*player, *village);
+    RunCounterGroups(*player, village != nullptr ? &village->GetProgress().GetQuestProgress() : nullptr);
     for (const int32_t group : kCounterGroups)
         player->RemoveEventSet(0, group);
     RebuildExtraVillageEvents();
@@ -144,8 +204,10 @@ void LoadVillageEvents(bool newDay, bool networkPlay)
 
 void ApplyStoryCompletion()
 {
-    if (CVillageData* village = CurrentVillage())
-        village->GetProgress().SetStoryCleared();
+    if (CGameData* data = GetGameData()) {
+        data->ApplyPartyMilestone();
+        data->ApplyPartyMilestoneFlags();
+    }
 }
 
 void ApplyForcedDinner()

@@ -36,14 +36,17 @@ bool IsEveningEventPending();
 void LoadExtraVillageEvents();
 // The day start's village event files: the resident groups (and, outside
 // network play, the day's quest and notice groups), sorted and loaded into
-// list 0; outside network play, on a new day group 4000 runs once and goes,
-// the day's counter groups run once and go, the extra list is rebuilt and
-// its groups loaded.
+// list 0; outside network play, on a new day group 4000 runs once and goes;
+// the village quests kept open or done today are reopened and their events
+// run once (closed ones stay closed); the day's counter groups run (a second
+// pass while their quest kind is below its limit) and go; the extra list is
+// rebuilt and its groups loaded.
 void LoadVillageEvents(bool newDay, bool networkPlay);
 
 // The story's fixed dinner: dinner 5 pending, the story marked complete.
 void ApplyForcedDinner();
-// The story completion the last party or feast and the fixed dinner apply.
+// The story completion the last party or feast and the fixed dinner apply
+// (the game data's party milestone and its flags).
 void ApplyStoryCompletion();
 
 // Row fields the evening steps read.

@@ -183,6 +183,22 @@ void UnloadDayCasts(bool networkPlay)
     }
 }
 
+// The current village's evening byte (its festive layout).
+void SetEveningByte(bool on)
+{
+    CGameData* data = GetGameData();
+    if (CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr)
+        village->SetFestiveLayout(on);
+}
+
+// The evening byte goes up once the evening's scripted scene plays.
+void MarkEveningWhileScenePlays()
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    if (holder != nullptr && holder->IsScenePlaying())
+        SetEveningByte(true);
+}
+
 // A scene the holder runs now; the evening steps wait for it to end.
 bool IsSceneRunning()
 {
@@ -334,13 +350,15 @@ void CGameSequence::StepStartDay(float)
     const bool armed = progress->IsInEndingDays();
     if (parties.GetTimesHeld(party) > 0 && dinners.GetMarked(dinner) != 1) {
         // The story's fixed dinner, held before anything else of the day.
-        dinners.SetState(dinner, 1);
-        g_gameFlowRequests.dinnerForced = 1;
+        ApplyForcedDinner();
+        g_gameFlowRequests.dayEndRequest = -1;
+        g_gameFlowRequests.flowRequest = 0;
         m_step = kStepAfterDay;
         return;
     }
     if (newDay)
         ApplyDayChange(networkPlay);
+    progress->GetQuestProgress().ClearDailyCounts();
     if (CCatRoster* roster = CurrentCatRoster()) {
         if (newDay)
             roster->BeginDay();
@@ -520,6 +538,7 @@ void CGameSequence::StepDinner(float)
     if (g_villageEventPlayer != nullptr)
         g_villageEventPlayer->Load(0, row.eventNumber);
     LoadEveningCast(false, row.castFile);
+    SetEveningByte(true);
     if (g_residentActivityList != nullptr)
         g_residentActivityList->SelectCast(1);
     g_sceneRequests.mapAreaRequest = row.mapNumber;
@@ -618,6 +637,7 @@ void CGameSequence::StepParty(float)
 void CGameSequence::StepPartyScene(float)
 {
     GameFlowRequests& requests = g_gameFlowRequests;
+    MarkEveningWhileScenePlays();
     if (IsEveningEndAsked()) {
         FadeOut(2, kEveningFadeSeconds);
         MuteAllSe(true);
@@ -691,6 +711,7 @@ void CGameSequence::StepEveningClose(float)
 
 void CGameSequence::StepPartyEnd(float)
 {
+    SetEveningByte(false);
     MuteAllSe(false);
     CGameData* data = GetGameData();
     if (data == nullptr) {
@@ -717,6 +738,7 @@ void CGameSequence::StepFeast(float)
 void CGameSequence::StepFeastScene(float)
 {
     GameFlowRequests& requests = g_gameFlowRequests;
+    MarkEveningWhileScenePlays();
     if (IsEveningEndAsked()) {
         FadeOut(2, kEveningFadeSeconds);
         MuteAllSe(true);
@@ -753,7 +775,11 @@ void CGameSequence::StepFeastPost(float)
     NextStep();
 }
 
-void CGameSequence::StepFeastEnd(float) { m_step = kStepEndDay; }
+void CGameSequence::StepFeastEnd(float)
+{
+    SetEveningByte(false);
+    m_step = kStepEndDay;
+}
 
 void CGameSequence::StepCelebration(float)
 {
@@ -813,8 +839,10 @@ void CGameSequence::StepCelebrationEnd(float)
         ItemStorageAdd(data->GetItemStorage(), CItemId(kCelebrationGift), 1, 2, true);
         if (CVillageProgress* progress = Progress())
             progress->SetPhase(0);
-        g_sceneRequests.mapAreaRequest = VillageMapIdForType(0);
-        g_sceneRequests.entryPoint = 0;
+        const CVillageData* village = data->GetCurrentVillage();
+        const int32_t type = village != nullptr ? village->GetVillageType() : 0;
+        g_sceneRequests.mapAreaRequest = VillageMapIdForType(type);
+        SetMapAreaEntryPoint(VillageNetEntryForType(type));
     }
     g_gameFlowRequests.flowRequest = 0;
     m_step = kStepRunDay;
@@ -829,6 +857,7 @@ void CGameSequence::StepEndDay(float)
     ClearDailyCounters();
     if (CParamFileBank* bank = GetParamFileBank())
         bank->UnloadTable(kEveningCastSlot);
+    SetEveningByte(false);
 
     CGameData* data = GetGameData();
     CVillageProgress* progress = Progress();

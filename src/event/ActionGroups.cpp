@@ -1,3 +1,4 @@
+#include "event/EventArgReader.h"
 #include "event/EventCommands.h"
 #include "event/EventExecutor.h"
 #include "event/EventInstance.h"
@@ -64,55 +65,54 @@ CVillageData* CurrentVillage()
     return data != nullptr ? data->GetCurrentVillage() : nullptr;
 }
 
-int32_t* Parameter(const CEventInstance* event, uint8_t n) { return event->GetVariable(n); }
-
 // Group 2.
 void SetFlag(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(6))
-        return;
-    SetFlagRef(args.U16(0), args.U16(2), event, args.U16(4) != 0 ? 1 : 0);
+    CEventArgReader in(args, event);
+    const uint16_t scope = in.U16();
+    const uint16_t index = in.U16();
+    const bool on = in.U16() != 0;
+    if (in.Ok())
+        SetFlagRef(scope, index, event, on ? 1 : 0);
 }
 
 // Group 72.
 void SetFlagIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4))
-        return;
-    const int32_t* index = Parameter(event, args.U8(2));
-    const int32_t* value = Parameter(event, args.U8(3));
-    if (index == nullptr || value == nullptr)
-        return;
-    SetFlagRef(args.U16(0), static_cast<uint16_t>(*index), event, *value != 0 ? 1 : 0);
+    CEventArgReader in(args, event);
+    const uint16_t scope = in.U16();
+    const int32_t* index = in.Parameter();
+    const int32_t* value = in.Parameter();
+    if (in.Ok())
+        SetFlagRef(scope, static_cast<uint16_t>(*index), event, *value != 0 ? 1 : 0);
 }
 
 // Group 3.
 void SetVariable(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return;
-    if (const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event))
-        dst.Set(args.S32(4));
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const int32_t value = in.S32();
+    if (in.Ok())
+        dst.Set(value);
 }
 
 void CopyVariable(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const EventVarRef src = ResolveVariableRef(args.U16(4), args.U16(6), event);
-    if (dst && src)
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const EventVarRef src = in.Variable();
+    if (in.Ok())
         dst.Set(src.Get());
 }
 
 void RandomVariable(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(12))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const int32_t minimum = args.S32(4);
-    const int32_t maximum = args.S32(8);
-    if (!dst || maximum < minimum)
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const int32_t minimum = in.S32();
+    const int32_t maximum = in.S32();
+    if (!in.Ok() || maximum < minimum)
         return;
     int32_t value = 0;
     if (RandomInRange(minimum, maximum, RandomNext(), &value))
@@ -128,73 +128,76 @@ void Calculate(const EventVarRef& dst, uint32_t operation, int32_t left, int32_t
 
 void CalcVariableConst(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(16))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const EventVarRef src = ResolveVariableRef(args.U16(4), args.U16(6), event);
-    if (dst && src)
-        Calculate(dst, args.U32(8), src.Get(), args.S32(12));
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const EventVarRef src = in.Variable();
+    const uint32_t operation = in.U32();
+    const int32_t constant = in.S32();
+    if (in.Ok())
+        Calculate(dst, operation, src.Get(), constant);
 }
 
 void CalcConstVariable(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(14))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const EventVarRef src = ResolveVariableRef(args.U16(10), args.U16(12), event);
-    if (dst && src)
-        Calculate(dst, args.U16(8), args.S32(4), src.Get());
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const int32_t constant = in.S32();
+    const uint16_t operation = in.U16();
+    const EventVarRef src = in.Variable();
+    if (in.Ok())
+        Calculate(dst, operation, constant, src.Get());
 }
 
 void CalcVariables(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(14))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const EventVarRef a = ResolveVariableRef(args.U16(4), args.U16(6), event);
-    const EventVarRef b = ResolveVariableRef(args.U16(10), args.U16(12), event);
-    if (dst && a && b)
-        Calculate(dst, args.U16(8), a.Get(), b.Get());
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
+    const EventVarRef a = in.Variable();
+    const uint16_t operation = in.U16();
+    const EventVarRef b = in.Variable();
+    if (in.Ok())
+        Calculate(dst, operation, a.Get(), b.Get());
 }
 
 void StorePlayerCostume(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4))
-        return;
-    const EventVarRef dst = ResolveVariableRef(args.U16(0), args.U16(2), event);
+    CEventArgReader in(args, event);
+    const EventVarRef dst = in.Variable();
     const CPlayerProfile* profile = GetGameData() != nullptr ? GameDataPlayer() : nullptr;
-    if (dst && profile != nullptr)
+    if (in.Ok() && profile != nullptr)
         dst.Set(profile->GetVoiceType());
 }
 
 // Group 73.
 void SetVariableIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4))
+    CEventArgReader in(args, event);
+    const uint16_t scope = in.U16();
+    const int32_t* index = in.Parameter();
+    const int32_t* value = in.Parameter();
+    if (!in.Ok())
         return;
-    const int32_t* index = Parameter(event, args.U8(2));
-    const int32_t* value = Parameter(event, args.U8(3));
-    if (index == nullptr || value == nullptr)
-        return;
-    if (const EventVarRef dst = ResolveVariableRef(args.U16(0), static_cast<uint16_t>(*index), event))
+    if (const EventVarRef dst = ResolveVariableRef(scope, static_cast<uint16_t>(*index), event))
         dst.Set(*value);
 }
 
 // Group 4.
 void StartTimer(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return;
-    if (CEventSlot* timer = FindEventSlotRef(args.U16(0), event))
-        timer->Start(args.U16(2) == 1, args.F32(4));
+    CEventArgReader in(args, event);
+    CEventSlot* timer = in.Timer();
+    const bool countDown = in.U16() == 1;
+    const float seconds = in.F32();
+    if (in.Ok())
+        timer->Start(countDown, seconds);
 }
 
 template <void (CEventSlot::*Operation)()>
 void TimerOperation(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(2))
-        return;
-    if (CEventSlot* timer = FindEventSlotRef(args.U16(0), event))
+    CEventArgReader in(args, event);
+    CEventSlot* timer = in.Timer();
+    if (in.Ok())
         (timer->*Operation)();
 }
 
@@ -214,14 +217,12 @@ void StopPrompt(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
 // Group 74.
 void StartTimerIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(3))
-        return;
-    const int32_t* number = Parameter(event, args.U8(0));
-    const int32_t* value = Parameter(event, args.U8(2));
-    if (number == nullptr || value == nullptr)
-        return;
-    if (CEventSlot* timer = FindEventSlotRef(static_cast<uint16_t>(*number), event))
-        timer->Start(args.U8(1) == 1, std::bit_cast<float>(*value));
+    CEventArgReader in(args, event);
+    CEventSlot* timer = in.TimerByParameter();
+    const bool countDown = in.U8() == 1;
+    const int32_t* value = in.Parameter();
+    if (in.Ok())
+        timer->Start(countDown, std::bit_cast<float>(*value));
 }
 
 // Group 7 and its indirect forms.
@@ -247,15 +248,18 @@ void StartEventById(CEventInstance* self, int32_t eventId) { StartTarget(self, F
 
 void StartEventInGroup(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(2) || g_villageEventPlayer == nullptr)
-        return;
-    StartTarget(event, g_villageEventPlayer->FindEvent(0, event->GetGroup(), args.U16(0)));
+    CEventArgReader in(args, event);
+    const uint16_t number = in.U16();
+    if (in.Ok() && g_villageEventPlayer != nullptr)
+        StartTarget(event, g_villageEventPlayer->FindEvent(0, event->GetGroup(), number));
 }
 
 void StartEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(4))
-        StartEventById(event, args.S32(0));
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    if (in.Ok())
+        StartEventById(event, eventId);
 }
 
 void StartEventByChoice(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -274,11 +278,13 @@ void RestartEvent(const EvdStepRecord*, const EvdArgs&, CEventInstance* event) {
 
 void NoOp(const EvdStepRecord*, const EvdArgs&, CEventInstance*) {}
 
-void RestartEventById(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void RestartEventById(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4))
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    if (!in.Ok())
         return;
-    if (CEventInstance* target = FindVillageEvent(args.S32(0)))
+    if (CEventInstance* target = FindVillageEvent(eventId))
         target->SetForced(1);
 }
 
@@ -307,60 +313,90 @@ void SetCatSlot(CCatRecord* cat, int32_t slot, int32_t eventId)
         cat->SetEventTalk(slot, eventId);
 }
 
+// Talk-slot commands: event id, the cat (by one of four ways), the slot;
+// the id -1 clears the slot.
 void SetSubjectTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(5))
-        SetCatSlot(FindCat(EventSubjectCatId(event)), args.U8(4), args.S32(0));
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindCat(EventSubjectCatId(event)), slot, eventId);
 }
 
-void SetCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void SetCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(9))
-        SetCatSlot(FindCat(args.S32(4)), args.U8(8), args.S32(0));
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    const int32_t cat = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindCat(cat), slot, eventId);
 }
 
-void SetPlaceCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void SetPlaceCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(9))
-        SetCatSlot(FindPlacedCat(args.S32(4)), args.U8(8), args.S32(0));
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    const int32_t place = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindPlacedCat(place), slot, eventId);
 }
 
 void ClearSubjectTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(1))
-        SetCatSlot(FindCat(EventSubjectCatId(event)), args.U8(0), -1);
+    CEventArgReader in(args, event);
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindCat(EventSubjectCatId(event)), slot, -1);
 }
 
-void ClearCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void ClearCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(5))
-        SetCatSlot(FindCat(args.S32(0)), args.U8(4), -1);
+    CEventArgReader in(args, event);
+    const int32_t cat = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindCat(cat), slot, -1);
 }
 
-void MarkDay(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void MarkDay(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(2))
-        return;
-    if (CVillageData* village = CurrentVillage())
-        village->GetProgress().MarkDay(args.U16(0));
+    CEventArgReader in(args, event);
+    const uint16_t stamp = in.U16();
+    CVillageData* village = CurrentVillage();
+    if (in.Ok() && village != nullptr)
+        village->GetProgress().MarkDay(stamp);
 }
 
-void SetTalkEnabled(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void SetTalkEnabled(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(1) && g_villageEventPlayer != nullptr)
-        g_villageEventPlayer->SetTalkEnabled(args.U8(0) != 0);
+    CEventArgReader in(args, event);
+    const bool enabled = in.U8() != 0;
+    if (in.Ok() && g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->SetTalkEnabled(enabled);
 }
 
-void SetRankedCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void SetRankedCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(13))
-        SetCatSlot(FindRankedCat(args.S32(4), args.S32(8)), args.U8(12), args.S32(0));
+    CEventArgReader in(args, event);
+    const int32_t eventId = in.S32();
+    const int32_t criterion = in.S32();
+    const int32_t rank = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindRankedCat(criterion, rank), slot, eventId);
 }
 
-void ClearRankedCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void ClearRankedCatTalkEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (args.Covers(9))
-        SetCatSlot(FindRankedCat(args.S32(0), args.S32(4)), args.U8(8), -1);
+    CEventArgReader in(args, event);
+    const int32_t criterion = in.S32();
+    const int32_t rank = in.S32();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindRankedCat(criterion, rank), slot, -1);
 }
 
 void TalkHeldKeyItems(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
@@ -378,62 +414,60 @@ void TalkHeldKeyItems(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     g_talkManager->StartTalk(found ? 17600 : 17620, 0, -1);
 }
 
+// The indirect forms: the values come from the event's parameter words.
 void StartEventIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(1))
-        return;
-    if (const int32_t* eventId = Parameter(event, args.U8(0)))
+    CEventArgReader in(args, event);
+    const int32_t* eventId = in.Parameter();
+    if (in.Ok())
         StartEventById(event, *eventId);
 }
 
 void SetSubjectTalkEventIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(2))
-        return;
-    const int32_t* eventId = Parameter(event, args.U8(0));
-    const int32_t* slot = Parameter(event, args.U8(1));
-    if (eventId != nullptr && slot != nullptr)
+    CEventArgReader in(args, event);
+    const int32_t* eventId = in.Parameter();
+    const int32_t* slot = in.Parameter();
+    if (in.Ok())
         SetCatSlot(FindCat(EventSubjectCatId(event)), *slot, *eventId);
 }
 
 void SetCatTalkEventIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(3))
-        return;
-    const int32_t* eventId = Parameter(event, args.U8(0));
-    const int32_t* cat = Parameter(event, args.U8(1));
-    const int32_t* slot = Parameter(event, args.U8(2));
-    if (eventId != nullptr && cat != nullptr && slot != nullptr)
+    CEventArgReader in(args, event);
+    const int32_t* eventId = in.Parameter();
+    const int32_t* cat = in.Parameter();
+    const int32_t* slot = in.Parameter();
+    if (in.Ok())
         SetCatSlot(FindCat(*cat), *slot, *eventId);
 }
 
 void SetPlaceCatTalkEventIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(3))
-        return;
-    const int32_t* eventId = Parameter(event, args.U8(0));
-    const int32_t* place = Parameter(event, args.U8(1));
-    const int32_t* slot = Parameter(event, args.U8(2));
-    if (eventId != nullptr && place != nullptr && slot != nullptr)
+    CEventArgReader in(args, event);
+    const int32_t* eventId = in.Parameter();
+    const int32_t* place = in.Parameter();
+    const int32_t* slot = in.Parameter();
+    if (in.Ok())
         SetCatSlot(FindPlacedCat(*place), *slot, *eventId);
 }
 
 void ClearSubjectTalkEventIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(1))
-        return;
-    if (const int32_t* slot = Parameter(event, args.U8(0)))
+    CEventArgReader in(args, event);
+    const int32_t* slot = in.Parameter();
+    if (in.Ok())
         SetCatSlot(FindCat(EventSubjectCatId(event)), *slot, -1);
 }
 
 void SetCatTalkEventSlot(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(3))
-        return;
-    const int32_t* eventId = Parameter(event, args.U8(0));
-    const int32_t* cat = Parameter(event, args.U8(1));
-    if (eventId != nullptr && cat != nullptr)
-        SetCatSlot(FindCat(*cat), args.U8(2), *eventId);
+    CEventArgReader in(args, event);
+    const int32_t* eventId = in.Parameter();
+    const int32_t* cat = in.Parameter();
+    const uint8_t slot = in.U8();
+    if (in.Ok())
+        SetCatSlot(FindCat(*cat), slot, *eventId);
 }
 
 // Group 60.

@@ -1,4 +1,5 @@
 #include "ai/AiFacade.h"
+#include "event/EventArgReader.h"
 #include "event/EventCommands.h"
 
 namespace {
@@ -9,11 +10,13 @@ void ClearAreaFilter(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         facade->ClearAreaFilter();
 }
 
-void AddAreaFilterKey(const EvdStepRecord*, const EvdArgs& args, CEventInstance*)
+void AddAreaFilterKey(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
+    CEventArgReader in(args, event);
+    const int32_t key = in.S32();
     CAiFacade* facade = CAiFacade::Get();
-    if (facade != nullptr && args.Covers(4))
-        facade->AddAreaFilterKey(args.S32(0));
+    if (in.Ok() && facade != nullptr)
+        facade->AddAreaFilterKey(key);
 }
 
 void RebuildAreaGrid(const EvdStepRecord*, const EvdArgs&, CEventInstance*)

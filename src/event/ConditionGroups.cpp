@@ -1,3 +1,4 @@
+#include "event/EventArgReader.h"
 #include "event/EventCommands.h"
 #include "event/EventExecutor.h"
 #include "event/EventInstance.h"
@@ -60,46 +61,48 @@ CVillageData* CurrentVillage()
 // Group 2.
 int32_t TestFlag(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(6))
-        return 0;
-    const bool expected = args.U16(4) != 0;
-    return TestFlagRef(args.U16(0), args.U16(2), event) == expected ? 1 : 0;
+    CEventArgReader in(args, event);
+    const uint16_t scope = in.U16();
+    const uint16_t index = in.U16();
+    const bool expected = in.U16() != 0;
+    return in.Ok() && TestFlagRef(scope, index, event) == expected ? 1 : 0;
 }
 
 // Group 3.
 int32_t CompareVariable(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(12))
-        return 0;
-    const EventVarRef variable = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    return variable && CompareByCode(args.U32(4), variable.Get(), args.S32(8)) ? 1 : 0;
+    CEventArgReader in(args, event);
+    const EventVarRef variable = in.Variable();
+    const uint32_t code = in.U32();
+    const int32_t value = in.S32();
+    return in.Ok() && CompareByCode(code, variable.Get(), value) ? 1 : 0;
 }
 
 int32_t CompareVariables(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(10))
-        return 0;
-    const EventVarRef a = ResolveVariableRef(args.U16(0), args.U16(2), event);
-    const EventVarRef b = ResolveVariableRef(args.U16(6), args.U16(8), event);
-    return a && b && CompareByCode(args.U16(4), a.Get(), b.Get()) ? 1 : 0;
+    CEventArgReader in(args, event);
+    const EventVarRef a = in.Variable();
+    const uint16_t code = in.U16();
+    const EventVarRef b = in.Variable();
+    return in.Ok() && CompareByCode(code, a.Get(), b.Get()) ? 1 : 0;
 }
 
 // Group 4.
 template <int32_t State>
 int32_t IsTimerInState(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(2))
-        return 0;
-    const CEventSlot* timer = FindEventSlotRef(args.U16(0), event);
-    return timer != nullptr && timer->GetState() == State ? 1 : 0;
+    CEventArgReader in(args, event);
+    const CEventSlot* timer = in.Timer();
+    return in.Ok() && timer->GetState() == State ? 1 : 0;
 }
 
 int32_t CompareTimer(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return 0;
-    const CEventSlot* timer = FindEventSlotRef(args.U16(0), event);
-    return timer != nullptr && CompareFloatByCode(args.U16(2), timer->GetValue(), args.F32(4)) ? 1 : 0;
+    CEventArgReader in(args, event);
+    const CEventSlot* timer = in.Timer();
+    const uint16_t code = in.U16();
+    const float seconds = in.F32();
+    return in.Ok() && CompareFloatByCode(code, timer->GetValue(), seconds) ? 1 : 0;
 }
 
 const CEventTimer* Prompt()
@@ -108,12 +111,13 @@ const CEventTimer* Prompt()
     return village != nullptr ? &village->GetProgress().GetEventTimer() : nullptr;
 }
 
-int32_t ComparePromptTime(const EvdConditionRecord*, const EvdArgs& args, CEventInstance*)
+int32_t ComparePromptTime(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return 0;
+    CEventArgReader in(args, event);
+    const uint32_t code = in.U32();
+    const float seconds = in.F32();
     const CEventTimer* prompt = Prompt();
-    return prompt != nullptr && CompareFloatByCode(args.U32(0), prompt->GetElapsed(), args.F32(4)) ? 1 : 0;
+    return in.Ok() && prompt != nullptr && CompareFloatByCode(code, prompt->GetElapsed(), seconds) ? 1 : 0;
 }
 
 int32_t IsPromptAccepted(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
@@ -128,13 +132,14 @@ int32_t IsPromptStarted(const EvdConditionRecord*, const EvdArgs&, CEventInstanc
     return prompt != nullptr && prompt->GetState() != CEventTimer::kStopped ? 1 : 0;
 }
 
-int32_t ComparePromptCount(const EvdConditionRecord*, const EvdArgs& args, CEventInstance*)
+int32_t ComparePromptCount(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4))
-        return 0;
+    CEventArgReader in(args, event);
+    const uint16_t code = in.U16();
+    const uint16_t count = in.U16();
     const CEventTimer* prompt = Prompt();
-    return prompt != nullptr && prompt->GetState() == CEventTimer::kRunning &&
-                   CompareByCode(args.U16(0), prompt->GetCounter(), args.U16(2))
+    return in.Ok() && prompt != nullptr && prompt->GetState() == CEventTimer::kRunning &&
+                   CompareByCode(code, prompt->GetCounter(), count)
                ? 1
                : 0;
 }
@@ -142,11 +147,9 @@ int32_t ComparePromptCount(const EvdConditionRecord*, const EvdArgs& args, CEven
 // Group 74.
 int32_t IsTimerInactiveIndirect(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(1))
-        return 0;
-    const int32_t* number = event->GetVariable(args.U8(0));
-    const CEventSlot* timer = number != nullptr ? FindEventSlotRef(static_cast<uint16_t>(*number), event) : nullptr;
-    return timer != nullptr && timer->GetState() == CEventSlot::kInactive ? 1 : 0;
+    CEventArgReader in(args, event);
+    const CEventSlot* timer = in.TimerByParameter();
+    return in.Ok() && timer->GetState() == CEventSlot::kInactive ? 1 : 0;
 }
 
 // Trigger tests: an event without any trigger falls asleep.
@@ -165,10 +168,11 @@ int32_t HasTrigger(const EvdConditionRecord*, const EvdArgs&, CEventInstance* ev
 
 int32_t IsTriggeredByEvent(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4) || !HasTriggerOrSleep(event) || event->GetTriggerKind() != 1)
+    CEventArgReader in(args, event);
+    const int32_t group = in.S16();
+    const int32_t number = in.S16();
+    if (!in.Ok() || !HasTriggerOrSleep(event) || event->GetTriggerKind() != 1)
         return 0;
-    const int32_t group = args.S16(0);
-    const int32_t number = args.S16(2);
     return (group < 0 || group == GetTriggerEventGroup(event)) && (number < 0 || number == GetTriggerEventNumber(event))
                ? 1
                : 0;
@@ -177,10 +181,11 @@ int32_t IsTriggeredByEvent(const EvdConditionRecord*, const EvdArgs& args, CEven
 template <int32_t Kind>
 int32_t IsTriggeredByCharacter(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(4) || !HasTriggerOrSleep(event) || event->GetTriggerKind() != Kind)
+    CEventArgReader in(args, event);
+    const int32_t b = in.S16();
+    const int32_t a = in.S16();
+    if (!in.Ok() || !HasTriggerOrSleep(event) || event->GetTriggerKind() != Kind)
         return 0;
-    const int32_t b = args.S16(0);
-    const int32_t a = args.S16(2);
     return (b < 0 || b == GetTriggerCharacterLow(event)) && (a < 0 || a == GetTriggerCharacterHigh(event)) ? 1 : 0;
 }
 
@@ -202,15 +207,17 @@ int32_t IsDayOver(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
     return village != nullptr && village->GetProgress().GetPhase() == 3 ? 1 : 0;
 }
 
-int32_t CompareDaysSinceStamp(const EvdConditionRecord*, const EvdArgs& args, CEventInstance*)
+int32_t CompareDaysSinceStamp(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    if (!args.Covers(8))
-        return 0;
+    CEventArgReader in(args, event);
+    const uint16_t stamp = in.U16();
+    const uint16_t code = in.U16();
+    const int32_t days = in.S32();
     const CVillageData* village = CurrentVillage();
-    if (village == nullptr)
+    if (!in.Ok() || village == nullptr)
         return 0;
-    const int32_t days = village->GetProgress().DaysSince(args.U16(0));
-    return days >= 0 && CompareByCode(args.U16(2), days, args.S32(4)) ? 1 : 0;
+    const int32_t since = village->GetProgress().DaysSince(stamp);
+    return since >= 0 && CompareByCode(code, since, days) ? 1 : 0;
 }
 
 int32_t HasSecondQueueEntries(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)

@@ -5,6 +5,8 @@
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/VillageImage.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/SessionBlock.h"
 #include "resource/MessageBank.h"
 #include "save/ImportedCatTable.h"
@@ -399,3 +401,52 @@ CVillageData* GameDataVillage()
 }
 
 int32_t GameDataPlayerIndex() { return g_gameData != nullptr ? g_gameData->GetPlayerIndex() : 0; }
+
+void CGameData::ApplyPartyMilestone()
+{
+    CVillageData* village = GetCurrentVillage();
+    if (village == nullptr)
+        return;
+    CVillageProgress& progress = village->GetProgress();
+    if (progress.IsStoryCleared())
+        return;
+    progress.SetStoryCleared();
+    for (int32_t i = 0; i + 1 < m_dinner.GetCount(); ++i)
+        m_dinner.SetMarked(i, 1);
+    constexpr int32_t kStoryQuestLimit = 2500;
+    constexpr uint32_t kStoryQuestByte = 6;
+    CQuestProgress& quests = progress.GetQuestProgress();
+    for (uint32_t i = 0; i < quests.VillageQuestCount(); ++i) {
+        CQuestProgressEntry* entry = quests.VillageQuestAt(static_cast<int32_t>(i));
+        if (entry->GetId() >= kStoryQuestLimit || entry->IsDone())
+            continue;
+        const CParamRowView row = LookUpRecordRow(CQuestProgress::kVillageQuestTableKey, entry->GetId());
+        if (!row || row.U8(kStoryQuestByte) == 0)
+            continue;
+        entry->SetDone(true);
+        entry->SetOpen(false);
+        entry->SetKeptOpen(false);
+    }
+}
+
+void CGameData::ApplyPartyMilestoneFlags()
+{
+    CVillageData* village = GetCurrentVillage();
+    if (village == nullptr)
+        return;
+    CFlagBits& flags = village->GetProgress().GetFlags();
+    auto setValue = [&flags](uint32_t n, int32_t v) {
+        if (int32_t* value = flags.ValueAt(n))
+            *value = v;
+    };
+    constexpr int32_t kStoryValue = 10000;
+    for (uint32_t n = 201; n <= 233; ++n)
+        setValue(n, kStoryValue);
+    setValue(242, kStoryValue);
+    setValue(260, kStoryValue);
+    setValue(CFlagBits::kValue897, 0);
+    for (uint32_t n = 830; n <= 842; ++n)
+        flags.Set(n, false);
+    if (CCatRecord* cat = village->GetRoster().FindById(2130))
+        cat->SetPresence(true);
+}

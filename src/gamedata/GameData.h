@@ -100,6 +100,17 @@ public:
     // there was nothing to copy or no heap buffer.
     bool CommitSharedPlay();
 
+    // The story's end (the final party or feast, the fixed dinner), on block
+    // [current]: once only (its progress's story-cleared byte), every dinner
+    // but the last marked, and every village quest below 2500 that is not
+    // done and whose VillageQuest row has byte 6 set marked done with its
+    // open and kept-open bytes cleared. Nothing without the block.
+    void ApplyPartyMilestone();
+    // Block [current]'s story values 201-233, 242 and 260 at 10000, value
+    // 897 at 0, flags 830-842 cleared; cat 2130 present. Always run right
+    // after ApplyPartyMilestone.
+    void ApplyPartyMilestoneFlags();
+
     // Village images (the header of the game data, then block index's save
     // form). Write: false, nothing written, for a missing block or a buffer
     // shorter than VillageImageSize. Read: false, nothing changed, for a

@@ -137,6 +137,9 @@ public:
     std::span<const uint8_t> GetFacilityForm(int32_t type) const;
     // The village profile's guide id.
     int32_t GetProfileCatId() const { return m_profile.GetGuideId(); }
+    // The village's type: the stage it shows (the profile's applied stage),
+    // which picks its home map.
+    int32_t GetVillageType() const { return m_profile.GetAppliedStage(); }
 
     void SetExitEnabled(int32_t id, bool on) { m_exitMap.Insert({id, on ? uint8_t{1} : uint8_t{0}}); }
     bool IsExitEnabled(int32_t id) const { return ValueOr1(m_exitMap, id); }
@@ -185,6 +188,8 @@ public:
     // Unsaved run-time state.
     int32_t GetFieldCounter() const { return m_fieldCounter; }
     void SetFieldCounter(int32_t value) { m_fieldCounter = value; }
+    // The evening byte: set while a dinner, party or feast is staged, so the
+    // map areas show their festive parts.
     bool GetFestiveLayout() const { return m_festiveLayout != 0; }
     void SetFestiveLayout(bool on) { m_festiveLayout = on ? 1 : 0; }
     int32_t GetCurrentFacilityType() const { return m_currentFacilityType; }

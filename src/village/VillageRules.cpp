@@ -123,8 +123,8 @@ void MarkSaleFlags()
     CVillageProgress& progress = village->GetProgress();
     progress.GetFlags().Set(600, true);
     for (int32_t i = 0; i < 3; ++i) {
-        const auto entry = progress.GetQuestProgress().FindVillageQuest(2050 + i);
-        if (!entry || !entry->done)
+        const CQuestProgressEntry* entry = progress.GetQuestProgress().FindVillageQuest(2050 + i);
+        if (entry == nullptr || !entry->IsDone())
             continue;
         const CParamRowView rule = LookUpParamRow(kGameRuleKey, static_cast<uint32_t>(10 + i));
         if (rule.IsValid() && progress.GetDayCounter() >= rule.S32(0))

@@ -144,12 +144,15 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
         image[offset] = 0xEE;
     // Records that keep fields rather than bytes take canonical content: the
     // arrival list, the keyed maps and switch bytes, the item storage and the
-    // settings after it (levels are clamped), the item sets (sorted on read).
+    // settings after it (levels are clamped), the item sets (sorted on read),
+    // the quest slots (none in use without the quest tables).
     const std::vector<uint8_t> canonical = Write(m_first);
-    for (const auto& [from, to] : {std::pair{kVillageOffset + 128 + 57600, kVillageOffset + 128 + 57856},
-                                   std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
-                                   std::pair{kVillageOffset + 69508, kVillageOffset + 71028},
-                                   std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
+    constexpr uint32_t kQuestSlots = kVillageOffset + 84228 + 4576 + 64;
+    for (const auto& [from, to] :
+         {std::pair{kVillageOffset + 128 + 57600, kVillageOffset + 128 + 57856},
+          std::pair{kQuestSlots, kQuestSlots + 22528}, std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
+          std::pair{kVillageOffset + 69508, kVillageOffset + 71028},
+          std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
     image[kVillageOffset + 64 + 16] = 0;  // the village name's terminator, kept on read
 

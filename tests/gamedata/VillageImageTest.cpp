@@ -37,10 +37,11 @@ protected:
         GameDataTestHeaps::TearDown();
     }
 
-    // Block index's save form.
-    std::vector<uint8_t> Form(int32_t index) const
+    // Block index's save form, written over fill bytes (the quest slots
+    // beyond the tables' rows keep them).
+    std::vector<uint8_t> Form(int32_t index, uint8_t fill = 0) const
     {
-        std::vector<uint8_t> form(CVillageData::kSaveSize);
+        std::vector<uint8_t> form(CVillageData::kSaveSize, fill);
         m_data->GetVillage(index)->WriteSave(CVillageData::SaveDest(form.data(), form.size()));
         return form;
     }
@@ -81,7 +82,7 @@ TEST_F(VillageImageTest, ImageIsTheHeaderAndTheVillageForm)
     std::vector<uint8_t> image(kVillageImageSize, 0xCD);
     ASSERT_TRUE(m_data->WriteOwnVillageImage(image));
     EXPECT_EQ(0, memcmp(image.data(), m_data->GetHeader().bytes, 32));
-    const std::vector<uint8_t> form = Form(0);
+    const std::vector<uint8_t> form = Form(0, 0xCD);
     EXPECT_TRUE(std::equal(form.begin(), form.end(), image.begin() + 32));
     EXPECT_TRUE(VillageImageCheck(image));
 

@@ -117,47 +117,6 @@ TEST(VillageProgressTest, EventTimer)
     EXPECT_EQ(timer.GetState(), CEventTimer::kStopped);
 }
 
-TEST(VillageProgressTest, VillageQuestEntriesReadFromTheSavedQuestProgress)
-{
-    std::vector<uint8_t> form(CQuestProgress::kSaveSize);
-    auto entry = [&form](uint32_t i) {
-        return form.data() + CQuestProgress::kVillageQuestsOffset + i * CQuestProgress::kEntrySize;
-    };
-    StoreLe32(entry(0), 2050);
-    entry(0)[8] = 1;
-    StoreLe32(entry(1), 2051);
-    entry(1)[10] = 1;
-    StoreLe16(entry(1) + 12, 17);
-    StoreLe32(entry(2), 2051);  // a later entry of the same id is not seen
-    StoreLe32(entry(511), 2099);
-    StoreLe16(form.data() + CQuestProgress::kVillageQuestRowCountOffset, 2);
-
-    CQuestProgress quests;
-    EXPECT_FALSE(quests.FindVillageQuest(2050));  // cleared: no entries in use
-    quests.Read(std::span<const uint8_t, CQuestProgress::kSaveSize>(form.data(), form.size()));
-    ASSERT_TRUE(quests.FindVillageQuest(2050));
-    EXPECT_TRUE(quests.FindVillageQuest(2050)->open);
-    EXPECT_FALSE(quests.FindVillageQuest(2050)->done);
-    ASSERT_TRUE(quests.FindVillageQuest(2051));
-    EXPECT_TRUE(quests.FindVillageQuest(2051)->done);
-    EXPECT_EQ(quests.FindVillageQuest(2051)->doneDay, 17);
-    EXPECT_FALSE(quests.FindVillageQuest(2052));
-
-    // The row count is kept within 0..512.
-    struct Case
-    {
-        int16_t rows;
-        uint32_t count;
-        bool lastSeen;
-    };
-    for (const Case c : {Case{-5, 0, false}, Case{511, 511, false}, Case{512, 512, true}, Case{30000, 512, true}}) {
-        StoreLe16(form.data() + CQuestProgress::kVillageQuestRowCountOffset, static_cast<uint16_t>(c.rows));
-        quests.Read(std::span<const uint8_t, CQuestProgress::kSaveSize>(form.data(), form.size()));
-        EXPECT_EQ(quests.VillageQuestCount(), c.count) << c.rows;
-        EXPECT_EQ(quests.FindVillageQuest(2099).has_value(), c.lastSeen) << c.rows;
-    }
-}
-
 TEST(VillageProgressTest, SystemReadKeepsTheLaterStamps)
 {
     CVillageProgress progress;
@@ -231,11 +190,11 @@ TEST_F(VillageProgressImageTest, FieldsLandAtTheirOffsetsAndReservedBytesComeBac
     EXPECT_EQ(static_cast<int32_t>(LoadLe32(&image[kFlagsImageOffset + 128])), -5);
     EXPECT_EQ(LoadLe32(&image[kDailyImageOffset]), 99u);
 
-    // The reserved head bytes and the quest progress pass through a load.
+    // The reserved head bytes and the quest header pass through a load.
     for (uint32_t i = 269; i < 288; ++i)
         image[kProgressImageOffset + i] = static_cast<uint8_t>(i);
     image[kQuestImageOffset] = 0x5A;
-    image[kQuestImageOffset + 22591] = 0xA5;
+    image[kQuestImageOffset + 63] = 0xA5;
     ASSERT_EQ(SaveImageRead(GetGameData(), image), kSaveImageApplied);
     EXPECT_EQ(GetGameData()->GetVillageProgress()->GetDayTime(), 654321);
     EXPECT_EQ(Image(), image);

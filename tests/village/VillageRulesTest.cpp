@@ -215,19 +215,18 @@ TEST_F(VillageRulesTest, SaleFlags)
     rules.AddRow(10, CParamRowBuilder(8).S32(0, 1).Bytes());
     rules.AddRow(11, CParamRowBuilder(8).S32(0, 5).Bytes());
     m_params.Attach(kGameRuleKey, rules);  // row 12 missing
-    // Village quests 2050 (done), 2051 (done), 2052 (done), 9 (not done).
-    constexpr uint32_t quests = CVillageData::kProgressOffset + CVillageProgress::kQuestOffset;
-    EditSaveForm([&](uint8_t* form) {
-        uint8_t* q = form + quests;
-        q[CQuestProgress::kVillageQuestRowCountOffset] = 3;
-        const int32_t ids[3] = {2050, 2051, 2052};
-        for (uint32_t i = 0; i < 3; ++i) {
-            uint8_t* entry = q + CQuestProgress::kVillageQuestsOffset + i * CQuestProgress::kEntrySize;
-            entry[0] = static_cast<uint8_t>(ids[i] & 0xFF);
-            entry[1] = static_cast<uint8_t>(ids[i] >> 8);
-            entry[10] = 1;
-        }
-    });
+    // Village quests 2050, 2051, 2052, all done.
+    CParamWriter villageQuests;
+    for (const uint32_t id : {2050u, 2051u, 2052u})
+        villageQuests.AddRow(id, CParamRowBuilder(8).Bytes());
+    m_params.Attach(55, villageQuests);
+    CParamWriter questTable;  // the village quests are taken after the quests
+    questTable.AddRow(1, CParamRowBuilder(48).Bytes());
+    m_params.Attach(31, questTable);
+    CQuestProgress& quests = Village().GetProgress().GetQuestProgress();
+    quests.Clear();
+    for (const int32_t id : {2050, 2051, 2052})
+        quests.FindVillageQuest(id)->SetDone(true);
 
     SetNetPartyActiveQuery(PartyOpen);
     MarkSaleFlags();

@@ -99,14 +99,14 @@ void CVillageProgress::WriteSave(SaveDest destination) const
 {
     std::memcpy(destination.data(), m_head, kHeadSize);
     m_flags.WriteSave(destination.subspan<kFlagsOffset, CFlagBits::kSaveSize>());
-    m_quests.Write(destination.subspan<kQuestOffset, kQuestSaveSize>());
+    m_quests.WriteSave(destination.subspan<kQuestOffset, kQuestSaveSize>());
 }
 
 void CVillageProgress::ReadSave(SaveSource source)
 {
     std::memcpy(m_head, source.data(), kHeadSize);
     m_flags.ReadSave(source.subspan<kFlagsOffset, CFlagBits::kSaveSize>());
-    m_quests.Read(source.subspan<kQuestOffset, kQuestSaveSize>());
+    m_quests.ReadSave(source.subspan<kQuestOffset, kQuestSaveSize>());
 }
 
 void CVillageProgress::ReadSystem(SystemSource source)
@@ -116,7 +116,7 @@ void CVillageProgress::ReadSystem(SystemSource source)
     std::memcpy(m_head + kStampsOffset, in + kStampsOffset, 2 * kSystemStampCount);
     std::memcpy(m_head + kDayTimeOffset, in + kSystemDayTimeOffset, 4);
     m_flags.ReadSave(source.subspan<kSystemHeadSize, CFlagBits::kSaveSize>());
-    // The quest progress's system form waits for the quest rules.
+    m_quests.ReadSystem(source.subspan<kSystemQuestOffset, kQuestSystemSize>());
 }
 
 void SetVillageFlagBit(uint32_t n, bool on)

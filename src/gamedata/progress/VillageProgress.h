@@ -14,8 +14,7 @@
 // time; the game flow advances the day and the phase.
 //
 // Save form (27,168 bytes): the 288-byte head as it lies (reserved bytes
-// included), the flags (4,288), the quest progress (22,592, kept as read
-// until the quest rules are built).
+// included), the flags (4,288), the quest progress (22,592).
 // System form (24,992 bytes, read only): a 160-byte head (day counter, phase,
 // stamps 0..63, day time), the flags, the quest progress's system form.
 class CVillageProgress
@@ -42,7 +41,7 @@ public:
     static_assert(kStampsOffset + 2 * kStampCount == kDayTimeOffset);
 
     static constexpr uint32_t kQuestSaveSize = CQuestProgress::kSaveSize;
-    static constexpr uint32_t kQuestSystemSize = 20544;
+    static constexpr uint32_t kQuestSystemSize = CQuestProgress::kSystemSize;
     static constexpr uint32_t kFlagsOffset = kHeadSize;
     static constexpr uint32_t kQuestOffset = kFlagsOffset + CFlagBits::kSaveSize;
     static constexpr uint32_t kSaveSize = kQuestOffset + kQuestSaveSize;
@@ -114,8 +113,9 @@ public:
     static constexpr uint32_t GetSystemSize() { return kSystemSize; }
     void WriteSave(SaveDest destination) const;
     void ReadSave(SaveSource source);
-    // Day counter, phase, stamps 0..63 and day time, then the flags; stamps
-    // 64..127, story cleared, marked time and ending days over stay.
+    // Day counter, phase, stamps 0..63 and day time, the flags, the quests'
+    // system form; stamps 64..127, story cleared, marked time and ending days
+    // over stay.
     void ReadSystem(SystemSource source);
 
 private:
