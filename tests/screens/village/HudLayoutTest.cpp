@@ -15,6 +15,7 @@
 #include "screens/front/BalloonWindow.h"
 #include "screens/village/ActionKeyGuide.h"
 #include "screens/village/TimeGauge.h"
+#include "screens/village/VillageInfoWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -373,6 +374,27 @@ TEST_F(HudLayoutTest, TheTalkBalloonFindsItsPiecesAndLaysOutOneLine)
     balloon->Update(kDt);
     EXPECT_FALSE(balloon->IsOpen());
     EXPECT_EQ(g_menuManager->FindLayout("Talk01"), nullptr);
+}
+
+TEST_F(HudLayoutTest, TheInformationWindowOpensWhileTheTalkAsksAndClosesAFrameLater)
+{
+    CTalkManager::Create();
+    ASSERT_NE(g_talkManager, nullptr);
+    CVillageInfoWindow* window = Add<CVillageInfoWindow>();
+    window->Update(kDt);
+    UiFlagSet(14, 1);
+    window->Update(kDt);
+    EXPECT_TRUE(window->IsShowing());
+    ASSERT_NE(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr);
+    window->Update(kDt);
+    Draw();
+    EXPECT_FALSE(m_context.primitives.empty()) << "the window's frame draws";
+    UiFlagSet(14, 0);
+    window->Update(kDt);
+    EXPECT_FALSE(window->IsShowing());
+    EXPECT_NE(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr) << "kept for one frame";
+    window->Update(kDt);
+    EXPECT_EQ(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr);
 }
 
 }  // namespace
