@@ -120,8 +120,7 @@ CParamRowView PartyRow(int32_t party)
 // The place of the player's own roster record (cat 0); -1 without one.
 int32_t OwnPlace()
 {
-    CGameData* data = GetGameData();
-    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    CVillageData* village = CurrentVillageData();
     const CCatRecord* own = village != nullptr ? village->GetRoster().FindById(0) : nullptr;
     return own != nullptr ? own->GetSpot() : -1;
 }
@@ -129,8 +128,7 @@ int32_t OwnPlace()
 // The evening's roster reset: every used record's Character-row bytes back.
 void ResetRosterForEvening(bool)
 {
-    CGameData* data = GetGameData();
-    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    CVillageData* village = CurrentVillageData();
     if (village == nullptr)
         return;
     CCatRoster& roster = village->GetRoster();

@@ -53,11 +53,6 @@ bool IsVillageQuestDone(const CVillageData& village, int32_t questId)
     return entry.has_value() && entry->done;
 }
 
-CCharacterRow RowOf(const CCatRecord& record)
-{
-    return CCharacterRow(record.GetId() >= 0 ? static_cast<uint32_t>(record.GetId()) : 0xFFFFFFFFu);
-}
-
 // The village value that gate pair (first, first + 1) compares, first asking
 // for at least P and the second at most P; false for other kinds.
 bool GateValue(const CVillageData& village, int32_t kind, int32_t* value, bool* atLeast)
@@ -142,7 +137,7 @@ void GroupFilter(const CastConditionContext& context, int32_t kind, int32_t memb
         // The first group kind of a selection only marks the candidates'
         // groups; its role stays without a cat.
         for (uint32_t i = 0; i < candidates.Count(); ++i) {
-            const CParamRowView row = RowOf(*candidates.At(i)).GetRow();
+            const CParamRowView row = CandidateRow(*candidates.At(i)).GetRow();
             if (row.S32(CCatGroupGrid::kGroupOffset) != 0)
                 grid.SetMark(row.S32(CCatGroupGrid::kGroupOffset), row.S32(CCatGroupGrid::kMemberOffset));
         }
@@ -152,7 +147,7 @@ void GroupFilter(const CastConditionContext& context, int32_t kind, int32_t memb
     const int32_t group = kind - (kFirstGroupKind - 1);
     const bool several = grid.HasSeveralMarks(group);
     candidates.Filter([&](const CCatRecord& cat) {
-        const CParamRowView row = RowOf(cat).GetRow();
+        const CParamRowView row = CandidateRow(cat).GetRow();
         return several && row.IsValid() && row.S32(CCatGroupGrid::kGroupOffset) == group &&
                row.S32(CCatGroupGrid::kMemberOffset) == member;
     });
@@ -180,6 +175,11 @@ Result PartyCat(CCatRoster& roster, int32_t place, CCastCandidates& candidates)
 }
 
 }  // namespace
+
+CCharacterRow CandidateRow(const CCatRecord& record)
+{
+    return CCharacterRow(record.GetId() >= 0 ? static_cast<uint32_t>(record.GetId()) : 0xFFFFFFFFu);
+}
 
 bool CCastCandidates::Push(CCatRecord* record)
 {
@@ -252,7 +252,7 @@ CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint
         return Result::kGoOn;
     case 55:
         candidates.Filter([p](const CCatRecord& cat) {
-            const CCharacterRow row = RowOf(cat);
+            const CCharacterRow row = CandidateRow(cat);
             return row.IsValid() && CCatRecord::EffectiveKind(row) == p;
         });
         return Result::kGoOn;

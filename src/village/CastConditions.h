@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCatRecord;
+class CCharacterRow;
 class CCatGroupGrid;
 class CVillageData;
 
@@ -32,6 +33,9 @@ private:
     CCatRecord* m_records[kCapacity] = {};
     uint32_t m_count = 0;
 };
+
+// The Character row of a candidate (none for a negative id).
+CCharacterRow CandidateRow(const CCatRecord& record);
 
 // What a condition asks of: the current village and its cat-group grid.
 struct CastConditionContext

@@ -39,11 +39,6 @@ bool ImportLinkAllows(const CCharacterRow& row)
 
 bool IsCardGuestAbsent(const CCharacterRow& row) { return row.GetGuestLink() >= 1 && row.GetGuestCard() == nullptr; }
 
-CCharacterRow RowOf(const CCatRecord& record)
-{
-    return CCharacterRow(record.GetId() >= 0 ? static_cast<uint32_t>(record.GetId()) : 0xFFFFFFFFu);
-}
-
 void CollectCandidates(const CResidentActivityList& list, CCatRoster& roster, CCastCandidates& candidates)
 {
     for (uint32_t i = 0; i < roster.GetUsedCount(); ++i) {
@@ -53,7 +48,7 @@ void CollectCandidates(const CResidentActivityList& list, CCatRoster& roster, CC
             continue;
         if (record->GetSpot() == 0 && list.m_roleWentToPlayer != 0)
             continue;
-        if (!ImportLinkAllows(RowOf(*record)))
+        if (!ImportLinkAllows(CandidateRow(*record)))
             continue;
         if (!candidates.Push(record))
             return;
@@ -194,7 +189,7 @@ int32_t EvaluateCastConditions(CResidentActivityList& list, const CParamRowView&
         }
     }
     candidates.Filter([](const CCatRecord& cat) {
-        const CCharacterRow catRow = RowOf(cat);
+        const CCharacterRow catRow = CandidateRow(cat);
         return ImportLinkAllows(catRow) && !IsCardGuestAbsent(catRow);
     });
     const CCatRecord* chosen = nullptr;
