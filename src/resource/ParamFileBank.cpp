@@ -48,6 +48,21 @@ bool CParamFileBank::LoadTable(CHeap* heap, int32_t slot, const char* path)
     return true;
 }
 
+bool CParamFileBank::AttachTable(CHeap* heap, int32_t slot, const void* image, uint32_t size)
+{
+    if (heap == nullptr || !IsSlot(slot) || m_tables[slot] != nullptr)
+        return false;
+    CParamFile* table = NewInHeap<CParamFile>(heap, heap);
+    if (table == nullptr)
+        return false;
+    if (!table->Attach(image, size)) {
+        DeleteParamFile(table);
+        return false;
+    }
+    m_tables[slot] = table;
+    return true;
+}
+
 void CParamFileBank::UnloadTable(int32_t slot)
 {
     if (!IsSlot(slot) || m_tables[slot] == nullptr)

@@ -32,6 +32,10 @@ public:
     // a file that cannot be read (or is malformed) still fills the slot, with
     // a table that finds no rows.
     bool LoadTable(CHeap* heap, int32_t slot, const char* path);
+    // The same with a table image in memory that the caller keeps for as long
+    // as the slot holds it; false also for a malformed image (the slot is then
+    // left empty).
+    bool AttachTable(CHeap* heap, int32_t slot, const void* image, uint32_t size);
     void UnloadTable(int32_t slot);
     void UnloadAll();
 

@@ -336,4 +336,74 @@ TEST(VillageRunTest, TheHudDrawsTheDayDialAndLTogglesTheStatusPanel)
         GTEST_SKIP() << "the day dial draws; L is read by the interaction controller, which the village does not run";
 }
 
+// The day's cast of the sample disc after the named new game: cat 2130 stands
+// at its post in front of the player's start place (100077), 2140 walks walk
+// route 2 in front of the map camera and a third resident takes the square's
+// post.
+struct CastState
+{
+    uint64_t firstFrame = 0;
+    float start[3] = {};
+    float farthest = 0.0f;
+};
+CastState s_cast;
+
+const CCharacterStatus* CatStatus(int32_t catId)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* cat =
+        manager != nullptr ? manager->Resolve(EntityHandle(manager->FindHandleByCharacterId(catId))) : nullptr;
+    return cat != nullptr && cat->GetRef() != nullptr ? cat->GetRef()->GetStatus() : nullptr;
+}
+
+std::string Position(const CCharacterStatus& status)
+{
+    return "(" + std::to_string(status.position[0]) + ", " + std::to_string(status.position[2]) + ")";
+}
+
+void WatchCast(uint64_t frame)
+{
+    constexpr int8_t kPlayStep = 6;
+    // Ten seconds of village time once the map is in play.
+    constexpr uint64_t kWatchedFrames = 300;
+    const CMapAreaScene* map = RunningMapArea();
+    if (s_cast.firstFrame == 0) {
+        if (frame > 3000)
+            Verdict(false, "the village never came into play");
+        if (map == nullptr || map->Step() != kPlayStep)
+            return;
+        s_cast.firstFrame = frame;
+        const CCharacterStatus* walker = CatStatus(2140);
+        if (walker == nullptr)
+            Verdict(false, "cat 2140 was not cast into the village");
+        for (int i = 0; i < 3; ++i)
+            s_cast.start[i] = walker->position[i];
+        return;
+    }
+    const CCharacterStatus* walker = CatStatus(2140);
+    if (walker == nullptr)
+        Verdict(false, "cat 2140 left at frame " + std::to_string(frame));
+    s_cast.farthest = std::max(
+        s_cast.farthest, std::hypot(walker->position[0] - s_cast.start[0], walker->position[2] - s_cast.start[2]));
+    if (frame < s_cast.firstFrame + kWatchedFrames)
+        return;
+    const CCharacterStatus* greeter = CatStatus(2130);
+    const CCharacterStatus* third = CatStatus(3012);
+    if (greeter == nullptr || third == nullptr)
+        Verdict(false,
+                std::string("not cast: ") + (greeter == nullptr ? "2130 " : "") + (third == nullptr ? "3012" : ""));
+    const bool greeterAtPost = std::hypot(greeter->position[0] - 1.0f, greeter->position[2] - 7.5f) < 0.25f;
+    const bool thirdAtPost = std::hypot(third->position[0] + 3.0f, third->position[2] - 8.0f) < 0.25f;
+    const bool ok = greeterAtPost && thirdAtPost && s_cast.farthest >= 3.0f;
+    Verdict(ok, "2130 at " + Position(*greeter) + ", 3012 at " + Position(*third) + ", 2140 from (" +
+                    std::to_string(s_cast.start[0]) + ", " + std::to_string(s_cast.start[2]) + ") to " +
+                    Position(*walker) + ", at most " + std::to_string(s_cast.farthest) + " away");
+}
+
+TEST(VillageRunTest, TheDaysCastStandsAtItsPostsAndTheRouteCatWalks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchCast), testing::ExitedWithCode(0), "village run ok");
+}
+
 }  // namespace

@@ -89,4 +89,40 @@ TEST_F(ResidentActivityListTest, WithoutGameDataTheListsOnlyEmpty)
     EXPECT_EQ(List().m_applicantList.Count(), 0u);
 }
 
+TEST_F(ResidentActivityListTest, TheCastListIsWrittenIntoTheRecordsAndSearchedByRow)
+{
+    EXPECT_EQ(List().FindCastByRow(4), -1);
+    CResidentEntry entry;
+    entry.catId = 10;
+    entry.castFileSlot = 2;
+    entry.castRowId = 4;
+    entry.mapId = 110;
+    entry.spot = 110003;
+    entry.mood = 3;
+    entry.castByte95 = 1;
+    List().m_castList.Push(entry);
+    // A cat the roster does not have is passed over.
+    entry.catId = 99;
+    List().m_castList.Push(entry);
+    entry.catId = 11;
+    List().m_castList.Push(entry);
+    EXPECT_EQ(List().FindCastByRow(4), 10);
+
+    List().ApplyCastList();
+    for (const int32_t id : {10, 11}) {
+        const CCatRecord& cat = Cat(id);
+        EXPECT_TRUE(cat.IsCastToday());
+        EXPECT_EQ(cat.GetMapId(), 110);
+        EXPECT_EQ(cat.GetSpot(), 110003);
+        EXPECT_EQ(cat.GetCastFileSlot(), 2);
+        EXPECT_EQ(cat.GetCastRowId(), 4);
+        EXPECT_EQ(cat.GetMood(), 3);
+        EXPECT_EQ(cat.GetBehaviourByte(0), 51);
+    }
+    // The visits are not counted: map 110 takes seven.
+    for (int32_t i = 0; i < 6; ++i)
+        Village().CountMapVisit(110);
+    EXPECT_FALSE(Village().IsMapGoalReached(110));
+}
+
 }  // namespace

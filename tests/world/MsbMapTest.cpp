@@ -412,8 +412,8 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
     for (int32_t type = 0; type <= 2; ++type)
         EXPECT_EQ(village.GetEventCount(type), 1);
     EXPECT_EQ(village.GetPartCount(5), 4);
-    EXPECT_EQ(village.GetPointCount(7), 4);
-    EXPECT_EQ(village.GetSectionEntryCount(kMsbSectionRoute), 3);
+    EXPECT_EQ(village.GetPointCount(7), 6);
+    EXPECT_EQ(village.GetSectionEntryCount(kMsbSectionRoute), 4);
     EXPECT_TRUE(village.FindType6PartById(1));
 }
 

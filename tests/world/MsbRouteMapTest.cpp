@@ -34,7 +34,7 @@ TEST_F(MsbRouteMapTest, TheVillageRoutesLeadThroughTheSquare)
     ASSERT_TRUE(m_map.Attach(m_image.data(), static_cast<uint32_t>(m_image.size())));
     m_map.SetLayerFilters(0, -1);
     CMsbRouteMap routes(&m_map);
-    ASSERT_EQ(routes.GetRouteNodeCount(), 4);
+    ASSERT_EQ(routes.GetRouteNodeCount(), 6);
     RouteNodeInfo node;
     ASSERT_TRUE(routes.GetRouteNode(1, &node));
     EXPECT_TRUE(node.hasId);
