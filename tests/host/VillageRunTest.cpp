@@ -7,6 +7,9 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/kinds/CharacterSpawnParams.h"
+#include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/SmallFileCache.h"
@@ -15,12 +18,15 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
+#include "menu/UiSystem.h"
 #include "host/HostRunner.h"
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapStudioMap.h"
+#include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +254,85 @@ TEST(VillageRunTest, LeavingTheVillageThreeTimesLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchRounds), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_talk_script.txt: cat 2130 is put in front of the player once the
+// village is in play; the picture at 1330 shows the talk offered, circle at
+// 1331 starts it, the picture at 1370 shows its balloon.
+constexpr int32_t kTalkCat = 2130;
+constexpr int32_t kTalkCatModel = 100;
+constexpr int32_t kTalkCatAction = 1001;
+constexpr uint64_t kTalkOffered = 1400;
+constexpr uint64_t kTalkShown = 1440;
+constexpr int32_t kCircleGuideValue = 59;
+bool s_catPlaced = false;
+
+// The player from the map's type-4 part again, then the cat a step in front
+// of it, facing it (the village's own cast puts no cat there yet).
+bool PlaceCatInFront(CMapAreaScene& scene)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const CMsbMap* msb = scene.GetMap() != nullptr ? scene.GetMap()->GetMsbMap() : nullptr;
+    if (manager == nullptr || msb == nullptr || !manager->PrepareSpawn(2, GetHeap(kHeapGameResource)))
+        return false;
+    bool player = false;
+    for (int32_t i = 0; i < msb->GetPartCount(4) && !player; ++i)
+        player = manager->CreateFromMapPart(msb->GetPartOfType(4, i), msb, true, 0, 100076, 200);
+    const CCharacterStatus* status = LocalPlayerStatus();
+    if (!player || status == nullptr)
+        return false;
+    manager->AcquireModelBinder(kTalkCatModel);
+    manager->AcquireAnimBinder(kTalkCatModel);
+    manager->AcquireActionFile(kTalkCatAction);
+    CCharacterPlacement place;
+    place.partType = 6;
+    const float heading = status->rotation[1];
+    place.position[0] = status->position[0] + std::sin(heading);
+    place.position[1] = status->position[1];
+    place.position[2] = status->position[2] + std::cos(heading);
+    place.rotation[1] = heading + std::numbers::pi_v<float>;
+    return manager->CreateResident(kTalkCatModel, &place, msb, kTalkCat, 200) != nullptr;
+}
+
+void WatchTalk(uint64_t frame)
+{
+    constexpr int8_t kPlayStep = 6;
+    CMapAreaScene* map = RunningMapArea();
+    if (frame > kTalkShown)
+        Verdict(false, "the talk was never checked");
+    if (!s_catPlaced) {
+        if (frame >= kTalkOffered)
+            Verdict(false, "the village was not in play before frame " + std::to_string(kTalkOffered));
+        if (frame < 1300 || map == nullptr || map->Step() != kPlayStep)
+            return;
+        if (!PlaceCatInFront(*map))
+            Verdict(false, "no player or cat");
+        s_catPlaced = true;
+        return;
+    }
+    if (frame == kTalkOffered) {
+        const int32_t guide = UiValueGet(kCircleGuideValue);
+        const int32_t focus = g_fieldInteraction != nullptr ? g_fieldInteraction->GetFocusId() : -1;
+        if (guide != CFieldInteraction::kPromptTalk || focus != kTalkCat)
+            Verdict(false, "before circle: guide " + std::to_string(guide) + ", focus " + std::to_string(focus));
+        if (g_talkManager == nullptr || g_talkManager->IsBusy())
+            Verdict(false, "a talk before circle");
+        return;
+    }
+    if (frame < kTalkShown)
+        return;
+    const char* name = g_talkManager->GetSpeakerName();
+    const char* text = g_talkManager->GetShownText();
+    const bool ok = g_talkManager->IsBusy() && g_talkManager->GetOpenCount() == 1 && name != nullptr && *name != '\0' &&
+                    text != nullptr && *text != '\0';
+    Verdict(ok, std::string("talk ") + std::to_string(g_talkManager->GetLastOpenedTalkId()) + " by \"" +
+                    (name != nullptr ? name : "") + "\": \"" + (text != nullptr ? text : "") + "\"");
+}
+
+TEST(VillageRunTest, CircleBesideACatStartsItsTalkInABalloon)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_talk_script.txt", &WatchTalk), testing::ExitedWithCode(0), "village run ok");
 }
 
 }  // namespace
