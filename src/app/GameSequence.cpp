@@ -10,6 +10,7 @@
 #include "gamedata/items/ItemId.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/PendingEntryRecord.h"
+#include "village/CastSelection.h"
 #include "village/ResidentActivityList.h"
 #include "village/rules/SharedRules.h"
 #include "world/SceneHolder.h"
@@ -54,6 +55,9 @@ constexpr int32_t kPhaseDayOver = 3;
 constexpr int32_t kLoadingFlag = 17;
 constexpr int32_t kPromptBackgroundFlag = 82;
 constexpr int32_t kDayCastSlot0 = 0, kDayCastSlot2 = 2, kEveningCastSlot = 7, kNetworkCastSlot = 8;
+// Scene kinds of the cast selection: the day, a dinner or celebration, a
+// shared-play day.
+constexpr int32_t kDayCastKind = 0, kEveningCastKind = 1, kNetworkDayCastKind = 2;
 
 CGameSaveRun s_builtInSaveRun;
 CGameSaveRun* s_saveRun = nullptr;
@@ -66,10 +70,20 @@ CVillageProgress* Progress()
     return data != nullptr ? data->GetVillageProgress() : nullptr;
 }
 
+CVillageData* CurrentVillageData()
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? data->GetCurrentVillage() : nullptr;
+}
+
+// The daily flag values and the per-map cat counts that cast selection fills
+// up to each map's goal.
 void ClearDailyCounters()
 {
     if (CVillageProgress* progress = Progress())
         progress->GetFlags().ClearDailyValues();
+    if (CVillageData* village = CurrentVillageData())
+        village->ResetMapVisits();
 }
 
 // The field interaction stands in for the day-end event: like the event's
@@ -351,6 +365,8 @@ void CGameSequence::StepStartDay(float)
         progress->MarkResidentMilestone();
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);
+    if (g_residentActivityList != nullptr)
+        SelectCast(*g_residentActivityList, networkPlay ? kNetworkDayCastKind : kDayCastKind);
 
     m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
     if (g_taskManager != nullptr)
@@ -372,10 +388,9 @@ void CGameSequence::StepStartDay(float)
 
 void CGameSequence::ApplyDayChange(bool networkPlay)
 {
-    if (CVillageProgress* progress = Progress()) {
-        progress->GetFlags().ClearDailyValues();
+    ClearDailyCounters();
+    if (CVillageProgress* progress = Progress())
         progress->ResetDayTime();
-    }
     if (!networkPlay)
         RecordCustomSlotCount();
     if (CCatRoster* roster = CurrentCatRoster()) {
@@ -521,7 +536,7 @@ void CGameSequence::StepDinner(float)
         g_villageEventPlayer->Load(0, row.eventNumber);
     LoadEveningCast(false, row.castFile);
     if (g_residentActivityList != nullptr)
-        g_residentActivityList->SelectCast(1);
+        SelectCast(*g_residentActivityList, kEveningCastKind);
     g_sceneRequests.mapAreaRequest = row.mapNumber;
     g_sceneRequests.mapAreaParameter = OwnPlace();
     g_gameFlowRequests.dayEndRequest = -1;
@@ -773,7 +788,7 @@ void CGameSequence::StepCelebration(float)
         g_villageEventPlayer->Load(0, row.S16(kCelebrationEventOffset));
     LoadEveningCast(true, row.S16(kCelebrationCastOffset));
     if (g_residentActivityList != nullptr)
-        g_residentActivityList->SelectCast(1);
+        SelectCast(*g_residentActivityList, kEveningCastKind);
     g_gameFlowRequests.flowRequest = 0;
     if (CVillageProgress* progress = Progress())
         progress->SetPhase(kPhaseCelebration);

@@ -298,7 +298,7 @@ CCatRecord* FindRankedCat(int32_t criterion, int32_t rank)
 
 CCatRecord* FindPlacedCat(int32_t place)
 {
-    return g_residentActivityList != nullptr ? FindCat(g_residentActivityList->FindCharacterByPlace(place)) : nullptr;
+    return g_residentActivityList != nullptr ? FindCat(g_residentActivityList->FindCastByRow(place)) : nullptr;
 }
 
 void SetCatSlot(CCatRecord* cat, int32_t slot, int32_t eventId)

@@ -182,6 +182,13 @@ public:
     bool IsMapGoalReached(int32_t mapId) const;
     void ResetMapVisits();
 
+    // The saved forms of the cast role table and the cat-group grid, whose
+    // fields the village rules read and write in place, and the grid's
+    // marks-valid byte (not saved).
+    std::span<uint8_t, 656> GetCastRoleBytes() { return m_castRoles.Bytes(); }
+    std::span<uint8_t, 1920> GetCatGroupGridBytes() { return m_catGroupGrid.Bytes(); }
+    uint8_t& CatGroupMarksValid() { return m_catGroupMarksValid; }
+
     // Unsaved run-time state.
     int32_t GetFieldCounter() const { return m_fieldCounter; }
     void SetFieldCounter(int32_t value) { m_fieldCounter = value; }
@@ -249,4 +256,5 @@ private:
     uint8_t m_timeStop = 0;
     int32_t m_currentFacilityType = -1;
     int32_t m_mapVisits[kMapVisitCount] = {};
+    uint8_t m_catGroupMarksValid = 0;
 };

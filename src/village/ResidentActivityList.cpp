@@ -3,6 +3,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "foundation/system/SystemCallbacks.h"
 #include "platform/host/CallTrace.h"
 #include "resource/ParamFileBank.h"
 
@@ -89,25 +90,27 @@ void CResidentActivityList::FillApplicants()
     }
 }
 
-int32_t CResidentActivityList::FindCharacterByPlace(int32_t place) const
+void CResidentActivityList::ApplyCastList()
 {
-    for (uint32_t i = 0; i < m_placeCount; ++i) {
-        if (m_places[i].place == place)
-            return m_places[i].characterId;
+    CCatRoster* roster = CurrentCatRoster();
+    for (uint32_t i = 0; i < m_castList.Count(); ++i) {
+        const CResidentEntry& entry = m_castList.At(i);
+        if (CCatRecord* record = roster != nullptr ? roster->FindById(entry.catId) : nullptr) {
+            record->SetLocation(entry.mapId, entry.spot, false);
+            record->SetCastRowId(entry.castRowId);
+            record->SetCastFileSlot(entry.castFileSlot);
+            record->SetMood(entry.mood);
+            record->OverrideBehaviourByte(entry.castByte95);
+            record->SetCastToday(true);
+        }
+        PollSystemCallbacks();
     }
-    return -1;
 }
 
-bool CResidentActivityList::SetCharacterAtPlace(int32_t place, int32_t characterId)
+int32_t CResidentActivityList::FindCastByRow(int32_t castRowId) const
 {
-    for (uint32_t i = 0; i < m_placeCount; ++i) {
-        if (m_places[i].place == place) {
-            m_places[i].characterId = characterId;
-            return true;
-        }
-    }
-    if (m_placeCount >= kPlaceCapacity)
-        return false;
-    m_places[m_placeCount++] = {place, characterId};
-    return true;
+    for (uint32_t i = 0; i < m_castList.Count(); ++i)
+        if (m_castList.At(i).castRowId == castRowId)
+            return m_castList.At(i).catId;
+    return -1;
 }

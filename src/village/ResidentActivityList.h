@@ -7,9 +7,8 @@
 // Where each cat spends the day: the cast list (the cats that play a row of
 // today's cast files) and the applicant list (the cats waiting on the
 // village square), with the carry values that survive a map change. Cast
-// selection is not built yet: until it is, the cast list holds the cats
-// whose records already say they are cast today, and the place table below
-// stands in for the search by cast row.
+// selection (village/CastSelection.h) fills the cast list and writes it back
+// into the cat records.
 class CResidentActivityList
 {
 public:
@@ -39,24 +38,17 @@ public:
     void FillApplicants();
     void ClearApplicants() { m_applicantList.Clear(); }
 
-    // The character standing at a place key; -1 when none. The stand-in
-    // knows the places it was told of (at most kPlaceCapacity).
-    static constexpr uint32_t kPlaceCapacity = 16;
-    int32_t FindCharacterByPlace(int32_t place) const;
-    bool SetCharacterAtPlace(int32_t place, int32_t characterId);
-    // Selects the cast the evening scenes play with (the value is kept).
-    void SelectCast(int32_t cast) { m_selectedCast = cast; }
-    int32_t GetSelectedCast() const { return m_selectedCast; }
+    // For each entry whose cat the roster has: the record's map and spot
+    // (the visit not counted), cast row id, cast file slot and mood from the
+    // entry, its behaviour byte overridden by byte 16 and its cast-today flag
+    // set. The system callbacks are serviced after every entry.
+    void ApplyCastList();
+    // The cat id of the first cast entry playing the cast row; -1 when none.
+    int32_t FindCastByRow(int32_t castRowId) const;
 
-private:
-    struct Placed
-    {
-        int32_t place;
-        int32_t characterId;
-    };
-    Placed m_places[kPlaceCapacity] = {};
-    uint32_t m_placeCount = 0;
-    int32_t m_selectedCast = 0;
+    // Set during cast selection once a role went to the player's own
+    // character (id 0).
+    uint8_t m_roleWentToPlayer = 0;
 };
 
 // Makes the singleton on the game-resource heap (g_residentActivityList; null
