@@ -4,6 +4,7 @@
 #include "field/TalkWorld.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
+#include "layout/LayoutShape.h"
 #include "layout/LayoutTextShape.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
@@ -277,6 +278,16 @@ void CBalloonWindow::LayOut()
         SetTop(edge, reference);
     if (tail != nullptr && bottomEdge[0] != nullptr)
         SetTop(tail, Bottom(bottomEdge[0]) + tailGap);
+    // The tail points the other way while the balloon sits on the left.
+    if (CLayoutShape* shape = tail != nullptr ? tail->GetShape() : nullptr) {
+        int16_t picture[4];
+        shape->GetTextureRect(picture);
+        m_tailPicture[0] = picture[2];
+        m_tailPicture[1] = picture[1];
+        m_tailPicture[2] = picture[0];
+        m_tailPicture[3] = picture[3];
+        shape->SetTextureRect(m_tailPicture);
+    }
 
     for (const char* plate : {"name_txt1", "name_txt2", "name_txt3", "name_txt1s", "name_txt2s", "name_txt3s"})
         Show(d.FindItem(plate), false);
@@ -308,8 +319,25 @@ void CBalloonWindow::LayOut()
 
 void CBalloonWindow::MoveToGrid()
 {
-    if (m_layout != nullptr)
-        m_layout->MoveTo(static_cast<float>(m_grid.GetScreenX()), static_cast<float>(m_grid.GetScreenY()));
+    if (m_layout == nullptr)
+        return;
+    m_layout->MoveTo(static_cast<float>(m_grid.GetScreenX()), static_cast<float>(m_grid.GetScreenY()));
+    CLayoutControl* tail = m_layout->FindItem("window_tail");
+    if (CLayoutShape* shape = tail != nullptr ? tail->GetShape() : nullptr) {
+        const int16_t own[4] = {m_tailPicture[2], m_tailPicture[1], m_tailPicture[0], m_tailPicture[3]};
+        shape->SetTextureRect(m_grid.GetColumn() >= kOwnTailColumn ? own : m_tailPicture);
+    }
+}
+
+bool CBalloonWindow::IsTailMirrored() const
+{
+    const CLayoutControl* tail = m_layout != nullptr ? m_layout->FindItem("window_tail") : nullptr;
+    const CLayoutShape* shape = tail != nullptr ? tail->GetShape() : nullptr;
+    if (shape == nullptr)
+        return false;
+    int16_t picture[4];
+    shape->GetTextureRect(picture);
+    return picture[0] == m_tailPicture[0] && picture[2] == m_tailPicture[2] && picture[0] != picture[2];
 }
 
 void CBalloonWindow::UpdateCursorMark()

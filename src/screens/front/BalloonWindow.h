@@ -93,9 +93,13 @@ public:
     bool IsOpen() const { return m_layout != nullptr; }
     int32_t GetEdgeRows() const { return m_rows; }
     int32_t GetNamePlateSize() const { return m_plateSize; }
+    // The tail shows its picture mirrored (columns 0-2).
+    bool IsTailMirrored() const;
 
 private:
     enum Step : int32_t { kIdle, kWait, kRun, kLast };
+    // From this column on the tail keeps the template's own picture.
+    static constexpr int32_t kOwnTailColumn = 3;
 
     const char* LayoutText() const;
     const char* ShownText() const;
@@ -113,6 +117,7 @@ private:
     int32_t m_lineCount = 0;
     int32_t m_rows = 0;
     int32_t m_plateSize = -1;
+    int16_t m_tailPicture[4] = {};  // mirrored
     CBalloonPlacementGrid m_grid;
     int32_t m_shownFlag;
     int32_t m_refreshFlag;

@@ -139,30 +139,30 @@ void CActionKeyGuide::LayOutKey(float keyWidth)
 {
     const float k = m_text != nullptr ? std::max(keyWidth - 14.0f, 0.0f) : 0.0f;
     const float centre = static_cast<float>(m_keyCentre);
-    for (const int32_t n : {8, 3}) {
-        if (m_piece[n] == nullptr)
-            continue;
-        float rect[4];
-        m_piece[n]->GetRect(rect);
-        rect[0] = centre - k * 0.5f;
-        rect[2] = centre + k * 0.5f;
-        m_piece[n]->SetRect(rect);
+    // The middle pieces, then the left and the right pieces: each pair only
+    // when both of its items exist.
+    if (m_piece[8] != nullptr && m_piece[3] != nullptr) {
+        for (const int32_t n : {8, 3}) {
+            float rect[4];
+            m_piece[n]->GetRect(rect);
+            rect[0] = centre - k * 0.5f;
+            rect[2] = centre + k * 0.5f;
+            m_piece[n]->SetRect(rect);
+        }
     }
     if (m_piece[8] == nullptr)
         return;
     float anchor[4];
     m_piece[8]->GetRect(anchor);
     float rect[4];
-    if (m_piece[1] != nullptr) {
+    if (m_piece[1] != nullptr && m_piece[4] != nullptr) {
         m_piece[1]->GetRect(rect);
         Place(m_piece[1], anchor[0] - Width(rect), 0.0f, false);
-    }
-    if (m_piece[4] != nullptr) {
         m_piece[4]->GetRect(rect);
         Place(m_piece[4], anchor[0] - Width(rect), 0.0f, true);
     }
-    if (m_piece[2] != nullptr)
+    if (m_piece[2] != nullptr && m_piece[5] != nullptr) {
         Place(m_piece[2], anchor[2], 0.0f, false);
-    if (m_piece[5] != nullptr)
         Place(m_piece[5], anchor[2], 0.0f, true);
+    }
 }

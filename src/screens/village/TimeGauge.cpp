@@ -26,6 +26,7 @@ constexpr int32_t kPanelValue = 18;
 constexpr int32_t kDialForcedFlag = 19;
 constexpr int32_t kHalfDayMs = 900000;
 constexpr int32_t kRankMessage = 7731;
+constexpr int32_t kPlayPrimaryAnimation = 0x8005;
 
 CVillageData* CurrentVillage()
 {
@@ -194,6 +195,11 @@ void CTimeGauge::Run()
     if (m_stopIcon != nullptr && !IsMultiplayerPlayStarted()) {
         const bool stopped = m_hudOn != 0 && g_villageClock != nullptr && g_villageClock->IsIdleStopped();
         LayoutShow(m_stopIcon, stopped);
+        // The icon starts its own animation each time it appears.
+        if (stopped && !m_iconShown) {
+            if (CLayoutDialog* mark = m_stopIcon->GetChildDialog(); mark != nullptr)
+                mark->DispatchCommand(kPlayPrimaryAnimation, 0, 0);
+        }
         m_iconShown = stopped;
     }
     if (IsPanelForcedHidden())

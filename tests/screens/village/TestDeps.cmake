@@ -6,3 +6,4 @@ set(TalkMenuPictureTest_DEPS app tool_image platform_umd platform_display platfo
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_TalkMenuPictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_TalkMenuPictureTest sample_disc)
+set(HudLayoutTest_DEPS tool_drb tool_fmg fs)
