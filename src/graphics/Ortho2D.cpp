@@ -11,9 +11,11 @@ int32_t BeginOrtho2D(int32_t, float nearZ, float farZ)
     plat::GumPushMatrix();
     plat::GumLoadIdentity();
     plat::GumOrtho(0, 480, 272, 0, -nearZ, -farZ);
-    plat::GumUpdateMatrix();
     plat::GumMatrixMode(plat::kGuModel);
     plat::GumLoadIdentity();
+    // The model too: 2D strips drawn without a matrix update would otherwise
+    // go through the world matrix the last 3D draw left.
+    plat::GumUpdateMatrix();
     return 1;
 }
 

@@ -255,6 +255,31 @@ TEST_F(DrawStateTest, Ortho2DRestoresViewAndProjection)
     EXPECT_FLOAT_EQ(plat::GumGetMatrix()[0], 2);
 }
 
+// A 3D draw's world matrix is replaced on the engine by the 2D pass's own, so
+// the first 2D strip (drawn without a matrix update) is not moved by it.
+TEST_F(DrawStateTest, Ortho2DSendsTheIdentityWorldMatrix)
+{
+    float stack[64][16];
+    plat::GumSetMatrixStack(stack, 8, 8, 40, 8);
+    Matrix44 model;
+    model(3, 0) = 100;
+    plat::GumMatrixMode(plat::kGuModel);
+    plat::GumLoadMatrix(model.m);
+    plat::GumUpdateMatrix();
+    m_list.Mark();
+    EXPECT_EQ(BeginOrtho2D(0, 0, 1), 1);
+    std::vector<uint32_t> world;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        const uint32_t word = m_list.Words()[i];
+        if (word >> 24 == plat::kGeWorldSelect + 1u)
+            world.push_back(word & 0xFFFFFF);
+    }
+    ASSERT_EQ(world.size(), 12u) << "one world matrix sent";
+    EXPECT_EQ(world[9], 0u) << "no translation left";
+    EXPECT_EQ(world[0], plat::GeFloat24(1.0f));
+    EndOrtho2D();
+}
+
 TEST_F(DrawStateTest, SetCameraKeepsTheViewButLoadsIdentity)
 {
     float stack[64][16];

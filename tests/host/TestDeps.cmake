@@ -65,6 +65,8 @@ add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)
 # The game in process on the sample disc (each run is a death test: the game
 # ends its own process).
+# The HUD run reads its pictures back.
+set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)

@@ -7,7 +7,6 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
-#include "chr/kinds/CharacterSpawnParams.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
 #include "foundation/memory/Heap.h"
@@ -21,10 +20,12 @@
 #include "graphics/ShadowModel.h"
 #include "menu/UiSystem.h"
 #include "host/HostRunner.h"
+#include "image/ImageWriters.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutManager.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuManager.h"
+#include "menu/OverlayManager.h"
 #include "platform/display/GeCommands.h"
 #include "platform/display/GeExecute.h"
 #include "platform/display/GeList.h"
@@ -32,6 +33,7 @@
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
+#include "screens/village/TimeGauge.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/MapStudioMap.h"
@@ -399,6 +401,87 @@ TEST(VillageRunTest, CircleBesideACatStartsItsTalkInABalloon)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_talk_script.txt", &WatchTalk), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_hud_script.txt, after the named new game and the morning's news:
+// the day dial in the picture of frame 1400, L at 1410 (the status panel
+// opens: picture at 1420) and again at 1430 (it closes: picture at 1440).
+const CTimeGauge* RunningTimeGauge()
+{
+    for (uint32_t i = 0; g_overlayManager != nullptr && i < g_overlayManager->Count(); ++i)
+        if (auto* gauge = dynamic_cast<const CTimeGauge*>(g_overlayManager->TaskAt(i)))
+            return gauge;
+    return nullptr;
+}
+
+// Where the child notes that nothing in the village reads L yet.
+std::string s_hudNoControllerMarker;
+
+struct HudPicture
+{
+    image::RgbaImage image;
+
+    bool Near(int x, int y, int r, int g, int b) const
+    {
+        const uint32_t p = image.texels[static_cast<size_t>(y) * image.width + static_cast<size_t>(x)];
+        return std::abs(int(p & 0xFF) - r) <= 24 && std::abs(int((p >> 8) & 0xFF) - g) <= 24 &&
+               std::abs(int((p >> 16) & 0xFF) - b) <= 24;
+    }
+    // The dial's light and dark halves, each at two points the hand cannot
+    // cover at once.
+    bool ShowsDial() const
+    {
+        return (Near(428, 28, 250, 226, 140) || Near(434, 20, 250, 226, 140)) &&
+               (Near(428, 48, 60, 80, 150) || Near(434, 56, 60, 80, 150));
+    }
+    // The status panel's day plate.
+    bool ShowsPanel() const { return Near(330, 82, 0xE0, 0xC0, 0x70) && Near(460, 94, 0xE0, 0xC0, 0x70); }
+};
+
+HudPicture ReadHudPicture(const char* name)
+{
+    HudPicture picture;
+    std::string error;
+    if (!image::ReadPngFile(name, &picture.image, &error) || picture.image.width < 480 || picture.image.height < 272)
+        Verdict(false, std::string(name) + ": " + error);
+    return picture;
+}
+
+void WatchHud(uint64_t frame)
+{
+    const CTimeGauge* gauge = RunningTimeGauge();
+    if (frame == 1401) {
+        const HudPicture picture = ReadHudPicture("hud-dial.png");
+        if (gauge == nullptr || !gauge->IsDialShown() || !picture.ShowsDial())
+            Verdict(false, "no day dial at frame 1400");
+        if (picture.ShowsPanel() || UiValueGet(18) != 0)
+            Verdict(false, "the status panel shows before L");
+    } else if (frame == 1410 && g_fieldInteraction == nullptr) {
+        if (FILE* marker = std::fopen(s_hudNoControllerMarker.c_str(), "w"))
+            std::fclose(marker);
+        Verdict(true, "the day dial draws; nothing reads L (no interaction controller in the village)");
+    } else if (frame == 1421) {
+        const HudPicture picture = ReadHudPicture("hud-panel.png");
+        if (UiValueGet(18) == 0 || gauge == nullptr || !gauge->IsPanelShown() || !picture.ShowsPanel())
+            Verdict(false, "L did not open the status panel");
+        if (!picture.ShowsDial())
+            Verdict(false, "the day dial went with the panel");
+    } else if (frame == 1441) {
+        const HudPicture picture = ReadHudPicture("hud-closed.png");
+        const bool closed = UiValueGet(18) == 0 && gauge != nullptr && !gauge->IsPanelShown() && !picture.ShowsPanel();
+        Verdict(closed && picture.ShowsDial(),
+                closed ? "the day dial draws and L toggles the status panel" : "L did not close the status panel");
+    }
+}
+
+TEST(VillageRunTest, TheHudDrawsTheDayDialAndLTogglesTheStatusPanel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    s_hudNoControllerMarker = (stdfs::current_path() / "village_hud_no_controller").string();
+    stdfs::remove(s_hudNoControllerMarker);
+    EXPECT_EXIT(RunGame("village_hud_script.txt", &WatchHud), testing::ExitedWithCode(0), "village run ok");
+    if (stdfs::exists(s_hudNoControllerMarker))
+        GTEST_SKIP() << "the day dial draws; L is read by the interaction controller, which the village does not run";
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "screens/front/BalloonWindow.h"
 #include "screens/village/ActionKeyGuide.h"
 #include "screens/village/TimeGauge.h"
+#include "screens/village/VillageInfoWindow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,6 +157,28 @@ protected:
         }
         return rects;
     }
+    // One line a primitive: kind, screen rectangle, texels and colour.
+    std::string PrimitiveList() const
+    {
+        std::string out;
+        char line[128];
+        for (const auto& p : m_context.primitives) {
+            float x0 = p.rect[0], y0 = p.rect[1], x1 = p.rect[2], y1 = p.rect[3];
+            layouttest::CRecordingDrawContext::Apply(p, x0, y0);
+            layouttest::CRecordingDrawContext::Apply(p, x1, y1);
+            std::snprintf(line, sizeof(line), "%s %g,%g,%g,%g", p.op.c_str(), double{x0}, double{y0}, double{x1},
+                          double{y1});
+            out += line;
+            if (p.op == "Sprite") {
+                std::snprintf(line, sizeof(line), " uv %d,%d,%d,%d", p.texels[0], p.texels[1], p.texels[2],
+                              p.texels[3]);
+                out += line;
+            }
+            std::snprintf(line, sizeof(line), " #%08X\n", p.colors[0]);
+            out += line;
+        }
+        return out;
+    }
     bool DrewSpriteAt(float l, float t, float r, float b) const
     {
         for (const Rect& s : Sprites()) {
@@ -223,6 +247,24 @@ TEST_F(HudLayoutTest, TheKeyGuideFindsItsPartsAndSizesItsFrameToTheText)
         EXPECT_TRUE(DrewSpriteAt(middle.l - 12, 238, middle.l, 262));
         EXPECT_TRUE(DrewSpriteAt(middle.r, 238, middle.r + 12, 262));
     }
+
+    // The guide of message 9920 alone, as the layer is asked to draw it: the
+    // frame's caps and middle, then the key plate's six pieces (its middle
+    // pieces 0 wide without a font to measure the key's name).
+    ActionKeyGuideReset();
+    ActionKeyGuideSet61(1);
+    guide->Update(kDt);
+    Draw();
+    EXPECT_EQ(PrimitiveList(), "Sprite 272,238,284,262 uv 0,0,12,24 #FFFFFFFF\n"
+                               "Sprite 284,238,396,262 uv 12,0,20,24 #FFFFFFFF\n"
+                               "Sprite 396,238,408,262 uv 20,0,32,24 #FFFFFFFF\n"
+                               "Fill 334,220,340,230 #FFC8E6F0\n"
+                               "Fill 340,220,340,230 #FFC8E6F0\n"
+                               "Fill 340,220,346,230 #FFC8E6F0\n"
+                               "Fill 334,230,340,240 #FFC8E6F0\n"
+                               "Fill 340,230,340,240 #FFC8E6F0\n"
+                               "Fill 340,230,346,240 #FFC8E6F0\n");
+    EXPECT_EQ(m_writer.drawn, (std::vector<std::string>{Sjis("メニュー"), Sjis("○")}));
 
     // A village menu holding the pad hides the guide.
     UiFlagSet(kKeyGuideFlag, 0);
@@ -332,6 +374,27 @@ TEST_F(HudLayoutTest, TheTalkBalloonFindsItsPiecesAndLaysOutOneLine)
     balloon->Update(kDt);
     EXPECT_FALSE(balloon->IsOpen());
     EXPECT_EQ(g_menuManager->FindLayout("Talk01"), nullptr);
+}
+
+TEST_F(HudLayoutTest, TheInformationWindowOpensWhileTheTalkAsksAndClosesAFrameLater)
+{
+    CTalkManager::Create();
+    ASSERT_NE(g_talkManager, nullptr);
+    CVillageInfoWindow* window = Add<CVillageInfoWindow>();
+    window->Update(kDt);
+    UiFlagSet(14, 1);
+    window->Update(kDt);
+    EXPECT_TRUE(window->IsShowing());
+    ASSERT_NE(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr);
+    window->Update(kDt);
+    Draw();
+    EXPECT_FALSE(m_context.primitives.empty()) << "the window's frame draws";
+    UiFlagSet(14, 0);
+    window->Update(kDt);
+    EXPECT_FALSE(window->IsShowing());
+    EXPECT_NE(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr) << "kept for one frame";
+    window->Update(kDt);
+    EXPECT_EQ(g_menuManager->FindLayout(CInfoWindow::kLayoutName), nullptr);
 }
 
 }  // namespace

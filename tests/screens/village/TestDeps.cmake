@@ -7,3 +7,8 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_TalkMe
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_TalkMenuPictureTest sample_disc)
 set(HudLayoutTest_DEPS tool_drb tool_fmg fs)
+# The HUD picture boots the sample disc the build lays out.
+set(HudPictureTest_DEPS app tool_image tool_fmg platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPictureTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
