@@ -68,8 +68,9 @@ bool CGameTalkWorld::FindCharacter(int32_t id, CFieldCharacterView* out) const {
 
 bool CGameTalkWorld::GetLocalPlayer(CFieldCharacterView* out) const
 {
+    // The village has no race slots: its player is the local player's handle.
     const CCharacterManager* manager = CCharacterManager::Get();
-    return manager != nullptr && Describe(manager->GetLocalPlayer(), out);
+    return manager != nullptr && Describe(manager->Resolve(manager->GetLocalPlayerHandle()), out);
 }
 
 void CGameTalkWorld::SetInTalk(int32_t id, bool on)

@@ -5,7 +5,7 @@
 // The field world of the running game for talk and the interaction
 // controller: the character manager's characters, the camera manager, the
 // village event player. Installed at start-up.
-class CGameTalkWorld final : public CTalkWorld
+class CGameTalkWorld : public CTalkWorld
 {
 public:
     uint32_t GetCharacterCount() const override;

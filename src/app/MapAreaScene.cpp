@@ -143,13 +143,14 @@ const CMapAreaScene::DrawFn CMapAreaScene::kDraws[2] = {&CMapAreaScene::DrawPlay
 
 namespace {
 
-// The talk side of the area: the residents' talk files. The interaction
-// controller and its marks come with walking up to a cat; until then the
-// area asks the day end itself (below).
-void StartTalk()
+// The talk side of the area: the residents' talk files and the map's
+// regions for the interaction controller.
+void StartTalk(const CMsbMap* msb)
 {
     if (g_talkManager != nullptr)
         g_talkManager->LoadTalkFilesForResidents(GetHeap(kHeapGameResource), -1);
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->SetRegions(msb);
 }
 
 // Safe to call twice: the end step and the destructor both do.
@@ -323,7 +324,7 @@ bool CMapAreaScene::LoadMap()
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
         AiVillageMapBegin(msb);
-        StartTalk();
+        StartTalk(msb);
         if (g_mapHitWorld != nullptr)
             g_mapHitWorld->Build(kQuadCells, kQuadCells);
     }
@@ -350,6 +351,8 @@ void CMapAreaScene::StepBuild(float)
     CAiManager::Create();
     if (CItemObjectManager::Create())
         GetItemObjectManager()->Init();
+    CFieldInteraction::Create();
+    CInteractionMarks::Create();
     CultureShockQueueCreate();
     CItemNoticeFlow::Create();
     CCultureShockReaction::Create();
@@ -514,9 +517,6 @@ void CMapAreaScene::StepPlay(float dt)
             notices->Update(dt);
         if (g_fieldInteraction != nullptr)
             g_fieldInteraction->Update(dt);
-        else if (!IsSharedPlayActive() && !IsMultiplayerPlayStarted() && GetPadFocus().IsFieldLayerEnabled() &&
-                 CanEndDay())
-            CFieldInteraction::AskDayEnd();
         if (g_talkManager != nullptr)
             g_talkManager->Update(dt);
         if (g_villageNewsPresenter != nullptr)

@@ -167,8 +167,9 @@ void CFieldInteraction::Update(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    const bool restricted =
-        player.actionState == kRestrictedActionState || (player.statusFlags & kStatusRestricted) != 0;
+    // Status flag 4 is the friendly side, which every village player has:
+    // it cannot keep the player from talking, so only the action state does.
+    const bool restricted = player.actionState == kRestrictedActionState;
     const bool talkReady = !restricted && !IsTalkManagerBusy() && g_talkManager != nullptr && g_talkManager->IsReady();
     (void)talkReady;
     SwitchFieldMarks(true);

@@ -46,6 +46,17 @@ void SuspendMessages(int32_t file)
         bank->Suspend(TalkFileToMessageSlot(file));
 }
 
+// The first window of the list that no talk holds.
+template <typename Window, size_t N>
+Window* FirstFree(Window* const (&windows)[N])
+{
+    for (Window* window : windows) {
+        if (window != nullptr && window->IsFree())
+            return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int32_t GreetingEntryForDay(int32_t day)
@@ -109,42 +120,53 @@ void CTalkManager::DeleteWindows()
     }
 }
 
-CTalkScript* CTalkManager::FindScript(int32_t talkFile) const
+int32_t CTalkManager::FindScriptRow(int32_t talkFile) const
 {
     for (uint32_t i = 0; i < m_scriptCount; ++i) {
         if (m_scripts[i].talkFile == talkFile)
-            return m_scripts[i].script;
+            return static_cast<int32_t>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+CTalkScript* CTalkManager::FindScript(int32_t talkFile) const
+{
+    const int32_t row = FindScriptRow(talkFile);
+    return row >= 0 ? m_scripts[row].script : nullptr;
 }
 
 bool CTalkManager::LoadScript(CHeap* heap, int32_t talkFile, const char* path, bool compressed)
 {
     plat::TraceCall("CTalkManager::LoadScript");
-    if (m_scriptCount >= kScriptCapacity || heap == nullptr)
-        return false;
     // A file loaded twice keeps its first script (the table files one per file).
     if (FindScript(talkFile) != nullptr)
         return true;
-    CTalkScript* script = NewInHeap<CTalkScript>(heap, heap);
-    if (script == nullptr)
-        return false;
-    const bool loaded = compressed ? script->LoadCompressed(path) : script->LoadPlain(path);
-    return loaded ? FileScript(talkFile, script) : (DeleteInHeap(script), false);
+    CTalkScript* script = NewScript(heap);
+    return script != nullptr &&
+           FileScript(talkFile, script, compressed ? script->LoadCompressed(path) : script->LoadPlain(path));
 }
 
 bool CTalkManager::AttachScript(CHeap* heap, int32_t talkFile, const void* image, uint32_t size)
 {
-    if (m_scriptCount >= kScriptCapacity || heap == nullptr || FindScript(talkFile) != nullptr)
+    if (FindScript(talkFile) != nullptr)
         return false;
-    CTalkScript* script = NewInHeap<CTalkScript>(heap, heap);
-    if (script == nullptr)
-        return false;
-    return script->Attach(image, size) ? FileScript(talkFile, script) : (DeleteInHeap(script), false);
+    CTalkScript* script = NewScript(heap);
+    return script != nullptr && FileScript(talkFile, script, script->Attach(image, size));
 }
 
-bool CTalkManager::FileScript(int32_t talkFile, CTalkScript* script)
+CTalkScript* CTalkManager::NewScript(CHeap* heap) const
 {
+    if (m_scriptCount >= kScriptCapacity || heap == nullptr)
+        return nullptr;
+    return NewInHeap<CTalkScript>(heap, heap);
+}
+
+bool CTalkManager::FileScript(int32_t talkFile, CTalkScript* script, bool filled)
+{
+    if (!filled) {
+        DeleteInHeap(script);
+        return false;
+    }
     m_scripts[m_scriptCount++] = {talkFile, script};
     return true;
 }
@@ -158,14 +180,12 @@ void CTalkManager::NoteOpened(int32_t talkFile, int32_t entry)
 void CTalkManager::UnloadScript(int32_t talkFile)
 {
     plat::TraceCall("CTalkManager::UnloadScript");
-    for (uint32_t i = 0; i < m_scriptCount; ++i) {
-        if (m_scripts[i].talkFile != talkFile)
-            continue;
-        DeleteInHeap(m_scripts[i].script);
-        m_scripts[i] = m_scripts[--m_scriptCount];
-        m_scripts[m_scriptCount] = {};
+    const int32_t row = FindScriptRow(talkFile);
+    if (row < 0)
         return;
-    }
+    DeleteInHeap(m_scripts[row].script);
+    m_scripts[row] = m_scripts[--m_scriptCount];
+    m_scripts[m_scriptCount] = {};
 }
 
 bool CTalkManager::LoadTalkFilesForResidents(CHeap* heap, int32_t area)
@@ -327,102 +347,61 @@ bool CTalkManager::ReadOpeningEntry(CTalkEntryRecord* out, int32_t talkFile, int
     return false;
 }
 
-void CTalkManager::OpenBalloonWindow(int32_t talkId, int32_t partner, uint8_t waitAtEnd, int32_t cameraMode,
-                                     uint8_t keepEmotion)
+bool CTalkManager::OpenWindow(CTalkWindow* window, const CTalkContinuation& at)
 {
     DropFinishedWindows();
     const int32_t slot = FirstEmptyActiveSlot();
-    if (slot < 0)
-        return;
-    uint8_t turned = 0;
-    if (const CTalkWindow* first = FirstActiveWindow(); first != nullptr) {
-        cameraMode = first->GetCameraMode();
-        turned = first->GetTurnedFlag();
-    }
-    CTalkBalloonWindow* window = nullptr;
-    for (CTalkBalloonWindow* candidate : m_balloons) {
-        if (candidate != nullptr && candidate->IsFree()) {
-            window = candidate;
-            break;
-        }
-    }
-    if (window == nullptr)
-        return;
-    const int32_t file = FileOf(talkId);
+    if (slot < 0 || window == nullptr)
+        return false;
     CTalkEntryRecord entry;
-    if (!ReadOpeningEntry(&entry, file, EntryOf(talkId)))
-        return;
+    if (!ReadOpeningEntry(&entry, at.talkFile, at.entry))
+        return false;
     // A page without its speaker has no way on: the window gives everything
     // back at once instead of staying busy for ever.
-    if (!window->Open(0, entry, partner, waitAtEnd, cameraMode, turned)) {
+    if (!window->Open(at.firstState, entry, at.partner, at.waitAtEnd, at.cameraMode, at.turned)) {
         window->Abandon();
-        return;
+        return false;
     }
+    m_active[slot] = window;
+    NoteOpened(at.talkFile, at.entry);
+    return true;
+}
+
+CTalkContinuation CTalkManager::OpeningAt(int32_t talkId, int32_t partner, uint8_t waitAtEnd, int32_t cameraMode)
+{
+    CTalkContinuation at{0, FileOf(talkId), EntryOf(talkId), partner, waitAtEnd, cameraMode, 0};
+    // A page opened while others show keeps their camera and facing.
+    DropFinishedWindows();
+    if (const CTalkWindow* first = FirstActiveWindow(); first != nullptr) {
+        at.cameraMode = first->GetCameraMode();
+        at.turned = first->GetTurnedFlag();
+    }
+    return at;
+}
+
+void CTalkManager::OpenBalloonWindow(int32_t talkId, int32_t partner, uint8_t waitAtEnd, int32_t cameraMode,
+                                     uint8_t keepEmotion)
+{
+    CTalkBalloonWindow* window = FirstFree(m_balloons);
+    if (!OpenWindow(window, OpeningAt(talkId, partner, waitAtEnd, cameraMode)))
+        return;
     // The partner's AI stops only once a window holds the talk: a start that
     // opens nothing must not leave the cat frozen.
     GetTalkWorld().SuspendAi(partner);
-    m_active[slot] = window;
-    NoteOpened(file, EntryOf(talkId));
     window->SetKeepEmotion(keepEmotion);
 }
 
 void CTalkManager::OpenMessageWindow(int32_t talkId, uint8_t skippable, int32_t partner)
 {
-    DropFinishedWindows();
-    const int32_t slot = FirstEmptyActiveSlot();
-    if (slot < 0)
-        return;
-    int32_t cameraMode = -1;
-    uint8_t turned = 0;
-    if (const CTalkWindow* first = FirstActiveWindow(); first != nullptr) {
-        partner = first->GetPartnerId();
-        cameraMode = first->GetCameraMode();
-        turned = first->GetTurnedFlag();
-    }
-    CTalkMessageWindow* window = nullptr;
-    for (CTalkMessageWindow* candidate : m_messages) {
-        if (candidate != nullptr && candidate->IsFree()) {
-            window = candidate;
-            break;
-        }
-    }
-    if (window == nullptr)
-        return;
-    const int32_t file = FileOf(talkId);
-    CTalkEntryRecord entry;
-    if (!ReadOpeningEntry(&entry, file, EntryOf(talkId)))
-        return;
-    window->Open(0, entry, partner, 0, cameraMode, turned);
-    m_active[slot] = window;
-    NoteOpened(file, EntryOf(talkId));
-    window->SetSkippable(skippable);
+    CTalkContinuation at = OpeningAt(talkId, partner, 0, -1);
+    if (const CTalkWindow* first = FirstActiveWindow(); first != nullptr)
+        at.partner = first->GetPartnerId();
+    CTalkMessageWindow* window = FirstFree(m_messages);
+    if (OpenWindow(window, at))
+        window->SetSkippable(skippable);
 }
 
-void CTalkManager::ContinueTalk(const CTalkContinuation& next)
-{
-    DropFinishedWindows();
-    const int32_t slot = FirstEmptyActiveSlot();
-    if (slot < 0)
-        return;
-    CTalkBalloonWindow* window = nullptr;
-    for (CTalkBalloonWindow* candidate : m_balloons) {
-        if (candidate != nullptr && candidate->IsFree()) {
-            window = candidate;
-            break;
-        }
-    }
-    if (window == nullptr)
-        return;
-    CTalkEntryRecord entry;
-    if (!ReadOpeningEntry(&entry, next.talkFile, next.entry))
-        return;
-    if (!window->Open(next.firstState, entry, next.partner, next.waitAtEnd, next.cameraMode, next.turned)) {
-        window->Abandon();
-        return;
-    }
-    m_active[slot] = window;
-    NoteOpened(next.talkFile, next.entry);
-}
+void CTalkManager::ContinueTalk(const CTalkContinuation& next) { OpenWindow(FirstFree(m_balloons), next); }
 
 bool CTalkManager::HasUnfinishedMessageWindow() const
 {

@@ -182,6 +182,7 @@ private:
     };
 
     CTalkScript* FindScript(int32_t talkFile) const;
+    int32_t FindScriptRow(int32_t talkFile) const;
     void DeleteWindows();
     void DropFinishedWindows();
     int32_t FirstEmptyActiveSlot() const;
@@ -191,10 +192,19 @@ private:
     bool Enqueue(const Request& request);
     void OpenBalloonWindow(int32_t talkId, int32_t partner, uint8_t waitAtEnd, int32_t cameraMode, uint8_t keepEmotion);
     void OpenMessageWindow(int32_t talkId, uint8_t skippable, int32_t partner);
+    // Where a start opens: the first page of the talk id, with the camera
+    // and facing of a page still showing.
+    CTalkContinuation OpeningAt(int32_t talkId, int32_t partner, uint8_t waitAtEnd, int32_t cameraMode);
+    // Opens the window on the page in a free active slot; false when nothing
+    // opened (the window took nothing or gave it back).
+    bool OpenWindow(CTalkWindow* window, const CTalkContinuation& at);
     // Reads the entry for a window about to open; gives the script and
     // message slot back when it is missing.
     bool ReadOpeningEntry(CTalkEntryRecord* out, int32_t talkFile, int32_t entry);
-    bool FileScript(int32_t talkFile, CTalkScript* script);
+    // A script for a free table row (null when the table is full).
+    CTalkScript* NewScript(CHeap* heap) const;
+    // Files a script that loaded; deletes one that did not.
+    bool FileScript(int32_t talkFile, CTalkScript* script, bool filled);
     void NoteOpened(int32_t talkFile, int32_t entry);
 
     ScriptSlot m_scripts[kScriptCapacity] = {};

@@ -1,6 +1,7 @@
 #include "app/GameSequence.h"
 
 #include "app/GameApp.h"
+#include "app/GameTalkWorld.h"
 
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
@@ -9,6 +10,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
@@ -63,6 +65,24 @@ public:
     size_t imageSize = 0;
 };
 
+// The game's field world, with the local player standing in the village
+// whenever the village has none: without a disc the map area spawns no
+// characters, and the interaction controller ends the day only for a player.
+class VillageWithPlayer : public CGameTalkWorld
+{
+public:
+    bool GetLocalPlayer(CFieldCharacterView* out) const override
+    {
+        if (CGameTalkWorld::GetLocalPlayer(out))
+            return true;
+        *out = CFieldCharacterView{};
+        out->id = 0;
+        out->statusFlags = 0x2;  // the player of this machine
+        out->active = true;
+        return true;
+    }
+};
+
 // The game master over a new game on the sample disc's tables, the task
 // manager, the fades, the UI flags, the village clock and the pad, one frame
 // at a time on the virtual clock.
@@ -75,6 +95,7 @@ protected:
         plat::PadReset();
         g_gameFlowRequests = GameFlowRequests{};
         g_sceneRequests = SceneRequests{};
+        SetTalkWorld(&m_field);
     }
 
     void TearDown() override
@@ -89,6 +110,7 @@ protected:
         CVillageNewsPresenter::Destroy();
         DestroySceneHolder();
         CFieldInteraction::SetDayEndRequest(nullptr);
+        SetTalkWorld(nullptr);
         DestroyVillageClock();
         g_netSession = nullptr;
         CUiSystem::Destroy();
@@ -197,6 +219,7 @@ protected:
     CVillageProgress& Progress() { return *GetGameData()->GetVillageProgress(); }
 
     CNetSession m_session;
+    VillageWithPlayer m_field;
     CTitleSequence* m_title = nullptr;
     CGameSequence* m_game = nullptr;
 };

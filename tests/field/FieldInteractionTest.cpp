@@ -1,11 +1,19 @@
 #include "field/FieldInteraction.h"
 
+#include "app/flow/SceneRequests.h"
 #include "field/TalkManager.h"
 #include "field/TalkTestScripts.h"
+#include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
 #include "gamedata/VillageTestFixture.h"
+#include "menu/KeyGuideCodes.h"
+#include "menu/UiSystem.h"
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
+
+#include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -90,6 +98,151 @@ TEST_F(FieldInteractionTest, JobChangesGoToTheNewsAndTheClockHearsTalkAndActivit
     EXPECT_FALSE(IsDayTimeRunning());
     g_fieldInteraction->AddSuspend();
     EXPECT_TRUE(IsDayTimeRunning());
+}
+
+// A field of cats round the player, who stands at the origin facing +z
+// with the flags every village player has (this machine's, friendly side).
+class CatField : public CTalkWorld
+{
+public:
+    uint32_t GetCharacterCount() const override { return static_cast<uint32_t>(cats.size()); }
+    bool GetCharacter(uint32_t index, CFieldCharacterView* out) const override
+    {
+        if (index >= cats.size())
+            return false;
+        *out = cats[index];
+        return true;
+    }
+    bool GetLocalPlayer(CFieldCharacterView* out) const override
+    {
+        *out = player;
+        return true;
+    }
+    // A cat at the distance, degrees off the player's facing.
+    void Add(int32_t id, float distance, float degrees)
+    {
+        CFieldCharacterView cat;
+        cat.id = id;
+        const float angle = degrees * 3.1415927f / 180.0f;
+        cat.position[0] = distance * std::sin(angle);
+        cat.position[2] = distance * std::cos(angle);
+        cat.statusFlags = CFieldInteraction::kStatusTalkable;
+        cat.active = true;
+        cat.hasCatRecord = true;
+        cats.push_back(cat);
+    }
+
+    CFieldCharacterView player = [] {
+        CFieldCharacterView view;
+        view.id = 0;
+        view.statusFlags = 0x2 | 0x4;
+        view.actionState = 1;
+        view.active = true;
+        return view;
+    }();
+    std::vector<CFieldCharacterView> cats;
+};
+
+uint32_t g_fieldPressed = 0;
+
+class FieldTalkChoiceTest : public VillageTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        VillageTestFixture::SetUp();
+        std::vector<Cat> cats;
+        for (uint32_t id = 10; id <= 21; ++id)
+            cats.push_back({.id = id, .resident = true});
+        CParamWriter writer;
+        for (const Cat& cat : cats)
+            writer.AddRow(cat.id, CatRow(cat).Bytes());
+        m_params.Attach(kCharacterKey, writer);
+        CParamWriter area;
+        area.AddRow(CFieldInteraction::kCheckAreaRow, CParamRowBuilder(8).F32(0, 1.5f).F32(4, 90.0f).Bytes());
+        m_params.Attach(CFieldInteraction::kCheckAreaTable, area);
+        Boot();
+        g_sceneRequests = SceneRequests{};
+        CUiSystem::Create();
+        CreateTalkManager();
+        CFieldInteraction::Create();
+        ASSERT_NE(g_fieldInteraction, nullptr);
+        SetTalkWorld(&m_field);
+        g_fieldPressed = 0;
+        menupad::LayerHooks hooks;
+        hooks.pressed = [](int32_t layer) -> uint32_t { return layer == 1 ? g_fieldPressed : 0u; };
+        menupad::SetLayerHooks(hooks);
+    }
+
+    void TearDown() override
+    {
+        menupad::SetLayerHooks({});
+        SetTalkWorld(nullptr);
+        CFieldInteraction::Destroy();
+        DestroyTalkManager();
+        CUiSystem::Destroy();
+        VillageTestFixture::TearDown();
+    }
+
+    // The cat the talk choice settles on (-1 none), from a fresh key guide.
+    int32_t Choose(int32_t preferred)
+    {
+        CFieldInteraction::Destroy();
+        CFieldInteraction::Create();
+        ActionKeyGuideReset();
+        g_fieldInteraction->ChooseTalkTarget(preferred, 0, m_field.player);
+        return g_fieldInteraction->GetFocusId();
+    }
+
+    CatField m_field;
+};
+
+TEST_F(FieldTalkChoiceTest, TheCatNearestTheFacingWinsUnlessAnotherIsPreferred)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::tuple<int32_t, float, float>> cats;  // id, distance, degrees
+        int32_t preferred;
+        int32_t focus;
+    };
+    std::vector<std::tuple<int32_t, float, float>> eleven;
+    for (int32_t i = 0; i < 10; ++i)
+        eleven.emplace_back(10 + i, 1.0f, 40.0f - static_cast<float>(i));
+    eleven.emplace_back(20, 1.0f, 0.0f);  // the best angle, but past the ten kept
+    const Case cases[] = {
+        {"smaller angle", {{10, 1.0f, 30.0f}, {11, 1.2f, 10.0f}}, -1, 11},
+        {"equal angles keep the first", {{12, 1.0f, 20.0f}, {13, 1.0f, -20.0f}}, -1, 12},
+        {"preferred id", {{10, 1.0f, 5.0f}, {11, 1.0f, 40.0f}}, 11, 11},
+        {"out of reach or cone", {{10, 1.6f, 0.0f}, {11, 1.0f, 50.0f}}, -1, -1},
+        {"an eleventh candidate is ignored", eleven, -1, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_field.cats.clear();
+        for (const auto& [id, distance, degrees] : c.cats)
+            m_field.Add(id, distance, degrees);
+        EXPECT_EQ(Choose(c.preferred), c.focus);
+    }
+}
+
+TEST_F(FieldTalkChoiceTest, AVillagePlayerIsOfferedTheTalkButNotInActionState620)
+{
+    m_field.Add(10, 1.0f, 0.0f);
+    ASSERT_FALSE(CanEndDay());
+    g_fieldInteraction->Update(1.0f / 30);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);
+    EXPECT_EQ(g_fieldInteraction->GetFocusId(), 10);
+    g_fieldPressed = CFieldInteraction::kPadStart;
+    g_fieldInteraction->Update(1.0f / 30);
+    EXPECT_EQ(UiFlagGet(63), 1);
+
+    UiFlagSet(63, 0);
+    m_field.player.actionState = CFieldInteraction::kRestrictedActionState;
+    g_fieldInteraction->Update(1.0f / 30);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), 0);
+    EXPECT_EQ(g_fieldInteraction->GetFocusId(), -1);
+    EXPECT_EQ(UiFlagGet(63), 0);
 }
 
 }  // namespace

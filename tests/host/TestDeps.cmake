@@ -98,6 +98,13 @@ add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks the player up to cat 2130 and presses circle: the
+# key guide offers the talk, then the cat's balloon shows.
+add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
+                 -DSHOTS=talk-before,talk-after -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.

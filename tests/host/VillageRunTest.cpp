@@ -8,31 +8,46 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/SmallFileCache.h"
 #include "graphics/FadeSet.h"
+#include "graphics/GeStateCache.h"
 #include "graphics/GameModel.h"
 #include "graphics/ModelInstance.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
+#include "menu/UiSystem.h"
 #include "host/HostRunner.h"
 #include "image/ImageWriters.h"
+#include "layout/LayoutDialog.h"
+#include "layout/LayoutManager.h"
+#include "menu/Menu2DLayer.h"
+#include "menu/MenuManager.h"
 #include "menu/OverlayManager.h"
-#include "menu/UiSystem.h"
+#include "platform/display/GeCommands.h"
+#include "platform/display/GeExecute.h"
+#include "platform/display/GeList.h"
+#include "platform/display/GeMemory.h"
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
 #include "screens/village/TimeGauge.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapStudioMap.h"
+#include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -253,6 +268,139 @@ TEST(VillageRunTest, LeavingTheVillageThreeTimesLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchRounds), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_talk_script.txt walks the player up to cat 2130, which the day's
+// cast puts 2.5 in front of the start place: the picture at kTalkOffered
+// shows the talk offered, circle right after starts it, the picture at
+// kTalkShown shows its balloon.
+constexpr int32_t kTalkCat = 2130;
+constexpr uint64_t kTalkOffered = 1420;
+constexpr uint64_t kTalkShown = 1460;
+constexpr int32_t kCircleGuideValue = 59;
+
+// The balloon alone drawn into a list of its own, one decoded command a line
+// and each strip's vertices (position, colour, texture coordinates), with
+// the addresses that depend on where things lie left out.
+std::string BalloonList()
+{
+    constexpr uint32_t kBytes = 0x20000;
+    static uint32_t* s_list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kBytes, 64));
+    CLayoutDialog* balloon = g_menuManager != nullptr ? g_menuManager->FindLayout("Talk01") : nullptr;
+    if (s_list == nullptr || balloon == nullptr)
+        return "";
+    // The state cache starts clean so every state the balloon needs is in
+    // its list, and is left clean for the game's next frame.
+    ResetGeState();
+    plat::GuStart(plat::kGeContextCall, s_list, kBytes);
+    const uint32_t* start = plat::GuGetCursor();
+    CMenu2DLayer layer;
+    layer.Begin();
+    balloon->Draw(&layer);
+    layer.End();
+    const uint32_t* end = plat::GuGetCursor();
+    std::string out;
+    uint32_t base = 0;
+    uint32_t vertexType = 0;
+    uint32_t vertices = 0;
+    uint32_t indices = 0;
+    constexpr uint32_t kIndexBits = 3u << 11;
+    for (const uint32_t* w = start; w < end;) {
+        const uint32_t word = *w;
+        const uint32_t command = word >> 24;
+        const std::string line = plat::GeDecodeCommand(word);
+        const bool address = command == plat::kGeJump || command == plat::kGeVertexAddr ||
+                             command == plat::kGeIndexAddr || command == plat::kGeCall ||
+                             (command >= plat::kGeTexAddr0 && command <= plat::kGeTexAddr0 + 7) ||
+                             command == plat::kGeClutAddr || command == plat::kGeClutAddrHigh;
+        out += (address ? line.substr(0, line.find(' ')) + " @" : line) + "\n";
+        const uint32_t target = (base & 0x0F0000) << 8 | (word & 0xFFFFFF);
+        if (command == plat::kGeBase)
+            base = word & 0xFFFFFF;
+        else if (command == plat::kGeVertexType)
+            vertexType = word & 0xFFFFFF;
+        else if (command == plat::kGeVertexAddr)
+            vertices = target;
+        else if (command == plat::kGeIndexAddr)
+            indices = target;
+        else if (command == plat::kGePrim && (vertexType & ~kIndexBits) == CMenu2DLayer::kVertexType) {
+            // Strips give their vertices in order; indexed lists (the text's
+            // glyphs) the vertices up to the highest index.
+            uint32_t count = word & 0xFFFF;
+            const uint32_t indexKind = (vertexType & kIndexBits) >> 11;
+            if (indexKind != 0) {
+                const uint32_t size = indexKind == 1 ? 1 : 2;
+                const auto* index = static_cast<const uint8_t*>(plat::GeHostAddress(indices, count * size));
+                uint32_t highest = 0;
+                for (uint32_t i = 0; index != nullptr && i < count; ++i)
+                    highest = std::max<uint32_t>(highest, size == 1 ? index[i] : index[2 * i] | index[2 * i + 1] << 8);
+                count = index != nullptr ? highest + 1 : 0;
+            }
+            const auto* v = static_cast<const Menu2DVertex*>(plat::GeHostAddress(vertices, count * 24));
+            for (uint32_t i = 0; v != nullptr && i < count; ++i) {
+                char text[96];
+                std::snprintf(text, sizeof text, "  (%g,%g) #%08X uv(%g,%g)\n", double{v[i].x}, double{v[i].y},
+                              v[i].color, double{v[i].u}, double{v[i].v});
+                out += text;
+            }
+        }
+        if (command == plat::kGeJump) {
+            w = static_cast<const uint32_t*>(plat::GeHostAddress(target, 4));
+            if (w == nullptr)
+                break;
+            continue;
+        }
+        ++w;
+    }
+    ResetGeState();
+    return out;
+}
+
+// The balloon's list against tests/host/talk_balloon_list.txt; with
+// LUMITARA_UPDATE_GOLDEN set the file is written anew instead.
+bool MatchesGolden(const std::string& list, std::string* message)
+{
+    const stdfs::path golden = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / "talk_balloon_list.txt";
+    if (std::getenv("LUMITARA_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << list;
+        return true;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (list == expected)
+        return true;
+    std::ofstream("talk_balloon_list.txt", std::ios::binary) << list;
+    *message = "the balloon's list differs from " + golden.string() + " (this run's is talk_balloon_list.txt in " +
+               stdfs::current_path().string() + ")";
+    return false;
+}
+
+void WatchTalk(uint64_t frame)
+{
+    if (frame == kTalkOffered) {
+        const int32_t guide = UiValueGet(kCircleGuideValue);
+        const int32_t focus = g_fieldInteraction != nullptr ? g_fieldInteraction->GetFocusId() : -1;
+        if (guide != CFieldInteraction::kPromptTalk || focus != kTalkCat)
+            Verdict(false, "before circle: guide " + std::to_string(guide) + ", focus " + std::to_string(focus));
+        if (g_talkManager == nullptr || g_talkManager->IsBusy())
+            Verdict(false, "a talk before circle");
+        return;
+    }
+    if (frame < kTalkShown)
+        return;
+    const char* name = g_talkManager->GetSpeakerName();
+    const char* text = g_talkManager->GetShownText();
+    std::string golden;
+    const bool ok = g_talkManager->IsBusy() && g_talkManager->GetOpenCount() == 1 && name != nullptr && *name != '\0' &&
+                    text != nullptr && *text != '\0' && MatchesGolden(BalloonList(), &golden);
+    Verdict(ok, golden + (golden.empty() ? "" : "; ") + "talk " + std::to_string(g_talkManager->GetLastOpenedTalkId()) +
+                    " by \"" + (name != nullptr ? name : "") + "\": \"" + (text != nullptr ? text : "") + "\"");
+}
+
+TEST(VillageRunTest, CircleBesideACatStartsItsTalkInABalloon)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_talk_script.txt", &WatchTalk), testing::ExitedWithCode(0), "village run ok");
 }
 
 // village_hud_script.txt, after the named new game and the morning's news:

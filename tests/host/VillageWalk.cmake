@@ -1,19 +1,31 @@
-# The sample village after a named new game: the pictures before and after the
-# stick walked the player differ.
-#   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P VillageWalk.cmake
+# The sample village after a named new game: the pictures the script takes
+# before and after (the stick walked the player, or circle opened a talk)
+# differ.
+#   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DSHOTS=before,after] -P VillageWalk.cmake
+if(NOT FRAMES)
+  set(FRAMES 1400)
+endif()
+if(NOT SHOTS)
+  set(SHOTS walk-before,walk-after)
+endif()
+string(REPLACE "," ";" SHOTS "${SHOTS}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1400 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1400 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot before after)
-  if(NOT EXISTS ${WORK}/walk-${shot}.png)
+set(sums "")
+foreach(shot ${SHOTS})
+  if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${out}\n${err}")
   endif()
-  file(SHA256 ${WORK}/walk-${shot}.png sum_${shot})
+  file(SHA256 ${WORK}/${shot}.png sum)
+  list(APPEND sums ${sum})
 endforeach()
-if(sum_before STREQUAL sum_after)
-  message(FATAL_ERROR "the walk changed nothing on the screen")
+list(GET sums 0 first)
+list(GET sums 1 second)
+if(first STREQUAL second)
+  message(FATAL_ERROR "nothing changed on the screen between ${SHOTS}")
 endif()
