@@ -50,7 +50,7 @@ int32_t PartyPlaceCat(int32_t) { return -1; }
 bool IsVillageQuestDone(const CVillageData& village, int32_t questId)
 {
     const auto entry = village.GetProgress().GetQuestProgress().FindVillageQuest(questId);
-    return entry.has_value() && entry->done;
+    return entry != nullptr && entry->IsDone();
 }
 
 // The village value that gate pair (first, first + 1) compares, first asking

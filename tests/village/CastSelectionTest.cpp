@@ -2,6 +2,7 @@
 
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/progress/QuestProgress.h"
 #include "resource/ParamFileBank.h"
 #include "village/CastRoleTable.h"
 #include "village/ResidentActivityList.h"
@@ -37,6 +38,9 @@ CParamRowBuilder RoleRow(const Role& role)
     row.U8(95, role.behaviour).S8(112, role.mark).S32(116, -1);
     return row;
 }
+
+constexpr int32_t kQuestKey = 31;
+constexpr int32_t kVillageQuestKey = 55;
 
 class CastSelectionTest : public VillageTestFixture
 {
@@ -295,12 +299,17 @@ TEST_F(CastSelectionTest, ConditionsFilterGateAndEnd)
 TEST_F(CastSelectionTest, AVillageQuestThatIsDoneOpensItsGate)
 {
     Start({{{.id = 10, .resident = true}}});
-    uint8_t* quests = Village().GetProgress().GetQuestProgress().Bytes().data();
-    quests[CQuestProgress::kVillageQuestRowCountOffset] = 1;
-    uint8_t* entry = quests + CQuestProgress::kVillageQuestsOffset;
-    entry[0] = 44;  // id 300 = 0x12C
-    entry[1] = 1;
-    entry[10] = 1;
+    // Village quests are listed only beside a quest table.
+    CParamWriter questTable;
+    questTable.AddRow(1, CParamRowBuilder(48).Bytes());
+    m_params.Attach(kQuestKey, questTable);
+    CParamWriter villageQuests;
+    villageQuests.AddRow(300, CParamRowBuilder(64).U8(6, 0).Bytes());
+    m_params.Attach(kVillageQuestKey, villageQuests);
+    CQuestProgress& quests = Village().GetProgress().GetQuestProgress();
+    quests.Clear();
+    ASSERT_NE(quests.FindVillageQuest(300), nullptr);
+    quests.FindVillageQuest(300)->SetDone(true);
     EXPECT_EQ(Evaluate({.id = 1, .kinds = {51}, .params = {300}}), 10);
     EXPECT_EQ(Evaluate({.id = 1, .kinds = {52}, .params = {300}}), -1);
 }
