@@ -1183,6 +1183,18 @@ struct BinnedPrimitive
     ScreenVertex provoking;
 };
 
+// A triangle set up on the pool, waiting to be binned.
+struct SetUpTriangle
+{
+    Box box;
+    BinnedPrimitive primitive;
+};
+
+// Calls of at least kSetUpOnPool triangles are set up on the pool, in
+// chunks. Smaller ones (a model's meshes) stay on the list's thread: handing
+// each over costs more than it saves once a worker is late.
+constexpr uint32_t kSetUpChunk = 64, kSetUpOnPool = 512;
+
 struct Bins
 {
     uint32_t threads = 1;
@@ -1194,8 +1206,9 @@ struct Bins
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
     std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
-    std::vector<uint32_t> used;  // tiles holding primitives
-    size_t entries = 0;          // in all the tiles' lists
+    std::vector<uint32_t> used;                     // tiles holding primitives
+    std::vector<std::vector<SetUpTriangle>> setUp;  // a call's chunks
+    size_t entries = 0;                             // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
@@ -1430,6 +1443,22 @@ void SetRasterThreads(uint32_t threads, uint64_t* pixels)
 
 uint32_t RasterThreads() { return GetBins().threads; }
 
+// The vertices of an indexed call, decoded (and projected when unclipped)
+// once each; a stamp per vertex tells this call's from older ones. One per
+// thread: a namespace-scope thread_local is built on first use in each
+// thread, workers included.
+namespace {
+struct VertexCache
+{
+    std::vector<ClipVertex> decoded;
+    std::vector<ScreenVertex> projected;
+    std::vector<uint8_t> unclipped;
+    std::vector<uint32_t> stamps;
+    uint32_t stamp = 0;
+};
+thread_local VertexCache t_vertexCache;
+}  // namespace
+
 // Below 2^60 a 3 × 4 transform of a vector stays below 2^122: finite.
 constexpr float kSkinBound = 1.152921504606846976e18f;
 
@@ -1595,8 +1624,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     bool cull = Enabled(e, kGeCullEnable);
     bool nearPlane = Enabled(e, kGeClipEnable);
     bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
-    // Culls, then draws or bins the fan of a clipped polygon.
-    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed) {
+    // Culls, then draws or bins the fan of a clipped polygon, or adds it to a
+    // chunk set up on the pool (out).
+    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed,
+                    std::vector<SetUpTriangle>* out) {
         if (cull && !state->clearMode) {
             float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
             if (reversed)
@@ -1606,12 +1637,17 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
                 return;
         }
         for (int i = 1; i + 1 < n; ++i)
-            if (binned)
+            if (out != nullptr) {
+                Box box;
+                if (TriangleBounds(*state, s[0], s[i], s[i + 1], &box))
+                    out->push_back({box, {state, false, {s[0], s[i], s[i + 1]}, provoking}});
+            } else if (binned)
                 BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
-    auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed) {
+    auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed,
+                        std::vector<SetUpTriangle>* out) {
         ClipVertex in[3] = {a, b, c};
         ClipVertex clipped[6];
         int n = layout.through ? 3 : ClipTriangle(in, nearPlane, clipped);
@@ -1621,7 +1657,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex s[6];
         for (int i = 0; i < n; ++i)
             s[i] = project(poly[i]);
-        emit(s, n, project(c), reversed);
+        emit(s, n, project(c), reversed, out);
     };
     // An indexed primitive names most vertices several times (a closed mesh
     // about six): each is decoded, and projected when clipping keeps it as
@@ -1629,41 +1665,96 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     // this call does not change, and a triangle whose three vertices pass
     // ClipTriangle's own tests comes out of it unchanged, so the values are
     // the same as working them out at every use.
-    static thread_local std::vector<ClipVertex> decoded;
-    static thread_local std::vector<ScreenVertex> projected;
-    static thread_local std::vector<uint8_t> unclipped;
-    static thread_local std::vector<uint32_t> decodedStamp;
-    static thread_local uint32_t stamp = 0;
-    if (indices != nullptr) {
-        if (decoded.size() < maxIndex) {
-            decoded.resize(maxIndex);
-            projected.resize(maxIndex);
-            unclipped.resize(maxIndex);
-            decodedStamp.resize(maxIndex, 0);
+    // Each thread that sets up triangles of the call has its own cache
+    // (workers set up chunks of large calls).
+    auto startCache = [&] {
+        VertexCache& cache = t_vertexCache;
+        if (indices == nullptr)
+            return;
+        if (cache.decoded.size() < maxIndex) {
+            cache.decoded.resize(maxIndex);
+            cache.projected.resize(maxIndex);
+            cache.unclipped.resize(maxIndex);
+            cache.stamps.resize(maxIndex, 0);
         }
-        if (++stamp == 0) {
-            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
-            stamp = 1;
+        if (++cache.stamp == 0) {
+            std::fill(cache.stamps.begin(), cache.stamps.end(), 0);
+            cache.stamp = 1;
         }
-    }
+    };
     auto cached = [&](uint32_t i) {
+        VertexCache& cache = t_vertexCache;
         uint32_t index = vertexIndex(i);
-        if (decodedStamp[index] != stamp) {
-            const ClipVertex& v = decoded[index] = decode(index);
-            unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
-            if (unclipped[index])
-                projected[index] = project(v);
-            decodedStamp[index] = stamp;
+        if (cache.stamps[index] != cache.stamp) {
+            const ClipVertex& v = cache.decoded[index] = decode(index);
+            cache.unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
+            if (cache.unclipped[index])
+                cache.projected[index] = project(v);
+            cache.stamps[index] = cache.stamp;
         }
         return index;
     };
-    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed) {
-        if (!unclipped[a] || !unclipped[b] || !unclipped[c]) {
-            triangle(decoded[a], decoded[b], decoded[c], reversed);
+    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed, std::vector<SetUpTriangle>* out) {
+        const VertexCache& cache = t_vertexCache;
+        if (!cache.unclipped[a] || !cache.unclipped[b] || !cache.unclipped[c]) {
+            triangle(cache.decoded[a], cache.decoded[b], cache.decoded[c], reversed, out);
             return;
         }
-        const ScreenVertex s[3] = {projected[a], projected[b], projected[c]};
-        emit(s, 3, projected[c], reversed);
+        const ScreenVertex s[3] = {cache.projected[a], cache.projected[b], cache.projected[c]};
+        emit(s, 3, cache.projected[c], reversed, out);
+    };
+    // Triangles first to last (numbered as the primitive makes them) in
+    // list order.
+    auto triangles = [&](uint32_t first, uint32_t last, std::vector<SetUpTriangle>* out) {
+        if (first >= last)
+            return;
+        switch (primitive) {
+        case kGePrimTriangles:
+            for (uint32_t k = first; k < last; ++k) {
+                uint32_t i = 3 * k;
+                if (indices != nullptr)
+                    indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false, out);
+                else
+                    triangle(decode(i), decode(i + 1), decode(i + 2), false, out);
+            }
+            break;
+        case kGePrimTriangleStrip:
+            if (indices != nullptr) {
+                uint32_t a = cached(first), b = cached(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    uint32_t c = cached(i);
+                    indexedTriangle(a, b, c, (i & 1) != 0, out);
+                    a = b;
+                    b = c;
+                }
+            } else {
+                ClipVertex a = decode(first), b = decode(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    ClipVertex c = decode(i);
+                    triangle(a, b, c, (i & 1) != 0, out);
+                    a = b;
+                    b = c;
+                }
+            }
+            break;
+        default:  // fan
+            if (indices != nullptr) {
+                uint32_t centre = cached(0), b = cached(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    uint32_t c = cached(i);
+                    indexedTriangle(centre, b, c, false, out);
+                    b = c;
+                }
+            } else {
+                ClipVertex centre = decode(0), b = decode(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    ClipVertex c = decode(i);
+                    triangle(centre, b, c, false, out);
+                    b = c;
+                }
+            }
+            break;
+        }
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
@@ -1719,57 +1810,37 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     if (binned)
         state = KeepTarget(bins, e, target);
 
+    uint32_t triangleCount = 0;
+    if (primitive == kGePrimTriangles)
+        triangleCount = count / 3;
+    else if ((primitive == kGePrimTriangleStrip || primitive == kGePrimTriangleFan) && count >= 3)
+        triangleCount = count - 2;
+    if (binned && bins.pool != nullptr && triangleCount >= kSetUpOnPool) {
+        // Set up on the pool, chunk by chunk, then binned in list order: the
+        // bins get what setting up here would give them.
+        uint32_t chunks = (triangleCount + kSetUpChunk - 1) / kSetUpChunk;
+        if (bins.setUp.size() < chunks)
+            bins.setUp.resize(chunks);
+        auto chunk = [&](uint32_t index) {
+            std::vector<SetUpTriangle>& out = bins.setUp[index];
+            out.clear();
+            startCache();
+            triangles(index * kSetUpChunk, std::min(triangleCount, (index + 1) * kSetUpChunk), &out);
+        };
+        bins.pool->Run(
+            chunks, [](void* context, uint32_t index) { (*static_cast<decltype(chunk)*>(context))(index); }, &chunk);
+        for (uint32_t index = 0; index < chunks; ++index)
+            for (const SetUpTriangle& set : bins.setUp[index])
+                Bin(bins, set.box, set.primitive, pixels);
+        return true;
+    }
+    startCache();
     switch (primitive) {
     case kGePrimTriangles:
-        for (uint32_t i = 0; i + 2 < count; i += 3) {
-            if (indices != nullptr)
-                indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false);
-            else
-                triangle(decode(i), decode(i + 1), decode(i + 2), false);
-        }
+    case kGePrimTriangleStrip:
+    case kGePrimTriangleFan:
+        triangles(0, triangleCount, nullptr);
         break;
-    case kGePrimTriangleStrip: {
-        if (count < 3)
-            break;
-        if (indices != nullptr) {
-            uint32_t a = cached(0), b = cached(1);
-            for (uint32_t i = 2; i < count; ++i) {
-                uint32_t c = cached(i);
-                indexedTriangle(a, b, c, (i & 1) != 0);
-                a = b;
-                b = c;
-            }
-            break;
-        }
-        ClipVertex a = decode(0), b = decode(1);
-        for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(i);
-            triangle(a, b, c, (i & 1) != 0);
-            a = b;
-            b = c;
-        }
-        break;
-    }
-    case kGePrimTriangleFan: {
-        if (count < 3)
-            break;
-        if (indices != nullptr) {
-            uint32_t centre = cached(0), b = cached(1);
-            for (uint32_t i = 2; i < count; ++i) {
-                uint32_t c = cached(i);
-                indexedTriangle(centre, b, c, false);
-                b = c;
-            }
-            break;
-        }
-        ClipVertex centre = decode(0), b = decode(1);
-        for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(i);
-            triangle(centre, b, c, false);
-            b = c;
-        }
-        break;
-    }
     case kGePrimSprites:
         for (uint32_t i = 0; i + 1 < count; i += 2) {
             ClipVertex a = decode(vertexIndex(i)), b = decode(vertexIndex(i + 1));
