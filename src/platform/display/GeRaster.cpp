@@ -1190,25 +1190,62 @@ struct SetUpTriangle
     BinnedPrimitive primitive;
 };
 
+// What a chunk of a call set up on the pool made: its triangles (tiles
+// point at them until the bins are drawn) and the tile entries they need.
+struct SetUpChunk
+{
+    std::vector<SetUpTriangle> triangles;
+    size_t entries = 0;
+    int32_t firstRow = 0, lastRow = -1;  // of tiles
+};
+
 // Calls of at least kSetUpOnPool triangles are set up on the pool, in
 // chunks. Smaller ones (a model's meshes) stay on the list's thread: handing
 // each over costs more than it saves once a worker is late.
 constexpr uint32_t kSetUpChunk = 64, kSetUpOnPool = 512;
 
+// Binned primitives in blocks that never move (tiles point at them), kept
+// from batch to batch.
+class PrimitiveStore
+{
+public:
+    const BinnedPrimitive* Add(const BinnedPrimitive& primitive)
+    {
+        if (m_count / kBlock == m_blocks.size())
+            m_blocks.emplace_back(new BinnedPrimitive[kBlock]);
+        BinnedPrimitive* at = &m_blocks[m_count / kBlock][m_count % kBlock];
+        *at = primitive;
+        ++m_count;
+        return at;
+    }
+    void Clear() { m_count = 0; }
+
+private:
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::unique_ptr<BinnedPrimitive[]>> m_blocks;
+    size_t m_count = 0;
+};
+
 struct Bins
 {
     uint32_t threads = 1;
     std::unique_ptr<WorkerPool> pool;
-    std::vector<BinnedPrimitive> primitives;
+    PrimitiveStore primitives;
+    size_t binned = 0;  // primitives in the tiles
     // Stable addresses: binned primitives point at their state.
     std::deque<Target> targets;
     std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
-    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
-    std::vector<uint32_t> used;                     // tiles holding primitives
-    std::vector<std::vector<SetUpTriangle>> setUp;  // a call's chunks
-    size_t entries = 0;                             // in all the tiles' lists
+    std::vector<std::vector<const BinnedPrimitive*>> tiles =
+        std::vector<std::vector<const BinnedPrimitive*>>(kTilesAcross * kTilesDown);
+    std::vector<uint32_t> used;  // tiles holding primitives
+    // Chunks of calls set up on the pool, the first setUpUsed of them
+    // binned; and the tiles each row of tiles started using.
+    std::vector<SetUpChunk> setUp;
+    uint32_t setUpUsed = 0;
+    std::vector<std::vector<uint32_t>> rowStarted = std::vector<std::vector<uint32_t>>(kTilesDown);
+    size_t entries = 0;  // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
@@ -1316,12 +1353,11 @@ void DrawTile(void* context, uint32_t index)
     int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
     Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
-    for (uint32_t i : bins.tiles[tile]) {
-        const BinnedPrimitive& p = bins.primitives[i];
-        if (p.sprite)
-            Sprite(*p.target, p.v[0], p.v[1], clip, &pixels);
+    for (const BinnedPrimitive* p : bins.tiles[tile]) {
+        if (p->sprite)
+            Sprite(*p->target, p->v[0], p->v[1], clip, &pixels);
         else
-            Triangle(*p.target, p.v[0], p.v[1], p.v[2], p.provoking, clip, &pixels);
+            Triangle(*p->target, p->v[0], p->v[1], p->v[2], p->provoking, clip, &pixels);
     }
     bins.pixels.fetch_add(pixels, std::memory_order_relaxed);
 }
@@ -1353,7 +1389,7 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
 // at stays (primitives still to come in the same call point at it too).
 void DrawBinned(Bins& bins, uint64_t* pixels)
 {
-    if (bins.primitives.empty())
+    if (bins.binned == 0)
         return;
     bins.pixels.store(0, std::memory_order_relaxed);
     if (bins.pool != nullptr)
@@ -1365,7 +1401,9 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
     for (uint32_t tile : bins.used)
         bins.tiles[tile].clear();
     bins.used.clear();
-    bins.primitives.clear();
+    bins.primitives.Clear();
+    bins.binned = 0;
+    bins.setUpUsed = 0;
     bins.entries = 0;
 }
 
@@ -1374,20 +1412,29 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
 constexpr size_t kMaxBinnedPrimitives = 1 << 14;
 constexpr size_t kMaxBinEntries = 1 << 20;
 constexpr size_t kMaxBinnedStates = 1 << 12;
+constexpr uint32_t kMaxSetUpChunks = 1 << 8;
+
+// Runs task(i) for i below count on the pool and the calling thread.
+template <typename Task>
+void RunOnPool(WorkerPool& pool, uint32_t count, Task& task)
+{
+    pool.Run(
+        count, [](void* context, uint32_t index) { (*static_cast<Task*>(context))(index); }, &task);
+}
 
 void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels)
 {
-    auto index = uint32_t(bins.primitives.size());
-    bins.primitives.push_back(primitive);
+    const BinnedPrimitive* kept = bins.primitives.Add(primitive);
+    ++bins.binned;
     for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
         for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
-            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+            std::vector<const BinnedPrimitive*>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
             if (tile.empty())
                 bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
-            tile.push_back(index);
+            tile.push_back(kept);
             ++bins.entries;
         }
-    if (bins.primitives.size() >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
+    if (bins.binned >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
         DrawBinned(bins, pixels);
 }
 
@@ -1819,19 +1866,75 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         // Set up on the pool, chunk by chunk, then binned in list order: the
         // bins get what setting up here would give them.
         uint32_t chunks = (triangleCount + kSetUpChunk - 1) / kSetUpChunk;
-        if (bins.setUp.size() < chunks)
-            bins.setUp.resize(chunks);
-        auto chunk = [&](uint32_t index) {
-            std::vector<SetUpTriangle>& out = bins.setUp[index];
-            out.clear();
+        if (bins.setUpUsed + chunks > kMaxSetUpChunks)
+            DrawBinned(bins, pixels);
+        uint32_t base = bins.setUpUsed;
+        if (bins.setUp.size() < base + chunks)
+            bins.setUp.resize(base + chunks);
+        bins.setUpUsed += chunks;
+        auto setUp = [&](uint32_t index) {
+            SetUpChunk& chunk = bins.setUp[base + index];
+            chunk.triangles.clear();
             startCache();
-            triangles(index * kSetUpChunk, std::min(triangleCount, (index + 1) * kSetUpChunk), &out);
+            triangles(index * kSetUpChunk, std::min(triangleCount, (index + 1) * kSetUpChunk), &chunk.triangles);
+            chunk.entries = 0;
+            chunk.firstRow = kTilesDown;
+            chunk.lastRow = -1;
+            for (const SetUpTriangle& set : chunk.triangles) {
+                const Box& box = set.box;
+                chunk.entries += size_t((box.x1 >> kTileShiftX) - (box.x0 >> kTileShiftX) + 1) *
+                                 size_t((box.y1 >> kTileShiftY) - (box.y0 >> kTileShiftY) + 1);
+                chunk.firstRow = std::min(chunk.firstRow, box.y0 >> kTileShiftY);
+                chunk.lastRow = std::max(chunk.lastRow, box.y1 >> kTileShiftY);
+            }
         };
-        bins.pool->Run(
-            chunks, [](void* context, uint32_t index) { (*static_cast<decltype(chunk)*>(context))(index); }, &chunk);
-        for (uint32_t index = 0; index < chunks; ++index)
-            for (const SetUpTriangle& set : bins.setUp[index])
-                Bin(bins, set.box, set.primitive, pixels);
+        RunOnPool(*bins.pool, chunks, setUp);
+        size_t made = 0, entries = 0;
+        int32_t firstRow = kTilesDown, lastRow = -1;
+        for (uint32_t index = base; index < base + chunks; ++index) {
+            const SetUpChunk& chunk = bins.setUp[index];
+            made += chunk.triangles.size();
+            entries += chunk.entries;
+            firstRow = std::min(firstRow, chunk.firstRow);
+            lastRow = std::max(lastRow, chunk.lastRow);
+        }
+        if (bins.binned + made >= kMaxBinnedPrimitives || bins.entries + entries >= kMaxBinEntries) {
+            // More than the bins hold: one by one, drawn in batches.
+            for (uint32_t index = base; index < base + chunks; ++index)
+                for (const SetUpTriangle& set : bins.setUp[index].triangles)
+                    Bin(bins, set.box, set.primitive, pixels);
+            return true;
+        }
+        // Each row of tiles takes the call's triangles that reach it, in
+        // list order, on the pool.
+        auto binRow = [&](uint32_t index) {
+            int32_t row = firstRow + int32_t(index);
+            std::vector<uint32_t>& started = bins.rowStarted[size_t(row)];
+            started.clear();
+            for (uint32_t c = base; c < base + chunks; ++c) {
+                const SetUpChunk& chunk = bins.setUp[c];
+                if (row < chunk.firstRow || row > chunk.lastRow)
+                    continue;
+                for (const SetUpTriangle& set : chunk.triangles) {
+                    if (row < set.box.y0 >> kTileShiftY || row > set.box.y1 >> kTileShiftY)
+                        continue;
+                    for (int32_t tx = set.box.x0 >> kTileShiftX; tx <= set.box.x1 >> kTileShiftX; ++tx) {
+                        auto tile = uint32_t(row * kTilesAcross + tx);
+                        if (bins.tiles[tile].empty())
+                            started.push_back(tile);
+                        bins.tiles[tile].push_back(&set.primitive);
+                    }
+                }
+            }
+        };
+        if (lastRow >= firstRow) {
+            RunOnPool(*bins.pool, uint32_t(lastRow - firstRow + 1), binRow);
+            for (int32_t row = firstRow; row <= lastRow; ++row)
+                bins.used.insert(bins.used.end(), bins.rowStarted[size_t(row)].begin(),
+                                 bins.rowStarted[size_t(row)].end());
+        }
+        bins.binned += made;
+        bins.entries += entries;
         return true;
     }
     startCache();
