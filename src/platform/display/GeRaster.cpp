@@ -1175,12 +1175,19 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
 constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
 constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
 
+enum class Binned : uint8_t {
+    kTriangle,
+    kSprite,
+    kSetUpCall,  // the triangles of a call set up on the pool
+};
+
 struct BinnedPrimitive
 {
     const Target* target;
-    bool sprite;
+    Binned kind;
     ScreenVertex v[3];
     ScreenVertex provoking;
+    uint32_t firstChunk = 0, chunks = 0;  // of a set-up call
 };
 
 // A triangle set up on the pool, waiting to be binned.
@@ -1190,13 +1197,18 @@ struct SetUpTriangle
     BinnedPrimitive primitive;
 };
 
-// What a chunk of a call set up on the pool made: its triangles (tiles
-// point at them until the bins are drawn) and the tile entries they need.
+// What a chunk of a call set up on the pool made: its triangles, kept until
+// the bins are drawn, and for each row of tiles they reach, in order, the
+// triangles reaching it. A tile draws its part of the call from these, so
+// the call needs no binning of its own.
 struct SetUpChunk
 {
     std::vector<SetUpTriangle> triangles;
-    size_t entries = 0;
+    size_t entries = 0;                  // tiles the triangles reach, in all
     int32_t firstRow = 0, lastRow = -1;  // of tiles
+    int32_t firstColumn = 0, lastColumn = -1;
+    std::vector<uint32_t> rowStart;  // into rowTriangles, a row of tiles after another
+    std::vector<uint16_t> rowTriangles;
 };
 
 // Calls of at least kSetUpOnPool triangles are set up on the pool, in
@@ -1240,11 +1252,9 @@ struct Bins
     std::vector<std::vector<const BinnedPrimitive*>> tiles =
         std::vector<std::vector<const BinnedPrimitive*>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
-    // Chunks of calls set up on the pool, the first setUpUsed of them
-    // binned; and the tiles each row of tiles started using.
+    // Chunks of calls set up on the pool, the first setUpUsed of them binned.
     std::vector<SetUpChunk> setUp;
     uint32_t setUpUsed = 0;
-    std::vector<std::vector<uint32_t>> rowStarted = std::vector<std::vector<uint32_t>>(kTilesDown);
     size_t entries = 0;  // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
@@ -1353,11 +1363,27 @@ void DrawTile(void* context, uint32_t index)
     int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
     Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
+    int32_t row = int32_t(tile / kTilesAcross), column = int32_t(tile % kTilesAcross);
     for (const BinnedPrimitive* p : bins.tiles[tile]) {
-        if (p->sprite)
+        if (p->kind == Binned::kSprite) {
             Sprite(*p->target, p->v[0], p->v[1], clip, &pixels);
-        else
+        } else if (p->kind == Binned::kTriangle) {
             Triangle(*p->target, p->v[0], p->v[1], p->v[2], p->provoking, clip, &pixels);
+        } else {
+            for (uint32_t c = p->firstChunk; c < p->firstChunk + p->chunks; ++c) {
+                const SetUpChunk& chunk = bins.setUp[c];
+                if (row < chunk.firstRow || row > chunk.lastRow)
+                    continue;
+                auto at = size_t(row - chunk.firstRow);
+                for (uint32_t k = chunk.rowStart[at]; k < chunk.rowStart[at + 1]; ++k) {
+                    const SetUpTriangle& set = chunk.triangles[chunk.rowTriangles[k]];
+                    if (column < set.box.x0 >> kTileShiftX || column > set.box.x1 >> kTileShiftX)
+                        continue;
+                    const BinnedPrimitive& t = set.primitive;
+                    Triangle(*t.target, t.v[0], t.v[1], t.v[2], t.provoking, clip, &pixels);
+                }
+            }
+        }
     }
     bins.pixels.fetch_add(pixels, std::memory_order_relaxed);
 }
@@ -1443,14 +1469,14 @@ void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const Scree
 {
     Box box;
     if (TriangleBounds(*t, a, b, c, &box))
-        Bin(bins, box, {t, false, {a, b, c}, provoking}, pixels);
+        Bin(bins, box, {t, Binned::kTriangle, {a, b, c}, provoking}, pixels);
 }
 
 void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
 {
     Box box;
     if (SpriteBounds(*t, a, b, &box))
-        Bin(bins, box, {t, true, {a, b, b}, b}, pixels);
+        Bin(bins, box, {t, Binned::kSprite, {a, b, b}, b}, pixels);
 }
 
 }  // namespace
@@ -1687,7 +1713,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             if (out != nullptr) {
                 Box box;
                 if (TriangleBounds(*state, s[0], s[i], s[i + 1], &box))
-                    out->push_back({box, {state, false, {s[0], s[i], s[i + 1]}, provoking}});
+                    out->push_back({box, {state, Binned::kTriangle, {s[0], s[i], s[i + 1]}, provoking}});
             } else if (binned)
                 BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
             else
@@ -1878,26 +1904,48 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
             startCache();
             triangles(index * kSetUpChunk, std::min(triangleCount, (index + 1) * kSetUpChunk), &chunk.triangles);
             chunk.entries = 0;
-            chunk.firstRow = kTilesDown;
-            chunk.lastRow = -1;
+            chunk.firstRow = chunk.firstColumn = 1 << 30;
+            chunk.lastRow = chunk.lastColumn = -1;
             for (const SetUpTriangle& set : chunk.triangles) {
                 const Box& box = set.box;
                 chunk.entries += size_t((box.x1 >> kTileShiftX) - (box.x0 >> kTileShiftX) + 1) *
                                  size_t((box.y1 >> kTileShiftY) - (box.y0 >> kTileShiftY) + 1);
                 chunk.firstRow = std::min(chunk.firstRow, box.y0 >> kTileShiftY);
                 chunk.lastRow = std::max(chunk.lastRow, box.y1 >> kTileShiftY);
+                chunk.firstColumn = std::min(chunk.firstColumn, box.x0 >> kTileShiftX);
+                chunk.lastColumn = std::max(chunk.lastColumn, box.x1 >> kTileShiftX);
+            }
+            // Each row's triangles, in order: counted, then placed.
+            auto rows = size_t(std::max(0, chunk.lastRow - chunk.firstRow + 1));
+            chunk.rowStart.assign(rows + 1, 0);
+            for (const SetUpTriangle& set : chunk.triangles)
+                for (int32_t row = set.box.y0 >> kTileShiftY; row <= set.box.y1 >> kTileShiftY; ++row)
+                    ++chunk.rowStart[size_t(row - chunk.firstRow) + 1];
+            for (size_t row = 0; row < rows; ++row)
+                chunk.rowStart[row + 1] += chunk.rowStart[row];
+            chunk.rowTriangles.resize(rows != 0 ? chunk.rowStart[rows] : 0);
+            uint32_t next[kTilesDown];
+            std::copy(chunk.rowStart.begin(), chunk.rowStart.begin() + ptrdiff_t(rows), next);
+            for (size_t i = 0; i < chunk.triangles.size(); ++i) {
+                const Box& box = chunk.triangles[i].box;
+                for (int32_t row = box.y0 >> kTileShiftY; row <= box.y1 >> kTileShiftY; ++row)
+                    chunk.rowTriangles[next[row - chunk.firstRow]++] = uint16_t(i);
             }
         };
         RunOnPool(*bins.pool, chunks, setUp);
         size_t made = 0, entries = 0;
-        int32_t firstRow = kTilesDown, lastRow = -1;
+        int32_t firstRow = 1 << 30, lastRow = -1, firstColumn = 1 << 30, lastColumn = -1;
         for (uint32_t index = base; index < base + chunks; ++index) {
             const SetUpChunk& chunk = bins.setUp[index];
             made += chunk.triangles.size();
             entries += chunk.entries;
             firstRow = std::min(firstRow, chunk.firstRow);
             lastRow = std::max(lastRow, chunk.lastRow);
+            firstColumn = std::min(firstColumn, chunk.firstColumn);
+            lastColumn = std::max(lastColumn, chunk.lastColumn);
         }
+        if (made == 0)
+            return true;
         if (bins.binned + made >= kMaxBinnedPrimitives || bins.entries + entries >= kMaxBinEntries) {
             // More than the bins hold: one by one, drawn in batches.
             for (uint32_t index = base; index < base + chunks; ++index)
@@ -1905,34 +1953,19 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
                     Bin(bins, set.box, set.primitive, pixels);
             return true;
         }
-        // Each row of tiles takes the call's triangles that reach it, in
-        // list order, on the pool.
-        auto binRow = [&](uint32_t index) {
-            int32_t row = firstRow + int32_t(index);
-            std::vector<uint32_t>& started = bins.rowStarted[size_t(row)];
-            started.clear();
-            for (uint32_t c = base; c < base + chunks; ++c) {
-                const SetUpChunk& chunk = bins.setUp[c];
-                if (row < chunk.firstRow || row > chunk.lastRow)
-                    continue;
-                for (const SetUpTriangle& set : chunk.triangles) {
-                    if (row < set.box.y0 >> kTileShiftY || row > set.box.y1 >> kTileShiftY)
-                        continue;
-                    for (int32_t tx = set.box.x0 >> kTileShiftX; tx <= set.box.x1 >> kTileShiftX; ++tx) {
-                        auto tile = uint32_t(row * kTilesAcross + tx);
-                        if (bins.tiles[tile].empty())
-                            started.push_back(tile);
-                        bins.tiles[tile].push_back(&set.primitive);
-                    }
-                }
+        // One entry for the whole call in every tile its triangles' bounds
+        // reach, in list order with the rest.
+        BinnedPrimitive call{state, Binned::kSetUpCall, {}, {}};
+        call.firstChunk = base;
+        call.chunks = chunks;
+        const BinnedPrimitive* kept = bins.primitives.Add(call);
+        for (int32_t ty = firstRow; ty <= lastRow; ++ty)
+            for (int32_t tx = firstColumn; tx <= lastColumn; ++tx) {
+                std::vector<const BinnedPrimitive*>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+                if (tile.empty())
+                    bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
+                tile.push_back(kept);
             }
-        };
-        if (lastRow >= firstRow) {
-            RunOnPool(*bins.pool, uint32_t(lastRow - firstRow + 1), binRow);
-            for (int32_t row = firstRow; row <= lastRow; ++row)
-                bins.used.insert(bins.used.end(), bins.rowStarted[size_t(row)].begin(),
-                                 bins.rowStarted[size_t(row)].end());
-        }
         bins.binned += made;
         bins.entries += entries;
         return true;

@@ -72,8 +72,11 @@ void WorkerPool::Run(uint32_t count, Task task, void* context)
         m_cursor.store(uint64_t(job.generation) << 32, std::memory_order_release);
         sleeping = m_sleeping != 0;
     }
+    // One sleeper is woken here and each woken worker wakes the next while
+    // tasks are left: the caller starts on the tasks at once instead of
+    // paying for every wake-up first.
     if (sleeping)
-        m_wake.notify_all();
+        m_wake.notify_one();
     Drain(job);
     auto finished = [&] { return m_done.load(std::memory_order_acquire) == count; };
     if (SpinUntil(finished))
@@ -112,6 +115,7 @@ void WorkerPool::Work()
                    m_stop.load(std::memory_order_relaxed);
         });
         Job job;
+        bool wakeNext = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_job.generation == seen && !m_stop.load(std::memory_order_relaxed)) {
@@ -123,7 +127,11 @@ void WorkerPool::Work()
                 return;
             job = m_job;
             seen = job.generation;
+            uint64_t cursor = m_cursor.load(std::memory_order_relaxed);
+            wakeNext = m_sleeping != 0 && uint32_t(cursor >> 32) == job.generation && uint32_t(cursor) + 1 < job.count;
         }
+        if (wakeNext)
+            m_wake.notify_one();
         Drain(job);
     }
 }
