@@ -1418,7 +1418,8 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
     if (bins.binned == 0)
         return;
     bins.pixels.store(0, std::memory_order_relaxed);
-    if (bins.pool != nullptr)
+    // One tile is drawn here, without waking anyone.
+    if (bins.pool != nullptr && bins.used.size() > 1)
         bins.pool->Run(uint32_t(bins.used.size()), DrawTile, &bins);
     else
         for (uint32_t i = 0; i < bins.used.size(); ++i)

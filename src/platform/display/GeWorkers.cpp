@@ -9,34 +9,37 @@
 namespace plat::ge {
 namespace {
 
-// A list hands work over several times in a row (a call's set-up, then its
-// tiles): workers spin this long for the next job before they sleep, and the
-// caller this long for the last tasks, so neither pays a wake-up each time.
+// A list hands work over several times in a row (the clear's tiles, a
+// call's set-up, the flush's tiles): workers wait this long for the next job
+// before they sleep, and the caller this long for the last tasks, so neither
+// pays a wake-up each time. After a short spin they yield, so a busy machine
+// runs its other threads meanwhile.
 constexpr auto kSpin = std::chrono::microseconds(100);
+constexpr int kPauses = 256;
 
 inline void Pause()
 {
 #if defined(__SSE2__)
     _mm_pause();
-#else
-    std::this_thread::yield();
 #endif
 }
 
-// Spins until done() holds or kSpin has passed; whether it holds.
+// Waits until done() holds or kSpin has passed; whether it holds.
 template <typename Done>
 bool SpinUntil(Done done)
 {
-    auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        for (int i = 0; i < 64; ++i) {
-            if (done())
-                return true;
-            Pause();
-        }
-        if (std::chrono::steady_clock::now() - start > kSpin)
-            return done();
+    for (int i = 0; i < kPauses; ++i) {
+        if (done())
+            return true;
+        Pause();
     }
+    auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > kSpin)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 }  // namespace
