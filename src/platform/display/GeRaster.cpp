@@ -1167,11 +1167,13 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
 
 // Tile-binned drawing. The interpreter decodes, transforms and clips every
 // primitive in list order and bins the screen-space result into the 32 × 16
-// pixel tiles it touches; a flush draws the tiles on the worker pool, each
-// tile's primitives in list order. Tiles share no pixels and every pixel
-// comes out as the single-threaded path makes it, whatever the thread count.
-// 32 pixels across keep a tile's rows of 16-bit colour or depth in whole
-// cache lines of their own, so neighbouring tiles drawn at once share none.
+// pixel tiles it touches (a large call is set up on the worker pool, chunk by
+// chunk, and takes one entry in each tile); a flush draws the tiles on the
+// pool, each tile's primitives in list order. Tiles share no pixels and
+// every pixel comes out as the single-threaded path makes it, whatever the
+// thread count. 32 pixels across keep a tile's rows of 16-bit colour or depth
+// in whole cache lines of their own, so neighbouring tiles drawn at once
+// share none.
 constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
 constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
 
@@ -1190,7 +1192,7 @@ struct BinnedPrimitive
     uint32_t firstChunk = 0, chunks = 0;  // of a set-up call
 };
 
-// A triangle set up on the pool, waiting to be binned.
+// A triangle set up on the pool, waiting to be drawn.
 struct SetUpTriangle
 {
     Box box;
@@ -1211,9 +1213,10 @@ struct SetUpChunk
     std::vector<uint16_t> rowTriangles;
 };
 
-// Calls of at least kSetUpOnPool triangles are set up on the pool, in
-// chunks. Smaller ones (a model's meshes) stay on the list's thread: handing
-// each over costs more than it saves once a worker is late.
+// Calls of at least kSetUpOnPool triangles (and at most what kMaxSetUpChunks
+// chunks hold) are set up on the pool, in chunks. Smaller ones (a model's
+// meshes) stay on the list's thread: handing each over costs more than it
+// saves once a worker is late.
 constexpr uint32_t kSetUpChunk = 64, kSetUpOnPool = 512;
 
 // Binned primitives in blocks that never move (tiles point at them), kept
@@ -1517,11 +1520,11 @@ void SetRasterThreads(uint32_t threads, uint64_t* pixels)
 
 uint32_t RasterThreads() { return GetBins().threads; }
 
+namespace {
 // The vertices of an indexed call, decoded (and projected when unclipped)
 // once each; a stamp per vertex tells this call's from older ones. One per
 // thread: a namespace-scope thread_local is built on first use in each
 // thread, workers included.
-namespace {
 struct VertexCache
 {
     std::vector<ClipVertex> decoded;
@@ -1889,9 +1892,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         triangleCount = count / 3;
     else if ((primitive == kGePrimTriangleStrip || primitive == kGePrimTriangleFan) && count >= 3)
         triangleCount = count - 2;
-    if (binned && bins.pool != nullptr && triangleCount >= kSetUpOnPool) {
-        // Set up on the pool, chunk by chunk, then binned in list order: the
-        // bins get what setting up here would give them.
+    if (binned && bins.pool != nullptr && triangleCount >= kSetUpOnPool &&
+        triangleCount <= kMaxSetUpChunks * kSetUpChunk) {
+        // Set up on the pool, chunk by chunk, in list order: the tiles draw
+        // what setting up here would have binned.
         uint32_t chunks = (triangleCount + kSetUpChunk - 1) / kSetUpChunk;
         if (bins.setUpUsed + chunks > kMaxSetUpChunks)
             DrawBinned(bins, pixels);

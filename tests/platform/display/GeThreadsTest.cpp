@@ -488,6 +488,51 @@ TEST_F(GeThreads, LargeCallsSetUpOnThePoolAreTheSameOnEveryThreadCount)
     }
 }
 
+// A large call set up on the pool after more small ones than the bins hold
+// beside it: it is binned triangle by triangle and drawn in batches.
+TEST_F(GeThreads, LargeCallsBeyondWhatTheBinsHoldDrawInBatches)
+{
+    constexpr int kTriangles = 10000;
+    auto* v = static_cast<ScreenVertex*>(GeMainArenaAlloc(kTriangles * 3 * sizeof(ScreenVertex), 16));
+    ASSERT_NE(v, nullptr);
+    Random random{5};
+    for (int i = 0; i < kTriangles * 3; ++i) {
+        float x = i % 3 == 0 ? random.Between(-4, kWidth + 4) : v[i - i % 3].x + random.Between(-9, 9);
+        float y = i % 3 == 0 ? random.Between(-4, kHeight + 4) : v[i - i % 3].y + random.Between(-9, 9);
+        v[i] = {0, 0, random.Next(), x, y, random.Between(0, 60000)};
+    }
+    auto frame = [&](uint32_t threads, uint64_t* pixels) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuDisable(kGuTexture2D);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        for (int i = 0; i < kTriangles / 300; ++i)
+            GuDrawArray(kGePrimTriangles, kScreenType, 900, nullptr, v + 900 * i);
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 2, 3, 0, 0);
+        GuDepthFunc(kGeAlways);
+        GuDrawArray(kGePrimTriangles, kScreenType, kTriangles * 3, nullptr, v);
+        GuFinish();
+        *pixels = GeGetStats().pixels;
+        const auto* vram = static_cast<const uint8_t*>(GeEdramGetAddr());
+        std::vector<uint8_t> bytes(vram, vram + kStride * kHeight * 4);
+        bytes.insert(bytes.end(), vram + kDepth, vram + kDepth + kStride * kHeight * 2);
+        return bytes;
+    };
+    uint64_t referencePixels = 0;
+    std::vector<uint8_t> reference = frame(1, &referencePixels);
+    for (uint32_t threads : {2u, 4u}) {
+        uint64_t pixels = 0;
+        EXPECT_TRUE(frame(threads, &pixels) == reference) << threads << " threads";
+        EXPECT_EQ(pixels, referencePixels) << threads << " threads";
+    }
+}
+
 // Vertices read from pixels that primitives binned just before are drawing:
 // read once those are drawn, so every thread count reads the same bytes.
 TEST_F(GeThreads, VerticesReadFromPixelsDrawnEarlierInTheListAreTheSameOnEveryThreadCount)
