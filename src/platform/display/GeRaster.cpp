@@ -1200,17 +1200,17 @@ struct SetUpTriangle
 };
 
 // What a chunk of a call set up on the pool made: its triangles, kept until
-// the bins are drawn, and for each row of tiles they reach, in order, the
-// triangles reaching it. A tile draws its part of the call from these, so
-// the call needs no binning of its own.
+// the bins are drawn, and for each tile of the rectangle of tiles they
+// reach, in order, the triangles reaching it. A tile draws its part of the
+// call from these, so the call needs no binning of its own.
 struct SetUpChunk
 {
     std::vector<SetUpTriangle> triangles;
     size_t entries = 0;                  // tiles the triangles reach, in all
     int32_t firstRow = 0, lastRow = -1;  // of tiles
     int32_t firstColumn = 0, lastColumn = -1;
-    std::vector<uint32_t> rowStart;  // into rowTriangles, a row of tiles after another
-    std::vector<uint16_t> rowTriangles;
+    std::vector<uint32_t> tileStart;  // into tileTriangles, the rectangle's tiles row by row
+    std::vector<uint16_t> tileTriangles;
 };
 
 // Calls of at least kSetUpOnPool triangles (and at most what kMaxSetUpChunks
@@ -1377,12 +1377,12 @@ void DrawTile(void* context, uint32_t index)
                 const SetUpChunk& chunk = bins.setUp[c];
                 if (row < chunk.firstRow || row > chunk.lastRow)
                     continue;
-                auto at = size_t(row - chunk.firstRow);
-                for (uint32_t k = chunk.rowStart[at]; k < chunk.rowStart[at + 1]; ++k) {
-                    const SetUpTriangle& set = chunk.triangles[chunk.rowTriangles[k]];
-                    if (column < set.box.x0 >> kTileShiftX || column > set.box.x1 >> kTileShiftX)
-                        continue;
-                    const BinnedPrimitive& t = set.primitive;
+                if (column < chunk.firstColumn || column > chunk.lastColumn)
+                    continue;
+                auto at = size_t(row - chunk.firstRow) * size_t(chunk.lastColumn - chunk.firstColumn + 1) +
+                          size_t(column - chunk.firstColumn);
+                for (uint32_t k = chunk.tileStart[at]; k < chunk.tileStart[at + 1]; ++k) {
+                    const BinnedPrimitive& t = chunk.triangles[chunk.tileTriangles[k]].primitive;
                     Triangle(*t.target, t.v[0], t.v[1], t.v[2], t.provoking, clip, &pixels);
                 }
             }
@@ -1920,22 +1920,24 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
                 chunk.firstColumn = std::min(chunk.firstColumn, box.x0 >> kTileShiftX);
                 chunk.lastColumn = std::max(chunk.lastColumn, box.x1 >> kTileShiftX);
             }
-            // Each row's triangles, in order: counted, then placed.
-            auto rows = size_t(std::max(0, chunk.lastRow - chunk.firstRow + 1));
-            chunk.rowStart.assign(rows + 1, 0);
-            for (const SetUpTriangle& set : chunk.triangles)
-                for (int32_t row = set.box.y0 >> kTileShiftY; row <= set.box.y1 >> kTileShiftY; ++row)
-                    ++chunk.rowStart[size_t(row - chunk.firstRow) + 1];
-            for (size_t row = 0; row < rows; ++row)
-                chunk.rowStart[row + 1] += chunk.rowStart[row];
-            chunk.rowTriangles.resize(rows != 0 ? chunk.rowStart[rows] : 0);
-            uint32_t next[kTilesDown];
-            std::copy(chunk.rowStart.begin(), chunk.rowStart.begin() + ptrdiff_t(rows), next);
-            for (size_t i = 0; i < chunk.triangles.size(); ++i) {
-                const Box& box = chunk.triangles[i].box;
+            // Each tile's triangles, in order: counted, then placed.
+            auto columns = size_t(std::max(0, chunk.lastColumn - chunk.firstColumn + 1));
+            size_t tiles = size_t(std::max(0, chunk.lastRow - chunk.firstRow + 1)) * columns;
+            chunk.tileStart.assign(tiles + 1, 0);
+            auto forTiles = [&](const Box& box, auto&& f) {
                 for (int32_t row = box.y0 >> kTileShiftY; row <= box.y1 >> kTileShiftY; ++row)
-                    chunk.rowTriangles[next[row - chunk.firstRow]++] = uint16_t(i);
-            }
+                    for (int32_t column = box.x0 >> kTileShiftX; column <= box.x1 >> kTileShiftX; ++column)
+                        f(size_t(row - chunk.firstRow) * columns + size_t(column - chunk.firstColumn));
+            };
+            for (const SetUpTriangle& set : chunk.triangles)
+                forTiles(set.box, [&](size_t tile) { ++chunk.tileStart[tile + 1]; });
+            for (size_t tile = 0; tile < tiles; ++tile)
+                chunk.tileStart[tile + 1] += chunk.tileStart[tile];
+            chunk.tileTriangles.resize(chunk.entries);
+            uint32_t next[kTilesAcross * kTilesDown];
+            std::copy(chunk.tileStart.begin(), chunk.tileStart.begin() + ptrdiff_t(tiles), next);
+            for (size_t i = 0; i < chunk.triangles.size(); ++i)
+                forTiles(chunk.triangles[i].box, [&](size_t tile) { chunk.tileTriangles[next[tile]++] = uint16_t(i); });
         };
         RunOnPool(*bins.pool, chunks, setUp);
         size_t made = 0, entries = 0;
