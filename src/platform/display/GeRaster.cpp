@@ -1167,35 +1167,98 @@ int ClipTriangle(const ClipVertex* in, bool nearPlane, ClipVertex* out)
 
 // Tile-binned drawing. The interpreter decodes, transforms and clips every
 // primitive in list order and bins the screen-space result into the 32 × 16
-// pixel tiles it touches; a flush draws the tiles on the worker pool, each
-// tile's primitives in list order. Tiles share no pixels and every pixel
-// comes out as the single-threaded path makes it, whatever the thread count.
-// 32 pixels across keep a tile's rows of 16-bit colour or depth in whole
-// cache lines of their own, so neighbouring tiles drawn at once share none.
+// pixel tiles it touches (a large call is set up on the worker pool, chunk by
+// chunk, and takes one entry in each tile); a flush draws the tiles on the
+// pool, each tile's primitives in list order. Tiles share no pixels and
+// every pixel comes out as the single-threaded path makes it, whatever the
+// thread count. 32 pixels across keep a tile's rows of 16-bit colour or depth
+// in whole cache lines of their own, so neighbouring tiles drawn at once
+// share none.
 constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
 constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
+
+enum class Binned : uint8_t {
+    kTriangle,
+    kSprite,
+    kSetUpCall,  // the triangles of a call set up on the pool
+};
 
 struct BinnedPrimitive
 {
     const Target* target;
-    bool sprite;
+    Binned kind;
     ScreenVertex v[3];
     ScreenVertex provoking;
+    uint32_t firstChunk = 0, chunks = 0;  // of a set-up call
+};
+
+// A triangle set up on the pool, waiting to be drawn.
+struct SetUpTriangle
+{
+    Box box;
+    BinnedPrimitive primitive;
+};
+
+// What a chunk of a call set up on the pool made: its triangles, kept until
+// the bins are drawn, and for each tile of the rectangle of tiles they
+// reach, in order, the triangles reaching it. A tile draws its part of the
+// call from these, so the call needs no binning of its own.
+struct SetUpChunk
+{
+    std::vector<SetUpTriangle> triangles;
+    size_t entries = 0;                  // tiles the triangles reach, in all
+    int32_t firstRow = 0, lastRow = -1;  // of tiles
+    int32_t firstColumn = 0, lastColumn = -1;
+    std::vector<uint32_t> tileStart;  // into tileTriangles, the rectangle's tiles row by row
+    std::vector<uint16_t> tileTriangles;
+};
+
+// Calls of at least kSetUpOnPool triangles (and at most what kMaxSetUpChunks
+// chunks hold) are set up on the pool, in chunks. Smaller ones (a model's
+// meshes) stay on the list's thread: handing each over costs more than it
+// saves once a worker is late.
+constexpr uint32_t kSetUpChunk = 64, kSetUpOnPool = 512;
+
+// Binned primitives in blocks that never move (tiles point at them), kept
+// from batch to batch.
+class PrimitiveStore
+{
+public:
+    const BinnedPrimitive* Add(const BinnedPrimitive& primitive)
+    {
+        if (m_count / kBlock == m_blocks.size())
+            m_blocks.emplace_back(new BinnedPrimitive[kBlock]);
+        BinnedPrimitive* at = &m_blocks[m_count / kBlock][m_count % kBlock];
+        *at = primitive;
+        ++m_count;
+        return at;
+    }
+    void Clear() { m_count = 0; }
+
+private:
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::unique_ptr<BinnedPrimitive[]>> m_blocks;
+    size_t m_count = 0;
 };
 
 struct Bins
 {
     uint32_t threads = 1;
     std::unique_ptr<WorkerPool> pool;
-    std::vector<BinnedPrimitive> primitives;
+    PrimitiveStore primitives;
+    size_t binned = 0;  // primitives in the tiles
     // Stable addresses: binned primitives point at their state.
     std::deque<Target> targets;
     std::deque<std::array<uint8_t, sizeof(Engine::clut)>> palettes;
     uint32_t paletteVersion = 0;
     bool paletteKept = false;
-    std::vector<std::vector<uint32_t>> tiles = std::vector<std::vector<uint32_t>>(kTilesAcross * kTilesDown);
+    std::vector<std::vector<const BinnedPrimitive*>> tiles =
+        std::vector<std::vector<const BinnedPrimitive*>>(kTilesAcross * kTilesDown);
     std::vector<uint32_t> used;  // tiles holding primitives
-    size_t entries = 0;          // in all the tiles' lists
+    // Chunks of calls set up on the pool, the first setUpUsed of them binned.
+    std::vector<SetUpChunk> setUp;
+    uint32_t setUpUsed = 0;
+    size_t entries = 0;  // in all the tiles' lists
     // The buffers every binned primitive draws to, and the ends of what
     // their clip boxes reach (the depth buffer's only where it is used).
     const Target* buffers = nullptr;
@@ -1303,12 +1366,27 @@ void DrawTile(void* context, uint32_t index)
     int32_t tx = int32_t(tile % kTilesAcross) << kTileShiftX, ty = int32_t(tile / kTilesAcross) << kTileShiftY;
     Box clip = {tx, ty, tx + (1 << kTileShiftX) - 1, ty + (1 << kTileShiftY) - 1};
     uint64_t pixels = 0;
-    for (uint32_t i : bins.tiles[tile]) {
-        const BinnedPrimitive& p = bins.primitives[i];
-        if (p.sprite)
-            Sprite(*p.target, p.v[0], p.v[1], clip, &pixels);
-        else
-            Triangle(*p.target, p.v[0], p.v[1], p.v[2], p.provoking, clip, &pixels);
+    int32_t row = int32_t(tile / kTilesAcross), column = int32_t(tile % kTilesAcross);
+    for (const BinnedPrimitive* p : bins.tiles[tile]) {
+        if (p->kind == Binned::kSprite) {
+            Sprite(*p->target, p->v[0], p->v[1], clip, &pixels);
+        } else if (p->kind == Binned::kTriangle) {
+            Triangle(*p->target, p->v[0], p->v[1], p->v[2], p->provoking, clip, &pixels);
+        } else {
+            for (uint32_t c = p->firstChunk; c < p->firstChunk + p->chunks; ++c) {
+                const SetUpChunk& chunk = bins.setUp[c];
+                if (row < chunk.firstRow || row > chunk.lastRow)
+                    continue;
+                if (column < chunk.firstColumn || column > chunk.lastColumn)
+                    continue;
+                auto at = size_t(row - chunk.firstRow) * size_t(chunk.lastColumn - chunk.firstColumn + 1) +
+                          size_t(column - chunk.firstColumn);
+                for (uint32_t k = chunk.tileStart[at]; k < chunk.tileStart[at + 1]; ++k) {
+                    const BinnedPrimitive& t = chunk.triangles[chunk.tileTriangles[k]].primitive;
+                    Triangle(*t.target, t.v[0], t.v[1], t.v[2], t.provoking, clip, &pixels);
+                }
+            }
+        }
     }
     bins.pixels.fetch_add(pixels, std::memory_order_relaxed);
 }
@@ -1340,10 +1418,11 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
 // at stays (primitives still to come in the same call point at it too).
 void DrawBinned(Bins& bins, uint64_t* pixels)
 {
-    if (bins.primitives.empty())
+    if (bins.binned == 0)
         return;
     bins.pixels.store(0, std::memory_order_relaxed);
-    if (bins.pool != nullptr)
+    // One tile is drawn here, without waking anyone.
+    if (bins.pool != nullptr && bins.used.size() > 1)
         bins.pool->Run(uint32_t(bins.used.size()), DrawTile, &bins);
     else
         for (uint32_t i = 0; i < bins.used.size(); ++i)
@@ -1352,7 +1431,9 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
     for (uint32_t tile : bins.used)
         bins.tiles[tile].clear();
     bins.used.clear();
-    bins.primitives.clear();
+    bins.primitives.Clear();
+    bins.binned = 0;
+    bins.setUpUsed = 0;
     bins.entries = 0;
 }
 
@@ -1361,20 +1442,29 @@ void DrawBinned(Bins& bins, uint64_t* pixels)
 constexpr size_t kMaxBinnedPrimitives = 1 << 14;
 constexpr size_t kMaxBinEntries = 1 << 20;
 constexpr size_t kMaxBinnedStates = 1 << 12;
+constexpr uint32_t kMaxSetUpChunks = 1 << 8;
+
+// Runs task(i) for i below count on the pool and the calling thread.
+template <typename Task>
+void RunOnPool(WorkerPool& pool, uint32_t count, Task& task)
+{
+    pool.Run(
+        count, [](void* context, uint32_t index) { (*static_cast<Task*>(context))(index); }, &task);
+}
 
 void Bin(Bins& bins, const Box& box, BinnedPrimitive primitive, uint64_t* pixels)
 {
-    auto index = uint32_t(bins.primitives.size());
-    bins.primitives.push_back(primitive);
+    const BinnedPrimitive* kept = bins.primitives.Add(primitive);
+    ++bins.binned;
     for (int32_t ty = box.y0 >> kTileShiftY; ty <= box.y1 >> kTileShiftY; ++ty)
         for (int32_t tx = box.x0 >> kTileShiftX; tx <= box.x1 >> kTileShiftX; ++tx) {
-            std::vector<uint32_t>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+            std::vector<const BinnedPrimitive*>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
             if (tile.empty())
                 bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
-            tile.push_back(index);
+            tile.push_back(kept);
             ++bins.entries;
         }
-    if (bins.primitives.size() >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
+    if (bins.binned >= kMaxBinnedPrimitives || bins.entries >= kMaxBinEntries)
         DrawBinned(bins, pixels);
 }
 
@@ -1383,14 +1473,14 @@ void BinTriangle(Bins& bins, const Target* t, const ScreenVertex& a, const Scree
 {
     Box box;
     if (TriangleBounds(*t, a, b, c, &box))
-        Bin(bins, box, {t, false, {a, b, c}, provoking}, pixels);
+        Bin(bins, box, {t, Binned::kTriangle, {a, b, c}, provoking}, pixels);
 }
 
 void BinSprite(Bins& bins, const Target* t, const ScreenVertex& a, const ScreenVertex& b, uint64_t* pixels)
 {
     Box box;
     if (SpriteBounds(*t, a, b, &box))
-        Bin(bins, box, {t, true, {a, b, b}, b}, pixels);
+        Bin(bins, box, {t, Binned::kSprite, {a, b, b}, b}, pixels);
 }
 
 }  // namespace
@@ -1429,6 +1519,22 @@ void SetRasterThreads(uint32_t threads, uint64_t* pixels)
 }
 
 uint32_t RasterThreads() { return GetBins().threads; }
+
+namespace {
+// The vertices of an indexed call, decoded (and projected when unclipped)
+// once each; a stamp per vertex tells this call's from older ones. One per
+// thread: a namespace-scope thread_local is built on first use in each
+// thread, workers included.
+struct VertexCache
+{
+    std::vector<ClipVertex> decoded;
+    std::vector<ScreenVertex> projected;
+    std::vector<uint8_t> unclipped;
+    std::vector<uint32_t> stamps;
+    uint32_t stamp = 0;
+};
+thread_local VertexCache t_vertexCache;
+}  // namespace
 
 // Below 2^60 a 3 × 4 transform of a vector stays below 2^122: finite.
 constexpr float kSkinBound = 1.152921504606846976e18f;
@@ -1595,8 +1701,10 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     bool cull = Enabled(e, kGeCullEnable);
     bool nearPlane = Enabled(e, kGeClipEnable);
     bool frontClockwise = (e.reg[kGeCullOrder] & 1) != 0;
-    // Culls, then draws or bins the fan of a clipped polygon.
-    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed) {
+    // Culls, then draws or bins the fan of a clipped polygon, or adds it to a
+    // chunk set up on the pool (out).
+    auto emit = [&](const ScreenVertex* s, int n, const ScreenVertex& provoking, bool reversed,
+                    std::vector<SetUpTriangle>* out) {
         if (cull && !state->clearMode) {
             float area = Edge(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y);
             if (reversed)
@@ -1606,12 +1714,17 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
                 return;
         }
         for (int i = 1; i + 1 < n; ++i)
-            if (binned)
+            if (out != nullptr) {
+                Box box;
+                if (TriangleBounds(*state, s[0], s[i], s[i + 1], &box))
+                    out->push_back({box, {state, Binned::kTriangle, {s[0], s[i], s[i + 1]}, provoking}});
+            } else if (binned)
                 BinTriangle(bins, state, s[0], s[i], s[i + 1], provoking, pixels);
             else
                 Triangle(*state, s[0], s[i], s[i + 1], provoking, kWholeTarget, pixels);
     };
-    auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed) {
+    auto triangle = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool reversed,
+                        std::vector<SetUpTriangle>* out) {
         ClipVertex in[3] = {a, b, c};
         ClipVertex clipped[6];
         int n = layout.through ? 3 : ClipTriangle(in, nearPlane, clipped);
@@ -1621,7 +1734,7 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         ScreenVertex s[6];
         for (int i = 0; i < n; ++i)
             s[i] = project(poly[i]);
-        emit(s, n, project(c), reversed);
+        emit(s, n, project(c), reversed, out);
     };
     // An indexed primitive names most vertices several times (a closed mesh
     // about six): each is decoded, and projected when clipping keeps it as
@@ -1629,41 +1742,96 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     // this call does not change, and a triangle whose three vertices pass
     // ClipTriangle's own tests comes out of it unchanged, so the values are
     // the same as working them out at every use.
-    static thread_local std::vector<ClipVertex> decoded;
-    static thread_local std::vector<ScreenVertex> projected;
-    static thread_local std::vector<uint8_t> unclipped;
-    static thread_local std::vector<uint32_t> decodedStamp;
-    static thread_local uint32_t stamp = 0;
-    if (indices != nullptr) {
-        if (decoded.size() < maxIndex) {
-            decoded.resize(maxIndex);
-            projected.resize(maxIndex);
-            unclipped.resize(maxIndex);
-            decodedStamp.resize(maxIndex, 0);
+    // Each thread that sets up triangles of the call has its own cache
+    // (workers set up chunks of large calls).
+    auto startCache = [&] {
+        VertexCache& cache = t_vertexCache;
+        if (indices == nullptr)
+            return;
+        if (cache.decoded.size() < maxIndex) {
+            cache.decoded.resize(maxIndex);
+            cache.projected.resize(maxIndex);
+            cache.unclipped.resize(maxIndex);
+            cache.stamps.resize(maxIndex, 0);
         }
-        if (++stamp == 0) {
-            std::fill(decodedStamp.begin(), decodedStamp.end(), 0);
-            stamp = 1;
+        if (++cache.stamp == 0) {
+            std::fill(cache.stamps.begin(), cache.stamps.end(), 0);
+            cache.stamp = 1;
         }
-    }
+    };
     auto cached = [&](uint32_t i) {
+        VertexCache& cache = t_vertexCache;
         uint32_t index = vertexIndex(i);
-        if (decodedStamp[index] != stamp) {
-            const ClipVertex& v = decoded[index] = decode(index);
-            unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
-            if (unclipped[index])
-                projected[index] = project(v);
-            decodedStamp[index] = stamp;
+        if (cache.stamps[index] != cache.stamp) {
+            const ClipVertex& v = cache.decoded[index] = decode(index);
+            cache.unclipped[index] = layout.through || (v.cw - 1e-4f >= 0 && (!nearPlane || v.cz + v.cw >= 0));
+            if (cache.unclipped[index])
+                cache.projected[index] = project(v);
+            cache.stamps[index] = cache.stamp;
         }
         return index;
     };
-    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed) {
-        if (!unclipped[a] || !unclipped[b] || !unclipped[c]) {
-            triangle(decoded[a], decoded[b], decoded[c], reversed);
+    auto indexedTriangle = [&](uint32_t a, uint32_t b, uint32_t c, bool reversed, std::vector<SetUpTriangle>* out) {
+        const VertexCache& cache = t_vertexCache;
+        if (!cache.unclipped[a] || !cache.unclipped[b] || !cache.unclipped[c]) {
+            triangle(cache.decoded[a], cache.decoded[b], cache.decoded[c], reversed, out);
             return;
         }
-        const ScreenVertex s[3] = {projected[a], projected[b], projected[c]};
-        emit(s, 3, projected[c], reversed);
+        const ScreenVertex s[3] = {cache.projected[a], cache.projected[b], cache.projected[c]};
+        emit(s, 3, cache.projected[c], reversed, out);
+    };
+    // Triangles first to last (numbered as the primitive makes them) in
+    // list order.
+    auto triangles = [&](uint32_t first, uint32_t last, std::vector<SetUpTriangle>* out) {
+        if (first >= last)
+            return;
+        switch (primitive) {
+        case kGePrimTriangles:
+            for (uint32_t k = first; k < last; ++k) {
+                uint32_t i = 3 * k;
+                if (indices != nullptr)
+                    indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false, out);
+                else
+                    triangle(decode(i), decode(i + 1), decode(i + 2), false, out);
+            }
+            break;
+        case kGePrimTriangleStrip:
+            if (indices != nullptr) {
+                uint32_t a = cached(first), b = cached(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    uint32_t c = cached(i);
+                    indexedTriangle(a, b, c, (i & 1) != 0, out);
+                    a = b;
+                    b = c;
+                }
+            } else {
+                ClipVertex a = decode(first), b = decode(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    ClipVertex c = decode(i);
+                    triangle(a, b, c, (i & 1) != 0, out);
+                    a = b;
+                    b = c;
+                }
+            }
+            break;
+        default:  // fan
+            if (indices != nullptr) {
+                uint32_t centre = cached(0), b = cached(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    uint32_t c = cached(i);
+                    indexedTriangle(centre, b, c, false, out);
+                    b = c;
+                }
+            } else {
+                ClipVertex centre = decode(0), b = decode(first + 1);
+                for (uint32_t i = first + 2; i < last + 2; ++i) {
+                    ClipVertex c = decode(i);
+                    triangle(centre, b, c, false, out);
+                    b = c;
+                }
+            }
+            break;
+        }
     };
 
     binned = bins.threads > 1 && !DrawsInOnePiece(target);
@@ -1719,57 +1887,103 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
     if (binned)
         state = KeepTarget(bins, e, target);
 
+    uint32_t triangleCount = 0;
+    if (primitive == kGePrimTriangles)
+        triangleCount = count / 3;
+    else if ((primitive == kGePrimTriangleStrip || primitive == kGePrimTriangleFan) && count >= 3)
+        triangleCount = count - 2;
+    if (binned && bins.pool != nullptr && triangleCount >= kSetUpOnPool &&
+        triangleCount <= kMaxSetUpChunks * kSetUpChunk) {
+        // Set up on the pool, chunk by chunk, in list order: the tiles draw
+        // what setting up here would have binned.
+        uint32_t chunks = (triangleCount + kSetUpChunk - 1) / kSetUpChunk;
+        if (bins.setUpUsed + chunks > kMaxSetUpChunks)
+            DrawBinned(bins, pixels);
+        uint32_t base = bins.setUpUsed;
+        if (bins.setUp.size() < base + chunks)
+            bins.setUp.resize(base + chunks);
+        bins.setUpUsed += chunks;
+        auto setUp = [&](uint32_t index) {
+            SetUpChunk& chunk = bins.setUp[base + index];
+            chunk.triangles.clear();
+            startCache();
+            triangles(index * kSetUpChunk, std::min(triangleCount, (index + 1) * kSetUpChunk), &chunk.triangles);
+            chunk.entries = 0;
+            chunk.firstRow = chunk.firstColumn = 1 << 30;
+            chunk.lastRow = chunk.lastColumn = -1;
+            for (const SetUpTriangle& set : chunk.triangles) {
+                const Box& box = set.box;
+                chunk.entries += size_t((box.x1 >> kTileShiftX) - (box.x0 >> kTileShiftX) + 1) *
+                                 size_t((box.y1 >> kTileShiftY) - (box.y0 >> kTileShiftY) + 1);
+                chunk.firstRow = std::min(chunk.firstRow, box.y0 >> kTileShiftY);
+                chunk.lastRow = std::max(chunk.lastRow, box.y1 >> kTileShiftY);
+                chunk.firstColumn = std::min(chunk.firstColumn, box.x0 >> kTileShiftX);
+                chunk.lastColumn = std::max(chunk.lastColumn, box.x1 >> kTileShiftX);
+            }
+            // Each tile's triangles, in order: counted, then placed.
+            auto columns = size_t(std::max(0, chunk.lastColumn - chunk.firstColumn + 1));
+            size_t tiles = size_t(std::max(0, chunk.lastRow - chunk.firstRow + 1)) * columns;
+            chunk.tileStart.assign(tiles + 1, 0);
+            auto forTiles = [&](const Box& box, auto&& f) {
+                for (int32_t row = box.y0 >> kTileShiftY; row <= box.y1 >> kTileShiftY; ++row)
+                    for (int32_t column = box.x0 >> kTileShiftX; column <= box.x1 >> kTileShiftX; ++column)
+                        f(size_t(row - chunk.firstRow) * columns + size_t(column - chunk.firstColumn));
+            };
+            for (const SetUpTriangle& set : chunk.triangles)
+                forTiles(set.box, [&](size_t tile) { ++chunk.tileStart[tile + 1]; });
+            for (size_t tile = 0; tile < tiles; ++tile)
+                chunk.tileStart[tile + 1] += chunk.tileStart[tile];
+            chunk.tileTriangles.resize(chunk.entries);
+            uint32_t next[kTilesAcross * kTilesDown];
+            std::copy(chunk.tileStart.begin(), chunk.tileStart.begin() + ptrdiff_t(tiles), next);
+            for (size_t i = 0; i < chunk.triangles.size(); ++i)
+                forTiles(chunk.triangles[i].box, [&](size_t tile) { chunk.tileTriangles[next[tile]++] = uint16_t(i); });
+        };
+        RunOnPool(*bins.pool, chunks, setUp);
+        size_t made = 0, entries = 0;
+        int32_t firstRow = 1 << 30, lastRow = -1, firstColumn = 1 << 30, lastColumn = -1;
+        for (uint32_t index = base; index < base + chunks; ++index) {
+            const SetUpChunk& chunk = bins.setUp[index];
+            made += chunk.triangles.size();
+            entries += chunk.entries;
+            firstRow = std::min(firstRow, chunk.firstRow);
+            lastRow = std::max(lastRow, chunk.lastRow);
+            firstColumn = std::min(firstColumn, chunk.firstColumn);
+            lastColumn = std::max(lastColumn, chunk.lastColumn);
+        }
+        if (made == 0)
+            return true;
+        if (bins.binned + made >= kMaxBinnedPrimitives || bins.entries + entries >= kMaxBinEntries) {
+            // More than the bins hold: one by one, drawn in batches.
+            for (uint32_t index = base; index < base + chunks; ++index)
+                for (const SetUpTriangle& set : bins.setUp[index].triangles)
+                    Bin(bins, set.box, set.primitive, pixels);
+            return true;
+        }
+        // One entry for the whole call in every tile its triangles' bounds
+        // reach, in list order with the rest.
+        BinnedPrimitive call{state, Binned::kSetUpCall, {}, {}};
+        call.firstChunk = base;
+        call.chunks = chunks;
+        const BinnedPrimitive* kept = bins.primitives.Add(call);
+        for (int32_t ty = firstRow; ty <= lastRow; ++ty)
+            for (int32_t tx = firstColumn; tx <= lastColumn; ++tx) {
+                std::vector<const BinnedPrimitive*>& tile = bins.tiles[size_t(ty) * kTilesAcross + size_t(tx)];
+                if (tile.empty())
+                    bins.used.push_back(uint32_t(ty * kTilesAcross + tx));
+                tile.push_back(kept);
+            }
+        bins.binned += made;
+        bins.entries += entries;
+        return true;
+    }
+    startCache();
     switch (primitive) {
     case kGePrimTriangles:
-        for (uint32_t i = 0; i + 2 < count; i += 3) {
-            if (indices != nullptr)
-                indexedTriangle(cached(i), cached(i + 1), cached(i + 2), false);
-            else
-                triangle(decode(i), decode(i + 1), decode(i + 2), false);
-        }
+    case kGePrimTriangleStrip:
+    case kGePrimTriangleFan:
+        triangles(0, triangleCount, nullptr);
         break;
-    case kGePrimTriangleStrip: {
-        if (count < 3)
-            break;
-        if (indices != nullptr) {
-            uint32_t a = cached(0), b = cached(1);
-            for (uint32_t i = 2; i < count; ++i) {
-                uint32_t c = cached(i);
-                indexedTriangle(a, b, c, (i & 1) != 0);
-                a = b;
-                b = c;
-            }
-            break;
-        }
-        ClipVertex a = decode(0), b = decode(1);
-        for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(i);
-            triangle(a, b, c, (i & 1) != 0);
-            a = b;
-            b = c;
-        }
-        break;
-    }
-    case kGePrimTriangleFan: {
-        if (count < 3)
-            break;
-        if (indices != nullptr) {
-            uint32_t centre = cached(0), b = cached(1);
-            for (uint32_t i = 2; i < count; ++i) {
-                uint32_t c = cached(i);
-                indexedTriangle(centre, b, c, false);
-                b = c;
-            }
-            break;
-        }
-        ClipVertex centre = decode(0), b = decode(1);
-        for (uint32_t i = 2; i < count; ++i) {
-            ClipVertex c = decode(i);
-            triangle(centre, b, c, false);
-            b = c;
-        }
-        break;
-    }
     case kGePrimSprites:
         for (uint32_t i = 0; i + 1 < count; i += 2) {
             ClipVertex a = decode(vertexIndex(i)), b = decode(vertexIndex(i + 1));

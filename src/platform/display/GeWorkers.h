@@ -43,8 +43,10 @@ private:
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_finished;
-    Job m_job;  // under m_mutex
-    bool m_stop = false;
+    Job m_job;                        // under m_mutex
+    uint32_t m_sleeping = 0;          // workers waiting on m_wake, under m_mutex
+    bool m_waiting = false;           // the caller waits on m_finished, under m_mutex
+    std::atomic<bool> m_stop{false};  // set under m_mutex
     // The job's generation in the high half, the next unclaimed task in the
     // low: a worker still holding an old job can claim nothing from a new one.
     std::atomic<uint64_t> m_cursor{0};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -376,6 +377,160 @@ TEST_F(GeThreads, CallsOfMoreTrianglesThanTheBinsHoldDrawInBatches)
     std::vector<uint8_t> reference = frame(1, &referencePixels);
     EXPECT_TRUE(frame(4, &pixels) == reference);
     EXPECT_EQ(pixels, referencePixels);
+}
+
+// Calls large enough to be set up on the pool (lit, fogged, skinned, culled
+// and near-clipped triangles; indexed and plain strips and fans, drawn over
+// one another in list order) give the single-threaded frame whatever the
+// thread count.
+TEST_F(GeThreads, LargeCallsSetUpOnThePoolAreTheSameOnEveryThreadCount)
+{
+    auto frame = [](uint32_t threads, uint64_t* pixels) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        Random random{31};
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float perspective[16] = {1.2f, 0, 0, 0, 0, 1.6f, 0, 0, 0, 0, -11.0f / 9, -1, 0, 0, -20.0f / 9, 0};
+        const float bone[16] = {0.8f, 0.2f, 0, 0, -0.2f, 0.8f, 0, 0, 0, 0, 1, 0, -0.3f, 0.4f, 0, 1};
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuClearColor(0xFF000000);
+        GuClearDepth(0);
+        GuClear(kGuClearColour | kGuClearDepth);
+        GuSetMatrix(kGuProjection, perspective);
+        GuSetMatrix(kGuView, identity);
+        GuSetMatrix(kGuModel, identity);
+        GuBoneMatrix(0, bone);
+        GuBoneMatrix(1, identity);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        GuEnable(kGuClipPlanes);
+        GuEnable(kGuLighting);
+        GuEnable(kGuLight0);
+        const float direction[3] = {-0.4f, 0.6f, 0.7f};
+        GuLight(0, 0, 2, direction);
+        GuLightColor(0, 2, 0xC0E0FF);
+        GuAmbient(0xFF303030);
+        GuMaterial(2, 0xA0A0A0);
+        GuColorMaterial(2);
+        GuEnable(kGuFog);
+        GuFog(2, 9, 0x604020);
+        GuEnable(kGuCullFace);
+        GuFrontFace(1);
+        SceneTriangles(random, 600, false);
+        // From here the last triangle drawn over a pixel wins.
+        GuDepthFunc(kGeAlways);
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixelIndex4, 0, 0, 1);
+        GuTexImage(0, 32, 32, 32, s_indexTexture);
+        GuTexFilter(1, 1);
+        GuClutMode(kGePixel8888, 0, 0xFF, 0);
+        GuClutLoad(2, s_palettes);
+        GuTexFunc(0, 1);
+        SceneTriangles(random, 600, true);
+        // A wandering strip and fan of skinned vertices, indexed and plain,
+        // culled.
+        constexpr int kVertices = 700;
+        auto* v = static_cast<LitVertex*>(GuGetMemory(kVertices * sizeof(LitVertex)));
+        EXPECT_NE(v, nullptr);
+        if (v == nullptr)
+            return std::vector<uint8_t>();
+        float x = 0, y = 0, z = -5;
+        for (int i = 0; i < kVertices; ++i) {
+            x = std::clamp(x + random.Between(-1.5f, 1.5f), -5.0f, 5.0f);
+            y = std::clamp(y + random.Between(-1.5f, 1.5f), -4.0f, 4.0f);
+            z = std::clamp(z + random.Between(-1, 1), -9.0f, -0.5f);
+            float w0 = random.Between(0, 1);
+            v[i] = {w0,
+                    1 - w0,
+                    random.Between(0, 1),
+                    random.Between(0, 1),
+                    random.Next() | 0xFF000000u,
+                    random.Between(-1, 1),
+                    random.Between(-1, 1),
+                    1,
+                    x,
+                    y,
+                    z};
+        }
+        auto* wide = static_cast<uint16_t*>(GuGetMemory(1800 * sizeof(uint16_t)));
+        auto* narrow = static_cast<uint8_t*>(GuGetMemory(600));
+        EXPECT_TRUE(wide != nullptr && narrow != nullptr);
+        if (wide == nullptr || narrow == nullptr)
+            return std::vector<uint8_t>();
+        for (int i = 0; i < 1800; ++i)
+            wide[i] = uint16_t(random.Next() % kVertices);
+        for (int i = 0; i < 600; ++i)
+            narrow[i] = uint8_t(random.Next() % 256);
+        GuDrawArray(kGePrimTriangleStrip, kLitType | 2u << kGeVertexIndexShift, 1200, wide, v);
+        GuDrawArray(kGePrimTriangleFan, kLitType | 1u << kGeVertexIndexShift, 600, narrow, v);
+        GuDrawArray(kGePrimTriangles, kLitType | 2u << kGeVertexIndexShift, 1800, wide, v);
+        GuClutLoad(2, s_palettes + 16);
+        GuDrawArray(kGePrimTriangleStrip, kLitType, kVertices, nullptr, v);
+        GuDrawArray(kGePrimTriangleFan, kLitType, kVertices, nullptr, v);
+        EXPECT_FALSE(GuOverflowed());
+        GuFinish();
+        *pixels = GeGetStats().pixels;
+        std::vector<uint8_t> bytes(vram, vram + kStride * kHeight * 4);
+        bytes.insert(bytes.end(), vram + kDepth, vram + kDepth + kStride * kHeight * 2);
+        return bytes;
+    };
+    uint64_t referencePixels = 0;
+    std::vector<uint8_t> reference = frame(1, &referencePixels);
+    EXPECT_GT(referencePixels, 0u);
+    for (uint32_t threads : {2u, 4u, 7u}) {
+        uint64_t pixels = 0;
+        EXPECT_TRUE(frame(threads, &pixels) == reference) << threads << " threads";
+        EXPECT_EQ(pixels, referencePixels) << threads << " threads";
+    }
+}
+
+// A large call set up on the pool after more small ones than the bins hold
+// beside it: it is binned triangle by triangle and drawn in batches.
+TEST_F(GeThreads, LargeCallsBeyondWhatTheBinsHoldDrawInBatches)
+{
+    constexpr int kTriangles = 10000;
+    auto* v = static_cast<ScreenVertex*>(GeMainArenaAlloc(kTriangles * 3 * sizeof(ScreenVertex), 16));
+    ASSERT_NE(v, nullptr);
+    Random random{5};
+    for (int i = 0; i < kTriangles * 3; ++i) {
+        float x = i % 3 == 0 ? random.Between(-4, kWidth + 4) : v[i - i % 3].x + random.Between(-9, 9);
+        float y = i % 3 == 0 ? random.Between(-4, kHeight + 4) : v[i - i % 3].y + random.Between(-9, 9);
+        v[i] = {0, 0, random.Next(), x, y, random.Between(0, 60000)};
+    }
+    auto frame = [&](uint32_t threads, uint64_t* pixels) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, GeEdramGetSize());
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuDisable(kGuTexture2D);
+        GuEnable(kGuDepthTest);
+        GuDepthFunc(kGeGreaterEqual);
+        for (int i = 0; i < kTriangles / 300; ++i)
+            GuDrawArray(kGePrimTriangles, kScreenType, 900, nullptr, v + 900 * i);
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 2, 3, 0, 0);
+        GuDepthFunc(kGeAlways);
+        GuDrawArray(kGePrimTriangles, kScreenType, kTriangles * 3, nullptr, v);
+        GuFinish();
+        *pixels = GeGetStats().pixels;
+        const auto* vram = static_cast<const uint8_t*>(GeEdramGetAddr());
+        std::vector<uint8_t> bytes(vram, vram + kStride * kHeight * 4);
+        bytes.insert(bytes.end(), vram + kDepth, vram + kDepth + kStride * kHeight * 2);
+        return bytes;
+    };
+    uint64_t referencePixels = 0;
+    std::vector<uint8_t> reference = frame(1, &referencePixels);
+    for (uint32_t threads : {2u, 4u}) {
+        uint64_t pixels = 0;
+        EXPECT_TRUE(frame(threads, &pixels) == reference) << threads << " threads";
+        EXPECT_EQ(pixels, referencePixels) << threads << " threads";
+    }
 }
 
 // Vertices read from pixels that primitives binned just before are drawing:
