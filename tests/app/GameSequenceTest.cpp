@@ -9,6 +9,7 @@
 #include "app/TitleSequence.h"
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
+#include "field/TalkManager.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
@@ -107,6 +108,9 @@ protected:
                     g_taskManager->RemoveNow(task);
         DeleteInHeap(m_title);
         DeleteInHeap(m_game);
+        // A test may stop inside the village, before its cast gives the talk
+        // manager back.
+        DestroyTalkManager();
         CVillageNewsPresenter::Destroy();
         DestroySceneHolder();
         CFieldInteraction::SetDayEndRequest(nullptr);
