@@ -29,6 +29,7 @@
 #include "graphics/CharacterModel.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsAllocators.h"
+#include "graphics/ModelInstance.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
 #include "graphics/ShadowModel.h"
@@ -352,6 +353,9 @@ TEST_F(AreaSpawnTest, TheLocalPlayerStartsAtTheStartPlaceWithAShadowAndItsTools)
     // batch only.
     auto* model = dynamic_cast<CCharacterModel*>(player->GetBodyModel());
     ASSERT_NE(model, nullptr);
+    // Lit by the map's light, not by whatever the model drawn before left on.
+    ASSERT_NE(model->GetInstance(), nullptr);
+    EXPECT_EQ(model->GetInstance()->GetLightSet(), 0);
     EXPECT_EQ(model->GetAttachment(0), nullptr);
     for (int32_t position = 1; position <= 7; ++position)
         EXPECT_NE(model->GetAttachment(position), nullptr) << position;

@@ -10,6 +10,13 @@
 #include "resource/ChrModelBinder.h"
 #include "resource/FlverModelResource.h"
 
+namespace {
+
+// The light set of a village map's own light (its parts' usual slot).
+constexpr int32_t kBodyLightSet = 0;
+
+}  // namespace
+
 void CActor::Update(float dt)
 {
     UpdateComponents(dt);
@@ -95,7 +102,12 @@ bool CActor::CreateContainerAndModel(CHeap* heap, const CCharacterSpawnParams& p
     if (m_components == nullptr)
         return false;
     m_bodyModel = CreateBodyModel(heap, params);
-    return m_bodyModel != nullptr;
+    if (m_bodyModel == nullptr)
+        return false;
+    // Without a light set of its own a body would draw under whatever lights
+    // the model before it left on: lit by the map's own light instead.
+    m_bodyModel->SetLightSet(kBodyLightSet);
+    return true;
 }
 
 bool CActor::LoadWith(CCharacterLoaderBase* loader, const char* name, CHeap* heap, const CCharacterSpawnParams& params)
