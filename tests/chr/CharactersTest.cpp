@@ -24,6 +24,7 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ParamManager.h"
+#include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
@@ -819,7 +820,27 @@ TEST_F(CharactersTest, MarkerEffectsStartOnceStopAndLeaveWithTheCharacter)
     const SfxHandle focus = part->GetHandle(2);
     EXPECT_NE(focus, kSfxHandleEmpty);
     EXPECT_EQ(effects->GetLiveCount(), 1);
+    // Under a camera looking along +x the side offsets run across the view,
+    // level, from the head (the origin: the test model has no head node).
+    CreateCameraManager();
+    CGameCamera* camera = g_cameraManager->CreateSceneCamera(0.1f, 100.0f);
+    ASSERT_NE(camera, nullptr);
+    camera->SetDirection(1.0f, 0.0f, 0.0f);
+    camera->UpdateProjection();
+    for (int32_t marker : {0, 1, 2}) {
+        const Matrix44 place = part->PlaceOf(marker);
+        const float side = marker == 0 ? 0.5f : marker == 1 ? -0.5f : 0.0f;
+        EXPECT_NEAR(place(3, 0), 0.0f, 1e-5f) << marker;
+        EXPECT_NEAR(place(3, 1), 0.0f, 1e-5f) << marker;
+        EXPECT_NEAR(std::fabs(place(3, 2)), std::fabs(side), 1e-5f) << marker;
+    }
+    EXPECT_NEAR(part->PlaceOf(0)(3, 2), -part->PlaceOf(1)(3, 2), 1e-5f);
+    villager->GetComponents()->GetBodyModel()->SetLayerMask(0x4);
     villager->GetRef()->RefreshMarkerEffects();
+    const CSfxInstance* shown = effects->Find(focus);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDrawMask(), 0x4u);
+    DestroyCameraManager();
     villager->GetRef()->StopMarkerEffect(2);
     EXPECT_EQ(part->GetHandle(2), kSfxHandleEmpty);
     sfx->Update(1.0f / 30);
