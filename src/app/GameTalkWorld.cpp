@@ -88,6 +88,27 @@ bool CGameTalkWorld::IsMotionFinished(int32_t id) const
     return actor == nullptr || actor->GetRef() == nullptr || actor->GetRef()->IsMotionFinished();
 }
 
+void CGameTalkWorld::ShowMark(int32_t id, int32_t kind)
+{
+    CActor* actor = FindActor(id);
+    if (actor != nullptr && actor->GetRef() != nullptr)
+        actor->GetRef()->StartMarkerEffect(kind);
+}
+
+void CGameTalkWorld::HideMark(int32_t id, int32_t kind)
+{
+    CActor* actor = FindActor(id);
+    if (actor != nullptr && actor->GetRef() != nullptr)
+        actor->GetRef()->StopMarkerEffect(kind);
+}
+
+void CGameTalkWorld::TickMarks(int32_t id, float)
+{
+    CActor* actor = FindActor(id);
+    if (actor != nullptr && actor->GetRef() != nullptr)
+        actor->GetRef()->RefreshMarkerEffects();
+}
+
 bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)
 {
     CFieldCharacterView cat;

@@ -14,6 +14,11 @@ public:
     bool GetLocalPlayer(CFieldCharacterView* out) const override;
     void SetInTalk(int32_t id, bool on) override;
     bool IsMotionFinished(int32_t id) const override;
+    // Mark kind i is the character's marker effect i; the tick moves the
+    // running ones along.
+    void ShowMark(int32_t id, int32_t kind) override;
+    void HideMark(int32_t id, int32_t kind) override;
+    void TickMarks(int32_t id, float dt) override;
     bool StartTalkCamera(int32_t mode, int32_t partner, bool close) override;
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;

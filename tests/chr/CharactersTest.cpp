@@ -7,6 +7,7 @@
 #include "chr/actor/ActorRef.h"
 #include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
+#include "chr/actor/MarkerEffectPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterLoader.h"
@@ -23,6 +24,10 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ParamManager.h"
+#include "sfx/SfxInstance.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxParamBinder.h"
+#include "sfx/SfxPlayer.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "village/rules/SharedRules.h"
@@ -796,3 +801,74 @@ TEST_F(CharactersTest, VillagersGetActorBrainsThatLeaveWithThem)
 }
 
 }  // namespace
+
+TEST_F(CharactersTest, MarkerEffectsStartOnceStopAndLeaveWithTheCharacter)
+{
+    ASSERT_TRUE(CreateSfxManager());
+    CSfxManager* sfx = GetSfxManager();
+    for (int32_t marker = 0; marker < CMarkerEffectPart::kMarkerCount; ++marker)
+        sfx->GetBinder()->AddEffect(CMarkerEffectPart::EffectOf(marker));
+    const CSfxPlayer* effects = sfx->GetPlayer(0);
+    CacheActionFile(1001, FourStates(3));
+    CVillager* villager = Make<CVillager>(m_params);
+    ASSERT_NE(villager, nullptr);
+    ASSERT_TRUE(villager->GetComponents()->HasPart(kSlotMarkerEffect));
+    const CMarkerEffectPart* part = villager->GetComponents()->GetMarkerEffects();
+
+    villager->GetRef()->StartMarkerEffect(2);
+    villager->GetRef()->StartMarkerEffect(2);
+    const SfxHandle focus = part->GetHandle(2);
+    EXPECT_NE(focus, kSfxHandleEmpty);
+    EXPECT_EQ(effects->GetLiveCount(), 1);
+    // Under a camera looking along +x the side offsets run across the view,
+    // level, from the head (the origin: the test model has no head node).
+    CreateCameraManager();
+    CGameCamera* camera = g_cameraManager->CreateSceneCamera(0.1f, 100.0f);
+    ASSERT_NE(camera, nullptr);
+    camera->SetDirection(1.0f, 0.0f, 0.0f);
+    camera->UpdateProjection();
+    for (int32_t marker : {0, 1, 2}) {
+        const Matrix44 place = part->PlaceOf(marker);
+        const float side = marker == 0 ? 0.5f : marker == 1 ? -0.5f : 0.0f;
+        EXPECT_NEAR(place(3, 0), 0.0f, 1e-5f) << marker;
+        EXPECT_NEAR(place(3, 1), 0.0f, 1e-5f) << marker;
+        EXPECT_NEAR(std::fabs(place(3, 2)), std::fabs(side), 1e-5f) << marker;
+    }
+    EXPECT_NEAR(part->PlaceOf(0)(3, 2), -part->PlaceOf(1)(3, 2), 1e-5f);
+    villager->GetComponents()->GetBodyModel()->SetLayerMask(0x4);
+    villager->GetRef()->RefreshMarkerEffects();
+    const CSfxInstance* shown = effects->Find(focus);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDrawMask(), 0x4u);
+    DestroyCameraManager();
+    villager->GetRef()->StopMarkerEffect(2);
+    EXPECT_EQ(part->GetHandle(2), kSfxHandleEmpty);
+    sfx->Update(1.0f / 30);
+    EXPECT_FALSE(effects->IsAlive(focus));
+    villager->GetRef()->StopMarkerEffect(2);
+    villager->GetRef()->StartMarkerEffect(5);
+    EXPECT_EQ(effects->GetLiveCount(), 0);
+
+    // The part's end stops what still runs.
+    villager->GetRef()->StartMarkerEffect(0);
+    const SfxHandle talk = part->GetHandle(0);
+    EXPECT_TRUE(effects->IsAlive(talk));
+    DeleteInHeap(villager);
+    // A stopped effect ends at one step and goes at the next.
+    sfx->Update(1.0f / 30);
+    sfx->Update(1.0f / 30);
+    EXPECT_FALSE(effects->IsAlive(talk));
+
+    // The local player has no marks.
+    CacheActionFile(0, FourStates(0));
+    CCharacterSpawnParams params = m_params;
+    params.characterId = params.rowId = 0;
+    CVillagePlayer* player = Make<CVillagePlayer>(params, "c0000");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->GetRef()->GetStatus()->HasFlags(kStatusLocalPlayer));
+    EXPECT_FALSE(player->GetComponents()->HasPart(kSlotMarkerEffect));
+    player->GetRef()->StartMarkerEffect(0);
+    EXPECT_EQ(effects->GetLiveCount(), 0);
+    DeleteInHeap(player);
+    DestroySfxManager();
+}

@@ -5,6 +5,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/MarkerEffectPart.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/FieldInteraction.h"
@@ -34,6 +35,8 @@
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
 #include "screens/village/TimeGauge.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxPlayer.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/MapStudioMap.h"
@@ -375,6 +378,19 @@ bool MatchesGolden(const std::string& list, std::string* message)
     return false;
 }
 
+// The focus mark (marker 2) of a character is a live effect.
+bool ShowsFocusMark(int32_t id)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
+    const CActor* actor = handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+    const CMarkerEffectPart* marks =
+        actor != nullptr && actor->GetComponents() != nullptr ? actor->GetComponents()->GetMarkerEffects() : nullptr;
+    const CSfxManager* sfx = GetSfxManager();
+    return marks != nullptr && sfx != nullptr && marks->GetHandle(2) != kSfxHandleEmpty &&
+           sfx->GetPlayer(0)->IsAlive(marks->GetHandle(2));
+}
+
 void WatchTalk(uint64_t frame)
 {
     if (frame == kTalkOffered) {
@@ -384,6 +400,8 @@ void WatchTalk(uint64_t frame)
             Verdict(false, "before circle: guide " + std::to_string(guide) + ", focus " + std::to_string(focus));
         if (g_talkManager == nullptr || g_talkManager->IsBusy())
             Verdict(false, "a talk before circle");
+        if (!ShowsFocusMark(kTalkCat))
+            Verdict(false, "no focus mark over the cat before circle");
         return;
     }
     if (frame < kTalkShown)

@@ -2,6 +2,7 @@
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActionScriptPlayer.h"
+#include "chr/actor/MarkerEffectPart.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
@@ -72,6 +73,8 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_player != nullptr;
     case kSlotHitBody:
         return m_hitBody != nullptr;
+    case kSlotMarkerEffect:
+        return m_markerEffects != nullptr;
     case kSlotLevelCounter:
         return m_levelCounter != nullptr;
     case kSlotActionWindow:
@@ -163,6 +166,8 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         m_hitBody->Init(foot, shape.kind, shape.mask, shape.kind2, shape.mask2, shape.radius);
     }
 
+    if (!status.HasFlags(kStatusLocalPlayer))
+        m_markerEffects = NewInHeap<CMarkerEffectPart>(heap, this);
     if (status.HasFlags(kStatusCombatant | kStatusFriendly | kStatusLocalPlayer)) {
         // The cat record's percentage comes with the quest players' records;
         // without it the counter stays 0.
@@ -232,6 +237,8 @@ void CActorComponents::DestroyParts()
     m_fade = nullptr;
     DeleteInHeap(m_levelCounter);
     m_levelCounter = nullptr;
+    DeleteInHeap(m_markerEffects);
+    m_markerEffects = nullptr;
     DeleteInHeap(m_hitBody);
     m_hitBody = nullptr;
     DeleteInHeap(m_shadow);

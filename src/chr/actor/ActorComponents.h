@@ -9,6 +9,7 @@ class CActionWindowPart;
 class CActor;
 class CFadePart;
 class CLevelCounterPart;
+class CMarkerEffectPart;
 class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
@@ -26,6 +27,7 @@ enum EComponentSlot : int32_t {
     kSlotMotion = 2,
     kSlotActionScript = 3,
     kSlotHitBody = 4,
+    kSlotMarkerEffect = 13,
     kSlotLevelCounter = 17,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
@@ -92,6 +94,7 @@ public:
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
     CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
+    CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
     CFadePart* GetFadePart() const { return m_fade; }
     CActor* GetOwner() const { return m_owner; }
@@ -166,15 +169,16 @@ private:
     void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
-    CGameModel* m_bodyModel = nullptr;            // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;             // slot 1
-    CMotionController* m_motion = nullptr;        // slot 2
-    CActionScriptPlayer* m_player = nullptr;      // slot 3
-    CHitBody* m_hitBody = nullptr;                // slot 4
-    CLevelCounterPart* m_levelCounter = nullptr;  // slot 17
-    CActionWindowPart* m_actionWindow = nullptr;  // slot 26
-    CFadePart* m_fade = nullptr;                  // slot 35
-    CActor* m_owner = nullptr;                    // slot 32, not owned
+    CGameModel* m_bodyModel = nullptr;             // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;              // slot 1
+    CMotionController* m_motion = nullptr;         // slot 2
+    CActionScriptPlayer* m_player = nullptr;       // slot 3
+    CHitBody* m_hitBody = nullptr;                 // slot 4
+    CMarkerEffectPart* m_markerEffects = nullptr;  // slot 13
+    CLevelCounterPart* m_levelCounter = nullptr;   // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;   // slot 26
+    CFadePart* m_fade = nullptr;                   // slot 35
+    CActor* m_owner = nullptr;                     // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

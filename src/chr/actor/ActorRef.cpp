@@ -6,6 +6,7 @@
 #include "chr/actor/ActorComponents.h"
 #include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
+#include "chr/actor/MarkerEffectPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -188,6 +189,24 @@ bool CActorRef::GetHeadPosition(Vector4* out) const
     if (const CCharacterStatus* status = GetStatus())
         out->y += status->modelHeight;
     return true;
+}
+
+void CActorRef::StartMarkerEffect(int32_t marker)
+{
+    if (CMarkerEffectPart* part = m_components != nullptr ? m_components->GetMarkerEffects() : nullptr)
+        part->Start(marker);
+}
+
+void CActorRef::StopMarkerEffect(int32_t marker)
+{
+    if (CMarkerEffectPart* part = m_components != nullptr ? m_components->GetMarkerEffects() : nullptr)
+        part->Stop(marker);
+}
+
+void CActorRef::RefreshMarkerEffects()
+{
+    if (CMarkerEffectPart* part = m_components != nullptr ? m_components->GetMarkerEffects() : nullptr)
+        part->Refresh();
 }
 
 void CActorRef::SetPositionAndHeading(const Matrix44& matrix)

@@ -79,6 +79,12 @@ public:
     bool GetNodeMatrix(int32_t node, Matrix44* out) const;
     bool GetNodePosition(int32_t node, Vector4* out) const;
     bool GetHeadPosition(Vector4* out) const;
+
+    // The marks over the character (markers 0-4); nothing for characters
+    // without the marker part (the local player).
+    void StartMarkerEffect(int32_t marker);
+    void StopMarkerEffect(int32_t marker);
+    void RefreshMarkerEffects();
     void SetPositionAndHeading(const Matrix44& matrix);
     void SetPosition(const Vector4& position, float heading);
     void UpdateModelMatrix();
