@@ -50,6 +50,12 @@ CActor* FindActor(int32_t id)
     return handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
 }
 
+CActorRef* FindRef(int32_t id)
+{
+    CActor* actor = FindActor(id);
+    return actor != nullptr ? actor->GetRef() : nullptr;
+}
+
 }  // namespace
 
 uint32_t CGameTalkWorld::GetCharacterCount() const
@@ -75,8 +81,8 @@ bool CGameTalkWorld::GetLocalPlayer(CFieldCharacterView* out) const
 
 void CGameTalkWorld::SetInTalk(int32_t id, bool on)
 {
-    CActor* actor = FindActor(id);
-    CCharacterStatus* status = actor != nullptr && actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr;
+    CActorRef* ref = FindRef(id);
+    CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
     if (status == nullptr)
         return;
     status->flags = static_cast<uint16_t>(on ? status->flags | kStatusInTalk : status->flags & ~kStatusInTalk);
@@ -84,29 +90,26 @@ void CGameTalkWorld::SetInTalk(int32_t id, bool on)
 
 bool CGameTalkWorld::IsMotionFinished(int32_t id) const
 {
-    CActor* actor = FindActor(id);
-    return actor == nullptr || actor->GetRef() == nullptr || actor->GetRef()->IsMotionFinished();
+    CActorRef* ref = FindRef(id);
+    return ref == nullptr || ref->IsMotionFinished();
 }
 
 void CGameTalkWorld::ShowMark(int32_t id, int32_t kind)
 {
-    CActor* actor = FindActor(id);
-    if (actor != nullptr && actor->GetRef() != nullptr)
-        actor->GetRef()->StartMarkerEffect(kind);
+    if (CActorRef* ref = FindRef(id))
+        ref->StartMarkerEffect(kind);
 }
 
 void CGameTalkWorld::HideMark(int32_t id, int32_t kind)
 {
-    CActor* actor = FindActor(id);
-    if (actor != nullptr && actor->GetRef() != nullptr)
-        actor->GetRef()->StopMarkerEffect(kind);
+    if (CActorRef* ref = FindRef(id))
+        ref->StopMarkerEffect(kind);
 }
 
 void CGameTalkWorld::TickMarks(int32_t id, float)
 {
-    CActor* actor = FindActor(id);
-    if (actor != nullptr && actor->GetRef() != nullptr)
-        actor->GetRef()->RefreshMarkerEffects();
+    if (CActorRef* ref = FindRef(id))
+        ref->RefreshMarkerEffects();
 }
 
 bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)
