@@ -1,5 +1,6 @@
 #include "app/BootSequence.h"
 
+#include "app/GameTagSources.h"
 #include "app/TaskManager.h"
 #include "app/TitleSequence.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -7,7 +8,6 @@
 #include "fs/BinderFile.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataRowServices.h"
-#include "gamedata/GameDataTagSources.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
@@ -152,7 +152,7 @@ void CBootSequence::StepStartTitle(float)
     if (CGameData* data = CreateGameData())
         data->BootInit();
     InstallGameDataRowServices();
-    InstallGameDataTagSources();
+    InstallGameTagSources();
     CreateVillageClock();
     if (g_villageClock != nullptr)
         g_villageClock->ClockBootHook();

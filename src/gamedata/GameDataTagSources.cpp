@@ -1,26 +1,54 @@
-#include "save/SaveDataManager.h"
 #include "gamedata/GameDataTagSources.h"
 
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "resource/ParamManager.h"
+#include "resource/TradeRow.h"
 #include "save/PlayerProfile.h"
+#include "save/SaveDataManager.h"
+#include "village/rules/SharedRules.h"
 
 namespace {
 
 const CGameDataTagSources g_sources;
 
-const CCatRecord* RosterCat(const CGameData& data, int32_t id)
+constexpr int32_t kGMedalTableKey = 87;
+constexpr int32_t kTradeWorkplace = 13;
+constexpr uint32_t kTradeListCapacity = 10;
+constexpr int32_t kPlaceCount = 17;
+constexpr int32_t kAlbumCardCount = 100;
+constexpr int32_t kPamphletCardCount = 5;
+constexpr int32_t kPamphletExchangeTarget = 8;
+
+const CCatRecord* RosterCat(const CVillageData* village, int32_t id)
 {
-    const CVillageData* village = data.GetCurrentVillage();
     return village != nullptr ? village->GetRoster().FindByIdConst(id) : nullptr;
 }
 
-const CPlayerProfile* CurrentPlayer(const CGameData& data)
+// Places 1..10 are the facilities' (field and fishing ground, ranch, mine,
+// insect-catching ground and their five new ones); the others have a
+// stage byte.
+bool IsFacilityPlace(int32_t place) { return place >= 1 && place <= 10; }
+bool IsStagePlace(int32_t place) { return place == 0 || (place >= 11 && place < kPlaceCount); }
+
+// The trading cat of a Trade row: the row's s16 at 6, or once the story is
+// cleared the row's byte 25 as a place in the trade workplace's list.
+bool TradeCatId(CVillageData* village, int32_t rowId, int32_t& out)
 {
-    const int32_t index = data.GetPlayerIndex();
-    return index >= 0 ? data.GetPlayerAt(static_cast<uint32_t>(index)) : nullptr;
+    const CTradeRow row(rowId);
+    if (!row.IsValid())
+        return false;
+    if (village == nullptr || !village->GetProgress().IsStoryCleared()) {
+        out = row.GetRow().S16(6);
+        return true;
+    }
+    CCatRecord* list[kTradeListCapacity] = {};
+    const uint32_t count = village->GetRoster().ListGroupAscending(kTradeWorkplace, list, kTradeListCapacity);
+    const uint32_t place = row.GetRow().U8(25);
+    out = place < count ? list[place]->GetId() : -1;
+    return true;
 }
 
 }  // namespace
@@ -32,7 +60,8 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
     const CGameData* data = GetGameData();
     if (data == nullptr)
         return false;
-    const CVillageData* village = data->GetCurrentVillage();
+    CVillageData* village = data->GetCurrentVillage();
+    const CPlayerProfile* player = GameDataPlayer();
     switch (value) {
     case MessageTagValue::DayCount:
         if (village == nullptr)
@@ -48,12 +77,12 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
         out = village->GetRoster().CountResidents(false);
         return true;
     case MessageTagValue::RosterCatExists:
-        out = RosterCat(*data, argument) != nullptr ? 1 : 0;
+        out = RosterCat(village, argument) != nullptr ? 1 : 0;
         return true;
     case MessageTagValue::CatLevel:
     case MessageTagValue::PresentItemId:
     case MessageTagValue::PresentCount: {
-        const CCatRecord* cat = RosterCat(*data, argument);
+        const CCatRecord* cat = RosterCat(village, argument);
         if (cat == nullptr)
             return false;
         if (value == MessageTagValue::CatLevel)
@@ -62,14 +91,105 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
             out = value == MessageTagValue::PresentItemId ? cat->GetHeldItemId() : cat->GetHeldItemValue();
         return true;
     }
-    case MessageTagValue::ObtainedItemId:
-    case MessageTagValue::ObtainedItemCount: {
-        const CPlayerProfile* player = CurrentPlayer(*data);
-        if (player == nullptr)
+    case MessageTagValue::CatJob: {
+        // The new job is read from the local player's own village.
+        const CCatRecord* cat = RosterCat(GameDataVillage(), argument);
+        if (cat == nullptr)
             return false;
-        out = value == MessageTagValue::ObtainedItemId ? player->GetValue20() : player->GetLastObtainedCount();
+        out = cat->GetWorkplace();
         return true;
     }
+    case MessageTagValue::ObtainedItemId:
+    case MessageTagValue::ObtainedItemCount:
+    case MessageTagValue::PlayerQuestId:
+    case MessageTagValue::PlayerVoiceGroupA:
+        if (player == nullptr)
+            return false;
+        if (value == MessageTagValue::ObtainedItemId)
+            out = player->GetValue20();
+        else if (value == MessageTagValue::ObtainedItemCount)
+            out = player->GetLastObtainedCount();
+        else if (value == MessageTagValue::PlayerQuestId)
+            out = player->GetCurrentQuestId();
+        else
+            out = IsVoiceTypeGroupA(player->GetVoiceType()) ? 1 : 0;
+        return true;
+    case MessageTagValue::LotteryItemId:
+        out = data->GetBarterOffer().GetWantedItem();
+        return true;
+    case MessageTagValue::TradeCatId:
+        return TradeCatId(village, argument, out);
+    case MessageTagValue::MapReachable:
+        if (village == nullptr)
+            return false;
+        out = village->HasVisitedMap(argument) ? 1 : 0;
+        return true;
+    case MessageTagValue::PlaceFlag:
+        if (village == nullptr || argument < 0 || argument >= kPlaceCount)
+            return false;
+        out = village->GetMapOpenBit17(argument) ? 1 : 0;
+        return true;
+    case MessageTagValue::EventVariable: {
+        const int32_t* variable = village != nullptr && argument >= 0
+                                      ? village->GetProgress().GetFlags().ValueAt(uint32_t(argument))
+                                      : nullptr;
+        if (variable == nullptr)
+            return false;
+        out = *variable;
+        return true;
+    }
+    case MessageTagValue::FacilityLevel:
+        // Stand-in (facility records): a new village has every facility at level 0.
+        if (village == nullptr || !IsFacilityPlace(argument))
+            return false;
+        out = 0;
+        return true;
+    case MessageTagValue::StageByte:
+        // Stand-in (the village's level, look, race-course and kitchen records):
+        // a new village's stage bytes are 0.
+        if (village == nullptr || !IsStagePlace(argument))
+            return false;
+        out = 0;
+        return true;
+    case MessageTagValue::SkillUpCatId:
+        // Stand-in (the village's skill-up record): a new village holds 0.
+        if (village == nullptr)
+            return false;
+        out = 0;
+        return true;
+    case MessageTagValue::GMedalCatId: {
+        // Stand-in (medal record): a new game's first entry holds the first
+        // GMedal row's id, -1 without the table.
+        const CParamManager* params = GetParamManager();
+        const bool rows = params != nullptr && params->GetRowCount(kGMedalTableKey) > 0;
+        out = rows ? static_cast<int32_t>(params->GetRowId(kGMedalTableKey, 0)) : -1;
+        return true;
+    }
+    case MessageTagValue::HostCostumeCount:
+    case MessageTagValue::HostGCatTotal:
+        // Stand-in (card album's own card): a new game's own card counts 0.
+        out = 0;
+        return true;
+    case MessageTagValue::VisitedCultureId:
+    case MessageTagValue::VisitedFirstCatId:
+    case MessageTagValue::VisitedExplorationClears:
+    case MessageTagValue::VisitedCostumeCount:
+    case MessageTagValue::VisitedGCatTotal:
+    case MessageTagValue::VisitedVoiceGroupA:
+        // Stand-in (visitor record): a new game has no visitor in any slot.
+        return false;
+    case MessageTagValue::PamphletCardExists:
+    case MessageTagValue::PamphletCardValid:
+    case MessageTagValue::PamphletFriendship:
+    case MessageTagValue::PamphletTarget:
+        // Stand-in (village card set of five): a new village selects card 0,
+        // an empty card (valid, no exchanges), against the target of 8.
+        if (village == nullptr)
+            return false;
+        out = value == MessageTagValue::PamphletFriendship ? 0
+              : value == MessageTagValue::PamphletTarget   ? kPamphletExchangeTarget
+                                                           : 1;
+        return true;
     default:
         return false;
     }
@@ -80,19 +200,30 @@ const char* CGameDataTagSources::GetText(MessageTagText text, int32_t argument) 
     const CGameData* data = GetGameData();
     if (data == nullptr)
         return nullptr;
+    const CVillageData* village = data->GetCurrentVillage();
     const CPlayerProfile* player = nullptr;
     switch (text) {
-    case MessageTagText::VillageName: {
-        const CVillageData* village = data->GetCurrentVillage();
+    case MessageTagText::VillageName:
         return village != nullptr ? village->GetProfile().GetName() : nullptr;
-    }
     case MessageTagText::CurrentPlayerName:
-        player = CurrentPlayer(*data);
+        player = GameDataPlayer();
         break;
     case MessageTagText::PlayerName:
         if (argument >= 0)
             player = data->GetPlayerAt(static_cast<uint32_t>(argument));
         break;
+    case MessageTagText::VisitedVillageName:
+        // Stand-in (visitor record): a new game has no visitor.
+        return nullptr;
+    case MessageTagText::AlbumCardPlayer:
+        // Stand-in (card album): a new game's cards are empty, without names.
+        return argument >= 0 && argument < kAlbumCardCount ? "" : nullptr;
+    case MessageTagText::PamphletCardPlayer:
+        // Stand-in (village card set of five): a new village's cards are empty.
+        return village != nullptr && argument >= 0 && argument < kPamphletCardCount ? "" : nullptr;
+    case MessageTagText::PamphletHolderName:
+        // Stand-in (village card set of five): no card selected, the name empty.
+        return village != nullptr ? "" : nullptr;
     default:
         return nullptr;
     }

@@ -3,10 +3,12 @@
 #include "resource/MessageTagSources.h"
 
 // The message tags' values and texts that the game data holds: the current
-// village's day counter and resident count, the item storage's money, roster
-// cats (existence, level, present), the current player's last obtained item
-// and the profiles' and the current village's names. Everything else stays the base's (absent) until
-// its layer derives from this and adds it.
+// village (day, residents, roster cats, visited maps, place flags, event
+// variables, name), the item storage's money, the current player's profile,
+// the barter offer, the trading cats and the save-data error code. Records
+// not built yet answer as a new game holds them, each marked where it is
+// answered. The menu and field values stay the base's (absent) here; the
+// game's sources derive from this and add them.
 class CGameDataTagSources : public CMessageTagSources
 {
 public:
@@ -14,7 +16,7 @@ public:
     const char* GetText(MessageTagText text, int32_t argument) const override;
 };
 
-// Installs one instance for the message tags (start-up, once the game data
-// exists); UninstallGameDataTagSources puts the base's answers back.
+// Installs one instance for the message tags; UninstallGameDataTagSources
+// puts the base's answers back.
 void InstallGameDataTagSources();
 void UninstallGameDataTagSources();

@@ -319,6 +319,11 @@ bool CVillageCore::IsMapOpen17(int32_t mapId) const
     return position < 0 || GetBit(m_mapFlagsB, position);
 }
 
+bool CVillageCore::GetMapOpenBit17(int32_t bit) const
+{
+    return bit >= 0 && bit < kMapList17Count && GetBit(m_mapFlagsB, bit);
+}
+
 void CVillageCore::SetEventSwitch(bool on)
 {
     m_eventSwitch = on ? 1 : 0;

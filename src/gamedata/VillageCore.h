@@ -137,6 +137,9 @@ public:
     std::span<const uint8_t> GetFacilityForm(int32_t type) const;
     // The village profile's guide id.
     int32_t GetProfileCatId() const { return m_profile.GetGuideId(); }
+    // The kitchen record's second grade (s8 at its byte 1), read from the
+    // record's save form until the record is built; the menus test it above 0.
+    int32_t GetKitchenSecondGrade() const { return static_cast<int8_t>(m_kitchen.Bytes()[1]); }
     // The village's type: the stage it shows (the profile's applied stage),
     // which picks its home map.
     int32_t GetVillageType() const { return m_profile.GetAppliedStage(); }
@@ -166,6 +169,9 @@ public:
     // list of 17, true for other maps.
     void SetMapOpen17(int32_t bit, bool on);
     bool IsMapOpen17(int32_t mapId) const;
+    // Bit 0..16 of map flags B itself (places 1 and 2 share a map); false
+    // outside.
+    bool GetMapOpenBit17(int32_t bit) const;
 
     // On, or off together with the switched value 0.
     void SetEventSwitch(bool on);

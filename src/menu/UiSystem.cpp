@@ -2,6 +2,8 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
@@ -125,22 +127,55 @@ void UiValueSet(int32_t index, int32_t value)
 
 int32_t UiValueGet(int32_t index) { return g_uiSystem != nullptr ? g_uiSystem->ValueAt(index) : 0; }
 
-int32_t TestVillageMenuBit0(int32_t) { return 0; }
-int32_t TestVillageMenuBit1(int32_t) { return 0; }
 namespace {
 
-int32_t g_menuBit2Answer = 0;
-int32_t g_flag975Answer = 0;
+constexpr uint32_t kMenuFlag974 = 974;
+constexpr uint32_t kMenuFlag975 = 975;
+constexpr uint32_t kMenuFlag979 = 979;
+
+// The progress record of the local player's own village; null without game
+// data.
+const CVillageProgress* OwnProgress()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetVillageProgress() : nullptr;
+}
+
+bool OwnFlag(uint32_t flag)
+{
+    const CVillageProgress* progress = OwnProgress();
+    return progress != nullptr && progress->GetFlags().Test(flag);
+}
 
 }  // namespace
 
-void SetVillageMenuStandInAnswers(int32_t bit2, int32_t flag975)
+// Album cards (index 0..99) carry the four facts in bits 0..3 of their byte
+// 823. Stand-in (card album): a new game's cards are empty, so every bit is 0.
+int32_t TestVillageMenuBit0(int32_t index)
 {
-    g_menuBit2Answer = bit2;
-    g_flag975Answer = flag975;
+    if (index >= 0)
+        return 0;
+    const CVillageProgress* progress = OwnProgress();
+    return progress != nullptr && progress->IsStoryCleared() ? 1 : 0;
 }
 
-int32_t TestVillageMenuBit2(int32_t) { return g_menuBit2Answer; }
-int32_t TestVillageMenuBit3(int32_t) { return 0; }
-int32_t TestVillageFlag975() { return g_flag975Answer; }
-int32_t TestVillageFlag979() { return 0; }
+int32_t TestVillageMenuBit1(int32_t index)
+{
+    if (index >= 0)
+        return 0;
+    const CVillageData* village = GameDataVillage();
+    return village != nullptr && village->GetKitchenSecondGrade() > 0 ? 1 : 0;
+}
+
+int32_t TestVillageMenuBit2(int32_t index) { return index < 0 && OwnFlag(kMenuFlag974) ? 1 : 0; }
+
+int32_t TestVillageMenuBit3(int32_t index)
+{
+    // Stand-in (the village's race-course record, whose course-4 byte the
+    // small record gives): a new game opens only course 0.
+    (void)index;
+    return 0;
+}
+
+int32_t TestVillageFlag975() { return OwnFlag(kMenuFlag975) ? 1 : 0; }
+int32_t TestVillageFlag979() { return OwnFlag(kMenuFlag979) ? 1 : 0; }

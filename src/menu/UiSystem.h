@@ -119,13 +119,14 @@ uint8_t UiFlagGet(int32_t flag);
 void UiValueSet(int32_t index, int32_t value);
 int32_t UiValueGet(int32_t index);
 
-// Menu facts of the own village (index < 0) or of album card index. They
-// answer 0 until the village progress record and the card album exist.
+// Menu facts of the own village (index < 0) or of album card index, 1 for
+// true: bit 0 the story is cleared, bit 1 the kitchen's second grade is above
+// 0, bit 2 progress flag 974, bit 3 pig-race course 4 is open. 0 without
+// game data.
 int32_t TestVillageMenuBit0(int32_t index);
 int32_t TestVillageMenuBit1(int32_t index);
 int32_t TestVillageMenuBit2(int32_t index);
 int32_t TestVillageMenuBit3(int32_t index);
+// Progress flags 975 and 979 of the own village.
 int32_t TestVillageFlag975();
-// What the stand-in answers of TestVillageMenuBit2 and TestVillageFlag975 are (0 until set).
-void SetVillageMenuStandInAnswers(int32_t bit2, int32_t flag975);
 int32_t TestVillageFlag979();

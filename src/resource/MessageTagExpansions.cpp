@@ -606,7 +606,7 @@ void AppendPlaceName(CString& out, int32_t place, int32_t level)
 bool AppendInformantAddress(CString& out)
 {
     const bool groupA = Holds(MessageTagValue::PlayerVoiceGroupA, 0);
-    out.Append(Message(TalkFileToMessageSlot(900), groupA ? 1840 : 1842));
+    out.Append(Message(TalkTextMessageSlot(900), groupA ? 1840 : 1842));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/BootSequence.h"
 
 #include "app/GameApp.h"
+#include "app/GameTagSources.h"
 #include "app/TaskManager.h"
 #include "app/TitleSequence.h"
 #include "binder/BinderWriter.h"
@@ -175,6 +176,8 @@ TEST_F(BootSequenceTest, SampleDataIsResidentAndTheTitleStartsOnTheEighthUpdate)
     EXPECT_NE(GetSfxManager(), nullptr);
     ASSERT_NE(GetGameData(), nullptr);
     EXPECT_NE(GetGameData()->GetPlayerAt(0), nullptr);
+    // The message tags read the game through the game's own sources.
+    EXPECT_NE(dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()), nullptr);
     EXPECT_NE(g_villageClock, nullptr);
     EXPECT_EQ(UiFlagGet(0), 1);
     EXPECT_EQ(UiFlagGet(17), 0);

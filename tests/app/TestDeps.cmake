@@ -25,3 +25,4 @@ set(TitleLoadMenuTest_DEPS foundation_memory platform_io platform_pad platform_s
 set(TitleLoadMenuLayoutTest_DEPS tool_drb tool_fmg fs)
 set(CastPreloadTest_DEPS tool_msb tool_param)
 set(SceneCastTest_DEPS tool_param tool_tks tool_fmg foundation_system)
+set(GameTagSourcesTest_DEPS tool_param tool_fmg)

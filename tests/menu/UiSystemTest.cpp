@@ -1,6 +1,9 @@
 #include "menu/UiSystem.h"
 
 #include "MenuTestSupport.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataTestHeaps.h"
+#include "gamedata/VillageData.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/ScreenStandIn.h"
@@ -109,6 +112,77 @@ TEST_F(MenuTest, AHoldMaskStillMakesScreensButFreezesLayouts)
     Frames(3);
     walker->GetAnimatedRect(held);
     EXPECT_GT(held[0], moving[0]);
+}
+
+class VillageMenuFactsTest : public GameDataTestHeaps
+{
+protected:
+    void TearDown() override
+    {
+        if (CGameData* data = GetGameData()) {
+            data->Shutdown();
+            DestroyGameData();
+        }
+        GameDataTestHeaps::TearDown();
+    }
+
+    // The six tests for the own village, then bits 0..3 for album card 0.
+    static std::vector<int32_t> Facts()
+    {
+        return {TestVillageMenuBit0(-1), TestVillageMenuBit1(-1), TestVillageMenuBit2(-1), TestVillageMenuBit3(-1),
+                TestVillageFlag975(),    TestVillageFlag979(),    TestVillageMenuBit0(0),  TestVillageMenuBit1(0),
+                TestVillageMenuBit2(0),  TestVillageMenuBit3(0)};
+    }
+
+    // The kitchen record's second grade, as a loaded save holds it.
+    static void SetKitchenSecondGrade(CVillageData& village, uint8_t grade)
+    {
+        std::vector<uint8_t> form(CVillageData::kSaveSize);
+        village.WriteSave(CVillageData::SaveDest(form.data(), form.size()));
+        form[CVillageData::kCoreOffset + CVillageCore::kKitchenOffset + 1] = grade;
+        village.ReadSave(CVillageData::SaveSource(form.data(), form.size()));
+    }
+};
+
+TEST_F(VillageMenuFactsTest, OwnVillageFactsComeFromItsProgressAndKitchen)
+{
+    const std::vector<int32_t> none(10, 0);
+    EXPECT_EQ(Facts(), none);  // no game data
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->BootInit());
+    EXPECT_EQ(Facts(), none);  // a new game
+
+    struct Case
+    {
+        const char* name;
+        void (*set)(CGameData&);
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {"story cleared",
+         [](CGameData& d) { d.GetVillageProgress()->SetStoryCleared(); },
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"kitchen second grade 1",
+         [](CGameData& d) { SetKitchenSecondGrade(*d.GetVillage(0), 1); },
+         {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"kitchen second grade -1", [](CGameData& d) { SetKitchenSecondGrade(*d.GetVillage(0), 0xFF); }, none},
+        {"flag 974",
+         [](CGameData& d) { d.GetVillageProgress()->GetFlags().Set(974, true); },
+         {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"flag 975",
+         [](CGameData& d) { d.GetVillageProgress()->GetFlags().Set(975, true); },
+         {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {"flag 979",
+         [](CGameData& d) { d.GetVillageProgress()->GetFlags().Set(979, true); },
+         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->ClearAll();
+        c.set(*data);
+        EXPECT_EQ(Facts(), c.expected);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "app/flow/SceneRequests.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/progress/VillageProgress.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
@@ -69,6 +71,10 @@ protected:
         CNpcTalkMenu::SetCatChoiceSource(nullptr);
         menupad::SetRepeatReader(nullptr);
         AdhocStandIn() = {};
+        if (CGameData* data = GetGameData()) {
+            data->Shutdown();
+            DestroyGameData();
+        }
         menutest::MenuTest::TearDown();
     }
     // Values 37..40 as the codes (source 2), then the open step.
@@ -147,10 +153,16 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
         {"shared play", 2, {28, 29, 14, 10}, true, false, false, {35, 10, 100}},
         {"shared play keeps 19 and 38", 2, {19, 38, 62, 68}, true, true, true, {19, 38, 62, 100}},
     };
+    // The gates read the own village's progress flags 974 and 975.
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->BootInit());
+    CFlagBits& flags = data->GetVillageProgress()->GetFlags();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AdhocStandIn().multiplayerActive = c.shared;
-        SetVillageMenuStandInAnswers(c.bit2 ? 1 : 0, c.flag975 ? 1 : 0);
+        flags.Set(974, c.bit2);
+        flags.Set(975, c.flag975);
         for (int32_t index = 37; index <= 40; ++index)
             UiValueSet(index, -1);
         UiValueSet(34, c.source);
@@ -162,7 +174,8 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
         Open();
         EXPECT_EQ(Codes(), c.expected);
     }
-    SetVillageMenuStandInAnswers(0, 0);
+    flags.Set(974, false);
+    flags.Set(975, false);
     AdhocStandIn().multiplayerActive = false;
     OpenWithCodes({28});
     UiValueSet(34, 0);
