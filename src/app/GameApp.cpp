@@ -56,6 +56,7 @@
 #include "screens/village/VillageMenuTask.h"
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
+#include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/WorldServices.h"
 
@@ -287,6 +288,8 @@ void GameAppInitialize(CGameApp& app)
             return 1000.0f;
         return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
     };
+    // Map parts fade out with the village's dusk.
+    world.duskFraction = &DuskFraction;
     SetWorldServices(world);
 
     RegisterMaterialParamNames();

@@ -30,6 +30,7 @@
 #include "field/RequestQueue.h"
 #include "foundation/util/Path.h"
 #include "graphics/FadeSet.h"
+#include "graphics/GraphicsSystem.h"
 #include "graphics/MotionSet.h"
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuSound.h"
@@ -67,6 +68,8 @@
 #include "world/ObjectManager.h"
 #include "world/RambleCamera.h"
 #include "world/SceneHolder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +121,22 @@ void ReleaseFlver(CFlverModelResource*& model)
     if (model != nullptr && g_flverModelManager != nullptr)
         g_flverModelManager->Release(model);
     model = nullptr;
+}
+
+// The map's events of type 3 colour its screen dimmer.
+constexpr int32_t kTintEventType = 3;
+constexpr uint32_t kTintAlpha = 0x7F000000u;
+
+// The village's time of day for the lights, fog track 0 and the clear colour.
+void SetDuskLightLevel()
+{
+    CSceneLightSystem* lights = g_sceneLightSystem;
+    if (lights == nullptr)
+        return;
+    const float dusk = std::clamp(DuskFraction(), 0.0f, 1.0f);
+    lights->SetLightsValue(dusk);
+    lights->SetColourTrackValue(0, dusk);
+    lights->SetBackgroundTime(dusk);
 }
 
 const CCharacterStatus* LocalPlayerStatus()
@@ -197,6 +216,8 @@ CMapAreaScene::~CMapAreaScene()
     m_binder = nullptr;
     if (CSfxResourceSets* sets = GetSfxResourceSets())
         sets->ReleaseMapSet();
+    DeleteInHeap(m_dimmer);
+    m_dimmer = nullptr;
     DeleteInHeap(m_map);
     m_map = nullptr;
     DestroyObjectManager();
@@ -344,6 +365,20 @@ void CMapAreaScene::BuildCameras()
     g_cameraManager->CreateFocusCamera(kNearZ, kFarZ);
 }
 
+void CMapAreaScene::BuildDimmer()
+{
+    m_dimmer = NewInHeap<CScreenTint>(kHeapGameResource);
+    const CMsbMap* msb = m_map->GetMsbMap();
+    if (m_dimmer == nullptr || msb == nullptr)
+        return;
+    // Every tint event in turn: the last one wins.
+    for (int32_t i = 0; i < msb->GetEventCount(kTintEventType); ++i) {
+        const MsbEventEntry event = msb->GetEvent(kTintEventType, i);
+        if (const uint8_t* data = event ? event.GetTypeData() : nullptr)
+            m_dimmer->colour = kTintAlpha | data[0] | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16;
+    }
+}
+
 void CMapAreaScene::StepBuild(float)
 {
     CMapHitWorld::Create();
@@ -371,6 +406,7 @@ void CMapAreaScene::StepBuild(float)
 
     if (LoadMap()) {
         BuildCameras();
+        BuildDimmer();
         // A map binder without a camera motion has no map camera: the
         // others stay and the field runs without one.
         if (CreateMapSoundPointPool() && GetMapSoundPointPool()->Init()) {
@@ -433,6 +469,7 @@ void CMapAreaScene::StepSharedStart(float)
 {
     // Shared play is not started by this game yet; start as alone.
     SetLoadingMode(false);
+    SetDuskLightLevel();
     StartMap();
 }
 
@@ -489,6 +526,8 @@ void CMapAreaScene::StepPlay(float dt)
     if (m_watcher != nullptr)
         m_watcher->Update(dt);
     VillageClockTick(g_villageClock, dt);
+    if (IsDayTimeRunning())
+        SetDuskLightLevel();
     if (CSceneLightSystem* lights = g_sceneLightSystem)
         lights->Update(dt);
 
@@ -531,6 +570,7 @@ void CMapAreaScene::StepPlay(float dt)
 
     if (IsEndRequested()) {
         m_step = kStepTeardown;
+        g_graphicsSystem.ResetClearColour();
         return;
     }
     CSceneHolder* holder = GetSceneHolder();
@@ -552,6 +592,7 @@ void CMapAreaScene::StepPlay(float dt)
 void CMapAreaScene::StepScriptedScene(float dt)
 {
     ApplyMapVariant();
+    SetDuskLightLevel();
     if (CSceneLightSystem* lights = g_sceneLightSystem)
         lights->Update(dt);
     if (GetSeHoldMask() == 0) {
@@ -577,6 +618,7 @@ void CMapAreaScene::StepScriptedScene(float dt)
     if (IsEndRequested()) {
         m_step = kStepTeardown;
         m_drawStep = 0;
+        g_graphicsSystem.ResetClearColour();
     }
 }
 
@@ -801,6 +843,8 @@ void CMapAreaScene::DrawPlay()
         characters->Draw();
     if (CSfxManager* sfx = GetSfxManager())
         sfx->Draw();
+    if (m_dimmer != nullptr)
+        m_dimmer->Submit();
     if (g_cameraManager != nullptr)
         g_cameraManager->FlushDeletedCameras();
 }
@@ -813,6 +857,8 @@ void CMapAreaScene::DrawScriptedScene()
         g_objectManager->Draw();
     if (CSfxManager* sfx = GetSfxManager())
         sfx->Draw();
+    if (m_dimmer != nullptr)
+        m_dimmer->Submit();
     if (g_cameraManager != nullptr)
         g_cameraManager->FlushDeletedCameras();
 }

@@ -13,6 +13,7 @@ class CMapSoundPoints;
 class CMapCamera;
 class CMapModelResource;
 class CMapStudioMap;
+class CScreenTint;
 
 // The map area's leave request is g_mapAreaSaveRequest (app/flow/SceneRequests.h).
 
@@ -44,6 +45,7 @@ public:
     const char* GetPath() const { return m_path.c_str(); }
     CMapStudioMap* GetMap() const { return m_map; }
     CMapCamera* GetMapCamera() const { return m_mapCamera; }
+    const CScreenTint* GetDimmer() const { return m_dimmer; }
 
 private:
     enum : int8_t {
@@ -86,6 +88,7 @@ private:
     void FollowLocalPlayer();
     void ApplyMapVariant();
     void ResumeMap();
+    void BuildDimmer();
     CMapSoundPoints* SoundPoints() const;
     void ReleaseSoundPoints();
     // Advances the preload list nearest the local player.
@@ -104,6 +107,8 @@ private:
     uint8_t m_mapVariant = 0;
     uint8_t m_othersRemoved = 0;
     int32_t m_waitFrames = 0;
+    // Laid over the picture in the map's tint colour.
+    CScreenTint* m_dimmer = nullptr;
     int32_t m_entryPoint = 0;
     int32_t m_parameter = -1;
     int32_t m_mapNumber = -1;

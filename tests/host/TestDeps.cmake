@@ -73,6 +73,13 @@ set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_HeadlessLoadingTest lumitara sample_disc)
+# The sample village resumed from the title at two times of day, the slots
+# laid out by the save-slot writer from an image the game dumps; the pictures
+# read back.
+set(VillageDuskTest_DEPS tool_image tool_saveslot)
+cmake_language(DEFER CALL target_compile_definitions test_host_VillageDuskTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_VillageDuskTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos

@@ -14,6 +14,10 @@
 #include "foundation/memory/HeapManager.h"
 #include "fs/SmallFileCache.h"
 #include "graphics/FadeSet.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/SceneLightSystem.h"
 #include "graphics/GeStateCache.h"
 #include "graphics/GameModel.h"
 #include "graphics/ModelInstance.h"
@@ -37,8 +41,10 @@
 #include "screens/village/TimeGauge.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayer.h"
+#include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapPartInstance.h"
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
 
@@ -570,6 +576,113 @@ TEST(VillageRunTest, TheDaysCastStandsAtItsPostsAndTheRouteCatWalks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchCast), testing::ExitedWithCode(0), "village run ok");
+}
+
+// After the named new game, once the village clock runs: the lights, fog
+// track 0 and the sky stand at the day (time 0); then the village's time of
+// day is put at the middle of dusk (1,650,000 ms) and the ground part given
+// a fade time of 1. Two frames on, every light set, fog track 0 and the
+// background have the clamped dusk fraction as their time, the clear colour
+// is the map's dusk key (72, 40, 56), the ground has faded halfway, and the
+// map's screen dimmer (no tint event: black, adding nothing) went to bucket 7
+// every frame.
+struct DuskState
+{
+    uint64_t setFrame = 0;
+    const CRenderItem* dimmer = nullptr;
+    int32_t dimmerFrames = 0;
+};
+DuskState s_dusk;
+
+constexpr uint32_t kDaySky = 0xFF603020u;  // the day key (32, 48, 96), opaque
+
+// Every light set, fog track 0 and the background at one time; "" when so.
+std::string LightTimesOtherThan(float time)
+{
+    CSceneLightSystem* lights = g_sceneLightSystem;
+    std::string wrong;
+    int32_t sets = 0;
+    for (int32_t i = 0; i < lights->GetLightSetCount(); ++i) {
+        const auto* set = dynamic_cast<const CParamLightSet*>(lights->GetLightSets().Get(i));
+        if (set == nullptr)
+            continue;
+        ++sets;
+        if (set->GetTime() != time)
+            wrong += " light set " + std::to_string(i) + " at " + std::to_string(set->GetTime());
+    }
+    const CFogTrack* fog = lights->GetColourTrack(0);
+    if (sets < 2 || fog == nullptr)
+        return " the village has " + std::to_string(sets) + " light sets" + (fog == nullptr ? " and no fog" : "");
+    if (fog->time != time)
+        wrong += " fog at " + std::to_string(fog->time);
+    if (lights->GetBackground().keys == nullptr || lights->GetBackground().time != time)
+        wrong += " background at " + std::to_string(lights->GetBackground().time);
+    return wrong;
+}
+
+std::string Hex(uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", colour);
+    return text;
+}
+
+void WatchDusk(uint64_t frame)
+{
+    constexpr int8_t kPlayStep = 6;
+    CMapAreaScene* map = RunningMapArea();
+    if (s_dusk.setFrame == 0) {
+        if (frame > 3000)
+            Verdict(false, "the village clock never ran");
+        if (map == nullptr || map->Step() != kPlayStep || !IsDayTimeRunning() || g_sceneLightSystem == nullptr)
+            return;
+        if (const std::string wrong = LightTimesOtherThan(0.0f); !wrong.empty())
+            Verdict(false, "by day:" + wrong);
+        if (g_graphicsSystem.GetClearColour() != kDaySky)
+            Verdict(false, "the day sky is " + Hex(g_graphicsSystem.GetClearColour()));
+        s_dusk.dimmer = map->GetDimmer();
+        if (s_dusk.dimmer == nullptr || map->GetDimmer()->colour != 0x7F000000u)
+            Verdict(false, "no black screen dimmer");
+        CMapPartInstance* ground = map->GetMap() != nullptr ? map->GetMap()->FindInstanceById(1) : nullptr;
+        CVillageData* village = GetGameData() != nullptr ? GetGameData()->GetCurrentVillage() : nullptr;
+        if (ground == nullptr || village == nullptr)
+            Verdict(false, "no ground part or no village");
+        ground->SetFadeTime(1.0f);
+        CVillageProgress& progress = village->GetProgress();
+        progress.AddDayTime(1650000 - progress.GetDayTime());
+        SetRenderSubmitObserver([](int32_t bucket, const RenderSubmission& submission) {
+            if (bucket == 7 && submission.item == s_dusk.dimmer)
+                ++s_dusk.dimmerFrames;
+        });
+        s_dusk.setFrame = frame;
+        return;
+    }
+    if (frame < s_dusk.setFrame + 2)
+        return;
+    SetRenderSubmitObserver(nullptr);
+    const float dusk = DuskFraction();
+    std::string wrong = LightTimesOtherThan(std::clamp(dusk, 0.0f, 1.0f));
+    if (!(dusk >= 0.5f && dusk < 0.51f))
+        wrong += " dusk fraction " + std::to_string(dusk);
+    const uint32_t sky = g_graphicsSystem.GetClearColour();
+    const auto near = [](uint32_t colour, int shift, int value) {
+        return std::abs(int(colour >> shift & 0xFF) - value) <= 1;
+    };
+    if (sky >> 24 != 0xFF || !near(sky, 0, 72) || !near(sky, 8, 40) || !near(sky, 16, 56))
+        wrong += " sky " + Hex(sky);
+    const CMapPartInstance* ground = map != nullptr ? map->GetMap()->FindInstanceById(1) : nullptr;
+    const int alpha = ground != nullptr ? ground->GetModel()->GetAlpha() : -1;
+    if (alpha < 126 || alpha > 127)
+        wrong += " ground alpha " + std::to_string(alpha);
+    if (s_dusk.dimmerFrames != 2)
+        wrong += " dimmer drawn in " + std::to_string(s_dusk.dimmerFrames) + " of 2 frames";
+    Verdict(wrong.empty(), wrong.empty() ? "the lights, fog, sky and map parts follow the dusk" : "at dusk:" + wrong);
+}
+
+TEST(VillageRunTest, AtDuskTheLightsFogSkyAndMapPartsFollowTheVillageClock)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchDusk), testing::ExitedWithCode(0), "village run ok");
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ std::vector<uint8_t> BuildImage(const SlotSource& source)
         PutName(image, kVillageNameOffset, source.villageName);
     if (source.day >= 1 && source.day <= 32767)
         PutLe(image, kDayOffset, uint32_t(source.day), 2);
+    if (source.dayTime >= 0 && source.dayTime <= kDayLengthMs)
+        PutLe(image, kDayTimeOffset, uint32_t(source.dayTime), 4);
     return image;
 }
 
@@ -162,6 +164,8 @@ bool ParseSource(const std::string& text, SlotSource& out, std::string& error)
             out.villageName = rest;
         else if (key == "day")
             ok = ParseNumber(rest, value) && ((out.day = int32_t(value)), true);
+        else if (key == "daytime")
+            ok = ParseNumber(rest, value) && value <= uint32_t(kDayLengthMs) && ((out.dayTime = int32_t(value)), true);
         else if (key == "nosystem")
             out.systemSlot = false;
         else if (key == "image") {

@@ -20,7 +20,8 @@ struct SlotSource
     std::vector<uint8_t> image;  // empty: a blank image (head only)
     std::string playerName;      // patched into the image when not empty
     std::string villageName;
-    int32_t day = -1;  // patched when 1..32767
+    int32_t day = -1;      // patched when 1..32767
+    int32_t dayTime = -1;  // the village's time of day in ms, patched when 0..1,800,000
     Damage damage = Damage::None;
     uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
     bool systemSlot = true;    // also write the system slot naming this slot
@@ -33,6 +34,8 @@ constexpr uint32_t kPlayerNameOffset = 32;
 constexpr uint32_t kVillageNameOffset = 9696;
 constexpr uint32_t kNameSize = 17;
 constexpr uint32_t kDayOffset = 93860;
+constexpr uint32_t kDayTimeOffset = kDayOffset + 260;
+constexpr int32_t kDayLengthMs = 1800000;
 
 // The image bytes as the source describes them, before damage.
 std::vector<uint8_t> BuildImage(const SlotSource& source);
@@ -42,7 +45,7 @@ std::vector<uint8_t> BuildImage(const SlotSource& source);
 bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::string& error);
 
 // Reads a readable source: lines "key value" (slot, prefix, title, date,
-// image FILE, player, village, day, damage truncate N | magic | sizeword N |
+// image FILE, player, village, day, daytime MS, damage truncate N | magic | sizeword N |
 // flip N | noinfo | extend N, nosystem); '#' starts a comment.
 bool ParseSource(const std::string& text, SlotSource& out, std::string& error);
 
