@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct EvalCase
     float at;
     float expected;
 };
+
+void PrintTo(const EvalCase& c, std::ostream* out) { *out << c.name; }
 
 class SfxKeyTrackEvalTest : public ::testing::TestWithParam<EvalCase>
 {};

@@ -84,13 +84,16 @@ bool CSfxSprite::Init(const SfxSpawnContext& context)
     SetupSpin(kSpin);
     const uint32_t largest[2] = {kLargestWidth, kLargestHeight};
     SetupSizeFactors(largest, 2, kSameFactor);
-    const uint8_t columns = r.U8(kColumns), rows = r.U8(kRows);
-    if (columns >= 2 || r.U8(kCellMode) == 2) {
+    const uint8_t columns = r.U8(kColumns), rows = r.U8(kRows), mode = r.U8(kCellMode);
+    // A cell track over a picture without columns scrolls the whole picture
+    // along u; a count of 0 takes the whole picture as its cell.
+    const bool scrolls = mode == 1 && columns == 0;
+    if (columns >= 2 || mode == 2 || scrolls) {
         m_singleImage = 0;
         m_firstCell = r.U8(kFirstCell);
         m_cellU = m_cellV = 0;
-        m_cellWidth = columns != 0 ? 1.0f / columns : 0.0f;
-        m_cellHeight = rows != 0 ? 1.0f / rows : 0.0f;
+        m_cellWidth = columns != 0 ? 1.0f / columns : 1.0f;
+        m_cellHeight = rows != 0 ? 1.0f / rows : 1.0f;
     } else {
         m_singleImage = 1;
         m_firstCell = 0;
