@@ -109,9 +109,10 @@ int32_t CSfxParamManager::LoadAll(CSfxParamResource** entries, int32_t capacity,
 
 CSfxParamResource* CSfxParamManager::LoadImage(int32_t effectId, const uint8_t* data, uint32_t size, const char* name)
 {
+    // A file held already stays: running effects read their records in it.
     const auto key = static_cast<ResourceKey>(effectId);
-    if (CKeyedResource* old = Find(key))
-        Remove(old);
+    if (Find(key) != nullptr)
+        return nullptr;
     CSfxParamResource* resource = MakeResource(data, size, true, name);
     if (resource == nullptr)
         return nullptr;

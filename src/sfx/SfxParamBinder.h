@@ -34,10 +34,10 @@ public:
     int32_t LoadAll(CSfxParamResource** entries, int32_t capacity, const char* path, CHeap* heap);
     // Reads the whole file at path and loads it for effectId (LoadImage).
     CSfxParamResource* LoadOne(const char* path, int32_t effectId);
-    // Drops the resource cached for effectId, then keeps a checked copy of
-    // the image (the cache's heap) under it with one reference. Null, nothing
-    // kept, when the copy cannot be had or the check refuses the image
-    // (named on stderr as name).
+    // Keeps a checked copy of the image (the cache's heap) under effectId with
+    // one reference. Null, nothing kept, when the id is held already (its
+    // running effects read their records in that file), the copy cannot be
+    // had or the check refuses the image (named on stderr as name).
     CSfxParamResource* LoadImage(int32_t effectId, const uint8_t* data, uint32_t size, const char* name);
 
     // Drops the binder file.
@@ -71,10 +71,11 @@ public:
     // binder cannot be read or no cache exists.
     bool Load(const char* path);
     // Loads the file at path as the effect its name "sfx%04d.<any>" gives.
-    // False for a name without an id of 0-9,999 or a file not loaded.
+    // False for a name without an id of 0-9,999, an id held already or a
+    // file not loaded.
     bool AddFile(const char* path);
     // Loads an effect file held in memory (copied) as effectId; false when it
-    // is refused or the id lies outside 0-9,999.
+    // is refused, the id is held already or lies outside 0-9,999.
     bool AddImage(int32_t effectId, const uint8_t* data, uint32_t size);
     // The file of the effect (an id in 0-9,999 taken as int16), null when not
     // loaded.

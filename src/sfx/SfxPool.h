@@ -68,7 +68,9 @@ public:
     CSfxPool() = default;
     CSfxPool(const CSfxPool&) = delete;
     CSfxPool& operator=(const CSfxPool&) = delete;
-    ~CSfxPool() { Destroy(); }
+    // Gives nothing back: the blocks go with Destroy (the scenes' switches
+    // and the effect manager's teardown), while their heap still exists.
+    ~CSfxPool() = default;
 
     // N empty blocks from the game-resource heap (a pool already made is
     // destroyed first); false, no blocks, when they cannot be had.

@@ -40,6 +40,7 @@
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxPool.h"
 #include "sfx/elements/SfxSprite.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
@@ -481,6 +482,9 @@ void WatchTalk(uint64_t frame)
         const float off = std::hypot(s_mark.centre[0] - s_mark.expected[0], s_mark.centre[1] - s_mark.expected[1]);
         if (!(off <= 3.0f))
             Verdict(false, "the focus mark is drawn " + std::to_string(off) + " pixels from the cat's head");
+        if (GetSfxPool().GetBlockCount() != 32)
+            Verdict(false,
+                    "the village's particle pool holds " + std::to_string(GetSfxPool().GetBlockCount()) + " blocks");
         s_mark.handle = Marks(kTalkCat)->GetHandle(2);
         // The "not met" and gift marks spawn at their first show too.
         CMarkerEffectPart* marks = Marks(kTalkCat);

@@ -155,6 +155,13 @@ TEST_F(SfxParamBinderTest, AFileIsAddedByTheIdOfItsName)
     EXPECT_TRUE(m_binder->GetRecord(45, 1).IsValid());
     EXPECT_EQ(m_binder->GetRecord(45, 1).GetVersion(), 7);
     EXPECT_FALSE(m_binder->AddImage(10000, bytes.data(), uint32_t(bytes.size())));
+    // An effect held is not replaced under its running effects.
+    const std::vector<uint8_t> other = Write("record root\nrecord sprite version=7 life=9\n");
+    const SfxHandle running = Spawn(45);
+    EXPECT_FALSE(m_binder->AddImage(45, other.data(), uint32_t(other.size())));
+    EXPECT_EQ(m_binder->GetRecord(45, 1).GetLife(), -1);
+    EXPECT_TRUE(m_player->IsAlive(running));
+    EXPECT_EQ(m_binder->GetCount(), 2);
 }
 
 TEST_F(SfxParamBinderTest, AnEffectOfTheRootAloneEndsAndIsDeleted)
