@@ -4,6 +4,7 @@
 
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxWriter.h"
 
 #include <memory>
 
@@ -20,7 +21,9 @@ struct PlayerFixture
 
     PlayerFixture()
     {
-        binder.AddEffect(kEffect);
+        binder.Reset();
+        const std::vector<uint8_t> effect = sfx::WriteLastingEffect();
+        binder.AddImage(kEffect, effect.data(), uint32_t(effect.size()));
         player->OpenTable();
         player->SetBinder(&binder);
     }

@@ -49,6 +49,7 @@
 #include "tae/TaeWriter.h"
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
+#include "sfx/SfxWriter.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ struct Fixture
             m->AllocateBuckets();
         CParamManager::Create();
         CreateSfxManager();
-        GetSfxManager()->GetBinder()->AddEffect(kEffect);
+        const std::vector<uint8_t> effect = sfx::WriteLastingEffect();
+        GetSfxManager()->GetBinder()->AddImage(kEffect, effect.data(), uint32_t(effect.size()));
 
         CBinderWriter binder;
         binder.AddEntry(0, "o001200.flver", WriteFlver(MakeFlverCube({})));

@@ -54,10 +54,12 @@
 #include "screens/village/MultiplayMenuScreen.h"
 #include "screens/village/MultiplayStatusScreen.h"
 #include "screens/village/VillageMenuTask.h"
+#include "sfx/SfxServices.h"
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
 #include "world/CameraManager.h"
+#include "world/GameCamera.h"
 #include "world/WorldServices.h"
 
 CGameApp g_gameApp;
@@ -101,6 +103,20 @@ SceneLightRow FindSceneLightRow(int32_t table, int32_t id)
     CParamRowView row = params->GetRowView(table, uint32_t(id));
     return {row.data, row.size};
 }
+
+// What the effects see of the world: the active camera's kind. No scene
+// has a quest stage yet, so the base's answer (no stage) stands.
+class CGameSfxServices final : public CSfxServices
+{
+public:
+    int32_t GetActiveCameraKind() const override
+    {
+        const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+        return camera != nullptr ? camera->GetKind() : -1;
+    }
+};
+
+const CGameSfxServices s_sfxServices;
 
 template <typename Screen>
 CSequence* MakeScreen(int32_t)
@@ -263,6 +279,7 @@ void GameAppInitialize(CGameApp& app)
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
     SetSceneLightRowSource(&FindSceneLightRow);
+    SetSfxServices(&s_sfxServices);
     InstallAttachmentModels();
 
     CGameSound::Init();

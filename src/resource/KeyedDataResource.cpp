@@ -34,6 +34,19 @@ bool CKeyedDataResource::Load(const void* data, uint32_t size, CHeap* heap, bool
 
 namespace {
 
+SfxParamPrepareHook s_sfxParamPrepare = nullptr;
+
+}  // namespace
+
+void SetSfxParamPrepareHook(SfxParamPrepareHook hook) { s_sfxParamPrepare = hook; }
+
+bool CSfxParamResource::Prepare(const uint8_t* image, uint32_t size)
+{
+    return s_sfxParamPrepare != nullptr && s_sfxParamPrepare(image, size);
+}
+
+namespace {
+
 uint32_t U32(const uint8_t* p) { return LoadLe32(p); }
 
 // An array of count records of recordSize at offset lies within size bytes.

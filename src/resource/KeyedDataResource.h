@@ -31,13 +31,20 @@ private:
     bool m_owns = false;
 };
 
-// An effect parameter file "sfx%04d.bin". Until the parameter format is
-// read, every image is taken as it is.
+// The check of an effect parameter file, installed by the effect core (which
+// sits above this layer) when it makes its parameter cache: true when the
+// image is taken. Null: no check.
+using SfxParamPrepareHook = bool (*)(const uint8_t* image, uint32_t size);
+void SetSfxParamPrepareHook(SfxParamPrepareHook hook);
+
+// An effect parameter file "sfx%04d.bin", checked once by the effect core's
+// hook when it is loaded; without the hook every image is refused, so no
+// unchecked file is ever read.
 class CSfxParamResource final : public CKeyedDataResource
 {
 public:
     bool Validate(const uint8_t*, uint32_t) const override { return true; }
-    bool Prepare(const uint8_t*, uint32_t) override { return true; }
+    bool Prepare(const uint8_t* image, uint32_t size) override;
 };
 
 // A state-machine image "com%04d.stm". The image stays as read: Prepare

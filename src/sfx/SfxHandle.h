@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/MathTypes.h"
+#include "sfx/SfxMath.h"
 
 #include <cstdint>
 
@@ -20,10 +21,11 @@ constexpr bool SfxHandleIsPlayerB(SfxHandle handle) { return (handle & kSfxHandl
 class CSfxInstance;
 class CSfxPlayer;
 
-// Stand-in until the game-side handle is built in full: the object game code
-// binds for a stored handle to test, stop or move its effect. The setters
-// store into the locked instance and do nothing while none is locked. The
-// locked pointer is not counted: it holds for the current frame only.
+// The object game code binds for a stored handle to test, stop or move its
+// effect. The setters change the locked instance's local transform (its
+// elements follow at the player's next update) and do nothing while none is
+// locked. The locked pointer is not counted: it holds for the current frame
+// only.
 class CSfxHandle
 {
 public:
@@ -56,9 +58,3 @@ private:
     CSfxPlayer* m_player;
     CSfxInstance* m_locked = nullptr;
 };
-
-// The rotation of a matrix's upper 3 x 3 as a quaternion (x, y, z, w), each
-// row first divided by its length (a zero row is left as it is).
-Vector4 SfxRotationOfMatrix(const Matrix44& matrix);
-// v rotated by the unit quaternion q.
-Vector4 SfxRotate(const Vector4& q, const Vector4& v);

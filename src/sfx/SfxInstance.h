@@ -1,49 +1,57 @@
 #pragma once
 
-#include "graphics/MathTypes.h"
+#include "sfx/SfxElement.h"
 
 #include <cstdint>
 
-// Stand-in until the effect elements are built: the root of an effect with
-// its state, stop flags, counts and spawn data, and no elements. It ends as
-// soon as it is asked to stop; with no elements its reference count is 0.
-class CSfxInstance
+// One running effect: the root of the tree of its elements, made by a
+// player's spawn. It reads the effect's root record (record 0: pre-roll
+// frames at 16, the playback-speed track at 36), makes the top-level
+// elements (record 1 and its sibling chain, in record order), pre-rolls,
+// evaluates the speed every frame and asks for its own stop once no element
+// of the effect is left. It owns the effect context every element reaches.
+// Draws nothing itself.
+class CSfxInstance final : public CSfxElement
 {
 public:
-    static constexpr uint8_t kStateIdle = 0;
-    static constexpr uint8_t kStateRunning = 1;
-    static constexpr uint8_t kStateEnded = 2;
-    static constexpr uint8_t kFlagStop = 0x02;
-    static constexpr uint8_t kFlagSoftStop = 0x04;
+    static constexpr int32_t kStateIdle = kStateWaiting;
+    static constexpr int16_t kFlagStop = kSfxFlagStop;
+    static constexpr int16_t kFlagSoftStop = kSfxFlagSoftStop;
+    // A root record may ask for 65,535 pre-roll frames, all run inside one
+    // spawn: more than this is not run.
+    static constexpr int32_t kMaxPrerollFrames = 900;
 
-    explicit CSfxInstance(int32_t effectId) : m_effectId(effectId) {}
+    CSfxInstance(CSfxPlayer* player, int32_t effectId);
 
-    // Takes the spawn position, rotation and emission direction and starts.
-    void Attach(const Vector4& position, const Vector4& rotation, const Vector4& direction);
-    // The element step: a stop request ends the instance.
-    void Step(float frames);
-    // The tree step: ages the instance.
+    // Placed at the spawn position and rotation; the speed at age 0.
+    bool Init(const SfxSpawnContext& context) override;
+    void Update(float step) override;
+    // The top-level elements, then the pre-roll.
+    void BuildChildren() override;
+
+    // Sets the stop flag while running; nothing otherwise.
+    void RequestStop();
+    void RequestSoftStop() { m_effect.flags = static_cast<int16_t>(m_effect.flags | kFlagSoftStop); }
+
+    // The player's walks, counted (the order they reach instances in).
     void StepTree(float frames);
     void DrawTree();
-    void DestroyTree() {}
-    void Detach() {}
-    void RequestStop() { m_flags |= kFlagStop; }
-    void RequestSoftStop() { m_flags |= kFlagSoftStop; }
 
-    int32_t GetEffectId() const { return m_effectId; }
-    uint8_t GetState() const { return m_state; }
-    uint8_t GetFlags() const { return m_flags; }
-    int32_t GetHolderCount() const { return m_holderCount; }
-    void SetHolderCount(int32_t count) { m_holderCount = count; }
-    int32_t GetReferenceCount() const { return m_referenceCount; }
+    SfxEffectContext& GetEffectContext() { return m_effect; }
+    const SfxEffectContext& GetEffectContext() const { return m_effect; }
+    int32_t GetEffectId() const { return m_effect.effectId; }
+    int16_t GetFlags() const { return m_effect.flags; }
+    int32_t GetHolderCount() const { return m_effect.holderCount; }
+    void SetHolderCount(int32_t count) { m_effect.holderCount = count; }
     uint8_t GetOverlayRun() const { return m_overlayRun; }
     void SetOverlayRun(uint8_t run) { m_overlayRun = run; }
     uint32_t GetDrawMask() const { return m_drawMask; }
     void SetDrawMask(uint32_t mask) { m_drawMask = mask; }
-    float GetAlpha() const { return m_alpha; }
-    void SetAlpha(float alpha) { m_alpha = alpha; }
-    float GetScale() const { return m_scale; }
-    void SetScale(float scale) { m_scale = scale; }
+    float GetAlpha() const { return m_effect.alpha; }
+    void SetAlpha(float alpha) { m_effect.alpha = alpha; }
+    float GetScale() const { return m_effect.scale; }
+    void SetScale(float scale) { m_effect.scale = scale; }
+    float GetSpeed() const { return m_effect.speed; }
     int32_t GetSpawnValue() const { return m_spawnValue; }
     uint32_t GetSpawnColour() const { return m_spawnColour; }
     void SetSpawnValue(int32_t value, uint32_t colour)
@@ -51,37 +59,21 @@ public:
         m_spawnValue = value;
         m_spawnColour = colour;
     }
-    const Vector4& GetLocalPosition() const { return m_localPosition; }
-    const Vector4& GetLocalRotation() const { return m_localRotation; }
-    const Vector4& GetDirection() const { return m_direction; }
-    void SetLocalPosition(const Vector4& position);
-    void SetLocalRotation(const Vector4& rotation);
-    bool IsTransformDirty() const { return m_transformDirty; }
+    bool IsTransformDirty() const { return IsDirty(); }
 
-    // Frames of tree steps taken.
-    float GetAge() const { return m_age; }
     // Sequence numbers (from one counter of all instances) of the last tree
-    // step and the last draw: they show the order players walk instances in.
+    // step and the last draw.
     uint32_t GetLastStepSequence() const { return m_lastStep; }
     uint32_t GetLastDrawSequence() const { return m_lastDraw; }
 
 private:
-    int32_t m_effectId;
-    uint8_t m_state = kStateIdle;
-    uint8_t m_flags = 0;
+    void EvaluateSpeed();
+
+    SfxEffectContext m_effect;
     uint8_t m_overlayRun = 0;
-    bool m_transformDirty = false;
-    int32_t m_holderCount = 0;
-    int32_t m_referenceCount = 0;
-    uint32_t m_drawMask = 0xFFFFFFFFu;
-    float m_alpha = 1.0f;
-    float m_scale = 1.0f;
     int32_t m_spawnValue = -1;
-    uint32_t m_spawnColour = 0;
-    Vector4 m_localPosition{0, 0, 0, 1};
-    Vector4 m_localRotation{0, 0, 0, 1};
-    Vector4 m_direction{0, 0, 1, 0};
-    float m_age = 0;
+    uint32_t m_spawnColour = 0x80000000u;
+    uint32_t m_drawMask = 0xFFFFFFFFu;
     uint32_t m_lastStep = 0;
     uint32_t m_lastDraw = 0;
 };

@@ -6,8 +6,10 @@
 #include "graphics/GraphicsSystem.h"
 #include "resource/SfxModelSetManager.h"
 #include "sfx/BufferHeap.h"
+#include "sfx/SfxDrawSupport.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxPool.h"
 #include "sfx/SfxResourceSets.h"
 
 namespace {
@@ -17,6 +19,7 @@ CBufferHeap* s_subHeap = nullptr;
 void* s_subHeapBlock = nullptr;
 
 constexpr const char* kParamBinderPath = "game:/sfx/sfx_param.bnd";
+constexpr int32_t kSharedSpriteLightSet = 3;
 
 }  // namespace
 
@@ -33,6 +36,7 @@ CSfxPlayer* CSfxManager::CreatePlayer(int32_t index, CSfxParamBinder* binder)
 
 void CSfxManager::Setup()
 {
+    GetSfxSharedSprite().lightSet = kSharedSpriteLightSet;
     CSfxModelSetManager::Create();
     if (g_sfxModelSetManager != nullptr)
         g_sfxModelSetManager->AllocateBuckets();
@@ -67,6 +71,7 @@ void CSfxManager::Teardown()
         m_binder = nullptr;
     }
     CSfxParamManager::Destroy();
+    GetSfxPool().Destroy();
     if (GetSfxResourceSets() != nullptr) {
         GetSfxResourceSets()->ReleaseSystemSet();
         DestroySfxResourceSets();
@@ -203,8 +208,15 @@ void CSfxManager::BindHandle(CSfxHandle* object, SfxHandle handle)
 void CSfxManager::CreateParticlePool(int32_t kind)
 {
     static constexpr int32_t kBlocks[4] = {64, 32, 64, 64};
-    m_particleBlocks = kind >= 0 && kind < 4 ? kBlocks[kind] : 0;
+    if (kind >= 0 && kind < 4)
+        GetSfxPool().Create(kBlocks[kind]);
+    else
+        GetSfxPool().Destroy();
 }
+
+void CSfxManager::DestroyParticlePool() { GetSfxPool().Destroy(); }
+
+int32_t CSfxManager::GetParticleBlockCount() const { return GetSfxPool().GetBlockCount(); }
 
 bool CreateSfxManager()
 {

@@ -26,10 +26,12 @@ public:
     CSfxManager& operator=(const CSfxManager&) = delete;
     ~CSfxManager() { Teardown(); }
 
-    // Model-set cache, effect sets with the system set, binder loaded from
-    // "game:/sfx/sfx_param.bnd", both players; warm-up armed, mode 0.
+    // The shared sprite's light set (3), model-set cache, effect sets with
+    // the system set, binder loaded from "game:/sfx/sfx_param.bnd", both
+    // players; warm-up armed, mode 0.
     void Setup();
-    // Undoes Setup; a second call finds nothing to do.
+    // Undoes Setup (and gives the particle blocks back); a second call finds
+    // nothing to do.
     void Teardown();
 
     // dt in seconds; the players step by dt x 30 frames. A freshly cleared
@@ -58,10 +60,12 @@ public:
     bool Stop(SfxHandle handle);
     void BindHandle(CSfxHandle* object, SfxHandle handle);
 
-    // Kind 0 -> 64 blocks, 1 -> 32, 2 -> 64, 3 -> 64; other kinds make none.
+    // The particle block pool (CSfxPool) for the scene kind: 0 -> 64 blocks,
+    // 1 (village) -> 32, 2 (quest field) -> 64, 3 (race) -> 64; other kinds
+    // make none. A pool made already is replaced.
     void CreateParticlePool(int32_t kind);
-    void DestroyParticlePool() { m_particleBlocks = 0; }
-    int32_t GetParticleBlockCount() const { return m_particleBlocks; }
+    void DestroyParticlePool();
+    int32_t GetParticleBlockCount() const;
 
     CSfxPlayer* GetPlayer(int32_t index) const { return index == 0 ? m_playerA : index == 1 ? m_playerB : nullptr; }
     CSfxParamBinder* GetBinder() const { return m_binder; }
@@ -82,7 +86,6 @@ private:
     int32_t m_cullMode = -1;
     CSfxParamBinder* m_binder = nullptr;
     CViewFrustum m_frustum;
-    int32_t m_particleBlocks = 0;
 };
 
 // Allocates the manager from the game-resource heap and sets it up; an

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/GraphicsSystem.h"
+#include "sfx/SfxElementFactory.h"
 #include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
@@ -121,7 +122,7 @@ SfxHandle CSfxPlayer::Spawn(int32_t effectId, const SfxSpawnRecord& record)
 {
     if (m_freeNodeCount == 0 || m_binder == nullptr || !m_binder->FindEffect(effectId))
         return kSfxHandleEmpty;
-    CSfxInstance* instance = NewInHeap<CSfxInstance>(GetSfxHeap(), effectId);
+    CSfxInstance* instance = NewInHeap<CSfxInstance>(GetSfxHeap(), this, effectId);
     if (instance == nullptr)
         return kSfxHandleEmpty;
     SfxHandle handle = AddSlot();
@@ -145,10 +146,13 @@ SfxHandle CSfxPlayer::Spawn(int32_t effectId, const SfxSpawnRecord& record)
     instance->SetScale(record.scale);
     if (record.spawnValue >= 0)
         instance->SetSpawnValue(record.spawnValue, record.spawnColour);
-    Vector4 rotation = record.rotation != nullptr ? *record.rotation : Vector4{0, 0, 0, 1};
-    Vector4 position = record.position != nullptr ? *record.position : Vector4{0, 0, 0, 1};
-    Vector4 direction = SfxRotate(rotation, Vector4{0, 0, 1, 0});
-    instance->Attach(position, rotation, direction);
+    SfxSpawnContext context;
+    context.rotation = record.rotation != nullptr ? *record.rotation : kSfxIdentityRotation;
+    context.position = record.position != nullptr ? *record.position : Vector4{0, 0, 0, 1};
+    context.effectId = effectId;
+    context.recordIndex = 0;
+    context.direction = SfxRotate(context.rotation, Vector4{0, 0, 1, 0});
+    CSfxElement::Attach(instance, context, &instance->GetEffectContext(), nullptr);
     return handle;
 }
 
@@ -249,9 +253,14 @@ void CSfxPlayer::KillAll()
     }
 }
 
-const void* CSfxPlayer::GetRecord(int32_t effectId, int32_t recordIndex) const
+SfxRecord CSfxPlayer::GetRecord(int32_t effectId, int32_t recordIndex) const
 {
-    return m_binder != nullptr ? m_binder->GetRecord(effectId, recordIndex) : nullptr;
+    return m_binder != nullptr ? m_binder->GetRecord(effectId, recordIndex) : SfxRecord();
+}
+
+CSfxElement* CSfxPlayer::CreateElement(int32_t effectId, int32_t recordIndex) const
+{
+    return SfxCreateElement(GetRecord(effectId, recordIndex));
 }
 
 SfxHandle CSfxPlayer::GetFirstHandle() const { return m_head != kNone ? m_nodes[m_head].handle : kSfxHandleEmpty; }

@@ -2,9 +2,11 @@
 
 #include "graphics/MathTypes.h"
 #include "sfx/SfxHandle.h"
+#include "sfx/SfxRecord.h"
 
 #include <cstdint>
 
+class CSfxElement;
 class CSfxInstance;
 class CSfxParamBinder;
 
@@ -69,7 +71,11 @@ public:
     void KillAll();
     void CloseAll() { KillAll(); }
 
-    const void* GetRecord(int32_t effectId, int32_t recordIndex) const;
+    // Record recordIndex of the effect through the binder (invalid when none).
+    SfxRecord GetRecord(int32_t effectId, int32_t recordIndex) const;
+    // A new element of that record (SfxCreateElement), not yet attached;
+    // null when none can be made.
+    CSfxElement* CreateElement(int32_t effectId, int32_t recordIndex) const;
 
     int32_t GetLiveCount() const { return m_liveCount; }
     int32_t GetSlotCount() const { return m_slotCount; }

@@ -1,6 +1,7 @@
 #include "sfx/SfxResourceSets.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "graphics/AniBinder.h"
 #include "resource/FileDataManager.h"
 #include "resource/FileDataResource.h"
 #include "resource/SfxModelSetManager.h"
@@ -92,6 +93,12 @@ void CSfxResourceSets::LoadSystemSet()
         g_sfxTextureSetManager->AllocateBuckets();
     LoadTextures("game:/sfx/sfx_texture_sys.bnd", kSystemTextures, false);
     LoadModels("game:/sfx/sfx_model_sys.bnd", kSystemModels);
+    if (m_animationFile != nullptr || !CAniBinder::Create())
+        return;
+    // The binder's motions are read in place: the file stays held.
+    m_animationFile = AcquireBinder("game:/sfx/sfx_anim.bnd");
+    if (m_animationFile != nullptr && m_animationFile->GetData() != nullptr && m_animationFile->GetSize() > 0)
+        CAniBinder::Get()->Load(m_animationFile->GetData(), static_cast<uint32_t>(m_animationFile->GetSize()));
 }
 
 void CSfxResourceSets::ReleaseSystemSet()
@@ -103,6 +110,10 @@ void CSfxResourceSets::ReleaseSystemSet()
     ReleaseModels(kQuestModels);
     ReleaseModels(kVillageModels);
     ReleaseModels(kMapModels);
+    if (CAniBinder::Get() != nullptr)
+        CAniBinder::Destroy();
+    ReleaseBinder(m_animationFile);
+    m_animationFile = nullptr;
     if (g_sfxTextureSetManager != nullptr) {
         g_sfxTextureSetManager->FreeBuckets();
         CSfxTextureSetManager::Destroy();
@@ -174,6 +185,14 @@ CTexture* FindSfxTexture(int32_t number)
         return nullptr;
     auto* set = static_cast<CSfxTextureSet*>(g_sfxTextureSetManager->Find(static_cast<ResourceKey>(number)));
     return set != nullptr ? set->GetTexture() : nullptr;
+}
+
+CChrAnimBinder* FindSfxModelMotion(int32_t number)
+{
+    if (g_sfxModelSetManager == nullptr || number < 0)
+        return nullptr;
+    auto* set = static_cast<CSfxModelSet*>(g_sfxModelSetManager->Find(static_cast<ResourceKey>(number)));
+    return set != nullptr ? set->GetAnimations() : nullptr;
 }
 
 CFlverModelResource* FindSfxModel(int32_t number)

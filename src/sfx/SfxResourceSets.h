@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CChrAnimBinder;
 class CFileDataResource;
 class CFlverModelResource;
 class CSfxModelSet;
@@ -11,8 +12,9 @@ class CTexture;
 // What each effect set (system, village, quest, map) has acquired, so that
 // it can be released set by set. Effects find textures and models by number
 // in the set managers; the sets decide which numbers are present. An empty
-// list has a null array and a count of -1. Stand-in in one respect: the
-// effect animation binder is not made yet.
+// list has a null array and a count of -1. The system set also makes the
+// effect animation binder (CAniBinder) from "game:/sfx/sfx_anim.bnd", which
+// stays held while the binder's motions are in use.
 class CSfxResourceSets
 {
 public:
@@ -24,9 +26,11 @@ public:
     CSfxResourceSets& operator=(const CSfxResourceSets&) = delete;
     ~CSfxResourceSets() { ReleaseSystemSet(); }
 
-    // Makes the texture-set manager and loads the system binders.
+    // Makes the texture-set manager and loads the system binders and the
+    // effect animation binder.
     void LoadSystemSet();
-    // Releases every list and file, then destroys the texture-set manager.
+    // Releases every list, the animation binder and its file, then destroys
+    // the texture-set manager.
     void ReleaseSystemSet();
     void LoadVillageSet();
     void ReleaseVillageSet();
@@ -49,6 +53,7 @@ private:
     int32_t m_textureCounts[kTextureListCount] = {-1, -1, -1};
     CSfxModelSet** m_models[kModelListCount] = {};
     int32_t m_modelCounts[kModelListCount] = {-1, -1, -1, -1};
+    CFileDataResource* m_animationFile = nullptr;
 };
 
 bool CreateSfxResourceSets();
@@ -61,3 +66,6 @@ bool HasMapSfxSet(int32_t mapId);
 CTexture* FindSfxTexture(int32_t number);
 // The model of effect model set number, null when none is loaded.
 CFlverModelResource* FindSfxModel(int32_t number);
+// The motions of effect model set number, null when none is loaded or the
+// set has no motions.
+CChrAnimBinder* FindSfxModelMotion(int32_t number);

@@ -28,6 +28,7 @@
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxTestEffects.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "village/rules/SharedRules.h"
@@ -807,7 +808,7 @@ TEST_F(CharactersTest, MarkerEffectsStartOnceStopAndLeaveWithTheCharacter)
     ASSERT_TRUE(CreateSfxManager());
     CSfxManager* sfx = GetSfxManager();
     for (int32_t marker = 0; marker < CMarkerEffectPart::kMarkerCount; ++marker)
-        sfx->GetBinder()->AddEffect(CMarkerEffectPart::EffectOf(marker));
+        AddLastingEffect(sfx->GetBinder(), CMarkerEffectPart::EffectOf(marker));
     const CSfxPlayer* effects = sfx->GetPlayer(0);
     CacheActionFile(1001, FourStates(3));
     CVillager* villager = Make<CVillager>(m_params);

@@ -39,8 +39,13 @@
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
 #include "screens/village/TimeGauge.h"
+#include "graphics/DrawSystem.h"
+#include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
+#include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxPool.h"
+#include "sfx/elements/SfxSprite.h"
 #include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
@@ -384,22 +389,92 @@ bool MatchesGolden(const std::string& list, std::string* message)
     return false;
 }
 
-// The focus mark (marker 2) of a character is a live effect.
-bool ShowsFocusMark(int32_t id)
+CActor* Cat(int32_t id)
 {
     CCharacterManager* manager = CCharacterManager::Get();
     const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
-    const CActor* actor = handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
-    const CMarkerEffectPart* marks =
-        actor != nullptr && actor->GetComponents() != nullptr ? actor->GetComponents()->GetMarkerEffects() : nullptr;
+    return handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+}
+
+CMarkerEffectPart* Marks(int32_t id)
+{
+    const CActor* actor = Cat(id);
+    return actor != nullptr && actor->GetComponents() != nullptr ? actor->GetComponents()->GetMarkerEffects() : nullptr;
+}
+
+// The focus mark (marker 2) of a character is a live effect.
+bool ShowsFocusMark(int32_t id)
+{
+    const CMarkerEffectPart* marks = Marks(id);
     const CSfxManager* sfx = GetSfxManager();
     return marks != nullptr && sfx != nullptr && marks->GetHandle(2) != kSfxHandleEmpty &&
            sfx->GetPlayer(0)->IsAlive(marks->GetHandle(2));
 }
 
+// What the frame before circle drew of the focus mark (effect 9): the quad
+// bucket 6 took, its centre on the screen, and where the mark belongs.
+struct MarkState
+{
+    bool queued = false;
+    float centre[2] = {};
+    float expected[2] = {};
+    SfxHandle handle = kSfxHandleEmpty;
+};
+MarkState s_mark;
+
+// A world point on the 480 x 272 screen through the frame's view and projection.
+void Project(const Vector4& p, float out[2])
+{
+    const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
+    const float w = clip.w != 0.0f ? clip.w : 1.0f;
+    out[0] = clip.x / w * 240.0f + 240.0f;
+    out[1] = clip.y / w * -136.0f + 136.0f;
+}
+
+void WatchMark(int32_t bucket, const RenderSubmission& submission)
+{
+    auto* item = dynamic_cast<CSfxElementRenderItem*>(submission.item);
+    const auto* sprite = item != nullptr ? dynamic_cast<const CSfxSprite*>(item->GetOwner()) : nullptr;
+    const CMarkerEffectPart* marks = Marks(kTalkCat);
+    if (bucket != 6 || sprite == nullptr || sprite->GetContext()->effectId != 9 || marks == nullptr)
+        return;
+    // The quad stands on its point (anchor 2): its centre is half its shown
+    // height above.
+    float cell[4];
+    sprite->GetCell(cell);
+    const float raise = sprite->GetHeight() * cell[3] * 0.5f;
+    const Vector4& at = sprite->GetWorldPosition();
+    Project(Vector4{at.x, at.y + raise, at.z, 1}, s_mark.centre);
+    const Matrix44 place = marks->PlaceOf(2);
+    Project(Vector4{place(3, 0), place(3, 1) + raise, place(3, 2), 1}, s_mark.expected);
+    s_mark.queued = true;
+}
+
+// The pixel of the picture near a point carries the focus mark's colour.
+bool ShowsMarkColourAt(const image::RgbaImage& picture, const float at[2])
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = int(at[0]) + dx, y = int(at[1]) + dy;
+            if (x < 0 || y < 0 || x >= int(picture.width) || y >= int(picture.height))
+                continue;
+            const uint32_t p = picture.texels[size_t(y) * picture.width + size_t(x)];
+            const int r = int(p & 0xFF), g = int(p >> 8 & 0xFF), b = int(p >> 16 & 0xFF);
+            // The mark's picture is (255, 60, 200) at its centre.
+            if (r > 220 && std::abs(g - 60) < 40 && std::abs(b - 200) < 40)
+                return true;
+        }
+    return false;
+}
+
 void WatchTalk(uint64_t frame)
 {
+    if (frame == kTalkOffered - 1) {
+        SetRenderSubmitObserver(&WatchMark);
+        return;
+    }
     if (frame == kTalkOffered) {
+        SetRenderSubmitObserver(nullptr);
         const int32_t guide = UiValueGet(kCircleGuideValue);
         const int32_t focus = g_fieldInteraction != nullptr ? g_fieldInteraction->GetFocusId() : -1;
         if (guide != CFieldInteraction::kPromptTalk || focus != kTalkCat)
@@ -408,8 +483,40 @@ void WatchTalk(uint64_t frame)
             Verdict(false, "a talk before circle");
         if (!ShowsFocusMark(kTalkCat))
             Verdict(false, "no focus mark over the cat before circle");
+        if (!s_mark.queued)
+            Verdict(false, "the frame before circle drew no quad of the focus mark");
+        const float off = std::hypot(s_mark.centre[0] - s_mark.expected[0], s_mark.centre[1] - s_mark.expected[1]);
+        if (!(off <= 3.0f))
+            Verdict(false, "the focus mark is drawn " + std::to_string(off) + " pixels from the cat's head");
+        if (GetSfxPool().GetBlockCount() != 32)
+            Verdict(false,
+                    "the village's particle pool holds " + std::to_string(GetSfxPool().GetBlockCount()) + " blocks");
+        s_mark.handle = Marks(kTalkCat)->GetHandle(2);
+        // The "not met" and gift marks spawn at their first show too.
+        CMarkerEffectPart* marks = Marks(kTalkCat);
+        for (int32_t marker : {3, 4}) {
+            const bool shown = marks->GetHandle(marker) != kSfxHandleEmpty;
+            marks->Start(marker);
+            if (marks->GetHandle(marker) == kSfxHandleEmpty)
+                Verdict(false, "mark " + std::to_string(marker) + " (effect " +
+                                   std::to_string(CMarkerEffectPart::EffectOf(marker)) + ") did not spawn");
+            if (!shown)
+                marks->Stop(marker);
+        }
         return;
     }
+    if (frame == kTalkOffered + 1) {
+        image::RgbaImage picture;
+        std::string error;
+        if (!image::ReadPngFile("talk-before.png", &picture, &error))
+            Verdict(false, "talk-before.png: " + error);
+        if (!ShowsMarkColourAt(picture, s_mark.centre))
+            Verdict(false, "talk-before.png has no focus mark at (" + std::to_string(s_mark.centre[0]) + ", " +
+                               std::to_string(s_mark.centre[1]) + ")");
+        return;
+    }
+    if (frame == kTalkOffered + 3 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
+        Verdict(false, "the focus mark of the frame before circle still lives two updates after it was hidden");
     if (frame < kTalkShown)
         return;
     const char* name = g_talkManager->GetSpeakerName();

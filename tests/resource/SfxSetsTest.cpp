@@ -1,5 +1,6 @@
 #include "ResourceTestSupport.h"
 
+#include "ani/AniWriter.h"
 #include "binder/BinderWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/RootHeap.h"
@@ -18,6 +19,7 @@
 #include "resource/SfxModelSetManager.h"
 #include "resource/SfxTextureSetManager.h"
 #include "resource/TextureManager.h"
+#include "sfx/SfxResourceSets.h"
 
 namespace {
 
@@ -149,6 +151,36 @@ TEST_F(SfxSetsTest, ModelSetsByNumberWithNullSlotsAndTheCache)
     }
     FreeToOwnerHeap(sets);
     g_fileDataManager->Release(other);
+    g_fileDataManager->Release(binder);
+}
+
+TEST_F(SfxSetsTest, EffectsFindTheMotionsOfASetThatHasThem)
+{
+    ani::Motion motion;
+    std::string error;
+    ASSERT_TRUE(ani::ParseSource("frames 10\nnode Root format 3\nkey 0 T 0 0 0 R 0 0 0\nkey 10 T 1 0 0 R 0 0 0\n",
+                                 &motion, &error))
+        << error;
+    std::vector<uint8_t> ani;
+    ASSERT_TRUE(ani::Write(motion, &ani, &error)) << error;
+    CBinderWriter moving = ModelSet(6);
+    moving.AddEntry(1, "a0000.ani", ani);
+    CBinderWriter writer;
+    writer.AddBinder(0, "sm0006.bnd", moving);
+    writer.AddBinder(1, "sm0007.bnd", ModelSet(7));
+    CFileDataResource* binder = Binder("sfx_model_c.bnd", writer);
+    ASSERT_NE(binder, nullptr);
+    int32_t count = 0;
+    CSfxModelSet** sets = g_sfxModelSetManager->AcquireAllFrom(binder, false, &count);
+    ASSERT_EQ(count, 2);
+    ASSERT_NE(FindSfxModelMotion(6), nullptr);
+    EXPECT_EQ(FindSfxModelMotion(6), sets[0]->GetAnimations());
+    EXPECT_EQ(FindSfxModelMotion(7), nullptr);  // a set without motions
+    EXPECT_EQ(FindSfxModelMotion(8), nullptr);  // no set
+    EXPECT_NE(FindSfxModel(7), nullptr);
+    for (int32_t i = 0; i < count; ++i)
+        g_sfxModelSetManager->Release(sets[i]);
+    FreeToOwnerHeap(sets);
     g_fileDataManager->Release(binder);
 }
 

@@ -7,6 +7,7 @@
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxWriter.h"
 
 #include <memory>
 
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(CreateSfxManager());
         m_manager = GetSfxManager();
         ASSERT_NE(m_manager->GetBinder(), nullptr);
-        m_manager->GetBinder()->AddEffect(kEffect);
+        const std::vector<uint8_t> effect = sfx::WriteLastingEffect();
+        ASSERT_TRUE(m_manager->GetBinder()->AddImage(kEffect, effect.data(), uint32_t(effect.size())));
     }
 
     void TearDown() override
@@ -127,7 +129,7 @@ TEST_F(SfxManagerTest, MatrixSpawnsKeepValueAndColourOnlyForValuesFromZero)
     ASSERT_NE(none, kSfxHandleEmpty);
     ASSERT_NE(kept, kSfxHandleEmpty);
     EXPECT_EQ(Instance(none)->GetSpawnValue(), -1);
-    EXPECT_EQ(Instance(none)->GetSpawnColour(), 0u);
+    EXPECT_EQ(Instance(none)->GetSpawnColour(), 0x80000000u);
     EXPECT_EQ(Instance(kept)->GetSpawnValue(), 0);
     EXPECT_EQ(Instance(kept)->GetSpawnColour(), colour);
     EXPECT_EQ(Instance(kept)->GetLocalPosition().y, 4.0f);
@@ -199,21 +201,26 @@ TEST_F(SfxManagerTest, ParticlePoolBlockCountsByKind)
 
 namespace {
 
-using SfxParamBinderTest = SfxTestHeaps;
+using SfxParamBinderLimitsTest = SfxTestHeaps;
 
-TEST_F(SfxParamBinderTest, TakesIdsUpTo9999AtMost2000AndRefusesAMissingBinder)
+TEST_F(SfxParamBinderLimitsTest, TakesIdsUpTo9999AtMost2000AndRefusesAMissingBinder)
 {
     auto binder = std::make_unique<CSfxParamBinder>();
-    EXPECT_FALSE(binder->AddEffect(-1));
-    EXPECT_FALSE(binder->AddEffect(10000));
-    for (int32_t id = 0; id < CSfxParamBinder::kCapacity; ++id)
-        ASSERT_TRUE(binder->AddEffect(id * 4)) << id;
-    EXPECT_FALSE(binder->AddEffect(9999));
-    EXPECT_TRUE(binder->FindEffect(7996));
-    EXPECT_FALSE(binder->FindEffect(7997));
     binder->Reset();
-    EXPECT_FALSE(binder->FindEffect(0));
+    const std::vector<uint8_t> effect = sfx::WriteLastingEffect();
+    const auto add = [&](int32_t id) { return binder->AddImage(id, effect.data(), uint32_t(effect.size())); };
+    EXPECT_FALSE(add(-1));
+    EXPECT_FALSE(add(10000));
+    for (int32_t id = 0; id < CSfxParamBinder::kCapacity; ++id)
+        ASSERT_TRUE(add(id * 4)) << id;
+    EXPECT_EQ(binder->GetCount(), CSfxParamBinder::kCapacity);
+    EXPECT_TRUE(add(9999));  // loaded, but no entry is left for it
+    EXPECT_EQ(binder->GetCount(), CSfxParamBinder::kCapacity);
+    EXPECT_NE(binder->FindEffect(7996), nullptr);
+    EXPECT_EQ(binder->FindEffect(7997), nullptr);
     EXPECT_FALSE(binder->Load("game:/sfx/none.bnd"));
+    binder->ReleaseAll();
+    EXPECT_EQ(binder->FindEffect(0), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sfx/SfxInstance.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
+#include "sfx/SfxWriter.h"
 
 #include <cmath>
 #include <memory>
@@ -20,7 +21,9 @@ protected:
     void SetUp() override
     {
         SfxTestHeaps::SetUp();
-        m_binder.AddEffect(kEffect);
+        m_binder.Reset();
+        const std::vector<uint8_t> effect = sfx::WriteLastingEffect();
+        ASSERT_TRUE(m_binder.AddImage(kEffect, effect.data(), uint32_t(effect.size())));
         m_player = std::make_unique<CSfxPlayer>();
         m_player->OpenTable();
         m_player->SetBinder(&m_binder);
@@ -29,6 +32,7 @@ protected:
     void TearDown() override
     {
         m_player.reset();
+        m_binder.ReleaseAll();
         SfxTestHeaps::TearDown();
     }
 
@@ -192,7 +196,7 @@ TEST_F(SfxPlayerTest, SpawnKeepsTheRecordAndKillAllFreesEveryInstance)
     SfxHandle plain = Spawn();
     SfxHandle valued = Spawn(kEffect, 7);
     EXPECT_EQ(m_player->Find(plain)->GetSpawnValue(), -1);
-    EXPECT_EQ(m_player->Find(plain)->GetSpawnColour(), 0u);
+    EXPECT_EQ(m_player->Find(plain)->GetSpawnColour(), 0x80000000u);
     EXPECT_EQ(m_player->Find(valued)->GetSpawnValue(), 7);
     EXPECT_EQ(m_player->Find(valued)->GetSpawnColour(), 0x11223344u);
     EXPECT_EQ(m_player->Find(plain)->GetLocalPosition().y, 2.0f);

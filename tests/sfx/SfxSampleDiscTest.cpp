@@ -1,4 +1,6 @@
 #include "app/GameApp.h"
+#include "graphics/AniBinder.h"
+#include "graphics/MotionSet.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
@@ -42,18 +44,23 @@ TEST_F(SfxSampleDiscTest, SystemSetsAndParametersLoadAndTheVillageSetComesAndGoe
 {
     CSfxManager* manager = GetSfxManager();
     ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(manager->GetBinder()->FindEffect(54));
-    EXPECT_TRUE(manager->GetBinder()->FindEffect(4440));
-    EXPECT_FALSE(manager->GetBinder()->FindEffect(55));
+    for (int32_t effect : {8, 9, 10, 29, 36, 54, 4440})
+        EXPECT_NE(manager->GetBinder()->FindEffect(effect), nullptr) << effect;
+    EXPECT_EQ(manager->GetBinder()->FindEffect(55), nullptr);
     ASSERT_NE(g_sfxParamManager, nullptr);
     ASSERT_NE(g_sfxParamManager->Find(54), nullptr);
     EXPECT_EQ(g_sfxParamManager->Find(54)->GetRefCount(), 1);
     EXPECT_NE(FindSfxModel(1), nullptr);
+    EXPECT_EQ(FindSfxModelMotion(1), nullptr);  // the sample set has no motions
     EXPECT_NE(FindSfxTexture(1), nullptr);
+    EXPECT_NE(FindSfxTexture(2), nullptr);  // the marks' picture
+    // The system set's animation binder holds the path motion.
+    ASSERT_NE(CAniBinder::GetMotionSet(), nullptr);
+    EXPECT_EQ(CAniBinder::GetMotionSet()->GetMotionCount(), 1);
 
     CSfxResourceSets* sets = GetSfxResourceSets();
     ASSERT_NE(sets, nullptr);
-    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kSystemTextures), 1);
+    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kSystemTextures), 2);
     EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kSystemModels), 1);
     ASSERT_NE(g_sfxModelSetManager, nullptr);
     const int16_t modelRefs = g_sfxModelSetManager->Find(1)->GetRefCount();
@@ -89,6 +96,8 @@ TEST_F(SfxSampleDiscTest, SystemSetsAndParametersLoadAndTheVillageSetComesAndGoe
         EXPECT_EQ(sets->GetModelCount(list), -1);
     EXPECT_EQ(g_sfxTextureSetManager, nullptr);
     EXPECT_EQ(FindSfxModel(1), nullptr);
+    EXPECT_EQ(CAniBinder::Get(), nullptr);
+    EXPECT_EQ(g_fileDataManager->Find("sfx_anim.bnd"), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tae/TaeWriter.h"
 #include "world/EventFxSlots.h"
 #include "world/MapObjectAction.h"
+#include "sfx/SfxTestEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ protected:
         ASSERT_NE(CreateHeapManager(), nullptr);
         ASSERT_TRUE(GetHeapManager()->Build(m_config)) << GetHeapManager()->GetBuildError();
         ASSERT_TRUE(CreateSfxManager());
-        GetSfxManager()->GetBinder()->AddEffect(kEffect);
-        GetSfxManager()->GetBinder()->AddEffect(CMapObjectHighlight::kEffect);
+        AddLastingEffect(GetSfxManager()->GetBinder(), kEffect);
+        AddLastingEffect(GetSfxManager()->GetBinder(), CMapObjectHighlight::kEffect);
         ResetSeVoices();
     }
     void TearDown() override

@@ -66,6 +66,8 @@ TEST(RandomGeneratorTest, UnitFloatRoundsToOneAtTheTop)
         ASSERT_GE(u, -2.0f);
         ASSERT_LE(u, 6.0f);
     }
+    // An empty range gives its one end.
+    EXPECT_EQ(g.NextFloatInRange(1.5f, 1.5f), 1.5f);
 }
 
 TEST(RandomGeneratorTest, NineGeneratorsSeededFromClockPlusIndex)

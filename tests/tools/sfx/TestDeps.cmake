@@ -1,0 +1,1 @@
+set(SfxWriterTest_DEPS tool_sfxparam sfx)
