@@ -22,10 +22,8 @@
 #include "gamedata/SaveImage.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "menu/NoticeQueue.h"
-#include "menu/OverlayManager.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
-#include "screens/save/SaveTask.h"
 
 #include <string>
 
@@ -42,9 +40,6 @@ const SystemSettingsHooks kSettingsHooks{
 };
 
 int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
-
-// The overlay slot of the save task (UI flag 8).
-constexpr int32_t kSaveTaskSlot = 16;
 
 // The save list's title: the game and the day the save was made on.
 std::string SaveTitle()
@@ -68,7 +63,6 @@ void InstallRecordHooks()
     saveHooks.saveTitle = SaveTitle;
     saveHooks.acceptImage = SaveImageCheckHead;
     CSaveDataManager::SetHooks(saveHooks);
-    COverlayManager::SetScreenMaker(kSaveTaskSlot, MakeSaveTask);
     ImportHooks importHooks;
     importHooks.loadMessageFile = [](int32_t slot, const char* path) {
         if (CMessageBank* bank = GetMessageBank())

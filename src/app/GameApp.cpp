@@ -45,9 +45,9 @@
 #include "screens/front/MediaInstallScreen.h"
 #include "screens/front/MultiplayBackground.h"
 #include "screens/front/QuestMenuTask.h"
-#include "screens/front/SaveTask.h"
 #include "screens/front/SystemMenuTask.h"
 #include "screens/front/TitleMenuTask.h"
+#include "screens/save/SaveTask.h"
 #include "screens/village/ItemTradeScreen.h"
 #include "screens/village/MultiplayDetailsScreen.h"
 #include "screens/village/MultiplayExchangeScreen.h"
@@ -153,7 +153,7 @@ void InstallOverlayScreens()
         &MakeScreenWith<CItemTradeScreen>,
         &MakeScreen<CAdhocNoticeSequence>,
         &MakeScreen<CMediaInstallScreen>,
-        &MakeScreen<CSaveTask>,
+        &MakeSaveTask,
         &MakeScreen<CRaceMessageTask>,
     };
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
