@@ -55,7 +55,6 @@
 #include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
 #include "app/TaskManager.h"
-#include "world/AreaGrid.h"
 #include "world/CameraManager.h"
 #include "world/CurrentMsbMap.h"
 #include "world/HitWorld.h"
@@ -209,7 +208,6 @@ CMapAreaScene::~CMapAreaScene()
     }
     DeleteInHeap(m_castPreload);
     DestroyMapSoundPointPool();
-    CAreaGrid::Destroy();
     DestroyInteractionPointSet();
     CPresentEvaluator::Destroy();
     CCultureShockReaction::Destroy();
@@ -301,8 +299,6 @@ bool CMapAreaScene::LoadMap()
             m_map->CreateParts();
         }
     }
-    if (CAreaGrid::Create() && msb != nullptr)
-        g_areaGrid->Build(msb);
     CreateCurrentMsbMap();
     if (CCurrentMsbMap* current = GetCurrentMsbMap())
         current->Set(msb);
@@ -323,6 +319,7 @@ bool CMapAreaScene::LoadMap()
         m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
+        // The map's area grid is the route graph the AI makes here.
         AiVillageMapBegin(msb);
         StartTalk(msb);
         if (g_mapHitWorld != nullptr)
@@ -750,9 +747,6 @@ void CMapAreaScene::StepTeardown(float)
         points->ReleaseEffects();
     DeleteInHeap(m_map);
     m_map = nullptr;
-    if (g_areaGrid != nullptr)
-        g_areaGrid->Clear();
-    CAreaGrid::Destroy();
     DestroyCurrentMsbMap();
     DestroyInteractionPointSet();
     DestroyMapPartObjectManager();
