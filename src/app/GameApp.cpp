@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/GameEventServices.h"
 #include "app/GameTalkWorld.h"
 
 #include "app/BootSequence.h"
@@ -16,6 +17,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
+#include "gamedata/records/VillageDecorationRecord.h"
 #include "fs/DeviceSetup.h"
 #include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
@@ -57,6 +59,7 @@
 #include "sound/GameSound.h"
 #include "village/ResidentActivityList.h"
 #include "world/CameraManager.h"
+#include "world/ObjectManager.h"
 #include "world/WorldServices.h"
 
 CGameApp g_gameApp;
@@ -248,6 +251,8 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
     SetTalkWorld(&GetGameTalkWorld());
+    SetEventServices(&GetGameEventServices());
+    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
     g_graphicsSystem.Initialize();

@@ -309,6 +309,7 @@ bool CMapAreaScene::LoadMap()
         CVillageSnapshot snapshot;
         if (CCollectPointManager* points = GetCollectPointManager(); points != nullptr && msb != nullptr)
             points->PlacePoints(msb, &snapshot);
+        snapshot.CaptureForMap(m_mapNumber);
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
             g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
