@@ -57,7 +57,9 @@
 #include "screens/village/MultiplayStatusScreen.h"
 #include "screens/village/VillageMenuTask.h"
 #include "sound/GameSound.h"
+#include "village/HoldMask.h"
 #include "village/ResidentActivityList.h"
+#include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/ObjectManager.h"
 #include "world/WorldServices.h"
@@ -292,6 +294,8 @@ void GameAppInitialize(CGameApp& app)
             return 1000.0f;
         return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
     };
+    world.holdMask = GetSeHoldMask;
+    world.isPhase1 = IsPhase1;
     SetWorldServices(world);
 
     RegisterMaterialParamNames();
