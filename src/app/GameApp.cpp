@@ -17,6 +17,18 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataRowServices.h"
+#include "gamedata/GameDataTagSources.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "gamedata/records/SystemSettings.h"
+#include "menu/NoticeQueue.h"
+#include "resource/MessageBank.h"
+#include "save/SaveDataManager.h"
+#include "save/SaveImportSession.h"
+#include "village/Lottery.h"
+#include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "fs/DeviceSetup.h"
 #include "fs/FileSync.h"
@@ -64,6 +76,8 @@
 #include "world/ObjectManager.h"
 #include "world/WorldServices.h"
 
+#include <string>
+
 CGameApp g_gameApp;
 
 namespace {
@@ -104,6 +118,59 @@ SceneLightRow FindSceneLightRow(int32_t table, int32_t id)
         return {};
     CParamRowView row = params->GetRowView(table, uint32_t(id));
     return {row.data, row.size};
+}
+
+// The game data's records reach the file device and the scene kind through
+// these. The sound front end keeps no music or effect volume yet, so the
+// settings' volumes go nowhere until it does.
+const SystemSettingsHooks kSettingsHooks{
+    nullptr,
+    nullptr,
+    [](bool on) { return SetInstalledEnabled(on); },
+    [] { return IsInstalledInUse(); },
+};
+
+int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
+
+// The save list's title: the game and the day the save was made on.
+std::string SaveTitle()
+{
+    const CGameData* data = GetGameData();
+    const CVillageProgress* progress = data != nullptr ? data->GetVillageProgress() : nullptr;
+    if (progress == nullptr)
+        return "Lumitara";
+    return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
+}
+
+// The game data's hooks: its records, the save manager, the save import,
+// the work assignment of a new game's roster, the typed rows and the message
+// tags.
+void InstallGameDataHooks()
+{
+    InstallWorkAssignmentHook();
+    SetSystemSettingsHooks(&kSettingsHooks);
+    SetLotterySceneKindHook(CurrentSceneKind);
+    CSaveDataManager::Hooks saveHooks;
+    saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(messageId, slot, 1, 2, 0, 0);
+    };
+    saveHooks.saveTitle = SaveTitle;
+    saveHooks.acceptImage = SaveImageCheckHead;
+    CSaveDataManager::SetHooks(saveHooks);
+    ImportHooks importHooks;
+    importHooks.loadMessageFile = [](int32_t slot, const char* path) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Load(GetHeap(kHeapGameResource), slot, path, false, false);
+    };
+    importHooks.unloadMessageFile = [](int32_t slot) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Unload(slot);
+    };
+    importHooks.localPlayer = GameDataPlayerIndex;
+    SetImportHooks(importHooks);
+    InstallGameDataRowServices();
+    InstallGameDataTagSources();
 }
 
 template <typename Screen>
@@ -257,6 +324,7 @@ void GameAppInitialize(CGameApp& app)
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
+    InstallGameDataHooks();
     g_graphicsSystem.Initialize();
     MqbEvaluatorInit();
 
