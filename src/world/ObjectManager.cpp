@@ -390,7 +390,7 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
     if (first != nullptr && first->GetModel() != nullptr && snapshot.GroupA(3) >= 0) {
         if (CMapObject* object = SpawnForPart(slot0, snapshot.GroupA(3), -1)) {
             Matrix44 dummy;
-            if (first->GetModel()->GetDummyWorldMatrix(1, &dummy) != 0)
+            if (first->GetModel()->GetDummyWorldMatrix(kHouseAttachPoint, &dummy) != 0)
                 object->SetMatrix(&dummy);
             RecordHouseObject(3, object->GetHandle());
         }
@@ -627,6 +627,14 @@ void DestroyObjectManager()
         UnregisterHandleOwner(kHandleKindMapObject);
     DeleteInHeap(g_objectManager);
     g_objectManager = nullptr;
+    // The next map's objects may be given the same handles: a respawn there
+    // must not delete one of them for a slot of this map.
+    if (CVillageDecorationRecord* record = CurrentDecorations()) {
+        for (int32_t i = 0; i < CVillageDecorationRecord::kHouseSlotCount; ++i)
+            record->SetHouseObject(i, -1);
+        for (int32_t i = 0; i < CVillageDecorationRecord::kDecorationSlotCount; ++i)
+            record->SetDecorationObject(i, -1);
+    }
 }
 
 namespace {

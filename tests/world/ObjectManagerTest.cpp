@@ -690,8 +690,9 @@ TEST_F(ObjectManagerTest, PlacedDecorationsSpawnAndReplaceTheObjectsTheMapLoadMa
     EXPECT_FALSE(record.RespawnHouseSlot(0));  // not the house's map
 
     // The house's map: slot 103 goes on the house's attach point, which the
-    // cube's model does not give.
+    // cube's model does not give. The area's handles went with its objects.
     DestroyObjectManager();
+    EXPECT_EQ(record.GetDecorationObject(1), -1);
     CreateObjectManager();
     record.SetHouseSlot(0, 1);
     record.SetHouseSlot(3, 2);
