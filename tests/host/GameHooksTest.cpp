@@ -9,7 +9,12 @@
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
 #include "app/flow/SceneRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterController.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/TalkManager.h"
+#include "gamedata/cats/CatRecord.h"
 #include "event/EventCommands.h"
 #include "event/EventFile.h"
 #include "event/EventPlayer.h"
@@ -177,6 +182,45 @@ std::string SecondQueueAnswers()
                : "condition 20 answered " + std::to_string(empty) + " then " + std::to_string(queued);
 }
 
+// Village event condition 100 (group 1) and the event services behind it: a
+// choice selects one of the roster's applicants (cat 2130 made one here), and
+// the answer is that cat's character's motion.
+std::string ChoiceCatAnswers()
+{
+    constexpr int32_t kCat = 2130;
+    CCatRoster* roster = CurrentCatRoster();
+    CCatRecord* cat = roster != nullptr ? roster->FindById(kCat) : nullptr;
+    const CCharacterManager* characters = CCharacterManager::Get();
+    const int32_t handle = characters != nullptr ? characters->FindHandleByCharacterId(kCat) : -1;
+    const CActor* actor = handle >= 0 ? characters->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+    if (cat == nullptr || actor == nullptr || actor->GetRef() == nullptr || g_talkManager == nullptr)
+        return "no cat 2130 in the roster and the field, or no talk manager";
+    cat->SetState(1);
+    roster->ListApplicants();
+    int32_t choice = -1;
+    for (int32_t i = 0; i < 5 && choice < 0; ++i)
+        if (roster->GetApplicantId(i) == kCat)
+            choice = i;
+    const CEventServices& services = GetEventServices();
+    if (choice < 0 || services.GetChoiceCatId(choice) != kCat)
+        return "choice cat " + std::to_string(choice) + " is " +
+               std::to_string(services.GetChoiceCatId(choice < 0 ? 0 : choice));
+    const bool finished = actor->GetRef()->IsMotionFinished();
+    if (services.IsCharacterMotionFinished(kCat) != finished || services.IsCharacterMotionFinished(9999))
+        return "motion of cat 2130 not its character's, or a missing character's finished";
+    CEventConditionTable table;
+    FillScenePlaybackConditions(table);
+    const EventConditionTest test = table.GetTest(100);
+    const EvdArgs none{};
+    g_talkManager->SetChoiceResult(choice);
+    const int32_t chosen = test != nullptr ? test(nullptr, none, nullptr) : -1;
+    g_talkManager->SetChoiceResult(5);
+    const int32_t outside = test != nullptr ? test(nullptr, none, nullptr) : -1;
+    return chosen == (finished ? 1 : 0) && outside == 0
+               ? ""
+               : "condition 100 answered " + std::to_string(chosen) + " and " + std::to_string(outside);
+}
+
 void WatchHooks(uint64_t frame)
 {
     if (frame > 3000)
@@ -186,7 +230,9 @@ void WatchHooks(uint64_t frame)
     std::string message;
     for (const std::string& name : HooksLeftAtTheirDefault())
         message += " " + name + ";";
-    const std::string queue = SecondQueueAnswers();
+    std::string queue = SecondQueueAnswers();
+    const std::string choice = ChoiceCatAnswers();
+    queue += queue.empty() || choice.empty() ? choice : "; " + choice;
     // The map's one area grid is the route graph over its route nodes.
     const bool grid = g_routeGraph != nullptr && g_routeGraph->GetNodeCount() > 0;
     Verdict(message.empty() && queue.empty() && grid,
