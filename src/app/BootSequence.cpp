@@ -1,88 +1,17 @@
 #include "app/BootSequence.h"
 
-#include "app/GameTagSources.h"
 #include "app/TaskManager.h"
 #include "app/TitleSequence.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/BinderFile.h"
 #include "gamedata/GameData.h"
-#include "gamedata/GameDataRowServices.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
 #include "sfx/SfxManager.h"
 #include "village/VillageClock.h"
-#include "village/WorkAssigner.h"
-#include "app/SceneKind.h"
-#include "fs/FileSync.h"
-#include "gamedata/records/SystemSettings.h"
-#include "village/Lottery.h"
-#include "gamedata/SaveImage.h"
-#include "gamedata/progress/VillageProgress.h"
-#include "menu/NoticeQueue.h"
-#include "menu/OverlayManager.h"
-#include "save/SaveDataManager.h"
-#include "save/SaveImportSession.h"
-#include "screens/save/SaveTask.h"
-
-#include <string>
-
-namespace {
-
-// The game data's records reach the file device and the scene kind through
-// these. The sound front end keeps no music or effect volume yet, so the
-// settings' volumes go nowhere until it does.
-const SystemSettingsHooks kSettingsHooks{
-    nullptr,
-    nullptr,
-    [](bool on) { return SetInstalledEnabled(on); },
-    [] { return IsInstalledInUse(); },
-};
-
-int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
-
-// The overlay slot of the save task (UI flag 8).
-constexpr int32_t kSaveTaskSlot = 16;
-
-// The save list's title: the game and the day the save was made on.
-std::string SaveTitle()
-{
-    const CGameData* data = GetGameData();
-    const CVillageProgress* progress = data != nullptr ? data->GetVillageProgress() : nullptr;
-    if (progress == nullptr)
-        return "Lumitara";
-    return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
-}
-
-void InstallRecordHooks()
-{
-    SetSystemSettingsHooks(&kSettingsHooks);
-    SetLotterySceneKindHook(CurrentSceneKind);
-    CSaveDataManager::Hooks saveHooks;
-    saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
-        if (g_noticeQueue != nullptr)
-            g_noticeQueue->PostAndForget(messageId, slot, 1, 2, 0, 0);
-    };
-    saveHooks.saveTitle = SaveTitle;
-    saveHooks.acceptImage = SaveImageCheckHead;
-    CSaveDataManager::SetHooks(saveHooks);
-    COverlayManager::SetScreenMaker(kSaveTaskSlot, MakeSaveTask);
-    ImportHooks importHooks;
-    importHooks.loadMessageFile = [](int32_t slot, const char* path) {
-        if (CMessageBank* bank = GetMessageBank())
-            bank->Load(GetHeap(kHeapGameResource), slot, path, false, false);
-    };
-    importHooks.unloadMessageFile = [](int32_t slot) {
-        if (CMessageBank* bank = GetMessageBank())
-            bank->Unload(slot);
-    };
-    importHooks.localPlayer = GameDataPlayerIndex;
-    SetImportHooks(importHooks);
-}
-
-}  // namespace
 
 const int32_t CBootSequence::ResidentParamKeys[kResidentParamKeyCount] = {
     2,  0,  1,  4,  3,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
@@ -146,13 +75,8 @@ void CBootSequence::StepLoadResident(float)
 
 void CBootSequence::StepStartTitle(float)
 {
-    // The new game's roster fill assigns the workplaces.
-    InstallWorkAssignmentHook();
-    InstallRecordHooks();
     if (CGameData* data = CreateGameData())
         data->BootInit();
-    InstallGameDataRowServices();
-    InstallGameTagSources();
     CreateVillageClock();
     if (g_villageClock != nullptr)
         g_villageClock->ClockBootHook();

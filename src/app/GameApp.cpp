@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/GameEventServices.h"
 #include "app/GameTalkWorld.h"
 
 #include "app/BootSequence.h"
@@ -16,6 +17,19 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataRowServices.h"
+#include "app/GameTagSources.h"
+#include "gamedata/SaveImage.h"
+#include "gamedata/progress/VillageProgress.h"
+#include "gamedata/records/SystemSettings.h"
+#include "menu/NoticeQueue.h"
+#include "resource/MessageBank.h"
+#include "save/SaveDataManager.h"
+#include "save/SaveImportSession.h"
+#include "village/Lottery.h"
+#include "village/WorkAssigner.h"
+#include "gamedata/records/VillageDecorationRecord.h"
 #include "fs/DeviceSetup.h"
 #include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
@@ -45,9 +59,9 @@
 #include "screens/front/MediaInstallScreen.h"
 #include "screens/front/MultiplayBackground.h"
 #include "screens/front/QuestMenuTask.h"
-#include "screens/front/SaveTask.h"
 #include "screens/front/SystemMenuTask.h"
 #include "screens/front/TitleMenuTask.h"
+#include "screens/save/SaveTask.h"
 #include "screens/village/ItemTradeScreen.h"
 #include "screens/village/MultiplayDetailsScreen.h"
 #include "screens/village/MultiplayExchangeScreen.h"
@@ -56,11 +70,15 @@
 #include "screens/village/VillageMenuTask.h"
 #include "sfx/SfxServices.h"
 #include "sound/GameSound.h"
+#include "village/HoldMask.h"
 #include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/ObjectManager.h"
 #include "world/WorldServices.h"
+
+#include <string>
 
 CGameApp g_gameApp;
 
@@ -118,6 +136,59 @@ public:
 
 const CGameSfxServices s_sfxServices;
 
+// The game data's records reach the file device and the scene kind through
+// these. The sound front end keeps no music or effect volume yet, so the
+// settings' volumes go nowhere until it does.
+const SystemSettingsHooks kSettingsHooks{
+    nullptr,
+    nullptr,
+    [](bool on) { return SetInstalledEnabled(on); },
+    [] { return IsInstalledInUse(); },
+};
+
+int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
+
+// The save list's title: the game and the day the save was made on.
+std::string SaveTitle()
+{
+    const CGameData* data = GetGameData();
+    const CVillageProgress* progress = data != nullptr ? data->GetVillageProgress() : nullptr;
+    if (progress == nullptr)
+        return "Lumitara";
+    return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
+}
+
+// The game data's hooks: its records, the save manager, the save import,
+// the work assignment of a new game's roster, the typed rows and the message
+// tags.
+void InstallGameDataHooks()
+{
+    InstallWorkAssignmentHook();
+    SetSystemSettingsHooks(&kSettingsHooks);
+    SetLotterySceneKindHook(CurrentSceneKind);
+    CSaveDataManager::Hooks saveHooks;
+    saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(messageId, slot, 1, 2, 0, 0);
+    };
+    saveHooks.saveTitle = SaveTitle;
+    saveHooks.acceptImage = SaveImageCheckHead;
+    CSaveDataManager::SetHooks(saveHooks);
+    ImportHooks importHooks;
+    importHooks.loadMessageFile = [](int32_t slot, const char* path) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Load(GetHeap(kHeapGameResource), slot, path, false, false);
+    };
+    importHooks.unloadMessageFile = [](int32_t slot) {
+        if (CMessageBank* bank = GetMessageBank())
+            bank->Unload(slot);
+    };
+    importHooks.localPlayer = GameDataPlayerIndex;
+    SetImportHooks(importHooks);
+    InstallGameDataRowServices();
+    InstallGameTagSources();
+}
+
 template <typename Screen>
 CSequence* MakeScreen(int32_t)
 {
@@ -170,7 +241,7 @@ void InstallOverlayScreens()
         &MakeScreenWith<CItemTradeScreen>,
         &MakeScreen<CAdhocNoticeSequence>,
         &MakeScreen<CMediaInstallScreen>,
-        &MakeScreen<CSaveTask>,
+        &MakeSaveTask,
         &MakeScreen<CRaceMessageTask>,
     };
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
@@ -265,8 +336,11 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
     SetTalkWorld(&GetGameTalkWorld());
+    SetEventServices(&GetGameEventServices());
+    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
+    InstallGameDataHooks();
     g_graphicsSystem.Initialize();
     MqbEvaluatorInit();
 
@@ -307,6 +381,8 @@ void GameAppInitialize(CGameApp& app)
     };
     // Map parts fade out with the village's dusk.
     world.duskFraction = &DuskFraction;
+    world.holdMask = GetSeHoldMask;
+    world.isPhase1 = IsPhase1;
     SetWorldServices(world);
 
     RegisterMaterialParamNames();

@@ -36,3 +36,26 @@ float CGameVillageServices::GetSceneSeRangeDefault() const
 {
     return g_sceneKind != nullptr ? g_sceneKind->GetDefaultRange() : CVillageServices::GetSceneSeRangeDefault();
 }
+
+int32_t CGameVillageServices::PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
+                                         int32_t sound)
+{
+    for (int32_t i = 0; i < CNoticeQueue::kEntryCount; ++i) {
+        if (m_notices[i].IsValid())
+            continue;
+        NoticeQueuePost(g_noticeQueue, m_notices[i], messageId, slot, kind, priority, icon, sound);
+        return m_notices[i].IsValid() ? i : kInvalidNotice;
+    }
+    return kInvalidNotice;
+}
+
+bool CGameVillageServices::IsNoticeValid(int32_t notice) const
+{
+    return notice >= 0 && notice < CNoticeQueue::kEntryCount && m_notices[notice].IsValid();
+}
+
+void CGameVillageServices::ReleaseNotice(int32_t notice)
+{
+    if (notice >= 0 && notice < CNoticeQueue::kEntryCount)
+        m_notices[notice].Release();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/EventVillageServices.h"
+#include "menu/NoticeQueue.h"
 
 // The village services as the running game answers them: the pad through
 // the pad focus layers, the field parts through the field interaction, the
@@ -21,4 +22,15 @@ public:
     int32_t GetSceneKind() const override;
     float GetSceneSeRange() const override;
     float GetSceneSeRangeDefault() const override;
+
+    // A notice is the index of the handle these services hold on the posted
+    // entry; kInvalidNotice when the queue is missing or full, or all the
+    // handles are in use. The handles go with the services.
+    int32_t PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
+                       int32_t sound) override;
+    bool IsNoticeValid(int32_t notice) const override;
+    void ReleaseNotice(int32_t notice) override;
+
+private:
+    CNoticeHandle m_notices[CNoticeQueue::kEntryCount];
 };

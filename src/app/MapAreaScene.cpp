@@ -56,7 +56,6 @@
 #include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
 #include "app/TaskManager.h"
-#include "world/AreaGrid.h"
 #include "world/CameraManager.h"
 #include "world/CurrentMsbMap.h"
 #include "world/HitWorld.h"
@@ -230,7 +229,6 @@ CMapAreaScene::~CMapAreaScene()
     }
     DeleteInHeap(m_castPreload);
     DestroyMapSoundPointPool();
-    CAreaGrid::Destroy();
     DestroyInteractionPointSet();
     CPresentEvaluator::Destroy();
     CCultureShockReaction::Destroy();
@@ -322,8 +320,6 @@ bool CMapAreaScene::LoadMap()
             m_map->CreateParts();
         }
     }
-    if (CAreaGrid::Create() && msb != nullptr)
-        g_areaGrid->Build(msb);
     CreateCurrentMsbMap();
     if (CCurrentMsbMap* current = GetCurrentMsbMap())
         current->Set(msb);
@@ -334,6 +330,7 @@ bool CMapAreaScene::LoadMap()
         CVillageSnapshot snapshot;
         if (CCollectPointManager* points = GetCollectPointManager(); points != nullptr && msb != nullptr)
             points->PlacePoints(msb, &snapshot);
+        snapshot.CaptureForMap(m_mapNumber);
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
             g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
@@ -344,6 +341,7 @@ bool CMapAreaScene::LoadMap()
         m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
+        // The map's area grid is the route graph the AI makes here.
         AiVillageMapBegin(msb);
         StartTalk(msb);
         if (g_mapHitWorld != nullptr)
@@ -792,9 +790,6 @@ void CMapAreaScene::StepTeardown(float)
         points->ReleaseEffects();
     DeleteInHeap(m_map);
     m_map = nullptr;
-    if (g_areaGrid != nullptr)
-        g_areaGrid->Clear();
-    CAreaGrid::Destroy();
     DestroyCurrentMsbMap();
     DestroyInteractionPointSet();
     DestroyMapPartObjectManager();

@@ -28,6 +28,8 @@ constexpr uint32_t kInteractionSeenFlag = 894;
 
 void SetExtraVillageEventTest(ExtraVillageEventTest test) { g_extraVillageEventTest = test; }
 
+ExtraVillageEventTest GetExtraVillageEventTest() { return g_extraVillageEventTest; }
+
 CEventPlayer::~CEventPlayer() { Shutdown(); }
 
 bool CEventPlayer::Init()

@@ -247,3 +247,4 @@ extern CVillageEventPlayer* g_villageEventPlayer;
 // village event files; installed by the game flow (none: no group is).
 using ExtraVillageEventTest = bool (*)(int32_t group);
 void SetExtraVillageEventTest(ExtraVillageEventTest test);
+ExtraVillageEventTest GetExtraVillageEventTest();

@@ -68,6 +68,8 @@ bool IsTalkCandidate(const CFieldCharacterView& c)
 
 void CFieldInteraction::SetDayEndRequest(DayEndRequest request) { g_dayEndRequest = request; }
 
+CFieldInteraction::DayEndRequest CFieldInteraction::GetDayEndRequest() { return g_dayEndRequest; }
+
 void CFieldInteraction::AskDayEnd()
 {
     // Until the event scripts run the day-end event, a failed request still

@@ -37,6 +37,8 @@ public:
     // event until the event scripts run it; installed by the game flow.
     using DayEndRequest = void (*)();
     static void SetDayEndRequest(DayEndRequest request);
+    // Null when none is installed.
+    static DayEndRequest GetDayEndRequest();
     // The day end of a frame in which the day may end: requests the day-end
     // event and, standing in for it, the game flow's day end once per day.
     static void AskDayEnd();

@@ -145,6 +145,8 @@ void SetLoadingModeHooks(void (*keepAlive)(), void (*framePacing)(bool loading))
     g_framePacing = framePacing;
 }
 
+bool AreLoadingModeHooksSet() { return g_loadingKeepAlive != nullptr && g_framePacing != nullptr; }
+
 void SetLoadingMode(bool on)
 {
     CFileManager& fileManager = GetFileManager();

@@ -48,6 +48,8 @@ bool IsLoadingMode();
 // frame pacing (loading = true: one frame per vertical blank). Either may be
 // null.
 void SetLoadingModeHooks(void (*keepAlive)(), void (*framePacing)(bool loading));
+// Whether both are installed.
+bool AreLoadingModeHooksSet();
 
 // Empties the set-up record: destroys the loader's decipher object, frees the
 // staging buffers, forgets the game device, then shuts the file manager down

@@ -1,5 +1,8 @@
 #include "gamedata/VillageSnapshot.h"
 
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+
 namespace {
 
 bool AnySet(const int32_t* values, int32_t count)
@@ -61,6 +64,30 @@ int32_t CVillageSnapshot::SlotCountF() const { return AnySet(m_groupF, 6) ? 6 : 
 
 int32_t CVillageSnapshot::SlotCountG() const { return AnySet(m_groupG, 4) ? 4 : 0; }
 
-void SetArrangementHandleA(int32_t, uint32_t) {}
+void CVillageSnapshot::CaptureGroupA()
+{
+    const CGameData* data = GetGameData();
+    const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return;
+    for (int32_t i = 0; i < 4; ++i)
+        m_groupA[i] = village->GetDecorationRecord().GetHouseSlot(i);
+}
 
-void SetArrangementHandleB(int32_t, uint32_t) {}
+void CVillageSnapshot::CaptureGroupB()
+{
+    const CGameData* data = GetGameData();
+    const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return;
+    for (int32_t i = 0; i < 27; ++i)
+        m_groupB[i] = village->GetDecorationRecord().GetDecorationSlot(i);
+}
+
+void CVillageSnapshot::CaptureForMap(int32_t mapId)
+{
+    if (mapId == 100 || mapId == 120)
+        CaptureGroupA();
+    if (mapId == 110 || mapId == 130)
+        CaptureGroupB();
+}

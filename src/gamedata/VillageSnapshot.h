@@ -6,8 +6,7 @@
 
 // The village values a scene's map-object spawning reads while one map
 // loads: the collection-point entries and the object ids of the groups that
-// belong to the map. Every group value is an object id, -1 for none. Until
-// the captures from the village records are built, scenes pass an empty one.
+// belong to the map. Every group value is an object id, -1 for none.
 class CVillageSnapshot
 {
 public:
@@ -47,7 +46,16 @@ public:
     int32_t SlotCountF() const;
     int32_t SlotCountG() const;
 
-    // Test and scene hooks until the captures are built.
+    // The decoration record's house slots (group A, maps 100 and 120) and
+    // decoration slots (group B, maps 110 and 130) of the current village;
+    // nothing without game data. The other groups' records are not built:
+    // they stay -1.
+    void CaptureGroupA();
+    void CaptureGroupB();
+    // Captures the groups that belong to map.
+    void CaptureForMap(int32_t mapId);
+
+    // Test hooks.
     void SetGroupA(int32_t i, int32_t id)
     {
         if (i >= 0 && i < 4)
@@ -72,9 +80,3 @@ private:
     int32_t m_groupF[6];
     int32_t m_groupG[4];
 };
-
-// Record the handle of the object made for group-A slot i (0 ... 3) and
-// group-B slot i (0 ... 26) in the village. The village's arrangement
-// records are not built yet: they keep nothing.
-void SetArrangementHandleA(int32_t slot, uint32_t handle);
-void SetArrangementHandleB(int32_t slot, uint32_t handle);

@@ -28,6 +28,8 @@ void LeaveFadeBlend()
 
 void SetFadePadHooks(const FadePadHooks& hooks) { s_padHooks = hooks; }
 
+const FadePadHooks& GetFadePadHooks() { return s_padHooks; }
+
 void CFadeLayer::Draw(const uintptr_t*)
 {
     if (g_geStateCache != nullptr)

@@ -44,6 +44,7 @@ struct FadePadHooks
     void (*release)() = nullptr;
 };
 void SetFadePadHooks(const FadePadHooks& hooks);
+const FadePadHooks& GetFadePadHooks();
 
 // The four numbered fade layers (0, 1 and 3 in bucket 9, layer 2 in bucket 7;
 // layer 3 at half opacity). While layer 0, 1 or 3 covers more than half the

@@ -71,6 +71,8 @@ ModelTextureSource FindModelTexture(const char* name)
 
 void SetKeyedTextureServices(const KeyedTextureServices& services) { s_keyedServices = services; }
 
+const KeyedTextureServices& GetKeyedTextureServices() { return s_keyedServices; }
+
 ModelTextureSource FindKeyedModelTexture(uint32_t key)
 {
     ModelTextureSource source;

@@ -59,4 +59,5 @@ struct KeyedTextureServices
     void (*addRef)(void* entry) = nullptr;
 };
 void SetKeyedTextureServices(const KeyedTextureServices& services);
+const KeyedTextureServices& GetKeyedTextureServices();
 ModelTextureSource FindKeyedModelTexture(uint32_t key);

@@ -97,6 +97,8 @@ KeyedRows FindKeyedRows(const KeyLayout& layout, int32_t ownId, const SceneLight
 
 void SetSceneLightRowSource(SceneLightRowSource source) { s_rowSource = source; }
 
+SceneLightRowSource GetSceneLightRowSource() { return s_rowSource; }
+
 SceneLightRow GetSceneLightRow(int32_t table, int32_t id)
 {
     if (s_rowSource == nullptr)

@@ -14,6 +14,8 @@ struct SceneLightRow
 };
 using SceneLightRowSource = SceneLightRow (*)(int32_t table, int32_t id);
 void SetSceneLightRowSource(SceneLightRowSource source);
+// Null when none is installed.
+SceneLightRowSource GetSceneLightRowSource();
 // The row, or none without a source, for an absent id or a row too short
 // for its table (44 bytes for lights, 32 for fog).
 SceneLightRow GetSceneLightRow(int32_t table, int32_t id);

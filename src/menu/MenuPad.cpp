@@ -10,9 +10,13 @@ LayerHooks g_hooks;
 
 void SetRepeatReader(RepeatReader reader) { g_reader = reader; }
 
+RepeatReader GetRepeatReader() { return g_reader; }
+
 uint32_t GetRepeat() { return g_reader != nullptr ? g_reader() : 0; }
 
 void SetLayerHooks(const LayerHooks& hooks) { g_hooks = hooks; }
+
+const LayerHooks& GetLayerHooks() { return g_hooks; }
 
 uint32_t GetRepeat(int32_t layer) { return g_hooks.repeat != nullptr ? g_hooks.repeat(layer) : 0; }
 

@@ -24,6 +24,8 @@ using RepeatReader = uint32_t (*)();
 
 // The auto-repeating mask of the window layer. Null: back to no buttons.
 void SetRepeatReader(RepeatReader reader);
+// Null when none is installed.
+RepeatReader GetRepeatReader();
 uint32_t GetRepeat();
 inline bool Has(uint32_t mask, uint32_t button) { return (mask & button) != 0; }
 
@@ -40,6 +42,7 @@ struct LayerHooks
     bool (*isInputFree)() = nullptr;
 };
 void SetLayerHooks(const LayerHooks& hooks);
+const LayerHooks& GetLayerHooks();
 uint32_t GetRepeat(int32_t layer);
 // Buttons newly pressed this frame on the layer.
 uint32_t GetPressed(int32_t layer);

@@ -39,6 +39,8 @@ int32_t ResultOf(plat::SaveDataOutcome outcome)
 
 void CSaveDataManager::SetHooks(const Hooks& hooks) { g_hooks = hooks; }
 
+const CSaveDataManager::Hooks& CSaveDataManager::GetHooks() { return g_hooks; }
+
 CSaveDataManager::~CSaveDataManager() { End(); }
 
 void CSaveDataManager::Begin() { m_begun = true; }

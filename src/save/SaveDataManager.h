@@ -94,6 +94,7 @@ public:
         bool (*acceptImage)(std::span<const uint8_t> image) = nullptr;
     };
     static void SetHooks(const Hooks& hooks);
+    static const Hooks& GetHooks();
 
 private:
     enum class Phase : uint8_t { Idle, Utility, FollowUp };

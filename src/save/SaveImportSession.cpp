@@ -146,6 +146,8 @@ bool ImportCatFromSecondSibling(CImportedCatTable* table, int32_t slot, int32_t 
 
 void SetImportHooks(const ImportHooks& hooks) { g_importHooks = hooks; }
 
+const ImportHooks& GetImportHooks() { return g_importHooks; }
+
 CSaveImportSession* CreateSaveImportSession()
 {
     if (g_session != nullptr)

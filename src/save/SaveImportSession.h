@@ -108,3 +108,4 @@ struct ImportHooks
     int32_t (*localPlayer)() = nullptr;
 };
 void SetImportHooks(const ImportHooks& hooks);
+const ImportHooks& GetImportHooks();

@@ -66,6 +66,8 @@ uint32_t RandomRangeInt(CRandomGenerator& source, uint32_t min, uint32_t max)
 
 void SetLotterySceneKindHook(int32_t (*sceneKind)()) { g_sceneKind = sceneKind; }
 
+LotterySceneKindHook GetLotterySceneKindHook() { return g_sceneKind; }
+
 CLotteryTable::CLotteryTable(int32_t kind, int32_t rowId) : m_rowId(rowId), m_kind(kind)
 {
     CParamManager* params = GetParamManager();

@@ -18,6 +18,9 @@ uint32_t RandomRangeInt(CRandomGenerator& source, uint32_t min, uint32_t max);
 // The scene kind the guarantee check asks for (0 map area, 1 quest field,
 // 2 pig race, 3 none), installed by the game flow; 3 without a hook.
 void SetLotterySceneKindHook(int32_t (*sceneKind)());
+using LotterySceneKindHook = int32_t (*)();
+// Null when none is installed.
+LotterySceneKindHook GetLotterySceneKindHook();
 
 // A row of one of the six drop tables (kind 0..5): 20 s16 entry ids at byte
 // 0, 20 u8 weights at byte 40. Another kind or an absent id gives a lottery

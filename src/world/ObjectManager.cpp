@@ -3,7 +3,10 @@
 #include "field/CollectSpotManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/VillageSnapshot.h"
+#include "gamedata/records/VillageDecorationRecord.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ModelInstance.h"
@@ -37,6 +40,30 @@ constexpr int32_t kArrangeTable = 33;
 constexpr int32_t kCollectPointTable = 29;
 constexpr int32_t kEnemyTable = 3;
 constexpr int32_t kMaxExtraObjects = 12;
+// The house part placed on the house's attach point.
+constexpr int32_t kAttachedHouseSlot = 3;
+constexpr int32_t kHouseAttachPoint = 1;
+
+CVillageDecorationRecord* CurrentDecorations()
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    return village != nullptr ? &village->GetDecorationRecord() : nullptr;
+}
+
+// The current village keeps the handle of the object made for its slot, so
+// a later respawn deletes this one first.
+void RecordHouseObject(int32_t slot, uint32_t handle)
+{
+    if (CVillageDecorationRecord* record = CurrentDecorations())
+        record->SetHouseObject(slot, static_cast<int32_t>(handle));
+}
+
+void RecordDecorationObject(int32_t slot, uint32_t handle)
+{
+    if (CVillageDecorationRecord* record = CurrentDecorations())
+        record->SetDecorationObject(slot, static_cast<int32_t>(handle));
+}
 
 // Arrangement row i (table 33), the row with id 0 standing in for a missing one.
 CParamRowView ArrangeRow(int32_t index)
@@ -354,18 +381,18 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
     if (snapshot.GroupA(0) >= 0) {
         first = SpawnForPart(slot0, snapshot.GroupA(0), -1);
         if (first != nullptr)
-            SetArrangementHandleA(0, first->GetHandle());
+            RecordHouseObject(0, first->GetHandle());
     }
     for (int32_t i = 1; i <= 2; ++i)
         if (snapshot.GroupA(i) >= 0)
             if (CMapObject* object = SpawnForPart(slot0, snapshot.GroupA(i), -1))
-                SetArrangementHandleA(i, object->GetHandle());
+                RecordHouseObject(i, object->GetHandle());
     if (first != nullptr && first->GetModel() != nullptr && snapshot.GroupA(3) >= 0) {
         if (CMapObject* object = SpawnForPart(slot0, snapshot.GroupA(3), -1)) {
             Matrix44 dummy;
-            if (first->GetModel()->GetDummyWorldMatrix(1, &dummy) != 0)
+            if (first->GetModel()->GetDummyWorldMatrix(kHouseAttachPoint, &dummy) != 0)
                 object->SetMatrix(&dummy);
-            SetArrangementHandleA(3, object->GetHandle());
+            RecordHouseObject(3, object->GetHandle());
         }
     }
 
@@ -377,7 +404,7 @@ bool CObjectManager::SpawnMapObjects(const CMsbMap* map, const CVillageSnapshot&
             continue;
         if (i < boundAB && snapshot.GroupB(i) >= 0)
             if (CMapObject* object = SpawnForPart(part, snapshot.GroupB(i), -1))
-                SetArrangementHandleB(i, object->GetHandle());
+                RecordDecorationObject(i, object->GetHandle());
         if (i < snapshot.SlotCountC() && snapshot.GroupC(i) >= 0)
             SpawnForPart(part, snapshot.GroupC(i), -1);
         if (i < snapshot.SlotCountG() && snapshot.GroupG(i) >= 0)
@@ -516,7 +543,7 @@ int32_t CObjectManager::CreateAtListASlot(int32_t rowId, int32_t slot, const Mat
     const int32_t handle = CreateAtSlot(rowId, 0);
     if (CMapObject* object = Find(static_cast<uint32_t>(handle))) {
         object->SetMatrix(matrix);
-        SetArrangementHandleA(slot, object->GetHandle());
+        RecordHouseObject(slot, object->GetHandle());
     }
     return handle;
 }
@@ -526,7 +553,7 @@ int32_t CObjectManager::CreateAtListBSlot(int32_t rowId, int32_t slot, const Mat
     const int32_t handle = CreateAtSlot(rowId, slot);
     if (CMapObject* object = Find(static_cast<uint32_t>(handle))) {
         object->SetMatrix(matrix);
-        SetArrangementHandleB(slot, object->GetHandle());
+        RecordDecorationObject(slot, object->GetHandle());
     }
     return handle;
 }
@@ -600,4 +627,48 @@ void DestroyObjectManager()
         UnregisterHandleOwner(kHandleKindMapObject);
     DeleteInHeap(g_objectManager);
     g_objectManager = nullptr;
+    // The next map's objects may be given the same handles: a respawn there
+    // must not delete one of them for a slot of this map.
+    if (CVillageDecorationRecord* record = CurrentDecorations()) {
+        for (int32_t i = 0; i < CVillageDecorationRecord::kHouseSlotCount; ++i)
+            record->SetHouseObject(i, -1);
+        for (int32_t i = 0; i < CVillageDecorationRecord::kDecorationSlotCount; ++i)
+            record->SetDecorationObject(i, -1);
+    }
 }
+
+namespace {
+
+int32_t SpawnHouseSlotObject(int32_t objectId, int32_t slot, int32_t parentHandle)
+{
+    if (g_objectManager == nullptr)
+        return -1;
+    if (slot != kAttachedHouseSlot)
+        return g_objectManager->CreateAtListASlot(objectId, slot, nullptr);
+    const CMapObject* parent = parentHandle >= 0 ? g_objectManager->Find(static_cast<uint32_t>(parentHandle)) : nullptr;
+    Matrix44 point;
+    if (parent == nullptr || parent->GetModel() == nullptr ||
+        parent->GetModel()->GetDummyWorldMatrix(kHouseAttachPoint, &point) == 0)
+        return -1;
+    return g_objectManager->CreateAtListASlot(objectId, slot, &point);
+}
+
+const DecorationObjectHooks kDecorationHooks{
+    [] { return g_objectManager != nullptr; },
+    [] {
+        const CMsbMap* map = g_objectManager != nullptr ? g_objectManager->GetMap() : nullptr;
+        return map != nullptr ? map->GetMapNumber() : -1;
+    },
+    SpawnHouseSlotObject,
+    [](int32_t objectId, int32_t slot) {
+        return g_objectManager != nullptr ? g_objectManager->CreateAtListBSlot(objectId, slot, nullptr) : -1;
+    },
+    [](int32_t handle) {
+        if (g_objectManager != nullptr && handle >= 0)
+            g_objectManager->DeleteObject(static_cast<uint32_t>(handle));
+    },
+};
+
+}  // namespace
+
+const DecorationObjectHooks& ObjectManagerDecorationHooks() { return kDecorationHooks; }

@@ -11,6 +11,7 @@ class CMapObject;
 class CMsbMap;
 class CObjModelResource;
 class CVillageSnapshot;
+struct DecorationObjectHooks;
 
 // The per-scene owner of every map object: spawns a map's objects once,
 // updates and draws them, makes more on request and finds them by id.
@@ -78,3 +79,8 @@ private:
 void CreateObjectManager();
 void DestroyObjectManager();
 extern CObjectManager* g_objectManager;
+
+// The decoration record's way to the object manager: house and decoration
+// slots spawned at their map points, their handles kept by the current
+// village. The game installs them at start-up.
+const DecorationObjectHooks& ObjectManagerDecorationHooks();

@@ -128,3 +128,5 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
 # 57,600 frames: like the first-day run, minutes in the sanitizer build.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
+# What the game installs, and the village behaviours that need it.
+cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)

@@ -1,3 +1,4 @@
+#include "InProcessGame.h"
 #include "app/GameMain.h"
 #include "app/MapAreaScene.h"
 #include "app/TaskManager.h"
@@ -70,59 +71,11 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The game in this process on the sample disc, driven by a host script; the
-// hook runs after the host's own at the end of every frame. Runs inside a
-// death test's child, which the hook ends with its verdict.
-void RunGame(const char* script, void (*hook)(uint64_t))
-{
-    static void (*s_hook)(uint64_t) = nullptr;
-    s_hook = hook;
-    char pattern[] = "/tmp/lumitara-village-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::_Exit(3);
-    HostOptions options;
-    options.headless = true;
-    options.virtualClock = 0;
-    options.memStick = (stdfs::path(pattern) / "ms0").string();
-    options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
-    stdfs::create_directories(options.memStick);
-    stdfs::current_path(pattern);
-    std::string error;
-    if (!HostStart(options, error)) {
-        std::fprintf(stderr, "host: %s\n", error.c_str());
-        std::_Exit(3);
-    }
-    plat::SetFrameHook(
-        [](uint64_t frames, void*) {
-            HostOnFrame(frames, nullptr);
-            s_hook(frames);
-        },
-        nullptr);
-    game::main();
-    std::_Exit(4);
-}
-
-CMapAreaScene* RunningMapArea()
-{
-    for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i)
-        if (auto* scene = dynamic_cast<CMapAreaScene*>(g_taskManager->TaskAt(i)))
-            return scene;
-    return nullptr;
-}
-
 const CCharacterStatus* LocalPlayerStatus()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
     const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
-}
-
-[[noreturn]] void Verdict(bool ok, const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", ok ? "village run ok" : "village run failed", message.c_str());
-
-    std::fflush(stderr);
-    std::_Exit(ok ? 0 : 1);
 }
 
 // village_walk_script.txt pushes the stick up from frame 1301 to 1391.

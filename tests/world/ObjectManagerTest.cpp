@@ -4,7 +4,10 @@
 #include "binder/BinderWriter.h"
 #include "flver/FlverSeeds.h"
 #include "fs/IoDevice.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/VillageSnapshot.h"
+#include "gamedata/records/VillageDecorationRecord.h"
 #include "graphics/GameModel.h"
 #include "graphics/AnimatedObject.h"
 #include "graphics/ModelInstance.h"
@@ -652,6 +655,67 @@ TEST_F(ObjectManagerTest, SpawningAndDestroyingLeavesTheCachesAsTheyWere)
     for (CObjModelResource* binder : keepStorage)
         if (binder != nullptr)
             g_objModelManager->Release(binder);
+    CreateObjectManager();
+}
+
+// The village's placed objects through the hooks the game installs: the map
+// load spawns them and the village keeps their handles, so placing another
+// object in a slot replaces the one the load made.
+TEST_F(ObjectManagerTest, PlacedDecorationsSpawnAndReplaceTheObjectsTheMapLoadMade)
+{
+    ASSERT_NE(CreateGameData(), nullptr);
+    GetGameData()->BootInit();
+    ASSERT_NE(GetGameData()->GetCurrentVillage(), nullptr);
+    CVillageDecorationRecord& record = GetGameData()->GetCurrentVillage()->GetDecorationRecord();
+    record.PlaceObject(1, 1);  // no hooks yet: stored only
+    const std::string slots = "part slot0 type=8 model=plain id=30 data=s32:0,f32:0,f32:0,f32:0\n"
+                              "part slot1 type=8 model=plain id=31 data=s32:1,f32:0,f32:0,f32:0 pos=4,0,0\n";
+    CMsbMap* area = Map(slots);
+    area->SetMapNumber(110);
+    m_snapshot.CaptureForMap(110);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(area, m_snapshot, nullptr));
+    const int32_t live = g_objectManager->GetLiveCount();
+    const int32_t loaded = record.GetDecorationObject(1);
+    ASSERT_NE(g_objectManager->Find(static_cast<uint32_t>(loaded)), nullptr);
+
+    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
+    EXPECT_TRUE(record.PlaceObject(2, 1));
+    const CMapObject* placed = g_objectManager->Find(static_cast<uint32_t>(record.GetDecorationObject(1)));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetRowId(), 2);
+    EXPECT_EQ(g_objectManager->Find(static_cast<uint32_t>(loaded)), nullptr);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), live);
+    EXPECT_TRUE(record.PlaceObject(1, 0));
+    EXPECT_EQ(g_objectManager->GetLiveCount(), live + 1);
+    EXPECT_FALSE(record.RespawnHouseSlot(0));  // not the house's map
+
+    // The house's map: slot 103 goes on the house's attach point, which the
+    // cube's model does not give. The area's handles went with its objects.
+    DestroyObjectManager();
+    EXPECT_EQ(record.GetDecorationObject(1), -1);
+    CreateObjectManager();
+    record.SetHouseSlot(0, 1);
+    record.SetHouseSlot(3, 2);
+    CVillageSnapshot house;
+    CMsbMap* main = Map(slots);
+    main->SetMapNumber(100);
+    house.CaptureForMap(100);
+    EXPECT_EQ(house.GroupB(1), -1);
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(main, house, nullptr));
+    const int32_t loadedHouse = record.GetHouseObject(0);
+    ASSERT_NE(g_objectManager->Find(static_cast<uint32_t>(loadedHouse)), nullptr);
+    ASSERT_GE(record.GetHouseObject(3), 0);
+    EXPECT_TRUE(record.RespawnHouseSlot(0));
+    EXPECT_EQ(g_objectManager->Find(static_cast<uint32_t>(loadedHouse)), nullptr);
+    EXPECT_NE(g_objectManager->Find(static_cast<uint32_t>(record.GetHouseObject(0))), nullptr);
+    EXPECT_FALSE(record.RespawnHouseSlot(3));
+    EXPECT_EQ(record.GetHouseObject(3), -1);
+
+    DestroyObjectManager();
+    EXPECT_FALSE(record.RespawnDecorationSlot(1));  // no object manager
+    SetDecorationObjectHooks(nullptr);
+    GetGameData()->Shutdown();
+    DestroyGameData();
     CreateObjectManager();
 }
 

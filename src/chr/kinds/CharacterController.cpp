@@ -38,6 +38,8 @@ float CameraYaw()
 
 void SetFieldPadReader(FieldPadReader reader) { s_padReader = reader; }
 
+FieldPadReader GetFieldPadReader() { return s_padReader; }
+
 CFieldPadState ReadFieldPadState() { return ReadFieldPad(); }
 
 void CVillagePlayerController::Update(CActorRef& ref, float dt)

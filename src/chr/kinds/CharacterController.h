@@ -18,6 +18,8 @@ using FieldPadReader = void (*)(CFieldPadState* out);
 // The application installs the reader of its pad focus at start-up;
 // without one the pad reads as untouched and the field layer as off.
 void SetFieldPadReader(FieldPadReader reader);
+// Null when none is installed.
+FieldPadReader GetFieldPadReader();
 // The pad as the installed reader sees it.
 CFieldPadState ReadFieldPadState();
 

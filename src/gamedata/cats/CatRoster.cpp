@@ -93,6 +93,8 @@ private:
 
 void CCatRoster::SetAssignHook(AssignHook hook) { g_assignHook = hook; }
 
+CCatRoster::AssignHook CCatRoster::GetAssignHook() { return g_assignHook; }
+
 void CCatRoster::Clear()
 {
     for (CCatRecord& record : m_records)

@@ -43,6 +43,8 @@ public:
     // announcements, installed by the village rules (null: none).
     using AssignHook = void (*)(CCatRoster& roster);
     static void SetAssignHook(AssignHook hook);
+    // Null when none is installed.
+    static AssignHook GetAssignHook();
 
     CCatRoster() { Clear(); }
     CCatRoster(const CCatRoster&) = delete;

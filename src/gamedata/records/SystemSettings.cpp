@@ -15,6 +15,8 @@ const SystemSettingsHooks* g_hooks = nullptr;
 
 void SetSystemSettingsHooks(const SystemSettingsHooks* hooks) { g_hooks = hooks; }
 
+const SystemSettingsHooks* GetSystemSettingsHooks() { return g_hooks; }
+
 CSystemSettings::CSystemSettings()
 {
     m_bytes[1] = kDefaultMusicLevel;

@@ -17,6 +17,8 @@ struct SystemSettingsHooks
 };
 
 void SetSystemSettingsHooks(const SystemSettingsHooks* hooks);
+// Null when none are installed.
+const SystemSettingsHooks* GetSystemSettingsHooks();
 
 // The player's options: sound option, music and sound-effect levels (0..8),
 // whether the installed copy is read, background option. A new game keeps

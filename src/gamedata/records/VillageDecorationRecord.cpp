@@ -29,7 +29,11 @@ constexpr int32_t kDecorationList2[] = {6040, 6370, 6495, 6951, 6840, 6140, 6350
 
 const DecorationObjectHooks* g_hooks = nullptr;
 
-bool HasObjectHooks() { return g_hooks != nullptr && g_hooks->spawn != nullptr && g_hooks->remove != nullptr; }
+bool HasObjectManager()
+{
+    return g_hooks != nullptr && g_hooks->exists != nullptr && g_hooks->spawnHouse != nullptr &&
+           g_hooks->spawnDecoration != nullptr && g_hooks->remove != nullptr && g_hooks->exists();
+}
 
 template <size_t N>
 void Register(CDecorationItemSet& decorations, const int32_t (&items)[N])
@@ -47,6 +51,8 @@ bool HasObjectRow(int32_t objectId)
 }  // namespace
 
 void SetDecorationObjectHooks(const DecorationObjectHooks* hooks) { g_hooks = hooks; }
+
+const DecorationObjectHooks* GetDecorationObjectHooks() { return g_hooks; }
 
 void CVillageDecorationRecord::Reset()
 {
@@ -139,7 +145,7 @@ bool CVillageDecorationRecord::PlaceItem(int32_t itemNumber, int32_t slot)
 
 bool CVillageDecorationRecord::RespawnHouseSlot(int32_t index)
 {
-    if (!HasObjectHooks() || index < 0 || index >= kHouseSlotCount)
+    if (!HasObjectManager() || index < 0 || index >= kHouseSlotCount)
         return false;
     if (g_hooks->loadedMapId != nullptr) {
         const int32_t map = g_hooks->loadedMapId();
@@ -152,28 +158,23 @@ bool CVillageDecorationRecord::RespawnHouseSlot(int32_t index)
     const int32_t objectId = m_houseSlots[index];
     if (objectId < 0)
         return true;
-    if (index == kAttachedHouseSlot) {
-        if (m_houseObjects[0] < 0 || g_hooks->spawnAttached == nullptr)
-            return false;
-        const int32_t handle = g_hooks->spawnAttached(objectId, m_houseObjects[0]);
-        if (handle < 0)
-            return false;
-        m_houseObjects[index] = handle;
-        return true;
-    }
-    m_houseObjects[index] = g_hooks->spawn(objectId);
-    return true;
+    if (index == kAttachedHouseSlot && m_houseObjects[0] < 0)
+        return false;
+    const int32_t parent = index == kAttachedHouseSlot ? m_houseObjects[0] : -1;
+    const int32_t handle = g_hooks->spawnHouse(objectId, index, parent);
+    m_houseObjects[index] = handle;
+    return index != kAttachedHouseSlot || handle >= 0;
 }
 
 bool CVillageDecorationRecord::RespawnDecorationSlot(int32_t index)
 {
-    if (!HasObjectHooks() || index < 0 || index >= kDecorationSlotCount)
+    if (!HasObjectManager() || index < 0 || index >= kDecorationSlotCount)
         return false;
     if (m_decorationObjects[index] >= 0)
         g_hooks->remove(m_decorationObjects[index]);
     m_decorationObjects[index] = -1;
     if (m_decorationSlots[index] >= 0)
-        m_decorationObjects[index] = g_hooks->spawn(m_decorationSlots[index]);
+        m_decorationObjects[index] = g_hooks->spawnDecoration(m_decorationSlots[index], index);
     return true;
 }
 

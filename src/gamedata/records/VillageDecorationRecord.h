@@ -9,17 +9,23 @@
 // start-up by the layer that owns it (none: respawns fail).
 struct DecorationObjectHooks
 {
+    // Whether the object manager exists (respawns fail without it).
+    bool (*exists)() = nullptr;
     // The loaded map's id, -1 when none is loaded.
     int32_t (*loadedMapId)() = nullptr;
-    // Spawns the object; its handle, -1 when it could not.
-    int32_t (*spawn)(int32_t objectId) = nullptr;
-    // Spawns the object on the attach point of parent's model; -1 when the
-    // model gives none or the spawn fails.
-    int32_t (*spawnAttached)(int32_t objectId, int32_t parentHandle) = nullptr;
+    // Spawns the object of house slot 0..3 at the map's point 0 (slot 3 on
+    // the attach point of parent's model) and records its handle in the
+    // current village; the handle, -1 when it could not (for slot 3 also
+    // when the parent's model gives no point).
+    int32_t (*spawnHouse)(int32_t objectId, int32_t slot, int32_t parentHandle) = nullptr;
+    // The same for decoration slot 0..26, at the map point of that number.
+    int32_t (*spawnDecoration)(int32_t objectId, int32_t slot) = nullptr;
     void (*remove)(int32_t handle) = nullptr;
 };
 
 void SetDecorationObjectHooks(const DecorationObjectHooks* hooks);
+// Null when none are installed.
+const DecorationObjectHooks* GetDecorationObjectHooks();
 
 // The object placed in each slot of the village: slots 100..103 the house
 // on the main map (100 the house, 101..103 parts on it), slots 0..26 the

@@ -16,10 +16,15 @@ int32_t g_nextHandle = 0;
 int32_t g_map = -1;
 bool g_attachPoint = true;
 
+bool g_managerExists = true;
+
 const DecorationObjectHooks kHooks{
+    [] { return g_managerExists; },
     [] { return g_map; },
-    [](int32_t) { return g_nextHandle++; },
-    [](int32_t, int32_t) { return g_attachPoint ? g_nextHandle++ : -1; },
+    [](int32_t, int32_t slot, int32_t parent) {
+        return slot != 3 || (parent >= 0 && g_attachPoint) ? g_nextHandle++ : -1;
+    },
+    [](int32_t, int32_t) { return g_nextHandle++; },
     [](int32_t handle) { g_removed.push_back(handle); },
 };
 
@@ -34,6 +39,7 @@ protected:
         g_nextHandle = 0;
         g_map = -1;
         g_attachPoint = true;
+        g_managerExists = true;
         CParamWriter items;
         items.AddRow(50, CParamRowBuilder(140).S32(40, 200).S16(118, 0).Bytes());
         items.AddRow(51, CParamRowBuilder(140).S32(40, 31).S16(118, -1).Bytes());
@@ -91,6 +97,10 @@ TEST_F(VillageDecorationRecordTest, RespawnsNeedTheObjectManagerAndValidIndexes)
     m_record.Clear();
     EXPECT_FALSE(m_record.RespawnHouseSlot(0));
     SetDecorationObjectHooks(&kHooks);
+    g_managerExists = false;
+    EXPECT_FALSE(m_record.RespawnHouseSlot(0));
+    EXPECT_FALSE(m_record.RespawnDecorationSlot(0));
+    g_managerExists = true;
     for (const int32_t index : {-1, 4})
         EXPECT_FALSE(m_record.RespawnHouseSlot(index)) << index;
     for (const int32_t index : {-1, 27})

@@ -1,0 +1,37 @@
+#include "app/GameEventServices.h"
+
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/VillageNewsPresenter.h"
+#include "gamedata/cats/CatRoster.h"
+
+int32_t CGameEventServices::GetChoiceCatId(int32_t index) const
+{
+    const CCatRoster* roster = CurrentCatRoster();
+    return roster != nullptr ? roster->GetApplicantId(index) : -1;
+}
+
+bool CGameEventServices::IsCharacterMotionFinished(int32_t characterId) const
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (manager == nullptr || characterId < 0)
+        return false;
+    const int32_t handle = manager->FindHandleByCharacterId(characterId);
+    const CActor* actor = handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+    const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+    return ref != nullptr && ref->IsMotionFinished();
+}
+
+bool CGameEventServices::HasNewsPresenter() const { return g_villageNewsPresenter != nullptr; }
+
+uint32_t CGameEventServices::GetImportedArrivalCount() const
+{
+    return g_villageNewsPresenter != nullptr ? g_villageNewsPresenter->GetImportedArrivals().Count() : 0;
+}
+
+CGameEventServices& GetGameEventServices()
+{
+    static CGameEventServices services;
+    return services;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "event/EventServices.h"
+
+// The event services as the running game answers them: the choice cats are
+// the current village's applicants, a character's motion is its actor's, and
+// the imported arrivals are the village news presenter's second queue.
+// Installed at start-up.
+class CGameEventServices final : public CEventServices
+{
+public:
+    int32_t GetChoiceCatId(int32_t index) const override;
+    bool IsCharacterMotionFinished(int32_t characterId) const override;
+    bool HasNewsPresenter() const override;
+    uint32_t GetImportedArrivalCount() const override;
+};
+
+// The game's instance (static storage).
+CGameEventServices& GetGameEventServices();

@@ -1,0 +1,349 @@
+// The game in process on the sample disc (each run is a death test: the game
+// ends its own process): what it installs into the lower libraries, and the
+// village behaviours that only those installations give.
+
+#include "InProcessGame.h"
+
+#include "app/GameEventServices.h"
+#include "app/GameTalkWorld.h"
+#include "app/GameVillageServices.h"
+#include "app/InGameScene.h"
+#include "app/flow/SceneRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterController.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/TalkManager.h"
+#include "gamedata/cats/CatRecord.h"
+#include "event/EventCommands.h"
+#include "event/EventFile.h"
+#include "event/EventPlayer.h"
+#include "event/EventRegistry.h"
+#include "event/EventServices.h"
+#include "field/FieldInteraction.h"
+#include "field/VillageNewsPresenter.h"
+#include "fs/FileSync.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataRowServices.h"
+#include "app/GameTagSources.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/SystemSettings.h"
+#include "gamedata/records/VillageDecorationRecord.h"
+#include "ai/AiCharacters.h"
+#include "graphics/FadeSet.h"
+#include "graphics/ModelAttachment.h"
+#include "graphics/ModelEntrySource.h"
+#include "graphics/ModelResource.h"
+#include "graphics/SceneLightSystem.h"
+#include "menu/MenuPad.h"
+#include "menu/NoticeQueue.h"
+#include "menu/OverlayManager.h"
+#include "menu/UiSystem.h"
+#include "save/SaveDataManager.h"
+#include "save/SaveImportSession.h"
+#include "screens/save/SaveTask.h"
+#include "village/HoldMask.h"
+#include "village/Lottery.h"
+#include "village/VillageClock.h"
+#include "village/VillageServices.h"
+#include "world/ObjectManager.h"
+#include "world/RouteGraph.h"
+#include "world/WorldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Waits for the village: true from the first frame its map area plays.
+bool InTheVillage()
+{
+    const CMapAreaScene* map = RunningMapArea();
+    return map != nullptr && map->Step() == kMapAreaPlayStep;
+}
+
+template <typename Hooks>
+bool AllSet(const Hooks&, std::initializer_list<bool> fields)
+{
+    for (const bool set : fields)
+        if (!set)
+            return false;
+    return true;
+}
+
+// Every hook a lower library declares with a harmless default, as the game
+// holds it once the village plays. Left out, with the reason:
+// - the world services' local racer and stage range, the collision world's
+//   characters (the character manager's probe flag and kind flag word), the
+//   cat job-list entry source, the AI's party stock counter, the character
+//   manager's quest and race mode spawns, the sibling-save readers and the
+//   system settings' two volumes: their sources are not built;
+// - the residents' talk menu's cat choice source (comes with the cat menu);
+// - seams whose default is the game's own answer (title conversion maker,
+//   memory-stick queries, the system menu's error source, the loading
+//   screen's random source, the menu font lookup, the first task factory)
+//   and the host's frame hook, render observer and root block source.
+std::vector<std::string> HooksLeftAtTheirDefault()
+{
+    const WorldServices& world = GetWorldServices();
+    const menupad::LayerHooks& layers = menupad::GetLayerHooks();
+    const ModelTextureServices& textures = GetModelTextureServices();
+    const KeyedTextureServices& keyed = GetKeyedTextureServices();
+    const GameModelServices& models = GetGameModelServices();
+    const SystemSettingsHooks* settings = GetSystemSettingsHooks();
+    const ImportHooks& import = GetImportHooks();
+    const CSaveDataManager::Hooks& save = CSaveDataManager::GetHooks();
+    const InGameSceneHooks& scene = GetInGameSceneHooks();
+    bool screens = COverlayManager::GetScreenMaker(16) == &MakeSaveTask;
+    for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
+        screens = screens && COverlayManager::GetScreenMaker(slot) != nullptr;
+
+    const struct
+    {
+        const char* name;
+        bool installed;
+    } hooks[] = {
+        {"village services", dynamic_cast<CGameVillageServices*>(&GetVillageServices()) != nullptr},
+        {"event services", &GetEventServices() == &GetGameEventServices()},
+        {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
+        {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
+        {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
+        {"world dusk fraction", world.duskFraction == &DuskFraction},
+        {"world hold mask", world.holdMask == &GetSeHoldMask},
+        {"world phase 1", world.isPhase1 == &IsPhase1},
+        {"world scene sound range", world.sceneSeRange != nullptr},
+        {"decoration objects", GetDecorationObjectHooks() == &ObjectManagerDecorationHooks()},
+        {"system settings install switch",
+         settings != nullptr &&
+             AllSet(*settings, {settings->setInstalledEnabled != nullptr, settings->isInstalledInUse != nullptr})},
+        {"field pad reader", GetFieldPadReader() != nullptr},
+        {"lottery scene kind", GetLotterySceneKindHook() != nullptr},
+        {"menu repeat reader", menupad::GetRepeatReader() != nullptr},
+        {"menu pad layers",
+         AllSet(layers, {layers.repeat != nullptr, layers.pressed != nullptr, layers.enable != nullptr,
+                         layers.disable != nullptr, layers.isLayerSet != nullptr, layers.isFieldLayerEnabled != nullptr,
+                         layers.isInputFree != nullptr})},
+        {"fade pad hold", GetFadePadHooks().take != nullptr && GetFadePadHooks().release != nullptr},
+        {"model attachments", GetAttachmentFactory() != nullptr},
+        {"model textures",
+         AllSet(textures, {textures.find != nullptr, textures.release != nullptr, textures.addRef != nullptr})},
+        {"keyed textures", AllSet(keyed, {keyed.find != nullptr, keyed.release != nullptr, keyed.addRef != nullptr})},
+        {"game models", AllSet(models, {models.findModel != nullptr, models.findWeapon != nullptr,
+                                        models.findCoat != nullptr, models.isJobTool != nullptr})},
+        {"loading mode", AreLoadingModeHooksSet()},
+        {"scene light rows", GetSceneLightRowSource() != nullptr},
+        {"work assignment", CCatRoster::GetAssignHook() != nullptr},
+        {"save import", AllSet(import, {import.loadMessageFile != nullptr, import.unloadMessageFile != nullptr,
+                                        import.localPlayer != nullptr})},
+        {"save data manager",
+         AllSet(save, {save.postNotice != nullptr, save.saveTitle != nullptr, save.acceptImage != nullptr})},
+        {"overlay screens (slot 16 the save task)", screens},
+        {"day end request", CFieldInteraction::GetDayEndRequest() != nullptr},
+        {"AI characters", GetAiCharacters() != nullptr},
+        {"extra village events", GetExtraVillageEventTest() != nullptr},
+        // The in-game scene runs its own steps: no test maker is left in.
+        {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
+                                          scene.releaseVillageTalkSet == nullptr && scene.loadQuestCast == nullptr &&
+                                          scene.releaseQuestCast == nullptr && scene.loadRaceSounds == nullptr &&
+                                          scene.releaseRaceSounds == nullptr && scene.makeQuestScene == nullptr &&
+                                          scene.makePigRaceScene == nullptr && scene.makeMapAreaScene == nullptr},
+    };
+    std::vector<std::string> left;
+    for (const auto& hook : hooks)
+        if (!hook.installed)
+            left.push_back(hook.name);
+    return left;
+}
+
+// Village event condition 20 (group 7) over the news presenter's imported
+// arrivals, through the services the game installed.
+std::string SecondQueueAnswers()
+{
+    if (g_villageNewsPresenter == nullptr)
+        return "no news presenter";
+    CEventConditionTable table;
+    FillEventStateConditions(table);
+    const EventConditionTest test = table.GetTest(20);
+    if (test == nullptr)
+        return "no condition 20";
+    const EvdArgs none{};
+    const int32_t empty = test(nullptr, none, nullptr);
+    g_villageNewsPresenter->PushImportedArrival(2130);
+    const int32_t queued = test(nullptr, none, nullptr);
+    g_villageNewsPresenter->ClearImportedArrivals();
+    return empty == 0 && queued == 1
+               ? ""
+               : "condition 20 answered " + std::to_string(empty) + " then " + std::to_string(queued);
+}
+
+// Village event condition 100 (group 1) and the event services behind it: a
+// choice selects one of the roster's applicants (cat 2130 made one here), and
+// the answer is that cat's character's motion.
+std::string ChoiceCatAnswers()
+{
+    constexpr int32_t kCat = 2130;
+    CCatRoster* roster = CurrentCatRoster();
+    CCatRecord* cat = roster != nullptr ? roster->FindById(kCat) : nullptr;
+    const CCharacterManager* characters = CCharacterManager::Get();
+    const int32_t handle = characters != nullptr ? characters->FindHandleByCharacterId(kCat) : -1;
+    const CActor* actor = handle >= 0 ? characters->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+    if (cat == nullptr || actor == nullptr || actor->GetRef() == nullptr || g_talkManager == nullptr)
+        return "no cat 2130 in the roster and the field, or no talk manager";
+    cat->SetState(1);
+    roster->ListApplicants();
+    int32_t choice = -1;
+    for (int32_t i = 0; i < 5 && choice < 0; ++i)
+        if (roster->GetApplicantId(i) == kCat)
+            choice = i;
+    const CEventServices& services = GetEventServices();
+    if (choice < 0 || services.GetChoiceCatId(choice) != kCat)
+        return "choice cat " + std::to_string(choice) + " is " +
+               std::to_string(services.GetChoiceCatId(choice < 0 ? 0 : choice));
+    const bool finished = actor->GetRef()->IsMotionFinished();
+    if (services.IsCharacterMotionFinished(kCat) != finished || services.IsCharacterMotionFinished(9999))
+        return "motion of cat 2130 not its character's, or a missing character's finished";
+    CEventConditionTable table;
+    FillScenePlaybackConditions(table);
+    const EventConditionTest test = table.GetTest(100);
+    const EvdArgs none{};
+    g_talkManager->SetChoiceResult(choice);
+    const int32_t chosen = test != nullptr ? test(nullptr, none, nullptr) : -1;
+    g_talkManager->SetChoiceResult(5);
+    const int32_t outside = test != nullptr ? test(nullptr, none, nullptr) : -1;
+    return chosen == (finished ? 1 : 0) && outside == 0
+               ? ""
+               : "condition 100 answered " + std::to_string(chosen) + " and " + std::to_string(outside);
+}
+
+void WatchHooks(uint64_t frame)
+{
+    if (frame > 3000)
+        Verdict(false, "the village never played");
+    if (!InTheVillage())
+        return;
+    std::string message;
+    for (const std::string& name : HooksLeftAtTheirDefault())
+        message += " " + name + ";";
+    std::string queue = SecondQueueAnswers();
+    const std::string choice = ChoiceCatAnswers();
+    queue += queue.empty() || choice.empty() ? choice : "; " + choice;
+    // The map's one area grid is the route graph over its route nodes.
+    const bool grid = g_routeGraph != nullptr && g_routeGraph->GetNodeCount() > 0;
+    Verdict(message.empty() && queue.empty() && grid,
+            (message.empty() ? std::string("every hook installed") : "at their default:" + message) +
+                (queue.empty() ? "" : "; " + queue) + (grid ? "" : "; no route graph over the map"));
+}
+
+TEST(GameHooksTest, EveryServicesHookHoldsTheGamesImplementationInTheVillage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchHooks), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_select_script.txt presses SELECT at frame 1410, once the village
+// plays: the pause notice (message 6031 of the dialog messages) is posted,
+// the pause reason holds the sound effects and the day time stands still.
+constexpr uint64_t kSelectPressed = 1410;
+constexpr int32_t kPauseMessage = 6031;
+
+struct PauseState
+{
+    int32_t dayTime = -1;
+};
+PauseState s_pause;
+
+int32_t DayTime()
+{
+    const CGameData* data = GetGameData();
+    const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    return village != nullptr ? village->GetProgress().GetDayTime() : -1;
+}
+
+bool PauseNoticePending()
+{
+    if (g_noticeQueue == nullptr)
+        return false;
+    for (int32_t i = 0; i < CNoticeQueue::kEntryCount; ++i) {
+        const NoticeEntry& entry = g_noticeQueue->EntryAt(i);
+        if (entry.free == 0 && entry.closed == 0 && entry.messageId == kPauseMessage)
+            return true;
+    }
+    return false;
+}
+
+void WatchPause(uint64_t frame)
+{
+    if (frame == kSelectPressed - 1) {
+        if (!InTheVillage())
+            Verdict(false, "the village does not play at frame " + std::to_string(frame));
+        return;
+    }
+    if (frame == kSelectPressed + 2) {
+        if (!PauseNoticePending() || (GetSeHoldMask() & kHoldPause) == 0)
+            Verdict(false, std::string("after SELECT: ") + (PauseNoticePending() ? "" : "no pause notice, ") +
+                               "hold mask " + std::to_string(GetSeHoldMask()));
+        s_pause.dayTime = DayTime();
+        return;
+    }
+    if (frame == kSelectPressed + 62) {
+        const int32_t now = DayTime();
+        Verdict(now == s_pause.dayTime && now >= 0 && PauseNoticePending(),
+                "day time " + std::to_string(s_pause.dayTime) + " ms, two seconds later " + std::to_string(now) +
+                    " ms");
+    }
+}
+
+TEST(GameHooksTest, SelectInTheVillagePostsThePauseNoticeAndStopsTheDay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_select_script.txt", &WatchPause), testing::ExitedWithCode(0), "village run ok");
+}
+
+// At frame 1350 the village asks for the save screen as the residents' talk
+// menu does (the map area's leave request 1, UI flag 8); circle at 1440 in
+// village_save_script.txt picks slot 0 in the save list. The save task saves
+// (UI value 98 0) and the map area goes on to its leave question.
+constexpr uint64_t kSaveRequested = 1350;
+constexpr int8_t kLeaveQuestionStep = 9;
+
+void WatchSave(uint64_t frame)
+{
+    const CMapAreaScene* map = RunningMapArea();
+    if (frame == kSaveRequested) {
+        if (!InTheVillage())
+            Verdict(false, "the village does not play at frame " + std::to_string(frame));
+        g_mapAreaSaveRequest = 1;
+        return;
+    }
+    if (frame < kSaveRequested + 2)
+        return;
+    if (frame == kSaveRequested + 2 && UiFlagGet(CSaveTask::kFlag) == 0)
+        Verdict(false, "the save screen closed at once (UI value 98 " +
+                           std::to_string(UiValueGet(CSaveTask::kResultValue)) + ")");
+    if (frame > kSaveRequested + 600)
+        Verdict(false, "the save screen never finished (UI value 98 " +
+                           std::to_string(UiValueGet(CSaveTask::kResultValue)) + ")");
+    if (UiFlagGet(CSaveTask::kFlag) != 0 || map == nullptr || map->Step() != kLeaveQuestionStep)
+        return;
+    const stdfs::path slot = stdfs::current_path() / "ms0" / "PSP" / "SAVEDATA" / "SAVESLOT00" / "SAVE.DAT";
+    std::error_code error;
+    const uintmax_t size = stdfs::file_size(slot, error);
+    const int32_t result = UiValueGet(CSaveTask::kResultValue);
+    Verdict(result == 0 && !error && size == 265116,
+            "UI value 98 " + std::to_string(result) + ", slot 0 " +
+                (error ? std::string("not written") : std::to_string(size) + " bytes"));
+}
+
+TEST(GameHooksTest, TheSaveScreenOpenedInTheVillageWritesTheSlot)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_save_script.txt", &WatchSave), testing::ExitedWithCode(0), "village run ok");
+}
+
+}  // namespace

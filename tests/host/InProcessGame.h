@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/GameMain.h"
+#include "app/MapAreaScene.h"
+#include "app/TaskManager.h"
+#include "host/HostRunner.h"
+#include "platform/kernel/Callback.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The game in this process on the sample disc, driven by a host script of
+// tests/host/; the hook runs after the host's own at the end of every frame.
+// Runs inside a death test's child, which the hook ends with its verdict.
+// The memory stick is ms0 in a fresh folder, the working directory.
+inline void RunGame(const char* script, void (*hook)(uint64_t))
+{
+    namespace stdfs = std::filesystem;
+    static void (*s_hook)(uint64_t) = nullptr;
+    s_hook = hook;
+    char pattern[] = "/tmp/lumitara-village-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        std::_Exit(3);
+    HostOptions options;
+    options.headless = true;
+    options.virtualClock = 0;
+    options.memStick = (stdfs::path(pattern) / "ms0").string();
+    options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
+    stdfs::create_directories(options.memStick);
+    stdfs::current_path(pattern);
+    std::string error;
+    if (!HostStart(options, error)) {
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+        std::_Exit(3);
+    }
+    plat::SetFrameHook(
+        [](uint64_t frames, void*) {
+            HostOnFrame(frames, nullptr);
+            s_hook(frames);
+        },
+        nullptr);
+    game::main();
+    std::_Exit(4);
+}
+
+inline CMapAreaScene* RunningMapArea()
+{
+    for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i)
+        if (auto* scene = dynamic_cast<CMapAreaScene*>(g_taskManager->TaskAt(i)))
+            return scene;
+    return nullptr;
+}
+
+// The map area's step while the player plays.
+constexpr int8_t kMapAreaPlayStep = 6;
+
+[[noreturn]] inline void Verdict(bool ok, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ok ? "village run ok" : "village run failed", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
+}
