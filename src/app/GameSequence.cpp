@@ -12,6 +12,7 @@
 #include "gamedata/records/PendingEntryRecord.h"
 #include "village/CastSelection.h"
 #include "village/ResidentActivityList.h"
+#include "village/rules/MapTables.h"
 #include "village/rules/SharedRules.h"
 #include "world/SceneHolder.h"
 #include "app/PadFocus.h"
@@ -42,6 +43,8 @@
 #include "village/VillageRules.h"
 #include "village/WorkAssigner.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kDialogSlot = 5;
@@ -51,6 +54,9 @@ constexpr int32_t kPromptOpen = 0, kFirstChoice = 3, kSecondChoice = 4;
 constexpr int32_t kForcedDinner = 5;
 constexpr int32_t kFirstParty = 3;
 constexpr int32_t kStoryDinnerStamp = 55;
+constexpr int32_t kPartyDinner = 4;
+constexpr int32_t kNightlyRest = 15;
+constexpr int32_t kMaxFatigue = 99;
 constexpr int32_t kPhaseDayOver = 3;
 constexpr int32_t kLoadingFlag = 17;
 constexpr int32_t kPromptBackgroundFlag = 82;
@@ -123,6 +129,38 @@ int32_t OwnPlace()
     CVillageData* village = CurrentVillageData();
     const CCatRecord* own = village != nullptr ? village->GetRoster().FindById(0) : nullptr;
     return own != nullptr ? own->GetSpot() : -1;
+}
+
+// The night's rest: every used record's fatigue 15 lower, within 0..99.
+void RestCats()
+{
+    CCatRoster* roster = CurrentCatRoster();
+    if (roster == nullptr)
+        return;
+    const auto used = static_cast<int32_t>(std::min<uint32_t>(roster->GetUsedCount(), CCatRoster::kRecordCount));
+    for (int32_t i = 0; i < used; ++i) {
+        CCatRecord& cat = *roster->GetByIndex(i);
+        cat.SetFatigue(std::clamp(cat.GetFatigue() - kNightlyRest, 0, kMaxFatigue));
+    }
+}
+
+// A resumed day opens where the player's own record (cat 0) stands; on the
+// first village map the news presenter takes the imported arrivals there.
+// A record without a map starts on the news map as a morning would.
+void StartResumedDay(bool networkPlay)
+{
+    const CCatRoster* roster = CurrentCatRoster();
+    const CCatRecord* own = roster != nullptr ? roster->FindByIdConst(0) : nullptr;
+    const int32_t map = own != nullptr ? own->GetMapId() : -1;
+    if (map > 0) {
+        g_sceneRequests.mapAreaRequest = map;
+        g_sceneRequests.mapAreaParameter = own->GetSpot();
+    } else {
+        g_sceneRequests.mapAreaRequest = CVillageNewsPresenter::kNewsMap;
+        g_sceneRequests.mapAreaParameter = CVillageNewsPresenter::kNewsEntry;
+    }
+    if (!networkPlay && g_sceneRequests.mapAreaRequest == GetMapIdOfList31(0) && g_villageNewsPresenter != nullptr)
+        g_villageNewsPresenter->StartImported();
 }
 
 // The evening's roster reset: every used record's Character-row bytes back.
@@ -312,6 +350,7 @@ CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(
 
 CGameSequence::~CGameSequence()
 {
+    UninstallServices();
     FreeToOwnerHeap(m_saveImage);
     // The end step deletes both; a game master deleted before it ran must not
     // leave them running in the task list.
@@ -321,6 +360,12 @@ CGameSequence::~CGameSequence()
             g_taskManager->RemoveNow(m_multiplayerChild);
         DeleteInHeap(m_multiplayerChild);
     }
+}
+
+void CGameSequence::UninstallServices()
+{
+    if (&GetVillageServices() == &m_services)
+        SetVillageServices(nullptr);
 }
 
 void CGameSequence::DeleteScene()
@@ -341,6 +386,9 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Destroy();
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
+    // The village services live as long as the news presenter they lead to:
+    // the day change, between two in-game scenes, announces through them.
+    SetVillageServices(&m_services);
     NextStep();
 }
 
@@ -381,6 +429,9 @@ void CGameSequence::StepStartDay(float)
         progress->MarkResidentMilestone();
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);
+    // The second ending day is the last: the next one is an ordinary day.
+    if (armed && daysSinceDinner == 1)
+        progress->SetEndingDaysOver();
     if (g_residentActivityList != nullptr)
         SelectCast(*g_residentActivityList, networkPlay ? kNetworkDayCastKind : kDayCastKind);
 
@@ -389,14 +440,12 @@ void CGameSequence::StepStartDay(float)
         g_taskManager->Add(m_scene);
     LoadVillageEvents(newDay, networkPlay);
 
-    if (g_villageNewsPresenter != nullptr) {
-        if (newDay && !armed)
-            g_villageNewsPresenter->StartMorning();
-        else if (newDay)
-            g_villageNewsPresenter->StartDayRoute(daysSinceDinner);
-        else
-            g_villageNewsPresenter->StartImported();
-    }
+    if (!newDay)
+        StartResumedDay(networkPlay);
+    else if (g_villageNewsPresenter != nullptr && !armed)
+        g_villageNewsPresenter->StartMorning();
+    else if (g_villageNewsPresenter != nullptr)
+        g_villageNewsPresenter->StartDayRoute(daysSinceDinner);
     g_gameFlowRequests.dayEndRequest = -1;
     g_gameFlowRequests.flowRequest = 0;
     NextStep();
@@ -416,6 +465,9 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     }
     if (CPlayerProfile* player = GameDataPlayer())
         player->ClearDaily();
+    CGameData* data = GetGameData();
+    if (!networkPlay && data != nullptr)
+        data->GetItemStorage().ClearTodayCounts();
 }
 
 void CGameSequence::StepRunDay(float)
@@ -477,6 +529,8 @@ void CGameSequence::StepAfterDay(float)
     ClearDailyCounters();
     const bool networkPlay = IsNetworkPlayDay();
     UnloadDayCasts(networkPlay);
+    if (!IsAnyMultiplayerPlay())
+        RestCats();
     if (g_villageNewsPresenter != nullptr) {
         g_villageNewsPresenter->SetStartOfDayPending(0);
         g_villageNewsPresenter->Reset();
@@ -806,7 +860,7 @@ void CGameSequence::StepCelebration(float)
         return;
     }
     const CParamRowView row = data->GetCelebrationRecord().GetRow(top);
-    data->OpenVillageCopy();
+    m_villageCopyOpen = data->OpenVillageCopy() ? 1 : 0;
     ResetRosterForEvening(true);
     if (g_villageEventPlayer != nullptr)
         g_villageEventPlayer->Load(0, row.S16(kCelebrationEventOffset));
@@ -839,6 +893,13 @@ void CGameSequence::StepCelebrationEnd(float)
 {
     CGameData* data = GetGameData();
     const int32_t top = data != nullptr ? data->GetCelebrationRecord().FindTopPending() : -1;
+    // The village copy that the celebration opened is closed whatever its
+    // script did to the record: left open, the game would play on in it.
+    if (data != nullptr && m_villageCopyOpen != 0) {
+        data->CopyOwnVillageToSecond();
+        data->LeaveSharedPlay();
+    }
+    m_villageCopyOpen = 0;
     if (top >= 0) {
         if (CParamFileBank* bank = GetParamFileBank())
             bank->UnloadTable(kEveningCastSlot);
@@ -847,8 +908,6 @@ void CGameSequence::StepCelebrationEnd(float)
         celebrations.SetMarked(top, 1);
         if (g_villageEventPlayer != nullptr)
             g_villageEventPlayer->RemoveEventSet(0, row.S16(kCelebrationEventOffset));
-        data->CommitSharedPlay();
-        data->LeaveSharedPlay();
         ItemStorageAdd(data->GetItemStorage(), CItemId(kCelebrationGift), 1, 2, true);
         if (CVillageProgress* progress = Progress())
             progress->SetPhase(0);
@@ -878,19 +937,27 @@ void CGameSequence::StepEndDay(float)
     if (data != nullptr && !IsAnyMultiplayerPlay()) {
         CDinnerRecord& dinners = data->GetDinnerRecord();
         CEveningPartyList& parties = data->GetEveningPartyList();
+        // Dinner 4, when it was started, is held by the party or feast.
+        auto settlePartyDinner = [&dinners] {
+            if (const int32_t fourth = dinners.FindById(kPartyDinner); fourth >= 0 && dinners.GetState(fourth) == 1) {
+                dinners.SetMarked(fourth, 1);
+                dinners.SetState(fourth, 0);
+            }
+        };
         if (const int32_t party = parties.FindScheduled(); party >= 0) {
             const uint16_t held = parties.GetTimesHeld(party);
             parties.SetTimesHeld(party, held < 9999 ? uint16_t(held + 1) : uint16_t(9999));
             parties.SetScheduled(party, false);
-            if (const int32_t fourth = dinners.FindById(4); fourth >= 0 && dinners.GetState(fourth) == 1) {
-                dinners.SetMarked(fourth, 1);
-                dinners.SetState(fourth, 0);
-            }
+            settlePartyDinner();
+        } else if (const int32_t feast = PendingFeast(); feast >= 0) {
+            data->GetFeastSpaRecord().SetRequest(feast, false);
+            settlePartyDinner();
         } else if (const int32_t dinner = dinners.FindTopPending(); dinner >= 0) {
             dinners.SetMarked(dinner, 1);
             dinners.SetState(dinner, 0);
             dinnerId = dinners.GetId(dinner);
         }
+        data->CommitPendingLevels();
     }
     if (progress != nullptr) {
         if (g_gameFlowRequests.dinnerForced == 0)
@@ -1118,6 +1185,7 @@ void CGameSequence::StepEndGame(float)
     g_gameFlowRequests.eveningEventPending = 0;
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
+    UninstallServices();
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;
     DeleteScene();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GameVillageServices.h"
 #include "app/StepSequence.h"
 #include "menu/InfoWindow.h"
 
@@ -107,6 +108,8 @@ private:
     // The day change of a new day, before its scene is made.
     void ApplyDayChange(bool networkPlay);
     void DeleteScene();
+    // Takes the village services out when they are still this game's.
+    void UninstallServices();
     // A new in-game scene in the task list; false when the heap had no room.
     bool MakeScene();
     // The day-end request, a flow request or the game master's own end.
@@ -123,6 +126,10 @@ private:
 
     CSequence* m_scene = nullptr;
     CSequence* m_multiplayerChild = nullptr;
+    // Installed from the game's start to its end.
+    CGameVillageServices m_services;
+    // The celebration's village copy is open (steps 21 to 24).
+    uint8_t m_villageCopyOpen = 0;
     uint8_t* m_saveImage = nullptr;
     CInfoWindow m_infoWindow;
     int32_t m_promptQuestion = 0;

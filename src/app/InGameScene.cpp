@@ -7,6 +7,7 @@
 #include "app/QuestScene.h"
 #include "app/SceneKind.h"
 #include "app/TaskManager.h"
+#include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "event/EventPlayer.h"
 #include "chr/items/CollectPointManager.h"
@@ -15,6 +16,8 @@
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/CelebrationRecord.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
@@ -26,7 +29,6 @@
 #include "village/HoldMask.h"
 #include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
-#include "village/VillageServices.h"
 #include "world/SceneHolder.h"
 
 #include <algorithm>
@@ -40,6 +42,8 @@ constexpr int32_t kLoadingFlag = 17;
 constexpr int32_t kLeavingValue = 105;
 // The village square, where the applicants wait.
 constexpr int32_t kApplicantMap = 110;
+// The status word of the player's own record on the way back to the village.
+constexpr int32_t kPlayerBackMood = 200;
 
 // Which pending request the choice table reads: the first of quest field,
 // pig race, map area and movie; 4 when none is pending.
@@ -138,7 +142,6 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
         cache->SetFrozen(false);
     CreateSceneHolder();
     SeHoldClear();
-    SetVillageServices(&m_services);
     // The game master's village services begin with the event player and
     // the common events; whoever made the player before keeps it.
     if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr) {
@@ -165,7 +168,6 @@ CInGameScene::~CInGameScene()
         g_villageEventPlayer->ClearLists();
         DestroyVillageEventPlayer();
     }
-    SetVillageServices(nullptr);
 }
 
 void CInGameScene::CastStep(void (*hook)(), void (CSceneCast::*step)())
@@ -337,6 +339,10 @@ bool CInGameScene::BringUpVillageServices()
             g_villageEventPlayer->Load(0, number);
         LoadExtraVillageEvents();
     }
+    // The player is back in the village.
+    if (CCatRoster* roster = CurrentCatRoster())
+        if (CCatRecord* own = roster->FindById(0))
+            own->SetMood(kPlayerBackMood);
     return true;
 }
 
@@ -354,12 +360,18 @@ void CInGameScene::StepQuestToMap(float)
         return;
     CastStep(s_hooks.releaseQuestCast, &CSceneCast::ReleaseQuestCast);
     CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
+    // A celebration that the quest earned is held on the way back.
+    if (GetGameData()->GetCelebrationRecord().FindTopPending() >= 0)
+        g_gameFlowRequests.flowRequest = GameFlowRequests::kCelebration;
     m_step = kStepMakeMapArea;
 }
 
 void CInGameScene::StepMapToRace(float)
 {
     TearDownVillageServices();
+    // The race changes the cats' status words; the village gets its own back.
+    if (CCatRoster* roster = CurrentCatRoster())
+        roster->SaveMoods();
     CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
     CastStep(s_hooks.loadRaceSounds, &CSceneCast::LoadRaceSounds);
     m_step = kStepMakeRace;
@@ -369,6 +381,8 @@ void CInGameScene::StepRaceToMap(float)
 {
     if (!BringUpVillageServices())
         return;
+    if (CCatRoster* roster = CurrentCatRoster())
+        roster->RestoreMoods();
     CastStep(s_hooks.releaseRaceSounds, &CSceneCast::ReleaseRaceSounds);
     CastStep(s_hooks.loadVillageCast, &CSceneCast::LoadVillageCast);
     m_step = kStepMakeMapArea;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameVillageServices.h"
 #include "app/SceneCast.h"
 #include "app/StepSequence.h"
 
@@ -118,6 +117,5 @@ private:
     CSequence* m_child = nullptr;
     int32_t m_childKind = kChildNone;
     CSceneCast m_cast;
-    CGameVillageServices m_services;
     uint8_t m_ownsEventPlayer = 0;
 };

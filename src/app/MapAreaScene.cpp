@@ -26,6 +26,7 @@
 #include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/PresentEvaluator.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/VillageSnapshot.h"
 #include "field/RequestQueue.h"
 #include "foundation/util/Path.h"
@@ -436,6 +437,9 @@ void CMapAreaScene::StepBuild(float)
         cache->AgeEntries();
     if (CResourceCache* cache = GetResourceCache())
         cache->AgeEntries();
+    if (CGameData* data = GetGameData())
+        if (CVillageData* village = data->GetCurrentVillage())
+            village->AddVisitedMap(m_mapNumber);
     UiValueSet(kLeavingValue, 0);
     StartMap();
 }

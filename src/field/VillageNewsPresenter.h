@@ -59,6 +59,7 @@ public:
     CVillageNewsPresenter(const CVillageNewsPresenter&) = delete;
     CVillageNewsPresenter& operator=(const CVillageNewsPresenter&) = delete;
 
+    // The presenter takes the roster's arrived cats while it exists.
     static void Create();
     static void Destroy();
 

@@ -254,12 +254,20 @@ bool CGameData::CopyVillage(int32_t from, int32_t to)
     return copied;
 }
 
+void CGameData::CommitPendingLevels()
+{
+    if (CVillageData* village = GetCurrentVillage())
+        village->ApplyProfileStage();
+}
+
 bool CGameData::CommitSharedPlay()
 {
     if (m_playerIndex == 0) {
         if (m_villages[1] == nullptr || m_villages[0] == nullptr)
             return false;
         m_villages[1]->CopyCoreHeadFrom(*m_villages[0]);
+        if (CVillageData* current = GetCurrentVillage())
+            current->GetProgress().MarkDay(CVillageProgress::kStampSharedVillage);
         return CopyVillage(1, 0);
     }
     CPlayerProfile* own = GetPlayerAt(static_cast<uint32_t>(m_playerIndex));

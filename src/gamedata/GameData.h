@@ -94,11 +94,19 @@ public:
     // both blocks or a heap buffer.
     bool CopyOwnVillageToSecond();
     // End of a session, before LeaveSharedPlay. The host (local player 0)
-    // keeps the shared village: block 1 is copied into block 0, except the
-    // first 64 bytes of the core, which stay block 0's. A guest takes its own
+    // keeps the shared village: block 1, stamped with day stamp 54 (the
+    // first shared village) unless stamped before, is copied into block 0,
+    // except the first 64 bytes of the core, which stay block 0's. A guest
+    // takes its own
     // profile back from slot [local player index] into slot 0. False when
     // there was nothing to copy or no heap buffer.
     bool CommitSharedPlay();
+
+    // The day end's commit of the levels pending on block [current]. Of the
+    // records it commits only the village profile's stage is built (its
+    // stage action and day stamp); the facility and level records join it
+    // as they land.
+    void CommitPendingLevels();
 
     // The story's end (the final party or feast, the fixed dinner), on block
     // [current]: once only (its progress's story-cleared byte), every dinner

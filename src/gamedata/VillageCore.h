@@ -130,8 +130,6 @@ public:
     const CVillageDecorationRecord& GetDecorationRecord() const { return m_decorationRecord; }
     CDropGuaranteeTable& GetDropGuaranteeTable() { return m_dropGuarantees; }
     const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }
-    // The profile's stage change, run on this village's decoration record.
-    void ApplyProfileStage() { m_profile.ApplyStage(m_decorationRecord, m_decorationSet); }
     // The 1,080-byte form of facility type 0..9 while facilities keep their
     // bytes; empty for other types.
     std::span<const uint8_t> GetFacilityForm(int32_t type) const;

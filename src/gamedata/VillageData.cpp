@@ -7,6 +7,17 @@ void CVillageData::Clear()
     m_culture.Clear();
 }
 
+void CVillageData::ApplyProfileStage()
+{
+    CVillageProfile& profile = GetProfile();
+    const int32_t before = profile.GetAppliedStage();
+    profile.ApplyStage(GetDecorationRecord(), GetDecorationSet());
+    // Stages 1..3 have day stamps 1..3; stage 0 and stages past 3 none.
+    const int32_t stage = profile.GetAppliedStage();
+    if (stage != before && stage >= 1 && stage <= 3)
+        m_progress.MarkDay(stage);
+}
+
 void CVillageData::WriteSave(SaveDest destination) const
 {
     CVillageCore::WriteSave(destination.subspan<kCoreOffset, kCoreSaveSize>());

@@ -46,6 +46,10 @@ public:
     // progress and culture forms are not checked).
     static bool IsValidSaved(SaveSource source);
 
+    // The day's commit of the profile's requested stage: its action on the
+    // decoration record, and the day stamp of stage 1, 2 or 3.
+    void ApplyProfileStage();
+
     CVillageProgress& GetProgress() { return m_progress; }
     const CVillageProgress& GetProgress() const { return m_progress; }
     int32_t GetDayCounter() const { return m_progress.GetDayCounter(); }

@@ -114,7 +114,9 @@ int32_t CVillageWorkAssigner(CCatRoster& roster, bool announce)
         Workplace* kept = nullptr;
         uint64_t best = 0;
         for (Workplace& w : workplaces) {
-            if (w.placed == w.capacity || w.candidates.Count() == 0)
+            // The assigned list holds 16: a capacity above that is never
+            // reached, and the workplace takes candidates until none is left.
+            if (static_cast<int32_t>(w.assigned.Count()) == w.capacity || w.candidates.Count() == 0)
                 continue;
             const uint64_t score = ScoreAt(*w.candidates[0], w.index);
             if (score >= best) {

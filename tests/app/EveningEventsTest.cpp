@@ -5,6 +5,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
 #include "field/VillageNewsPresenter.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
@@ -357,6 +358,9 @@ protected:
                 g_taskManager->RemoveNow(m_game);
             DeleteInHeap(m_game);
         }
+        // A test may stop inside the village, before its cast gives the talk
+        // manager back.
+        DestroyTalkManager();
         CVillageNewsPresenter::Destroy();
         DestroySceneHolder();
         CFieldInteraction::SetDayEndRequest(nullptr);
@@ -495,6 +499,30 @@ TEST_F(EveningStepsTest, TheCelebrationReturnsToTheMapOfTheVillagesType)
     SetInGameSceneHooks(InGameSceneHooks{});
     EXPECT_EQ(s_map, 130);
     EXPECT_EQ(s_entry, 0);
+}
+
+// A celebration whose script settled the record itself: the end step still
+// closes the village copy, which leaves nothing in the own village.
+TEST_F(EveningStepsTest, TheCelebrationsVillageCopyClosesWithNothingPending)
+{
+    m_params.AttachWorkplaces();  // the village copy passes the village check
+    CParamWriter celebrations;
+    celebrations.AddRow(1, CParamRowBuilder(16).S16(4, 3).S16(6, 4800).Bytes());
+    m_params.Attach(CCelebrationRecord::kTableKey, celebrations);
+    StartGame();
+    CCelebrationRecord& record = GetGameData()->GetCelebrationRecord();
+    record.SetState(0, 1);
+    g_gameFlowRequests.flowRequest = GameFlowRequests::kCelebration;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepCelebration + 1, 10));
+    ASSERT_EQ(GetGameData()->GetCurrentVillageIndex(), 1);
+    GetGameData()->GetCurrentVillage()->GetProgress().GetFlags().Set(700, true);
+    record.SetState(0, 0);
+    record.SetMarked(0, 1);
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 20));
+    EXPECT_EQ(GetGameData()->GetCurrentVillageIndex(), 0);
+    EXPECT_EQ(GetGameData()->GetVillage(1), nullptr);
+    EXPECT_FALSE(GetGameData()->GetVillage(0)->GetProgress().GetFlags().Test(700));
 }
 
 TEST_F(EveningStepsTest, AHeldPartyThreeForcesTheStoryDinnerFirst)

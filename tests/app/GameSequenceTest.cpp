@@ -18,6 +18,9 @@
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/FeastSpaRecord.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuPad.h"
@@ -26,11 +29,13 @@
 #include "param/ParamWriter.h"
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
+#include "resource/ParamFileBank.h"
 #include "village/VillageClock.h"
 #include "village/WorkAssigner.h"
 #include "village/rules/StatFormulas.h"
 #include "world/SceneHolder.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +106,9 @@ protected:
 
     void TearDown() override
     {
+        // A test that stopped while capturing shows what it captured.
+        if (m_capturing)
+            std::fputs(TakeCapturedOutput().c_str(), stderr);
         SetGameSaveRun(nullptr);
         if (g_taskManager != nullptr)
             for (CSequence* task : {static_cast<CSequence*>(m_title), static_cast<CSequence*>(m_game)})
@@ -121,6 +129,7 @@ protected:
         DestroyFadeSet();
         CTaskManager::Destroy();
         CCatRoster::SetAssignHook(nullptr);
+        CParamFileBank::Destroy();
         menupad::SetLayerHooks({});
         menupad::SetRepeatReader(nullptr);
         plat::PadReset();
@@ -220,9 +229,53 @@ protected:
 
     void EndDayNow() { g_gameFlowRequests.dayEndRequest = 0; }
 
+    // From the save prompt (just reached): no save, play on, into the next
+    // day.
+    void PlayOnWithoutSaving()
+    {
+        Frame();
+        Choose(1);
+        Frame();
+        Press(plat::kPadButtonCircle);
+        ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 100));
+    }
+
+    void CaptureOutput()
+    {
+        testing::internal::CaptureStdout();
+        m_capturing = true;
+    }
+
+    std::string TakeCapturedOutput()
+    {
+        m_capturing = false;
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // The maps the in-game scenes opened ("map area M, parameter P" a line,
+    // in order) in the host's view of the scene changes.
+    static std::vector<std::string> MapsOpened(const std::string& out)
+    {
+        std::vector<std::string> maps;
+        const std::string key = "in-game scene: ";
+        for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+            const size_t end = out.find(", cat", at);
+            maps.push_back(out.substr(at + key.size(), end - at - key.size()));
+        }
+        return maps;
+    }
+
+    // Frames for the scene to open and build the map the day asked for.
+    void OpenTheDaysMap()
+    {
+        for (int i = 0; i < 30; ++i)
+            Frame();
+    }
+
     CVillageProgress& Progress() { return *GetGameData()->GetVillageProgress(); }
 
     CNetSession m_session;
+    bool m_capturing = false;
     VillageWithPlayer m_field;
     CTitleSequence* m_title = nullptr;
     CGameSequence* m_game = nullptr;
@@ -342,6 +395,108 @@ TEST_F(GameSequenceTest, NoPromptAfterTheStoryDinnerNorOnTheDayAfter)
     EndDayNow();
     const std::vector<int32_t> third = StepsOver(200);
     EXPECT_EQ(third.back(), CGameSequence::kStepAskSave);
+}
+
+// After the story's end, the day of the fixed dinner and the day after open
+// the ending maps; the day after those two is an ordinary day again, with its
+// cast files and the morning on the news map.
+TEST_F(GameSequenceTest, TheEndingDaysEndOnTheSecondDayAfterTheStoryDinner)
+{
+    CaptureOutput();
+    StartSystems();
+    ASSERT_TRUE(CParamFileBank::Create());
+    m_game = NewInHeap<CGameSequence>(kHeapGameResource);
+    g_taskManager->Add(m_game);
+    Progress().SetStoryCleared();
+    Progress().MarkDay(55);  // the dinner was held today
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    OpenTheDaysMap();
+    EXPECT_FALSE(Progress().IsEndingDaysOver());
+    EndDayNow();
+    Frame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 200));  // no prompt on the day after the dinner
+    OpenTheDaysMap();
+    EXPECT_TRUE(Progress().IsEndingDaysOver());
+    EXPECT_FALSE(Progress().IsInEndingDays());
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    PlayOnWithoutSaving();
+    EXPECT_NE(GetParamFileBank()->GetTable(0), nullptr);
+    EXPECT_NE(GetParamFileBank()->GetTable(2), nullptr);
+    OpenTheDaysMap();
+    EXPECT_EQ(MapsOpened(TakeCapturedOutput()),
+              (std::vector<std::string>{"map area 200, parameter 200072", "map area 200, parameter 200306",
+                                        "map area 100, parameter 100076"}));
+}
+
+// A loaded game resumes its day where the player's own record stands.
+TEST_F(GameSequenceTest, AResumedDayOpensThePlayersOwnMapAndPlace)
+{
+    CaptureOutput();
+    StartGame();
+    Progress().SetPhase(0);
+    Roster().FindById(0)->SetLocation(110, 110052, false);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    OpenTheDaysMap();
+    EXPECT_EQ(MapsOpened(TakeCapturedOutput()), std::vector<std::string>{"map area 110, parameter 110052"});
+    EXPECT_FALSE(g_villageNewsPresenter->IsPresenting());
+}
+
+// What the day records in the village and what the night resets: the map
+// entered, the stage raised by day, the items gathered today, the cats'
+// fatigue.
+TEST_F(GameSequenceTest, TheDayEndCommitsTheDayAndTheNightResetsItsCounts)
+{
+    CParamWriter items;
+    AddItem(items, 101, 0, 5, 99);
+    m_params.Attach(kItemKey, items);
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    OpenTheDaysMap();
+    EXPECT_TRUE(Village().HasVisitedMap(100));
+
+    Village().GetProfile().RaiseRequestedStage();
+    CItemStorage& storage = GetGameData()->GetItemStorage();
+    ASSERT_TRUE(ItemStorageAdd(storage, CItemId(101), 3, 2, true));
+    ASSERT_EQ(storage.GetTodayCount(5), 3u);
+    struct Rest
+    {
+        int32_t id, before, after;
+    };
+    const Rest rests[] = {{2130, 50, 35}, {2140, 10, 0}, {3012, 120, 99}};
+    for (const Rest& r : rests)
+        Roster().FindById(r.id)->SetFatigue(r.before);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    EXPECT_EQ(Village().GetProfile().GetAppliedStage(), 1);
+    EXPECT_EQ(Progress().GetStamp(1), 1);  // the day it was raised
+    for (const Rest& r : rests)
+        EXPECT_EQ(Roster().FindById(r.id)->GetFatigue(), r.after) << r.id;
+    PlayOnWithoutSaving();
+    EXPECT_EQ(storage.GetTodayCount(5), 0u);
+    EXPECT_EQ(storage.GetTotalCount(5), 3u);
+}
+
+// The day change's news reaches the morning's presenter: cat 2131 hired
+// yesterday arrives, and resident 2140 moves from workplace 3 to 0.
+TEST_F(GameSequenceTest, TheMorningNewsHasTheDaysArrivalsAndJobChanges)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    ASSERT_TRUE(Roster().AddArrival(2131));
+    CCatRecord& mover = *Roster().FindById(2140);
+    ASSERT_EQ(mover.GetWorkplace(), 3);
+    mover.SetJobPoints(3, 0);
+    mover.SetJobPoints(0, 400);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 200));
+    PlayOnWithoutSaving();
+    const CVillageNewsPresenter& news = *g_villageNewsPresenter;
+    ASSERT_EQ(news.GetArrivals().Count(), 1);
+    EXPECT_EQ(news.GetArrivals().Front(), 2131);
+    ASSERT_EQ(news.GetJobChanges().Count(), 1);
+    EXPECT_EQ(news.GetJobChanges().Front(), 2140);
+    EXPECT_EQ(Roster().FindById(2131)->GetState(), kCatResident);
 }
 
 TEST_F(GameSequenceTest, QuittingUnsavedAsksAndItsSecondChoiceSaves)
@@ -512,6 +667,32 @@ TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
     EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
     EXPECT_EQ(parties.GetTimesHeld(parties.FindById(3)), 1);
     EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
+}
+
+// A feast requested while dinner 5 waits: the evening is the feast, which
+// settles the feast alone; the dinner comes on a later evening.
+TEST_F(GameSequenceEveningTest, AFeastEveningSettlesTheFeastAndLeavesTheDinner)
+{
+    CParamWriter feasts;
+    feasts.AddRow(0, CParamRowBuilder(16).S16(4, 41).Bytes());
+    m_params.Attach(CFeastSpaRecord::kTableKey, feasts);
+    StartEveningGame(false);
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    const int32_t dinner = dinners.FindById(5);
+    dinners.SetState(dinner, 1);
+    CFeastSpaRecord& feast = GetGameData()->GetFeastSpaRecord();
+    feast.SetRequest(0, true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepFeast + 1, 400));
+    EXPECT_EQ(GetSceneHolder()->GetNextScene(), 41);
+    EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{16, 17, 18, 19, 20, 8, 26}));
+    EXPECT_EQ(feast.FindRequest(), -1);
+    EXPECT_EQ(dinners.GetMarked(dinner), 0);
+    EXPECT_EQ(dinners.GetState(dinner), 1);
+    EXPECT_EQ(Progress().DaysSince(55), -1);
+    PlayOnWithoutSaving();
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner, 400));
 }
 
 TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)

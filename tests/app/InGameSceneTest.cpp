@@ -1,13 +1,17 @@
 #include "app/InGameScene.h"
 #include "app/MapAreaScene.h"
 #include "app/TaskManager.h"
+#include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "event/EventTestSupport.h"
 #include "field/RequestQueue.h"
 #include "fs/SmallFileCache.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/CelebrationRecord.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
+#include "param/ParamWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +227,79 @@ TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
         m_scene = nullptr;
         Frame();
         g_sceneRequests = SceneRequests{};
+    }
+}
+
+// A new game over the player (cat 0) and resident 10, with celebration 1 in
+// the table; every field scene is a stand-in that runs until asked to end.
+class InGameSceneVillageTest : public InGameSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        InGameSceneTest::SetUp();
+        CParamWriter cats;
+        for (const uint32_t id : {0u, 10u})
+            cats.AddRow(id, CParamRowBuilder(164).U8(19, 1).Bytes());
+        m_params.Attach(2, cats);
+        CParamWriter celebrations;
+        celebrations.AddRow(1, CParamRowBuilder(16).Bytes());
+        m_params.Attach(CCelebrationRecord::kTableKey, celebrations);
+        GetGameData()->ClearAll();
+        g_gameFlowRequests = GameFlowRequests{};
+        InGameSceneHooks hooks = TracingHooks();
+        hooks.makeQuestScene = [](int32_t) -> CSequence* {
+            return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+        };
+        hooks.makePigRaceScene = [](int32_t) -> CSequence* {
+            return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildPigRace);
+        };
+        SetInGameSceneHooks(hooks);
+        Start();
+        g_sceneRequests.mapAreaRequest = 100;
+        ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    }
+
+    void TearDown() override
+    {
+        g_gameFlowRequests = GameFlowRequests{};
+        InGameSceneTest::TearDown();
+    }
+
+    static CCatRecord& Cat(int32_t id) { return *CurrentCatRoster()->FindById(id); }
+};
+
+// The race keeps the village's status words: each record gets its own back
+// on the return, the player's too (over the 200 of the village's return).
+TEST_F(InGameSceneVillageTest, ARaceGivesTheVillageItsStatusWordsBack)
+{
+    Cat(0).SetMood(7);
+    Cat(10).SetMood(55);
+    g_sceneRequests.pigRaceRequest = 9777;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildPigRace));
+    Cat(0).SetMood(3);
+    Cat(10).SetMood(99);
+    g_sceneRequests.mapAreaRequest = 100;
+    ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+    EXPECT_EQ(Cat(0).GetMood(), 7);
+    EXPECT_EQ(Cat(10).GetMood(), 55);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 0);
+}
+
+// Back from a quest the player's record reads 200; a celebration the quest
+// earned is asked of the game master.
+TEST_F(InGameSceneVillageTest, BackFromAQuestThePlayerIsHomeAndACelebrationIsAsked)
+{
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "celebration pending" : "none pending");
+        GetGameData()->GetCelebrationRecord().SetState(0, pending ? 1 : 0);
+        Cat(0).SetMood(7);
+        g_sceneRequests.questFieldRequest = 700;
+        ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
+        g_sceneRequests.mapAreaRequest = 100;
+        ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
+        EXPECT_EQ(Cat(0).GetMood(), 200);
+        EXPECT_EQ(g_gameFlowRequests.flowRequest, pending ? GameFlowRequests::kCelebration : 0);
     }
 }
 

@@ -165,6 +165,29 @@ TEST_F(VillageImageTest, HostKeepsTheSharedVillageButItsOwnVisitedMaps)
     EXPECT_EQ(GameHeap()->GetUsedSize(), m_heapUsed);
 }
 
+// The shared village the host keeps carries the day of its first shared play
+// in stamp 54; a later session keeps that day.
+TEST_F(VillageImageTest, TheHostsFirstSharedVillageStampsItsDay)
+{
+    ASSERT_EQ(m_data->GetVillage(0)->GetProgress().DaysSince(CVillageProgress::kStampSharedVillage), -1);
+    ASSERT_TRUE(m_data->EnterSharedPlay());
+    CVillageProgress& shared = m_data->GetVillage(1)->GetProgress();
+    shared.AdvanceDay();
+    shared.AdvanceDay();
+    ASSERT_TRUE(m_data->CommitSharedPlay());
+    m_data->LeaveSharedPlay();
+    const CVillageProgress& own = m_data->GetVillage(0)->GetProgress();
+    EXPECT_EQ(own.GetStamp(CVillageProgress::kStampSharedVillage), 3);
+
+    ASSERT_TRUE(m_data->EnterSharedPlay());
+    ASSERT_TRUE(m_data->CopyOwnVillageToSecond());  // the host's village, as the session fills it
+    m_data->GetVillage(1)->GetProgress().AdvanceDay();
+    ASSERT_TRUE(m_data->CommitSharedPlay());
+    m_data->LeaveSharedPlay();
+    EXPECT_EQ(m_data->GetVillage(0)->GetProgress().GetStamp(CVillageProgress::kStampSharedVillage), 3);
+    EXPECT_EQ(m_data->GetVillage(0)->GetProgress().GetDayCounter(), 4);
+}
+
 TEST_F(VillageImageTest, GuestTakesItsOwnProfileBack)
 {
     ASSERT_TRUE(m_data->EnterSharedPlay());

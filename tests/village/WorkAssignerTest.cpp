@@ -122,7 +122,9 @@ TEST_F(WorkAssignerTest, EqualScoresPlaceInRosterOrder)
     EXPECT_EQ(Cat(9).GetWorkplace(), 12);
 }
 
-TEST_F(WorkAssignerTest, PlacementsCountAgainstACapacityAbove16)
+// Workplace 0's capacity of 20 lies above the 16 its list holds: it is never
+// full, and takes every candidate, numbering them on past 16.
+TEST_F(WorkAssignerTest, ACapacityAbove16TakesCandidatesUntilNoneIsLeft)
 {
     for (uint32_t id = kManyFirst; id < kManyFirst + 25; ++id)
         Cat(static_cast<int32_t>(id)).SetJobPoints(0, static_cast<int32_t>(1000 + id));
@@ -130,10 +132,10 @@ TEST_F(WorkAssignerTest, PlacementsCountAgainstACapacityAbove16)
     int32_t atZero = 0;
     for (uint32_t id = kManyFirst; id < kManyFirst + 25; ++id)
         atZero += Cat(static_cast<int32_t>(id)).GetWorkplace() == 0 ? 1 : 0;
-    EXPECT_EQ(atZero, 20);
+    EXPECT_EQ(atZero, 25);
     EXPECT_EQ(Cat(kManyFirst + 24).GetWorkplaceOrder(), 0);  // the best first
-    EXPECT_EQ(Cat(kManyFirst + 5).GetWorkplaceOrder(), 19);
-    EXPECT_EQ(Cat(kManyFirst + 4).GetWorkplace(), 12);
+    EXPECT_EQ(Cat(kManyFirst + 4).GetWorkplaceOrder(), 20);
+    EXPECT_EQ(Cat(kManyFirst).GetWorkplaceOrder(), 24);
 }
 
 TEST_F(WorkAssignerTest, ImportedResidentsGoHomeAfterThePlacements)

@@ -17,6 +17,8 @@ constexpr int32_t kRankRows = 9;
 constexpr int32_t kProfileWorkplace = 15;
 
 CCatRoster::AssignHook g_assignHook = nullptr;
+CCatRoster::ArrivalHook g_arrivalHook = nullptr;
+constexpr int32_t kMaxLevel = 9;
 
 CCharacterRow RowOf(int32_t id) { return id >= 0 ? CCharacterRow(static_cast<uint32_t>(id)) : CCharacterRow(); }
 
@@ -94,6 +96,7 @@ private:
 void CCatRoster::SetAssignHook(AssignHook hook) { g_assignHook = hook; }
 
 CCatRoster::AssignHook CCatRoster::GetAssignHook() { return g_assignHook; }
+void CCatRoster::SetArrivalHook(ArrivalHook hook) { g_arrivalHook = hook; }
 
 void CCatRoster::Clear()
 {
@@ -304,6 +307,36 @@ int32_t CCatRoster::GetVillageRank() const
     return kRankRows;
 }
 
+bool CCatRoster::AreAllCatsMaxLevel() const
+{
+    const CParamManager* params = GetParamManager();
+    const int32_t rows = params != nullptr ? params->GetRowCount(CCharacterRow::kTableKey) : 0;
+    for (int32_t i = 0; i < rows; ++i) {
+        const CCharacterRow row(params->GetRowViewByIndex(CCharacterRow::kTableKey, i));
+        const auto id = static_cast<int32_t>(params->GetRowId(CCharacterRow::kTableKey, i));
+        if (!row.IsValid() || id == 0 || row.GetImportedLink() != 0)
+            continue;
+        if (const int32_t kind = CCatRecord::EffectiveKind(row); kind != 0 && kind != 1)
+            continue;
+        const CCatRecord* record = FindByIdConst(id);
+        if (record == nullptr || record->GetLevel() < kMaxLevel)
+            return false;
+    }
+    return true;
+}
+
+bool CCatRoster::HasSkilledResident() const
+{
+    bool found = false;
+    ForEachUsed(m_records, m_usedCount, [&](const CCatRecord& record) {
+        if (!record.IsResident() || record.GetJoinOrder() < 0)
+            return;
+        for (int32_t job = 0; job < CCatRecord::kJobCount && !found; ++job)
+            found = record.IsJobLevelAbove1ForJob(job);
+    });
+    return found;
+}
+
 uint16_t CCatRoster::CountMastersInWorkplace(int32_t workplace) const
 {
     uint16_t count = 0;
@@ -459,8 +492,8 @@ void CCatRoster::TickArrivals()
             --entry.daysLeft;
         if (shared || entry.daysLeft != 0)
             continue;
-        // The field interaction's arrival notice comes with the field
-        // interaction.
+        if (g_arrivalHook != nullptr)
+            g_arrivalHook(entry.catId);
         if (CCatRecord* record = FindById(entry.catId))
             record->SetState(kCatResident);
     }

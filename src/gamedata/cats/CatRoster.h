@@ -45,6 +45,11 @@ public:
     static void SetAssignHook(AssignHook hook);
     // Null when none is installed.
     static AssignHook GetAssignHook();
+    // Takes each cat whose arrival countdown reached 0 outside multiplayer:
+    // the field interaction's notice list of arrived cats, installed while
+    // that list exists (null: none).
+    using ArrivalHook = void (*)(int32_t catId);
+    static void SetArrivalHook(ArrivalHook hook);
 
     CCatRoster() { Clear(); }
     CCatRoster(const CCatRoster&) = delete;
@@ -91,6 +96,12 @@ public:
     // 0..9: the first GameRule row 0..8 whose first int the experience sum
     // is below; 9 when none.
     int32_t GetVillageRank() const;
+    // Every Character row but id 0 without an import link and of kind 0 or
+    // 1 has a record of level 9 or more.
+    bool AreAllCatsMaxLevel() const;
+    // Some resident with a join order of 0 or more is above job level 1 in
+    // one of the 15 jobs.
+    bool HasSkilledResident() const;
     uint16_t CountMastersInWorkplace(int32_t workplace) const;
     uint16_t CountMasters() const;
     // Id of the first resident chief of the workplace; -1.
@@ -115,8 +126,8 @@ public:
     // False for a missing Character row or record, or a full list; else the
     // cat is arriving (state 4) with one day left.
     bool AddArrival(int32_t id);
-    // Counts arrivals down; outside multiplayer the arrived cats become
-    // residents and leave the list.
+    // Counts arrivals down; outside multiplayer the arrived cats go to the
+    // arrival hook, become residents and leave the list.
     void TickArrivals();
     uint32_t GetArrivalCount() const { return m_arrivals.Count(); }
     // Index below GetArrivalCount.

@@ -56,6 +56,7 @@ public:
     static constexpr int32_t kStampNewGame = 0;
     static constexpr int32_t kStampResidents30 = 4;
     static constexpr int32_t kStampQuest = 53;
+    static constexpr int32_t kStampSharedVillage = 54;
     static constexpr int32_t kStampDinner5 = 55;
 
     using SaveDest = std::span<uint8_t, kSaveSize>;

@@ -99,8 +99,8 @@ void CVillageProfile::ApplyStage(CVillageDecorationRecord& decoration, CDecorati
     RunStageAction(GetAppliedStage(), decoration, decorations);
 }
 
-// The day stamps of stages 1..3 belong to the village progress, which marks
-// them itself when it commits the day's levels.
+// The day stamps of stages 1..3 belong to the village progress: the village
+// block marks them when it applies the stage.
 void CVillageProfile::RunStageAction(int32_t stage, CVillageDecorationRecord& decoration,
                                      CDecorationItemSet& decorations)
 {

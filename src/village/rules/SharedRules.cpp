@@ -162,7 +162,18 @@ uint32_t GetMarkColor(int32_t i) { return i >= 0 && i < 17 ? kMarkColors[i] : kM
 
 namespace {
 float s_growthFraction = 0.0f;
+float s_mapOriginX = 0.0f;
+}  // namespace
+
+void OffsetFromMapOriginX(float out[2], const float in[2])
+{
+    const float x = in[0] - s_mapOriginX;
+    const float y = in[1];
+    out[0] = x;
+    out[1] = y;
 }
+
+void SetMapOriginXStandIn(float x) { s_mapOriginX = x; }
 
 float GetGrowthFraction(int32_t stageIndex)
 {

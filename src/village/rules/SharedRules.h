@@ -42,6 +42,12 @@ int32_t ChooseOfFour(int32_t row);
 // Colour i (ABGR) of the 17 mark colours; colour 0 outside 0..16.
 uint32_t GetMarkColor(int32_t i);
 
+// (x, y) of in taken to the current map's origin: out.x = in.x - the origin's
+// x, out.y = in.y. The origin belongs to the world's map record, which is not
+// built yet: its x is a stand-in, 0 unless the world sets another.
+void OffsetFromMapOriginX(float out[2], const float in[2]);
+void SetMapOriginXStandIn(float x);
+
 // Progress / target of growth stage index 0 ... 4 of the village, clamped to
 // 1; 0 for an invalid stage or no progress. The village's growth records are
 // not built yet: every valid stage answers the stand-in's fraction, 0 unless

@@ -32,6 +32,9 @@ protected:
         CParamWriter rules;
         for (uint32_t i = 0; i < 9; ++i)
             rules.AddRow(i, CParamRowBuilder(8).S32(0, static_cast<int32_t>(10 * (i + 1))).Bytes());
+        // Job levels: level n from 100 * n points.
+        for (uint32_t i = 0; i < 9; ++i)
+            rules.AddRow(20 + i, CParamRowBuilder(8).S32(0, static_cast<int32_t>(100 * (i + 1))).Bytes());
         m_params.Attach(kGameRuleKey, rules);
         SetNetPartyActiveQuery(&SharedPlayQuery);
         g_sharedPlay = false;
@@ -40,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        CCatRoster::SetArrivalHook(nullptr);
         SetNetPartyActiveQuery(nullptr);
         VillageTestFixture::TearDown();
     }
@@ -140,8 +144,12 @@ void FindAndIndexBounds()
     EXPECT_EQ(roster.IndexOf(roster.GetByIndex(299)), 299);
 }
 
+std::vector<int32_t> g_arrived;
+
 void ArrivalsWaitOutASession()
 {
+    g_arrived.clear();
+    CCatRoster::SetArrivalHook([](int32_t id) { g_arrived.push_back(id); });
     CCatRoster& roster = TheRoster();
     EXPECT_FALSE(roster.AddArrival(30));  // no record
     EXPECT_FALSE(roster.AddArrival(77));  // no row
@@ -152,10 +160,13 @@ void ArrivalsWaitOutASession()
     EXPECT_EQ(CatOf(40).GetState(), kCatArriving);
     ASSERT_EQ(roster.GetArrivalCount(), 1u);
     EXPECT_EQ(roster.GetArrival(0).daysLeft, 0);
+    EXPECT_TRUE(g_arrived.empty());
     g_sharedPlay = false;
     roster.TickArrivals();
     EXPECT_EQ(CatOf(40).GetState(), kCatResident);
     EXPECT_EQ(roster.GetArrivalCount(), 0u);
+    EXPECT_EQ(g_arrived, std::vector<int32_t>{40});
+    CCatRoster::SetArrivalHook(nullptr);
     for (uint32_t i = 0; i < CCatRoster::kArrivalCapacity; ++i)
         EXPECT_TRUE(roster.AddArrival(12));
     EXPECT_FALSE(roster.AddArrival(12));
@@ -211,6 +222,28 @@ void RankFollowsTheResidentsExperience()
     EXPECT_EQ(roster.GetVillageRank(), 2);
     CatOf(11).SetExperience(70);
     EXPECT_EQ(roster.GetVillageRank(), 9);
+}
+
+// Rows 10, 11, 12 and 40 count (kind 0, not the player); the kind-2 rows and
+// the kind-7 row without a record do not.
+void MaxLevelsAndSkilledResidents()
+{
+    CCatRoster& roster = TheRoster();
+    EXPECT_FALSE(roster.AreAllCatsMaxLevel());
+    for (const int32_t id : {10, 11, 12})
+        CatOf(id).SetExperience(999);
+    EXPECT_FALSE(roster.AreAllCatsMaxLevel());  // 40 is still at level 0
+    CatOf(40).SetExperience(999);
+    EXPECT_TRUE(roster.AreAllCatsMaxLevel());
+    CatOf(12).SetExperience(998);
+    EXPECT_FALSE(roster.AreAllCatsMaxLevel());
+
+    EXPECT_FALSE(roster.HasSkilledResident());
+    CatOf(12).SetJobPoints(14, 250);  // level 2, but an outsider
+    CatOf(10).SetJobPoints(3, 199);   // level 1
+    EXPECT_FALSE(roster.HasSkilledResident());
+    CatOf(11).SetJobPoints(14, 200);
+    EXPECT_TRUE(roster.HasSkilledResident());
 }
 
 void ApplicantsAreTheFirstFiveInState1()
@@ -381,6 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RosterCase{"OrderedListsKeepRosterOrderOnTiesAndTheBestWhenFull",
                                  OrderedListsKeepRosterOrderOnTiesAndTheBestWhenFull},
                       RosterCase{"RankFollowsTheResidentsExperience", RankFollowsTheResidentsExperience},
+                      RosterCase{"MaxLevelsAndSkilledResidents", MaxLevelsAndSkilledResidents},
                       RosterCase{"ApplicantsAreTheFirstFiveInState1", ApplicantsAreTheFirstFiveInState1},
                       RosterCase{"DayChangeResetsTheDailyFields", DayChangeResetsTheDailyFields},
                       RosterCase{"EventTalksRingAroundTheCursor", EventTalksRingAroundTheCursor},
