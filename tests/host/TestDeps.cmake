@@ -74,15 +74,15 @@ cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTe
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_HeadlessLoadingTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
-# second logo.
+# second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_front
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleFront.cmake)
 # The title on the sample disc through a named new game to day 1.
 add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
@@ -94,17 +94,17 @@ add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FirstDay.cmake)
 # The same new game walks the player through the sample village.
 add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same new game walks the player up to cat 2130 and presses circle: the
 # key guide offers the talk, then the cat's balloon shows.
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
-                 -DSHOTS=talk-before,talk-after -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+                 -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.

@@ -114,9 +114,9 @@ const CCharacterStatus* LocalPlayerStatus()
     std::_Exit(ok ? 0 : 1);
 }
 
-// village_walk_script.txt pushes the stick up from frame 1301 to 1391.
-constexpr uint64_t kWalkStart = 1301;
-constexpr uint64_t kWalkEnd = 1392;
+// village_walk_script.txt pushes the stick up from frame 1401 to 1491.
+constexpr uint64_t kWalkStart = 1401;
+constexpr uint64_t kWalkEnd = 1492;
 
 struct WalkState
 {
