@@ -4,6 +4,8 @@
 # "name|program|seeds|regressions|dictionary" a line) for SECONDS each, JOBS
 # at a time, keeping each target's grown corpus and its findings under
 # WORKDIR/<name>/, and prints one line a target: executions, coverage, findings.
+# Each target runs in its own WORKDIR/<name>/, so whatever libFuzzer writes
+# beside it (slow units, crashes of the fork's children) stays there too.
 # FILTER, an extended regular expression, picks targets by name.
 set -u
 list=$1
@@ -11,6 +13,7 @@ seconds=$2
 work=$3
 filter=${4:-}
 jobs=${5:-1}
+mkdir -p "$work" && work=$(cd "$work" && pwd) || exit 1
 
 run_one() {
     local name=$1 program=$2 seeds=$3 regressions=$4 dict=$5
@@ -22,13 +25,13 @@ run_one() {
     [ -n "$dict" ] && args+=(-dict="$dict")
     local inputs=("$dir/corpus" "$seeds")
     [ -d "$regressions" ] && inputs+=("$regressions")
-    "$program" "${args[@]}" "${inputs[@]}" >"$dir/log.txt" 2>&1
+    (cd "$dir" && "$program" "${args[@]}" "${inputs[@]}" >"$dir/log.txt" 2>&1)
     local stats execs cov
     stats=$(grep -E '^#[0-9]+: cov: ' "$dir/log.txt" | tail -n 1)
     execs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' <<<"$stats")
     cov=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' <<<"$stats")
     local findings
-    findings=$(find "$dir/findings" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
+    findings=$(find "$dir" -path "$dir/corpus" -prune -o -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) -print | wc -l)
     printf '%-22s executions %10s  coverage %6s  findings %3d  (%s)\n' \
         "$name" "${execs:-?}" "${cov:-?}" "$findings" "$dir"
 }

@@ -1,7 +1,10 @@
 # The issue's end-to-end run: a named new game lives day 1, is saved to slot 0
 # on the save screen, the player quits to the title, and START there finds the
-# save: Continue resumes the game with the same cat name.
-#   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P SaveAndContinue.cmake
+# save: Continue resumes the game with the same cat name. The save question's
+# picture holds the question and its answers inside the window, the mark on
+# the first answer.
+#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P SaveAndContinue.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
@@ -30,3 +33,7 @@ list(LENGTH named count)
 if(count LESS 2)
   message(FATAL_ERROR "the in-game line named the cat ${count} times:\n${out}")
 endif()
+if(NOT EXISTS ${WORK}/save_question.png)
+  message(FATAL_ERROR "no save question picture:\n${err}")
+endif()
+expect_text_panel(${WORK}/save_question.png 240 100 3 CURSOR 0)

@@ -47,7 +47,7 @@ set_tests_properties(host.ViewsTheSampleObject PROPERTIES PASS_REGULAR_EXPRESSIO
 # The viewer plays the sample character's walk on its model: the pictures at
 # frames 1 and 20 differ with the motion and are the same without it.
 add_test(NAME host.ViewsTheSampleCharacterWalking
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_motion
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMotion.cmake)
 # The map viewer drops a body over the sample village's flat ground: it comes
@@ -60,7 +60,7 @@ set_tests_properties(host.DropsABodyOntoTheSampleVillage PROPERTIES
                      FAIL_REGULAR_EXPRESSION "view-map: no|view-drop: no|refused")
 # The map viewer draws the sample village from its map camera.
 add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_map
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewMap.cmake)
 # The game in process on the sample disc (each run is a death test: the game
@@ -81,18 +81,25 @@ cmake_language(DEFER CALL target_compile_definitions test_host_VillageDuskTest P
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_VillageDuskTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
-# second logo.
+# second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_front
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleFront.cmake)
 # The title on the sample disc through a named new game to day 1.
 add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
+# What `make run` shows without a display: the logos, a new game and the
+# village, in pictures.
+add_test(NAME host.MakeRunPlaysFromTheLogosIntoTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_make_run
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/make_run_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/MakeRun.cmake)
 # The same new game lives its first day on the virtual clock and ends it.
 add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
@@ -101,28 +108,29 @@ add_test(NAME host.ANamedNewGameLivesItsFirstDayToDayTwo
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FirstDay.cmake)
 # The same new game walks the player through the sample village.
 add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same new game walks the player up to cat 2130 and presses circle: the
 # key guide offers the talk, then the cat's balloon shows.
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
-                 -DSHOTS=talk-before,talk-after -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+                 -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_saves
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_saves_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleSaves.cmake)
 # The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
 add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
-         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)

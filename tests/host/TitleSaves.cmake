@@ -2,8 +2,10 @@
 # from a game image the host dumps: a good save puts the plates up at once
 # (Continue in the middle plate); a save with a flipped byte shows a notice
 # and then the empty stick's plates (Continue greyed), and its file is left as
-# it was.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DSCRIPT=... -P TitleSaves.cmake
+# it was. The pictures are checked for the plates and the notice's line inside
+# its box before they are compared.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleSaves.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/boot/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames 200 --virtual-clock --memstick ${WORK}/boot/ms0
@@ -37,6 +39,13 @@ foreach(stick good bad none)
     file(SHA256 ${WORK}/${stick}/${shot}.png ${stick}_${shot})
   endforeach()
 endforeach()
+foreach(shot good/after_load bad/plates none/plates)
+  picture_probe(menu ${WORK}/${shot}.png RECT 140,60,340,224 MATCH B0A288,24)
+  if(menu_match LESS 15000)
+    message(FATAL_ERROR "${shot}.png shows no title plates: ${menu_match} plate pixels")
+  endif()
+endforeach()
+expect_text_panel(${WORK}/bad/after_load.png 240 136 1)
 if(NOT bad_plates STREQUAL none_plates)
   message(FATAL_ERROR "the damaged save's plates differ from the empty stick's (Continue not greyed?)")
 endif()

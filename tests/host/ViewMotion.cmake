@@ -2,7 +2,10 @@
 # walk is what moves it: with the motion the pictures after frames 1 and 20
 # differ. The first frame's picture shows nothing drawn yet, so the motion is
 # shown by frames 2 and 20: they differ with it and are the same without it.
-#   cmake -DLUMITARA=... -DWORK=... -P ViewMotion.cmake
+# The pictures of frames 2 and 20 are first checked to show the character
+# (its orange body, 5,000 pixels or more).
+#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -P ViewMotion.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 foreach(kind walking standing)
@@ -21,6 +24,12 @@ foreach(kind walking standing)
   foreach(frame 1 2 20)
     file(SHA256 ${WORK}/${kind}_${frame}.png ${kind}_${frame})
   endforeach()
+endforeach()
+foreach(shot walking_2 walking_20 standing_2 standing_20)
+  picture_probe(body ${WORK}/${shot}.png MATCH C8803C,40)
+  if(body_match LESS 5000)
+    message(FATAL_ERROR "${shot}.png shows no character: ${body_match} body pixels")
+  endif()
 endforeach()
 if(walking_1 STREQUAL walking_20)
   message(FATAL_ERROR "the walking character looks the same after frames 1 and 20")

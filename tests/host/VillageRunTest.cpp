@@ -78,9 +78,9 @@ const CCharacterStatus* LocalPlayerStatus()
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
 }
 
-// village_walk_script.txt pushes the stick up from frame 1301 to 1391.
-constexpr uint64_t kWalkStart = 1301;
-constexpr uint64_t kWalkEnd = 1392;
+// village_walk_script.txt pushes the stick up from frame 1401 to 1491.
+constexpr uint64_t kWalkStart = 1401;
+constexpr uint64_t kWalkEnd = 1492;
 
 struct WalkState
 {

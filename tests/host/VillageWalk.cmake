@@ -1,14 +1,20 @@
-# The sample village after a named new game: the pictures the script takes
-# before and after (the stick walked the player, or circle opened a talk)
-# differ.
-#   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DSHOTS=before,after] -P VillageWalk.cmake
+# The sample village after a named new game, two pictures the script takes,
+# each checked for what it shows before the two are compared:
+#   CHECK walk (default; pictures walk-before, walk-after): both show the
+#     village with its HUD, and the player (the bluish figure in front of the
+#     map camera) walked away from the camera: its pixels' centre rose 10 rows
+#     or more on the screen;
+#   CHECK talk (pictures talk-before, talk-after): the village with its HUD
+#     and the key guide's plate offering the talk, then the cat's balloon with
+#     its text inside it.
+#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DCHECK=walk|talk] -P VillageWalk.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 if(NOT FRAMES)
-  set(FRAMES 1400)
+  set(FRAMES 1500)
 endif()
-if(NOT SHOTS)
-  set(SHOTS walk-before,walk-after)
+if(NOT CHECK)
+  set(CHECK walk)
 endif()
-string(REPLACE "," ";" SHOTS "${SHOTS}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
@@ -16,16 +22,36 @@ execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-cloc
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-set(sums "")
-foreach(shot ${SHOTS})
-  if(NOT EXISTS ${WORK}/${shot}.png)
-    message(FATAL_ERROR "no ${shot} picture:\n${out}\n${err}")
+set(before ${WORK}/${CHECK}-before.png)
+set(after ${WORK}/${CHECK}-after.png)
+foreach(shot ${before} ${after})
+  if(NOT EXISTS ${shot})
+    message(FATAL_ERROR "no ${shot}:\n${out}\n${err}")
   endif()
-  file(SHA256 ${WORK}/${shot}.png sum)
-  list(APPEND sums ${sum})
 endforeach()
-list(GET sums 0 first)
-list(GET sums 1 second)
+expect_village(${before})
+if(CHECK STREQUAL "walk")
+  expect_village(${after})
+  # The player stands in front of the camera, x 190..290 below the houses.
+  picture_probe(start ${before} RECT 190,100,290,272 MATCH 394B82,40)
+  picture_probe(end ${after} RECT 190,100,290,272 MATCH 394B82,40)
+  math(EXPR rise "${start_y} - ${end_y}")
+  if(start_match LESS 300 OR end_match LESS 300 OR rise LESS 10)
+    message(FATAL_ERROR "the player did not walk away from the camera: ${start_match} pixels at row ${start_y}, "
+                        "then ${end_match} at row ${end_y}")
+  endif()
+else()
+  # The key guide's plate, bottom right: its light name on the dark plate.
+  expect_readable(${before} 290,232,400,264)
+  # The balloon over the talk, top left: dark text on its light panel.
+  picture_probe(balloon ${after} RECT 20,30,225,62 MATCH FFFBEF,10)
+  if(balloon_match LESS 3000)
+    message(FATAL_ERROR "${after} shows no balloon: ${balloon_match} balloon pixels")
+  endif()
+  expect_readable(${after} 20,30,225,62)
+endif()
+file(SHA256 ${before} first)
+file(SHA256 ${after} second)
 if(first STREQUAL second)
-  message(FATAL_ERROR "nothing changed on the screen between ${SHOTS}")
+  message(FATAL_ERROR "nothing changed on the screen between ${before} and ${after}")
 endif()

@@ -160,6 +160,92 @@ std::vector<uint32_t> BaseCodes()
     return codes;
 }
 
+namespace {
+
+// One rendered glyph: its coverage rows (8-bit, pitch = width) and where the
+// bitmap stands from the pen and the baseline.
+struct Rendered
+{
+    std::vector<uint8_t> coverage;
+    uint32_t width = 0, rows = 0;
+    int32_t left = 0, top = 0;
+    int32_t advance = 0;
+};
+
+// A coverage shows on a page when it survives the pages' 16 alpha steps.
+constexpr uint8_t kVisibleCoverage = 16;
+
+bool Render(FT_Face face, uint32_t unicode, FT_Int32 flags, Rendered* out)
+{
+    if (FT_Load_Char(face, unicode, flags | FT_LOAD_RENDER) != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    out->width = bitmap.width;
+    out->rows = bitmap.rows;
+    out->left = slot->bitmap_left;
+    out->top = slot->bitmap_top;
+    out->advance = int32_t((slot->advance.x + 32) >> 6);
+    out->coverage.assign(size_t(bitmap.width) * bitmap.rows, 0);
+    for (uint32_t row = 0; row < bitmap.rows; ++row)
+        for (uint32_t column = 0; column < bitmap.width; ++column)
+            out->coverage[size_t(row) * bitmap.width + column] =
+                bitmap.buffer[int64_t(row) * bitmap.pitch + int64_t(column)];
+    return true;
+}
+
+uint8_t Strongest(const Rendered& glyph)
+{
+    uint8_t strongest = 0;
+    for (uint8_t c : glyph.coverage)
+        strongest = std::max(strongest, c);
+    return strongest;
+}
+
+// The first and last bitmap rows holding visible ink; false when none does.
+bool InkRows(const Rendered& glyph, uint32_t* first, uint32_t* last)
+{
+    bool any = false;
+    for (uint32_t row = 0; row < glyph.rows; ++row) {
+        for (uint32_t column = 0; column < glyph.width; ++column) {
+            if (glyph.coverage[size_t(row) * glyph.width + column] >= kVisibleCoverage) {
+                if (!any)
+                    *first = row;
+                *last = row;
+                any = true;
+                break;
+            }
+        }
+    }
+    return any;
+}
+
+// Renders a glyph the way the pages can show it. Hinting can snap a thin
+// stroke (an underline, a macron) to no row at all: such a glyph is drawn
+// again without hinting and its coverage stretched so its strongest pixel is
+// opaque.
+bool RenderVisible(FT_Face face, uint32_t unicode, Rendered* out)
+{
+    if (!Render(face, unicode, FT_LOAD_DEFAULT, out))
+        return false;
+    if (Strongest(*out) >= 128)
+        return true;
+    Rendered plain;
+    if (!Render(face, unicode, FT_LOAD_NO_HINTING, &plain) || Strongest(plain) == 0)
+        return true;
+    const uint32_t strongest = Strongest(plain);
+    for (uint8_t& c : plain.coverage)
+        c = uint8_t(std::min<uint32_t>(255, (uint32_t(c) * 255 + strongest - 1) / strongest));
+    plain.advance = out->advance;
+    *out = std::move(plain);
+    return true;
+}
+
+// 26.6 character size at 72 dpi, so points are pixels.
+bool SetEm(FT_Face face, FT_F26Dot6 em) { return FT_Set_Char_Size(face, 0, em, 72, 72) == 0; }
+
+}  // namespace
+
 bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std::vector<uint32_t>& codes,
                    RasterFont* out, std::string* error)
 {
@@ -168,6 +254,8 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
             *error = text;
         return false;
     };
+    if (pixelHeight == 0 || pixelHeight > kPageSize)
+        return fail("no cell height " + std::to_string(pixelHeight));
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0)
         return fail("FreeType does not start");
@@ -176,19 +264,48 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
         FT_Done_FreeType(library);
         return fail("cannot open the font '" + fontPath + "'");
     }
-    FT_Set_Pixel_Sizes(face, 0, pixelHeight);
-    const int ascender = int(face->size->metrics.ascender >> 6);
+    // The cell is the font's line: the em is scaled so ascender to descender
+    // spans the cell height, and the baseline sits at the scaled ascender.
+    const int32_t line = int32_t(face->ascender) - int32_t(face->descender);
+    const int64_t cell64 = int64_t(pixelHeight) * 64;
+    const FT_F26Dot6 em =
+        face->units_per_EM > 0 && line > face->units_per_EM ? FT_F26Dot6(cell64 * face->units_per_EM / line) : cell64;
+    const int32_t baseline = face->units_per_EM > 0
+                                 ? int32_t((int64_t(face->ascender) * em / face->units_per_EM + 32) >> 6)
+                                 : int32_t(pixelHeight);
+    SetEm(face, em);
+    const auto cell = int32_t(pixelHeight);
     std::vector<CcmGlyph> glyphs;
     std::vector<std::vector<uint8_t>> coverage;  // 512 × 512 a page
     uint32_t x = 0, y = 0;
     const std::set<uint32_t> unique(codes.begin(), codes.end());
     for (uint32_t code : unique) {
         const uint32_t unicode = code < 0x80 ? code : UnicodeOf(code);
-        if (unicode == 0 || FT_Get_Char_Index(face, unicode) == 0 || FT_Load_Char(face, unicode, FT_LOAD_RENDER) != 0)
+        Rendered glyph;
+        if (unicode == 0 || FT_Get_Char_Index(face, unicode) == 0 || !RenderVisible(face, unicode, &glyph))
             continue;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        const uint32_t cellWidth = std::max<uint32_t>(bitmap.width, 1);
+        // A glyph whose ink is taller than the cell is drawn smaller until
+        // it fits; one that only stands out is moved into the cell.
+        uint32_t first = 0, last = 0;
+        bool inked = InkRows(glyph, &first, &last);
+        for (FT_F26Dot6 smaller = em - 64; inked && int32_t(last - first) >= cell && smaller >= 64; smaller -= 64) {
+            const int32_t advance = glyph.advance;
+            if (!SetEm(face, smaller) || !RenderVisible(face, unicode, &glyph))
+                break;
+            glyph.advance = advance;
+            inked = InkRows(glyph, &first, &last);
+        }
+        SetEm(face, em);
+        int32_t shift = 0;
+        if (inked) {
+            const int32_t inkTop = baseline - glyph.top + int32_t(first);
+            const int32_t inkBottom = baseline - glyph.top + int32_t(last);
+            if (inkTop < 0)
+                shift = -inkTop;
+            else if (inkBottom >= cell)
+                shift = std::max(cell - 1 - inkBottom, -inkTop);
+        }
+        const uint32_t cellWidth = std::clamp<uint32_t>(glyph.width, 1, kPageSize - 1);
         if (x + cellWidth + 1 > kPageSize) {
             x = 0;
             y += pixelHeight + 1;
@@ -199,12 +316,13 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
             y = 0;
         }
         std::vector<uint8_t>& page = coverage.back();
-        for (uint32_t row = 0; row < bitmap.rows; ++row) {
-            const int py = int(y) + ascender - slot->bitmap_top + int(row);
-            if (py < int(y) || py >= int(y + pixelHeight))
+        for (uint32_t row = 0; row < glyph.rows; ++row) {
+            const int32_t cy = baseline - glyph.top + int32_t(row) + shift;
+            if (cy < 0 || cy >= cell)
                 continue;
-            for (uint32_t column = 0; column < bitmap.width; ++column)
-                page[size_t(py) * kPageSize + x + column] = bitmap.buffer[row * uint32_t(bitmap.pitch) + column];
+            for (uint32_t column = 0; column < cellWidth && column < glyph.width; ++column)
+                page[(size_t(y) + size_t(cy)) * kPageSize + x + column] =
+                    glyph.coverage[size_t(row) * glyph.width + column];
         }
         CcmGlyph g;
         g.code = code;
@@ -212,9 +330,12 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
         g.right = float(x + cellWidth) / kPageSize;
         g.top = float(y) / kPageSize;
         g.bottom = float(y + pixelHeight) / kPageSize;
-        g.bearing = int16_t(slot->bitmap_left);
+        // FreeType's advance runs from the pen; the renderer moves the pen
+        // by bearing + advance, so the record holds what is left after the
+        // bearing.
+        g.bearing = int16_t(std::clamp(glyph.left, -32768, 32767));
+        g.advance = uint16_t(std::clamp(glyph.advance - glyph.left, 0, 65535));
         g.cellWidth = uint16_t(cellWidth);
-        g.advance = uint16_t(slot->advance.x >> 6);
         g.page = uint16_t(coverage.size() - 1);
         glyphs.push_back(g);
         x += cellWidth + 1;
@@ -226,6 +347,7 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
     out->glyphs = uint32_t(glyphs.size());
     out->ccm = WriteCcm(uint16_t(pixelHeight), kPageSize, uint16_t(coverage.size()), glyphs);
     out->pages.clear();
+    out->alpha.clear();
     for (const std::vector<uint8_t>& page : coverage) {
         image::GimPicture picture;
         picture.format = 4;
@@ -238,6 +360,9 @@ bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std:
         if (!image::WriteGim({picture}, &gim, error))
             return false;
         out->pages.push_back(std::move(gim));
+        std::vector<uint8_t>& steps = out->alpha.emplace_back(page.size());
+        for (size_t i = 0; i < page.size(); ++i)
+            steps[i] = uint8_t(page[i] >> 4);
     }
     return true;
 }

@@ -34,6 +34,8 @@ struct RasterFont
 {
     std::vector<uint8_t> ccm;
     std::vector<std::vector<uint8_t>> pages;
+    // Each page's 512 × 512 alpha steps (0-15) as its image holds them.
+    std::vector<std::vector<uint8_t>> alpha;
     uint32_t glyphs = 0;
 };
 
@@ -44,7 +46,11 @@ bool SjisCodesOfText(const std::string& utf8, std::vector<uint32_t>* codes, std:
 // Greek and Cyrillic rows (1-7), as Shift-JIS codes.
 std::vector<uint32_t> BaseCodes();
 
-// Rasterizes the codes (those the font has) at a pixel height.
+// Rasterizes the codes (those the font has) into cells of a pixel height:
+// the em is scaled so the font's ascender to descender spans the cell, and
+// every glyph's ink lands inside its cell (moved in, or drawn smaller when
+// taller than the cell); a thin stroke that hinting would lose is kept. Each
+// record's advance is what the renderer adds after the bearing.
 bool RasterizeFont(const std::string& fontPath, uint32_t pixelHeight, const std::vector<uint32_t>& codes,
                    RasterFont* out, std::string* error);
 

@@ -1,5 +1,7 @@
 #include "image/ImageWriters.h"
+#include "image/PictureProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,9 @@ int Usage()
 {
     std::fprintf(stderr, "usage: image gim|tim2|bmp|tga [options] <in.png> <out>\n"
                          "       image seeds <directory>   (fuzz seeds of every format)\n"
+                         "       image probe <in.png> [--rect X0,Y0,X1,Y1] [--match RRGGBB,TOLERANCE]\n"
+                         "       image panel <in.png> X,Y\n"
+                         "       image diff <a.png> <b.png> [--rect X0,Y0,X1,Y1]\n"
                          "  gim:  --format 0..7 (default 3) --levels N --palette-format 0..3\n"
                          "  tim2: --type 1..5 (default 3) --levels N --palette-type 1..3 --interleaved --aligned\n"
                          "  bmp:  --bits 4|8|16|24|32 (default 24) --rle --565 --top-down\n"
@@ -64,12 +69,100 @@ int WriteSeeds(const std::string& directory)
     return 0;
 }
 
+bool ReadPicture(const char* path, image::RgbaImage* picture)
+{
+    std::string error;
+    if (image::ReadPngFile(path, picture, &error))
+        return true;
+    std::fprintf(stderr, "image: %s\n", error.c_str());
+    return false;
+}
+
+// Integers separated by commas, all of them or nothing.
+bool ParseNumbers(const std::string& text, std::vector<int32_t>* numbers, size_t count, int base = 10)
+{
+    numbers->clear();
+    size_t at = 0;
+    while (numbers->size() < count && at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        char* end = nullptr;
+        const long value = std::strtol(part.c_str(), &end, base);
+        if (part.empty() || end != part.c_str() + part.size())
+            return false;
+        numbers->push_back(int32_t(value));
+        at = comma + 1;
+    }
+    return numbers->size() == count && at == text.size() + 1;
+}
+
+void PrintSet(const char* name, const image::PixelSet& set)
+{
+    std::printf("%s %u centre %.1f,%.1f box %d,%d,%d,%d\n", name, set.count, double{set.centreX}, double{set.centreY},
+                set.box.x0, set.box.y0, set.box.x1, set.box.y1);
+}
+
+// The picture checks of the host scripts: one fact a line.
+int Probe(int argc, char** argv)
+{
+    const std::string command = argv[1];
+    const int pictures = command == "diff" ? 2 : 1;
+    if (argc < 2 + pictures)
+        return Usage();
+    image::RgbaImage a, b;
+    if (!ReadPicture(argv[2], &a) || (pictures == 2 && !ReadPicture(argv[3], &b)))
+        return 1;
+    image::PixelRect rect{0, 0, int32_t(a.width), int32_t(a.height)};
+    std::vector<int32_t> numbers;
+    std::vector<int32_t> match;
+    int i = 2 + pictures;
+    if (command == "panel") {
+        if (argc != 4 || !ParseNumbers(argv[3], &numbers, 2))
+            return Usage();
+        image::Panel panel;
+        if (!image::FindPanel(a, numbers[0], numbers[1], &panel)) {
+            std::fprintf(stderr, "image: no light panel at %d,%d\n", numbers[0], numbers[1]);
+            return 1;
+        }
+        std::printf("panel %d,%d,%d,%d\nedges %u %u %u %u\nlines", panel.box.x0, panel.box.y0, panel.box.x1,
+                    panel.box.y1, panel.edgeInk[0], panel.edgeInk[1], panel.edgeInk[2], panel.edgeInk[3]);
+        for (const auto& [top, bottom] : panel.lines)
+            std::printf(" %d-%d", top, bottom);
+        std::printf("\n");
+        PrintSet("mark", panel.mark);
+        return 0;
+    }
+    for (; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--rect" && ParseNumbers(argv[i + 1], &numbers, 4))
+            rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
+        else if (option == "--match" && command == "probe" && ParseNumbers(argv[i + 1], &match, 2, 16))
+            continue;
+        else
+            return Usage();
+    }
+    if (i != argc)
+        return Usage();
+    if (command == "diff") {
+        PrintSet("differ", image::Differ(a, b, rect));
+        return 0;
+    }
+    const auto [darkest, lightest] = image::LumaRange(a, rect);
+    std::printf("colours %u\nluma %d %d\n", image::CountColours(a, rect), darkest, lightest);
+    if (!match.empty())
+        PrintSet("match", image::MatchColour(a, rect, uint32_t(match[0]), match[1]));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "seeds")
         return WriteSeeds(argv[2]);
+    if (argc >= 3 &&
+        (std::string(argv[1]) == "probe" || std::string(argv[1]) == "panel" || std::string(argv[1]) == "diff"))
+        return Probe(argc, argv);
     if (argc < 4)
         return Usage();
     const std::string kind = argv[1];

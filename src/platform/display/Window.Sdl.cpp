@@ -86,6 +86,33 @@ uint32_t ControllerButton(uint8_t button)
 
 uint8_t StickByte(int16_t axis) { return uint8_t((int32_t(axis) + 32768) >> 8); }
 
+// The keyboard's stand-in for the analog stick (also in the README): I up,
+// K down, J left, L right, each held pushing the stick to its edge.
+constexpr uint8_t kStickUp = 1, kStickDown = 2, kStickLeft = 4, kStickRight = 8;
+uint8_t g_stickKeys = 0;
+
+uint8_t StickKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_i:
+        return kStickUp;
+    case SDLK_k:
+        return kStickDown;
+    case SDLK_j:
+        return kStickLeft;
+    case SDLK_l:
+        return kStickRight;
+    default:
+        return 0;
+    }
+}
+
+uint8_t StickKeysAxis(uint8_t low, uint8_t high)
+{
+    const bool toLow = (g_stickKeys & low) != 0, toHigh = (g_stickKeys & high) != 0;
+    return toLow == toHigh ? kPadStickCentre : toLow ? 0 : 255;
+}
+
 void Screenshot()
 {
     char path[64];
@@ -133,6 +160,7 @@ void Close()
     if (g_window != nullptr)
         SDL_DestroyWindow(g_window);
     g_controller = nullptr;
+    g_stickKeys = 0;
     g_texture = nullptr;
     g_renderer = nullptr;
     g_window = nullptr;
@@ -163,6 +191,11 @@ bool Poll()
             if (event.key.keysym.sym == SDLK_F12) {
                 if (event.type == SDL_KEYDOWN)
                     Screenshot();
+                break;
+            }
+            if (const uint8_t stick = StickKey(event.key.keysym.sym)) {
+                g_stickKeys = event.type == SDL_KEYDOWN ? g_stickKeys | stick : g_stickKeys & ~stick;
+                PadInjectStick(StickKeysAxis(kStickLeft, kStickRight), StickKeysAxis(kStickUp, kStickDown));
                 break;
             }
             uint32_t button = KeyButton(event.key.keysym.sym);

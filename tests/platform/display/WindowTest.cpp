@@ -1,6 +1,10 @@
 #include "platform/display/Display.h"
 #include "platform/display/GeCommands.h"
 #include "platform/display/GeMemory.h"
+#include "platform/display/Window.h"
+#include "platform/pad/Pad.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +116,57 @@ TEST(Window, ShowsTheFrameBufferUnderXvfb)
     ASSERT_TRUE(read);
     EXPECT_EQ(centre, 0xFF0000u);  // the window sits centred on the screen
     EXPECT_NE(corner, 0xFF0000u);
+}
+
+// The keyboard stands in for the analog stick: I, K, J and L held push it to
+// its edge (up, down, left, right); opposite keys cancel, a released key
+// lets its axis back to the centre. Run in a window under Xvfb, the key
+// events handed to the window as the window system would.
+TEST(Window, TheIjklKeysPushTheStick)
+{
+    if (!HaveTool("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    std::string display = ":" + std::to_string(70 + (getpid() + 100) % 200);
+    pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    setenv("DISPLAY", display.c_str(), 1);
+    // As above, the window lives in a child process that ends with _exit.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::PadReset();
+        plat::PadSetSamplingMode(plat::PadSamplingMode::Analog);
+        if (!plat::window::Open())
+            _exit(2);
+        auto key = [](SDL_Keycode code, bool down) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = code;
+            SDL_PushEvent(&event);
+            plat::window::Poll();
+            plat::PadSample sample;
+            return plat::PadPeekLatest(&sample) ? std::pair<int, int>{sample.stickX, sample.stickY}
+                                                : std::pair<int, int>{-1, -1};
+        };
+        const bool ok = key(SDLK_i, true) == std::pair{128, 0} && key(SDLK_l, true) == std::pair{255, 0} &&
+                        key(SDLK_j, true) == std::pair{128, 0} && key(SDLK_i, false) == std::pair{128, 128} &&
+                        key(SDLK_l, false) == std::pair{0, 128} && key(SDLK_k, true) == std::pair{0, 255} &&
+                        key(SDLK_j, false) == std::pair{128, 255} && key(SDLK_k, false) == std::pair{128, 128};
+        plat::window::Close();
+        _exit(ok ? 0 : 3);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "2: no window, 3: a key left the stick wrong";
 }
 
 }  // namespace

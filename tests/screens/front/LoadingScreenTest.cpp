@@ -5,9 +5,14 @@
 #include "fs/FileSync.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
+#include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,37 @@ TEST_F(LoadingScreenTest, VariantZeroOpensOnlyItsLayoutAndHoldsTheLoadingMode)
     EXPECT_FALSE(IsLoadingMode());
     g_menuManager->PurgeClosedLayouts();
     EXPECT_EQ(g_menuManager->GetOpenCount(), 0u);
+}
+
+// The loading text is the screen's own: after a new game the title menu's
+// messages are still loaded in file 0, and the screen must not read one of
+// them ("Continue") as its text.
+TEST_F(LoadingScreenTest, ItsTextIsTheSameWhicheverMessagesAreLoaded)
+{
+    auto text = [&](int32_t variant) {
+        CLoadingScreen::ResetPreviousSmallCats();
+        Make(variant, 7);
+        Run(1);
+        CLayoutDialog* layout = g_menuManager->FindLayout(variant == 0 ? "Layout_Load_02" : "Layout_Load_01_0000");
+        CLayoutControl* item = DialogFindItem(layout, "message");
+        const char* shown =
+            item != nullptr && item->GetShape() != nullptr ? item->GetShape()->GetDisplayText() : nullptr;
+        std::string copy = shown != nullptr ? shown : "";
+        m_screen.reset();
+        g_menuManager->PurgeClosedLayouts();
+        return copy;
+    };
+    const std::string before[2] = {text(0), text(1)};
+    std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/msg/MenuTitle.txt", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<fmg::Message> messages;
+    std::string error;
+    ASSERT_TRUE(fmg::ParseSource(source, &messages, &error)) << error;
+    LoadMessages(0, messages);
+    for (int32_t variant = 0; variant < 2; ++variant) {
+        EXPECT_FALSE(before[variant].empty()) << variant;
+        EXPECT_EQ(text(variant), before[variant]) << variant;
+    }
 }
 
 TEST_F(LoadingScreenTest, TwoInARowNeverShowTheSameSmallCats)

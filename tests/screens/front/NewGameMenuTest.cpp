@@ -7,6 +7,7 @@
 #include "foundation/memory/HeapIds.h"
 #include "foundation/text/TextConverter.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameDataTagSources.h"
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuModelRegistry.h"
@@ -19,8 +20,10 @@
 #include "village/rules/VoiceSe.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +161,41 @@ TEST_F(NewGameMenuTest, NamesCatAndVillageAndWritesThemBeforeTheGameIsReady)
     EXPECT_EQ(UiFlagGet(36), 1);  // until the fade has covered the screen
     Until(CNewGameMenu::kStepLeave + 1);
     EXPECT_EQ(UiFlagGet(36), 0);
+}
+
+// With the sample disc's title messages: the cat keyboard's title is message
+// 6010 with the player's name expanded, and a new game's player is named by
+// message 964 (the default name). That name is a name that fits the name
+// field whole, so the title reads one name before "のネコの名前" and not two
+// texts run together.
+TEST_F(NewGameMenuTest, TheCatKeyboardsTitleHoldsTheWholeDefaultName)
+{
+    std::ifstream in(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/msg/MenuTitle.txt", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<fmg::Message> messages;
+    std::string error;
+    ASSERT_TRUE(fmg::ParseSource(source, &messages, &error)) << error;
+    LoadMessages(0, messages);
+    InstallGameDataTagSources();  // as the game does at start-up
+    struct Uninstall
+    {
+        ~Uninstall() { UninstallGameDataTagSources(); }
+    } uninstall;
+    const char* defaultName = GetMessageBank()->GetMessage(0, 964);
+    ASSERT_NE(defaultName, nullptr);
+    ToCatPage();
+    EXPECT_STREQ(GameDataPlayer()->GetName(), defaultName);
+    Press(menupad::kDecide);
+    for (int32_t i = 0; i < 60 && plat::OskGetStatus() != plat::kOskStatusVisible; ++i)
+        Step();
+    ASSERT_NE(g_oskInput, nullptr);
+    char title[128];
+    ASSERT_TRUE(ConvertUtf16ToSjis(&GetTextConverter(), title, sizeof title, g_oskInput->GetDataRecord().description));
+    std::string tail;
+    ASSERT_TRUE(fmg::Utf8ToSjis("のネコの名前", &tail, &error)) << error;
+    EXPECT_EQ(std::string(title), std::string(defaultName) + tail);
+    plat::OskHandleScriptEvent("oskcancel", {});
+    Until(CNewGameMenu::kStepCat);
 }
 
 TEST_F(NewGameMenuTest, OkWithoutANameShowsTheNoticeAndStaysOnTheCatPage)

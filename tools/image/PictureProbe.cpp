@@ -1,0 +1,179 @@
+#include "image/PictureProbe.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace image {
+
+namespace {
+
+constexpr int32_t kLight = 160;
+constexpr int32_t kInk = 112;
+constexpr int32_t kMarkReach = 16;
+
+PixelRect Clip(const RgbaImage& picture, PixelRect rect)
+{
+    rect.x0 = std::max(rect.x0, 0);
+    rect.y0 = std::max(rect.y0, 0);
+    rect.x1 = std::min(rect.x1, int32_t(picture.width));
+    rect.y1 = std::min(rect.y1, int32_t(picture.height));
+    return rect;
+}
+
+int32_t Channel(uint32_t texel, int32_t n) { return int32_t((texel >> (8 * n)) & 0xFF); }
+
+// Orange: red well above green, green well above blue.
+bool IsMark(uint32_t texel)
+{
+    const int32_t r = Channel(texel, 0), g = Channel(texel, 1), b = Channel(texel, 2);
+    return r >= 180 && r - g >= 40 && g - b >= 40;
+}
+
+template <typename Test>
+PixelSet Collect(const RgbaImage& picture, PixelRect rect, Test test)
+{
+    PixelSet set;
+    rect = Clip(picture, rect);
+    double sumX = 0, sumY = 0;
+    for (int32_t y = rect.y0; y < rect.y1; ++y) {
+        for (int32_t x = rect.x0; x < rect.x1; ++x) {
+            if (!test(x, y))
+                continue;
+            if (set.count == 0)
+                set.box = {x, y, x + 1, y + 1};
+            set.box = {std::min(set.box.x0, x), std::min(set.box.y0, y), std::max(set.box.x1, x + 1),
+                       std::max(set.box.y1, y + 1)};
+            sumX += x;
+            sumY += y;
+            ++set.count;
+        }
+    }
+    if (set.count != 0) {
+        set.centreX = float(sumX / set.count);
+        set.centreY = float(sumY / set.count);
+    }
+    return set;
+}
+
+}  // namespace
+
+int32_t Luma(uint32_t texel)
+{
+    return (299 * Channel(texel, 0) + 587 * Channel(texel, 1) + 114 * Channel(texel, 2)) / 1000;
+}
+
+uint32_t CountColours(const RgbaImage& picture, PixelRect rect)
+{
+    rect = Clip(picture, rect);
+    std::unordered_set<uint32_t> colours;
+    for (int32_t y = rect.y0; y < rect.y1; ++y)
+        for (int32_t x = rect.x0; x < rect.x1; ++x)
+            colours.insert(picture.At(uint32_t(x), uint32_t(y)) & 0xFFFFFFu);
+    return uint32_t(colours.size());
+}
+
+std::pair<int32_t, int32_t> LumaRange(const RgbaImage& picture, PixelRect rect)
+{
+    rect = Clip(picture, rect);
+    std::pair<int32_t, int32_t> range{255, 0};
+    for (int32_t y = rect.y0; y < rect.y1; ++y) {
+        for (int32_t x = rect.x0; x < rect.x1; ++x) {
+            const int32_t luma = Luma(picture.At(uint32_t(x), uint32_t(y)));
+            range = {std::min(range.first, luma), std::max(range.second, luma)};
+        }
+    }
+    return range;
+}
+
+PixelSet MatchColour(const RgbaImage& picture, PixelRect rect, uint32_t rgb, int32_t tolerance)
+{
+    return Collect(picture, rect, [&](int32_t x, int32_t y) {
+        const uint32_t texel = picture.At(uint32_t(x), uint32_t(y));
+        for (int32_t n = 0; n < 3; ++n)
+            if (std::abs(Channel(texel, n) - int32_t((rgb >> (8 * (2 - n))) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    });
+}
+
+PixelSet Differ(const RgbaImage& a, const RgbaImage& b, PixelRect rect)
+{
+    if (a.width != b.width || a.height != b.height)
+        return {};
+    return Collect(a, rect, [&](int32_t x, int32_t y) {
+        return ((a.At(uint32_t(x), uint32_t(y)) ^ b.At(uint32_t(x), uint32_t(y))) & 0xFFFFFFu) != 0;
+    });
+}
+
+bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* panel)
+{
+    const auto width = int32_t(picture.width), height = int32_t(picture.height);
+    auto light = [&](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return false;
+        const uint32_t texel = picture.At(uint32_t(x), uint32_t(y));
+        return Luma(texel) >= kLight && !IsMark(texel);
+    };
+    int32_t startX = -1;
+    for (int32_t d = 0; d <= 8 && startX < 0; ++d) {
+        if (light(seedX - d, seedY))
+            startX = seedX - d;
+        else if (light(seedX + d, seedY))
+            startX = seedX + d;
+    }
+    if (startX < 0)
+        return false;
+    // Four-way fill over the light pixels: glyphs are holes in the panel.
+    std::vector<uint8_t> seen(size_t(width) * size_t(height), 0);
+    std::vector<std::pair<int32_t, int32_t>> stack{{startX, seedY}};
+    seen[size_t(seedY) * size_t(width) + size_t(startX)] = 1;
+    PixelRect box{startX, seedY, startX + 1, seedY + 1};
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int32_t nx = x + dx, ny = y + dy;
+            if (!light(nx, ny) || seen[size_t(ny) * size_t(width) + size_t(nx)] != 0)
+                continue;
+            seen[size_t(ny) * size_t(width) + size_t(nx)] = 1;
+            stack.emplace_back(nx, ny);
+        }
+    }
+    *panel = Panel{};
+    panel->box = box;
+    const PixelRect near{box.x0 - kMarkReach, box.y0 - kMarkReach, box.x1 + kMarkReach, box.y1 + kMarkReach};
+    panel->mark =
+        Collect(picture, near, [&](int32_t x, int32_t y) { return IsMark(picture.At(uint32_t(x), uint32_t(y))); });
+    // The mark's own dark pixels (its eyes) are no ink.
+    const PixelRect& mark = panel->mark.box;
+    auto ink = [&](int32_t x, int32_t y) {
+        if (panel->mark.count != 0 && x >= mark.x0 && x < mark.x1 && y >= mark.y0 && y < mark.y1)
+            return false;
+        return Luma(picture.At(uint32_t(x), uint32_t(y))) < kInk;
+    };
+    int32_t bandStart = -1;
+    for (int32_t y = box.y0; y < box.y1; ++y) {
+        bool any = false;
+        for (int32_t x = box.x0; x < box.x1; ++x) {
+            if (!ink(x, y))
+                continue;
+            any = true;
+            panel->edgeInk[0] += y == box.y0 ? 1 : 0;
+            panel->edgeInk[1] += x == box.x1 - 1 ? 1 : 0;
+            panel->edgeInk[2] += y == box.y1 - 1 ? 1 : 0;
+            panel->edgeInk[3] += x == box.x0 ? 1 : 0;
+        }
+        if (any && bandStart < 0)
+            bandStart = y;
+        if (!any && bandStart >= 0) {
+            panel->lines.emplace_back(bandStart, y);
+            bandStart = -1;
+        }
+    }
+    if (bandStart >= 0)
+        panel->lines.emplace_back(bandStart, box.y1);
+    return true;
+}
+
+}  // namespace image
