@@ -167,14 +167,14 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.binderPath = options.viewModel.substr(0, comma);
         if (comma != std::string::npos)
             viewer.modelName = options.viewModel.substr(comma + 1);
-        viewer.time = options.viewTime.value_or(0.5f);
+        viewer.time = options.viewTime.value_or(0.0f);
         viewer.motionPath = options.viewMotion;
         viewer.motionId = options.viewMotionId;
         InstallModelViewer(viewer);
     } else if (!options.viewMap.empty()) {
         MapViewerSettings viewer;
         viewer.mapName = options.viewMap;
-        viewer.time = options.viewTime.value_or(0.5f);
+        viewer.time = options.viewTime.value_or(0.0f);
         viewer.drop = options.viewDrop.has_value();
         if (viewer.drop) {
             viewer.dropX = options.viewDrop->first;

@@ -3,7 +3,7 @@
 # differ. The first frame's picture shows nothing drawn yet, so the motion is
 # shown by frames 2 and 20: they differ with it and are the same without it.
 # The pictures of frames 2 and 20 are first checked to show the character
-# (its orange body, 5,000 pixels or more).
+# (its brown body in the light of day, 5,000 pixels or more).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -P ViewMotion.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -26,7 +26,7 @@ foreach(kind walking standing)
   endforeach()
 endforeach()
 foreach(shot walking_2 walking_20 standing_2 standing_20)
-  picture_probe(body ${WORK}/${shot}.png MATCH C8803C,40)
+  picture_probe(body ${WORK}/${shot}.png MATCH 6B4521,40)
   if(body_match LESS 5000)
     message(FATAL_ERROR "${shot}.png shows no character: ${body_match} body pixels")
   endif()
