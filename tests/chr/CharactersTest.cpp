@@ -518,6 +518,38 @@ TEST_F(CharactersTest, ConditionsOfTheScript)
     DeleteInHeap(villager);
 }
 
+// Kinds 56 and 57 of a villager read the notice bits of the village's local
+// player (the manager's local player handle).
+TEST_F(CharactersTest, NoticeConditionsOfAVillagerReadTheLocalPlayer)
+{
+    CacheActionFile(1001, FourStates(0));
+    CacheActionFile(0, FourStates(0));
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->PrepareSpawn(4, GetHeap(kHeapGameResource)));
+    CVillager* villager = Make<CVillager>(m_params);
+    CCharacterSpawnParams own = m_params;
+    own.characterId = own.rowId = 0;
+    CVillagePlayer* player = Make<CVillagePlayer>(own, "c0000");
+    ASSERT_NE(villager, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(manager->AddCharacter(villager), kNoHandle);
+    const EntityHandle handle = manager->AddCharacter(player);
+    ASSERT_NE(handle, kNoHandle);
+    auto test = [&](int32_t kind) {
+        return DispatchActionCondition(kind, {}, villager->GetLoader(), villager->GetComponents(),
+                                       villager->GetKindData(), 0.0f);
+    };
+    player->GetRef()->GetStatus()->flags2 = kStatus2Notice;
+    EXPECT_EQ(test(56), 0) << "no local player yet";
+    manager->SetLocalPlayerHandle(handle);
+    EXPECT_EQ(test(56), 1);
+    EXPECT_EQ(test(57), 0);
+    player->GetRef()->GetStatus()->flags2 = kStatus2Notice | kStatus2Costume;
+    EXPECT_EQ(test(56), 0);
+    EXPECT_EQ(test(57), 1);
+    CCharacterManager::Destroy();
+}
+
 // Motions the player starts, without a motion controller.
 class RecordingComponents final : public CActorComponents
 {
