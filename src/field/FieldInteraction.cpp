@@ -38,7 +38,9 @@ constexpr int32_t kNpcMenuFlag = 64;
 constexpr int32_t kNpcMenuSourceValue = 34;
 constexpr int32_t kNpcMenuCatValue = 35;
 constexpr int32_t kNpcMenuPartySlotValue = 36;
-constexpr int32_t kGuideId = 100;
+// Cat 100 offers its menu only while its choices (the medals, the item
+// production shop) are open to the player.
+constexpr int32_t kMedalMenuCat = 100;
 
 CFieldInteraction::DayEndRequest g_dayEndRequest = nullptr;
 uint8_t g_dayEndAsked = 0;
@@ -368,8 +370,7 @@ bool CFieldInteraction::TryOpenCatMenu(int32_t catId, uint32_t pressed)
     const bool busy = (c.actionState >= 11 && c.actionState <= 16) || c.held || c.carried;
     if (!hasMenu || !cat->IsTalkable() || busy || (IsMultiplayerActive() && !HasSharedPlayMenu(*cat)))
         return false;
-    // The village's guide offers its menu only once the player may use it.
-    if (catId == kGuideId && TestVillageMenuBit2(-1) == 0 && TestVillageFlag975() == 0)
+    if (catId == kMedalMenuCat && TestVillageMenuBit2(-1) == 0 && TestVillageFlag975() == 0)
         return false;
     ActionKeyGuideSet61(kPromptCatMenu);
     if ((pressed & kPadTriangle) == 0)
