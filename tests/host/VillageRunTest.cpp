@@ -748,192 +748,192 @@ TEST(VillageRunTest, AtDuskTheLightsFogSkyAndMapPartsFollowTheVillageClock)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchDusk), testing::ExitedWithCode(0), "village run ok");
+}
 
-    // The tests below put the local player beside a cat, facing it, from
-    // kPlaceFrom on (after the new game's morning), and press a button from
-    // their script at kPress.
-    constexpr uint64_t kPlaceFrom = 1400;
-    constexpr uint64_t kPress = 1450;
+// The tests below put the local player beside a cat, facing it, from
+// kPlaceFrom on (after the new game's morning), and press a button from
+// their script at kPress.
+constexpr uint64_t kPlaceFrom = 1400;
+constexpr uint64_t kPress = 1450;
 
-    // The player 0.8 to the cat's left, facing it; false without either.
-    bool PlacePlayerBeside(int32_t catId)
-    {
-        const CCharacterStatus* cat = CatStatus(catId);
-        const CCharacterManager* manager = CCharacterManager::Get();
-        CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-        if (cat == nullptr || player == nullptr || player->GetRef() == nullptr)
-            return false;
-        const float side = cat->rotation[1] + std::numbers::pi_v<float> / 2;
-        const Vector4 at{cat->position[0] + 0.8f * std::sin(side), cat->position[1],
-                         cat->position[2] + 0.8f * std::cos(side), 1.0f};
-        player->GetRef()->SetPosition(at, std::atan2(cat->position[0] - at.x, cat->position[2] - at.z));
-        return true;
-    }
+// The player 0.8 to the cat's left, facing it; false without either.
+bool PlacePlayerBeside(int32_t catId)
+{
+    const CCharacterStatus* cat = CatStatus(catId);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (cat == nullptr || player == nullptr || player->GetRef() == nullptr)
+        return false;
+    const float side = cat->rotation[1] + std::numbers::pi_v<float> / 2;
+    const Vector4 at{cat->position[0] + 0.8f * std::sin(side), cat->position[1],
+                     cat->position[2] + 0.8f * std::cos(side), 1.0f};
+    player->GetRef()->SetPosition(at, std::atan2(cat->position[0] - at.x, cat->position[2] - at.z));
+    return true;
+}
 
-    float Distance(const float a[3], const float b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
+float Distance(const float a[3], const float b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-    bool TalksWith(int32_t catId)
-    {
-        return g_talkManager != nullptr && g_talkManager->IsBusy() && g_talkManager->GetPartnerId() == catId;
-    }
+bool TalksWith(int32_t catId)
+{
+    return g_talkManager != nullptr && g_talkManager->IsBusy() && g_talkManager->GetPartnerId() == catId;
+}
 
-    // village_route_talk_script.txt: circle beside cat 2140 as it walks route 2.
-    // While the talk runs the cat stands (its AI is held) and turns to face the
-    // player; once the talk has ended it walks on.
-    constexpr int32_t kRouteCat = 2140;
-    struct RouteTalkState
-    {
-        int32_t phase = 0;
-        uint64_t since = 0;
-        float home[3] = {};
-        float held[3] = {};
-        float drift = 0.0f;
-    };
-    RouteTalkState s_routeTalk;
+// village_route_talk_script.txt: circle beside cat 2140 as it walks route 2.
+// While the talk runs the cat stands (its AI is held) and turns to face the
+// player; once the talk has ended it walks on.
+constexpr int32_t kRouteCat = 2140;
+struct RouteTalkState
+{
+    int32_t phase = 0;
+    uint64_t since = 0;
+    float home[3] = {};
+    float held[3] = {};
+    float drift = 0.0f;
+};
+RouteTalkState s_routeTalk;
 
-    void WatchRouteTalk(uint64_t frame)
-    {
-        RouteTalkState& st = s_routeTalk;
-        if (frame < kPlaceFrom)
-            return;
-        const CCharacterStatus* cat = CatStatus(kRouteCat);
-        const CCharacterStatus* player = LocalPlayerStatus();
-        if (cat == nullptr || player == nullptr)
-            Verdict(false, "no route cat or player at frame " + std::to_string(frame));
-        if (st.phase == 0) {
-            if (frame == kPlaceFrom)
-                std::copy(player->position, player->position + 3, st.home);
-            if (TalksWith(kRouteCat)) {
-                std::copy(cat->position, cat->position + 3, st.held);
-                st.since = frame;
-                st.phase = 1;
-            } else if (frame > kPress + 30 || !PlacePlayerBeside(kRouteCat)) {
-                Verdict(false, "circle beside the route cat started no talk with it");
-            }
-            return;
-        }
-        if (st.phase == 1) {
-            st.drift = std::max(st.drift, Distance(cat->position, st.held));
-            if (frame < st.since + 75)
-                return;
-            const float facing = HorizontalAngleTo(cat->rotation[1], cat->position, player->position) * 180.0f /
-                                 std::numbers::pi_v<float>;
-            if (!TalksWith(kRouteCat) || st.drift > 0.02f || facing > 20.0f)
-                Verdict(false, "during the talk the cat moved " + std::to_string(st.drift) + " and faces " +
-                                   std::to_string(facing) + " degrees from the player");
-            st.phase = 2;
-            return;
-        }
-        if (st.phase == 2) {
-            if (TalksWith(kRouteCat)) {
-                if (frame > st.since + 400)
-                    Verdict(false, "the talk never ended");
-                return;
-            }
-            // Back where the player stood, out of the cat's reach.
-            CCharacterManager* manager = CCharacterManager::Get();
-            manager->Resolve(manager->GetLocalPlayerHandle())
-                ->GetRef()
-                ->SetPosition(Vector4{st.home[0], st.home[1], st.home[2], 1.0f}, player->rotation[1]);
+void WatchRouteTalk(uint64_t frame)
+{
+    RouteTalkState& st = s_routeTalk;
+    if (frame < kPlaceFrom)
+        return;
+    const CCharacterStatus* cat = CatStatus(kRouteCat);
+    const CCharacterStatus* player = LocalPlayerStatus();
+    if (cat == nullptr || player == nullptr)
+        Verdict(false, "no route cat or player at frame " + std::to_string(frame));
+    if (st.phase == 0) {
+        if (frame == kPlaceFrom)
+            std::copy(player->position, player->position + 3, st.home);
+        if (TalksWith(kRouteCat)) {
             std::copy(cat->position, cat->position + 3, st.held);
             st.since = frame;
-            st.phase = 3;
+            st.phase = 1;
+        } else if (frame > kPress + 30 || !PlacePlayerBeside(kRouteCat)) {
+            Verdict(false, "circle beside the route cat started no talk with it");
+        }
+        return;
+    }
+    if (st.phase == 1) {
+        st.drift = std::max(st.drift, Distance(cat->position, st.held));
+        if (frame < st.since + 75)
+            return;
+        const float facing =
+            HorizontalAngleTo(cat->rotation[1], cat->position, player->position) * 180.0f / std::numbers::pi_v<float>;
+        if (!TalksWith(kRouteCat) || st.drift > 0.02f || facing > 20.0f)
+            Verdict(false, "during the talk the cat moved " + std::to_string(st.drift) + " and faces " +
+                               std::to_string(facing) + " degrees from the player");
+        st.phase = 2;
+        return;
+    }
+    if (st.phase == 2) {
+        if (TalksWith(kRouteCat)) {
+            if (frame > st.since + 400)
+                Verdict(false, "the talk never ended");
             return;
         }
-        if (frame < st.since + 180)
-            return;
-        const float moved = Distance(cat->position, st.held);
-        Verdict(moved >= 0.5f, "the cat stood through the talk, faced the player, and walked " + std::to_string(moved) +
-                                   " in the six seconds after it");
+        // Back where the player stood, out of the cat's reach.
+        CCharacterManager* manager = CCharacterManager::Get();
+        manager->Resolve(manager->GetLocalPlayerHandle())
+            ->GetRef()
+            ->SetPosition(Vector4{st.home[0], st.home[1], st.home[2], 1.0f}, player->rotation[1]);
+        std::copy(cat->position, cat->position + 3, st.held);
+        st.since = frame;
+        st.phase = 3;
+        return;
     }
+    if (frame < st.since + 180)
+        return;
+    const float moved = Distance(cat->position, st.held);
+    Verdict(moved >= 0.5f, "the cat stood through the talk, faced the player, and walked " + std::to_string(moved) +
+                               " in the six seconds after it");
+}
 
-    TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTalk)
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(RunGame("village_route_talk_script.txt", &WatchRouteTalk), testing::ExitedWithCode(0),
-                    "village run ok");
+TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTalk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_route_talk_script.txt", &WatchRouteTalk), testing::ExitedWithCode(0),
+                "village run ok");
+}
+
+// village_cat_events_script.txt: circle twice beside cat 3012, whose cast
+// row's first talk step is village event 5 of the village's events: the
+// first circle plays it (its flag is set, no talk opens), the second, with
+// the event done, opens the cat's talk.
+constexpr int32_t kScheduledCat = 3012;
+constexpr uint32_t kScheduledEventFlag = 5;
+
+void WatchCatEvents(uint64_t frame)
+{
+    if (frame < kPlaceFrom)
+        return;
+    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat))
+        Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
+    const CCatRoster* roster = CurrentCatRoster();
+    const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;
+    if (frame == kPress + 20) {
+        const bool played =
+            g_villageEventPlayer != nullptr && g_villageEventPlayer->GetPlayerFlags().Test(kScheduledEventFlag);
+        if (!played || g_talkManager == nullptr || g_talkManager->IsBusy() || record == nullptr ||
+            record->GetTalkStep() != 1)
+            Verdict(false, std::string("after the first circle: ") + (played ? "" : "the event did not play, ") +
+                               (g_talkManager != nullptr && g_talkManager->IsBusy() ? "a talk opened, " : "") +
+                               "talk step " + std::to_string(record != nullptr ? record->GetTalkStep() : -1));
+    } else if (frame == kPress + 50) {
+        Verdict(TalksWith(kScheduledCat), TalksWith(kScheduledCat)
+                                              ? "the first circle played the cat's event, the second its talk"
+                                              : "the second circle opened no talk");
     }
+}
 
-    // village_cat_events_script.txt: circle twice beside cat 3012, whose cast
-    // row's first talk step is village event 5 of the village's events: the
-    // first circle plays it (its flag is set, no talk opens), the second, with
-    // the event done, opens the cat's talk.
-    constexpr int32_t kScheduledCat = 3012;
-    constexpr uint32_t kScheduledEventFlag = 5;
+TEST(VillageRunTest, ACatPlaysItsScheduledVillageEventBeforeItsTalk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_cat_events_script.txt", &WatchCatEvents), testing::ExitedWithCode(0),
+                "village run ok");
+}
 
-    void WatchCatEvents(uint64_t frame)
-    {
-        if (frame < kPlaceFrom)
-            return;
-        if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat))
-            Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
-        const CCatRoster* roster = CurrentCatRoster();
-        const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;
-        if (frame == kPress + 20) {
-            const bool played =
-                g_villageEventPlayer != nullptr && g_villageEventPlayer->GetPlayerFlags().Test(kScheduledEventFlag);
-            if (!played || g_talkManager == nullptr || g_talkManager->IsBusy() || record == nullptr ||
-                record->GetTalkStep() != 1)
-                Verdict(false, std::string("after the first circle: ") + (played ? "" : "the event did not play, ") +
-                                   (g_talkManager != nullptr && g_talkManager->IsBusy() ? "a talk opened, " : "") +
-                                   "talk step " + std::to_string(record != nullptr ? record->GetTalkStep() : -1));
-        } else if (frame == kPress + 50) {
-            Verdict(TalksWith(kScheduledCat), TalksWith(kScheduledCat)
-                                                  ? "the first circle played the cat's event, the second its talk"
-                                                  : "the second circle opened no talk");
-        }
+// village_cat_menu_script.txt: triangle beside cat 2130, whose Character row
+// lists the choices 3, 1, 4 and 1: the NPC talk menu opens on them and the
+// leave choice.
+constexpr int32_t kMenuCat = 2130;
+
+const CNpcTalkMenu* RunningNpcTalkMenu()
+{
+    for (uint32_t i = 0; g_overlayManager != nullptr && i < g_overlayManager->Count(); ++i)
+        if (const auto* village = dynamic_cast<const CVillageMenuTask*>(g_overlayManager->TaskAt(i)))
+            return dynamic_cast<const CNpcTalkMenu*>(village->GetChild(CNpcTalkMenu::kFlag));
+    return nullptr;
+}
+
+void WatchCatMenu(uint64_t frame)
+{
+    if (frame < kPlaceFrom)
+        return;
+    if (frame < kPress && !PlacePlayerBeside(kMenuCat))
+        Verdict(false, "no cat 2130 at frame " + std::to_string(frame));
+    if (frame == kPress) {
+        const int32_t triangle = UiValueGet(61);
+        if (triangle != CFieldInteraction::kPromptCatMenu)
+            Verdict(false, "no menu prompt beside the cat (triangle guide " + std::to_string(triangle) + ")");
     }
+    if (frame < kPress + 15)
+        return;
+    const CNpcTalkMenu* menu = RunningNpcTalkMenu();
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; menu != nullptr && i < menu->GetChoiceCount(); ++i)
+        codes.push_back(menu->GetChoice(i).code);
+    std::string listed;
+    for (int32_t code : codes)
+        listed += " " + std::to_string(code);
+    const bool ok = UiFlagGet(CNpcTalkMenu::kFlag) != 0 && UiValueGet(35) == kMenuCat &&
+                    codes == std::vector<int32_t>{3, 1, 4, 1, CNpcTalkMenu::kLeaveCode};
+    Verdict(ok, std::string(menu != nullptr ? "the cat's menu lists" : "no cat menu") + listed);
+}
 
-    TEST(VillageRunTest, ACatPlaysItsScheduledVillageEventBeforeItsTalk)
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(RunGame("village_cat_events_script.txt", &WatchCatEvents), testing::ExitedWithCode(0),
-                    "village run ok");
-    }
-
-    // village_cat_menu_script.txt: triangle beside cat 2130, whose Character row
-    // lists the choices 3, 1, 4 and 1: the NPC talk menu opens on them and the
-    // leave choice.
-    constexpr int32_t kMenuCat = 2130;
-
-    const CNpcTalkMenu* RunningNpcTalkMenu()
-    {
-        for (uint32_t i = 0; g_overlayManager != nullptr && i < g_overlayManager->Count(); ++i)
-            if (const auto* village = dynamic_cast<const CVillageMenuTask*>(g_overlayManager->TaskAt(i)))
-                return dynamic_cast<const CNpcTalkMenu*>(village->GetChild(CNpcTalkMenu::kFlag));
-        return nullptr;
-    }
-
-    void WatchCatMenu(uint64_t frame)
-    {
-        if (frame < kPlaceFrom)
-            return;
-        if (frame < kPress && !PlacePlayerBeside(kMenuCat))
-            Verdict(false, "no cat 2130 at frame " + std::to_string(frame));
-        if (frame == kPress) {
-            const int32_t triangle = UiValueGet(61);
-            if (triangle != CFieldInteraction::kPromptCatMenu)
-                Verdict(false, "no menu prompt beside the cat (triangle guide " + std::to_string(triangle) + ")");
-        }
-        if (frame < kPress + 15)
-            return;
-        const CNpcTalkMenu* menu = RunningNpcTalkMenu();
-        std::vector<int32_t> codes;
-        for (int32_t i = 0; menu != nullptr && i < menu->GetChoiceCount(); ++i)
-            codes.push_back(menu->GetChoice(i).code);
-        std::string listed;
-        for (int32_t code : codes)
-            listed += " " + std::to_string(code);
-        const bool ok = UiFlagGet(CNpcTalkMenu::kFlag) != 0 && UiValueGet(35) == kMenuCat &&
-                        codes == std::vector<int32_t>{3, 1, 4, 1, CNpcTalkMenu::kLeaveCode};
-        Verdict(ok, std::string(menu != nullptr ? "the cat's menu lists" : "no cat menu") + listed);
-    }
-
-    TEST(VillageRunTest, TriangleBesideACatOpensItsMenuOnItsChoices)
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(RunGame("village_cat_menu_script.txt", &WatchCatMenu), testing::ExitedWithCode(0),
-                    "village run ok");
-    }
+TEST(VillageRunTest, TriangleBesideACatOpensItsMenuOnItsChoices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_cat_menu_script.txt", &WatchCatMenu), testing::ExitedWithCode(0), "village run ok");
+}
 
 }  // namespace
