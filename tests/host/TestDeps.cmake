@@ -128,3 +128,6 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
 # 57,600 frames: like the first-day run, minutes in the sanitizer build.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
+# The map viewer with the sample effects, in process; its pictures read back.
+set(ViewSfxTest_DEPS tool_image)
+cmake_language(DEFER CALL add_dependencies test_host_ViewSfxTest sample_disc)

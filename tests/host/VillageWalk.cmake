@@ -3,7 +3,7 @@
 # differ.
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DSHOTS=before,after] -P VillageWalk.cmake
 if(NOT FRAMES)
-  set(FRAMES 1400)
+  set(FRAMES 1500)
 endif()
 if(NOT SHOTS)
   set(SHOTS walk-before,walk-after)
