@@ -165,13 +165,10 @@ void WatchIcon(uint64_t frame)
     Project(icon->GetWorldPosition(), s_icon.centre);
     const image::RgbaImage picture = ReadPicture("icon.png");
     // Cell 5's fill (0, 127, 127) comes out doubled; its number is white.
-    const bool cyan =
-        Near(picture, s_icon.centre, 6, [](int red, int green, int blue) {
-            return red < 40 && green > 200 && blue > 200;
-        });
-    const bool digits = Near(picture, s_icon.centre, 6, [](int red, int green, int blue) {
-        return red > 220 && green > 220 && blue > 220;
-    });
+    const bool cyan = Near(picture, s_icon.centre, 6,
+                           [](int red, int green, int blue) { return red < 40 && green > 200 && blue > 200; });
+    const bool digits = Near(picture, s_icon.centre, 6,
+                             [](int red, int green, int blue) { return red > 220 && green > 220 && blue > 220; });
     Verdict(cyan && digits, std::string("icon.png at the icon: ") + (cyan ? "cyan" : "no cyan") + ", " +
                                 (digits ? "its number" : "no number"));
 }
@@ -286,8 +283,8 @@ void WatchPath(uint64_t frame)
 TEST(ViewSfxTest, ThePathCarriesItsSpriteAlongBoneZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunViewer(106, -1, {{30, "path-a.png"}, {45, "path-b.png"}}, &WatchPath),
-                testing::ExitedWithCode(0), "view-sfx ok");
+    EXPECT_EXIT(RunViewer(106, -1, {{30, "path-a.png"}, {45, "path-b.png"}}, &WatchPath), testing::ExitedWithCode(0),
+                "view-sfx ok");
 }
 
 }  // namespace
