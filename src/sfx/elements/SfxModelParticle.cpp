@@ -142,8 +142,9 @@ bool CSfxModelParticle::Init(const SfxSpawnContext& context)
     PlaceFromContext(context.position, context.rotation, r.GetAttach(), r.GetEndWithParent());
     ApplyLifeAndDelay();
     const float speed = r.F32(kSpeed), extra = r.F32(kSpeedExtra);
-    SetupVelocity(q, r.U8(kVelocityFrame), speed, extra, context.direction);
-    if (speed == 0.0f && extra == 0.0f)
+    if (speed != 0.0f || extra != 0.0f)
+        SetupVelocity(q, r.U8(kVelocityFrame), speed, extra, context.direction);
+    else
         m_static = HasNoMotionCurves(kFallTrack, kThrustTrack, kDragTrack) ? 1 : 0;
     SetupSpin(kSpin);
     const uint32_t largest[3] = {kLargestX, kLargestY, kLargestZ};
