@@ -2,7 +2,7 @@
 // blocks) of 32 moving, falling, slowed, atlas-stepped particles each,
 // stepped and drawn into a display list every frame (the list is not
 // rasterised). Target: under 1 ms a frame in the optimised build; about
-// NNN us on the build machine (with other work on its cores). "queued"
+// 210 us on the build machine (with other work on its cores). "queued"
 // counts the systems bucket 6 took in a frame, "particles" what they held.
 #include "BenchSupport.h"
 
