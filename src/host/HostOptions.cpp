@@ -167,6 +167,23 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.viewDrop = std::make_pair(x, z);
+        } else if (name == "--view-sfx") {
+            if (!value(v))
+                return false;
+            const size_t comma = v.find(',');
+            const std::string_view id = v.substr(0, comma);
+            uint64_t effect = 0, spawnValue = 0;
+            const bool hasValue = comma != std::string_view::npos;
+            if (!ParseCount(id, effect) || effect > 9999 ||
+                (hasValue && (!ParseCount(v.substr(comma + 1), spawnValue) || spawnValue > INT32_MAX))) {
+                error = "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.viewSfx = static_cast<int32_t>(effect);
+            options.viewSfxValue.reset();
+            if (hasValue)
+                options.viewSfxValue = static_cast<int32_t>(spawnValue);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -221,6 +238,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-drop needs --view-map";
         return false;
     }
+    if (options.viewSfx >= 0 && options.viewMap.empty()) {
+        error = "--view-sfx needs --view-map";
+        return false;
+    }
     return true;
 }
 
@@ -268,5 +289,8 @@ std::string HostUsage(const char* program)
            "                         of the boot sequence; --view-time sets its light time\n"
            "  --view-drop X,Z        with --view-map: drop a body over (X, Z) onto the map's hit\n"
            "                         parts and print its foot height each second\n"
+           "  --view-sfx ID[,VALUE]  with --view-map: show effect ID at the camera's reference\n"
+           "                         point (with the spawn value VALUE and a white spawn colour\n"
+           "                         when given), spawned again whenever it ends\n"
            "  --help                 this text\n";
 }

@@ -51,6 +51,8 @@ struct HostOptions
     int32_t viewMotionId = -1;                        //   and the motion id it plays from it
     std::string viewMap;                              // --view-map NAME: the map viewer in place of the boot
     std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
+    int32_t viewSfx = -1;                             // --view-sfx ID[,VALUE]: an effect shown over the map
+    std::optional<int32_t> viewSfxValue;              //   and the spawn value it is spawned with
     std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
     bool help = false;
 };

@@ -180,6 +180,8 @@ bool HostStart(const HostOptions& options, std::string& error)
             viewer.dropX = options.viewDrop->first;
             viewer.dropZ = options.viewDrop->second;
         }
+        viewer.effectId = options.viewSfx;
+        viewer.spawnValue = options.viewSfxValue.value_or(-1);
         InstallMapViewer(viewer);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);

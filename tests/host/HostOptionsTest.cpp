@@ -83,6 +83,13 @@ TEST(HostOptionsTest, TheMapViewerTakesAMapNameAndADropPoint)
     EXPECT_EQ(options.viewDrop->first, 5.0f);
     EXPECT_EQ(options.viewDrop->second, -2.5f);
     EXPECT_EQ(options.viewTime, 0.75f);
+    EXPECT_EQ(options.viewSfx, -1);
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-sfx", "107,69"}, options, error)) << error;
+    EXPECT_EQ(options.viewSfx, 107);
+    EXPECT_EQ(options.viewSfxValue, 69);
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-sfx=105"}, options, error)) << error;
+    EXPECT_EQ(options.viewSfx, 105);
+    EXPECT_FALSE(options.viewSfxValue.has_value());
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -139,6 +146,13 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--view-map", "m0100", "--view-drop", "1,2,3"}, "--view-drop needs X,Z (two numbers), not '1,2,3'"},
         {{"--view-map", "m0100", "--view-drop", "inf,0"}, "--view-drop needs X,Z (two numbers), not 'inf,0'"},
         {{"--view-drop", "5,5"}, "--view-drop needs --view-map"},
+        {{"--view-sfx", "105"}, "--view-sfx needs --view-map"},
+        {{"--view-map", "m0100", "--view-sfx", "10000"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '10000'"},
+        {{"--view-map", "m0100", "--view-sfx", "107,"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,'"},
+        {{"--view-map", "m0100", "--view-sfx", "107,-1"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,-1'"},
         {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
          "--view-map and --view-model are two viewers: give one"},
         {{"--fast"}, "unknown option --fast"},

@@ -138,3 +138,11 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
+# The map viewer shows sample effects from the command line; in process, its
+# pictures are read back for what they must show.
+add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_sfx
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewSfx.cmake)
+set(ViewSfxTest_DEPS tool_image)
+cmake_language(DEFER CALL add_dependencies test_host_ViewSfxTest sample_disc)

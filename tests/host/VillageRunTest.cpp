@@ -51,17 +51,22 @@
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
 #include "sfx/SfxPool.h"
+#include "sfx/elements/SfxParticleSystem.h"
 #include "sfx/elements/SfxSprite.h"
 #include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapObject.h"
+#include "world/MapObjectAction.h"
 #include "world/MapPartInstance.h"
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
+#include "world/ObjectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +88,9 @@ const CCharacterStatus* LocalPlayerStatus()
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
 }
 
-// village_walk_script.txt pushes the stick up from frame 1401 to 1491.
+// village_walk_script.txt takes walk-before.png after frame 1400 and pushes
+// the stick up from frame 1401 to 1491.
+constexpr uint64_t kWalkPicture = 1400;
 constexpr uint64_t kWalkStart = 1401;
 constexpr uint64_t kWalkEnd = 1492;
 
@@ -158,6 +165,124 @@ TEST(VillageRunTest, TheStickWalksThePlayerAlongTheCamerasForwardDirection)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchWalk), testing::ExitedWithCode(0), "village run ok");
+}
+
+// A world point on the 480 x 272 screen through the frame's view and projection.
+void Project(const Vector4& p, float out[2])
+{
+    const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
+    const float w = clip.w != 0.0f ? clip.w : 1.0f;
+    out[0] = clip.x / w * 240.0f + 240.0f;
+    out[1] = clip.y / w * -136.0f + 136.0f;
+}
+
+// The mill (map object 30) keeps its smoke, effect 100: a particle cone
+// under a spin. Sixty frames after the smoke first shows, its block holds at
+// least ten puffs, oldest first, and the frame queues the system in bucket
+// 6; the picture the walk script takes shows puffs where they project.
+constexpr int32_t kMillId = 30;
+constexpr int32_t kSmokeEffect = 100;
+
+struct SmokeState
+{
+    uint64_t firstSeen = 0;
+    const CSfxParticleSystem* system = nullptr;
+    bool queued = false;
+    std::vector<std::array<float, 2>> puffs;  // projected centres, the walk-before frame
+};
+SmokeState s_smoke;
+
+const CSfxParticleSystem* MillSmoke()
+{
+    const CMapObject* mill = g_objectManager != nullptr ? g_objectManager->FindById(kMillId) : nullptr;
+    const CSfxManager* sfx = GetSfxManager();
+    if (mill == nullptr || mill->GetAction() == nullptr || sfx == nullptr)
+        return nullptr;
+    const CSfxInstance* smoke = sfx->GetPlayer(0)->Find(mill->GetAction()->GetAttachments()->GetEffectHandle(0));
+    if (smoke == nullptr || smoke->GetEffectId() != kSmokeEffect)
+        return nullptr;
+    // The locator, its spin, the cone.
+    const CSfxElement* e = smoke;
+    for (int32_t depth = 0; depth < 3 && e != nullptr; ++depth)
+        e = e->GetFirstChild();
+    return dynamic_cast<const CSfxParticleSystem*>(e);
+}
+
+void WatchSmokeDraw(int32_t bucket, const RenderSubmission& submission)
+{
+    auto* item = dynamic_cast<CSfxElementRenderItem*>(submission.item);
+    if (bucket == 6 && item != nullptr && item->GetOwner() == s_smoke.system)
+        s_smoke.queued = true;
+}
+
+// A puff's pixels: grey, neither the white of the house behind it nor the
+// ground's green or the roof's red.
+bool ShowsSmokeAt(const image::RgbaImage& picture, const std::array<float, 2>& at)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = int(at[0]) + dx, y = int(at[1]) + dy;
+            if (x < 0 || y < 0 || x >= int(picture.width) || y >= int(picture.height))
+                continue;
+            const uint32_t p = picture.texels[size_t(y) * picture.width + size_t(x)];
+            const int r = int(p & 0xFF), g = int(p >> 8 & 0xFF), b = int(p >> 16 & 0xFF);
+            if (r >= 120 && r <= 235 && std::abs(r - g) < 30 && std::abs(g - b) < 30)
+                return true;
+        }
+    return false;
+}
+
+void WatchSmoke(uint64_t frame)
+{
+    if (s_smoke.firstSeen == 0) {
+        if ((s_smoke.system = MillSmoke()) != nullptr)
+            s_smoke.firstSeen = frame;
+        if (frame > kWalkPicture)
+            Verdict(false, "the mill shows no smoke by the walk's first picture");
+        return;
+    }
+    if (frame == s_smoke.firstSeen + 59)
+        SetRenderSubmitObserver(&WatchSmokeDraw);
+    if (frame == s_smoke.firstSeen + 60) {
+        SetRenderSubmitObserver(nullptr);
+        if (MillSmoke() != s_smoke.system || s_smoke.system->GetBlock() == nullptr)
+            Verdict(false, "the mill's smoke system went");
+        const CSfxParticleBlock& block = *s_smoke.system->GetBlock();
+        if (block.GetCount() < 10)
+            Verdict(false, "60 frames on, the smoke holds " + std::to_string(block.GetCount()) + " puffs");
+        for (const SfxParticle* p = block.GetFirst(); p != nullptr && p->next != nullptr; p = p->next)
+            if (p->age < p->next->age)
+                Verdict(false, "the smoke's puffs are not listed oldest first");
+        if (!s_smoke.queued)
+            Verdict(false, "the frame did not queue the smoke in bucket 6");
+    }
+    if (frame == kWalkPicture) {
+        if (MillSmoke() == nullptr || MillSmoke()->GetBlock() == nullptr)
+            Verdict(false, "no smoke at the walk's first picture");
+        for (const SfxParticle* p = MillSmoke()->GetBlock()->GetFirst(); p != nullptr; p = p->next) {
+            std::array<float, 2> at;
+            Project(Vector4{p->position[0], p->position[1], p->position[2], 1}, at.data());
+            s_smoke.puffs.push_back(at);
+        }
+    }
+    if (frame == kWalkPicture + 1) {
+        image::RgbaImage picture;
+        std::string error;
+        if (!image::ReadPngFile("walk-before.png", &picture, &error))
+            Verdict(false, "walk-before.png: " + error);
+        int32_t shown = 0;
+        for (const auto& at : s_smoke.puffs)
+            shown += ShowsSmokeAt(picture, at) ? 1 : 0;
+        Verdict(shown * 3 >= int32_t(s_smoke.puffs.size()) * 2 && shown >= 5,
+                std::to_string(shown) + " of the smoke's " + std::to_string(s_smoke.puffs.size()) +
+                    " puffs show in walk-before.png");
+    }
+}
+
+TEST(VillageRunTest, TheMillPuffsItsSmokeIntoTheWalksFirstPicture)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchSmoke), testing::ExitedWithCode(0), "village run ok");
 }
 
 // After the named new game of title_new_game_script.txt: three rounds of
@@ -379,15 +504,6 @@ struct MarkState
     SfxHandle handle = kSfxHandleEmpty;
 };
 MarkState s_mark;
-
-// A world point on the 480 x 272 screen through the frame's view and projection.
-void Project(const Vector4& p, float out[2])
-{
-    const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
-    const float w = clip.w != 0.0f ? clip.w : 1.0f;
-    out[0] = clip.x / w * 240.0f + 240.0f;
-    out[1] = clip.y / w * -136.0f + 136.0f;
-}
 
 void WatchMark(int32_t bucket, const RenderSubmission& submission)
 {
