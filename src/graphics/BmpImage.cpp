@@ -183,8 +183,8 @@ int32_t DecodeBmp(CTextureImage* image, const uint8_t* data, size_t size)
     }
     if (!CreateImageBlock(image, format, uint32_t(width), absHeight, 1, 1, nullptr))
         return 0;
-    Target target{GetImageLevel(image, 0, 0), ImageRowBytes(BitsPerTexel(format), uint32_t(width)), uint32_t(width),
-                  absHeight, height > 0};
+    Target target{GetImageLevel(image, 0, 0), ImageLevelPitch(image->imageBlock, 0), uint32_t(width), absHeight,
+                  height > 0};
     if (target.pixels == nullptr)
         return 0;
     if ((bits == 4 || bits == 8) && compression != 0)

@@ -57,11 +57,12 @@ uint32_t ReadTexel(const uint8_t* row, uint32_t x, uint32_t bits)
 }
 
 // What the decoded image shows at (x, y) of a level, as 8-8-8-8.
-uint32_t Shown(CTextureImage* image, int32_t level, uint32_t x, uint32_t y, uint32_t width)
+uint32_t Shown(CTextureImage* image, int32_t level, uint32_t x, uint32_t y)
 {
     const uint32_t format = LoadLe16(image->imageBlock + ImageBlock::kFormat);
     const uint32_t bits = BitsPerTexel(format);
-    const uint8_t* row = GetImageLevel(image, level, 0) + size_t(y) * ImageRowBytes(bits, width);
+    const uint8_t* row =
+        GetImageLevel(image, level, 0) + size_t(y) * ImageLevelPitch(image->imageBlock, uint32_t(level));
     const uint32_t texel = ReadTexel(row, x, bits);
     if (format < kPixelIndex4)
         return Expand(texel, format);
@@ -124,7 +125,7 @@ TEST_P(ImageRoundTripTest, DecodedTexelsAreThePngTexels)
         for (uint32_t l = 0; l < c.levels; ++l) {
             for (uint32_t y = 0; y < level.height; ++y)
                 for (uint32_t x = 0; x < level.width; ++x)
-                    ASSERT_EQ(Shown(decoded, int32_t(l), x, y, level.width),
+                    ASSERT_EQ(Shown(decoded, int32_t(l), x, y),
                               Expand(image::EncodeTexel(level.At(x, y), c.shownFormat), c.shownFormat))
                         << "level " << l << " at " << x << "," << y << ", size " << size;
             level = image::HalveImage(level);

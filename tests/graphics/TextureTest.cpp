@@ -67,8 +67,11 @@ TEST_F(TextureTest, NonPowerOfTwoImageScalesItsCoordinatesAndBindsTheNextPowers)
     EXPECT_FLOAT_EQ(image->uvScale[1], 200.0f / 256.0f);
     m_list.Mark();
     ASSERT_EQ(BindTextureImage(image), 1);
-    EXPECT_EQ(Recorded(plat::kGeTexSize0), 8 << 8 | 9);        // 512 × 256
-    EXPECT_EQ(Recorded(plat::kGeTexBufWidth0) & 0xFFFF, 300);  // a multiple of 4 texels (16 bytes)
+    EXPECT_EQ(Recorded(plat::kGeTexSize0), 8 << 8 | 9);  // 512 × 256
+    // The block is laid out at the bound size, and bound with its stride.
+    EXPECT_EQ(Recorded(plat::kGeTexBufWidth0) & 0xFFFF, 512);
+    EXPECT_EQ(ImageLevelPitch(image->imageBlock, 0), 512u * 4);
+    EXPECT_EQ(ImageLevelBytes(image->imageBlock, 0), 512u * 4 * 256);
     ReleaseTextureImage(image);
 }
 
