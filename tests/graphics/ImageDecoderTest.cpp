@@ -227,7 +227,7 @@ TEST_F(ImageDecoderTest, FourBitBmpSwapsItsNibbles)
     const uint8_t* row = GetImageLevel(decoded, 0, 0);
     EXPECT_EQ(row[0], 0x10);
     EXPECT_EQ(row[1], 0x32);
-    EXPECT_EQ(row[2], 0x04);
+    EXPECT_EQ(row[2], 0x44);  // past the 5 texels the edge texel repeats
     ReleaseTextureImage(decoded);
 }
 
