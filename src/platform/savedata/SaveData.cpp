@@ -437,6 +437,7 @@ void AutoLoad()
         Finish(SaveDataOutcome::BrokenData, error, false);
         return;
     }
+    g_run.result.reachedSlot = true;
     LoadInto(int32_t(word(2)), false);
 }
 
