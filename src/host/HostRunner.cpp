@@ -63,6 +63,18 @@ constexpr ScriptHandler kScriptHandlers[] = {
     std::abort();
 }
 
+// A file the game met damaged or missing: one it can do without is named and
+// the run goes on; without one the run ends, naming it.
+void OnFileFault(const char* path, const char* what, bool fatal)
+{
+    if (!fatal) {
+        std::fprintf(stderr, "lumitara: %s: %s (the game goes on without it)\n", path, what);
+        return;
+    }
+    std::fprintf(stderr, "lumitara: cannot go on: %s: %s\n", path, what);
+    plat::ExitGame(3);
+}
+
 // Reads each file with the game's own synchronous load and writes what it
 // returned (nothing when the load failed).
 void DumpFiles()
@@ -266,6 +278,7 @@ bool HostStart(const HostOptions& options, std::string& error)
         }
         InstallMapViewer(viewer);
     }
+    plat::SetFileFaultHandler(&OnFileFault);
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
     if (options.frames && *options.frames == 0)

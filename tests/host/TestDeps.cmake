@@ -29,6 +29,23 @@ foreach(refusal
                    "-DARGS=--headless|--frames|8|--virtual-clock|--memstick|${host_test_ms}|${args}"
                    "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ExpectRefusal.cmake)
 endforeach()
+# A damaged disc ends the run non-zero within a bounded number of frames,
+# naming the file the game cannot go on without: each of the archive's files
+# removed, halved or flipped where it is read, and the resident tables, the
+# title's layouts and the main font removed, cut or flipped inside it, and a
+# disc image with a flipped byte.
+foreach(case LUMITARA.BHD:removed LUMITARA.BHD:halved LUMITARA.BHD:flipped:4 LUMITARA.BND:removed
+        LUMITARA.BND:halved LUMITARA.FAT:removed LUMITARA.FAT:halved LUMITARA.FAT:flipped:20
+        Param/ResidentParam.bnd:removed Param/ResidentParam.bnd:halved Param/ResidentParam.bnd:flipped:16
+        menu/Drb/Title.drb:removed menu/Drb/Title.drb:halved menu/Drb/Title.drb:flipped
+        font/MainFont.bnd:removed font/MainFont.bnd:halved font/MainFont.bnd:flipped:16 ISO:flipped:4)
+  string(REGEX REPLACE "[/.:]" "_" name "${case}")
+  add_test(NAME host.DamagedDiscNames_${name}
+           COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DDISCARCHIVE=$<TARGET_FILE:discarchive>
+                   -DDISC=${CMAKE_BINARY_DIR}/disc -DGAME=${CMAKE_BINARY_DIR}/sample_game -DCASE=${case}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_damaged_${name}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/host/DamagedDisc.cmake)
+endforeach()
 # A save dump asked for while there is no game data ends the run the same way.
 add_test(NAME host.RefusesASaveDumpWithoutGameData
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
