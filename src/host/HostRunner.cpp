@@ -292,11 +292,18 @@ void HostOnFrame(uint64_t framesDone, void*)
     for (const HostOptions::Screenshot& shot : options.screenshots) {
         if (shot.frame != framesDone)
             continue;
-        if (!plat::DisplayWriteScreenshot(shot.path.c_str()))
-            FailSetting("--screenshot-at: frame " + std::to_string(framesDone) + ": no picture written to " +
-                        shot.path);
-        std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
-                    shot.path.c_str());
+        if (plat::DisplayWriteScreenshot(shot.path.c_str())) {
+            std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
+                        shot.path.c_str());
+            continue;
+        }
+        // Before the first frame is shown there is no picture to write, and
+        // that is no fault of the setting; a picture that cannot be written is.
+        static uint32_t pixels[plat::kDisplayWidth * plat::kDisplayHeight];
+        if (plat::DisplayReadPicture(pixels))
+            FailSetting("--screenshot-at: frame " + std::to_string(framesDone) + ": cannot write " + shot.path);
+        std::fprintf(stderr, "lumitara: frame %llu: no picture shown yet for %s\n",
+                     static_cast<unsigned long long>(framesDone), shot.path.c_str());
     }
     if (framesDone == 1)
         DumpFiles();
