@@ -183,6 +183,18 @@ TEST_F(TextureTest, PackWithMoreEntriesThanHandlesLoadsTheFirstOnes)
     EXPECT_EQ(set.Get(2), nullptr);
     set.Free();
     EXPECT_EQ(set.GetCount(), 0);
+
+    // An empty entry is no picture (a size of 0 would mean "not known").
+    CBinderWriter empty;
+    empty.AddEntry(0, "a.gim", {});
+    empty.AddEntry(1, "b.gim", b);
+    const std::vector<uint8_t> second = empty.Build();
+    ASSERT_TRUE(pack.Attach(second.data(), uint32_t(second.size())));
+    ASSERT_TRUE(set.Allocate(2));
+    EXPECT_EQ(set.LoadFromPack(pack), 1);
+    EXPECT_EQ(set.Get(0)->GetImage(), nullptr);
+    EXPECT_EQ(set.Get(1)->GetWidth(), 4u);
+    set.Free();
 }
 
 TEST_F(TextureTest, DeviceMemoryWantedButFullFallsBackToTheTextureHeap)
