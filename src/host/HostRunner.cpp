@@ -24,6 +24,8 @@
 #include "platform/umd/Umd.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -52,6 +54,27 @@ constexpr ScriptHandler kScriptHandlers[] = {
     &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent, &plat::OskHandleScriptEvent,
 };
 
+// A setting that could not do what it was asked ends the run: a check that
+// meant to write a file never passes without it.
+[[noreturn]] void FailSetting(const std::string& message)
+{
+    std::fprintf(stderr, "lumitara: %s\n", message.c_str());
+    plat::ExitGame(1);
+    std::abort();
+}
+
+// A file the game met damaged or missing: one it can do without is named and
+// the run goes on; without one the run ends, naming it.
+void OnFileFault(const char* path, const char* what, bool fatal)
+{
+    if (!fatal) {
+        std::fprintf(stderr, "lumitara: %s: %s (the game goes on without it)\n", path, what);
+        return;
+    }
+    std::fprintf(stderr, "lumitara: cannot go on: %s: %s\n", path, what);
+    plat::ExitGame(3);
+}
+
 // Reads each file with the game's own synchronous load and writes what it
 // returned (nothing when the load failed).
 void DumpFiles()
@@ -67,7 +90,7 @@ void DumpFiles()
         const size_t bytes = size > 0 && buffer.GetData() != nullptr ? static_cast<size_t>(size) : 0;
         std::string error;
         if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
-            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+            FailSetting("--dump-file: " + error);
         std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
     }
     files.SetKeepAlive(keepAlive);
@@ -81,18 +104,83 @@ void DumpSaves(uint64_t framesDone)
         if (dump.frame != framesDone)
             continue;
         std::vector<uint8_t> image(SaveImageSize());
-        if (!SaveImageWrite(GetGameData(), image)) {
-            std::fprintf(stderr, "lumitara: frame %llu: no game data to save to %s\n",
-                         static_cast<unsigned long long>(framesDone), dump.path.c_str());
-            continue;
-        }
+        if (!SaveImageWrite(GetGameData(), image))
+            FailSetting("--dump-save: frame " + std::to_string(framesDone) + ": no game data to save to " + dump.path);
         std::string error;
         if (!plat::HostWriteFile(dump.path, image.data(), image.size(), error))
-            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
-        else
-            std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
-                        static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
+            FailSetting("--dump-save: " + error);
+        std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
+                    static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
     }
+}
+
+// A whole word as an unsigned decimal number.
+bool IsNumber(const std::string& word, uint32_t* value)
+{
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, *value);
+    return !word.empty() && ec == std::errc{} && ptr == end;
+}
+
+// The verbs the platform modules own, with the arguments each takes. A line
+// that no module would take whole is refused before the game starts.
+bool CheckScriptEvent(const plat::HostScriptEvent& event, std::string& error)
+{
+    const std::string& verb = event.verb;
+    const std::vector<std::string>& args = event.args;
+    uint32_t number = 0;
+    bool good;
+    if (verb == "press" || verb == "release") {
+        good = !args.empty() && std::all_of(args.begin(), args.end(), [](const std::string& word) {
+            uint32_t mask = 0;
+            return plat::PadParseButton(word, &mask);
+        });
+    } else if (verb == "stick") {
+        uint32_t y = 0;
+        good = args.size() == 2 && IsNumber(args[0], &number) && IsNumber(args[1], &y) && number <= 255 && y <= 255;
+    } else if (verb == "nosample") {
+        good = args.empty() || (args.size() == 1 && IsNumber(args[0], &number) && number > 0);
+    } else if (verb == "eject") {
+        good = args.empty() || (args.size() == 1 && IsNumber(args[0], &number));
+    } else if (verb == "screenshot") {
+        good = args.size() == 1;
+        if (good && !plat::HostCanWriteFile(args[0], error)) {
+            error = "script line " + std::to_string(event.line) + ": " + error;
+            return false;
+        }
+    } else if (verb == "osktype") {
+        good = !args.empty();
+    } else if (verb == "suspend" || verb == "standby" || verb == "resume" || verb == "msinsert" || verb == "msremove" ||
+               verb == "insert" || verb == "oskaccept" || verb == "oskcancel") {
+        good = args.empty();
+    } else {
+        error = "script line " + std::to_string(event.line) + ": unknown verb '" + verb + "'";
+        return false;
+    }
+    if (!good)
+        error = "script line " + std::to_string(event.line) + ": bad arguments to '" + verb + "'";
+    return good;
+}
+
+// Every file the run was asked to write must be writable before it starts.
+bool CheckOutputs(const HostOptions& options, std::string& error)
+{
+    auto check = [&](const char* setting, const std::string& path) {
+        if (plat::HostCanWriteFile(path, error))
+            return true;
+        error = std::string(setting) + ": " + error;
+        return false;
+    };
+    for (const HostOptions::Screenshot& shot : options.screenshots)
+        if (!check("--screenshot-at", shot.path))
+            return false;
+    for (const HostOptions::SaveDump& dump : options.saveDumps)
+        if (!check("--dump-save", dump.path))
+            return false;
+    for (const HostOptions::Dump& dump : options.dumps)
+        if (!check("--dump-file", dump.hostPath))
+            return false;
+    return true;
 }
 
 void DispatchFrame(uint64_t frame)
@@ -149,6 +237,14 @@ bool HostStart(const HostOptions& options, std::string& error)
         error = "script " + options.script + ": " + s_run.script.Error();
         return false;
     }
+    for (const plat::HostScriptEvent& event : s_run.script.Events()) {
+        if (!CheckScriptEvent(event, error)) {
+            error = "script " + options.script + ": " + error;
+            return false;
+        }
+    }
+    if (!CheckOutputs(options, error))
+        return false;
 
     if (options.virtualClock) {
         plat::UseVirtualClock(*options.virtualClock);
@@ -184,6 +280,7 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.spawnValue = options.viewSfxValue.value_or(-1);
         InstallMapViewer(viewer);
     }
+    plat::SetFileFaultHandler(&OnFileFault);
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
     if (options.frames && *options.frames == 0)
@@ -197,12 +294,18 @@ void HostOnFrame(uint64_t framesDone, void*)
     for (const HostOptions::Screenshot& shot : options.screenshots) {
         if (shot.frame != framesDone)
             continue;
-        if (plat::DisplayWriteScreenshot(shot.path.c_str()))
+        if (plat::DisplayWriteScreenshot(shot.path.c_str())) {
             std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
                         shot.path.c_str());
-        else
-            std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
-                         static_cast<unsigned long long>(framesDone), shot.path.c_str());
+            continue;
+        }
+        // Before the first frame is shown there is no picture to write, and
+        // that is no fault of the setting; a picture that cannot be written is.
+        static uint32_t pixels[plat::kDisplayWidth * plat::kDisplayHeight];
+        if (plat::DisplayReadPicture(pixels))
+            FailSetting("--screenshot-at: frame " + std::to_string(framesDone) + ": cannot write " + shot.path);
+        std::fprintf(stderr, "lumitara: frame %llu: no picture shown yet for %s\n",
+                     static_cast<unsigned long long>(framesDone), shot.path.c_str());
     }
     if (framesDone == 1)
         DumpFiles();
