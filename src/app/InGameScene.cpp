@@ -428,7 +428,7 @@ CSequence* CInGameScene::MakeQuestScene(int32_t fallbackMap)
     CQuestScene* scene = NewInHeap<CQuestScene>(kHeapGameResource);
     if (scene == nullptr)
         return nullptr;
-    const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetQuestId()));
+    const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetStock().GetQuestId()));
     if (row.IsValid()) {
         scene->m_mapNumber = row.GetRow().Read<int32_t>(0);
         scene->m_mapLayer = row.GetRow().Read<int32_t>(4);

@@ -1,5 +1,6 @@
 #include "multiplayer/AdhocRequests.h"
 
+#include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
 
 #include <initializer_list>
@@ -22,6 +23,10 @@ CNetMember* NetGetMemberBySlot(int32_t slot)
             return member;
     return nullptr;
 }
+
+bool NetIsMultiplayerGuest() { return IsMultiplayerActive() && g_state.self != nullptr && g_state.self->slot != 0; }
+
+int32_t GetSessionQuestId() { return g_state.sessionQuestId; }
 
 bool NetPlayStateHasCountdown() { return g_state.countdownPending; }
 bool CanPostSharedPlayNotice() { return g_state.canPostSharedPlayNotice; }

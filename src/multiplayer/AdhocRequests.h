@@ -23,9 +23,16 @@ public:
 class CNetMember
 {
 public:
+    // Bytes of the member record: set while the member has announced a quest
+    // (cleared by announcing none), and once its party entries arrived.
+    static constexpr uint32_t kQuestAnnouncedOffset = 6;
+    static constexpr uint32_t kPartySentOffset = 7;
+
     int32_t slot = 0;  // 0 is the host
     bool connected = false;
     CNetPlayerSync* sync = nullptr;  // null: no synchronised state yet
+    uint8_t questAnnounced = 0;
+    uint8_t partySent = 0;
 };
 
 struct AdhocStandInState
@@ -46,6 +53,7 @@ struct AdhocStandInState
     int32_t lobbyHost = 0;
     int32_t leaveRequest = 0;
     int32_t transferParameter = 0;
+    int32_t sessionQuestId = -1;  // the quest the host announced, -1 none
     bool latches[4] = {};
     // The lobby's flags around a map change.
     bool mapReady = false;
@@ -59,6 +67,11 @@ AdhocStandInState& AdhocStandIn();
 CNetMember* NetGetHostMember();
 CNetMember* NetGetSelfMember();
 CNetMember* NetGetMemberBySlot(int32_t slot);
+// True in a session when the local member is not the host; false without
+// a session or a local member.
+bool NetIsMultiplayerGuest();
+// The quest id the session's host announced, -1 when none.
+int32_t GetSessionQuestId();
 // True while shared play holds a pending countdown entry.
 bool NetPlayStateHasCountdown();
 bool CanPostSharedPlayNotice();

@@ -186,11 +186,11 @@ TEST_F(SaveImageTest, ReadStartsFromTheClearedStateAndKeepsTheSpareHeaderBytes)
     std::vector<uint8_t> image = Write(m_first);
     for (uint32_t offset = 8; offset < 32; ++offset)
         image[offset] = static_cast<uint8_t>(offset);
-    m_second->GetPartyRecord().SetQuestId(31001);
+    m_second->GetPartyRecord().GetStock().SetQuestId(31001);
     m_second->SetEventHeldCatMood(4);
 
     ASSERT_EQ(SaveImageRead(m_second, image), kSaveImageApplied);
-    EXPECT_EQ(m_second->GetPartyRecord().GetQuestId(), -1);
+    EXPECT_EQ(m_second->GetPartyRecord().GetStock().GetQuestId(), -1);
     EXPECT_EQ(m_second->GetEventHeldCatMood(), -1);
     EXPECT_EQ(0, std::memcmp(m_second->GetHeader().bytes, image.data(), 32));
     // The writer zeroes the spare bytes again.
@@ -253,13 +253,13 @@ TEST_P(SaveImageCorruptTest, RefusedWithItsResultAndNothingChanged)
         PutWord(image, c.offset, c.value);
 
     FillProfile(*m_second->GetPlayerAt(0));
-    m_second->GetPartyRecord().SetQuestId(31001);
+    m_second->GetPartyRecord().GetStock().SetQuestId(31001);
     const std::vector<uint8_t> before = Write(m_second);
     const SaveImageHeader header = m_second->GetHeader();
 
     EXPECT_EQ(SaveImageRead(m_second, std::span<const uint8_t>(image.data(), c.length)), c.result);
     EXPECT_EQ(Write(m_second), before);
-    EXPECT_EQ(m_second->GetPartyRecord().GetQuestId(), 31001);
+    EXPECT_EQ(m_second->GetPartyRecord().GetStock().GetQuestId(), 31001);
     EXPECT_EQ(0, std::memcmp(m_second->GetHeader().bytes, header.bytes, 32));
 }
 

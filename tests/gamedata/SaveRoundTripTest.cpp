@@ -2,11 +2,14 @@
 // loaded back: the same image bytes, and every damaged save refused before
 // it can reach the game data.
 #include "GameDataTestHeaps.h"
+#include "GameDataTestParams.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/VolatileMemLock.h"
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "gamedata/progress/QuestProgress.h"
+#include "gamedata/progress/VillageProgress.h"
 #include "platform/io/FileIo.h"
 #include "platform/pad/Pad.h"
 #include "platform/savedata/SaveData.h"
@@ -144,6 +147,47 @@ TEST_F(SaveRoundTripTest, ImageWithAValidDigestButAForeignHeadIsBrokenData)
     EXPECT_EQ(manager->GetResult(), CSaveDataManager::kResultBrokenData);
     EXPECT_EQ(manager->GetMessageId(), 0);
     manager->End();
+}
+
+// The slot writer's quests, opened in an image the game wrote, are the
+// game's own quest entries once the image is read back; a quest the list
+// does not hold refuses the slot.
+TEST_F(SaveRoundTripTest, QuestsTheSlotWriterOpensAreTheGamesEntries)
+{
+    GameDataTestParams params;
+    params.Create();
+    CParamWriter quests;
+    for (uint32_t id : {5u, 7u, 9u})
+        quests.AddRow(id, CParamRowBuilder(116).Bytes());
+    params.Attach(CQuestProgress::kQuestTableKey, quests);
+    m_data->ClearAll();
+    saveslot::SlotSource source;
+    source.image.assign(SaveImageSize(), 0);
+    ASSERT_TRUE(SaveImageWrite(m_data, source.image));
+    source.openQuests = {{7, true}, {9, false}};
+    const std::vector<uint8_t> image = saveslot::BuildImage(source);
+    ASSERT_EQ(SaveImageRead(m_data, image), kSaveImageApplied);
+    const CQuestProgress& progress = m_data->GetVillageProgress()->GetQuestProgress();
+    ASSERT_EQ(progress.QuestCount(), 3u);
+    EXPECT_FALSE(progress.FindQuest(5)->IsOpen());
+    EXPECT_TRUE(progress.FindQuest(7)->IsOpen());
+    EXPECT_TRUE(progress.FindQuest(7)->IsDone());
+    EXPECT_TRUE(progress.FindQuest(9)->IsOpen());
+    EXPECT_FALSE(progress.FindQuest(9)->IsDone());
+
+    source.openQuests = {{8, false}};
+    std::string error;
+    EXPECT_FALSE(saveslot::WriteSlot(m_stick.string(), source, error));
+    EXPECT_EQ(error, "the image's quest list has no quest 8");
+    EXPECT_FALSE(fs::exists(m_stick / "PSP/SAVEDATA/SAVESLOT00/SAVE.DAT"));
+    saveslot::OpenQuest parsed;
+    EXPECT_TRUE(saveslot::ParseOpenQuest("101,cleared", parsed));
+    EXPECT_EQ(parsed.id, 101);
+    EXPECT_TRUE(parsed.cleared);
+    for (const char* bad : {"", "0", "101,", "101,done", "-3", "x"})
+        EXPECT_FALSE(saveslot::ParseOpenQuest(bad, parsed)) << bad;
+    m_data->ClearAll();
+    params.Destroy();
 }
 
 struct Outcome

@@ -1,5 +1,6 @@
-// saveslot SOURCE STICK_FOLDER: lays out the save slot SOURCE describes
-// (SaveSlotWriter.h) on the host memory-stick folder.
+// saveslot [--open-quest ID[,cleared]]... SOURCE STICK_FOLDER: lays out the
+// save slot SOURCE describes (SaveSlotWriter.h) on the host memory-stick
+// folder, with each quest ID of the village's quest list open (and cleared).
 // saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR;
 // saveslot --slot-seeds DIR: whole slots for the slot fuzz target.
 #include "saveslot/SaveSlotWriter.h"
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -20,20 +22,32 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: saveslot SOURCE STICK_FOLDER\n");
+    std::vector<saveslot::OpenQuest> quests;
+    int first = 1;
+    for (; first + 1 < argc && std::string(argv[first]) == "--open-quest"; first += 2) {
+        saveslot::OpenQuest quest;
+        if (!saveslot::ParseOpenQuest(argv[first + 1], quest)) {
+            std::fprintf(stderr, "saveslot: --open-quest needs ID[,cleared], not '%s'\n", argv[first + 1]);
+            return 2;
+        }
+        quests.push_back(quest);
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: saveslot [--open-quest ID[,cleared]]... SOURCE STICK_FOLDER\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
+    std::ifstream in(argv[first]);
     if (!in) {
-        std::fprintf(stderr, "saveslot: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "saveslot: cannot read %s\n", argv[first]);
         return 1;
     }
     std::stringstream text;
     text << in.rdbuf();
     saveslot::SlotSource source;
     std::string error;
-    if (!saveslot::ParseSource(text.str(), source, error) || !saveslot::WriteSlot(argv[2], source, error)) {
+    const bool parsed = saveslot::ParseSource(text.str(), source, error);
+    source.openQuests.insert(source.openQuests.end(), quests.begin(), quests.end());
+    if (!parsed || !saveslot::WriteSlot(argv[first + 1], source, error)) {
         std::fprintf(stderr, "saveslot: %s\n", error.c_str());
         return 1;
     }

@@ -44,6 +44,32 @@ bool ParseNumber(const std::string& word, uint32_t& out)
 
 }  // namespace
 
+int64_t FindQuestEntry(const std::vector<uint8_t>& image, int32_t id)
+{
+    if (image.size() != kImageSize)
+        return -1;
+    for (uint32_t i = 0; i < kQuestCapacity; ++i) {
+        const uint32_t at = kQuestListOffset + i * kQuestEntrySize;
+        const uint32_t stored = uint32_t(image[at]) | uint32_t(image[at + 1]) << 8 | uint32_t(image[at + 2]) << 16 |
+                                uint32_t(image[at + 3]) << 24;
+        if (stored == uint32_t(id))
+            return at;
+    }
+    return -1;
+}
+
+bool ParseOpenQuest(const std::string& text, OpenQuest& out)
+{
+    const size_t comma = text.find(',');
+    const std::string flag = comma == std::string::npos ? "" : text.substr(comma + 1);
+    uint32_t id = 0;
+    if (!ParseNumber(text.substr(0, comma), id) || id == 0 || (comma != std::string::npos && flag != "cleared"))
+        return false;
+    out.id = int32_t(id);
+    out.cleared = comma != std::string::npos;
+    return true;
+}
+
 std::vector<uint8_t> BuildImage(const SlotSource& source)
 {
     std::vector<uint8_t> image = source.image;
@@ -62,6 +88,13 @@ std::vector<uint8_t> BuildImage(const SlotSource& source)
         PutLe(image, kDayOffset, uint32_t(source.day), 2);
     if (source.dayTime >= 0 && source.dayTime <= kDayLengthMs)
         PutLe(image, kDayTimeOffset, uint32_t(source.dayTime), 4);
+    for (const OpenQuest& quest : source.openQuests) {
+        const int64_t at = FindQuestEntry(image, quest.id);
+        if (at < 0)
+            continue;
+        image[size_t(at) + kQuestOpenOffset] = 1;
+        image[size_t(at) + kQuestClearedOffset] = quest.cleared ? 1 : 0;
+    }
     return image;
 }
 
@@ -75,6 +108,12 @@ bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::st
     if (image.size() != kImageSize) {
         error = "image is not " + std::to_string(kImageSize) + " bytes";
         return false;
+    }
+    for (const OpenQuest& quest : source.openQuests) {
+        if (FindQuestEntry(image, quest.id) < 0) {
+            error = "the image's quest list has no quest " + std::to_string(quest.id);
+            return false;
+        }
     }
     // The record lists the image as it was written; the damage comes after,
     // as a stick's fault would.

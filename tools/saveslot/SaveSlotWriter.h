@@ -11,6 +11,13 @@ namespace saveslot {
 
 enum class Damage : uint8_t { None, Truncate, WrongMagic, SizeWord, FlipByte, NoInfo, Extend };
 
+// A quest of the village's quest list made open (and cleared) in the image.
+struct OpenQuest
+{
+    int32_t id = 0;
+    bool cleared = false;
+};
+
 struct SlotSource
 {
     int32_t slot = 0;
@@ -20,8 +27,9 @@ struct SlotSource
     std::vector<uint8_t> image;  // empty: a blank image (head only)
     std::string playerName;      // patched into the image when not empty
     std::string villageName;
-    int32_t day = -1;      // patched when 1..32767
-    int32_t dayTime = -1;  // the village's time of day in ms, patched when 0..1,800,000
+    int32_t day = -1;                   // patched when 1..32767
+    int32_t dayTime = -1;               // the village's time of day in ms, patched when 0..1,800,000
+    std::vector<OpenQuest> openQuests;  // patched into the quest list's entries of their ids
     Damage damage = Damage::None;
     uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
     bool systemSlot = true;    // also write the system slot naming this slot
@@ -36,12 +44,27 @@ constexpr uint32_t kNameSize = 17;
 constexpr uint32_t kDayOffset = 93860;
 constexpr uint32_t kDayTimeOffset = kDayOffset + 260;
 constexpr int32_t kDayLengthMs = 1800000;
+// The village's quest list: 192 entries of 32 bytes after the quest
+// progress's 64-byte head, each {s32 id, ..., u8 8 open, u8 10 cleared}.
+constexpr uint32_t kQuestListOffset = kDayOffset + 4576 + 64;
+constexpr uint32_t kQuestEntrySize = 32;
+constexpr uint32_t kQuestCapacity = 192;
+constexpr uint32_t kQuestOpenOffset = 8;
+constexpr uint32_t kQuestClearedOffset = 10;
+
+// The offset of the first entry of the quest list holding id; -1 when none
+// does or the image is not a whole save image.
+int64_t FindQuestEntry(const std::vector<uint8_t>& image, int32_t id);
+
+// "ID" or "ID,cleared" with ID from 1 to 999,999,999; false otherwise.
+bool ParseOpenQuest(const std::string& text, OpenQuest& out);
 
 // The image bytes as the source describes them, before damage.
 std::vector<uint8_t> BuildImage(const SlotSource& source);
 
 // Writes the slot under stickFolder. False with error set on a host failure
-// or a bad source (slot outside 0..31, an image of another size).
+// or a bad source (slot outside 0..31, an image of another size, a quest to
+// open that the image's quest list does not hold).
 bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::string& error);
 
 // Reads a readable source: lines "key value" (slot, prefix, title, date,
