@@ -82,7 +82,7 @@ public:
     static constexpr int32_t kGroupValue = 53;
     static constexpr int32_t kEntryValue = 51;
     static constexpr int32_t kFromBoardValue = 67;
-    enum Step : int8_t { kStepOpen, kStepList, kStepTarget, kStepBriefing, kStepClosing };
+    enum StepIndex : int8_t { kStepOpen, kStepList, kStepTarget, kStepBriefing, kStepClosing };
 
     CQuestBoardMenu();
     void OnAdd() override;

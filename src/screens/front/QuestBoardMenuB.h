@@ -13,7 +13,7 @@ class CQuestBoardMenuB : public CStepSequence<CQuestBoardMenuB>
 public:
     static constexpr uint8_t kPriority = 127;
     static constexpr int32_t kFlag = 47;
-    enum Step : int8_t { kStepOpen, kStepBrowse, kStepClose };
+    enum StepIndex : int8_t { kStepOpen, kStepBrowse, kStepClose };
 
     CQuestBoardMenuB();
     void OnRemove() override;
