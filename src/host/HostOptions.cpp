@@ -184,6 +184,19 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.viewSfxValue.reset();
             if (hasValue)
                 options.viewSfxValue = static_cast<int32_t>(spawnValue);
+        } else if (name == "--view-quest-board") {
+            if (!value(v))
+                return false;
+            const size_t comma = v.find(',');
+            uint64_t group = 0, entry = 0;
+            if (!ParseCount(v.substr(0, comma), group) || group > 3 ||
+                (comma != std::string_view::npos && (!ParseCount(v.substr(comma + 1), entry) || entry > 1))) {
+                error = "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.viewQuestBoard =
+                HostOptions::QuestBoardView{static_cast<int32_t>(group), static_cast<int32_t>(entry)};
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -242,6 +255,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-sfx needs --view-map";
         return false;
     }
+    if (options.viewQuestBoard && (!options.viewMap.empty() || !options.viewModel.empty())) {
+        error = "--view-quest-board opens the game's board: not with a viewer";
+        return false;
+    }
     return true;
 }
 
@@ -292,5 +309,9 @@ std::string HostUsage(const char* program)
            "  --view-sfx ID[,VALUE]  with --view-map: show effect ID at the camera's reference\n"
            "                         point (with the spawn value VALUE and a white spawn colour\n"
            "                         when given), spawned again whenever it ends\n"
+           "  --view-quest-board G[,E]\n"
+           "                         once the village map runs, open the quest board of board\n"
+           "                         group G (0..3) on its first tab (E 0, default) or on the\n"
+           "                         cleared quests' tab (E 1), as a resident's talk choice does\n"
            "  --help                 this text\n";
 }

@@ -53,7 +53,13 @@ struct HostOptions
     std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
     int32_t viewSfx = -1;                             // --view-sfx ID[,VALUE]: an effect shown over the map
     std::optional<int32_t> viewSfxValue;              //   and the spawn value it is spawned with
-    std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
+    struct QuestBoardView
+    {
+        int32_t group;  // the board group, 0..3
+        int32_t entry;  // 0 the first tab, 1 the cleared quests' tab
+    };
+    std::optional<QuestBoardView> viewQuestBoard;  // --view-quest-board GROUP[,ENTRY]: opened once the village runs
+    std::optional<uint32_t> geThreads;             // threads of the software graphics engine; default: the cores
     bool help = false;
 };
 

@@ -8,6 +8,8 @@
 #include "fs/IndexedHeapBuffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "menu/MenuPad.h"
+#include "menu/UiSystem.h"
 #include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
 #include "platform/display/GeExecute.h"
@@ -42,6 +44,7 @@ struct HostRun
 {
     HostOptions options;
     plat::HostScript script;
+    bool questBoardOpened = false;
 };
 
 HostRun s_run;
@@ -183,6 +186,22 @@ bool CheckOutputs(const HostOptions& options, std::string& error)
     return true;
 }
 
+// Once the village map runs (its screen's flag set, the loading screen gone,
+// the player free to walk) the board opens as a resident's talk choice opens
+// it: its group, its entry tab, then its flag.
+void OpenQuestBoardView(uint64_t framesDone)
+{
+    const std::optional<HostOptions::QuestBoardView>& view = s_run.options.viewQuestBoard;
+    if (!view || s_run.questBoardOpened || UiFlagGet(1) == 0 || UiFlagGet(17) != 0 || !menupad::IsFieldLayerEnabled())
+        return;
+    UiValueSet(53, view->group);
+    UiValueSet(51, view->entry);
+    UiFlagSet(46, 1);
+    s_run.questBoardOpened = true;
+    std::printf("lumitara: quest board of group %d opened after frame %llu\n", view->group,
+                static_cast<unsigned long long>(framesDone));
+}
+
 void DispatchFrame(uint64_t frame)
 {
     for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
@@ -204,6 +223,7 @@ bool HostDispatchScriptEvent(const plat::HostScriptEvent& event)
 bool HostStart(const HostOptions& options, std::string& error)
 {
     s_run.options = options;
+    s_run.questBoardOpened = false;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -310,6 +330,7 @@ void HostOnFrame(uint64_t framesDone, void*)
     if (framesDone == 1)
         DumpFiles();
     DumpSaves(framesDone);
+    OpenQuestBoardView(framesDone);
     if (options.frames && framesDone >= *options.frames) {
         std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
         plat::ExitGame(0);

@@ -92,6 +92,20 @@ TEST(HostOptionsTest, TheMapViewerTakesAMapNameAndADropPoint)
     EXPECT_FALSE(options.viewSfxValue.has_value());
 }
 
+TEST(HostOptionsTest, TheQuestBoardViewTakesAGroupAndAnEntryTab)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--view-quest-board", "2"}, options, error)) << error;
+    ASSERT_TRUE(options.viewQuestBoard.has_value());
+    EXPECT_EQ(options.viewQuestBoard->group, 2);
+    EXPECT_EQ(options.viewQuestBoard->entry, 0);
+    ASSERT_TRUE(Parse({"--view-quest-board=0,1"}, options, error)) << error;
+    EXPECT_EQ(options.viewQuestBoard->group, 0);
+    EXPECT_EQ(options.viewQuestBoard->entry, 1);
+    EXPECT_NE(HostUsage("lumitara").find("--view-quest-board"), std::string::npos);
+}
+
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
 {
     HostOptions options;
@@ -155,6 +169,14 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
          "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,-1'"},
         {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
          "--view-map and --view-model are two viewers: give one"},
+        {{"--view-quest-board", "4"},
+         "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '4'"},
+        {{"--view-quest-board", "0,2"},
+         "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '0,2'"},
+        {{"--view-quest-board", "0,"},
+         "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '0,'"},
+        {{"--view-quest-board", "0", "--view-map", "m0100"},
+         "--view-quest-board opens the game's board: not with a viewer"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };
