@@ -42,6 +42,7 @@
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
+#include "screens/front/QuestBoardMenu.h"
 #include "screens/village/NpcTalkMenu.h"
 #include "screens/village/TimeGauge.h"
 #include "graphics/DrawSystem.h"
@@ -1050,6 +1051,46 @@ TEST(VillageRunTest, TriangleBesideACatOpensItsMenuOnItsChoices)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_cat_menu_script.txt", &WatchCatMenu), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_quest_board_menu_script.txt: triangle beside cat 3012, whose
+// Character row lists the choices 15 and 48 (the quest board's two tabs),
+// then circle on the first: the menu closes and the village screen opens the
+// board of group 0 on its first tab, empty in a new game.
+constexpr int32_t kBoardCat = 3012;
+
+void WatchBoardMenu(uint64_t frame)
+{
+    if (frame < kPlaceFrom)
+        return;
+    if (frame < kPress && !PlacePlayerBeside(kBoardCat))
+        Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
+    if (frame == kPress + 15) {
+        const CNpcTalkMenu* menu = RunningNpcTalkMenu();
+        std::vector<int32_t> codes;
+        for (int32_t i = 0; menu != nullptr && i < menu->GetChoiceCount(); ++i)
+            codes.push_back(menu->GetChoice(i).code);
+        if (codes != std::vector<int32_t>{15, 48, CNpcTalkMenu::kLeaveCode})
+            Verdict(false, menu != nullptr ? "the cat's menu has other choices" : "no cat menu");
+    }
+    if (frame < kPress + 50)
+        return;
+    const CQuestBoardMenu* board = nullptr;
+    for (uint32_t i = 0; g_overlayManager != nullptr && i < g_overlayManager->Count(); ++i)
+        if (const auto* village = dynamic_cast<const CVillageMenuTask*>(g_overlayManager->TaskAt(i)))
+            board = dynamic_cast<const CQuestBoardMenu*>(village->GetChild(CQuestBoardMenu::kFlag));
+    const bool ok = board != nullptr && board->Step() == CQuestBoardMenu::kStepList && board->GetTab() == 0 &&
+                    UiFlagGet(CNpcTalkMenu::kFlag) == 0 && UiValueGet(53) == 0 && UiValueGet(51) == 0 &&
+                    g_menuManager->FindLayout(questboard::kLayoutName) != nullptr;
+    Verdict(ok, board != nullptr ? "the board is open at step " + std::to_string(board->Step())
+                                 : "the cat's first choice opened no quest board");
+}
+
+TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_quest_board_menu_script.txt", &WatchBoardMenu), testing::ExitedWithCode(0),
+                "village run ok");
 }
 
 }  // namespace
