@@ -116,6 +116,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
+        } else if (name == "--dump-ge") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--dump-ge needs FRAME:FILE";
+                return false;
+            }
+            options.geDumps.push_back({frame, std::string(v.substr(colon + 1))});
         } else if (name == "--view-model") {
             if (!value(v))
                 return false;
@@ -256,6 +266,8 @@ std::string HostUsage(const char* program)
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
            "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
            "                         repeatable\n"
+           "  --dump-ge F:FILE       after frame F, record the graphics engine's next list (the next\n"
+           "                         frame's picture) with the memory it reads to FILE; repeatable\n"
            "  --view-model P[,N]     after start-up, draw model N (default: the first) of the binder\n"
            "                         at game path P lit by light set 7 and fog track 0, in place\n"
            "                         of the boot sequence\n"

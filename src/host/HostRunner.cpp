@@ -10,6 +10,7 @@
 #include "gamedata/SaveImage.h"
 #include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeCapture.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
@@ -40,6 +41,10 @@ struct HostRun
 {
     HostOptions options;
     plat::HostScript script;
+    // The engine capture asked for and not yet written: its index in
+    // options.geDumps (-1: none) and the bytes the engine records into.
+    int32_t geDump = -1;
+    std::vector<uint8_t> geCapture;
 };
 
 HostRun s_run;
@@ -92,6 +97,34 @@ void DumpSaves(uint64_t framesDone)
         else
             std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
                         static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
+    }
+}
+
+// Writes the engine capture once its list has run, then asks for those due
+// after this frame (one at a time: one due while another waits is refused).
+void DumpGeLists(uint64_t framesDone)
+{
+    const std::vector<HostOptions::SaveDump>& dumps = s_run.options.geDumps;
+    if (s_run.geDump >= 0 && !plat::GeCapturePending()) {
+        const HostOptions::SaveDump& dump = dumps[size_t(s_run.geDump)];
+        std::string error;
+        if (!plat::HostWriteFile(dump.path, s_run.geCapture.data(), s_run.geCapture.size(), error))
+            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+        else
+            std::printf("lumitara: engine list after frame %llu written to %s (%zu bytes)\n",
+                        static_cast<unsigned long long>(dump.frame), dump.path.c_str(), s_run.geCapture.size());
+        s_run.geDump = -1;
+    }
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        if (dumps[i].frame != framesDone)
+            continue;
+        if (s_run.geDump >= 0) {
+            std::fprintf(stderr, "lumitara: frame %llu: another engine list is being recorded; %s not written\n",
+                         static_cast<unsigned long long>(framesDone), dumps[i].path.c_str());
+            continue;
+        }
+        s_run.geDump = int32_t(i);
+        plat::GeCaptureNextList(&s_run.geCapture);
     }
 }
 
@@ -205,7 +238,12 @@ void HostOnFrame(uint64_t framesDone, void*)
     if (framesDone == 1)
         DumpFiles();
     DumpSaves(framesDone);
+    DumpGeLists(framesDone);
     if (options.frames && framesDone >= *options.frames) {
+        if (s_run.geDump >= 0)
+            std::fprintf(stderr, "lumitara: no engine list ran after frame %llu; %s not written\n",
+                         static_cast<unsigned long long>(options.geDumps[size_t(s_run.geDump)].frame),
+                         options.geDumps[size_t(s_run.geDump)].path.c_str());
         std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
         plat::ExitGame(0);
     }

@@ -37,6 +37,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/font/jis2ucs.bin:/tmp/out:x",
                        "--dump-save",
                        "10:save.bin",
+                       "--dump-ge=1300:village.gecap",
                        "--ge-threads",
                        "3",
                        "--view-model",
@@ -65,6 +66,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     ASSERT_EQ(options.saveDumps.size(), 1u);
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    ASSERT_EQ(options.geDumps.size(), 1u);
+    EXPECT_EQ(options.geDumps[0].frame, 1300u);
+    EXPECT_EQ(options.geDumps[0].path, "village.gecap");
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
@@ -124,6 +128,7 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-ge", "10"}, "--dump-ge needs FRAME:FILE"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--view-motion", "game:/a.anibnd"},

@@ -41,6 +41,15 @@ struct Engine
     bool failed = false;
 };
 
+// The registers GeExecuteList runs lists against.
+Engine& GetEngine();
+
+// With a capture asked for (GeCapture.h): records the engine's state and video
+// memory before the list at listAddress runs and logs what it reads; after
+// it, EndCapture writes the capture. Nothing otherwise.
+void BeginCapture(uint32_t listAddress);
+void EndCapture();
+
 // Draws a primitive of count vertices from the engine's vertex (and index)
 // address; advances the vertex address. False (with a diagnostic) when the
 // vertex, index or texture data lies outside engine memory.

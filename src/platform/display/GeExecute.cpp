@@ -7,9 +7,15 @@
 #include <cstring>
 
 namespace plat {
+
+ge::Engine& ge::GetEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
 namespace {
 
-ge::Engine g_engine;
 GeStats g_stats;
 void (*g_signalHandler)(int32_t) = nullptr;
 
@@ -90,7 +96,7 @@ void GeSetSignalHandler(void (*handler)(int32_t)) { g_signalHandler = handler; }
 
 int32_t GeDrawSync(int32_t) { return 0; }
 
-void GeReset() { g_engine = ge::Engine{}; }
+void GeReset() { ge::GetEngine() = ge::Engine{}; }
 
 void GeSetThreadCount(uint32_t threads) { ge::SetRasterThreads(threads, &g_stats.pixels); }
 
@@ -102,7 +108,7 @@ namespace {
 
 bool RunList(uint32_t deviceAddress)
 {
-    ge::Engine& e = g_engine;
+    ge::Engine& e = ge::GetEngine();
     uint32_t pc = deviceAddress & kGeAddressMask & ~3u;
     uint32_t stack[kCallDepth];
     int depth = 0;
@@ -232,10 +238,12 @@ bool RunList(uint32_t deviceAddress)
 bool GeExecuteList(uint32_t deviceAddress)
 {
     g_stats = GeStats{};
-    g_engine.failed = false;
+    ge::GetEngine().failed = false;
+    ge::BeginCapture(deviceAddress);
     bool finished = RunList(deviceAddress);
     // Whoever runs a list reads what it drew right after it.
     ge::FlushBins(&g_stats.pixels);
+    ge::EndCapture();
     return finished;
 }
 
