@@ -51,6 +51,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--skip-unseen") {
+            options.skipUnseen = true;
         } else if (name == "--download-request") {
             options.downloadRequest = true;
         } else if (name == "--disc") {
@@ -227,6 +229,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-map and --view-model are two viewers: give one";
         return false;
     }
+    if (options.skipUnseen && !options.headless) {
+        error = "--skip-unseen needs --headless (a window shows every frame)";
+        return false;
+    }
     if (options.viewDrop && options.viewMap.empty()) {
         error = "--view-drop needs --view-map";
         return false;
@@ -251,9 +257,13 @@ std::string HostUsage(const char* program)
            "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
            "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
            "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
-           "                         microseconds (default 1000000)\n"
+           "                         microseconds (default 1000000); the real-time clock then\n"
+           "                         starts at 2000-01-01 00:00 UTC\n"
            "  --ge-threads N         threads drawing the software graphics engine's tiles (default:\n"
            "                         the machine's cores); 1 draws on the game's thread alone\n"
+           "  --skip-unseen          with --headless: the graphics engine draws only the frames\n"
+           "                         that pictures are taken of (--screenshot-at, the script's\n"
+           "                         screenshots) and the two before each; the game runs the same\n"
            "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"

@@ -55,6 +55,7 @@ struct HostOptions
     std::string viewMap;                              // --view-map NAME: the map viewer in place of the boot
     std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
     std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
+    bool skipUnseen = false;  // headless: the engine draws only the frames pictures are taken of
     bool help = false;
 };
 

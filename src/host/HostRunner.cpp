@@ -17,6 +17,7 @@
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/Rtc.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
 #include "platform/osk/Osk.h"
@@ -37,6 +38,9 @@
 
 namespace {
 
+// 2000-01-01 00:00 UTC: where the real-time clock starts on the virtual clock.
+constexpr uint64_t kVirtualClockRtcTick = plat::kRtcTickAtUnixEpoch + 946684800ull * 1000000ull;
+
 struct HostRun
 {
     HostOptions options;
@@ -45,6 +49,8 @@ struct HostRun
     // options.geDumps (-1: none) and the bytes the engine records into.
     int32_t geDump = -1;
     std::vector<uint8_t> geCapture;
+    // With --skip-unseen: the frames after which pictures are taken, sorted.
+    std::vector<uint64_t> looks;
 };
 
 HostRun s_run;
@@ -128,6 +134,18 @@ void DumpGeLists(uint64_t framesDone)
     }
 }
 
+// The picture on display after frame F was drawn by frame F − 1's list (the
+// display shows the buffer drawn the frame before): frames F − 2 to F are
+// drawn, the margin keeping a picture whole whatever frame the game's list
+// lands in. Decided before the list of frame framesDone + 1.
+void ChooseDrawing(uint64_t framesDone)
+{
+    if (!s_run.options.skipUnseen)
+        return;
+    auto look = std::lower_bound(s_run.looks.begin(), s_run.looks.end(), framesDone + 1);
+    plat::GeSetDrawing(look != s_run.looks.end() && *look <= framesDone + 3);
+}
+
 void DispatchFrame(uint64_t frame)
 {
     for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
@@ -185,6 +203,9 @@ bool HostStart(const HostOptions& options, std::string& error)
 
     if (options.virtualClock) {
         plat::UseVirtualClock(*options.virtualClock);
+        // The real-time clock too: a save holds its seconds, so two runs
+        // would differ in them.
+        plat::PinRtcTick(kVirtualClockRtcTick);
         // Static initialisation seeded the generators from the host clock; seed
         // them again from the virtual one so that such runs repeat exactly.
         for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
@@ -214,6 +235,15 @@ bool HostStart(const HostOptions& options, std::string& error)
             viewer.dropZ = options.viewDrop->second;
         }
         InstallMapViewer(viewer);
+    }
+    if (options.skipUnseen) {
+        for (const HostOptions::Screenshot& shot : options.screenshots)
+            s_run.looks.push_back(shot.frame);
+        for (const plat::HostScriptEvent& event : s_run.script.Events())
+            if (event.verb == "screenshot")
+                s_run.looks.push_back(event.frame);
+        std::sort(s_run.looks.begin(), s_run.looks.end());
+        ChooseDrawing(0);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
@@ -248,4 +278,5 @@ void HostOnFrame(uint64_t framesDone, void*)
         plat::ExitGame(0);
     }
     DispatchFrame(framesDone);
+    ChooseDrawing(framesDone);
 }

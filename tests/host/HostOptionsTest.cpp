@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--skip-unseen",
                        "--download-request",
                        "--frames",
                        "300",
@@ -48,6 +49,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.skipUnseen);
     EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
@@ -129,6 +131,7 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-ge", "10"}, "--dump-ge needs FRAME:FILE"},
+        {{"--skip-unseen"}, "--skip-unseen needs --headless (a window shows every frame)"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--view-motion", "game:/a.anibnd"},

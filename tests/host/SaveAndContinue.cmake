@@ -1,10 +1,13 @@
 # The issue's end-to-end run: a named new game lives day 1, is saved to slot 0
 # on the save screen, the player quits to the title, and START there finds the
-# save: Continue resumes the game with the same cat name.
+# save: Continue resumes the game with the same cat name. Only the frames the
+# script takes pictures of are drawn (--skip-unseen: the same game, see
+# SkipUnseen.cmake).
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P SaveAndContinue.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 57600 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")

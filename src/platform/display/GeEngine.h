@@ -67,6 +67,9 @@ bool TouchesBinnedBuffers(const void* data, uint32_t size);
 void SetRasterThreads(uint32_t threads, uint64_t* pixels);
 uint32_t RasterThreads();
 
+// GeSetDrawing's setting.
+bool Drawing();
+
 inline float Float(const Engine& e, uint8_t command) { return GeFloatFrom24(e.reg[command]); }
 inline bool Enabled(const Engine& e, uint8_t command) { return (e.reg[command] & 1) != 0; }
 

@@ -17,6 +17,7 @@ ge::Engine& ge::GetEngine()
 namespace {
 
 GeStats g_stats;
+bool g_drawing = true;
 void (*g_signalHandler)(int32_t) = nullptr;
 
 constexpr uint32_t kMaxCommands = 1u << 24;
@@ -101,6 +102,12 @@ void GeReset() { ge::GetEngine() = ge::Engine{}; }
 void GeSetThreadCount(uint32_t threads) { ge::SetRasterThreads(threads, &g_stats.pixels); }
 
 uint32_t GeGetThreadCount() { return ge::RasterThreads(); }
+
+void GeSetDrawing(bool draw) { g_drawing = draw; }
+
+bool GeIsDrawing() { return g_drawing; }
+
+bool ge::Drawing() { return g_drawing; }
 
 const GeStats& GeGetStats() { return g_stats; }
 

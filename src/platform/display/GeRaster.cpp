@@ -1584,6 +1584,8 @@ bool DrawPrimitive(Engine& e, uint32_t primitive, uint32_t count, uint64_t* pixe
         e.vertexAddr += count * layout.size;
     else
         e.indexAddr += count * (layout.indexType == 1 ? 1 : 2);
+    if (!Drawing())
+        return true;
 
     bool lighting = Enabled(e, kGeLightingEnable) && !layout.through;
     float texW = float(target.texture.width), texH = float(target.texture.height);
