@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
-// The software engine's registers and the rasterizer entry. Shared by the
-// interpreter (GeExecute.cpp) and the rasterizer (GeRaster.cpp) only.
+// The software engine's registers and the drawing entry. Shared by the
+// interpreter (GeExecute.cpp) and the drawing stages: primitive set-up
+// (GeSetup.cpp), vertices (GeVertex.cpp), binning (GeBins.cpp),
+// rasterization (GeRaster.cpp), fragments (GeFragment.cpp) and textures
+// (GeTexture.cpp).
 namespace plat::ge {
 
 struct Light

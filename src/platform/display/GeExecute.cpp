@@ -1,6 +1,7 @@
 #include "platform/display/GeExecute.h"
 
 #include "platform/display/GeEngine.h"
+#include "platform/display/GeFragment.h"
 #include "platform/display/GeMemory.h"
 
 #include <cstdio>
@@ -104,6 +105,8 @@ void GeSetThreadCount(uint32_t threads) { ge::SetRasterThreads(threads, &g_stats
 uint32_t GeGetThreadCount() { return ge::RasterThreads(); }
 
 void GeSetDrawing(bool draw) { g_drawing = draw; }
+
+void GeSetReferenceFragments(bool on) { ge::SetReferenceFragments(on); }
 
 bool GeIsDrawing() { return g_drawing; }
 

@@ -39,6 +39,11 @@ uint32_t GeGetThreadCount();
 void GeSetDrawing(bool draw);
 bool GeIsDrawing();
 
+// Tests: every fragment through the general reference path (on), or
+// through the paths made for each state (off, the start-up value), which
+// must give the same bytes.
+void GeSetReferenceFragments(bool on);
+
 // One command word as a readable line, without the newline.
 std::string GeDecodeCommand(uint32_t word);
 
