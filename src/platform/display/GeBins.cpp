@@ -337,10 +337,10 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
     return &kept;
 }
 
-bool InVideoMemory(const uint8_t* p)
+// Whether drawing with t may write bytes of [from, to).
+bool DrawsOver(const Target& t, const uint8_t* from, const uint8_t* to)
 {
-    const auto* video = static_cast<const uint8_t*>(GeEdramGetAddr());
-    return p != nullptr && video != nullptr && p >= video && p < video + GeEdramGetSize();
+    return Overlaps(from, to, t.colour, t.colourEnd) || (UsesDepth(t) && Overlaps(from, to, t.depth, t.depthEnd));
 }
 
 void DrawWholeTriangle(void* context, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
@@ -401,9 +401,14 @@ void BinCall(const Engine& e, const Target& target, const CallVertices& call, ui
     const Target* kept = KeepTarget(bins, e, target);
     bins.calls.push_back({kept, call});
     const Call& keptCall = bins.calls.back();
-    // Vertices in video memory may be drawn over later in the batch: such a
-    // call is set up now, the rest when the batch is drawn.
-    bool now = InVideoMemory(call.vertices) || InVideoMemory(call.indices);
+    // The batch is set up before any of it is drawn, and what binned calls
+    // before this one draw holds none of its vertices (or the list was
+    // flushed first); but a call cut across batches would read the vertices
+    // its own first chunks drew over: such a call is set up now.
+    const uint8_t* vertexEnd = call.vertices + size_t(call.vertexCount) * call.layout.size;
+    const uint8_t* indexEnd =
+        call.indices != nullptr ? call.indices + size_t(call.count) * (call.layout.indexType == 1 ? 1 : 2) : nullptr;
+    bool now = DrawsOver(*kept, call.vertices, vertexEnd) || DrawsOver(*kept, call.indices, indexEnd);
     for (uint32_t first = 0; first < primitives; first += kChunkPrimitives) {
         if (bins.chunksUsed == kMaxChunks)
             DrawBatch(bins, pixels);

@@ -28,7 +28,24 @@ constexpr int32_t kSubPixelBits = 16;
 constexpr int64_t kSubPixels = int64_t(1) << kSubPixelBits, kHalfPixel = kSubPixels / 2;
 constexpr int64_t kNarrowLimit = int64_t(1) << 29;
 
-inline int64_t Snap(float v) { return int64_t(std::floor(double(v) * double(kSubPixels) + 0.5)); }
+inline int64_t Snap(float v)
+{
+    double scaled = double(v) * double(kSubPixels) + 0.5;
+    auto i = int64_t(scaled);
+    return double(i) > scaled ? i - 1 : i;
+}
+
+// floor and ceil of values inside kMaxCoordinate, without library calls.
+inline int32_t Floor(float v)
+{
+    auto i = int32_t(v);
+    return float(i) > v ? i - 1 : i;
+}
+inline int32_t Ceil(float v)
+{
+    auto i = int32_t(v);
+    return float(i) < v ? i + 1 : i;
+}
 
 struct Point
 {
@@ -401,10 +418,10 @@ bool TriangleBounds(const Target& t, const ScreenVertex& a, const ScreenVertex& 
     for (const ScreenVertex* v : {&a, &b, &c})
         if (!(std::fabs(v->x) < kMaxCoordinate && std::fabs(v->y) < kMaxCoordinate))
             return false;
-    box->x0 = std::max(t.x0, int32_t(std::floor(std::min({a.x, b.x, c.x}))));
-    box->x1 = std::min(t.x1, int32_t(std::ceil(std::max({a.x, b.x, c.x}))));
-    box->y0 = std::max(t.y0, int32_t(std::floor(std::min({a.y, b.y, c.y}))));
-    box->y1 = std::min(t.y1, int32_t(std::ceil(std::max({a.y, b.y, c.y}))));
+    box->x0 = std::max(t.x0, Floor(std::min({a.x, b.x, c.x})));
+    box->x1 = std::min(t.x1, Ceil(std::max({a.x, b.x, c.x})));
+    box->y0 = std::max(t.y0, Floor(std::min({a.y, b.y, c.y})));
+    box->y1 = std::min(t.y1, Ceil(std::max({a.y, b.y, c.y})));
     return box->x0 <= box->x1 && box->y0 <= box->y1;
 }
 
@@ -513,10 +530,10 @@ bool SpriteBounds(const Target& t, const ScreenVertex& a, const ScreenVertex& b,
     float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     if (right - left <= 0 || bottom - top <= 0)
         return false;
-    box->x0 = std::max(t.x0, int32_t(std::ceil(left - 0.5f)));
-    box->x1 = std::min(t.x1, int32_t(std::ceil(right - 0.5f)) - 1);
-    box->y0 = std::max(t.y0, int32_t(std::ceil(top - 0.5f)));
-    box->y1 = std::min(t.y1, int32_t(std::ceil(bottom - 0.5f)) - 1);
+    box->x0 = std::max(t.x0, Ceil(left - 0.5f));
+    box->x1 = std::min(t.x1, Ceil(right - 0.5f) - 1);
+    box->y0 = std::max(t.y0, Ceil(top - 0.5f));
+    box->y1 = std::min(t.y1, Ceil(bottom - 0.5f) - 1);
     return box->x0 <= box->x1 && box->y0 <= box->y1;
 }
 

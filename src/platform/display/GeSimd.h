@@ -96,6 +96,16 @@ inline void Store4x16(uint8_t* p, I4 a)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
 }
 inline I4 Load4x32(const uint8_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+// Two 32-bit values in the low lanes.
+inline I4 Load2x32(const uint8_t* p) { return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))}; }
+// Four pairs (first, second) to the four firsts and the four seconds.
+inline void Deinterleave(const I4 pairs[4], I4* first, I4* second)
+{
+    __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(pairs[0].v, pairs[1].v));
+    __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(pairs[2].v, pairs[3].v));
+    first->v = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    second->v = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+}
 inline void Store4x32(uint8_t* p, I4 a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v); }
 
 // The four bytes of an 8-8-8-8 colour as floats, R in lane 0.
@@ -310,6 +320,19 @@ inline I4 Load4x32(const uint8_t* p)
     return r;
 }
 inline void Store4x32(uint8_t* p, I4 a) { std::memcpy(p, a.v, 16); }
+inline I4 Load2x32(const uint8_t* p)
+{
+    I4 r{{0, 0, 0, 0}};
+    std::memcpy(r.v, p, 8);
+    return r;
+}
+inline void Deinterleave(const I4 pairs[4], I4* first, I4* second)
+{
+    for (int k = 0; k < 4; ++k) {
+        first->v[k] = pairs[k].v[0];
+        second->v[k] = pairs[k].v[1];
+    }
+}
 
 inline F4 UnpackBytes(uint32_t c)
 {

@@ -133,7 +133,8 @@ template <uint32_t Format, bool Swizzled, uint32_t ClutFormat>
 {
     const F4 high = Set1(1e6f), low = Set1(-1e6f);
     F4 inRange = And(Gt(v, low), Lt(v, high));
-    v = Select(inRange, v, Select(Ge(v, high), high, Select(Le(v, low), low, Set1(0.0f))));
+    if (MaskBits(inRange) != 0xF)
+        v = Select(inRange, v, Select(Ge(v, high), high, Select(Le(v, low), low, Set1(0.0f))));
     I4 i = Truncate(v);
     // A lane of all ones is −1: one less where the truncation rounded up.
     return i + AsInt(Gt(ToFloat(i), v));
@@ -189,22 +190,36 @@ void SampleSpan(const TextureView& view, Span& s)
             StoreI4(col1, wrapU(tx + Set1(1)));
             StoreI4(row0, wrapV(ty));
             StoreI4(row1, wrapV(ty + Set1(1)));
-            F4 c00[4], c10[4], c01[4], c11[4];
-            Unpack(fetch(col0, row0), &c00[0], &c00[1], &c00[2], &c00[3]);
-            Unpack(fetch(col1, row0), &c10[0], &c10[1], &c10[2], &c10[3]);
-            Unpack(fetch(col0, row1), &c01[0], &c01[1], &c01[2], &c01[3]);
-            Unpack(fetch(col1, row1), &c11[0], &c11[1], &c11[2], &c11[3]);
-            F4 wx = ax, wx1 = Set1(1.0f) - ax, wy = ay, wy1 = Set1(1.0f) - ay;
-            F4 mixed[4];
-            for (int k = 0; k < 4; ++k) {
-                F4 upper = c00[k] * wx1 + c10[k] * wx;
-                F4 lower = c01[k] * wx1 + c11[k] * wx;
-                mixed[k] = upper * wy1 + lower * wy;
+            I4 t00, t10, t01, t11;
+            // 8-8-8-8 rows in order with the right-hand texels beside the
+            // left ones (no wrap between them): each pair is one load.
+            if (Format == kGePixel8888 && !Swizzled && MaskBits(LoadI4(col1) == LoadI4(col0) + Set1(1)) == 0xF) {
+                auto pairs = [&](const int32_t* rows, I4* left, I4* right) {
+                    I4 p[4];
+                    for (int k = 0; k < 4; ++k)
+                        p[k] = Load2x32(view.data + size_t(rows[k]) * view.rowBytes + size_t(col0[k]) * 4);
+                    Deinterleave(p, left, right);
+                };
+                pairs(row0, &t00, &t10);
+                pairs(row1, &t01, &t11);
+            } else {
+                t00 = fetch(col0, row0);
+                t10 = fetch(col1, row0);
+                t01 = fetch(col0, row1);
+                t11 = fetch(col1, row1);
             }
-            r = mixed[0];
-            g = mixed[1];
-            b = mixed[2];
-            a = mixed[3];
+            // Channel by channel, so few values are live at once.
+            F4 wx = ax, wx1 = Set1(1.0f) - ax, wy = ay, wy1 = Set1(1.0f) - ay;
+            auto mix = [&](auto channel) {
+                F4 upper = channel(t00) * wx1 + channel(t10) * wx;
+                F4 lower = channel(t01) * wx1 + channel(t11) * wx;
+                return upper * wy1 + lower * wy;
+            };
+            const I4 byte = Set1(0xFF);
+            r = mix([&](I4 c) { return ToFloat(c & byte); });
+            g = mix([&](I4 c) { return ToFloat(ShiftRight<8>(c) & byte); });
+            b = mix([&](I4 c) { return ToFloat(ShiftRight<16>(c) & byte); });
+            a = mix([&](I4 c) { return ToFloat(ShiftRight<24>(c)); });
         }
         StoreF4(s.tr + i, r);
         StoreF4(s.tg + i, g);

@@ -26,30 +26,35 @@ uint32_t ElementSize(uint32_t type) { return type == 1 ? 1 : type == 2 ? 2 : typ
 
 // Reads count elements of type as floats. Fixed-point values are scaled to
 // about ±1 unless raw (screen coordinates).
-void ReadElements(const uint8_t* p, uint32_t type, uint32_t count, bool isSigned, bool raw, float* out)
+[[gnu::always_inline]] inline void ReadElements(const uint8_t* p, uint32_t type, uint32_t count, bool isSigned,
+                                                bool raw, float* out)
 {
-    for (uint32_t i = 0; i < count; ++i) {
-        switch (type) {
-        case 1:
+    switch (type) {
+    case 1:
+        for (uint32_t i = 0; i < count; ++i) {
             out[i] = isSigned ? float(Load<int8_t>(p + i)) : float(Load<uint8_t>(p + i));
             if (!raw)
                 out[i] /= isSigned ? 127.0f : 128.0f;
-            break;
-        case 2:
+        }
+        break;
+    case 2:
+        for (uint32_t i = 0; i < count; ++i) {
             out[i] = isSigned ? float(Load<int16_t>(p + 2 * i)) : float(Load<uint16_t>(p + 2 * i));
             if (!raw)
                 out[i] /= isSigned ? 32767.0f : 32768.0f;
-            break;
-        case 3:
-            out[i] = Load<float>(p + 4 * i);
-            break;
-        default:
-            out[i] = 0;
         }
+        break;
+    case 3:
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = Load<float>(p + 4 * i);
+        break;
+    default:
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = 0;
     }
 }
 
-void Transform3x4(const float* m, const float in[3], float w, float out[3])
+[[gnu::always_inline]] inline void Transform3x4(const float* m, const float in[3], float w, float out[3])
 {
     for (int c = 0; c < 3; ++c)
         out[c] = in[0] * m[c] + in[1] * m[3 + c] + in[2] * m[6 + c] + w * m[9 + c];

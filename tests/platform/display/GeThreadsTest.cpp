@@ -15,9 +15,10 @@ namespace {
 
 // Video memory of the mixed frame: an 8-8-8-8 frame of 96 × 64 (stride 128)
 // at 0, a 5-6-5 frame at 256 KiB, an off-screen 64 × 64 picture at 512 KiB
-// sampled later in the same list, the depth buffer at 1 MiB.
+// sampled later in the same list, the depth buffer at 1 MiB, vertices at
+// 1.5 MiB.
 constexpr int32_t kStride = 128, kWidth = 96, kHeight = 64;
-constexpr uint32_t kFrame16 = 0x40000, kPicture = 0x80000, kDepth = 0x100000;
+constexpr uint32_t kFrame16 = 0x40000, kPicture = 0x80000, kDepth = 0x100000, kVertices = 0x180000;
 constexpr uint32_t kCompared[][2] = {{0, kStride* kHeight * 4},
                                      {kFrame16, kStride* kHeight * 2},
                                      {kPicture, 64 * 64 * 4},
@@ -255,6 +256,29 @@ protected:
         Sprites(random, 8, kWidth, 30, 14);
         GuTexWrap(0, 0);
         GuScissor(3, 5, 93, 61);
+        // Vertices in video memory beside the buffers, set up when the batch
+        // is drawn; then 16-bit screen positions in rows 62 and 63 of this
+        // frame, outside what is binned so far, read before a taller scissor
+        // draws over them later in the same batch.
+        GuDisable(kGuTexture2D);
+        auto* placed = reinterpret_cast<ScreenVertex*>(vram + kVertices);
+        for (int i = 0; i < 60; ++i)
+            placed[i] = {0,
+                         0,
+                         random.Next(),
+                         random.Between(-8, kWidth + 8),
+                         random.Between(-8, kHeight + 8),
+                         random.Between(0, 60000)};
+        GuDrawArray(kGePrimTriangles, kScreenType, 60, nullptr, placed);
+        auto* positions = reinterpret_cast<int16_t*>(vram + 62 * kStride * 4);
+        for (int i = 0; i < 3 * 48; ++i)
+            positions[i] =
+                int16_t(i % 3 == 2 ? random.Next() % 30000 : random.Next() % (i % 3 == 0 ? kWidth : kHeight));
+        GuDrawArray(kGePrimTriangles, 2u << kGeVertexPosShift | kGeVertexThrough, 48, nullptr, positions);
+        GuScissor(3, 5, 93, 64);
+        ScreenTriangles(random, 10, kWidth, kHeight, 1);
+        GuScissor(3, 5, 93, 61);
+        GuEnable(kGuTexture2D);
 
         // The frame-end conversion into 5-6-5 with dither, then more on top.
         Target(kGePixel5650, kFrame16);
