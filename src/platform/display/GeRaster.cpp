@@ -64,6 +64,25 @@ inline void FloorDivide(Int n, Int d, Int* q, Int* r)
     }
 }
 
+// The same below 2^62, from a quotient in doubles (within a few units of the
+// true one) set right in integers: cheaper than the integer division.
+template <>
+inline void FloorDivide(int64_t n, int64_t d, int64_t* q, int64_t* r)
+{
+    auto estimate = int64_t(double(n) / double(d));
+    int64_t rest = n - estimate * d;
+    while (rest < 0) {
+        rest += d;
+        --estimate;
+    }
+    while (rest >= d) {
+        rest -= d;
+        ++estimate;
+    }
+    *q = estimate;
+    *r = rest;
+}
+
 // One edge of a triangle stepped down its rows: the pixels x of row y on the
 // inside satisfy D·x + M(y) ≥ 0 exactly, where D is the edge's x term for a
 // whole pixel and M steps by a constant per row. A sloped edge keeps
@@ -468,6 +487,17 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c, c
     bool narrow = extent < kNarrowLimit;
     if (narrow ? (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x) <= 0
                : __int128(pb.x - pa.x) * (pc.y - pa.y) - __int128(pb.y - pa.y) * (pc.x - pa.x) <= 0)
+        return;
+    // Only the rows and columns whose pixel centres lie between the snapped
+    // corners can hold covered pixels (a small triangle's float bounds reach
+    // a row or two beyond).
+    auto first = [](int64_t low) { return (low - kHalfPixel + kSubPixels - 1) >> kSubPixelBits; };
+    auto last = [](int64_t high) { return (high - kHalfPixel) >> kSubPixelBits; };
+    minY = int32_t(std::max<int64_t>(minY, first(std::min({pa.y, pb.y, pc.y}))));
+    maxY = int32_t(std::min<int64_t>(maxY, last(std::max({pa.y, pb.y, pc.y}))));
+    minX = int32_t(std::max<int64_t>(minX, first(std::min({pa.x, pb.x, pc.x}))));
+    maxX = int32_t(std::min<int64_t>(maxX, last(std::max({pa.x, pb.x, pc.x}))));
+    if (minX > maxX || minY > maxY)
         return;
 
     TriangleShading sh;

@@ -32,16 +32,17 @@ uint32_t ElementSize(uint32_t type) { return type == 1 ? 1 : type == 2 ? 2 : typ
     switch (type) {
     case 1:
         for (uint32_t i = 0; i < count; ++i) {
+            // Dividing by 128 is exact: multiplying by its inverse is the same.
             out[i] = isSigned ? float(Load<int8_t>(p + i)) : float(Load<uint8_t>(p + i));
             if (!raw)
-                out[i] /= isSigned ? 127.0f : 128.0f;
+                out[i] = isSigned ? out[i] / 127.0f : out[i] * (1.0f / 128.0f);
         }
         break;
     case 2:
         for (uint32_t i = 0; i < count; ++i) {
             out[i] = isSigned ? float(Load<int16_t>(p + 2 * i)) : float(Load<uint16_t>(p + 2 * i));
             if (!raw)
-                out[i] /= isSigned ? 32767.0f : 32768.0f;
+                out[i] = isSigned ? out[i] / 32767.0f : out[i] * (1.0f / 32768.0f);
         }
         break;
     case 3:
@@ -58,6 +59,29 @@ uint32_t ElementSize(uint32_t type) { return type == 1 ? 1 : type == 2 ? 2 : typ
 {
     for (int c = 0; c < 3; ++c)
         out[c] = in[0] * m[c] + in[1] * m[3 + c] + in[2] * m[6 + c] + w * m[9 + c];
+}
+
+// Transform3x4 with the three results in lanes 0 to 2: the same operations.
+[[gnu::always_inline]] inline F4 Transform(const MatrixRows& m, F4 x, F4 y, F4 z, F4 w)
+{
+    return x * m.row[0] + y * m.row[1] + z * m.row[2] + w * m.row[3];
+}
+
+MatrixRows RowsOf(const float* m)
+{
+    MatrixRows rows;
+    for (int r = 0; r < 4; ++r)
+        rows.row[r] = Set4(m[3 * r], m[3 * r + 1], m[3 * r + 2], 0.0f);
+    return rows;
+}
+
+inline void Lanes(F4 v, float out[3])
+{
+    alignas(16) float lanes[4];
+    StoreF4(lanes, v);
+    out[0] = lanes[0];
+    out[1] = lanes[1];
+    out[2] = lanes[2];
 }
 
 Colour ShadeVertex(const CallVertices& call, const float pos[3], const float normal[3], const Colour& vertex,
@@ -93,13 +117,12 @@ Colour ShadeVertex(const CallVertices& call, const float pos[3], const float nor
         const Light& l = e.lights[i];
         float L[3], att = 1;
         if (l.type == 0) {
-            float d[3] = {l.param[kGeLightDirX], l.param[kGeLightDirY], l.param[kGeLightDirZ]};
-            Transform3x4(call.view, d, 0, L);
+            L[0] = e.toLight[i][0];
+            L[1] = e.toLight[i][1];
+            L[2] = e.toLight[i][2];
         } else {
-            float p[3] = {l.param[kGeLightPosX], l.param[kGeLightPosY], l.param[kGeLightPosZ]}, pv[3];
-            Transform3x4(call.view, p, 1, pv);
             for (int k = 0; k < 3; ++k)
-                L[k] = pv[k] - pos[k];
+                L[k] = e.position[i][k] - pos[k];
             float dist = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
             float q =
                 l.param[kGeLightAttConst] + l.param[kGeLightAttLinear] * dist + l.param[kGeLightAttQuad] * dist * dist;
@@ -112,15 +135,14 @@ Colour ShadeVertex(const CallVertices& call, const float pos[3], const float nor
             L[2] /= ll;
         }
         if (l.type == 2) {
-            float d[3] = {l.param[kGeLightDirX], l.param[kGeLightDirY], l.param[kGeLightDirZ]}, dv[3];
-            Transform3x4(call.view, d, 0, dv);
-            float dl = std::sqrt(dv[0] * dv[0] + dv[1] * dv[1] + dv[2] * dv[2]);
+            const float* dv = e.spot[i];
+            float dl = e.spotLength[i];
             float cosine = dl > 0 ? -(L[0] * dv[0] + L[1] * dv[1] + L[2] * dv[2]) / dl : 0;
             att *=
                 cosine >= l.param[kGeLightSpotCutoff] ? std::pow(std::max(cosine, 0.0f), l.param[kGeLightSpotExp]) : 0;
         }
         float diffuse = std::max(0.0f, n[0] * L[0] + n[1] * L[1] + n[2] * L[2]);
-        Colour la = Unpack8888(l.ambient), ld = Unpack8888(l.diffuse), ls = Unpack8888(l.specular);
+        const Colour &la = e.lightAmbient[i], &ld = e.lightDiffuse[i], &ls = e.lightSpecular[i];
         r += att * (la.r * matAmb.r + ld.r * matDiff.r * diffuse) / 255;
         g += att * (la.g * matAmb.g + ld.g * matDiff.g * diffuse) / 255;
         b += att * (la.b * matAmb.b + ld.b * matDiff.b * diffuse) / 255;
@@ -218,10 +240,13 @@ ClipVertex Decode(const CallVertices& call, uint32_t index)
         out = {pos[0], pos[1], pos[2], 1, uv[0], uv[1], colour, 1};
         return out;
     }
+    F4 px = Set1(pos[0]), py = Set1(pos[1]), pz = Set1(pos[2]);
+    F4 nx = Set1(normal[0]), ny = Set1(normal[1]), nz = Set1(normal[2]);
+    const F4 one = Set1(1.0f), zero = Set1(0.0f);
     if (layout.weightType != 0) {
         float w[8];
         ReadElements(p + layout.weightOff, layout.weightType, layout.weightCount, false, false, w);
-        float sp[3] = {0, 0, 0}, sn[3] = {0, 0, 0};
+        F4 sp = zero, sn = zero;
         // A bone of weight 0 adds ±0 to sums that start at +0 and so are
         // never -0: skipping it changes nothing, as long as its products are
         // finite (0 × infinity would be NaN).
@@ -229,28 +254,34 @@ ClipVertex Decode(const CallVertices& call, uint32_t index)
         for (uint32_t i = 0; i < layout.weightCount; ++i) {
             if (skipUnweighted && w[i] == 0)
                 continue;
-            float tp[3], tn[3];
-            Transform3x4(call.bones[i], pos, 1, tp);
-            Transform3x4(call.bones[i], normal, 0, tn);
-            for (int k = 0; k < 3; ++k) {
-                sp[k] += w[i] * tp[k];
-                sn[k] += w[i] * tn[k];
-            }
+            F4 weight = Set1(w[i]);
+            sp = sp + weight * Transform(call.boneRows[i], px, py, pz, one);
+            sn = sn + weight * Transform(call.boneRows[i], nx, ny, nz, zero);
         }
-        std::memcpy(pos, sp, sizeof(pos));
-        std::memcpy(normal, sn, sizeof(normal));
+        px = Broadcast<0>(sp);
+        py = Broadcast<1>(sp);
+        pz = Broadcast<2>(sp);
+        nx = Broadcast<0>(sn);
+        ny = Broadcast<1>(sn);
+        nz = Broadcast<2>(sn);
     }
-    float world[3], eye[3], nWorld[3], nEye[3];
-    Transform3x4(call.world, pos, 1, world);
-    Transform3x4(call.view, world, 1, eye);
-    const float* m = call.proj;
-    out.cx = eye[0] * m[0] + eye[1] * m[4] + eye[2] * m[8] + m[12];
-    out.cy = eye[0] * m[1] + eye[1] * m[5] + eye[2] * m[9] + m[13];
-    out.cz = eye[0] * m[2] + eye[1] * m[6] + eye[2] * m[10] + m[14];
-    out.cw = eye[0] * m[3] + eye[1] * m[7] + eye[2] * m[11] + m[15];
+    float eye[3], nEye[3];
+    F4 world = Transform(call.worldRows, px, py, pz, one);
+    F4 eyeLanes = Transform(call.viewRows, Broadcast<0>(world), Broadcast<1>(world), Broadcast<2>(world), one);
+    Lanes(eyeLanes, eye);
+    // The projection's four columns at once: each lane's last term is the
+    // matrix entry itself, as the scalar sum has it.
+    F4 clip = Broadcast<0>(eyeLanes) * call.projRows[0] + Broadcast<1>(eyeLanes) * call.projRows[1] +
+              Broadcast<2>(eyeLanes) * call.projRows[2] + call.projRows[3];
+    alignas(16) float c[4];
+    StoreF4(c, clip);
+    out.cx = c[0];
+    out.cy = c[1];
+    out.cz = c[2];
+    out.cw = c[3];
     if (call.lit) {
-        Transform3x4(call.world, normal, 0, nWorld);
-        Transform3x4(call.view, nWorld, 0, nEye);
+        F4 nWorld = Transform(call.worldRows, nx, ny, nz, zero);
+        Lanes(Transform(call.viewRows, Broadcast<0>(nWorld), Broadcast<1>(nWorld), Broadcast<2>(nWorld), zero), nEye);
         colour = ShadeVertex(call, eye, nEye, colour, hasColour);
     }
     out.colour = colour;
@@ -510,9 +541,14 @@ void CaptureCall(const Engine& e, const Layout& layout, uint32_t primitive, uint
     std::memcpy(call->world, e.world, sizeof(call->world));
     std::memcpy(call->view, e.view, sizeof(call->view));
     std::memcpy(call->proj, e.proj, sizeof(call->proj));
+    call->worldRows = RowsOf(e.world);
+    call->viewRows = RowsOf(e.view);
+    for (int r = 0; r < 4; ++r)
+        call->projRows[r] = LoadF4(e.proj + 4 * r);
     call->bonesBounded = false;
     if (layout.weightType != 0 && !layout.through) {
-        std::memcpy(call->bones, e.bones, sizeof(call->bones[0]) * layout.weightCount);
+        for (uint32_t i = 0; i < layout.weightCount; ++i)
+            call->boneRows[i] = RowsOf(e.bones[i]);
         call->bonesBounded = true;
         for (uint32_t i = 0; i < layout.weightCount; ++i)
             for (int k = 0; k < 12; ++k)
@@ -531,7 +567,18 @@ void CaptureCall(const Engine& e, const Layout& layout, uint32_t primitive, uint
         l.specularPower = Float(e, kGeSpecularPower);
         for (int i = 0; i < 4; ++i) {
             l.lightOn[i] = Enabled(e, uint8_t(kGeLight0Enable + i));
-            l.lights[i] = e.lights[i];
+            const Light& light = l.lights[i] = e.lights[i];
+            const float* p = light.param;
+            float direction[3] = {p[kGeLightDirX], p[kGeLightDirY], p[kGeLightDirZ]};
+            float position[3] = {p[kGeLightPosX], p[kGeLightPosY], p[kGeLightPosZ]};
+            Transform3x4(call->view, direction, 0, l.toLight[i]);
+            Transform3x4(call->view, position, 1, l.position[i]);
+            float* dv = l.spot[i];
+            Transform3x4(call->view, direction, 0, dv);
+            l.spotLength[i] = std::sqrt(dv[0] * dv[0] + dv[1] * dv[1] + dv[2] * dv[2]);
+            l.lightAmbient[i] = Unpack8888(light.ambient);
+            l.lightDiffuse[i] = Unpack8888(light.diffuse);
+            l.lightSpecular[i] = Unpack8888(light.specular);
         }
     }
     call->texW = float(target.texture.levels[0].width);

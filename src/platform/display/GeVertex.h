@@ -2,6 +2,7 @@
 
 #include "platform/display/GeEngine.h"
 #include "platform/display/GeRasterTypes.h"
+#include "platform/display/GeSimd.h"
 
 // Vertex set-up and clipping: a call's vertices decoded, skinned,
 // transformed, lit, clipped against w (and the near plane), projected and
@@ -21,7 +22,9 @@ struct Layout
 
 Layout MakeLayout(uint32_t vertexType);
 
-// The registers lighting reads.
+// The registers lighting reads, and what of each light is the same for
+// every vertex: its direction or position in view space (worked out as each
+// vertex would) and its colours.
 struct Lighting
 {
     uint32_t colourMaterial = 0;
@@ -30,6 +33,17 @@ struct Lighting
     float specularPower = 0;
     bool lightOn[4] = {};
     Light lights[4];
+    float toLight[4][3] = {};   // directional: the direction in view space
+    float position[4][3] = {};  // point and spot: the position in view space
+    float spot[4][3] = {};      // spot: the direction in view space
+    float spotLength[4] = {};   // and its length
+    Colour lightAmbient[4] = {}, lightDiffuse[4] = {}, lightSpecular[4] = {};
+};
+
+// A 3 × 4 matrix's four rows of three, each in the first lanes of four.
+struct MatrixRows
+{
+    F4 row[4];
 };
 
 // One call: its vertices (and indices) and everything setting them up reads.
@@ -41,7 +55,8 @@ struct CallVertices
     const uint8_t* vertices = nullptr;
     const uint8_t* indices = nullptr;  // null: not indexed
     float world[12], view[12], proj[16];
-    float bones[8][12];
+    MatrixRows worldRows, viewRows, boneRows[8];
+    F4 projRows[4];
     // Every bone entry bounded (see the skinning).
     bool bonesBounded = false;
     bool lit = false;
