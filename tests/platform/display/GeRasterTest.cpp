@@ -89,6 +89,44 @@ protected:
         return red;
     }
 
+    // Counts of a fan of the given vertices, held outside the list.
+    static std::vector<uint8_t> FanCounts(const std::vector<Point>& points)
+    {
+        static auto* vertices = static_cast<Vertex*>(GeMainArenaAlloc(65535 * sizeof(Vertex), 16));
+        EXPECT_NE(vertices, nullptr);
+        if (vertices == nullptr || points.size() > 65535)
+            return {};
+        for (size_t i = 0; i < points.size(); ++i)
+            vertices[i] = {0xFF000001u, points[i].x, points[i].y, 0};
+        GeReset();
+        GuInit();
+        std::memset(GeEdramGetAddr(), 0, kStride * kHeight * 4);
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        GuDrawBuffer(kGePixel8888, 0, kStride);
+        GuScissor(0, 0, kWidth, kHeight);
+        GuEnable(kGuScissorTest);
+        GuDisable(kGuTexture2D);
+        GuEnable(kGuBlend);
+        GuBlendFunc(0, 10, 10, 0xFFFFFF, 0xFFFFFF);
+        // A triangle off the target first: on several threads the fan's
+        // chunks then spill past one batch.
+        auto* away = static_cast<Vertex*>(GuGetMemory(3 * sizeof(Vertex)));
+        EXPECT_NE(away, nullptr);
+        if (away != nullptr) {
+            away[0] = {0xFF000001u, -50, -50, 0};
+            away[1] = {0xFF000001u, -40, -50, 0};
+            away[2] = {0xFF000001u, -50, -40, 0};
+            GuDrawArray(kGePrimTriangles, kType, 3, nullptr, away);
+        }
+        GuDrawArray(kGePrimTriangleFan, kType, int32_t(points.size()), nullptr, vertices);
+        GuFinish();
+        std::vector<uint8_t> red(kWidth * kHeight);
+        const auto* vram = static_cast<const uint8_t*>(GeEdramGetAddr());
+        for (int32_t i = 0; i < kWidth * kHeight; ++i)
+            red[size_t(i)] = vram[size_t(i) * 4];
+        return red;
+    }
+
     static inline uint32_t* s_list = nullptr;
 };
 
@@ -235,6 +273,37 @@ TEST_P(GeRasterTest, FansWithSpokesThroughPixelCentresDrawEachPixelOnce)
         }
         EXPECT_TRUE(Counts({{kGePrimTriangleFan, rim}}) == counts) << "radius " << radius;
     }
+}
+
+// The largest fan a call can hold, 65,535 vertices: a disc of 65,533
+// slivers around its centre (more than a batch holds on several threads)
+// draws every pixel of the disc once and no other.
+TEST_P(GeRasterTest, FanOfTheMostVerticesACallHoldsDrawsItsDiscOnce)
+{
+    GeSetThreadCount(GetParam());
+    constexpr int32_t kRim = 65534;
+    constexpr float kRadius = 40.3f;
+    const Point centre = {64.25f, 48.125f};
+    std::vector<Point> fan = {centre};
+    for (int32_t i = 0; i < kRim; ++i) {
+        float angle = 6.2831853f * float(i) / float(kRim - 1);
+        fan.push_back({centre.x + kRadius * std::cos(angle), centre.y + kRadius * std::sin(angle)});
+    }
+    fan.back() = fan[1];
+    std::vector<uint8_t> counts = FanCounts(fan);
+    ASSERT_EQ(counts.size(), size_t(kWidth * kHeight));
+    size_t wrong = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            float dx = float(x) + 0.5f - centre.x, dy = float(y) + 0.5f - centre.y;
+            float distance = std::sqrt(dx * dx + dy * dy);
+            uint8_t count = counts[size_t(y * kWidth + x)];
+            // Away from the rim (whose chords cut in a little) the count is
+            // known; nowhere is a pixel drawn twice.
+            if (count > 1 || (distance < kRadius - 0.01f && count != 1) || (distance > kRadius && count != 0))
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace
