@@ -378,13 +378,14 @@ template <int Src, int Dst, int Op>
 }
 
 // A colour channel rounded, dithered and kept to 0..255 (NaN gives 0).
-[[gnu::always_inline]] inline I4 Channel(F4 v, I4 dither)
+// A colour channel rounded and dithered (NaN gives 0), before it is kept to
+// 0..255: the clamp first gives the reference's 0 and 255 at the ends.
+[[gnu::always_inline]] inline I4 Rounded(F4 v, I4 dither)
 {
-    F4 above = Gt(v, Set1(0.0f)), below = Lt(v, k255);
-    I4 rounded = Truncate(Select(And(above, below), v + Set1(0.5f), Set1(0.0f)));
-    I4 i = Select(AsInt(above), Select(AsInt(below), rounded, Set1(255)), Set1(0)) + dither;
-    return Min(Max(i, Set1(0)), Set1(255));
+    return Truncate(Clamp(v, Set1(0.0f), k255) + Set1(0.5f)) + dither;
 }
+
+[[gnu::always_inline]] inline I4 Channel(F4 v, I4 dither) { return Min(Max(Rounded(v, dither), Set1(0)), Set1(255)); }
 
 [[gnu::always_inline]] inline F4 Byte(I4 rgba, int shift)
 {
@@ -438,7 +439,11 @@ void WriteStage(const Target& t, Span& s)
             else
                 Blend<-1, -1, -1>(t, c, dst, srcFix, dstFix);
         }
-        I4 value = Pack4<Format>(Channel(c.r, dither), Channel(c.g, dither), Channel(c.b, dither), ShiftRight<24>(old));
+        I4 value;
+        if constexpr (Format == kGePixel8888)
+            value = PackBytes(Rounded(c.r, dither), Rounded(c.g, dither), Rounded(c.b, dither), ShiftRight<24>(old));
+        else
+            value = Pack4<Format>(Channel(c.r, dither), Channel(c.g, dither), Channel(c.b, dither), ShiftRight<24>(old));
         I4 z = LoadI4(s.depth + i);
         if (lanes == 0xF) {
             if constexpr (bytes == 4)

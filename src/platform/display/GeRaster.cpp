@@ -214,9 +214,10 @@ void Interpolate(const TriangleShading& sh, Span& s)
     const Attribute z(a.z, b.z, c.z), iw(a.invW, b.invW, c.invW), u(a.u, b.u, c.u), v(a.v, b.v, c.v);
     const Attribute red(a.r, b.r, c.r), green(a.g, b.g, c.g), blue(a.b, b.b, c.b), alpha(a.a, b.a, c.a);
     const Attribute fog(a.fog, b.fog, c.fog);
-    const F4 zero = Set1(0.0f), one = Set1(1.0f), constantW = Set1(sh.constantW);
-    for (int32_t i = 0; i < s.count; i += 4) {
-        F4 px = PixelCentres(s.x + i);
+    const F4 zero = Set1(0.0f), one = Set1(1.0f), constantW = Set1(sh.constantW), four = Set1(4.0f);
+    // Whole pixels plus a half are exact floats here, so stepping them is too.
+    F4 px = PixelCentres(s.x);
+    for (int32_t i = 0; i < s.count; i += 4, px = px + four) {
         F4 w0 = (r0 - k0 * (px - x0)) * inv;
         F4 w1 = (r1 - k1 * (px - x1)) * inv;
         F4 w2 = (r2 - k2 * (px - x2)) * inv;

@@ -43,6 +43,9 @@ inline F4 And(F4 a, F4 b) { return {_mm_and_ps(a.v, b.v)}; }
 // mask ? a : b, lane by lane.
 inline F4 Select(F4 mask, F4 a, F4 b) { return {_mm_or_ps(_mm_and_ps(mask.v, a.v), _mm_andnot_ps(mask.v, b.v))}; }
 inline F4 Abs(F4 a) { return {_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)))}; }
+// v kept to [low, high] for low <= high: v > low ? (v < high ? v : high) : low,
+// so NaN (and −0 for a low of 0) gives low.
+inline F4 Clamp(F4 v, F4 low, F4 high) { return {_mm_min_ps(_mm_max_ps(v.v, low.v), high.v)}; }
 inline int MaskBits(F4 mask) { return _mm_movemask_ps(mask.v); }
 // Each lane broadcast.
 template <int Lane>
@@ -96,6 +99,14 @@ inline void Store4x16(uint8_t* p, I4 a)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
 }
 inline I4 Load4x32(const uint8_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+// Four pixels' channels (each lane −32768..32767) as 8-8-8-8 pixels, R in
+// the low byte, every channel saturated to 0..255.
+inline I4 PackBytes(I4 r, I4 g, I4 b, I4 a)
+{
+    __m128i rg = _mm_unpacklo_epi16(_mm_packs_epi32(r.v, r.v), _mm_packs_epi32(g.v, g.v));
+    __m128i ba = _mm_unpacklo_epi16(_mm_packs_epi32(b.v, b.v), _mm_packs_epi32(a.v, a.v));
+    return {_mm_packus_epi16(_mm_unpacklo_epi32(rg, ba), _mm_unpackhi_epi32(rg, ba))};
+}
 // Two 32-bit values in the low lanes.
 inline I4 Load2x32(const uint8_t* p) { return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))}; }
 // Four pairs (first, second) to the four firsts and the four seconds.
@@ -320,6 +331,14 @@ inline I4 Load4x32(const uint8_t* p)
     return r;
 }
 inline void Store4x32(uint8_t* p, I4 a) { std::memcpy(p, a.v, 16); }
+inline I4 PackBytes(I4 r, I4 g, I4 b, I4 a)
+{
+    auto byte = [](int32_t v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    I4 p;
+    for (int k = 0; k < 4; ++k)
+        p.v[k] = int32_t(byte(r.v[k]) | byte(g.v[k]) << 8 | byte(b.v[k]) << 16 | byte(a.v[k]) << 24);
+    return p;
+}
 inline I4 Load2x32(const uint8_t* p)
 {
     I4 r{{0, 0, 0, 0}};
