@@ -347,12 +347,42 @@ template <int Code>
 
 // The blended red, green and blue; Src, Dst and Op −1 take the target's at
 // run time.
+// Whether the factor of code reads the destination pixel.
+constexpr bool ReadsDestination(int code, bool source)
+{
+    return ((code == 0 || code == 1) && source) || code == 4 || code == 5 || code == 8 || code == 9;
+}
+
+// The two factors of a span whose source colour is the same at every pixel
+// (or that read only the fixed colours) are worked out once, from the
+// first pixel's colour, as every pixel would.
+struct SpanFactors
+{
+    bool sourceFixed = false, destinationFixed = false;
+    Quad source{}, destination{};
+};
+
+template <int Src, int Dst>
+SpanFactors FixedFactors(const Target& t, const Span& s, const Quad& srcFix, const Quad& dstFix)
+{
+    SpanFactors f;
+    int src = Src >= 0 ? Src : int(t.blendSrc), dst = Dst >= 0 ? Dst : int(t.blendDst);
+    Quad c = {Set1(s.r[0]), Set1(s.g[0]), Set1(s.b[0]), Set1(s.a[0])};
+    f.sourceFixed = !ReadsDestination(src, true) && (s.uniform || src >= 10);
+    f.destinationFixed = !ReadsDestination(dst, false) && (s.uniform || dst >= 10);
+    if (f.sourceFixed)
+        f.source = Factor<Src>(src, true, c, c, srcFix);
+    if (f.destinationFixed)
+        f.destination = Factor<Dst>(dst, false, c, c, dstFix);
+    return f;
+}
+
 template <int Src, int Dst, int Op>
 [[gnu::always_inline]] inline void Blend(const Target& t, Quad& c, const Quad& d, const Quad& srcFix,
-                                         const Quad& dstFix)
+                                         const Quad& dstFix, const SpanFactors& fixed)
 {
-    Quad sf = Factor<Src>(int(t.blendSrc), true, c, d, srcFix);
-    Quad df = Factor<Dst>(int(t.blendDst), false, c, d, dstFix);
+    Quad sf = fixed.sourceFixed ? fixed.source : Factor<Src>(int(t.blendSrc), true, c, d, srcFix);
+    Quad df = fixed.destinationFixed ? fixed.destination : Factor<Dst>(int(t.blendDst), false, c, d, dstFix);
     auto op = [&](F4 sc, F4 dc, F4 s, F4 e) {
         switch (Op >= 0 ? Op : int(t.blendOp)) {
         case 1:
@@ -418,6 +448,15 @@ void WriteStage(const Target& t, Span& s)
     const I4 dither = Dither ? Set4(d[s.x & 3], d[(s.x + 1) & 3], d[(s.x + 2) & 3], d[(s.x + 3) & 3]) : Set1(0);
     auto fix = [](const Colour& c) { return Quad{Set1(c.r / 255), Set1(c.g / 255), Set1(c.b / 255), Set1(c.a / 255)}; };
     const Quad srcFix = fix(t.srcFix), dstFix = fix(t.dstFix);
+    SpanFactors fixed;
+    if constexpr (BlendKind == 1)
+        fixed = FixedFactors<2, 3>(t, s, srcFix, dstFix);
+    else if constexpr (BlendKind == 2)
+        fixed = FixedFactors<2, 10>(t, s, srcFix, dstFix);
+    else if constexpr (BlendKind == 3)
+        fixed = FixedFactors<0, 0>(t, s, srcFix, dstFix);
+    else if constexpr (BlendKind == 4)
+        fixed = FixedFactors<-1, -1>(t, s, srcFix, dstFix);
     for (int32_t i = 0; i < s.count; i += 4) {
         I4 live = LoadI4(s.live + i);
         int lanes = MaskBits(live);
@@ -431,19 +470,20 @@ void WriteStage(const Target& t, Span& s)
         if constexpr (BlendKind != 0) {
             Quad dst = {Byte(old, 0), Byte(old, 8), Byte(old, 16), Byte(old, 24)};
             if constexpr (BlendKind == 1)
-                Blend<2, 3, 0>(t, c, dst, srcFix, dstFix);
+                Blend<2, 3, 0>(t, c, dst, srcFix, dstFix, fixed);
             else if constexpr (BlendKind == 2)
-                Blend<2, 10, 0>(t, c, dst, srcFix, dstFix);
+                Blend<2, 10, 0>(t, c, dst, srcFix, dstFix, fixed);
             else if constexpr (BlendKind == 3)
-                Blend<0, 0, 0>(t, c, dst, srcFix, dstFix);
+                Blend<0, 0, 0>(t, c, dst, srcFix, dstFix, fixed);
             else
-                Blend<-1, -1, -1>(t, c, dst, srcFix, dstFix);
+                Blend<-1, -1, -1>(t, c, dst, srcFix, dstFix, fixed);
         }
         I4 value;
         if constexpr (Format == kGePixel8888)
             value = PackBytes(Rounded(c.r, dither), Rounded(c.g, dither), Rounded(c.b, dither), ShiftRight<24>(old));
         else
-            value = Pack4<Format>(Channel(c.r, dither), Channel(c.g, dither), Channel(c.b, dither), ShiftRight<24>(old));
+            value =
+                Pack4<Format>(Channel(c.r, dither), Channel(c.g, dither), Channel(c.b, dither), ShiftRight<24>(old));
         I4 z = LoadI4(s.depth + i);
         if (lanes == 0xF) {
             if constexpr (bytes == 4)

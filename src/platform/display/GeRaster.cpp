@@ -536,6 +536,7 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c, c
             span.x = x;
             span.y = y;
             span.count = std::min(kSpanPixels, hi - x + 1);
+            span.uniform = sh.flatShaded;
             interpolate(sh, span);
             if (sh.flatShaded)
                 FillColour(span, sh.shaded);
@@ -623,6 +624,7 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, const
             span.x = x;
             span.y = y;
             span.count = std::min(kSpanPixels, toX - x + 1);
+            span.uniform = shaded;
             const F4 z = Set1(b.z), rowV = Set1(v), fogs = Set1(fog), u0 = Set1(uL), d = Set1(du), l = Set1(left);
             for (int32_t i = 0; i < span.count; i += 4) {
                 StoreF4(span.z + i, z);

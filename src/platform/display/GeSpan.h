@@ -14,6 +14,7 @@ constexpr int32_t kSpanPixels = 64;
 struct alignas(16) Span
 {
     int32_t x = 0, y = 0, count = 0;  // pixels x .. x + count - 1 of row y
+    bool uniform = false;             // every pixel's shaded colour is the same
     // The fragment colour (0..255 before texturing), then the shaded one.
     alignas(16) float r[kSpanPixels], g[kSpanPixels], b[kSpanPixels], a[kSpanPixels];
     // The sampled texel, 0..255.
