@@ -191,66 +191,81 @@ inline void FillColour(Span& s, const Colour& c)
 // values, never garbage).
 thread_local Span t_span;
 
-// The span's depths and (unless flat shaded) its texture coordinates,
-// colours and fog, four pixels at a time with the reference's operations:
-// the barycentric weights are the edge functions at the pixel centre over
-// the area, and attributes divided by w are divided back per pixel.
-template <bool FlatShaded, bool Affine, bool Smooth, bool Textured, bool Fogged>
-void Interpolate(const TriangleShading& sh, Span& s)
+// Each attribute's three vertex values.
+struct Attribute
+{
+    F4 a, b, c;
+    Attribute(float va, float vb, float vc) : a(Set1(va)), b(Set1(vb)), c(Set1(vc)) {}
+    F4 operator()(F4 w0, F4 w1, F4 w2) const { return a * w0 + b * w1 + c * w2; }
+};
+
+// The span's barycentric weights and depths, four pixels at a time with the
+// reference's operations: the weights are the edge functions at the pixel
+// centre over the area.
+void InterpolateDepth(const TriangleShading& sh, Span& s)
 {
     const ScreenVertex &a = sh.a, &b = sh.b, &c = sh.c;
     float py = float(s.y) + 0.5f;
     const F4 r0 = Set1((c.x - b.x) * (py - b.y)), k0 = Set1(c.y - b.y), x0 = Set1(b.x);
     const F4 r1 = Set1((a.x - c.x) * (py - c.y)), k1 = Set1(a.y - c.y), x1 = Set1(c.x);
     const F4 r2 = Set1((b.x - a.x) * (py - a.y)), k2 = Set1(b.y - a.y), x2 = Set1(a.x);
-    const F4 inv = Set1(sh.inv);
-    // Each attribute's three vertex values.
-    struct Attribute
-    {
-        F4 a, b, c;
-        Attribute(float va, float vb, float vc) : a(Set1(va)), b(Set1(vb)), c(Set1(vc)) {}
-        F4 operator()(F4 w0, F4 w1, F4 w2) const { return a * w0 + b * w1 + c * w2; }
-    };
-    const Attribute z(a.z, b.z, c.z), iw(a.invW, b.invW, c.invW), u(a.u, b.u, c.u), v(a.v, b.v, c.v);
-    const Attribute red(a.r, b.r, c.r), green(a.g, b.g, c.g), blue(a.b, b.b, c.b), alpha(a.a, b.a, c.a);
-    const Attribute fog(a.fog, b.fog, c.fog);
-    const F4 zero = Set1(0.0f), one = Set1(1.0f), constantW = Set1(sh.constantW), four = Set1(4.0f);
+    const F4 inv = Set1(sh.inv), four = Set1(4.0f);
+    const Attribute z(a.z, b.z, c.z);
     // Whole pixels plus a half are exact floats here, so stepping them is too.
     F4 px = PixelCentres(s.x);
     for (int32_t i = 0; i < s.count; i += 4, px = px + four) {
         F4 w0 = (r0 - k0 * (px - x0)) * inv;
         F4 w1 = (r1 - k1 * (px - x1)) * inv;
         F4 w2 = (r2 - k2 * (px - x2)) * inv;
+        StoreF4(s.w0 + i, w0);
+        StoreF4(s.w1 + i, w1);
+        StoreF4(s.w2 + i, w2);
         StoreF4(s.z + i, z(w0, w1, w2));
-        if constexpr (!FlatShaded) {
-            F4 rw = constantW;
-            if constexpr (!Affine) {
-                F4 w = iw(w0, w1, w2);
-                rw = Select(NotEq(w, zero), one / w, zero);
-            }
-            if constexpr (Textured) {
-                StoreF4(s.u + i, u(w0, w1, w2) * rw);
-                StoreF4(s.v + i, v(w0, w1, w2) * rw);
-            }
-            if constexpr (Smooth) {
-                StoreF4(s.r + i, red(w0, w1, w2) * rw);
-                StoreF4(s.g + i, green(w0, w1, w2) * rw);
-                StoreF4(s.b + i, blue(w0, w1, w2) * rw);
-                StoreF4(s.a + i, alpha(w0, w1, w2) * rw);
-            }
-            if constexpr (Fogged)
-                StoreF4(s.fog + i, fog(w0, w1, w2) * rw);
-        }
     }
 }
 
-using Interpolator = void (*)(const TriangleShading&, Span&);
+// The rest, after the depth tests and only where a pixel of the four is
+// alive (every four when all): texture coordinates, colours and fog, divided
+// back by w per pixel.
+template <bool Affine, bool Smooth, bool Textured, bool Fogged>
+void InterpolateRest(const TriangleShading& sh, Span& s, bool all)
+{
+    const ScreenVertex &a = sh.a, &b = sh.b, &c = sh.c;
+    const Attribute iw(a.invW, b.invW, c.invW), u(a.u, b.u, c.u), v(a.v, b.v, c.v);
+    const Attribute red(a.r, b.r, c.r), green(a.g, b.g, c.g), blue(a.b, b.b, c.b), alpha(a.a, b.a, c.a);
+    const Attribute fog(a.fog, b.fog, c.fog);
+    const F4 zero = Set1(0.0f), one = Set1(1.0f), constantW = Set1(sh.constantW);
+    for (int32_t i = 0; i < s.count; i += 4) {
+        if (!all && MaskBits(LoadI4(s.live + i)) == 0)
+            continue;
+        F4 w0 = LoadF4(s.w0 + i), w1 = LoadF4(s.w1 + i), w2 = LoadF4(s.w2 + i);
+        F4 rw = constantW;
+        if constexpr (!Affine) {
+            F4 w = iw(w0, w1, w2);
+            rw = Select(NotEq(w, zero), one / w, zero);
+        }
+        if constexpr (Textured) {
+            StoreF4(s.u + i, u(w0, w1, w2) * rw);
+            StoreF4(s.v + i, v(w0, w1, w2) * rw);
+        }
+        if constexpr (Smooth) {
+            StoreF4(s.r + i, red(w0, w1, w2) * rw);
+            StoreF4(s.g + i, green(w0, w1, w2) * rw);
+            StoreF4(s.b + i, blue(w0, w1, w2) * rw);
+            StoreF4(s.a + i, alpha(w0, w1, w2) * rw);
+        }
+        if constexpr (Fogged)
+            StoreF4(s.fog + i, fog(w0, w1, w2) * rw);
+    }
+}
+
+using Interpolator = void (*)(const TriangleShading&, Span&, bool all);
 
 template <bool Affine, bool Smooth, bool Textured>
 Interpolator InterpolatorFor(bool fogged)
 {
-    return fogged ? &Interpolate<false, Affine, Smooth, Textured, true>
-                  : &Interpolate<false, Affine, Smooth, Textured, false>;
+    return fogged ? &InterpolateRest<Affine, Smooth, Textured, true>
+                  : &InterpolateRest<Affine, Smooth, Textured, false>;
 }
 
 template <bool Affine, bool Smooth>
@@ -259,21 +274,36 @@ Interpolator InterpolatorFor(bool textured, bool fogged)
     return textured ? InterpolatorFor<Affine, Smooth, true>(fogged) : InterpolatorFor<Affine, Smooth, false>(fogged);
 }
 
+// What interpolates a span's attributes past its depths; null when a flat
+// shaded triangle needs none.
 Interpolator ChooseInterpolator(const TriangleShading& sh, bool textured, bool fogged)
 {
     if (sh.flatShaded)
-        return &Interpolate<true, true, false, false, false>;
+        return nullptr;
     bool smooth = !sh.sameColour && sh.target->smooth;
     if (sh.affine)
         return smooth ? InterpolatorFor<true, true>(textured, fogged) : InterpolatorFor<true, false>(textured, fogged);
     return smooth ? InterpolatorFor<false, true>(textured, fogged) : InterpolatorFor<false, false>(textured, fogged);
 }
 
-// The fragment stages over a span whose depths, texture coordinates, colours
-// and fog are in place (colours already shaded when shaded).
-void RunStages(const Target& t, const TextureView* view, SpanSampler sampler, bool shaded, Span& s)
+// A triangle's attributes for RunStages to interpolate once the depth tests
+// have run; null for sprites, whose spans come with them.
+struct Attributes
 {
+    Interpolator interpolate;
+    const TriangleShading* shading;
+};
+
+// The fragment stages over a span whose depths are in place, and colours
+// (already shaded when shaded), texture coordinates and fog too unless
+// rest interpolates them.
+void RunStages(const Target& t, const TextureView* view, SpanSampler sampler, bool shaded, Span& s,
+               const Attributes* rest = nullptr)
+{
+    bool later = rest != nullptr && rest->interpolate != nullptr;
     if (t.path.reference) {
+        if (later)
+            rest->interpolate(*rest->shading, s, true);
         for (int32_t i = 0; i < s.count; ++i) {
             Colour c = {s.r[i], s.g[i], s.b[i], s.a[i]};
             if (!shaded)
@@ -288,6 +318,8 @@ void RunStages(const Target& t, const TextureView* view, SpanSampler sampler, bo
         any |= s.live[i];
     if (any == 0)
         return;
+    if (later)
+        rest->interpolate(*rest->shading, s, false);
     if (sampler != nullptr)
         sampler(*view, s);
     if (!shaded)
@@ -526,7 +558,7 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c, c
     sh.view = textured ? &view : nullptr;
     sh.sampler = textured && !t.path.reference ? ChooseSampler(view) : nullptr;
     bool fogged = t.fog && !t.clearMode;
-    Interpolator interpolate = ChooseInterpolator(sh, textured, fogged);
+    const Attributes rest = {ChooseInterpolator(sh, textured, fogged), &sh};
     bool constantColour = !sh.flatShaded && (sh.sameColour || !t.smooth);
 
     Span& span = t_span;
@@ -537,12 +569,12 @@ void Triangle(const Target& t, ScreenVertex a, ScreenVertex b, ScreenVertex c, c
             span.y = y;
             span.count = std::min(kSpanPixels, hi - x + 1);
             span.uniform = sh.flatShaded;
-            interpolate(sh, span);
+            InterpolateDepth(sh, span);
             if (sh.flatShaded)
                 FillColour(span, sh.shaded);
             else if (constantColour)
                 FillColour(span, sh.colour);
-            RunStages(t, sh.view, sh.sampler, sh.flatShaded, span);
+            RunStages(t, sh.view, sh.sampler, sh.flatShaded, span, &rest);
             drawn += uint64_t(span.count);
         }
     };

@@ -19,6 +19,7 @@ struct alignas(16) Span
     alignas(16) float r[kSpanPixels], g[kSpanPixels], b[kSpanPixels], a[kSpanPixels];
     // The sampled texel, 0..255.
     alignas(16) float tr[kSpanPixels], tg[kSpanPixels], tb[kSpanPixels], ta[kSpanPixels];
+    alignas(16) float w0[kSpanPixels], w1[kSpanPixels], w2[kSpanPixels];  // barycentric weights
     alignas(16) float z[kSpanPixels];
     alignas(16) float u[kSpanPixels];
     alignas(16) float v[kSpanPixels];

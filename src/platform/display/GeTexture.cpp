@@ -172,8 +172,10 @@ void SampleSpan(const TextureView& view, Span& s)
                     int32_t(Texel<Format, Swizzled, ClutFormat>(view, t, uint32_t(xs[3]), uint32_t(ys[3]))));
     };
     for (int32_t i = 0; i < s.count; i += 4) {
-        // Lanes past the span sample too (inside the texture, whatever their
-        // coordinates): simpler than leaving them out.
+        if (MaskBits(LoadI4(s.live + i)) == 0)
+            continue;
+        // Lanes past the span and dropped pixels sample too (inside the
+        // texture, whatever their coordinates): simpler than leaving them out.
         F4 u = LoadF4(s.u + i) * scaleU, v = LoadF4(s.v + i) * scaleV;
         F4 r, g, b, a;
         if constexpr (!Linear) {
