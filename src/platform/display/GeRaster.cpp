@@ -123,12 +123,11 @@ struct EdgeStep
             m += dm;
             return;
         }
-        q += dq;
+        // The carry decided without a branch: it comes at no pattern.
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        Int over = Int(r >= d);
+        q += dq + over;
+        r -= d & -over;
     }
 
     // Narrows [lo, hi] to this edge's inside of the current row.
