@@ -335,18 +335,26 @@ void CopyRows(const Target& t, const TextureView& tex, int32_t tx, int32_t ty, i
               int32_t fromY, int32_t toY)
 {
     constexpr uint32_t bytes = Format == kGePixel8888 ? 4 : 2;
-    const I4 byte = Set1(0xFF), zero = Set1(0), top = Set1(0xFF);
+    const I4 byte = Set1(0xFF), zero = Set1(0);
     for (int32_t y = fromY; y <= toY; ++y) {
         const uint8_t* source = tex.data + size_t(ty + y) * tex.rowBytes + size_t(tx) * 4;
         uint8_t* row = t.colour + (size_t(y) * uint32_t(t.stride) + uint32_t(fromX)) * bytes;
         const int8_t* d = t.ditherMatrix[y & 3];
         int32_t x = fromX;
-        I4 dither = t.dither ? Set4(d[x & 3], d[(x + 1) & 3], d[(x + 2) & 3], d[(x + 3) & 3]) : zero;
+        // The dither of each pixel's red, green and blue bytes, split into
+        // what is added and what is taken away: saturating byte arithmetic
+        // keeps the sum to 0..255 as the reference's clamp does.
+        uint32_t up[4] = {}, down[4] = {};
+        for (int32_t k = 0; k < 4 && t.dither; ++k) {
+            int32_t dv = d[(x + k) & 3];
+            up[k] = uint32_t(dv > 0 ? dv : 0) * 0x010101u;
+            down[k] = uint32_t(dv < 0 ? -dv : 0) * 0x010101u;
+        }
+        const I4 add = Set4(int32_t(up[0]), int32_t(up[1]), int32_t(up[2]), int32_t(up[3]));
+        const I4 take = Set4(int32_t(down[0]), int32_t(down[1]), int32_t(down[2]), int32_t(down[3]));
         for (; x + 3 <= toX; x += 4, source += 16, row += 4 * bytes) {
-            I4 texels = Load4x32(source);
-            auto channel = [&](I4 v) { return Min(Max(v + dither, zero), top); };
-            I4 r = channel(texels & byte), g = channel(ShiftRight<8>(texels) & byte);
-            I4 b = channel(ShiftRight<16>(texels) & byte);
+            I4 texels = AddBytesSaturated(Load4x32(source), add, take);
+            I4 r = texels & byte, g = ShiftRight<8>(texels) & byte, b = ShiftRight<16>(texels) & byte;
             if constexpr (Format == kGePixel8888) {
                 // The alpha channel (the stencil) stays.
                 I4 old = Load4x32(row);
@@ -419,7 +427,9 @@ bool CopySprite(const Target& t, const TextureView& tex, const Colour& colour, i
 void ClearSprite(const Target& t, const ScreenVertex& b, const Colour& col, int32_t fromX, int32_t toX, int32_t fromY,
                  int32_t toY)
 {
-    bool aligned = (reinterpret_cast<uintptr_t>(t.colour) & 3) == 0 && (reinterpret_cast<uintptr_t>(t.depth) & 1) == 0;
+    // The row fills give the fragments' bytes; the reference draws fragments.
+    bool aligned = (reinterpret_cast<uintptr_t>(t.colour) & 3) == 0 &&
+                   (reinterpret_cast<uintptr_t>(t.depth) & 1) == 0 && !ReferenceFragments();
     bool whole = aligned && ((t.clearWhat & 3) == 3 || ((t.clearWhat & 1) && t.format == kGePixel5650));
     uint16_t z = DepthValue(b.z);
     uint32_t value = PackPixel(t.format, uint32_t(Clamp255(col.r)), uint32_t(Clamp255(col.g)),
@@ -638,8 +648,8 @@ void Sprite(const Target& t, const ScreenVertex& a, const ScreenVertex& b, const
             uL + (float(minX) + 0.5f - left) == std::floor(uL + (float(minX) + 0.5f - left)) + 0.5f &&
             vT + (float(minY) + 0.5f - top) == std::floor(vT + (float(minY) + 0.5f - top)) + 0.5f)
             view.linear = false;
-        if (CopySprite(t, view, col, minX, maxX, minY, maxY, uL + (float(minX) + 0.5f - left) * du,
-                       vT + (float(minY) + 0.5f - top) * dv, du, dv, clip))
+        if (!t.path.reference && CopySprite(t, view, col, minX, maxX, minY, maxY, uL + (float(minX) + 0.5f - left) * du,
+                                            vT + (float(minY) + 0.5f - top) * dv, du, dv, clip))
             return;
     }
     bool textured = t.texture.enabled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -107,6 +108,8 @@ inline I4 PackBytes(I4 r, I4 g, I4 b, I4 a)
     __m128i ba = _mm_unpacklo_epi16(_mm_packs_epi32(b.v, b.v), _mm_packs_epi32(a.v, a.v));
     return {_mm_packus_epi16(_mm_unpacklo_epi32(rg, ba), _mm_unpackhi_epi32(rg, ba))};
 }
+// Each byte plus its byte of up, then minus its byte of down, kept to 0..255.
+inline I4 AddBytesSaturated(I4 a, I4 up, I4 down) { return {_mm_subs_epu8(_mm_adds_epu8(a.v, up.v), down.v)}; }
 // Two 32-bit values in the low lanes.
 inline I4 Load2x32(const uint8_t* p) { return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))}; }
 // Four pairs (first, second) to the four firsts and the four seconds.
@@ -338,6 +341,20 @@ inline I4 PackBytes(I4 r, I4 g, I4 b, I4 a)
     for (int k = 0; k < 4; ++k)
         p.v[k] = int32_t(byte(r.v[k]) | byte(g.v[k]) << 8 | byte(b.v[k]) << 16 | byte(a.v[k]) << 24);
     return p;
+}
+inline I4 AddBytesSaturated(I4 a, I4 up, I4 down)
+{
+    uint8_t x[16], u[16], d[16];
+    std::memcpy(x, a.v, 16);
+    std::memcpy(u, up.v, 16);
+    std::memcpy(d, down.v, 16);
+    for (int i = 0; i < 16; ++i) {
+        int v = std::min(int(x[i]) + int(u[i]), 255) - int(d[i]);
+        x[i] = uint8_t(v < 0 ? 0 : v);
+    }
+    I4 r;
+    std::memcpy(r.v, x, 16);
+    return r;
 }
 inline I4 Load2x32(const uint8_t* p)
 {

@@ -194,4 +194,50 @@ TEST_F(GeFragmentTest, EveryStateDrawsTheReferencePixels)
     }
 }
 
+// The frame-end copy (an 8-8-8-8 texture a texel a pixel, replaced or
+// modulated by white, no tests or blending) into every buffer format, with
+// and without dither, over widths that end between fours of pixels.
+TEST_F(GeFragmentTest, TheFrameEndCopyDrawsTheReferencePixels)
+{
+    auto picture = [](uint32_t format, bool dither, uint32_t function, bool reference) {
+        GeSetReferenceFragments(reference);
+        Random r{format * 16 + (dither ? 8 : 0) + function};
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        for (uint32_t i = 0; i < kCompared; ++i)
+            vram[i] = uint8_t(r.Next());
+        for (uint32_t i = 0; i < kTexelBytes; ++i)
+            s_texels[i] = uint8_t(r.Next());
+        GeReset();
+        GuInit();
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        GuDrawBuffer(format, 0, kStride);
+        GuScissor(0, 0, kWidth, kHeight);
+        GuEnable(kGuScissorTest);
+        GuDepthMask(1);
+        GuSendCommand(kGeDitherEnable, dither);
+        const int8_t matrix[16] = {-8, 7, -3, 2, 5, -6, 0, 1, -1, 3, -4, 6, 4, -2, 7, -7};
+        GuSetDither(matrix);
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixel8888, 0, 0, 0);
+        GuTexImage(0, 32, 32, 32, s_texels);
+        GuTexFilter(1, 1);
+        GuTexFunc(int32_t(function), 0);
+        auto* v = static_cast<ScreenVertex*>(GuGetMemory(8 * sizeof(ScreenVertex)));
+        const float widths[4] = {1, 5, 16, 31}, heights[4] = {3, 9, 1, 30};
+        for (int i = 0; i < 4; ++i) {
+            float x = float(i * 2), y = float(i * 3), w = widths[i], h = heights[i];
+            v[2 * i] = {0, 0, 0xFFFFFFFF, x, y, 0};
+            v[2 * i + 1] = {w, h, 0xFFFFFFFF, x + w, y + h, 0};
+        }
+        GuDrawArray(kGePrimSprites, kScreenType, 8, nullptr, v);
+        GuFinish();
+        return std::vector<uint8_t>(vram, vram + kStride * kHeight * 4);
+    };
+    for (uint32_t format = 0; format < 4; ++format)
+        for (bool dither : {false, true})
+            for (uint32_t function : {0u, 3u})
+                EXPECT_TRUE(picture(format, dither, function, true) == picture(format, dither, function, false))
+                    << "format " << format << (dither ? ", dithered" : "") << ", function " << function;
+}
+
 }  // namespace
