@@ -4,6 +4,7 @@
 #include "platform/display/GeRaster.h"
 #include "platform/display/GeWorkers.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <deque>
@@ -13,9 +14,9 @@
 namespace plat::ge {
 namespace {
 
-// 32 pixels across keep a tile's rows of 16-bit colour or depth in whole
-// cache lines of their own, so neighbouring tiles drawn at once share none.
-constexpr int32_t kTileShiftX = 5, kTileShiftY = 4;
+// 64 pixels across keep a tile's rows of colour and depth in whole cache
+// lines of their own, so neighbouring tiles drawn at once share none.
+constexpr int32_t kTileShiftX = 6, kTileShiftY = 4;
 constexpr int32_t kTilesAcross = 1024 >> kTileShiftX, kTilesDown = 1024 >> kTileShiftY;
 
 // Primitives a chunk sets up (at most three triangles each come out of
@@ -304,6 +305,12 @@ void DrawBatch(Bins& bins, uint64_t* pixels)
                 tile.push_back(c);
             }
     }
+    // Down each column of tiles in turn: tiles drawn at once then lie rows
+    // apart in memory (side by side, each thread's writes run into the lines
+    // the processor fetches ahead for the other, and both slow down).
+    std::sort(bins.used.begin(), bins.used.end(), [](uint32_t a, uint32_t b) {
+        return a % kTilesAcross != b % kTilesAcross ? a % kTilesAcross < b % kTilesAcross : a < b;
+    });
     bins.pixels.store(0, std::memory_order_relaxed);
     Run(bins, uint32_t(bins.used.size()), &DrawTile);
     *pixels += bins.pixels.load(std::memory_order_relaxed);

@@ -7,7 +7,7 @@
 // list is kept with a copy of its state and cut into chunks of primitives;
 // when the list reaches a point that needs pixels (FlushBins, or a call that
 // reads what binned ones draw) the chunks are set up on the worker pool, each
-// chunk's primitives sorted into the 32 × 16 pixel tiles they reach, and the
+// chunk's primitives sorted into the 64 × 16 pixel tiles they reach, and the
 // tiles drawn on the pool, each tile's primitives in list order. Tiles share
 // no pixels and every pixel is the one the single-threaded path makes.
 namespace plat::ge {
