@@ -79,6 +79,9 @@ struct Bins
     const Target* buffers = nullptr;
     const uint8_t* colourEnd = nullptr;
     const uint8_t* depthEnd = nullptr;
+    // The texels in video memory that binned primitives sample, drawn at the
+    // same time as later primitives: those must not draw over them.
+    std::vector<std::pair<const uint8_t*, const uint8_t*>> sampled;
     std::atomic<uint64_t> pixels{0};
 };
 
@@ -171,6 +174,43 @@ bool SamplesBinnedPixels(const Bins& bins, const Target& t, const uint8_t* from,
             return true;
     }
     return false;
+}
+
+// Whether drawing with t may write bytes of [from, to).
+bool DrawsOver(const Target& t, const uint8_t* from, const uint8_t* to)
+{
+    return Overlaps(from, to, t.colour, t.colourEnd) || (UsesDepth(t) && Overlaps(from, to, t.depth, t.depthEnd));
+}
+
+bool InVideoMemory(const uint8_t* from, const uint8_t* to)
+{
+    const auto* video = static_cast<const uint8_t*>(GeEdramGetAddr());
+    return Overlaps(from, to, video, video + GeEdramGetSize());
+}
+
+// Whether t draws over texels binned primitives sample.
+bool DrawsOverSampled(const Bins& bins, const Target& t)
+{
+    for (const auto& range : bins.sampled)
+        if (DrawsOver(t, range.first, range.second))
+            return true;
+    return false;
+}
+
+// Notes the texels in video memory t samples ([from, to) of level 0 when
+// given).
+void NoteSampled(Bins& bins, const Target& t, const uint8_t* from, const uint8_t* to)
+{
+    if (!t.texture.enabled || t.clearMode)
+        return;
+    int32_t levels = t.texture.mipmapped ? t.texture.levelCount : 1;
+    for (int32_t level = 0; level < levels; ++level) {
+        const TextureLevel& l = t.texture.levels[level];
+        bool narrowed = level == 0 && from != nullptr;
+        std::pair<const uint8_t*, const uint8_t*> range{narrowed ? from : l.data, narrowed ? to : l.data + l.bytes};
+        if (InVideoMemory(range.first, range.second) && (bins.sampled.empty() || bins.sampled.back() != range))
+            bins.sampled.push_back(range);
+    }
 }
 
 // Collects a chunk's primitives with the pixels they may cover.
@@ -344,12 +384,6 @@ const Target* KeepTarget(Bins& bins, const Engine& e, const Target& target)
     return &kept;
 }
 
-// Whether drawing with t may write bytes of [from, to).
-bool DrawsOver(const Target& t, const uint8_t* from, const uint8_t* to)
-{
-    return Overlaps(from, to, t.colour, t.colourEnd) || (UsesDepth(t) && Overlaps(from, to, t.depth, t.depthEnd));
-}
-
 void DrawWholeTriangle(void* context, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                        const ScreenVertex& provoking)
 {
@@ -394,9 +428,11 @@ void BinCall(const Engine& e, const Target& target, const CallVertices& call, ui
         }
     }
     // Whatever was binned for other buffers, before a primitive drawn in one
-    // piece, or where this primitive samples, is drawn first.
+    // piece, where this primitive samples, or sampling where it draws, is
+    // drawn first.
     if (!binned || (bins.buffers != nullptr && !SameBuffers(*bins.buffers, target)) ||
-        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo) || bins.calls.size() >= kMaxCalls)
+        SamplesBinnedPixels(bins, target, sampledFrom, sampledTo) || DrawsOverSampled(bins, target) ||
+        bins.calls.size() >= kMaxCalls)
         FlushBins(pixels);
     if (!binned) {
         DrawCall(target, call, pixels);
@@ -406,6 +442,7 @@ void BinCall(const Engine& e, const Target& target, const CallVertices& call, ui
     if (primitives == 0)
         return;
     const Target* kept = KeepTarget(bins, e, target);
+    NoteSampled(bins, *kept, sampledFrom, sampledTo);
     bins.calls.push_back({kept, call});
     const Call& keptCall = bins.calls.back();
     // The batch is set up before any of it is drawn, and what binned calls
@@ -442,6 +479,7 @@ void FlushBins(uint64_t* pixels)
     if (bins.buffers == nullptr)
         return;
     bins.calls.clear();
+    bins.sampled.clear();
     bins.targets.clear();
     bins.palettes.clear();
     bins.paletteKept = false;

@@ -584,4 +584,51 @@ TEST_F(GeThreads, VerticesReadFromPixelsDrawnEarlierInTheListAreTheSameOnEveryTh
         EXPECT_TRUE(frame(threads) == reference) << threads << " threads";
 }
 
+// A sprite in the top left tiles copies texels from rows 48..63 of its own
+// frame, and a later call of the same batch draws over those rows: the copy
+// shows what was there before (tiles are drawn down each column in turn, so
+// without a flush between them the later call's tiles would come first).
+TEST_F(GeThreads, APrimitiveDrawingOverTexelsSampledEarlierInTheBatchWaitsForThem)
+{
+    auto frame = [](uint32_t threads) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        std::memset(vram, 0, kStride * kHeight * 4);
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuScissor(0, 0, kStride, kHeight);
+        GuDisable(kGuTexture2D);
+        GuClearColor(0xFF336699);
+        GuClear(kGuClearColour | kGuClearStencil);
+        // The copy: 32 × 16 texels at row 48 into x 64..95, rows 0..15.
+        GuScissor(0, 0, kStride, 16);
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixel8888, 0, 0, 0);
+        GuTexImage(0, 32, 16, kStride, vram + 48 * kStride * 4);
+        GuTexFilter(0, 0);
+        GuTexFunc(3, 0);
+        auto* copy = static_cast<ScreenVertex*>(GuGetMemory(2 * sizeof(ScreenVertex)));
+        copy[0] = {0, 0, 0xFFFFFFFF, 64, 0, 0};
+        copy[1] = {32, 16, 0xFFFFFFFF, 96, 16, 0};
+        GuDrawArray(kGePrimSprites, kScreenType, 2, nullptr, copy);
+        // Then rows 48..63 of the left tiles drawn over.
+        GuScissor(0, 0, kStride, kHeight);
+        GuDisable(kGuTexture2D);
+        auto* over = static_cast<ScreenVertex*>(GuGetMemory(2 * sizeof(ScreenVertex)));
+        over[0] = {0, 0, 0xFF00FF00, 0, 48, 0};
+        over[1] = {0, 0, 0xFF00FF00, 64, 64, 0};
+        GuDrawArray(kGePrimSprites, kScreenType, 2, nullptr, over);
+        GuFinish();
+        return std::vector<uint8_t>(vram, vram + kStride * kHeight * 4);
+    };
+    std::vector<uint8_t> reference = frame(1);
+    uint32_t copied;
+    std::memcpy(&copied, reference.data() + (8 * kStride + 70) * 4, 4);
+    EXPECT_EQ(copied & 0xFFFFFF, 0x336699u);
+    for (uint32_t threads : {2u, 4u})
+        EXPECT_TRUE(frame(threads) == reference) << threads << " threads";
+}
+
 }  // namespace
