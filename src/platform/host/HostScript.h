@@ -37,6 +37,8 @@ public:
 
     // The events of one frame, in file order (empty when none).
     std::span<const HostScriptEvent> EventsAt(uint64_t frame) const;
+    // Every event, ordered by frame.
+    std::span<const HostScriptEvent> Events() const { return m_events; }
     size_t Count() const { return m_events.size(); }
     // Every event, by frame.
     std::span<const HostScriptEvent> Events() const { return m_events; }
