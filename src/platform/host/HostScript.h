@@ -40,8 +40,6 @@ public:
     // Every event, ordered by frame.
     std::span<const HostScriptEvent> Events() const { return m_events; }
     size_t Count() const { return m_events.size(); }
-    // Every event, by frame.
-    std::span<const HostScriptEvent> Events() const { return m_events; }
     // The last frame that has an event (0 for an empty script).
     uint64_t LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
