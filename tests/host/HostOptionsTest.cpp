@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--skip-unseen",
                        "--download-request",
                        "--frames",
                        "300",
@@ -37,6 +38,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/font/jis2ucs.bin:/tmp/out:x",
                        "--dump-save",
                        "10:save.bin",
+                       "--dump-ge=1300:village.gecap",
                        "--ge-threads",
                        "3",
                        "--view-model",
@@ -47,6 +49,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.skipUnseen);
     EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
@@ -65,6 +68,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     ASSERT_EQ(options.saveDumps.size(), 1u);
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    ASSERT_EQ(options.geDumps.size(), 1u);
+    EXPECT_EQ(options.geDumps[0].frame, 1300u);
+    EXPECT_EQ(options.geDumps[0].path, "village.gecap");
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
@@ -145,6 +151,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-ge", "10"}, "--dump-ge needs FRAME:FILE"},
+        {{"--skip-unseen"}, "--skip-unseen needs --headless (a window shows every frame)"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--view-motion", "game:/a.anibnd"},
