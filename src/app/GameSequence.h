@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+class CVillageProgress;
+
 // The save that the end-of-day prompt runs: the built-in run is a list save
 // of the image through the save-data manager, made for the run and destroyed
 // after it. Tests install their own (null: back to the built-in one); the run
@@ -107,6 +109,9 @@ private:
 
     // The day change of a new day, before its scene is made.
     void ApplyDayChange(bool networkPlay);
+    // A new day's facility draws: the open-today flags, the festival
+    // displays on the story dinner's day (off again the day after).
+    void StartFacilitiesDay(CVillageProgress& progress);
     void DeleteScene();
     // Takes the village services out when they are still this game's.
     void UninstallServices();

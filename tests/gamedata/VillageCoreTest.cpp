@@ -173,16 +173,16 @@ TEST_F(VillageCoreTest, NewGameSetsOneBonusByteAmongTypes0To4)
         m_core->Clear();
         int32_t bonuses = 0;
         for (int32_t type = 0; type < CVillageCore::kFacilityTypeCount; ++type) {
-            const uint8_t bonus = m_core->GetFacilityForm(type)[1];
+            const uint8_t bonus = m_core->GetFacility(type)->GetBonus() ? 1 : 0;
             EXPECT_TRUE(bonus == 0 || type < 5) << type;
             bonuses += bonus;
         }
         EXPECT_EQ(bonuses, 1);
     }
-    EXPECT_TRUE(m_core->GetFacilityForm(10).empty());
+    EXPECT_EQ(m_core->GetFacility(10), nullptr);
     // The item-id sets start empty (-1).
     const std::vector<uint8_t> form = Form();
-    for (uint32_t offset = CVillageCore::kSetAOffset; offset < CVillageCore::kLevel36Offset; offset += 2)
+    for (uint32_t offset = CVillageCore::kSetAOffset; offset < CVillageCore::kEventLevelOffset; offset += 2)
         ASSERT_EQ(LoadLe16(&form[offset]), 0xFFFF) << offset;
 }
 
