@@ -303,8 +303,8 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     EXPECT_EQ(LoadLe16(image.data() + 93860), 2);
     EXPECT_EQ(image[93862], 3);
     EXPECT_EQ(int32_t(LoadLe32(image.data() + 94120)), 1800000);
-    // Resident 2140 (record 3) works at workplace 3.
-    EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 3);
+    // Resident 2140 (record 3) works at workplace 1.
+    EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 1);
 
     // No save, play on: the next day starts in the morning.
     Choose(1);
@@ -478,14 +478,15 @@ TEST_F(GameSequenceTest, TheDayEndCommitsTheDayAndTheNightResetsItsCounts)
 }
 
 // The day change's news reaches the morning's presenter: cat 2131 hired
-// yesterday arrives, and resident 2140 moves from workplace 3 to 0.
+// yesterday arrives, and resident 2140 moves from workplace 1 to 0.
 TEST_F(GameSequenceTest, TheMorningNewsHasTheDaysArrivalsAndJobChanges)
 {
     StartGame();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     ASSERT_TRUE(Roster().AddArrival(2131));
     CCatRecord& mover = *Roster().FindById(2140);
-    ASSERT_EQ(mover.GetWorkplace(), 3);
+    ASSERT_EQ(mover.GetWorkplace(), 1);
+    mover.SetJobPoints(1, 0);
     mover.SetJobPoints(3, 0);
     mover.SetJobPoints(0, 400);
     EndDayNow();

@@ -12,6 +12,8 @@
 namespace {
 
 // Every workplace names a JobParam row, so a cleared roster passes its checks.
+// The core is cleared while game data exists, so its facilities take the
+// display ids of their level 0 and its form passes the village checks.
 class VillageCoreTest : public VillageTestFixture
 {
 protected:
@@ -19,7 +21,8 @@ protected:
     {
         VillageTestFixture::SetUp();
         m_params.AttachWorkplaces();
-        // A constructed core has no name yet; the check wants one.
+        Boot();
+        m_core->Clear();
         m_core->GetProfile().SetName("Core");
     }
 
@@ -242,7 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCoreCase{"PointCountPastCapacity", CVillageCore::kPointMapOffset, 257},
                       BadCoreCase{"NegativeRegionKey", CVillageCore::kRegionMapOffset + 4 + 4 * 95, 0x80000000u},
                       BadCoreCase{"RegionCountPastCapacity", CVillageCore::kRegionMapOffset, 97},
-                      BadCoreCase{"CatStateNine", CVillageCore::kRosterOffset + 44, 9}),
+                      BadCoreCase{"CatStateNine", CVillageCore::kRosterOffset + 44, 9},
+                      BadCoreCase{"FieldLevel6", CVillageCore::kFacility0Offset, 6},
+                      BadCoreCase{"NewFieldHighestLevel7", CVillageCore::kFacility5Offset + 56, 7},
+                      BadCoreCase{"LookDisplay40002", CVillageCore::kLookOffset + 8, 40002},
+                      BadCoreCase{"GrowthLevel13", CVillageCore::kGrowthOffset, 13},
+                      BadCoreCase{"RaceStage3", CVillageCore::kRaceCourseOffset, 3},
+                      BadCoreCase{"DayStatePending2", CVillageCore::kDayStateOffset, 0x0200},
+                      BadCoreCase{"EventLevel6", CVillageCore::kEventLevelOffset, 6},
+                      BadCoreCase{"ShopBuildingCommitted2", CVillageCore::kShopBuildingOffset, 0x0200},
+                      BadCoreCase{"EventBoxCountNegative", CVillageCore::kPlacedHoldersOffset + 72 * 3, ~0u},
+                      BadCoreCase{"EventBoxCountdownMinus2", CVillageCore::kPlacedHoldersOffset + 58, 0xFFFE},
+                      BadCoreCase{"PointOverrideMinus2", CVillageCore::kCollectionHoldersOffset + 24 * 5 + 8, ~1u},
+                      BadCoreCase{"PointCountdownMinus2", CVillageCore::kCollectionHoldersOffset + 13, 0xFE}),
     [](const ::testing::TestParamInfo<BadCoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
