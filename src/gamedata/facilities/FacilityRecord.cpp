@@ -557,8 +557,10 @@ bool CFacilityRecord::ValidateBase(SaveSource image, int32_t maximum)
         if ((item >= 0 && !RowExists(kItemTableKey, item)) || count < 0 || count > kMaterialCountMax)
             return false;
     }
+    // A form without a first material is not compared: rows without one
+    // give no units, and every loose unit would fail against them.
     const int32_t firstItem = static_cast<int16_t>(LoadLe16(in + kMaterialsOffset));
-    if (const CParamManager* params = GetParamManager()) {
+    if (const CParamManager* params = firstItem >= 0 ? GetParamManager() : nullptr) {
         const int32_t rows = params->GetRowCount(kRowTableKey);
         for (int32_t i = 0; i < rows; ++i) {
             const CParamRowView row = params->GetRowViewByIndex(kRowTableKey, i);
