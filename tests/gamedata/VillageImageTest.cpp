@@ -48,7 +48,7 @@ protected:
 
     // Gives block index a recognisable save form that passes the village
     // checks: its own visited maps, levels and stages of its facilities and
-    // records, a marked event box, and distinct bytes in the records that
+    // records, stacks and values in its holders, and distinct bytes in the records that
     // keep theirs as read (the trade, kitchen, shop offer, card set, cat gift
     // and cast records, the map flags, the progress and the culture record).
     // The roster, the keyed maps and the decoration record (its objects must
@@ -69,6 +69,14 @@ protected:
         village.GetRaceCourseRecord().SetCourse(seed % 5, 1);
         village.GetStock180(seed % 32)->SetFlag(seed % 8, true);
         *village.GetStock180(seed % 32)->RegisterAt(seed % 8) = seed * 1000;
+        village.GetStock180(seed % 32)->SetValueA(seed);
+        village.GetHolder68(seed % 32)->AddStack(CItemStack(CItemId(100 + seed), 2));
+        village.GetStock88(seed % 64)->SetDrawOverride(1000 + seed);
+        village.GetFacility(seed % 10)->GetItemSlot(seed % 5)->AddStack(CItemStack(CItemId(200 + seed), 1));
+        village.GetFacilityShopRecord().SetBought(seed, true);
+        village.GetFacilityShopRecord().SetDaysLeft(seed % 13, seed);
+        village.GetDayStateRecord().SetPendingState(seed % 2);
+        village.GetShopBuildingRecord().SetLevel(seed % 2);
         std::vector<uint8_t> form = Form(index);
         for (uint32_t i = 0; i < 32; ++i) {
             const uint16_t mapId = static_cast<uint16_t>(100 + seed + i);
