@@ -29,12 +29,15 @@ public:
     void OnNewDay();
 
     // The day end's production (ComputeFacilityProduction scaled by the time
-    // of day; the supplying facilities pay the units; each unit produced is
-    // an item drawn for the facility, counted in its lists, or its overflow
-    // flag set when the storage refuses it): facilities 5..9 first, then
-    // 0..4. Runs at most once for a day of a village: the day end is asked
-    // for on every frame until its event starts, and production must not
-    // repeat. Nothing without game data.
+    // of day; the facility each row names as its supplier, byte 65, pays the
+    // units; each unit produced is an item drawn for the facility, counted in
+    // its lists, or its overflow flag set when the storage refuses it):
+    // facilities 5..9 first, then 0..4. The amounts are capped by the units
+    // of facility j - 5 (or j) while the supplier pays; a supplier holding
+    // fewer units pays nothing and the items are produced all the same.
+    // Runs at most once for a day of a village: the day end is asked for on
+    // every frame until its event starts, and production must not repeat.
+    // Nothing without game data.
     void ApplyDayEndProduction();
 
 private:
