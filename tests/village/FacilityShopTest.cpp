@@ -1,5 +1,7 @@
 #include "village/FacilityShop.h"
 
+#include "village/ItemSaleRecord.h"
+
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/FacilityShopRecord.h"
@@ -40,7 +42,8 @@ protected:
                    "row 3\ns32 8 100\nu8 12 5 1 0\ns32 16 -1\ns8 20 -1 -1\ns16 32 -1\n"
                    "row 4\ns32 8 100\nu8 12 1 1 0\ns32 16 -1\ns8 20 -1 -1\ns8 24 3\nu8 27 1\ns16 32 -1\n"
                    "row 5\ns32 8 100\nu8 12 14 1 0\ns32 16 -1\ns8 20 -1 -1\ns16 32 -1\n");
-        Attach(kItemKey, "size 140\nrow 1600\nu8 123 99\nrow 1700\nu8 123 99\nrow 4600\nu8 123 99\n");
+        Attach(kItemKey, "size 140\nrow 1600\ns32 44 30\nu8 123 99\nrow 1700\ns32 44 -1\nu8 123 99\n"
+                         "row 4600\nu8 123 99\n");
         // Three 1600 and one 1700 make two 1700.
         Attach(75, "size 32\nrow 0\ns32 0 1700 1600 1700 -1 -1 -1\nu8 24 3 1 0 0 0 2\n");
         Attach(88, "size 20\nrow 0\ns16 2 1600 -1 -1 -1 -1\nu8 12 2\n");
@@ -147,6 +150,20 @@ TEST_F(FacilityShopTest, AnExchangeNeedsEveryMaterialTimesTheUnits)
     EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1600), kItemPoolBox), 1u);
     EXPECT_TRUE(ExchangeMedalShopRow(0, 1));
     EXPECT_EQ(ItemStorageCount(Storage(), CItemId(4600), kItemPoolBox), 3u);
+}
+
+// Items sell at their price (s32 at 44); a negative price refuses the sale.
+TEST_F(FacilityShopTest, ItemsSellAtTheirPriceUnlessItIsNegative)
+{
+    ItemStorageAdd(Storage(), CItemId(1600), 3, kItemPoolBox, false);
+    ItemStorageAdd(Storage(), CItemId(1700), 3, kItemPoolBox, false);
+    EXPECT_FALSE(CItemSaleRecord::Sell(1600, 4, kItemPoolBox));
+    ASSERT_TRUE(CItemSaleRecord::Sell(1600, 2, kItemPoolBox));
+    EXPECT_EQ(Storage().GetMoney(), 1060);
+    EXPECT_TRUE(Village().GetProgress().GetFlags().Test(600));
+    EXPECT_FALSE(CItemSaleRecord::CanSell(1700, 1, kItemPoolBox));
+    EXPECT_FALSE(CItemSaleRecord::Sell(1700, 1, kItemPoolBox));
+    EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1700), kItemPoolBox), 3u);
 }
 
 }  // namespace

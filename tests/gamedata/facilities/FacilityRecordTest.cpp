@@ -3,6 +3,8 @@
 #include "FacilityFixture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,31 @@ TEST_F(FacilityRecordTest, TheHistoryLooksAtThreeDays)
     EXPECT_EQ(record.GetHistoryByte(1), 1);
     EXPECT_EQ(record.GetHistoryByte(3), 0);
     EXPECT_FALSE(record.IsHistoryIdle());
+}
+
+// The building's record: its stacks are written as held and all 20 come
+// back; open shows objects one and three only, ids below 0 are skipped.
+TEST(FacilityItemRecordTest, StacksAndDisplayFlags)
+{
+    CFacilityItemRecord record;
+    std::vector<uint8_t> form(CFacilityItemRecord::kSaveSize, 0);
+    record.WriteSave(CFacilityItemRecord::SaveDest(form.data(), form.size()));
+    form[CFacilityItemRecord::kHeadSize + 4 * 19] = 16;  // slot 19: category 16
+    form[CFacilityItemRecord::kHeadSize + 4 * 19 + 2] = 3;
+    CFacilityItemRecord back;
+    back.ReadSave(CFacilityItemRecord::SaveSource(form.data(), form.size()));
+    ASSERT_EQ(back.GetStacks().Count(), 20u);
+    EXPECT_TRUE(back.GetStacks()[0].IsEmpty());
+    EXPECT_EQ(back.GetStacks()[19].GetItem().GetNumber(), 1600);
+    EXPECT_EQ(back.GetStacks()[19].GetCount(), 3u);
+
+    static std::vector<std::pair<int32_t, uint32_t>> set;
+    set.clear();
+    back.ClearWithObjects(-1, 12, -1);
+    back.SetOpen(true);
+    back.ApplyDisplay([](int32_t id, uint32_t flags) { set.push_back({id, flags}); });
+    EXPECT_EQ(set, (std::vector<std::pair<int32_t, uint32_t>>{{12, 0}}));
+    EXPECT_TRUE(back.GetStacks().Count() == 0);
 }
 
 }  // namespace
