@@ -4,8 +4,10 @@
 # new village's facilities and records: the field (facility 0) with its
 # FarmEstablishment row's materials and display 4105, the ranch (facility 3)
 # with display 4200 and no upgrade, every facility open with its history of
-# open days, empty production lists, the look record's display 5000, course
-# 0 open, no pending day state and a daily condition of 0..4.
+# open days (the first day's draw: the second image is dumped at the day's
+# end, before the next day draws again), empty production lists, the look
+# record's display 5000, course 0 open, no pending day state and a daily
+# condition of 0..4.
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P FirstDay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -30,8 +32,6 @@ endif()
 
 # The ten facilities' forms (1,080 bytes) by type.
 set(facilities 0:67616 5:68696 1:70032 6:71112 4:72192 9:73272 3:74352 8:75432 2:76848 7:77928)
-set(history1 1)
-set(history2 257)
 foreach(day 1 2)
   set(image ${WORK}/day${day}.sav)
   file(READ ${image} pairs OFFSET 67640 LIMIT 16 HEX)
@@ -51,7 +51,7 @@ foreach(day 1 2)
     math(EXPR open "${at} + 42")
     expect_le(${image} ${open} 1 1 "day ${day}: facility ${type}'s open-today byte")
     math(EXPR history "${at} + 52")
-    expect_le(${image} ${history} 4 ${history${day}} "day ${day}: facility ${type}'s open history")
+    expect_le(${image} ${history} 4 1 "day ${day}: facility ${type}'s open history")
     math(EXPR list "${at} + 64")
     file(READ ${image} entries OFFSET ${list} LIMIT 800 HEX)
     string(REPEAT "ffffffff00000000" 100 free)
