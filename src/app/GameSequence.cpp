@@ -357,7 +357,7 @@ CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(
 
 CGameSequence::~CGameSequence()
 {
-    DestroyFacilityStates();
+    ReleaseFacilityStates();
     UninstallServices();
     FreeToOwnerHeap(m_saveImage);
     // The end step deletes both; a game master deleted before it ran must not
@@ -368,6 +368,13 @@ CGameSequence::~CGameSequence()
             g_taskManager->RemoveNow(m_multiplayerChild);
         DeleteInHeap(m_multiplayerChild);
     }
+}
+
+void CGameSequence::ReleaseFacilityStates()
+{
+    if (m_facilityStates != nullptr && GetFacilityStates() == m_facilityStates)
+        DestroyFacilityStates();
+    m_facilityStates = nullptr;
 }
 
 void CGameSequence::UninstallServices()
@@ -397,7 +404,7 @@ void CGameSequence::StepStartGame(float)
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
-    CreateFacilityStates();
+    m_facilityStates = CreateFacilityStates();
     NextStep();
 }
 
@@ -1248,7 +1255,7 @@ void CGameSequence::StepEndGame(float)
     g_gameFlowRequests.eveningEventPending = 0;
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
-    DestroyFacilityStates();
+    ReleaseFacilityStates();
     UninstallServices();
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;

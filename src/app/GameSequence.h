@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+class CFacilityStates;
 class CVillageProgress;
 
 // The save that the end-of-day prompt runs: the built-in run is a list save
@@ -115,6 +116,8 @@ private:
     void DeleteScene();
     // Takes the village services out when they are still this game's.
     void UninstallServices();
+    // Deletes the facility states when they are still this game's.
+    void ReleaseFacilityStates();
     // A new in-game scene in the task list; false when the heap had no room.
     bool MakeScene();
     // The day-end request, a flow request or the game master's own end.
@@ -133,6 +136,8 @@ private:
     CSequence* m_multiplayerChild = nullptr;
     // Installed from the game's start to its end.
     CGameVillageServices m_services;
+    // Made at the game's start, deleted at its end.
+    CFacilityStates* m_facilityStates = nullptr;
     // The celebration's village copy is open (steps 21 to 24).
     uint8_t m_villageCopyOpen = 0;
     uint8_t* m_saveImage = nullptr;
