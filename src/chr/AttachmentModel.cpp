@@ -27,11 +27,33 @@ void CAttachmentModel::Update(float dt)
 {
     if (m_loaded && m_visible)
         m_model.Update(dt);
+    m_effects.SetEnabled(m_drawn != 0);
+    m_drawn = 0;
+    if (m_loaded)
+        m_effects.Update(&m_model, dt);
 }
 
-int32_t CAttachmentModel::Draw(float depthBias) { return m_loaded && m_visible ? m_model.Draw(depthBias) : 0; }
+int32_t CAttachmentModel::Draw(float depthBias)
+{
+    if (!m_loaded || !m_visible)
+        return 0;
+    m_drawn = 1;
+    return m_model.Draw(depthBias);
+}
 
-int32_t CAttachmentModel::Submit(float depthBias) { return m_loaded && m_visible ? m_model.Submit(depthBias) : 0; }
+int32_t CAttachmentModel::Submit(float depthBias)
+{
+    if (!m_loaded || !m_visible)
+        return 0;
+    m_drawn = 1;
+    return m_model.Submit(depthBias);
+}
+
+void CAttachmentModel::SetVisible(uint8_t visible)
+{
+    m_visible = visible;
+    m_effects.SetEnabled(visible != 0);
+}
 
 void CAttachmentModel::SetMatrix(const Matrix44& matrix)
 {

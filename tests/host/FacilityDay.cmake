@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --memstick ${WORK}/new/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
                         --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
                 WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
@@ -29,7 +29,8 @@ execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 1201 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 1201 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT}
                         --dump-save 900:${WORK}/prompt.sav --dump-save 1200:${WORK}/next.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1201 frames")

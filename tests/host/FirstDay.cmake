@@ -1,6 +1,8 @@
 # A named new game on the sample disc lives its first day (1,800,000 ms of
 # virtual time) and the day ends: the save image dumped after it holds day 2
-# in phase 3 (the day counter and phase words at 93,860). Both images hold a
+# in phase 3 (the day counter and phase words at 93,860). Only the frames the
+# script takes pictures of are drawn (--skip-unseen: the same game, see
+# SkipUnseen.cmake). Both images hold a
 # new village's facilities and records: the field (facility 0) with its
 # FarmEstablishment row's materials and display 4105, the ranch (facility 3)
 # with display 4200 and no upgrade, every facility open with its history of
@@ -12,7 +14,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 55600 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 55600 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT}
                         --dump-save 1500:${WORK}/day1.sav --dump-save 55500:${WORK}/day2.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 55600 frames")
