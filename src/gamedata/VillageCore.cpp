@@ -101,6 +101,9 @@ bool IsFormWithoutFacilities(const uint8_t* form)
     return std::all_of(list, list + 8 * CFacilityRecord::kListSize, [](uint8_t b) { return b == 0; });
 }
 
+// The village clear runs a facility's clearing hook, then its new game: without
+// the new game a new village would have no material pairs and kind 0 would show
+// display id -1.
 void ClearFacility(CFacilityKind& facility)
 {
     facility.ClearForVillage();
