@@ -39,6 +39,9 @@
 #include "screens/front/StaffRollSequence.h"
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
+#include "platform/host/CallTrace.h"
+#include "village/FacilityShop.h"
+#include "village/FacilityStates.h"
 #include "village/VillageClock.h"
 #include "village/VillageRules.h"
 #include "village/WorkAssigner.h"
@@ -91,6 +94,10 @@ void ClearDailyCounters()
     if (CVillageData* village = CurrentVillageData())
         village->ResetMapVisits();
 }
+
+// Each pass of the day change and the day end reports its name, so a test
+// can see that they run in their order.
+void DayPass(const char* name) { plat::TraceCall(name); }
 
 // The field interaction stands in for the day-end event: like the event's
 // script command, it asks for the day to end.
@@ -350,6 +357,7 @@ CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(
 
 CGameSequence::~CGameSequence()
 {
+    ReleaseFacilityStates();
     UninstallServices();
     FreeToOwnerHeap(m_saveImage);
     // The end step deletes both; a game master deleted before it ran must not
@@ -360,6 +368,13 @@ CGameSequence::~CGameSequence()
             g_taskManager->RemoveNow(m_multiplayerChild);
         DeleteInHeap(m_multiplayerChild);
     }
+}
+
+void CGameSequence::ReleaseFacilityStates()
+{
+    if (m_facilityStates != nullptr && GetFacilityStates() == m_facilityStates)
+        DestroyFacilityStates();
+    m_facilityStates = nullptr;
 }
 
 void CGameSequence::UninstallServices()
@@ -389,6 +404,7 @@ void CGameSequence::StepStartGame(float)
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
+    m_facilityStates = CreateFacilityStates();
     NextStep();
 }
 
@@ -416,17 +432,15 @@ void CGameSequence::StepStartDay(float)
         m_step = kStepAfterDay;
         return;
     }
-    if (newDay)
+    if (newDay) {
         ApplyDayChange(networkPlay);
-    progress->GetQuestProgress().ClearDailyCounts();
-    if (CCatRoster* roster = CurrentCatRoster()) {
-        if (newDay)
-            roster->BeginDay();
-        else
-            roster->ResumeDay();
+    } else if (CCatRoster* roster = CurrentCatRoster()) {
+        roster->ResumeDay();
     }
+    DayPass("ClearQuestDailyCounts");
+    progress->GetQuestProgress().ClearDailyCounts();
     if (newDay)
-        progress->MarkResidentMilestone();
+        StartFacilitiesDay(*progress);
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);
     // The second ending day is the last: the next one is an ordinary day.
@@ -453,21 +467,72 @@ void CGameSequence::StepStartDay(float)
 
 void CGameSequence::ApplyDayChange(bool networkPlay)
 {
+    CGameData* data = GetGameData();
+    CVillageData* village = CurrentVillageData();
+    CVillageProgress* progress = Progress();
+    CCatRoster* roster = CurrentCatRoster();
+    DayPass("ClearMapCounts");
     ClearDailyCounters();
-    if (CVillageProgress* progress = Progress())
+    DayPass("ResetDayTime");
+    if (progress != nullptr)
         progress->ResetDayTime();
     if (!networkPlay)
         RecordCustomSlotCount();
-    if (CCatRoster* roster = CurrentCatRoster()) {
+    DayPass("TickArrivals");
+    if (roster != nullptr)
         roster->TickArrivals();
-        if (!networkPlay)
+    if (!networkPlay) {
+        DayPass("AssignWork");
+        if (roster != nullptr)
             CVillageWorkAssigner(*roster, true);
+        DayPass("ResetBarterOffer");
+        if (data != nullptr)
+            data->GetBarterOffer().ResetForDay();
     }
+    DayPass("BeginCatDays");
+    if (roster != nullptr)
+        roster->BeginDay();
+    DayPass("ClearFacilityToday");
+    for (int32_t type = 0; village != nullptr && type < CVillageCore::kFacilityTypeCount; ++type)
+        village->GetFacility(type)->ClearToday();
+    DayPass("ClearProfileDay");
     if (CPlayerProfile* player = GameDataPlayer())
         player->ClearDaily();
-    CGameData* data = GetGameData();
-    if (!networkPlay && data != nullptr)
-        data->GetItemStorage().ClearTodayCounts();
+    if (!networkPlay) {
+        DayPass("RollDailyCondition");
+        if (village != nullptr)
+            village->GetProfile().RollDailyCondition();
+        DayPass("ClearItemCounts");
+        if (data != nullptr)
+            data->GetItemStorage().ClearTodayCounts();
+        DayPass("TickShopCountdowns");
+        if (village != nullptr)
+            village->GetFacilityShopRecord().TickCountdowns(&FacilityLevelOfType);
+    }
+    DayPass("MarkResidentStamps");
+    if (progress != nullptr)
+        progress->MarkResidentMilestone();
+    // The holders' daily update runs whenever the village exists: the
+    // collection-point manager that would gate it lives with the in-game
+    // scene, which is gone at the day change.
+    DayPass("UpdateHolders");
+    if (village != nullptr)
+        village->UpdateHoldersForDay();
+}
+
+void CGameSequence::StartFacilitiesDay(CVillageProgress& progress)
+{
+    CVillageData* village = CurrentVillageData();
+    if (village == nullptr)
+        return;
+    DayPass("RollFacilityOpening");
+    village->RollFacilityOpening();
+    DayPass("FestivalDisplays");
+    const int32_t sinceDinner = progress.DaysSince(kStoryDinnerStamp);
+    if (sinceDinner == 0)
+        village->GetLookRecord().SetFestivalDisplays();
+    else if (sinceDinner == 1)
+        village->GetLookRecord().ClearFestivalDisplays();
 }
 
 void CGameSequence::StepRunDay(float)
@@ -935,6 +1000,9 @@ void CGameSequence::StepEndDay(float)
     CVillageProgress* progress = Progress();
     int32_t dinnerId = -1;
     if (data != nullptr && !IsAnyMultiplayerPlay()) {
+        DayPass("TickFacilityUpgrade");
+        if (CFacilityStates* states = GetFacilityStates())
+            states->OnNewDay();
         CDinnerRecord& dinners = data->GetDinnerRecord();
         CEveningPartyList& parties = data->GetEveningPartyList();
         // Dinner 4, when it was started, is held by the party or feast.
@@ -957,9 +1025,11 @@ void CGameSequence::StepEndDay(float)
             dinners.SetState(dinner, 0);
             dinnerId = dinners.GetId(dinner);
         }
+        DayPass("CommitPendingLevels");
         data->CommitPendingLevels();
     }
     if (progress != nullptr) {
+        DayPass("AdvanceDay");
         if (g_gameFlowRequests.dinnerForced == 0)
             progress->AdvanceDay();
         if (dinnerId == kForcedDinner)
@@ -1185,6 +1255,7 @@ void CGameSequence::StepEndGame(float)
     g_gameFlowRequests.eveningEventPending = 0;
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
+    ReleaseFacilityStates();
     UninstallServices();
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;

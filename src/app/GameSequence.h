@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+class CFacilityStates;
+class CVillageProgress;
+
 // The save that the end-of-day prompt runs: the built-in run is a list save
 // of the image through the save-data manager, made for the run and destroyed
 // after it. Tests install their own (null: back to the built-in one); the run
@@ -107,9 +110,14 @@ private:
 
     // The day change of a new day, before its scene is made.
     void ApplyDayChange(bool networkPlay);
+    // A new day's facility draws: the open-today flags, the festival
+    // displays on the story dinner's day (off again the day after).
+    void StartFacilitiesDay(CVillageProgress& progress);
     void DeleteScene();
     // Takes the village services out when they are still this game's.
     void UninstallServices();
+    // Deletes the facility states when they are still this game's.
+    void ReleaseFacilityStates();
     // A new in-game scene in the task list; false when the heap had no room.
     bool MakeScene();
     // The day-end request, a flow request or the game master's own end.
@@ -128,6 +136,8 @@ private:
     CSequence* m_multiplayerChild = nullptr;
     // Installed from the game's start to its end.
     CGameVillageServices m_services;
+    // Made at the game's start, deleted at its end.
+    CFacilityStates* m_facilityStates = nullptr;
     // The celebration's village copy is open (steps 21 to 24).
     uint8_t m_villageCopyOpen = 0;
     uint8_t* m_saveImage = nullptr;

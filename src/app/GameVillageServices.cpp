@@ -4,6 +4,9 @@
 #include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
 #include "field/TalkManager.h"
+#include "sound/SePlayer.h"
+#include "world/MapObject.h"
+#include "world/ObjectManager.h"
 
 uint32_t CGameVillageServices::GetPadHeld(int32_t layer) const { return GetPadFocus().GetHeld(layer); }
 
@@ -20,6 +23,22 @@ bool CGameVillageServices::IsNetworkPlayDay() const { return ::IsNetworkPlayDay(
 int32_t CGameVillageServices::GetTalkPartnerId() const
 {
     return g_talkManager != nullptr ? g_talkManager->GetPartnerId() : -1;
+}
+
+bool CGameVillageServices::StartTalk(int32_t talkId)
+{
+    if (g_talkManager == nullptr)
+        return false;
+    g_talkManager->StartTalk(talkId, 0, -1);
+    return true;
+}
+
+void CGameVillageServices::PlaySe(int32_t id, int32_t volume) { ::PlaySe(id, volume); }
+
+void CGameVillageServices::SetMapObjectDisplayFlags(int32_t objectId, uint32_t flags)
+{
+    if (CMapObject* object = g_objectManager != nullptr ? g_objectManager->FindById(objectId) : nullptr)
+        object->SetDisplayFlags(flags);
 }
 
 int32_t CGameVillageServices::GetSceneKind() const

@@ -6,9 +6,10 @@
 // The village services as the running game answers them: the pad through
 // the pad focus layers, the field parts through the field interaction, the
 // day's network-play flag from the game flow's requests, the scene kind from
-// its record, the talk partner from the talk manager, and the event player's
-// part through the village event player. The in-game scene installs it for
-// its lifetime.
+// its record, the talk partner and the talks from the talk manager, sound
+// effects from the sound-effect player, map objects from the object manager,
+// and the event player's part through the village event player. The in-game
+// scene installs it for its lifetime.
 class CGameVillageServices final : public CEventVillageServices
 {
 public:
@@ -19,6 +20,9 @@ public:
     bool IsFieldLayerEnabled() const override;
     bool IsNetworkPlayDay() const override;
     int32_t GetTalkPartnerId() const override;
+    bool StartTalk(int32_t talkId) override;
+    void PlaySe(int32_t id, int32_t volume) override;
+    void SetMapObjectDisplayFlags(int32_t objectId, uint32_t flags) override;
     int32_t GetSceneKind() const override;
     float GetSceneSeRange() const override;
     float GetSceneSeRangeDefault() const override;

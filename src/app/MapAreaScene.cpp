@@ -54,6 +54,7 @@
 #include "village/HoldMask.h"
 #include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
+#include "village/VillageRules.h"
 #include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
 #include "app/TaskManager.h"
@@ -418,6 +419,7 @@ void CMapAreaScene::StepBuild(float)
             g_cameraManager->ActivateCamera(m_mapCamera);
             m_mapCamera->EnableOnce();
         }
+        RefreshMapStock(m_mapNumber);
         if (CSceneHolder* holder = GetSceneHolder()) {
             holder->SetMap(m_map->GetMsbMap());
             holder->SetStartFlags(1);

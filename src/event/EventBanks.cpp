@@ -57,12 +57,12 @@ CVillageData* CurrentVillageData()
     return data != nullptr ? data->GetCurrentVillage() : nullptr;
 }
 
-uint8_t* EventBox(int32_t t)
+CItemHolder180* EventBox(int32_t t)
 {
     if (t < 0 || uint32_t(t) >= CTriggerFlagAccess::kRecordCount)
         return nullptr;
     CVillageData* village = CurrentVillageData();
-    return village != nullptr ? village->GetEventBoxBytes(uint32_t(t)) : nullptr;
+    return village != nullptr ? village->GetStock180(t) : nullptr;
 }
 
 }  // namespace
@@ -87,26 +87,22 @@ EventVarRef CGameVariableAccess::ValueAt(uint32_t n) const
 
 void CTriggerFlagAccess::Set(uint32_t n, int32_t value, int32_t t) const
 {
-    uint8_t* box = EventBox(t);
-    if (box == nullptr || n >= kFlagCount)
-        return;
-    uint8_t& flags = box[CVillageCore::kEventBoxFlagsOffset];
-    const uint8_t bit = static_cast<uint8_t>(1u << n);
-    flags = static_cast<uint8_t>((value & 0xFF) != 0 ? flags | bit : flags & ~bit);
+    if (CItemHolder180* box = EventBox(t); box != nullptr && n < kFlagCount)
+        box->SetFlag(n, (value & 0xFF) != 0);
 }
 
 bool CTriggerFlagAccess::Test(uint32_t n, int32_t t) const
 {
-    const uint8_t* box = EventBox(t);
-    return box != nullptr && n < kFlagCount && (box[CVillageCore::kEventBoxFlagsOffset] & (1u << n)) != 0;
+    const CItemHolder180* box = EventBox(t);
+    return box != nullptr && n < kFlagCount && box->TestFlag(n);
 }
 
 EventVarRef CTriggerVariableAccess::ValueAt(uint32_t n, int32_t t) const
 {
-    uint8_t* box = EventBox(t);
+    CItemHolder180* box = EventBox(t);
     if (box == nullptr || n >= kValueCount)
         return {};
-    return EventVarRef::InBytes(box + CVillageCore::kEventBoxValuesOffset + 4 * n);
+    return EventVarRef(box->RegisterAt(n));
 }
 
 bool TestFlagRef(uint16_t scope, uint16_t index, const CEventInstance* event)

@@ -6,8 +6,23 @@
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 #include "resource/MessageBank.h"
+#include "village/FacilityShop.h"
 
 namespace {
+
+// The five new facilities by their shop kind.
+constexpr int32_t kNewFacilityKinds[5] = {11, 8, 10, 9, 12};
+
+int64_t CountNewFacilities(bool maxed)
+{
+    int64_t count = 0;
+    for (int32_t kind : kNewFacilityKinds) {
+        const int32_t level = FacilityLevelOfType(kind);
+        if (maxed ? level >= 6 : level > 0)
+            ++count;
+    }
+    return count;
+}
 
 const CCatRecord* FindCat(int32_t catId)
 {
@@ -74,6 +89,18 @@ int64_t CGameTalkSources::GetValue(Value value, int32_t catId, int32_t argument)
     case Value::kDaysSincePlayerStampA:
     case Value::kDaysSincePlayerStampB:
         return -1;
+    case Value::kFacilityListSum: {
+        int64_t sum = 0;
+        for (int32_t type = 0; village != nullptr && type < 5; ++type)
+            sum += village->GetFacility(type)->SumListCounts();
+        return sum;
+    }
+    case Value::kFacilityLevel:
+        return FacilityLevelOfType(argument);
+    case Value::kFacilitiesAtLevel6:
+        return CountNewFacilities(true);
+    case Value::kFacilitiesAbove0:
+        return CountNewFacilities(false);
     default:
         return CTalkSelectorSources::GetValue(value, catId, argument);
     }

@@ -257,7 +257,7 @@ bool CGameData::CopyVillage(int32_t from, int32_t to)
 void CGameData::CommitPendingLevels()
 {
     if (CVillageData* village = GetCurrentVillage())
-        village->ApplyProfileStage();
+        village->CommitPendingLevels();
 }
 
 bool CGameData::CommitSharedPlay()

@@ -102,10 +102,9 @@ public:
     // there was nothing to copy or no heap buffer.
     bool CommitSharedPlay();
 
-    // The day end's commit of the levels pending on block [current]. Of the
-    // records it commits only the village profile's stage is built (its
-    // stage action and day stamp); the facility and level records join it
-    // as they land.
+    // The day end's commit of the levels pending on block [current]
+    // (CVillageData::CommitPendingLevels); the kitchen's level joins it with
+    // its record.
     void CommitPendingLevels();
 
     // The story's end (the final party or feast, the fixed dinner), on block

@@ -28,10 +28,54 @@ const CCatRecord* RosterCat(const CVillageData* village, int32_t id)
 }
 
 // Places 1..10 are the facilities' (field and fishing ground, ranch, mine,
-// insect-catching ground and their five new ones); the others have a
-// stage byte.
-bool IsFacilityPlace(int32_t place) { return place >= 1 && place <= 10; }
-bool IsStagePlace(int32_t place) { return place == 0 || (place >= 11 && place < kPlaceCount); }
+// insect-catching ground and their five new ones), by facility type; the
+// others have a stage byte.
+constexpr int32_t kPlaceFacility[kPlaceCount] = {-1, 0, 4, 3, 1, 2, 5, 9, 8, 6, 7, -1, -1, -1, -1, -1, -1};
+
+// The facility level of a place (its record's level: the upgrade count of
+// the ranch); false for another place.
+bool PlaceFacilityLevel(const CVillageData& village, int32_t place, int32_t& out)
+{
+    const int32_t type = place >= 0 && place < kPlaceCount ? kPlaceFacility[place] : -1;
+    const CFacilityRecord* facility = type >= 0 ? village.GetFacility(type) : nullptr;
+    if (facility == nullptr)
+        return false;
+    out = facility->GetLevel();
+    return true;
+}
+
+// The stage byte of a place: the guild the village's applied stage, the
+// plaza the look's, the pig park the race course's, the hot spring, the row
+// houses and the statue plaza the levels of the special building, growth
+// and event records. Stand-in (the kitchen record): a new kitchen's 0.
+bool PlaceStageByte(const CVillageData& village, int32_t place, int32_t& out)
+{
+    switch (place) {
+    case 0:
+        out = village.GetProfile().GetAppliedStage();
+        return true;
+    case 15:
+        out = village.GetLookRecord().GetAppliedStage();
+        return true;
+    case 13:
+        out = village.GetRaceCourseRecord().GetAppliedStage();
+        return true;
+    case 11:
+        out = static_cast<int8_t>(village.GetShopBuildingRecord().GetLevel());
+        return true;
+    case 14:
+        out = static_cast<int8_t>(village.GetGrowthRecord().GetLevel());
+        return true;
+    case 16:
+        out = static_cast<int8_t>(village.GetEventLevelRecord().GetLevel());
+        return true;
+    case 12:
+        out = 0;
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The trading cat of a Trade row: the row's s16 at 6, or once the story is
 // cleared the row's byte 25 as a place in the trade workplace's list.
@@ -139,18 +183,9 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
         return true;
     }
     case MessageTagValue::FacilityLevel:
-        // Stand-in (facility records): a new village has every facility at level 0.
-        if (village == nullptr || !IsFacilityPlace(argument))
-            return false;
-        out = 0;
-        return true;
+        return village != nullptr && PlaceFacilityLevel(*village, argument, out);
     case MessageTagValue::StageByte:
-        // Stand-in (the village's level, look, race-course and kitchen records):
-        // a new village's stage bytes are 0.
-        if (village == nullptr || !IsStagePlace(argument))
-            return false;
-        out = 0;
-        return true;
+        return village != nullptr && PlaceStageByte(*village, argument, out);
     case MessageTagValue::SkillUpCatId:
         // Stand-in (the village's skill-up record): a new village holds 0.
         if (village == nullptr)

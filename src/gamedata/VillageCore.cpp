@@ -3,6 +3,7 @@
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/util/LittleEndian.h"
 #include "foundation/util/RandomGenerator.h"
+#include "resource/ParamManager.h"
 #include "village/rules/MapTables.h"
 
 #include <algorithm>
@@ -12,8 +13,9 @@ namespace {
 
 constexpr int32_t kSpecialFlagBit = 39;
 constexpr int32_t kBonusFacilityTypes = 5;
-constexpr uint32_t kBonusByteOffset = 1;
 constexpr int32_t kVisitedMapMax = 9999;
+constexpr int32_t kOpeningDrawMax = 100;
+constexpr int32_t kOpeningLevels = 6;
 
 // Where each facility type's form lies in the core form.
 constexpr uint32_t FacilityOffset(int32_t type)
@@ -53,6 +55,59 @@ template <uint32_t Size>
 void Take(CSavedBytes<Size>& bytes, const uint8_t* form, uint32_t offset)
 {
     bytes.Read(std::span<const uint8_t, Size>(form + offset, Size));
+}
+
+template <typename Record>
+void PutRecord(const Record& record, uint8_t* form, uint32_t offset)
+{
+    record.WriteSave(typename Record::SaveDest(form + offset, Record::kSaveSize));
+}
+
+template <typename Record>
+void TakeRecord(Record& record, const uint8_t* form, uint32_t offset)
+{
+    record.ReadSave(typename Record::SaveSource(form + offset, Record::kSaveSize));
+}
+
+template <typename Record>
+bool RecordValid(const uint8_t* form, uint32_t offset)
+{
+    return Record::IsValidSaved(typename Record::SaveSource(form + offset, Record::kSaveSize));
+}
+
+CFacilityRecord::SaveSource FacilityForm(const uint8_t* form, int32_t type)
+{
+    return CFacilityRecord::SaveSource(form + FacilityOffset(type), CFacilityRecord::kSaveSize);
+}
+
+// Holder i's form in the array at offset.
+template <typename Holder>
+std::span<uint8_t> HolderForm(uint8_t* form, uint32_t offset, int32_t i)
+{
+    return {form + offset + Holder::kSaveSize * static_cast<uint32_t>(i), Holder::kSaveSize};
+}
+
+template <typename Holder>
+std::span<const uint8_t> HolderForm(const uint8_t* form, uint32_t offset, int32_t i)
+{
+    return {form + offset + Holder::kSaveSize * static_cast<uint32_t>(i), Holder::kSaveSize};
+}
+
+// A form from before the facilities kept their fields: the game itself
+// always writes free production entries as item -1.
+bool IsFormWithoutFacilities(const uint8_t* form)
+{
+    const uint8_t* list = form + CVillageCore::kFacility0Offset + CFacilityRecord::kListOffset;
+    return std::all_of(list, list + 8 * CFacilityRecord::kListSize, [](uint8_t b) { return b == 0; });
+}
+
+// The village clear runs a facility's clearing hook, then its new game: without
+// the new game a new village would have no material pairs and kind 0 would show
+// display id -1.
+void ClearFacility(CFacilityKind& facility)
+{
+    facility.ClearForVillage();
+    facility.NewGame();
 }
 
 template <uint32_t N>
@@ -120,9 +175,12 @@ void CVillageCore::ClearContainers()
     m_pointMap.Clear();
     m_presenceMap.Clear();
     m_regionMap.Clear();
-    m_placedHolders.Clear();
-    m_holders68.Clear();
-    m_collectionHolders.Clear();
+    for (CItemHolder180& box : m_eventBoxes)
+        box.Clear();
+    for (CVillageSlotHolder& slot : m_villageSlots)
+        slot.Clear();
+    for (CItemHolder88& point : m_collectionPoints)
+        point.Clear();
     std::fill(std::begin(m_mapVisits), std::end(m_mapVisits), 0);
     m_fieldCounter = 0;
     m_eventSwitch = 0;
@@ -130,6 +188,16 @@ void CVillageCore::ClearContainers()
     std::fill(std::begin(m_mapFlagsA), std::end(m_mapFlagsA), uint8_t{0});
     std::fill(std::begin(m_mapFlagsB), std::end(m_mapFlagsB), uint8_t{0});
     m_timeStop = 0;
+}
+
+void CVillageCore::Init()
+{
+    for (int32_t i = 0; i < kEventBoxCount; ++i)
+        m_eventBoxes[i].SetId(i);
+    for (int32_t i = 0; i < kVillageSlotCount; ++i)
+        m_villageSlots[i].SetId(i);
+    for (int32_t i = 0; i < kCollectionPointCount; ++i)
+        m_collectionPoints[i].SetId(i);
 }
 
 void CVillageCore::Clear()
@@ -140,20 +208,27 @@ void CVillageCore::Clear()
     m_roster.Clear();
     m_roster.FillForNewGame();
     PollSystemCallbacks();
-    for (CSavedBytes<kFacilitySize>& facility : m_facilities)
-        facility.Clear();
-    m_level36.Clear();
-    m_level37.Clear();
+    ClearFacility(m_facility0);
+    m_eventLevel.Clear();
+    m_shopBuilding.Clear();
     m_cardSet.Clear();
+    ClearFacility(m_facility5);
     m_decorationRecord.Clear();
-    m_look.Clear();
-    m_level12.Clear();
+    m_look.NewGame();
+    m_growth.Clear();
+    for (CFacilityKind* facility :
+         {static_cast<CFacilityKind*>(&m_facility1), static_cast<CFacilityKind*>(&m_facility6),
+          static_cast<CFacilityKind*>(&m_facility4), static_cast<CFacilityKind*>(&m_facility9),
+          static_cast<CFacilityKind*>(&m_facility3), static_cast<CFacilityKind*>(&m_facility8)})
+        ClearFacility(*facility);
     m_trade.Clear();
-    m_raceCourse.Clear();
+    m_raceCourse.NewGame();
     m_kitchen.Clear();
+    ClearFacility(m_facility2);
+    ClearFacility(m_facility7);
     m_facilityShop.Clear();
     m_shopOffer.Clear();
-    m_level31.Clear();
+    m_dayState.Clear();
     m_setA.Clear();
     m_setC.Clear();
     m_setB.Clear();
@@ -161,19 +236,104 @@ void CVillageCore::Clear()
     m_catGift.Clear();
     m_catGroupGrid.Clear();
     m_castRoles.Clear();
-    // The draw is made now, while facilities keep their bytes, so the game's
-    // random sequence stays as it will be once they keep fields.
+    for (CItemHolder180& box : m_eventBoxes)
+        box.NewGame();
+    for (CVillageSlotHolder& slot : m_villageSlots)
+        slot.NewGame();
+    for (CItemHolder88& point : m_collectionPoints)
+        point.NewGame();
     const int32_t bonusType = static_cast<int32_t>(RandomNext() % kBonusFacilityTypes);
-    m_facilities[bonusType].Bytes()[kBonusByteOffset] = 1;
+    GetFacility(bonusType)->SetBonus(true);
 }
 
 void CVillageCore::Release() { m_roster.Clear(); }
 
-std::span<const uint8_t> CVillageCore::GetFacilityForm(int32_t type) const
+CFacilityKind* CVillageCore::GetFacility(int32_t type)
 {
-    if (type < 0 || type >= kFacilityTypeCount)
-        return {};
-    return m_facilities[type].Bytes();
+    return const_cast<CFacilityKind*>(static_cast<const CVillageCore*>(this)->GetFacility(type));
+}
+
+const CFacilityKind* CVillageCore::GetFacility(int32_t type) const
+{
+    switch (type) {
+    case 0:
+        return &m_facility0;
+    case 1:
+        return &m_facility1;
+    case 2:
+        return &m_facility2;
+    case 3:
+        return &m_facility3;
+    case 4:
+        return &m_facility4;
+    case 5:
+        return &m_facility5;
+    case 6:
+        return &m_facility6;
+    case 7:
+        return &m_facility7;
+    case 8:
+        return &m_facility8;
+    case 9:
+        return &m_facility9;
+    default:
+        return nullptr;
+    }
+}
+
+CItemHolder180* CVillageCore::GetStock180(int32_t i)
+{
+    return i >= 0 && i < kEventBoxCount ? &m_eventBoxes[i] : nullptr;
+}
+
+CVillageSlotHolder* CVillageCore::GetHolder68(int32_t i)
+{
+    return i >= 0 && i < kVillageSlotCount ? &m_villageSlots[i] : nullptr;
+}
+
+CItemHolder88* CVillageCore::GetStock88(int32_t i)
+{
+    return i >= 0 && i < kCollectionPointCount ? &m_collectionPoints[i] : nullptr;
+}
+
+void CVillageCore::UpdateHoldersForDay()
+{
+    const CParamManager* params = GetParamManager();
+    const int32_t rows = params != nullptr ? params->GetRowCount(CItemHolder88::kRowTableKey) : 0;
+    for (int32_t i = 0; i < std::min(rows, kCollectionPointCount); ++i)
+        if (m_collectionPoints[i].IsEnabled())
+            m_collectionPoints[i].DailyUpdate();
+    for (CItemHolder180& box : m_eventBoxes)
+        if (box.IsEnabled())
+            box.DailyTick();
+}
+
+void CVillageCore::RollFacilityOpening()
+{
+    for (int32_t type = 0; type < kFacilityTypeCount; ++type) {
+        CFacilityKind* facility = GetFacility(type);
+        const CParamRowView row = CFacilityRecord::RowOf(type);
+        if (!row || facility == nullptr)
+            continue;
+        const int32_t r = static_cast<int32_t>(GetRandomGenerator(kRandomField).NextIntInRange(0, kOpeningDrawMax));
+        facility->ShiftHistory();
+        const int32_t level = facility->GetLevel();
+        bool open = false;
+        if (level == 0) {
+            open = true;
+        } else {
+            const int32_t chance = level >= 1 && level <= kOpeningLevels
+                                       ? row.U8(CFacilityRecord::kRowOpenChances + static_cast<uint32_t>(level - 1))
+                                       : 0;
+            open = chance >= r;
+        }
+        facility->SetSlotByte(0, open ? 1 : 0);
+        if (facility->IsHistoryIdle()) {
+            open = true;
+            facility->SetSlotByte(0, 1);
+        }
+        facility->SetOpenToday(open);
+    }
 }
 
 void CVillageCore::WriteSave(SaveDest destination) const
@@ -185,30 +345,33 @@ void CVillageCore::WriteSave(SaveDest destination) const
     m_profile.WriteSave(CVillageProfile::SaveDest(out + kProfileOffset, kProfileSize));
     m_roster.Write(CCatRoster::SaveDest(out + kRosterOffset, CCatRoster::kSaveSize));
     for (int32_t type = 0; type < kFacilityTypeCount; ++type)
-        Put(m_facilities[type], out, FacilityOffset(type));
+        GetFacility(type)->Write(CFacilityRecord::SaveDest(out + FacilityOffset(type), kFacilitySize));
     m_decorationRecord.WriteSave(
         CVillageDecorationRecord::SaveDest(out + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
-    Put(m_look, out, kLookOffset);
-    Put(m_level12, out, kLevel12Offset);
+    PutRecord(m_look, out, kLookOffset);
+    PutRecord(m_growth, out, kGrowthOffset);
     Put(m_trade, out, kTradeOffset);
-    Put(m_raceCourse, out, kRaceCourseOffset);
+    PutRecord(m_raceCourse, out, kRaceCourseOffset);
     Put(m_kitchen, out, kKitchenOffset);
-    Put(m_facilityShop, out, kFacilityShopOffset);
+    PutRecord(m_facilityShop, out, kFacilityShopOffset);
     Put(m_shopOffer, out, kShopOfferOffset);
-    Put(m_level31, out, kLevel31Offset);
+    PutRecord(m_dayState, out, kDayStateOffset);
     m_setA.WriteSave(std::span<uint8_t>(out + kSetAOffset, CSpecialItemSetA::kSaveSize));
     m_setC.WriteSave(std::span<uint8_t>(out + kSetCOffset, CSpecialItemSetC::kSaveSize));
     m_setB.WriteSave(std::span<uint8_t>(out + kSetBOffset, CSpecialItemSetB::kSaveSize));
     m_decorationSet.WriteSave(std::span<uint8_t>(out + kDecorationSetOffset, CDecorationItemSet::kSaveSize));
-    Put(m_level36, out, kLevel36Offset);
-    Put(m_level37, out, kLevel37Offset);
+    PutRecord(m_eventLevel, out, kEventLevelOffset);
+    PutRecord(m_shopBuilding, out, kShopBuildingOffset);
     Put(m_cardSet, out, kCardSetOffset);
     m_dropGuarantees.WriteSave(
         CDropGuaranteeTable::SaveDest(out + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
     Put(m_catGift, out, kCatGiftOffset);
-    Put(m_placedHolders, out, kPlacedHoldersOffset);
-    Put(m_holders68, out, kHolders68Offset);
-    Put(m_collectionHolders, out, kCollectionHoldersOffset);
+    for (int32_t i = 0; i < kEventBoxCount; ++i)
+        m_eventBoxes[i].WriteSave(HolderForm<CItemHolder180>(out, kPlacedHoldersOffset, i));
+    for (int32_t i = 0; i < kVillageSlotCount; ++i)
+        m_villageSlots[i].WriteSave(HolderForm<CVillageSlotHolder>(out, kHolders68Offset, i));
+    for (int32_t i = 0; i < kCollectionPointCount; ++i)
+        m_collectionPoints[i].WriteSave(HolderForm<CItemHolder88>(out, kCollectionHoldersOffset, i));
     Put(m_castRoles, out, kCastRolesOffset);
     Put(m_catGroupGrid, out, kCatGroupGridOffset);
     WriteMap(m_pointMap, out + kPointMapOffset);
@@ -226,31 +389,53 @@ void CVillageCore::ReadSave(SaveSource source)
         m_visitedMaps[i] = static_cast<int16_t>(LoadLe16(in + kVisitedMapsOffset + 2 * i));
     m_profile.ReadSave(CVillageProfile::SaveSource(in + kProfileOffset, kProfileSize));
     m_roster.Read(CCatRoster::SaveSource(in + kRosterOffset, CCatRoster::kSaveSize));
-    for (int32_t type = 0; type < kFacilityTypeCount; ++type)
-        Take(m_facilities[type], in, FacilityOffset(type));
+    const bool withoutFacilities = IsFormWithoutFacilities(in);
+    for (int32_t type = 0; type < kFacilityTypeCount; ++type) {
+        CFacilityKind& facility = *GetFacility(type);
+        if (!withoutFacilities) {
+            facility.Read(FacilityForm(in, type));
+            continue;
+        }
+        const bool bonus = in[FacilityOffset(type) + CFacilityRecord::kBonusOffset] != 0;
+        ClearFacility(facility);
+        facility.SetBonus(bonus);
+    }
     m_decorationRecord.ReadSave(
         CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
-    Take(m_look, in, kLookOffset);
-    Take(m_level12, in, kLevel12Offset);
+    TakeRecord(m_look, in, kLookOffset);
+    TakeRecord(m_growth, in, kGrowthOffset);
     Take(m_trade, in, kTradeOffset);
-    Take(m_raceCourse, in, kRaceCourseOffset);
+    TakeRecord(m_raceCourse, in, kRaceCourseOffset);
     Take(m_kitchen, in, kKitchenOffset);
-    Take(m_facilityShop, in, kFacilityShopOffset);
+    TakeRecord(m_facilityShop, in, kFacilityShopOffset);
     Take(m_shopOffer, in, kShopOfferOffset);
-    Take(m_level31, in, kLevel31Offset);
+    TakeRecord(m_dayState, in, kDayStateOffset);
     m_setA.ReadSave(std::span<const uint8_t>(in + kSetAOffset, CSpecialItemSetA::kSaveSize));
     m_setC.ReadSave(std::span<const uint8_t>(in + kSetCOffset, CSpecialItemSetC::kSaveSize));
     m_setB.ReadSave(std::span<const uint8_t>(in + kSetBOffset, CSpecialItemSetB::kSaveSize));
     m_decorationSet.ReadSave(std::span<const uint8_t>(in + kDecorationSetOffset, CDecorationItemSet::kSaveSize));
-    Take(m_level36, in, kLevel36Offset);
-    Take(m_level37, in, kLevel37Offset);
+    TakeRecord(m_eventLevel, in, kEventLevelOffset);
+    TakeRecord(m_shopBuilding, in, kShopBuildingOffset);
     Take(m_cardSet, in, kCardSetOffset);
     m_dropGuarantees.ReadSave(
         CDropGuaranteeTable::SaveSource(in + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
     Take(m_catGift, in, kCatGiftOffset);
-    Take(m_placedHolders, in, kPlacedHoldersOffset);
-    Take(m_holders68, in, kHolders68Offset);
-    Take(m_collectionHolders, in, kCollectionHoldersOffset);
+    for (int32_t i = 0; i < kEventBoxCount; ++i)
+        m_eventBoxes[i].ReadSave(HolderForm<CItemHolder180>(in, kPlacedHoldersOffset, i));
+    for (int32_t i = 0; i < kVillageSlotCount; ++i)
+        m_villageSlots[i].ReadSave(HolderForm<CVillageSlotHolder>(in, kHolders68Offset, i));
+    for (int32_t i = 0; i < kCollectionPointCount; ++i)
+        m_collectionPoints[i].ReadSave(HolderForm<CItemHolder88>(in, kCollectionHoldersOffset, i));
+    if (withoutFacilities) {
+        m_look.NewGame();
+        m_raceCourse.NewGame();
+        for (CItemHolder180& box : m_eventBoxes)
+            box.NewGame();
+        for (CVillageSlotHolder& slot : m_villageSlots)
+            slot.NewGame();
+        for (CItemHolder88& point : m_collectionPoints)
+            point.NewGame();
+    }
     Take(m_castRoles, in, kCastRolesOffset);
     Take(m_catGroupGrid, in, kCatGroupGridOffset);
     ReadMap<kPointMapCapacity>(in + kPointMapOffset, [this](int32_t id, bool on) { SetPointEnabled(id, on); });
@@ -273,9 +458,38 @@ bool CVillageCore::IsValidSaved(SaveSource source)
         return false;
     if (!CCatRoster::IsValidSaved(CCatRoster::SaveSource(in + kRosterOffset, CCatRoster::kSaveSize)))
         return false;
+    // The member records in form order.
+    auto facilityValid = [in](int32_t type) { return CFacilityKind::Validate(type, FacilityForm(in, type)); };
+    if (!facilityValid(0) || !facilityValid(5))
+        return false;
     if (!CVillageDecorationRecord::IsValidSaved(
             CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize)))
         return false;
+    if (!RecordValid<CVillageLookRecord>(in, kLookOffset) || !RecordValid<CGrowthLevelRecord>(in, kGrowthOffset))
+        return false;
+    for (int32_t type : {1, 6, 4, 9, 3, 8})
+        if (!facilityValid(type))
+            return false;
+    if (!RecordValid<CRaceCourseRecord>(in, kRaceCourseOffset) || !facilityValid(2) || !facilityValid(7))
+        return false;
+    if (!RecordValid<CFacilityShopRecord>(in, kFacilityShopOffset) ||
+        !RecordValid<CDayStateRecord>(in, kDayStateOffset))
+        return false;
+    if (!RecordValid<CEventLevelRecord>(in, kEventLevelOffset) ||
+        !RecordValid<CShopBuildingRecord>(in, kShopBuildingOffset))
+        return false;
+    if (!CDropGuaranteeTable::IsValidSaved(
+            CDropGuaranteeTable::SaveSource(in + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize)))
+        return false;
+    for (int32_t i = 0; i < kEventBoxCount; ++i)
+        if (!CItemHolder180::IsValidSaved(HolderForm<CItemHolder180>(in, kPlacedHoldersOffset, i)))
+            return false;
+    for (int32_t i = 0; i < kVillageSlotCount; ++i)
+        if (!CVillageSlotHolder::IsValidSaved(HolderForm<CVillageSlotHolder>(in, kHolders68Offset, i)))
+            return false;
+    for (int32_t i = 0; i < kCollectionPointCount; ++i)
+        if (!CItemHolder88::IsValidSaved(HolderForm<CItemHolder88>(in, kCollectionHoldersOffset, i)))
+            return false;
     return IsMapFormValid<kPointMapCapacity>(in + kPointMapOffset) &&
            IsMapFormValid<kRegionMapCapacity>(in + kRegionMapOffset);
 }

@@ -3,19 +3,26 @@
 #include "gamedata/SavedBytes.h"
 #include "gamedata/SortedMap.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/facilities/FacilityKinds.h"
+#include "gamedata/items/ItemHolder.h"
 #include "gamedata/items/SpecialItemIdSet.h"
 #include "gamedata/records/DropGuaranteeTable.h"
+#include "gamedata/records/FacilityShopRecord.h"
+#include "gamedata/records/RaceCourseRecord.h"
 #include "gamedata/records/VillageDecorationRecord.h"
+#include "gamedata/records/VillageLevelRecords.h"
+#include "gamedata/records/VillageLookRecord.h"
 #include "gamedata/records/VillageProfile.h"
 
 #include <cstdint>
 #include <span>
 
 // The core of one village block: the visited maps, the event switch, the two
-// map-flag sets, the cat roster, the four special-item sets, the keyed maps
-// that event scripts switch, and the records of the ten facilities and the
-// village. Records whose fields are not built yet keep their save forms as
-// last read, each at its own offset, so a save passes through unchanged.
+// map-flag sets, the cat roster, the ten facilities, the item holders, the
+// four special-item sets, the keyed maps that event scripts switch, and the
+// village's records. Records whose fields are not built yet keep their save
+// forms as last read, each at its own offset, so a save passes through
+// unchanged.
 //
 // Save form (84,228 bytes), among others: visited maps at 0, profile at 64,
 // roster at 128, facilities (by type 0, 5, 1, 6, 4, 9, 3, 8, 2, 7) from
@@ -27,7 +34,10 @@ class CVillageCore
 public:
     static constexpr int32_t kVisitedMapCount = 32;
     static constexpr int32_t kFacilityTypeCount = 10;
-    static constexpr uint32_t kFacilitySize = 1080;
+    static constexpr uint32_t kFacilitySize = CFacilityRecord::kSaveSize;
+    static constexpr int32_t kEventBoxCount = 32;
+    static constexpr int32_t kVillageSlotCount = 32;
+    static constexpr int32_t kCollectionPointCount = 64;
     static constexpr int32_t kMapVisitCount = 31;
     static constexpr uint32_t kPointMapCapacity = 256;
     static constexpr uint32_t kRegionMapCapacity = 96;
@@ -42,28 +52,30 @@ public:
     static constexpr uint32_t kFacility5Offset = kFacility0Offset + kFacilitySize;
     static constexpr uint32_t kDecorationRecordOffset = kFacility5Offset + kFacilitySize;
     static constexpr uint32_t kLookOffset = kDecorationRecordOffset + CVillageDecorationRecord::kSaveSize;
-    static constexpr uint32_t kLevel12Offset = kLookOffset + 64;
-    static constexpr uint32_t kFacilities6Offset = kLevel12Offset + 64;
+    static constexpr uint32_t kGrowthOffset = kLookOffset + CVillageLookRecord::kSaveSize;
+    static constexpr uint32_t kFacilities6Offset = kGrowthOffset + CGrowthLevelRecord::kSaveSize;
     static constexpr uint32_t kTradeOffset = kFacilities6Offset + 6 * kFacilitySize;
     static constexpr uint32_t kRaceCourseOffset = kTradeOffset + 208;
-    static constexpr uint32_t kKitchenOffset = kRaceCourseOffset + 64;
+    static constexpr uint32_t kKitchenOffset = kRaceCourseOffset + CRaceCourseRecord::kSaveSize;
     static constexpr uint32_t kFacilities2Offset = kKitchenOffset + 64;
     static constexpr uint32_t kFacilityShopOffset = kFacilities2Offset + 2 * kFacilitySize;
-    static constexpr uint32_t kShopOfferOffset = kFacilityShopOffset + 48;
-    static constexpr uint32_t kLevel31Offset = kShopOfferOffset + 20;
-    static constexpr uint32_t kSetAOffset = kLevel31Offset + 64;
+    static constexpr uint32_t kShopOfferOffset = kFacilityShopOffset + CFacilityShopRecord::kSaveSize;
+    static constexpr uint32_t kDayStateOffset = kShopOfferOffset + 20;
+    static constexpr uint32_t kSetAOffset = kDayStateOffset + CDayStateRecord::kSaveSize;
     static constexpr uint32_t kSetCOffset = kSetAOffset + CSpecialItemSetA::kSaveSize;
     static constexpr uint32_t kSetBOffset = kSetCOffset + CSpecialItemSetC::kSaveSize;
     static constexpr uint32_t kDecorationSetOffset = kSetBOffset + CSpecialItemSetB::kSaveSize;
-    static constexpr uint32_t kLevel36Offset = kDecorationSetOffset + CDecorationItemSet::kSaveSize;
-    static constexpr uint32_t kLevel37Offset = kLevel36Offset + 4;
-    static constexpr uint32_t kCardSetOffset = kLevel37Offset + 64;
+    static constexpr uint32_t kEventLevelOffset = kDecorationSetOffset + CDecorationItemSet::kSaveSize;
+    static constexpr uint32_t kShopBuildingOffset = kEventLevelOffset + CEventLevelRecord::kSaveSize;
+    static constexpr uint32_t kCardSetOffset = kShopBuildingOffset + CShopBuildingRecord::kSaveSize;
     static constexpr uint32_t kGuaranteedDropOffset = kCardSetOffset + 4568;
     static constexpr uint32_t kCatGiftOffset = kGuaranteedDropOffset + CDropGuaranteeTable::kSaveSize;
     static constexpr uint32_t kPlacedHoldersOffset = kCatGiftOffset + 64;
-    static constexpr uint32_t kHolders68Offset = kPlacedHoldersOffset + 32 * 72;
-    static constexpr uint32_t kCollectionHoldersOffset = kHolders68Offset + 32 * 8;
-    static constexpr uint32_t kCastRolesOffset = kCollectionHoldersOffset + 64 * 24;
+    static constexpr uint32_t kHolders68Offset = kPlacedHoldersOffset + kEventBoxCount * CItemHolder180::kSaveSize;
+    static constexpr uint32_t kCollectionHoldersOffset =
+        kHolders68Offset + kVillageSlotCount * CVillageSlotHolder::kSaveSize;
+    static constexpr uint32_t kCastRolesOffset =
+        kCollectionHoldersOffset + kCollectionPointCount * CItemHolder88::kSaveSize;
     static constexpr uint32_t kCatGroupGridOffset = kCastRolesOffset + 656;
     static constexpr uint32_t kPointMapOffset = kCatGroupGridOffset + 1920;
     static constexpr uint32_t kPointMapSize = 4 + kPointMapCapacity * 5;
@@ -75,10 +87,12 @@ public:
     static constexpr uint32_t kSaveSize = kMapFlagsBOffset + 8;
     static_assert(kRosterOffset == 128 && kFacility0Offset == 57984 && kFacility5Offset == 59064);
     static_assert(kDecorationRecordOffset == 60144 && kFacilities6Offset == 60400 && kTradeOffset == 66880);
-    static_assert(kFacilities2Offset == 67216 && kFacilityShopOffset == 69376 && kLevel31Offset == 69444);
+    static_assert(kFacilities2Offset == 67216 && kFacilityShopOffset == 69376 && kDayStateOffset == 69444);
+    static_assert(kLookOffset == 60272 && kGrowthOffset == 60336 && kRaceCourseOffset == 67088);
     static_assert(kSetAOffset == 69508 && kSetCOffset == 70208 && kSetBOffset == 70408);
-    static_assert(kDecorationSetOffset == 70428 && kLevel36Offset == 71028 && kCardSetOffset == 71096);
-    static_assert(kGuaranteedDropOffset == 75664 && kPlacedHoldersOffset == 75768 && kCastRolesOffset == 79864);
+    static_assert(kDecorationSetOffset == 70428 && kEventLevelOffset == 71028 && kShopBuildingOffset == 71032);
+    static_assert(kCardSetOffset == 71096 && kGuaranteedDropOffset == 75664 && kPlacedHoldersOffset == 75768);
+    static_assert(kHolders68Offset == 78072 && kCollectionHoldersOffset == 78328 && kCastRolesOffset == 79864);
     static_assert(kPointMapOffset == 82440 && kPointMapSize == 1284 && kRegionMapOffset == 83724);
     static_assert(kRegionMapSize == 484 && kSwitchOffset == 84208 && kMapFlagsAOffset == 84212);
     static_assert(kMapFlagsBOffset == 84220 && kSaveSize == 84228);
@@ -93,19 +107,28 @@ public:
     // Visited maps, the maps, counters, switches and map flags emptied, the
     // holders cleared.
     void ClearContainers();
+    // Init hook: every holder of the three arrays is told its index.
+    void Init();
     // The core's new-game state: the containers, every record's clear hook
-    // (the roster cleared and filled for a new game), then one facility of
-    // types 0..4, drawn from the game's random source, gets its bonus byte.
+    // (the roster cleared and filled for a new game; each facility cleared
+    // with its building's objects and then given its new-game state), the
+    // holders' new-game state, then one facility of types 0..4, drawn from
+    // the game's random source, gets its bonus byte.
     void Clear();
     void Release();
 
     void WriteSave(SaveDest destination) const;
     // The maps are merged entry by entry through their setters (a count past
-    // the capacity is cut to it).
+    // the capacity is cut to it). A form written before the facilities and
+    // holders kept their fields (facility 0's production list all zero, which
+    // the game never writes) gives them, the look record and the race-course
+    // record their new-game state instead, each facility keeping its bonus
+    // byte.
     void ReadSave(SaveSource source);
-    // Visited maps in -1..9,999; the profile's, the roster's and the
-    // decoration record's checks; map counts 0..capacity and every key slot
-    // >= 0.
+    // Visited maps in -1..9,999; the profile's, the roster's and every
+    // member record's checks in form order (the facilities', the look,
+    // level, race-course and decoration records'), every holder's form; map
+    // counts 0..capacity and every key slot >= 0.
     static bool IsValidSaved(SaveSource source);
 
     CCatRoster& GetRoster() { return m_roster; }
@@ -117,22 +140,43 @@ public:
     CVillageProfile& GetProfile() { return m_profile; }
     const CVillageProfile& GetProfile() const { return m_profile; }
     CVillageDecorationRecord& GetDecorationRecord() { return m_decorationRecord; }
-    // The saved form of event box index (0..31; null beyond): the event
-    // scripts' scope-3 banks are its eight 32-bit registers and its flag byte.
-    static constexpr uint32_t kEventBoxCount = 32;
-    static constexpr uint32_t kEventBoxSize = 72;
-    static constexpr uint32_t kEventBoxValuesOffset = 24;
-    static constexpr uint32_t kEventBoxFlagsOffset = 56;
-    uint8_t* GetEventBoxBytes(uint32_t index)
-    {
-        return index < kEventBoxCount ? m_placedHolders.Bytes().data() + kEventBoxSize * index : nullptr;
-    }
     const CVillageDecorationRecord& GetDecorationRecord() const { return m_decorationRecord; }
     CDropGuaranteeTable& GetDropGuaranteeTable() { return m_dropGuarantees; }
     const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }
-    // The 1,080-byte form of facility type 0..9 while facilities keep their
-    // bytes; empty for other types.
-    std::span<const uint8_t> GetFacilityForm(int32_t type) const;
+
+    // The facility of type 0..9; null for another type.
+    CFacilityKind* GetFacility(int32_t type);
+    const CFacilityKind* GetFacility(int32_t type) const;
+    CFacility3& GetFacility3() { return m_facility3; }
+    const CFacility3& GetFacility3() const { return m_facility3; }
+    // The event item box / village item slot (i < 32), the collection point
+    // (i < 64); null beyond.
+    CItemHolder180* GetStock180(int32_t i);
+    CVillageSlotHolder* GetHolder68(int32_t i);
+    CItemHolder88* GetStock88(int32_t i);
+    // The day change's pass over the holders: the daily update of the
+    // switched-on collection points that have a VillageCollectPoint row index
+    // (none without the table), the countdown of the switched-on event boxes.
+    void UpdateHoldersForDay();
+    // The day change's draw of each facility's open-today flag: facilities
+    // of level 0 always open, levels 1..6 by their row's chance (a draw of
+    // 0..100 from generator 2), others never; a facility closed three days
+    // running opens. Types without a FarmEstablishment row are skipped.
+    void RollFacilityOpening();
+
+    CVillageLookRecord& GetLookRecord() { return m_look; }
+    const CVillageLookRecord& GetLookRecord() const { return m_look; }
+    CRaceCourseRecord& GetRaceCourseRecord() { return m_raceCourse; }
+    const CRaceCourseRecord& GetRaceCourseRecord() const { return m_raceCourse; }
+    CFacilityShopRecord& GetFacilityShopRecord() { return m_facilityShop; }
+    CGrowthLevelRecord& GetGrowthRecord() { return m_growth; }
+    const CGrowthLevelRecord& GetGrowthRecord() const { return m_growth; }
+    CDayStateRecord& GetDayStateRecord() { return m_dayState; }
+    CEventLevelRecord& GetEventLevelRecord() { return m_eventLevel; }
+    const CEventLevelRecord& GetEventLevelRecord() const { return m_eventLevel; }
+    CShopBuildingRecord& GetShopBuildingRecord() { return m_shopBuilding; }
+    const CShopBuildingRecord& GetShopBuildingRecord() const { return m_shopBuilding; }
+
     // The village profile's guide id.
     int32_t GetProfileCatId() const { return m_profile.GetGuideId(); }
     // The kitchen record's second grade (s8 at its byte 1), read from the
@@ -232,28 +276,37 @@ private:
     uint8_t m_mapFlagsB[8] = {};
     CVillageProfile m_profile;
     CCatRoster m_roster;
-    CSavedBytes<kFacilitySize> m_facilities[kFacilityTypeCount];  // by type
+    CFacility0 m_facility0;
+    CFacility5 m_facility5;
     CVillageDecorationRecord m_decorationRecord;
-    CSavedBytes<64> m_look;
-    CSavedBytes<64> m_level12;
+    CVillageLookRecord m_look;
+    CGrowthLevelRecord m_growth;
+    CFacility1 m_facility1;
+    CFacility6 m_facility6;
+    CFacility4 m_facility4;
+    CFacility9 m_facility9;
+    CFacility3 m_facility3;
+    CFacility8 m_facility8;
     CSavedBytes<208> m_trade;
-    CSavedBytes<64> m_raceCourse;
+    CRaceCourseRecord m_raceCourse;
     CSavedBytes<64> m_kitchen;
-    CSavedBytes<48> m_facilityShop;
+    CFacility2 m_facility2;
+    CFacility7 m_facility7;
+    CFacilityShopRecord m_facilityShop;
     CSavedBytes<20> m_shopOffer;
-    CSavedBytes<64> m_level31;
+    CDayStateRecord m_dayState;
     CSpecialItemSetA m_setA;
     CSpecialItemSetC m_setC;
     CSpecialItemSetB m_setB;
     CDecorationItemSet m_decorationSet;
-    CSavedBytes<4> m_level36;
-    CSavedBytes<64> m_level37;
+    CEventLevelRecord m_eventLevel;
+    CShopBuildingRecord m_shopBuilding;
     CSavedBytes<4568> m_cardSet;
     CDropGuaranteeTable m_dropGuarantees;
     CSavedBytes<64> m_catGift;
-    CSavedBytes<32 * 72> m_placedHolders;
-    CSavedBytes<32 * 8> m_holders68;
-    CSavedBytes<64 * 24> m_collectionHolders;
+    CItemHolder180 m_eventBoxes[kEventBoxCount];
+    CVillageSlotHolder m_villageSlots[kVillageSlotCount];
+    CItemHolder88 m_collectionPoints[kCollectionPointCount];
     CSavedBytes<656> m_castRoles;
     CSavedBytes<1920> m_catGroupGrid;
     CSortedMap<kExitMapCapacity> m_exitMap;

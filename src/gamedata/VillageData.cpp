@@ -4,7 +4,21 @@ void CVillageData::Clear()
 {
     CVillageCore::Clear();
     m_progress.Clear();
+    m_progress.MarkDay(CGrowthLevelRecord::kFirstStamp);
     m_culture.Clear();
+}
+
+void CVillageData::CommitPendingLevels()
+{
+    for (int32_t type = 0; type < kFacilityTypeCount; ++type)
+        GetFacility(type)->CommitLevel();
+    GetGrowthRecord().Commit(m_progress);
+    GetLookRecord().Update();
+    GetRaceCourseRecord().ApplyStage();
+    ApplyProfileStage();
+    GetDayStateRecord().Commit();
+    GetEventLevelRecord().Commit();
+    GetShopBuildingRecord().Commit();
 }
 
 void CVillageData::ApplyProfileStage()

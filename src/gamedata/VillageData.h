@@ -30,10 +30,12 @@ public:
     static constexpr uint32_t GetSaveSize() { return kSaveSize; }
 
     // Init hooks of the block's records (CGameData::InitVillage).
-    void Init() {}
+    void Init() { CVillageCore::Init(); }
     // Release hooks, before the block is destroyed (CGameData::ReleaseVillage).
     void Release() { CVillageCore::Release(); }
-    // The clear hooks: the block's new-game state.
+    // The clear hooks: the block's new-game state. The growth record's day
+    // stamp of level 0 is marked once the progress is cleared (marked before,
+    // the progress's clear would wipe it).
     void Clear();
 
     void WriteSave(SaveDest destination) const;
@@ -49,6 +51,11 @@ public:
     // The day's commit of the profile's requested stage: its action on the
     // decoration record, and the day stamp of stage 1, 2 or 3.
     void ApplyProfileStage();
+    // The day's commit of every pending level, in this order: the ten
+    // facilities, the growth record, the look and race-course records, the
+    // profile's stage, the day-state, event-level and special-building
+    // records.
+    void CommitPendingLevels();
 
     CVillageProgress& GetProgress() { return m_progress; }
     const CVillageProgress& GetProgress() const { return m_progress; }

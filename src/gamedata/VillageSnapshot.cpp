@@ -84,10 +84,62 @@ void CVillageSnapshot::CaptureGroupB()
         m_groupB[i] = village->GetDecorationRecord().GetDecorationSlot(i);
 }
 
+namespace {
+
+const CVillageData* SnapshotVillage()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetCurrentVillage() : nullptr;
+}
+
+}  // namespace
+
+void CVillageSnapshot::CaptureGroupC()
+{
+    if (const CVillageData* village = SnapshotVillage())
+        m_groupC = village->GetFacility(0)->GetDisplayId(0);
+}
+
+void CVillageSnapshot::CaptureGroupD()
+{
+    if (const CVillageData* village = SnapshotVillage())
+        m_groupD = village->GetFacility(5)->GetDisplayId(0);
+}
+
+void CVillageSnapshot::CaptureGroupE()
+{
+    if (const CVillageData* village = SnapshotVillage())
+        m_groupE = village->GetFacility(3)->GetDisplayId(0);
+}
+
+void CVillageSnapshot::CaptureGroupF()
+{
+    if (const CVillageData* village = SnapshotVillage())
+        for (int32_t i = 0; i < 6; ++i)
+            m_groupF[i] = village->GetLookRecord().GetDisplayId(i);
+}
+
+void CVillageSnapshot::CaptureGroupG()
+{
+    if (const CVillageData* village = SnapshotVillage())
+        for (int32_t i = 0; i < 4; ++i)
+            m_groupG[i] = village->GetFacility(9)->GetDisplayId(i);
+}
+
 void CVillageSnapshot::CaptureForMap(int32_t mapId)
 {
     if (mapId == 100 || mapId == 120)
         CaptureGroupA();
     if (mapId == 110 || mapId == 130)
         CaptureGroupB();
+    if (mapId == 301)
+        CaptureGroupC();
+    if (mapId == 650)
+        CaptureGroupG();
+    if (mapId == 600)
+        CaptureGroupD();
+    if (mapId == 302)
+        CaptureGroupE();
+    if (mapId == 200 || mapId == 201)
+        CaptureGroupF();
 }

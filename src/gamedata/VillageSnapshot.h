@@ -35,6 +35,7 @@ public:
     int32_t GroupA(int32_t i) const { return i >= 0 && i < 4 ? m_groupA[i] : -1; }
     int32_t GroupB(int32_t i) const { return i >= 0 && i < 27 ? m_groupB[i] : -1; }
     int32_t GroupC(int32_t i) const { return i == 0 ? m_groupC : -1; }
+    int32_t GroupD() const { return m_groupD; }
     int32_t GroupE(int32_t i) const { return i == 0 ? m_groupE : -1; }
     int32_t GroupF(int32_t i) const { return i >= 0 && i < 6 ? m_groupF[i] : -1; }
     int32_t GroupG(int32_t i) const { return i >= 0 && i < 4 ? m_groupG[i] : -1; }
@@ -46,13 +47,20 @@ public:
     int32_t SlotCountF() const;
     int32_t SlotCountG() const;
 
-    // The decoration record's house slots (group A, maps 100 and 120) and
-    // decoration slots (group B, maps 110 and 130) of the current village;
-    // nothing without game data. The other groups' records are not built:
-    // they stay -1.
+    // Of the current village (nothing without game data): the decoration
+    // record's house slots (group A, maps 100 and 120) and decoration slots
+    // (group B, maps 110 and 130); the display id of facility 0 (C, map 301),
+    // 5 (D, map 600) and 3 (E, map 302); the look record's six display ids
+    // (F, maps 200 and 201); facility 9's four display ids (G, map 650).
     void CaptureGroupA();
     void CaptureGroupB();
-    // Captures the groups that belong to map.
+    void CaptureGroupC();
+    void CaptureGroupD();
+    void CaptureGroupE();
+    void CaptureGroupF();
+    void CaptureGroupG();
+    // Captures the groups that belong to map, in the order A, B, C, G, D, E,
+    // F.
     void CaptureForMap(int32_t mapId);
 
     // Test hooks.

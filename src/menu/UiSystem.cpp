@@ -169,12 +169,13 @@ int32_t TestVillageMenuBit1(int32_t index)
 
 int32_t TestVillageMenuBit2(int32_t index) { return index < 0 && OwnFlag(kMenuFlag974) ? 1 : 0; }
 
+// The own village's race-course byte 4 + 4: course 4 open.
 int32_t TestVillageMenuBit3(int32_t index)
 {
-    // Stand-in (the village's race-course record, whose course-4 byte the
-    // small record gives): a new game opens only course 0.
-    (void)index;
-    return 0;
+    if (index >= 0)
+        return 0;
+    const CVillageData* village = GameDataVillage();
+    return village != nullptr && village->GetRaceCourseRecord().IsCourseOpen(4) != 0 ? 1 : 0;
 }
 
 int32_t TestVillageFlag975() { return OwnFlag(kMenuFlag975) ? 1 : 0; }

@@ -26,20 +26,21 @@ constexpr int32_t kRankedWorkplaceA = 13;
 constexpr int32_t kRankedWorkplaceB = 10;
 constexpr uint32_t kRankedListSize = 10;
 
+int32_t FacilityCommittedLevel(const CVillageData& village, int32_t type)
+{
+    const CFacilityRecord* facility = village.GetFacility(type);
+    return facility != nullptr ? facility->GetCommittedLevel() : 0;
+}
+
+bool FacilityOpenToday(const CVillageData& village, int32_t type)
+{
+    const CFacilityRecord* facility = village.GetFacility(type);
+    return facility != nullptr && facility->IsOpenToday();
+}
+
 // Records of the village core whose fields are not kept apart yet: their
 // saved bytes pass through, and these answer as a new game's records do.
-int32_t FacilityCommittedLevel(int32_t) { return 0; }
-int32_t FacilityUpgradeCount() { return 0; }
-int32_t FacilityUpgradeCountdown() { return 0; }
-int32_t FacilityUpgradeEntry(int32_t) { return -1; }
-int32_t FacilityUpgradeInProgress() { return -1; }
-bool FacilityOpenToday(int32_t) { return false; }
-int32_t LookAppliedStage() { return 0; }
-int32_t RaceCourseAppliedStage() { return 0; }
 int32_t VillageTypeByte() { return 0; }
-int32_t GrowthCommittedLevel() { return 0; }
-int32_t EventCommittedLevel() { return 0; }
-int32_t ShopBuildingCommittedLevel() { return 0; }
 int32_t KitchenSecondGrade() { return 0; }
 bool IsTradeKind5Unlocked() { return false; }
 bool IsCatMarked(int32_t) { return false; }
@@ -70,36 +71,36 @@ bool GateValue(const CVillageData& village, int32_t kind, int32_t* value, bool* 
             continue;
         *atLeast = kind == pair.first;
         if (pair.facilityType >= 0) {
-            *value = FacilityCommittedLevel(pair.facilityType);
+            *value = FacilityCommittedLevel(village, pair.facilityType);
             return true;
         }
         switch (pair.first) {
         case 19:
-            *value = FacilityUpgradeCount();
+            *value = village.GetFacility3().GetUpgradeCount();
             break;
         case 10:
-            *value = LookAppliedStage();
+            *value = village.GetLookRecord().GetAppliedStage();
             break;
         case 12:
             *value = VillageTypeByte();
             break;
         case 23:
-            *value = GrowthCommittedLevel();
+            *value = village.GetGrowthRecord().GetCommittedLevel();
             break;
         case 27:
             *value = village.GetProgress().DaysSince(0);
             break;
         case 37:
-            *value = RaceCourseAppliedStage();
+            *value = village.GetRaceCourseRecord().GetAppliedStage();
             break;
         case 78:
             *value = KitchenSecondGrade();
             break;
         case 90:
-            *value = EventCommittedLevel();
+            *value = village.GetEventLevelRecord().GetCommittedLevel();
             break;
         default:
-            *value = ShopBuildingCommittedLevel();
+            *value = village.GetShopBuildingRecord().GetCommittedLevel();
             break;
         }
         return true;
@@ -108,12 +109,12 @@ bool GateValue(const CVillageData& village, int32_t kind, int32_t* value, bool* 
 }
 
 // Open-today gates 80..89: (not 0, is 0) pairs of facility types 5, 7, 6, 9, 8.
-bool OpenTodayGate(int32_t kind, bool* passes)
+bool OpenTodayGate(const CVillageData& village, int32_t kind, bool* passes)
 {
     if (kind < 80 || kind > 89)
         return false;
     static constexpr int32_t kTypes[5] = {5, 7, 6, 9, 8};
-    const bool open = FacilityOpenToday(kTypes[(kind - 80) / 2]);
+    const bool open = FacilityOpenToday(village, kTypes[(kind - 80) / 2]);
     *passes = (kind % 2 == 0) == open;
     return true;
 }
@@ -219,7 +220,7 @@ CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint
     bool atLeast = false;
     if (GateValue(village, kind, &value, &atLeast))
         return Gate(atLeast ? value >= p : value <= p);
-    if (bool passes = false; OpenTodayGate(kind, &passes))
+    if (bool passes = false; OpenTodayGate(village, kind, &passes))
         return Gate(passes);
 
     switch (kind) {
@@ -248,7 +249,7 @@ CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint
         candidates.Filter([p](const CCatRecord& cat) { return cat.GetWorkplace() == p; });
         return Result::kGoOn;
     case 49:
-        KeepOnly(candidates, FacilityUpgradeEntry(p - 1));
+        KeepOnly(candidates, village.GetFacility3().GetUpgrade(p - 1));
         return Result::kGoOn;
     case 55:
         candidates.Filter([p](const CCatRecord& cat) {
@@ -306,9 +307,9 @@ CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint
     case 161:
         return Gate(!village.GetProgress().IsStoryCleared());
     case 50:
-        if (FacilityUpgradeCountdown() == 0)
+        if (village.GetFacility3().GetCountdown() == 0)
             return Result::kNoCat;
-        KeepOnly(candidates, FacilityUpgradeInProgress());
+        KeepOnly(candidates, village.GetFacility3().GetUpgradeInProgress());
         return Result::kGoOn;
     case 29:
     case 30:

@@ -19,7 +19,6 @@ constexpr int32_t kCustomSlotStage = 1;
 constexpr int32_t kSettledFacilityTypes = 5;
 // Facility type 0..4 -> the workplace of its workers.
 constexpr int32_t kFacilityWorkplace[kSettledFacilityTypes] = {1, 3, 0, 4, 2};
-constexpr uint32_t kCommittedLevelOffset = 40;
 
 CVillageData* CurrentVillage()
 {
@@ -105,8 +104,8 @@ bool HasSettledFacilityWorker()
         return false;
     CCatRoster& roster = village->GetRoster();
     for (int32_t type = 0; type < kSettledFacilityTypes; ++type) {
-        const auto form = village->GetFacilityForm(type);
-        if (form.size() <= kCommittedLevelOffset || static_cast<int8_t>(form[kCommittedLevelOffset]) <= 0)
+        const CFacilityRecord* facility = village->GetFacility(type);
+        if (facility == nullptr || facility->GetCommittedLevel() <= 0)
             continue;
         const CCatRecord* cat = roster.FindById(roster.GetResidentByJoinOrder(kFacilityWorkplace[type], 0));
         if (cat != nullptr && cat->GetJoinDay() != village->GetDayCounter())
@@ -142,6 +141,26 @@ bool CheckFlag892Condition(int32_t id)
 {
     const CVillageData* village = CurrentVillage();
     return village != nullptr && TestFlag(*village, 892) && id >= 1000 && id <= 1004;
+}
+
+void RefreshMapStock(int32_t mapId)
+{
+    CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return;
+    struct MapFacility
+    {
+        int32_t mapId;
+        int32_t type;
+    };
+    static constexpr MapFacility kBuildings[] = {{301, 0}, {301, 4}, {600, 5}, {302, 3}, {310, 1}, {320, 2}, {640, 7}};
+    for (const MapFacility& building : kBuildings) {
+        if (building.mapId != mapId)
+            continue;
+        village->GetFacility(building.type)->GetItemRecord().ApplyDisplay([](int32_t objectId, uint32_t flags) {
+            GetVillageServices().SetMapObjectDisplayFlags(objectId, flags);
+        });
+    }
 }
 
 void ClearGameData()

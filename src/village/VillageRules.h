@@ -55,6 +55,11 @@ bool IsFlag390NotFlag391();
 // Flag 892 set and id one of 1000..1004.
 bool CheckFlag892Condition(int32_t id);
 
+// A facility map just entered (301: facilities 0 and 4; 600: 5; 302: 3;
+// 310: 1; 320: 2; 640: 7): the current village's building of that facility
+// shows or hides its map objects by its open flag. Nothing on other maps.
+void RefreshMapStock(int32_t mapId);
+
 // Clears the game data to the new-game state when it exists.
 void ClearGameData();
 

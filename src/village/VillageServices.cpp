@@ -1,6 +1,7 @@
 #include "village/VillageServices.h"
 
 #include "fs/SystemTimeMs.h"
+#include "village/FacilityStates.h"
 #include "village/rules/SharedRules.h"
 
 namespace {
@@ -11,6 +12,15 @@ CVillageServices* g_installed = nullptr;
 }  // namespace
 
 uint32_t CVillageServices::GetSystemTimeMs() const { return static_cast<uint32_t>(::GetSystemTimeMs()); }
+
+bool CVillageServices::ApplyDayEndProduction()
+{
+    CFacilityStates* states = GetFacilityStates();
+    if (states == nullptr)
+        return false;
+    states->ApplyDayEndProduction();
+    return true;
+}
 
 CVillageServices& GetVillageServices() { return g_installed != nullptr ? *g_installed : g_base; }
 

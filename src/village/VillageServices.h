@@ -5,9 +5,10 @@
 // What the village rules ask of the layers above them: the pad, the field
 // interaction and talk, the scene holder, the quest stage, the pig race, the
 // village event player, the notice queue, the local player character, the
-// facility states and the game flow's day flags. Those layers install one
-// implementation at start-up (tests install fakes); this base answers as a
-// game without them: no input, no field layer, nothing exists, nothing busy.
+// map objects, the sound effects and the game flow's day flags. Those layers
+// install one implementation at start-up (tests install fakes); this base
+// answers as a game without them: no input, no field layer, nothing exists,
+// nothing busy.
 class CVillageServices
 {
 public:
@@ -39,6 +40,11 @@ public:
     // The talk manager's current partner (a character id); -1 without a talk
     // manager.
     virtual int32_t GetTalkPartnerId() const { return -1; }
+    // Starts talk id (file x 100,000 + entry) now, or queues it behind a
+    // pending request; false without a talk manager.
+    virtual bool StartTalk(int32_t) { return false; }
+    // Plays a sound effect at volume 0..127.
+    virtual void PlaySe(int32_t, int32_t) {}
     // Interaction controller: whether it exists and its activity count.
     virtual bool HasInteractionController() const { return false; }
     virtual int32_t GetActivityCount() const { return 0; }
@@ -70,7 +76,11 @@ public:
     virtual void SetLocalPlayerStatusFlags(uint16_t) {}
 
     // The facility states' day-end production; false when they do not exist.
-    virtual bool ApplyDayEndProduction() { return false; }
+    virtual bool ApplyDayEndProduction();
+
+    // Sets the display flags (1 drawn, 2 updated, 4 collidable) of the live
+    // map object of that id; nothing without the object or its manager.
+    virtual void SetMapObjectDisplayFlags(int32_t, uint32_t) {}
 
     // The scene-kind record: the kind of the running field scene (3, none,
     // without the record), the sound range of that kind and the default

@@ -27,16 +27,19 @@
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "param/ParamWriter.h"
+#include "platform/host/CallTrace.h"
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "resource/ParamFileBank.h"
 #include "village/VillageClock.h"
+#include "village/VillageServices.h"
 #include "village/WorkAssigner.h"
 #include "village/rules/StatFormulas.h"
 #include "world/SceneHolder.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,8 +306,8 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     EXPECT_EQ(LoadLe16(image.data() + 93860), 2);
     EXPECT_EQ(image[93862], 3);
     EXPECT_EQ(int32_t(LoadLe32(image.data() + 94120)), 1800000);
-    // Resident 2140 (record 3) works at workplace 3.
-    EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 3);
+    // Resident 2140 (record 3) works at workplace 1.
+    EXPECT_EQ(int8_t(image[9760 + 192 * 3 + 47]), 1);
 
     // No save, play on: the next day starts in the morning.
     Choose(1);
@@ -363,6 +366,63 @@ TEST_F(GameSequenceTest, AnEventsDayEndFadeIsUsedOnce)
     EndDayNow();
     Frame();
     EXPECT_FLOAT_EQ(GetFadeSet()->GetLayer(0)->timeLeft, 5.0f - kFrame);
+}
+
+// The passes of the day change and the day end in their order, two days of
+// single play and a day end into a shared-play day: shared play skips the
+// work assignment, the barter offer's reset, the daily condition, the item
+// counters and the shop countdowns, and at the day end the upgrade
+// countdown and the levels' commit.
+TEST_F(GameSequenceTest, TheDaysPassesRunInTheirOrder)
+{
+    static const std::set<std::string> kPasses = {
+        "ClearMapCounts",        "ResetDayTime",          "TickArrivals",        "AssignWork",
+        "ResetBarterOffer",      "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
+        "RollDailyCondition",    "ClearItemCounts",       "TickShopCountdowns",  "MarkResidentStamps",
+        "UpdateHolders",         "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays",
+        "ApplyDayEndProduction", "TickFacilityUpgrade",   "CommitPendingLevels", "AdvanceDay"};
+    static std::vector<std::string> trace;
+    trace.clear();
+    plat::SetCallTrace(
+        [](const char* call, void*) {
+            if (kPasses.count(call) != 0)
+                trace.push_back(call);
+        },
+        nullptr);
+    const std::vector<std::string> soloDay = {
+        "ClearMapCounts",     "ResetDayTime",          "TickArrivals",        "AssignWork",
+        "ResetBarterOffer",   "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
+        "RollDailyCondition", "ClearItemCounts",       "TickShopCountdowns",  "MarkResidentStamps",
+        "UpdateHolders",      "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
+    const std::vector<std::string> sharedDay = {"ClearMapCounts",      "ResetDayTime",       "TickArrivals",
+                                                "BeginCatDays",        "ClearFacilityToday", "ClearProfileDay",
+                                                "MarkResidentStamps",  "UpdateHolders",      "ClearQuestDailyCounts",
+                                                "RollFacilityOpening", "FestivalDisplays"};
+    const std::vector<std::string> soloEnd = {"ApplyDayEndProduction", "TickFacilityUpgrade", "CommitPendingLevels",
+                                              "AdvanceDay"};
+
+    StartGame();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+    EXPECT_EQ(trace, soloDay);
+    trace.clear();
+    // The field asks for the day's end as its interaction does.
+    RequestDayEndEvent(0);
+    RequestDayEndEvent(0);  // asked again: no second production
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 300));
+    EXPECT_EQ(trace, soloEnd);
+    trace.clear();
+    PlayOnWithoutSaving();
+    EXPECT_EQ(trace, soloDay);
+    trace.clear();
+
+    g_netSession->SetPlayStarted(true);
+    EndDayNow();
+    EXPECT_EQ(StepsOver(200).back(), CGameSequence::kStepRunDay);
+    std::vector<std::string> shared = {"AdvanceDay"};
+    shared.insert(shared.end(), sharedDay.begin(), sharedDay.end());
+    EXPECT_EQ(trace, shared);
+    plat::SetCallTrace(nullptr, nullptr);
 }
 
 TEST_F(GameSequenceTest, SharedPlayGoesFromTheDayEndStraightToTheNextDay)
@@ -478,14 +538,15 @@ TEST_F(GameSequenceTest, TheDayEndCommitsTheDayAndTheNightResetsItsCounts)
 }
 
 // The day change's news reaches the morning's presenter: cat 2131 hired
-// yesterday arrives, and resident 2140 moves from workplace 3 to 0.
+// yesterday arrives, and resident 2140 moves from workplace 1 to 0.
 TEST_F(GameSequenceTest, TheMorningNewsHasTheDaysArrivalsAndJobChanges)
 {
     StartGame();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
     ASSERT_TRUE(Roster().AddArrival(2131));
     CCatRecord& mover = *Roster().FindById(2140);
-    ASSERT_EQ(mover.GetWorkplace(), 3);
+    ASSERT_EQ(mover.GetWorkplace(), 1);
+    mover.SetJobPoints(1, 0);
     mover.SetJobPoints(3, 0);
     mover.SetJobPoints(0, 400);
     EndDayNow();

@@ -460,10 +460,9 @@ TEST_F(EventRunnerTest, ValueReferencesReachEachScopeUpToItsCapacity)
     event.SetTrigger(1, 5, -1);
     SetFlagRef(3, 2, &event, 1);
     ResolveVariableRef(3, 7, &event).Set(0x01020304);
-    const uint8_t* box = data.GetCurrentVillage()->GetEventBoxBytes(5);
-    EXPECT_EQ(box[CVillageCore::kEventBoxFlagsOffset], 0x04);
-    EXPECT_EQ(box[CVillageCore::kEventBoxValuesOffset + 28], 0x04);
-    EXPECT_EQ(box[CVillageCore::kEventBoxValuesOffset + 31], 0x01);
+    const CItemHolder180* box = data.GetCurrentVillage()->GetStock180(5);
+    EXPECT_EQ(box->GetFlags(), 0x04);
+    EXPECT_EQ(*box->RegisterAt(7), 0x01020304);
     EXPECT_TRUE(TestFlagRef(3, 2, &event));
     EXPECT_FALSE(ResolveVariableRef(3, 8, &event));
     EXPECT_FALSE(ResolveVariableRef(4, 0, &event));

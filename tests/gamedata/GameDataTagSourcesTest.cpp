@@ -55,4 +55,39 @@ TEST_F(GameDataTagSourcesTest, TagsReadTheGameDataOnceInstalled)
     EXPECT_FALSE(GetMessageTagSources().GetValue(MessageTagValue::Money, 0, value));
 }
 
+// The places' levels: a facility's level (the ranch's upgrade count), the
+// stage bytes of the village's records.
+TEST_F(GameDataTagSourcesTest, PlacesReadTheirFacilitiesAndStageBytes)
+{
+    InstallGameDataTagSources();
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->BootInit());
+    CVillageData& village = *data->GetCurrentVillage();
+    village.GetFacility(1)->SetLevel(2);    // the mine, place 4
+    village.GetFacility(9)->SetLevel(5);    // the new fishing ground, place 7
+    village.GetFacility3().SetLevel(4);     // the ranch's allowed upgrades
+    village.GetGrowthRecord().SetLevel(7);  // the row houses, place 14
+    village.GetRaceCourseRecord().RaiseRequestedStage(2);
+    village.GetRaceCourseRecord().ApplyStage();  // the pig park, place 13
+    const CMessageTagSources& sources = GetMessageTagSources();
+    struct Case
+    {
+        MessageTagValue kind;
+        int32_t place;
+        int32_t level;
+    };
+    const Case cases[] = {{MessageTagValue::FacilityLevel, 4, 2}, {MessageTagValue::FacilityLevel, 7, 5},
+                          {MessageTagValue::FacilityLevel, 3, 0}, {MessageTagValue::StageByte, 14, 7},
+                          {MessageTagValue::StageByte, 13, 2},    {MessageTagValue::StageByte, 0, 0}};
+    for (const Case& c : cases) {
+        int32_t value = -7;
+        ASSERT_TRUE(sources.GetValue(c.kind, c.place, value)) << c.place;
+        EXPECT_EQ(value, c.level) << c.place;
+    }
+    int32_t value = 0;
+    EXPECT_FALSE(sources.GetValue(MessageTagValue::FacilityLevel, 11, value));
+    EXPECT_FALSE(sources.GetValue(MessageTagValue::StageByte, 5, value));
+}
+
 }  // namespace

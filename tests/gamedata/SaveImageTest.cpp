@@ -152,8 +152,15 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
          {std::pair{kVillageOffset + 128 + 57600, kVillageOffset + 128 + 57856},
           std::pair{kQuestSlots, kQuestSlots + 22528}, std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
           std::pair{kVillageOffset + 69508, kVillageOffset + 71028},
+          std::pair{kVillageOffset + 75768, kVillageOffset + 79864},
           std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
+    // So do each facility's item slots and building (stack counts and
+    // records), after its saved area.
+    for (uint32_t facility : {57984u, 59064u, 60400u, 61480u, 62560u, 63640u, 64720u, 65800u, 67216u, 68296u}) {
+        const uint32_t from = kVillageOffset + facility + 864;
+        std::copy(canonical.begin() + from, canonical.begin() + from + 152, image.begin() + from);
+    }
     image[kVillageOffset + 64 + 16] = 0;  // the village name's terminator, kept on read
 
     ASSERT_EQ(SaveImageRead(m_second, image), kSaveImageApplied);

@@ -12,6 +12,8 @@
 namespace {
 
 // Every workplace names a JobParam row, so a cleared roster passes its checks.
+// The core is cleared while game data exists, so its facilities take the
+// display ids of their level 0 and its form passes the village checks.
 class VillageCoreTest : public VillageTestFixture
 {
 protected:
@@ -19,7 +21,8 @@ protected:
     {
         VillageTestFixture::SetUp();
         m_params.AttachWorkplaces();
-        // A constructed core has no name yet; the check wants one.
+        Boot();
+        m_core->Clear();
         m_core->GetProfile().SetName("Core");
     }
 
@@ -173,16 +176,16 @@ TEST_F(VillageCoreTest, NewGameSetsOneBonusByteAmongTypes0To4)
         m_core->Clear();
         int32_t bonuses = 0;
         for (int32_t type = 0; type < CVillageCore::kFacilityTypeCount; ++type) {
-            const uint8_t bonus = m_core->GetFacilityForm(type)[1];
+            const uint8_t bonus = m_core->GetFacility(type)->GetBonus() ? 1 : 0;
             EXPECT_TRUE(bonus == 0 || type < 5) << type;
             bonuses += bonus;
         }
         EXPECT_EQ(bonuses, 1);
     }
-    EXPECT_TRUE(m_core->GetFacilityForm(10).empty());
+    EXPECT_EQ(m_core->GetFacility(10), nullptr);
     // The item-id sets start empty (-1).
     const std::vector<uint8_t> form = Form();
-    for (uint32_t offset = CVillageCore::kSetAOffset; offset < CVillageCore::kLevel36Offset; offset += 2)
+    for (uint32_t offset = CVillageCore::kSetAOffset; offset < CVillageCore::kEventLevelOffset; offset += 2)
         ASSERT_EQ(LoadLe16(&form[offset]), 0xFFFF) << offset;
 }
 
@@ -242,7 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCoreCase{"PointCountPastCapacity", CVillageCore::kPointMapOffset, 257},
                       BadCoreCase{"NegativeRegionKey", CVillageCore::kRegionMapOffset + 4 + 4 * 95, 0x80000000u},
                       BadCoreCase{"RegionCountPastCapacity", CVillageCore::kRegionMapOffset, 97},
-                      BadCoreCase{"CatStateNine", CVillageCore::kRosterOffset + 44, 9}),
+                      BadCoreCase{"CatStateNine", CVillageCore::kRosterOffset + 44, 9},
+                      BadCoreCase{"FieldLevel6", CVillageCore::kFacility0Offset, 6},
+                      BadCoreCase{"NewFieldHighestLevel7", CVillageCore::kFacility5Offset + 56, 7},
+                      BadCoreCase{"LookDisplay40002", CVillageCore::kLookOffset + 8, 40002},
+                      BadCoreCase{"GrowthLevel13", CVillageCore::kGrowthOffset, 13},
+                      BadCoreCase{"RaceStage3", CVillageCore::kRaceCourseOffset, 3},
+                      BadCoreCase{"DayStatePending2", CVillageCore::kDayStateOffset, 0x0200},
+                      BadCoreCase{"EventLevel6", CVillageCore::kEventLevelOffset, 6},
+                      BadCoreCase{"ShopBuildingCommitted2", CVillageCore::kShopBuildingOffset, 0x0200},
+                      BadCoreCase{"EventBoxCountNegative", CVillageCore::kPlacedHoldersOffset + 72 * 3, ~0u},
+                      BadCoreCase{"EventBoxCountdownMinus2", CVillageCore::kPlacedHoldersOffset + 58, 0xFFFE},
+                      BadCoreCase{"PointOverrideMinus2", CVillageCore::kCollectionHoldersOffset + 24 * 5 + 8, ~1u},
+                      BadCoreCase{"PointCountdownMinus2", CVillageCore::kCollectionHoldersOffset + 13, 0xFE}),
     [](const ::testing::TestParamInfo<BadCoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

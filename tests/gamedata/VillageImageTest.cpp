@@ -47,13 +47,36 @@ protected:
     }
 
     // Gives block index a recognisable save form that passes the village
-    // checks: its own visited maps, and distinct bytes in the records that
-    // keep theirs as read (from the facilities to the cat group grid, the map
-    // flags, the progress and the culture record). The roster and the keyed
-    // maps, and the decoration record (its objects must name rows), stay as
-    // the block holds them.
+    // checks: its own visited maps, levels and stages of its facilities and
+    // records, stacks and values in its holders, and distinct bytes in the records that
+    // keep theirs as read (the trade, kitchen, shop offer, card set, cat gift
+    // and cast records, the map flags, the progress and the culture record).
+    // The roster, the keyed maps and the decoration record (its objects must
+    // name rows) stay as the block holds them.
     void Pattern(int32_t index, uint8_t seed)
     {
+        CVillageData& village = *m_data->GetVillage(index);
+        for (int32_t type = 0; type < CVillageCore::kFacilityTypeCount; ++type) {
+            CFacilityKind& facility = *village.GetFacility(type);
+            facility.SetLevel((seed + type) % 6 % (facility.GetMaxLevel() + 1));
+            facility.CommitLevel();
+            facility.SetLooseUnits(seed + type);
+        }
+        village.GetLookRecord().SetRequestedStage(seed % 4);
+        village.GetLookRecord().Update();
+        village.GetGrowthRecord().SetLevel(seed % 13);
+        village.GetEventLevelRecord().SetLevel(seed % 6);
+        village.GetRaceCourseRecord().SetCourse(seed % 5, 1);
+        village.GetStock180(seed % 32)->SetFlag(seed % 8, true);
+        *village.GetStock180(seed % 32)->RegisterAt(seed % 8) = seed * 1000;
+        village.GetStock180(seed % 32)->SetValueA(seed);
+        village.GetHolder68(seed % 32)->AddStack(CItemStack(CItemId(100 + seed), 2));
+        village.GetStock88(seed % 64)->SetDrawOverride(1000 + seed);
+        village.GetFacility(seed % 10)->GetItemSlot(seed % 5)->AddStack(CItemStack(CItemId(200 + seed), 1));
+        village.GetFacilityShopRecord().SetBought(seed, true);
+        village.GetFacilityShopRecord().SetDaysLeft(seed % 13, seed);
+        village.GetDayStateRecord().SetPendingState(seed % 2);
+        village.GetShopBuildingRecord().SetLevel(seed % 2);
         std::vector<uint8_t> form = Form(index);
         for (uint32_t i = 0; i < 32; ++i) {
             const uint16_t mapId = static_cast<uint16_t>(100 + seed + i);
@@ -64,10 +87,14 @@ protected:
             for (uint32_t i = from; i < to; ++i)
                 form[i] = static_cast<uint8_t>(i * 7 + seed);
         };
-        fill(CVillageCore::kFacility0Offset, CVillageCore::kDecorationRecordOffset);
-        fill(CVillageCore::kLookOffset, CVillageCore::kPointMapOffset);
+        fill(CVillageCore::kTradeOffset, CVillageCore::kRaceCourseOffset);
+        fill(CVillageCore::kKitchenOffset, CVillageCore::kFacilities2Offset);
+        fill(CVillageCore::kShopOfferOffset, CVillageCore::kDayStateOffset);
+        fill(CVillageCore::kCardSetOffset, CVillageCore::kGuaranteedDropOffset);
+        fill(CVillageCore::kCatGiftOffset, CVillageCore::kPlacedHoldersOffset);
+        fill(CVillageCore::kCastRolesOffset, CVillageCore::kPointMapOffset);
         fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);
-        m_data->GetVillage(index)->ReadSave(CVillageData::SaveSource(form.data(), form.size()));
+        village.ReadSave(CVillageData::SaveSource(form.data(), form.size()));
     }
 
     GameDataTestParams m_params;

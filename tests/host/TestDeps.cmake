@@ -191,6 +191,15 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
+# A saved village with a second of its day left continues from the title: the
+# day's end produces at the field, finishes the ranch's upgrade and commits
+# the levels; the next day rolls the facilities' open flags.
+add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_facility_day
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FacilityDay.cmake)
 # 57,600 frames: like the first-day run.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.

@@ -176,6 +176,9 @@ TEST_F(VillageMenuFactsTest, OwnVillageFactsComeFromItsProgressAndKitchen)
         {"flag 979",
          [](CGameData& d) { d.GetVillageProgress()->GetFlags().Set(979, true); },
          {0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+        {"course 4 open",
+         [](CGameData& d) { d.GetVillage(0)->GetRaceCourseRecord().SetCourse(4, 1); },
+         {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

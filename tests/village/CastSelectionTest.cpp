@@ -296,6 +296,41 @@ TEST_F(CastSelectionTest, ConditionsFilterGateAndEnd)
         EXPECT_EQ(Evaluate(c.role), c.cat) << c.what;
 }
 
+// Gates and filters on the facilities and the village's level records.
+TEST_F(CastSelectionTest, FacilityAndLevelConditionsReadTheirRecords)
+{
+    Start({{{.id = 10, .resident = true}}, {{.id = 3001, .resident = true}}});
+    CVillageData& village = Village();
+    village.GetFacility(0)->SetLevel(3);
+    village.GetFacility(0)->CommitLevel();
+    CFacility3& ranch = village.GetFacility3();
+    ranch.SetUpgrade(1, 3001);
+    ranch.StartUpgradeB();  // none allowed: nothing starts
+    village.GetGrowthRecord().SetLevel(4);
+    GetGameData()->CommitPendingLevels();
+    village.GetFacility(5)->SetOpenToday(true);
+    struct Case
+    {
+        const char* what;
+        Role role;
+        int32_t cat;
+    };
+    const Case cases[] = {
+        {"field committed 3, at most 2", {.id = 1, .kinds = {9}, .params = {2}}, -1},
+        {"field committed 3, at least 3", {.id = 1, .kinds = {8}, .params = {3}}, 10},
+        {"ranch's second upgrade is cat 3001", {.id = 1, .kinds = {49}, .params = {2}}, 3001},
+        {"no upgrade in progress", {.id = 1, .kinds = {50}}, -1},
+        {"growth committed 4", {.id = 1, .kinds = {23}, .params = {4}}, 10},
+        {"new field open today", {.id = 1, .kinds = {80}}, 10},
+        {"new field not closed today", {.id = 1, .kinds = {81}}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Evaluate(c.role), c.cat) << c.what;
+    ranch.ForceUpgradeA();
+    ranch.SetUpgrade(0, -1);
+    EXPECT_EQ(Evaluate({.id = 1, .kinds = {50}}), -1);  // 3610 is no cat here
+}
+
 TEST_F(CastSelectionTest, AVillageQuestThatIsDoneOpensItsGate)
 {
     Start({{{.id = 10, .resident = true}}});

@@ -14,7 +14,7 @@
 namespace {
 
 // The sample disc's village on a new game: its one ordinary resident has the
-// points for workplace 3.
+// points for workplace 1, whose cats work the field.
 class SampleDiscWorkTest : public VillageTestFixture
 {
 protected:
@@ -45,17 +45,17 @@ TEST_F(SampleDiscWorkTest, NewGamePlacesTheResidents)
     Boot();
 
     const CCatRecord& worker = *Roster().FindById(2140);
-    EXPECT_EQ(worker.GetWorkplace(), 3);
+    EXPECT_EQ(worker.GetWorkplace(), 1);
     EXPECT_EQ(worker.GetWorkplaceOrder(), 0);
     EXPECT_EQ(Roster().FindById(2130)->GetWorkplace(), 12);  // kind 1: no candidate
     EXPECT_EQ(Roster().FindById(2130)->GetWorkplaceOrder(), -1);
 
     EXPECT_EQ(GetJobLevelOfPoints(450), 3);
-    const CJobRow job(3);
+    const CJobRow job(1);
     const CCharacterRow row(2140);
     const CParamRowView quest = LookUpParamRow(kQuestPlayerParamKey, static_cast<uint32_t>(row.GetRow().S16(34)));
-    // 5 x 1.5 + min(20, 0.01 x (450 - 100)).
-    EXPECT_EQ(ComputeAttackStat(3, job.GetRow(), quest, worker.GetLevel(), 450, false, -1), 10);
+    // 6 x 1.5 + min(20, 0.01 x (450 - 100)).
+    EXPECT_EQ(ComputeAttackStat(1, job.GetRow(), quest, worker.GetLevel(), 450, false, -1), 12);
 }
 
 }  // namespace

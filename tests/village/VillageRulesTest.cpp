@@ -23,6 +23,14 @@ public:
     int32_t partner = 2130;
 };
 
+// The display flags the map objects were given, as (object id, flags).
+class ObjectServices : public CVillageServices
+{
+public:
+    void SetMapObjectDisplayFlags(int32_t objectId, uint32_t flags) override { set.push_back({objectId, flags}); }
+    std::vector<std::pair<int32_t, uint32_t>> set;
+};
+
 bool PartyOpen() { return true; }
 
 class VillageRulesTest : public VillageTestFixture
@@ -135,6 +143,22 @@ TEST_F(VillageRulesTest, SceneKindAndTalkPartnerThroughTheServices)
         EXPECT_EQ(EventTargetCharacterId(c.first, c.second), c.target) << c.first << " " << c.second;
     services.partner = -1;
     EXPECT_EQ(EventTargetCharacterId(0, 0), -1);
+}
+
+// Map 301 holds two buildings: the open field shows its first and third
+// objects and hides its second; the fishing ground, not built, hides all.
+TEST_F(VillageRulesTest, AFacilityMapShowsItsBuildingsByTheirOpenFlags)
+{
+    ObjectServices services;
+    SetVillageServices(&services);
+    Village().GetFacility(0)->SetLevel(1);
+    RefreshMapStock(301);
+    using Set = std::vector<std::pair<int32_t, uint32_t>>;
+    EXPECT_EQ(services.set, (Set{{1900, 7}, {1901, 0}, {1902, 7}, {1920, 0}, {1921, 0}, {1922, 0}}));
+    services.set.clear();
+    RefreshMapStock(100);
+    RefreshMapStock(640);
+    EXPECT_EQ(services.set, (Set{{1950, 0}, {1951, 0}, {1952, 0}}));
 }
 
 TEST_F(VillageRulesTest, CustomSlots)

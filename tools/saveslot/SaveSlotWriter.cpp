@@ -4,6 +4,7 @@
 #include "platform/savedata/SaveData.h"
 #include "platform/savedata/SaveDataInfo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,83 @@ bool ParseNumber(const std::string& word, uint32_t& out)
         return false;
     out = uint32_t(std::stoul(word));
     return true;
+}
+
+// A whole decimal or 0x hex number, with a leading '-' when signed.
+bool ParseInteger(const std::string& word, int64_t& out)
+{
+    size_t at = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (negative)
+        at = 1;
+    int base = 10;
+    if (word.size() > at + 2 && word[at] == '0' && (word[at + 1] == 'x' || word[at + 1] == 'X')) {
+        base = 16;
+        at += 2;
+    }
+    const std::string digits = word.substr(at);
+    const char* allowed = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of(allowed) != std::string::npos)
+        return false;
+    const int64_t value = std::stoll(digits, nullptr, base);
+    out = negative ? -value : value;
+    return true;
+}
+
+// "OFFSET TYPE VALUE..." into a patch; false for a bad word, a value outside
+// its type or bytes past the image.
+bool ParseSet(const std::string& rest, BytePatch& patch)
+{
+    std::istringstream words(rest);
+    std::string offsetWord, type, word;
+    int64_t offset = 0;
+    if (!(words >> offsetWord >> type) || !ParseInteger(offsetWord, offset) || offset < 0)
+        return false;
+    struct Kind
+    {
+        const char* name;
+        int width;
+        int64_t min;
+        int64_t max;
+    };
+    static const Kind kKinds[] = {{"u8", 1, 0, 0xFF},        {"s8", 1, -0x80, 0x7F},
+                                  {"u16", 2, 0, 0xFFFF},     {"s16", 2, -0x8000, 0x7FFF},
+                                  {"u32", 4, 0, 0xFFFFFFFF}, {"s32", 4, -0x80000000LL, 0x7FFFFFFF}};
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+        if (type == k.name)
+            kind = &k;
+    if (kind == nullptr)
+        return false;
+    patch.offset = uint32_t(std::min<int64_t>(offset, kImageSize));
+    patch.bytes.clear();
+    while (words >> word) {
+        int64_t value = 0;
+        if (!ParseInteger(word, value) || value < kind->min || value > kind->max)
+            return false;
+        for (int i = 0; i < kind->width; ++i)
+            patch.bytes.push_back(uint8_t(uint64_t(value) >> (8 * i)));
+    }
+    return !patch.bytes.empty() && uint64_t(offset) + patch.bytes.size() <= kImageSize;
+}
+
+// "OFFSET FILE": the file's bytes; false when it cannot be read or lies past
+// the image.
+bool ParsePut(const std::string& rest, BytePatch& patch)
+{
+    std::istringstream words(rest);
+    std::string offsetWord;
+    int64_t offset = 0;
+    if (!(words >> offsetWord) || !ParseInteger(offsetWord, offset) || offset < 0)
+        return false;
+    std::string path;
+    std::getline(words >> std::ws, path);
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in)
+        return false;
+    patch.offset = uint32_t(std::min<int64_t>(offset, kImageSize));
+    patch.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return uint64_t(offset) + patch.bytes.size() <= kImageSize;
 }
 
 }  // namespace
@@ -95,6 +173,9 @@ std::vector<uint8_t> BuildImage(const SlotSource& source)
         image[size_t(at) + kQuestOpenOffset] = 1;
         image[size_t(at) + kQuestClearedOffset] = quest.cleared ? 1 : 0;
     }
+    for (const BytePatch& patch : source.patches)
+        if (uint64_t(patch.offset) + patch.bytes.size() <= image.size())
+            std::copy(patch.bytes.begin(), patch.bytes.end(), image.begin() + patch.offset);
     return image;
 }
 
@@ -207,7 +288,12 @@ bool ParseSource(const std::string& text, SlotSource& out, std::string& error)
             ok = ParseNumber(rest, value) && value <= uint32_t(kDayLengthMs) && ((out.dayTime = int32_t(value)), true);
         else if (key == "nosystem")
             out.systemSlot = false;
-        else if (key == "image") {
+        else if (key == "set" || key == "put") {
+            BytePatch patch;
+            ok = key == "set" ? ParseSet(rest, patch) : ParsePut(rest, patch);
+            if (ok)
+                out.patches.push_back(std::move(patch));
+        } else if (key == "image") {
             std::ifstream in(rest, std::ios::binary);
             out.image.assign(std::istreambuf_iterator<char>(in), {});
             ok = bool(in) || in.eof();

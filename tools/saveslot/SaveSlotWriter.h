@@ -18,6 +18,13 @@ struct OpenQuest
     bool cleared = false;
 };
 
+// Bytes laid over the image at an offset, after the named patches.
+struct BytePatch
+{
+    uint32_t offset = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct SlotSource
 {
     int32_t slot = 0;
@@ -30,6 +37,7 @@ struct SlotSource
     int32_t day = -1;                   // patched when 1..32767
     int32_t dayTime = -1;               // the village's time of day in ms, patched when 0..1,800,000
     std::vector<OpenQuest> openQuests;  // patched into the quest list's entries of their ids
+    std::vector<BytePatch> patches;     // in source order; each lies inside the image
     Damage damage = Damage::None;
     uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
     bool systemSlot = true;    // also write the system slot naming this slot
@@ -69,7 +77,10 @@ bool WriteSlot(const std::string& stickFolder, const SlotSource& source, std::st
 
 // Reads a readable source: lines "key value" (slot, prefix, title, date,
 // image FILE, player, village, day, daytime MS, damage truncate N | magic | sizeword N |
-// flip N | noinfo | extend N, nosystem); '#' starts a comment.
+// flip N | noinfo | extend N, nosystem, set OFFSET TYPE VALUE... with TYPE u8, s8, u16,
+// s16, u32 or s32 and the values stored little-endian one after another, put OFFSET
+// FILE); '#' starts a comment. Numbers are decimal or 0x hex; a value outside its
+// type or bytes outside the image refuse the line.
 bool ParseSource(const std::string& text, SlotSource& out, std::string& error);
 
 // Slot records as the writer lays them out (plain, during a replace, with an

@@ -19,3 +19,9 @@ inline void CheckMedalResidents(CMedalRecord&) {}
 inline void CheckMedalMoney(CMedalRecord&) {}
 inline void CheckMedalNotedItems(CMedalRecord&) {}
 inline void CheckMedalDecorations(CMedalRecord&) {}
+// The facility medals: facilities 5..9 used often, all built, all at level
+// 6; the special building at its level.
+inline void CheckMedalFacilityUse(CMedalRecord&) {}
+inline void CheckMedalFacilitiesBuilt(CMedalRecord&) {}
+inline void CheckMedalFacilitiesMaxed(CMedalRecord&) {}
+inline void CheckMedalSpecialLevel(CMedalRecord&) {}

@@ -47,6 +47,8 @@ public:
     // The event command's raise: one stage more, never past 3 (a stage past
     // 3 has no action and fails the saved check).
     void RaiseRequestedStage();
+    // The facility shop's stage purchase: stored as it is.
+    void SetRequestedStage(int32_t stage) { m_bytes[18] = static_cast<uint8_t>(stage); }
     // When the applied stage differs: takes the requested one and runs its
     // action on decoration.
     void ApplyStage(CVillageDecorationRecord& decoration, CDecorationItemSet& decorations);

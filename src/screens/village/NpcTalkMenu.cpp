@@ -14,7 +14,7 @@
 #include "multiplayer/NetHandle.h"
 #include "resource/MessageBank.h"
 #include "screens/village/HandoverRequests.h"
-#include "village/FacilityTickets.h"
+#include "village/FacilityStates.h"
 
 #include <cstdio>
 
@@ -398,10 +398,10 @@ void CNpcTalkMenu::Dispatch(int32_t code)
         CreateObjectHandoverRequest();
         break;
     case 27:
-        FacilityTicketTalkA();
+        TalkUpgradeA();
         break;
     case 40:
-        FacilityTicketTalkB();
+        TalkUpgradeB();
         break;
     case 28:
         SetAdhocLobbyRequest(1, 0);

@@ -1,3 +1,4 @@
 set(ItemStackTest_DEPS gamedata foundation_memory tool_param)
 set(ItemStorageTest_DEPS gamedata foundation_memory tool_param)
 set(SpecialItemIdSetTest_DEPS gamedata foundation_memory tool_param)
+set(ItemHolderTest_DEPS gamedata foundation_memory tool_param)

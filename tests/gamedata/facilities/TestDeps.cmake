@@ -1,0 +1,2 @@
+set(FacilityRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
+set(FacilityKindsTest_DEPS gamedata foundation_memory foundation_util tool_param)

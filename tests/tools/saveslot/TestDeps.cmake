@@ -1,0 +1,1 @@
+set(SaveSlotWriterTest_DEPS tool_saveslot)
