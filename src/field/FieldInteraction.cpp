@@ -112,6 +112,14 @@ void CFieldInteraction::Reset()
     m_preferredId = -1;
 }
 
+void RefreshInteractionTarget()
+{
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->RefreshTarget();
+}
+
+void RefreshCarryInteractionTarget() { RefreshInteractionTarget(); }
+
 void CFieldInteraction::OnHeldReleased() { m_heldDownDelay = m_heldDownId; }
 
 void CFieldInteraction::OnCarriedReleased() { m_carriedDownDelay = m_carriedDownId; }

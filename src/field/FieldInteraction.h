@@ -60,6 +60,8 @@ public:
     void Update(float dt);
     void OnHeldReleased();
     void OnCarriedReleased();
+    // The next update shows the focus mark anew.
+    void RefreshTarget() { m_shownFocusId = -1; }
 
     // The marks pass of each update.
     void UpdateMarks(float dt);
@@ -101,10 +103,18 @@ private:
     int16_t m_preferredId = -1;
     int8_t m_suspendCount = 0;
     int16_t m_focusId = -1;
+    // The character the focus mark was last shown on; kept while it stays
+    // the target, so the mark is not spawned anew every frame.
+    int32_t m_shownFocusId = -1;
 };
 
 // Null outside the village map area or when the heap had no room.
 extern CFieldInteraction* g_fieldInteraction;
+
+// A lifted or a carried character is free again: the controller chooses its
+// target anew (its focus mark is shown again). Nothing without a controller.
+void RefreshInteractionTarget();
+void RefreshCarryInteractionTarget();
 
 // The village services' field part: the talk manager, the interaction
 // controller and the news presenter; the layers that own the rest (pad,
