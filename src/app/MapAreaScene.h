@@ -69,6 +69,9 @@ private:
     void StepFileErrorWait(float dt);
     void StepLoadingMode(float dt);
     void StepBuild(float dt);
+    // The hold or carry the player had before the map change, and the
+    // partner carries of the cats at this map.
+    void RestorePairs();
     void StepSharedStart(float dt);
     void StepPlay(float dt);
     void StepScriptedScene(float dt);
