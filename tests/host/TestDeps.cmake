@@ -119,6 +119,14 @@ add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks up to cat 2130 and presses square: the key guide
+# offers the lift, the cat goes over the player's head and walks with it,
+# square again puts it down in front of the player.
+add_test(NAME host.SquareLiftsCat2130OverThePlayerAndPutsItDownInFront
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_lift
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1610
+                 -DCHECK=lift -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # 55,600 frames: about five minutes in the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.
