@@ -22,10 +22,7 @@ struct CPeerHoldGroup
 // none, 9 taken, 10 grabbed, 12 release pending.
 struct CPeerCharacterRecord
 {
-    CPeerCharacterRecord()
-    {
-        lift.request = lift.progress = 7;
-    }
+    CPeerCharacterRecord() { lift.request = lift.progress = 7; }
 
     uint8_t valid = 0;
     CPeerHoldGroup carry;

@@ -282,8 +282,8 @@ bool CActionScriptPlayer::StartEmotionMotion(const CStateRecordRef& state)
     if (emotion == nullptr || (kind != 0 && kind != 2))
         return false;
     CCharacterStatus* status = Status();
-    auto* villager = status != nullptr && !status->HasAnyFlag(kNotPlain) ? dynamic_cast<CVillagerStatus*>(status)
-                                                                         : nullptr;
+    auto* villager =
+        status != nullptr && !status->HasAnyFlag(kNotPlain) ? dynamic_cast<CVillagerStatus*>(status) : nullptr;
     const CEmotionRow& transient = emotion->GetTransientRow();
     if (kind == 2 && transient && transient.GetMotionId() >= 0) {
         const float blend = m_firstEntry != 0 ? 0.0f : float(transient.GetBlendFrames());
@@ -385,8 +385,7 @@ void CActionScriptPlayer::CheckCommandReactions()
                 continue;
             if (CEventSlotsPart* slots = m_components->GetEventSlots())
                 slots->StartKeepEffect(kCueSlot, cue.effect, kCueNode, false, false);
-            PlaySe3d(cue.sound, 127,
-                     Vector4{status->position[0], status->position[1], status->position[2], 1.0f},
+            PlaySe3d(cue.sound, 127, Vector4{status->position[0], status->position[1], status->position[2], 1.0f},
                      GetSceneSeRange());
         }
         if (attributes.GetCommandReactionB() != 0 && !busy)

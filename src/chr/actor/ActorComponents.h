@@ -199,24 +199,24 @@ private:
     void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
-    CGameModel* m_bodyModel = nullptr;             // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;              // slot 1
-    CMotionController* m_motion = nullptr;         // slot 2
-    CActionScriptPlayer* m_player = nullptr;       // slot 3
-    CHitBody* m_hitBody = nullptr;                 // slot 4
-    CMarkerEffectPart* m_markerEffects = nullptr;  // slot 13
-    CLevelCounterPart* m_levelCounter = nullptr;   // slot 17
-    CActionWindowPart* m_actionWindow = nullptr;   // slot 26
-    CFadePart* m_fade = nullptr;                   // slot 35
-    CCharacterEventListener* m_listener = nullptr;  // slot 5
+    CGameModel* m_bodyModel = nullptr;               // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;                // slot 1
+    CMotionController* m_motion = nullptr;           // slot 2
+    CActionScriptPlayer* m_player = nullptr;         // slot 3
+    CHitBody* m_hitBody = nullptr;                   // slot 4
+    CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
+    CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;     // slot 26
+    CFadePart* m_fade = nullptr;                     // slot 35
+    CCharacterEventListener* m_listener = nullptr;   // slot 5
     CEffectAttachmentList* m_attachments = nullptr;  // slot 6
-    CEventSlotsPart* m_eventSlots = nullptr;       // slot 7
-    CHeldItemPart* m_heldItem = nullptr;           // slot 9
-    CHoldablePart* m_holdable = nullptr;           // slot 10
-    CEmotionPart* m_emotion = nullptr;             // slot 11
-    CCharacterLink* m_link = nullptr;              // slot 15
-    CCarriedPart* m_carried = nullptr;             // slot 16
-    CActor* m_owner = nullptr;                     // slot 32, not owned
+    CEventSlotsPart* m_eventSlots = nullptr;         // slot 7
+    CHeldItemPart* m_heldItem = nullptr;             // slot 9
+    CHoldablePart* m_holdable = nullptr;             // slot 10
+    CEmotionPart* m_emotion = nullptr;               // slot 11
+    CCharacterLink* m_link = nullptr;                // slot 15
+    CCarriedPart* m_carried = nullptr;               // slot 16
+    CActor* m_owner = nullptr;                       // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

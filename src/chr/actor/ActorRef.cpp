@@ -485,7 +485,6 @@ bool CActorRef::IsCarriedSettling() const { return Carried() != nullptr && Carri
 int32_t CActorRef::GetCarriedState() const { return Carried() != nullptr ? Carried()->GetState() : -1; }
 int32_t CActorRef::GetCarriedEvent() const { return Carried() != nullptr ? Carried()->GetEvent() : 0; }
 
-
 bool CActorRef::IsRacerDashing() const
 {
     const CCharacterStatus* status = GetStatus();

@@ -197,8 +197,8 @@ void CCharacterLink::BeginRelease()
 void CCharacterLink::Drop(bool keepReleased)
 {
     CActorRef* ref = TargetCharacter();
-    CCarriedPart* carried = ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetCarried()
-                                                                              : nullptr;
+    CCarriedPart* carried =
+        ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetCarried() : nullptr;
     if (carried != nullptr) {
         carried->PlaceDown(keepReleased);
         if (CActionScriptPlayer* player = PlayerOf(ref)) {
@@ -319,8 +319,7 @@ void CCharacterLink::FinishRemoteCarry()
     }
     if (ref != nullptr) {
         ref->SetActive(record->areaId == LocalAreaId());
-        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f},
-                         record->heading);
+        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f}, record->heading);
         if (CHitBody* body = ref->GetComponents() != nullptr ? ref->GetComponents()->GetHitBody() : nullptr)
             body->ResetMotion();
         if (CActionScriptPlayer* player = PlayerOf(ref)) {
@@ -346,7 +345,8 @@ void CCharacterLink::Update(float)
         const CActionScriptPlayer* player = PlayerOf(TargetCharacter());
         if (player == nullptr)
             return;
-        const int32_t state = player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
+        const int32_t state =
+            player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
         if (state != m_lastSentState) {
             m_lastSentState = state;
             const uint8_t byte = uint8_t(state);

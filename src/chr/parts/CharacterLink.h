@@ -19,8 +19,7 @@ struct CPeerHoldGroup;
 class CCharacterLink
 {
 public:
-    CCharacterLink(uint32_t owner, CActorComponents* components, CCharacterLoaderBase* loader,
-                   CKindDataHolder* holder)
+    CCharacterLink(uint32_t owner, CActorComponents* components, CCharacterLoaderBase* loader, CKindDataHolder* holder)
         : m_owner(int32_t(owner)), m_components(components), m_loader(loader), m_holder(holder)
     {
     }

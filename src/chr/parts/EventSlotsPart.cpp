@@ -580,17 +580,17 @@ int32_t CEventSlotsPart::GetSoundHandle(int32_t slot) const
 SfxHandle CEventSlotsPart::GetActionEffect(int32_t slot) const
 {
     return slot >= 0 && slot < kActionEffectSlots && m_actionEffects[slot].inUse != 0 ? m_actionEffects[slot].handle
-                                                                                       : kSfxHandleEmpty;
+                                                                                      : kSfxHandleEmpty;
 }
 
 SfxHandle CEventSlotsPart::GetStatusEffect(int32_t slot) const
 {
     return slot >= 0 && slot < kStatusEffectSlots && m_statusEffects[slot].inUse != 0 ? m_statusEffects[slot].handle
-                                                                                       : kSfxHandleEmpty;
+                                                                                      : kSfxHandleEmpty;
 }
 
 SfxHandle CEventSlotsPart::GetKeepEffect(int32_t slot) const
 {
     return slot >= 0 && slot < kKeepEffectSlots && m_keepEffects[slot].inUse != 0 ? m_keepEffects[slot].handle
-                                                                                   : kSfxHandleEmpty;
+                                                                                  : kSfxHandleEmpty;
 }

@@ -48,7 +48,8 @@ int32_t LocalAreaId()
 // Leaves the held or carried state: transitions run again from state 0.
 void LeaveHeldState(CActorRef& ref)
 {
-    CActionScriptPlayer* player = ref.GetComponents() != nullptr ? ref.GetComponents()->GetActionScriptPlayer() : nullptr;
+    CActionScriptPlayer* player =
+        ref.GetComponents() != nullptr ? ref.GetComponents()->GetActionScriptPlayer() : nullptr;
     if (player == nullptr)
         return;
     player->SetTransitionsEnabled(true);
@@ -305,8 +306,7 @@ void CHeldItemPart::FinishRemoteLift()
     }
     if (ref != nullptr) {
         ref->SetActive(record->areaId == LocalAreaId());
-        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f},
-                         record->heading);
+        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f}, record->heading);
         if (CHitBody* body = ref->GetComponents() != nullptr ? ref->GetComponents()->GetHitBody() : nullptr)
             body->ResetMotion();
         LeaveHeldState(*ref);
@@ -331,7 +331,8 @@ void CHeldItemPart::Update(float)
             ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
         if (player == nullptr)
             return;
-        const int32_t state = player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
+        const int32_t state =
+            player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
         if (state != m_lastSentState) {
             m_lastSentState = state;
             const uint8_t byte = uint8_t(state);
