@@ -274,6 +274,9 @@ void CFieldInteraction::UpdateSteps(float dt)
     m_liftStartedNow = -1;
     m_carryStartedNow = -1;
 
+    // After a put-down the first update copies the id into the delay again
+    // and the second clears it: both are skipped.
+    const bool putDownSettling = m_heldDownDelay > 0 || m_carriedDownDelay > 0;
     if (m_heldDownDelay > 0) {
         m_heldDownDelay = m_heldDownId;
         m_heldDownId = -1;
@@ -282,7 +285,7 @@ void CFieldInteraction::UpdateSteps(float dt)
         m_carriedDownDelay = m_carriedDownId;
         m_carriedDownId = -1;
     }
-    if (m_heldDownDelay > 0 || m_carriedDownDelay > 0)
+    if (putDownSettling)
         return;
 
     CFieldCharacterView player;
