@@ -498,7 +498,7 @@ void RestorePair(CActor* holder, CActor* held, int32_t kind)
 void CMapAreaScene::RestorePairs()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
-    CActor* player = manager != nullptr ? manager->GetLocalPlayer() : nullptr;
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     if (CResidentActivityList* list = g_residentActivityList) {
         CActor* cat = FindCharacterActor(list->m_carriedCharacter);
         const int32_t kind = list->m_carryMode;

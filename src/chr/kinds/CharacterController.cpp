@@ -126,7 +126,7 @@ void CVillagerController::Update(CActorRef& ref, float)
         set(0x1000200);
     else if (const CCharacterManager* manager = CCharacterManager::Get()) {
         // The target of the local player's hold, else of its carry.
-        const CActor* player = manager->GetLocalPlayer();
+        const CActor* player = manager->Resolve(manager->GetLocalPlayerHandle());
         const CActorRef* own = player != nullptr ? player->GetRef() : nullptr;
         const CCharacterStatus* status = own != nullptr ? own->GetStatus() : nullptr;
         if (status != nullptr && (status->flags2 & 0x0004) != 0) {
