@@ -495,7 +495,9 @@ void RestorePair(CActor* holder, CActor* held, int32_t kind)
 
 }  // namespace
 
-void CMapAreaScene::RestorePairs()
+void CMapAreaScene::RestorePairs() { RestoreMapPairs(m_mapNumber); }
+
+void RestoreMapPairs(int32_t mapNumber)
 {
     const CCharacterManager* manager = CCharacterManager::Get();
     CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
@@ -513,7 +515,7 @@ void CMapAreaScene::RestorePairs()
     const uint32_t count = roster != nullptr ? roster->GetUsedCount() : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const CCatRecord* record = roster->GetByIndexConst(int32_t(i));
-        if (record == nullptr || record->GetMapId() != m_mapNumber)
+        if (record == nullptr || record->GetMapId() != mapNumber)
             continue;
         const CCharacterRow row(uint32_t(record->GetId()));
         if (!row.IsValid() || CCatRecord::EffectiveKind(row) != 2 || row.GetRow().S32(160) < 0)

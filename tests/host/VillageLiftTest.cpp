@@ -59,6 +59,20 @@ void WatchLift(uint64_t frame)
     CActor* player = LocalPlayer();
     if (cat == nullptr || player == nullptr)
         Verdict(false, "no cat 2130 or no player in the village at frame " + std::to_string(frame));
+    if (frame == kSquare) {
+        // A mood set on the cat goes into its record, in the bytes a save
+        // keeps.
+        CCatRoster* roster = CurrentCatRoster();
+        CCatRecord* record = roster != nullptr ? roster->FindById(kLiftCat) : nullptr;
+        if (record == nullptr || !cat->GetRef()->SetMood(11) || cat->GetRef()->GetMoodId() != 11)
+            Verdict(false, "cat 2130 took no mood 11");
+        uint8_t saved[CCatRecord::GetSaveSize()];
+        record->Write(saved);
+        CCatRecord loaded;
+        loaded.Read(saved);
+        if (record->GetMood() != 11 || loaded.GetMood() != 11)
+            Verdict(false, "the mood is not in cat 2130's saved record: " + std::to_string(loaded.GetMood()));
+    }
     const int32_t state = cat->GetComponents()->GetHoldable()->GetState();
     if (s_lift.states.empty() || s_lift.states.back() != state)
         s_lift.states.push_back(state);

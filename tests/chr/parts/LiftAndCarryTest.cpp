@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using chrtest::PartsTest;
@@ -245,6 +247,43 @@ TEST_F(LiftAndCarryTest, ARemotePlayersRecordReplaysItsLiftAndCarry)
     EXPECT_FLOAT_EQ(cat->GetRef()->GetStatus()->position[0], 5.0f);
     // Nothing of a copy's steps is sent.
     EXPECT_EQ(sync.GetTotalSendCount(), 0u);
+}
+
+TEST_F(LiftAndCarryTest, TheLocalPlayerInASessionReportsEachStep)
+{
+    CVillagePlayer* player = Player();
+    CVillager* cat = Villager();
+    ASSERT_TRUE(player && cat);
+    Held(player).SetNetworkMode(kHoldReporting);
+    Link(player).SetNetworkMode(kHoldReporting);
+    // Without the session's player-sync channel every message is skipped.
+    ASSERT_TRUE(player->GetRef()->LiftTarget(Handle(cat)));
+    Held(player).Drop(false);
+    CPlayerSync sync;
+    NetSetPlayerSync(&sync);
+    EXPECT_EQ(sync.GetTotalSendCount(), 0u);
+
+    ASSERT_TRUE(player->GetRef()->LiftTarget(Handle(cat)));
+    int32_t id = 0;
+    std::memcpy(&id, sync.GetLast(kSyncLiftPickUp), 4);
+    EXPECT_EQ(id, 100);
+    player->GetRef()->GrabLiftTarget();
+    player->GetRef()->ReleaseLiftTarget();
+    Held(player).FinishRelease();
+    for (const uint8_t kind : {kSyncLiftPickUp, kSyncLiftGrab, kSyncLiftRelease, kSyncLiftDrop})
+        EXPECT_EQ(sync.GetSendCount(kind), 1u) << int(kind);
+    // The carry (once the cat has landed): the carried cat's state goes out
+    // only when it changes.
+    cat->Update(0.0f);
+    cat->Update(0.0f);
+    ASSERT_TRUE(player->GetRef()->PickUpCharacter(Handle(cat)));
+    Link(player).Update(0.0f);
+    Link(player).Update(0.0f);
+    EXPECT_EQ(sync.GetSendCount(kSyncCarriedState), 1u);
+    cat->GetComponents()->GetActionScriptPlayer()->SetRequestedState(1);
+    Link(player).Update(0.0f);
+    EXPECT_EQ(sync.GetSendCount(kSyncCarriedState), 2u);
+    EXPECT_EQ(sync.GetSendCount(kSyncCarryPickUp), 1u);
 }
 
 }  // namespace

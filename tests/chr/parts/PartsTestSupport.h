@@ -51,6 +51,8 @@ protected:
         Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00");
         chract::ActionFile playerFile;
         playerFile.named[0] = 0;
+        playerFile.named[21] = kHolding;
+        playerFile.named[23] = kCarrying;
         for (int16_t number : kPlayerNumbers)
             playerFile.states.push_back(State(number));
         CacheActionFile(0, playerFile);
