@@ -3,6 +3,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/MarkerEffectPart.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CarriedPart.h"
@@ -10,6 +11,8 @@
 #include "field/TalkManager.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxPlayer.h"
 #include "world/HitBody.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +54,23 @@ LiftWatch s_lift;
 // village_lift_script.txt: square beside cat 2130 lifts it, it is carried
 // over the head at node 27 while the player walks, square again puts it
 // down in front; landed, circle opens its talk.
+SfxHandle s_focusMark = kSfxHandleEmpty;
+
 void WatchLift(uint64_t frame)
 {
+    // While the player stands before the cat, its focus mark is one effect
+    // that runs on (not spawned anew each frame).
+    if (frame == kSquare - 15 || frame == kSquare - 1) {
+        const CActor* cat = FindActor(kLiftCat);
+        const CMarkerEffectPart* marks = cat != nullptr ? cat->GetComponents()->GetMarkerEffects() : nullptr;
+        const SfxHandle mark = marks != nullptr ? marks->GetHandle(2) : kSfxHandleEmpty;
+        if (mark == kSfxHandleEmpty || !GetSfxManager()->GetPlayer(0)->IsAlive(mark))
+            Verdict(false, "no focus mark over cat 2130 at frame " + std::to_string(frame));
+        if (frame == kSquare - 15)
+            s_focusMark = mark;
+        else if (mark != s_focusMark)
+            Verdict(false, "the focus mark over cat 2130 was spawned anew while the cat stayed the target");
+    }
     if (frame < kSquare)
         return;
     CActor* cat = FindActor(kLiftCat);

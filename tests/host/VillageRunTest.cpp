@@ -468,7 +468,9 @@ void WatchTalk(uint64_t frame)
                                std::to_string(s_mark.centre[1]) + ")");
         return;
     }
-    if (frame == kTalkOffered + 3 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
+    // The mark is kept while its cat stays the target; the talk's start at
+    // circle (read in frame kTalkOffered + 2) hides it.
+    if (frame == kTalkOffered + 4 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
         Verdict(false, "the focus mark of the frame before circle still lives two updates after it was hidden");
     if (frame < kTalkShown)
         return;

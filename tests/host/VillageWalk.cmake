@@ -37,9 +37,10 @@ endforeach()
 expect_village(${before})
 if(CHECK STREQUAL "walk")
   expect_village(${after})
-  # The player stands in front of the camera, x 190..290 below the houses.
-  picture_probe(start ${before} RECT 190,100,290,272 MATCH 394B82,40)
-  picture_probe(end ${after} RECT 190,100,290,272 MATCH 394B82,40)
+  # The player stands in front of the camera, x 190..290 below the houses
+  # and above the key guide (whose dark plate would count as the player).
+  picture_probe(start ${before} RECT 190,100,290,230 MATCH 394B82,40)
+  picture_probe(end ${after} RECT 190,100,290,230 MATCH 394B82,40)
   math(EXPR rise "${start_y} - ${end_y}")
   if(start_match LESS 300 OR end_match LESS 300 OR rise LESS 10)
     message(FATAL_ERROR "the player did not walk away from the camera: ${start_match} pixels at row ${start_y}, "
