@@ -95,8 +95,15 @@ void WalkSet(CLayoutManager& manager, CLayout& set)
                 animation->Evaluate(t, rect, scale, &color, &angle);
         }
     std::vector<std::string> names;
-    for (uint32_t i = 0; i < file.Count(DrbChunk::Dlg) && i < 64; ++i)
+    for (uint32_t i = 0; i < file.Count(DrbChunk::Dlg) && i < 64; ++i) {
         names.emplace_back(file.Name(file.DialogRecord(i), drb::kDlgName));
+        // The unchecked list-parameter path of a button-list dialog.
+        if (const uint8_t* control = file.Ref(file.DialogRecord(i), drb::kDlgControl, DrbChunk::Ctrl)) {
+            const uint8_t* list = file.Ref(control, drb::kCtrlParams, DrbChunk::Ctpr);
+            if (file.Room(DrbChunk::Ctpr, list) >= 16)
+                fuzzenv::TouchString(LoadLe32(list + 12) == 1 ? "vertical" : "horizontal");
+        }
+    }
     for (const std::string& name : names) {
         manager.OpenLayout(name.c_str(), name.c_str(), 0);
         CLayoutDialog* dialog = manager.FindLayout(name.c_str());

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = BuildHeaps();
     static uint32_t* list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(0x1000, 64));
-    if (!ready || list == nullptr || size > 0x7FFFFFFF)
+    // A size of 0 is "not known": the file's own length is then trusted, so
+    // only known sizes are fuzzed.
+    if (!ready || list == nullptr || size == 0 || size > 0x7FFFFFFF)
         return 0;
     for (int32_t picture = 0; picture < 2; ++picture) {
         CTextureImage* image = LoadTextureImage(data, int32_t(size), picture, picture == 1, nullptr);

@@ -7,6 +7,7 @@
 #include "fs/BinderFile.h"
 #include "gamedata/GameData.h"
 #include "menu/UiSystem.h"
+#include "platform/kernel/System.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
@@ -116,8 +117,10 @@ void CBootSequence::LoadResident()
     CHeap* heap = GetHeap(kHeapGameResource);
     if (m_residentBinder == nullptr) {
         m_residentBinder = NewInHeap<CBinderFile>(kHeapGameResource, heap);
-        if (m_residentBinder != nullptr)
-            m_residentBinder->Load(kResidentBinderPath);
+        // The resident tables are what every screen reads: the game cannot go
+        // on without them.
+        if (m_residentBinder != nullptr && !m_residentBinder->Load(kResidentBinderPath))
+            plat::ReportFileFault(kResidentBinderPath, "cannot be read, or is no binder", true);
     }
 
     // The tables point into the binder's memory: it stays loaded while they

@@ -12,6 +12,7 @@
 #include "fs/IoDevice.h"
 #include "platform/host/CallTrace.h"
 #include "platform/host/ParentModule.h"
+#include "platform/kernel/System.h"
 #include "platform/umd/InstallKey.h"
 
 #include <cstring>
@@ -35,7 +36,10 @@ void MountDevices(CDeviceSetup& setup)
 
     CArchiveDevice* game = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
     if (game != nullptr) {
-        game->Open(kHeaderPath, kDataPath, kInstalledPath, kNamesPath);
+        // Every game file is read through the archive: without it, or without
+        // its names, there is no game to run.
+        if (!game->Open(kHeaderPath, kDataPath, kInstalledPath, kNamesPath) || game->GetOpenFault()[0] != '\0')
+            plat::ReportFileFault(game->GetOpenFaultPath(), game->GetOpenFault(), true);
         files.AddDevice(game, 0);
         setup.gameDevice = game;
     }

@@ -2,6 +2,7 @@
 
 #include "app/PadFocus.h"
 
+#include "ai/AiManager.h"
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
@@ -25,6 +26,10 @@ namespace {
 // The in-talk bit of a character's status flags.
 constexpr uint16_t kStatusInTalk = 0x4000;
 constexpr uint32_t kEventList = 0;
+// The action number of a carried character's state.
+constexpr int32_t kCarriedActionNumber = 24;
+// Character kind 3: the cats the village picks for its special roles.
+constexpr uint8_t kSpecialCatKind = 3;
 
 bool Describe(CActor* actor, CFieldCharacterView* out)
 {
@@ -85,30 +90,6 @@ constexpr int32_t kSightGroup = 0, kSightMask = 1127, kSpaceGroup = 1, kSpaceMas
 constexpr int32_t kRefusalSound = 7, kRefusalVolume = 127;
 
 }  // namespace
-
-void CGameTalkWorld::SetEmotion(int32_t id, int32_t emotion)
-{
-    if (CActorRef* ref = FindRef(id))
-        ref->SetEmotion(emotion);
-}
-
-void CGameTalkWorld::ResetEmotion(int32_t id)
-{
-    if (CActorRef* ref = FindRef(id))
-        ref->ResetEmotion();
-}
-
-int32_t CGameTalkWorld::GetEmotionId(int32_t id) const
-{
-    const CActorRef* ref = FindRef(id);
-    return ref != nullptr ? ref->GetEmotionId() : -1;
-}
-
-void CGameTalkWorld::PlayVoice(int32_t id, int32_t kind)
-{
-    if (CActorRef* ref = FindRef(id))
-        ref->PlayVoice(kind);
-}
 
 bool CGameTalkWorld::IsHandleFree(uint32_t handle) const
 {
@@ -232,10 +213,64 @@ void CGameTalkWorld::SetInTalk(int32_t id, bool on)
     status->flags = static_cast<uint16_t>(on ? status->flags | kStatusInTalk : status->flags & ~kStatusInTalk);
 }
 
+bool CGameTalkWorld::IsPartnerBusy(int32_t id) const
+{
+    CActorRef* ref = FindRef(id);
+    const CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
+    if (status == nullptr)
+        return false;
+    const bool occupied = ref->IsActionNumber(kCarriedActionNumber) || ref->IsKindFlagA() || ref->IsKindFlagB();
+    // The part of slot 31 is not built: it is never busy.
+    const bool dormant = !ref->IsActive() && !status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy);
+    const bool special = status->row.IsValid() && status->row.U8(0) == kSpecialCatKind;
+    const bool engaged = status->HasAnyFlag(kStatusShown | kStatusDisabled) || status->stamina <= 0 ||
+                         ref->IsLinkTaking() || ref->IsCarriedGrabbed() || ref->IsLinkReleasing() ||
+                         ref->IsCarriedSettling();
+    return occupied && !dormant && !special && engaged;
+}
+
 bool CGameTalkWorld::IsMotionFinished(int32_t id) const
 {
     CActorRef* ref = FindRef(id);
     return ref == nullptr || ref->IsMotionFinished();
+}
+
+void CGameTalkWorld::SetEmotion(int32_t id, int32_t emotion)
+{
+    if (CActorRef* ref = FindRef(id))
+        ref->SetEmotion(emotion);
+}
+
+void CGameTalkWorld::ResetEmotion(int32_t id)
+{
+    if (CActorRef* ref = FindRef(id))
+        ref->ResetEmotion();
+}
+
+void CGameTalkWorld::PlayVoice(int32_t id, int32_t kind)
+{
+    if (CActorRef* ref = FindRef(id))
+        ref->PlayVoice(kind);
+}
+
+bool CGameTalkWorld::IsFreeToTurn(int32_t id) const
+{
+    CActorRef* ref = FindRef(id);
+    return ref != nullptr && !ref->IsActionState11To13() && !ref->IsHeld() && !ref->IsActionState14To16() &&
+           !ref->IsCarried() && !ref->IsActionNumber(kCarriedActionNumber) && !ref->IsKindFlagA() &&
+           !ref->IsKindFlagB();
+}
+
+void CGameTalkWorld::RequestFacePlayer(int32_t id)
+{
+    if (CActorRef* ref = FindRef(id))
+        ref->SetKindFlagA();
+}
+
+void CGameTalkWorld::RequestTurnBack(int32_t id)
+{
+    if (CActorRef* ref = FindRef(id))
+        ref->SetKindFlagB();
 }
 
 void CGameTalkWorld::ShowMark(int32_t id, int32_t kind)
@@ -254,6 +289,18 @@ void CGameTalkWorld::TickMarks(int32_t id, float)
 {
     if (CActorRef* ref = FindRef(id))
         ref->RefreshMarkerEffects();
+}
+
+void CGameTalkWorld::SuspendAi(int32_t id)
+{
+    if (CAiManager* ai = CAiManager::Get())
+        ai->SuspendCharacterAi(id);
+}
+
+void CGameTalkWorld::ResumeAi(int32_t id)
+{
+    if (CAiManager* ai = CAiManager::Get())
+        ai->ResumeCharacterAi(id);
 }
 
 bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)

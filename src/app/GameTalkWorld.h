@@ -13,12 +13,24 @@ public:
     bool FindCharacter(int32_t id, CFieldCharacterView* out) const override;
     bool GetLocalPlayer(CFieldCharacterView* out) const override;
     void SetInTalk(int32_t id, bool on) override;
+    bool IsPartnerBusy(int32_t id) const override;
     bool IsMotionFinished(int32_t id) const override;
+    void SetEmotion(int32_t id, int32_t emotion) override;
+    void ResetEmotion(int32_t id) override;
+    void PlayVoice(int32_t id, int32_t kind) override;
+    // Turning is the character's own: the face-player and turn-back requests
+    // are the controller's requests A and B, which its action script takes.
+    bool IsFreeToTurn(int32_t id) const override;
+    void RequestFacePlayer(int32_t id) override;
+    void RequestTurnBack(int32_t id) override;
     // Mark kind i is the character's marker effect i; the tick moves the
     // running ones along.
     void ShowMark(int32_t id, int32_t kind) override;
     void HideMark(int32_t id, int32_t kind) override;
     void TickMarks(int32_t id, float dt) override;
+    // The AI manager's hold on the character's actor brain.
+    void SuspendAi(int32_t id) override;
+    void ResumeAi(int32_t id) override;
     bool StartTalkCamera(int32_t mode, int32_t partner, bool close) override;
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
@@ -28,12 +40,6 @@ public:
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;
-
-    // The characters' emotions and voices.
-    void SetEmotion(int32_t id, int32_t emotion) override;
-    void ResetEmotion(int32_t id) override;
-    int32_t GetEmotionId(int32_t id) const override;
-    void PlayVoice(int32_t id, int32_t kind) override;
 
     // The local player's lift and carry.
     bool IsHandleFree(uint32_t handle) const override;

@@ -17,6 +17,7 @@ void InstallAttachmentModels() { SetAttachmentFactory(&MakeAttachment); }
 CAttachmentModel::~CAttachmentModel()
 {
     m_effects.Init();
+    m_modelEffects.SetEnabled(false);
     DeleteInHeap(m_boneMap);
     DeleteInHeap(m_motion);
 }
@@ -60,7 +61,10 @@ void CAttachmentModel::Update(float dt)
         m_effects.SetEnabledByte(m_drawn);
         m_effects.Update(m_model);
     }
+    m_modelEffects.SetEnabled(m_drawn != 0);
     m_drawn = 0;
+    if (m_loaded)
+        m_modelEffects.Update(&m_model, dt);
 }
 
 int32_t CAttachmentModel::Draw(float depthBias)
@@ -93,6 +97,7 @@ void CAttachmentModel::SetVisible(uint8_t visible)
         return;
     m_visible = visible != 0 ? 1 : 0;
     m_effects.SetEnabled(m_visible != 0);
+    m_modelEffects.SetEnabled(m_visible != 0);
 }
 
 void CAttachmentModel::PlayMotion(int32_t motion, bool loop)

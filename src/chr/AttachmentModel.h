@@ -2,6 +2,7 @@
 
 #include "graphics/GameModel.h"
 #include "graphics/ModelAttachment.h"
+#include "sfx/ModelEffectSet.h"
 #include "sfx/NodeEffectList.h"
 
 #include <cstdint>
@@ -12,13 +13,16 @@ class CMotionController;
 // A weapon or tool a character carries: a game model from the cached weapon
 // binder, drawn while visible at the matrix its character hands in, playing
 // the binder's motions when it has any, with one effect kept at a node of
-// its model (a job tool's glow).
+// its model (a job tool's glow). It also owns a model effect set and drives
+// it each update: enabled while the model was drawn since the last update,
+// so an attachment not drawn stops its effects. Nothing yet names an effect
+// and dummy for the set, so it stays empty.
 class CAttachmentModel final : public CModelAttachment
 {
 public:
     CAttachmentModel() = default;
     // The model, the bone map and the motion controller go; the node effect
-    // is stopped.
+    // and the set's effects are stopped (the set itself leaves them running).
     ~CAttachmentModel() override;
 
     // 0 when the weapon cache has no binder of that name, it holds no model,
@@ -52,12 +56,14 @@ public:
     uint8_t GetDrawn() const { return m_drawn; }
     const CNodeEffectList& GetNodeEffects() const { return m_effects; }
     const CMotionController* GetMotionController() const { return m_motion; }
+    CModelEffectSet& GetEffects() { return m_modelEffects; }
 
 private:
     CGameModel m_model;
     CMotionController* m_motion = nullptr;
     CMotionBoneMap* m_boneMap = nullptr;
     CNodeEffectList m_effects;
+    CModelEffectSet m_modelEffects;
     uint8_t m_loaded = 0;
     uint8_t m_visible = 0;
     uint8_t m_drawn = 0;

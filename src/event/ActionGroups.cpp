@@ -165,7 +165,7 @@ void StorePlayerCostume(const EvdStepRecord*, const EvdArgs& args, CEventInstanc
     const EventVarRef dst = in.Variable();
     const CPlayerProfile* profile = GetGameData() != nullptr ? GameDataPlayer() : nullptr;
     if (in.Ok() && profile != nullptr)
-        dst.Set(profile->GetVoiceType());
+        dst.Set(profile->GetCostume());
 }
 
 // Group 73.

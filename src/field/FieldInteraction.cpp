@@ -13,6 +13,7 @@
 #include "menu/KeyGuideCodes.h"
 #include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
@@ -31,6 +32,15 @@ constexpr float kPi = 3.1415927f;
 constexpr int32_t kVillageMenuFlag = 63;
 constexpr int32_t kStatusPanelValue = 18;
 constexpr int32_t kHideFocusFlag = 19;
+// The NPC talk menu's flag and inputs: its source (0: the cat's own
+// choices), the cat, and the party slot of a talked-to player.
+constexpr int32_t kNpcMenuFlag = 64;
+constexpr int32_t kNpcMenuSourceValue = 34;
+constexpr int32_t kNpcMenuCatValue = 35;
+constexpr int32_t kNpcMenuPartySlotValue = 36;
+// Cat 100 offers its menu only while its choices (the medals, the item
+// production shop) are open to the player.
+constexpr int32_t kMedalMenuCat = 100;
 
 CFieldInteraction::DayEndRequest g_dayEndRequest = nullptr;
 uint8_t g_dayEndAsked = 0;
@@ -55,6 +65,18 @@ CCatRecord* FindCat(int32_t id)
 {
     CCatRoster* roster = CurrentCatRoster();
     return roster != nullptr ? roster->FindById(id) : nullptr;
+}
+
+// Shared play offers a cat's menu only when one of its choices is played
+// there.
+bool HasSharedPlayMenu(const CCatRecord& cat)
+{
+    static constexpr uint8_t kCodes[] = {0, 1, 2, 3, 4, 6, 7, 8, 10, 16, 19, 28, 37, 38, 39, 50};
+    for (int32_t i = 0; i < CCatRecord::kBehaviourByteCount; ++i)
+        for (uint8_t code : kCodes)
+            if (cat.GetBehaviourByte(i) == code)
+                return true;
+    return false;
 }
 
 bool IsTalkCandidate(const CFieldCharacterView& c)
@@ -458,12 +480,14 @@ bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, 
             }
         } else if (kind != 3) {
             started = TryTalk(target, pressed);
+            if (!started && !IsPhase4())
+                started = TryOpenCatMenu(target, pressed);
             focus = !started;
         }
     } else {
         UiFlagSet(kKeyGuideFlag, 0);
     }
-    if (focus && ActionKeyGuideGet59() != 0)
+    if (focus && (ActionKeyGuideGet59() != 0 || ActionKeyGuideGet60() != 0 || ActionKeyGuideGet61() != 0))
         m_focusId = static_cast<int16_t>(target);
     if (UiFlagGet(kHideFocusFlag) != 0 || (g_talkManager != nullptr && g_talkManager->IsCharacterTalk()))
         focus = false;
@@ -492,8 +516,13 @@ bool CFieldInteraction::TryTalk(int32_t catId, uint32_t pressed)
         return false;
     g_talkManager->ResetTalkSoundCount();
     if (!IsPhase4()) {
-        const int32_t slot = cat->FindNextTalkSlot();
-        const int32_t event = slot >= 0 ? cat->GetCurrentTalkId() : -1;
+        // An event an event script gave the cat comes first; without one the
+        // cat plays its cast row's events step by step.
+        int32_t event = cat->GetCurrentTalkId();
+        if (event < 0)
+            event = cat->GetCastTalkId(cat->AdvanceTalkStep());
+        else
+            cat->AdvanceTalkCursor();
         if (event >= 0 && world.StartVillageEvent(event / 100000, event % 100000, catId)) {
             for (int32_t kind = 0; kind < CInteractionMarks::kKindCount; ++kind)
                 world.HideMark(catId, kind);
@@ -523,6 +552,30 @@ bool CFieldInteraction::TryTalk(int32_t catId, uint32_t pressed)
     if (bank != nullptr)
         bank->Suspend(TalkFileToMessageSlot(file));
     return started;
+}
+
+bool CFieldInteraction::TryOpenCatMenu(int32_t catId, uint32_t pressed)
+{
+    CCatRecord* cat = FindCat(catId);
+    CFieldCharacterView c;
+    if (cat == nullptr || !GetTalkWorld().FindCharacter(catId, &c))
+        return false;
+    const bool hasMenu = static_cast<int8_t>(cat->GetBehaviourByte(0)) != -1;
+    const bool busy = (c.actionState >= 11 && c.actionState <= 16) || c.held || c.carried;
+    if (!hasMenu || !cat->IsTalkable() || busy || (IsMultiplayerActive() && !HasSharedPlayMenu(*cat)))
+        return false;
+    if (catId == kMedalMenuCat && TestVillageMenuBit2(-1) == 0 && TestVillageFlag975() == 0)
+        return false;
+    ActionKeyGuideSet61(kPromptCatMenu);
+    if ((pressed & kPadTriangle) == 0)
+        return IsAdhocGiftRequested();
+    // Remote players' characters have no cat records, so the talked-to
+    // character is never a remote player's here.
+    UiValueSet(kNpcMenuPartySlotValue, -1);
+    UiFlagSet(kNpcMenuFlag, 1);
+    UiValueSet(kNpcMenuSourceValue, 0);
+    UiValueSet(kNpcMenuCatValue, catId);
+    return true;
 }
 
 bool CFieldInteraction::IsNearCamera(const CFieldCharacterView& character) const

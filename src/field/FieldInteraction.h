@@ -40,6 +40,8 @@ public:
     static constexpr int32_t kPromptPutDownCarried = 6;
     // Lifting, carrying and putting down reach a cat within 1.0.
     static constexpr float kTakeReachSquared = 1.0f;
+    // Triangle prompt of a cat's menu (message 9920).
+    static constexpr int32_t kPromptCatMenu = 1;
 
     // Asks the game flow for the day end once, standing in for the day-end
     // event until the event scripts run it; installed by the game flow.
@@ -107,8 +109,13 @@ public:
     // The talk choice: the cat in front nearest the player's facing, a
     // preferred id first. True when something started.
     bool ChooseTalkTarget(int32_t preferredId, uint32_t pressed, const CFieldCharacterView& player);
-    // Offers the circle prompt and starts the cat's conversation on circle.
+    // Offers the circle prompt; on circle the cat's next scheduled village
+    // event starts, or else its conversation.
     bool TryTalk(int32_t catId, uint32_t pressed);
+    // Offers the triangle prompt of a cat with a menu and opens the NPC talk
+    // menu on its choices on triangle (true then, and while a gift request is
+    // pending).
+    bool TryOpenCatMenu(int32_t catId, uint32_t pressed);
 
 private:
     bool GatesHold() const;

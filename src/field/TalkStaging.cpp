@@ -35,9 +35,10 @@ bool EmotionKeptInTalk(int32_t emotionId) { return EmotionFlag(emotionId, kEmoti
 
 int32_t GetTalkEmotionId(int32_t partner)
 {
-    if (RosterCat(partner) == nullptr)
-        return -1;
-    return GetTalkWorld().GetEmotionId(partner);
+    // The cats' culture display is not kept yet, so no culture mood stands
+    // in for the cat's own.
+    const CCatRecord* cat = RosterCat(partner);
+    return cat != nullptr ? cat->GetMood() : -1;
 }
 
 void SetCharacterEmotion(int32_t emotionId, int32_t characterId)

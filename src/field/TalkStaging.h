@@ -19,7 +19,7 @@ bool EmotionFacesSpeaker(int32_t emotionId);
 bool EmotionTurnsBack(int32_t emotionId);
 bool EmotionKeptInTalk(int32_t emotionId);
 
-// -1 unless the partner is a roster cat.
+// The mood of a roster cat's record; -1 for other partners.
 int32_t GetTalkEmotionId(int32_t partner);
 void SetCharacterEmotion(int32_t emotionId, int32_t characterId);
 void ClearPartnerEmotion(int32_t partner);

@@ -77,11 +77,6 @@ public:
         (void)emotion;
     }
     virtual void ResetEmotion(int32_t id) { (void)id; }
-    virtual int32_t GetEmotionId(int32_t id) const
-    {
-        (void)id;
-        return -1;
-    }
     virtual void PlayVoice(int32_t id, int32_t kind)
     {
         (void)id;

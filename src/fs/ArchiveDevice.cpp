@@ -127,41 +127,41 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
     FreeToOwnerHeap(m_names);
     m_header = m_names = nullptr;
     m_headerSize = m_namesSize = m_entryCount = 0;
+    m_faultPath.Assign("");
+    m_fault.Assign("");
+    // Each refusal names the file and what is wrong with it, on stderr and
+    // for GetOpenFault.
+    auto refuse = [this](const char* path, const char* format, auto... values) {
+        m_faultPath.Assign(path != nullptr ? path : "");
+        m_fault.Format(format, values...);
+        std::fprintf(stderr, "archive: %s: %s\n", m_faultPath.Data(), m_fault.Data());
+        return false;
+    };
     CFileManager& files = GetFileManager();
     void* image = nullptr;
     int32_t size = headerPath != nullptr ? files.LoadFileToMemory(&image, headerPath, kHeapSystem) : 0;
-    if (size <= 0 || image == nullptr) {
-        std::fprintf(stderr, "archive: cannot load the entry table %s\n", headerPath != nullptr ? headerPath : "");
-        return false;
-    }
+    if (size <= 0 || image == nullptr)
+        return refuse(headerPath, "%s", "the entry table cannot be read");
     m_header = static_cast<uint8_t*>(image);
     m_headerSize = ImageSize(headerPath, size);
     uint32_t tag = 0;
     uint32_t count = 0;
-    if (!Read32(m_header, m_headerSize, 4, &tag) || tag != kFormatTag || !Read32(m_header, m_headerSize, 8, &count)) {
-        std::fprintf(stderr, "archive: %s is not an entry table\n", headerPath);
-        return false;
-    }
-    if (kHeaderBytes + static_cast<uint64_t>(count) * kEntryBytes > m_headerSize) {
-        std::fprintf(stderr, "archive: %s: %u entries do not fit in its %u bytes\n", headerPath, count, m_headerSize);
-        return false;
-    }
+    if (!Read32(m_header, m_headerSize, 4, &tag) || tag != kFormatTag || !Read32(m_header, m_headerSize, 8, &count))
+        return refuse(headerPath, "%s", "not an entry table");
+    if (kHeaderBytes + static_cast<uint64_t>(count) * kEntryBytes > m_headerSize)
+        return refuse(headerPath, "%u entries do not fit in its %u bytes", count, m_headerSize);
     for (uint32_t i = 1; i < count; ++i) {
         if (LoadLe32(m_header + kHeaderBytes + i * kEntryBytes) <
-            LoadLe32(m_header + kHeaderBytes + (i - 1) * kEntryBytes)) {
-            std::fprintf(stderr, "archive: %s: entry %u is out of id order\n", headerPath, i);
-            return false;
-        }
+            LoadLe32(m_header + kHeaderBytes + (i - 1) * kEntryBytes))
+            return refuse(headerPath, "entry %u is out of id order", i);
     }
     m_entryCount = count;
 
     // A path cut to fit would name another file.
     const size_t pathLimit = static_cast<size_t>(m_dataPath.Capacity());
     if ((dataPath != nullptr && std::strlen(dataPath) >= pathLimit) ||
-        (installedPath != nullptr && std::strlen(installedPath) >= static_cast<size_t>(m_installedPath.Capacity()))) {
-        std::fprintf(stderr, "archive: a data or installed path of %zu bytes or more\n", pathLimit);
-        return false;
-    }
+        (installedPath != nullptr && std::strlen(installedPath) >= static_cast<size_t>(m_installedPath.Capacity())))
+        return refuse(dataPath, "a data or installed path of %zu bytes or more", pathLimit);
     m_dataPath.Assign(dataPath != nullptr ? dataPath : "");
     m_installedPath.Assign(installedPath != nullptr ? installedPath : "");
     m_installedInUse = 0;
@@ -173,10 +173,11 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
             m_names = static_cast<uint8_t*>(names);
             m_namesSize = ImageSize(namesPath, namesSize);
             uint32_t budget = m_namesSize / kFileRecordBytes + 1;
-            if (!CheckNames(kRootDirectory, 0, &budget)) {
-                std::fprintf(stderr, "archive: %s: a record, name or entry index lies outside the tree\n", namesPath);
-                return false;
-            }
+            if (!CheckNames(kRootDirectory, 0, &budget))
+                return refuse(namesPath, "%s", "a record, name or entry index lies outside the tree");
+        } else {
+            // Open goes on: the archive answers ids, but no name.
+            refuse(namesPath, "%s", "the name tree cannot be read");
         }
     }
 
@@ -185,9 +186,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
         // unusable without it.
         m_dataStartSector = m_startSectors.GetStartSector(m_dataPath.Data());
         if (m_dataStartSector < 1) {
-            std::fprintf(stderr, "archive: cannot find the first sector of %s\n", m_dataPath.Data());
             m_dataStartSector = 0;
-            return false;
+            return refuse(m_dataPath.Data(), "%s", "its first sector cannot be found (missing?)");
         }
     }
     const int32_t dataSize = files.GetFileSize(m_dataPath.Data());
@@ -196,10 +196,8 @@ bool CArchiveDevice::OpenImages(const char* headerPath, const char* dataPath, co
             Entry entry = EntryAt(static_cast<int32_t>(i));
             uint64_t end =
                 static_cast<uint64_t>(entry.sector) * kSector + (entry.storedSize != 0 ? entry.storedSize : entry.size);
-            if (end > static_cast<uint64_t>(dataSize)) {
-                std::fprintf(stderr, "archive: entry %u lies past the end of %s\n", i, m_dataPath.Data());
-                return false;
-            }
+            if (end > static_cast<uint64_t>(dataSize))
+                return refuse(m_dataPath.Data(), "entry %u of %s lies past its end (cut short?)", i, headerPath);
         }
     }
 
@@ -276,6 +274,40 @@ bool CArchiveDevice::CheckNames(uint32_t directoryOffset, int32_t depth, uint32_
             return false;
     }
     return true;
+}
+
+void CArchiveDevice::NameOfPiece(uint32_t directoryOffset, uint32_t index, const CString256& prefix, int32_t depth,
+                                 int64_t* best, CString256& out) const
+{
+    // The tree was checked whole when it was loaded.
+    const uint8_t* directory = m_names + directoryOffset;
+    const uint8_t* records = m_names + LoadLe32(directory + 8);
+    for (uint32_t i = 0, count = LoadLe32(directory + 16); i < count; ++i) {
+        const uint8_t* record = records + i * kFileRecordBytes;
+        const uint32_t first = LoadLe32(record + 4);
+        if (first <= index && int64_t{first} > *best) {
+            *best = first;
+            out.Format("%s/%s", prefix.Data(), reinterpret_cast<const char*>(m_names + LoadLe32(record)));
+        }
+    }
+    if (depth >= kMaxDepth)
+        return;
+    const uint32_t subdirectories = LoadLe32(directory + 4);
+    for (uint32_t i = 0, count = LoadLe32(directory + 12); i < count; ++i) {
+        const uint32_t child = subdirectories + i * kDirectoryBytes;
+        CString256 path;
+        path.Format("%s/%s", prefix.Data(), reinterpret_cast<const char*>(m_names + LoadLe32(m_names + child)));
+        NameOfPiece(child, index, path, depth + 1, best, out);
+    }
+}
+
+bool CArchiveDevice::NameRequest(const CLoadSlot& slot, CString256& out) const
+{
+    if (m_names == nullptr || slot.request.seed < 0 || uint32_t(slot.request.seed) >= m_entryCount)
+        return false;
+    int64_t best = -1;
+    NameOfPiece(kRootDirectory, uint32_t(slot.request.seed), CString256("game:"), 0, &best, out);
+    return best >= 0;
 }
 
 int32_t CArchiveDevice::FindInDirectory(uint32_t directoryOffset, const char* path) const

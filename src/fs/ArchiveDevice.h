@@ -54,6 +54,14 @@ public:
     // The sum of the pieces' sizes; -1 when not found.
     int32_t GetSize(const char* path) override;
     void PrepareRetry(CLoadSlot& slot) override;
+    // "game:/path/of/file" of the file whose piece the request read.
+    bool NameRequest(const CLoadSlot& slot, CString256& out) const override;
+
+    // What the last Open found wrong: the file it names and the fault (both
+    // empty when the archive opened whole). A missing or unreadable name tree
+    // is recorded too, though Open goes on without it (no name then resolves).
+    const char* GetOpenFaultPath() const { return m_faultPath.Data(); }
+    const char* GetOpenFault() const { return m_fault.Data(); }
 
     bool SetInstalledEnabled(bool enabled);
     bool IsInstalledInUse() const { return m_installedInUse != 0; }
@@ -95,6 +103,10 @@ protected:
     // Entry index of the file record the name walk finds, or -1.
     int32_t FindInDirectory(uint32_t directoryOffset, const char* path) const;
     bool CheckNames(uint32_t directoryOffset, int32_t depth, uint32_t* budget) const;
+    // Appends to path the name of the file whose first piece is the last at
+    // or before index, below the directory; the best entry index so far in best.
+    void NameOfPiece(uint32_t directoryOffset, uint32_t index, const CString256& prefix, int32_t depth, int64_t* best,
+                     CString256& out) const;
     bool EnableInstalled(bool enabled);
     int32_t CheckInstalled();
     int32_t OpenInstalled();
@@ -102,6 +114,8 @@ protected:
 
     CString128 m_dataPath;
     CString128 m_installedPath;
+    CString128 m_faultPath;
+    CString128 m_fault;
     int32_t m_dataStartSector = 0;
     uint8_t* m_header = nullptr;
     uint8_t* m_names = nullptr;

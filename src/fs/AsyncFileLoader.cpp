@@ -1,5 +1,7 @@
 #include "fs/AsyncFileLoader.h"
 
+#include "platform/kernel/System.h"
+
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -210,6 +212,19 @@ void CAsyncFileLoader::Notify(CLoadSlot& slot, int32_t status)
         return;
     if (status == kLoadStatusFailed && (slot.request.flags & kLoadRetry))
         return;  // it will be retried
+    if (status == kLoadStatusFailed && slot.retryCount > 0) {
+        // The retries are spent: the file is named once, and its caller goes
+        // on without it (or reports that it cannot).
+        CString256 name;
+        if (slot.request.device == nullptr || !slot.request.device->NameRequest(slot, name))
+            name.Format("%s (entry %d)", slot.path, slot.request.entryId);
+        plat::ReportFileFault(name.Data(),
+                              slot.result == kLoadResultSink ? "cannot be unpacked after every retry"
+                              : slot.result == kLoadResultCrc || slot.result == kLoadResultHmac
+                                  ? "fails its check after every retry"
+                                  : "cannot be read after every retry",
+                              false);
+    }
     slot.request.callback->OnLoaded(status, slot);
 }
 

@@ -49,6 +49,10 @@ public:
     // slot that failed (request, path, result and detail); may change the
     // request and the path (clearing kLoadRetry stops the retries).
     virtual void PrepareRetry(CLoadSlot& slot);
+    // The name under which a failed request's file is reported (the archive
+    // gives the file's path in its name tree); false to report the slot's own
+    // path.
+    virtual bool NameRequest(const CLoadSlot& /*slot*/, CString256& /*out*/) const { return false; }
 
     bool Load(CHeapBuffer& buffer, const char* path);
     bool LoadRange(CHeapBuffer& buffer, const char* path, int32_t offset, int32_t size, int32_t storedSize);

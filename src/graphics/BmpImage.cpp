@@ -2,6 +2,7 @@
 #include "graphics/ImageDecoder.h"
 #include "graphics/TextureImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -81,8 +82,8 @@ void PutTexel(const Target& t, uint32_t x, uint32_t y, uint32_t value, bool nibb
     }
 }
 
-// Run-length rows (4 or 8 bits). Runs are held to their row; a run or delta
-// that would pass the last row's end, or data cut short, is refused.
+// Run-length rows (4 or 8 bits). Runs and deltas are clipped to the pixels
+// left in their row; a delta below the image, or data cut short, is refused.
 bool DecodeBmpRle(const Target& t, const uint8_t* data, size_t size, size_t at, bool nibbles)
 {
     std::memset(t.pixels, 0, size_t(t.rowBytes) * t.height);
@@ -98,8 +99,6 @@ bool DecodeBmpRle(const Target& t, const uint8_t* data, size_t size, size_t at, 
         if (!byte(&count) || !byte(&value))
             return false;
         if (count > 0) {
-            if (y == t.height - 1 && x + count > t.width)
-                return false;
             for (uint32_t i = 0; i < count && x < t.width; ++i, ++x)
                 PutTexel(t, x, y, nibbles ? (i & 1 ? value : value >> 4) : value, nibbles);
             continue;
@@ -113,16 +112,15 @@ bool DecodeBmpRle(const Target& t, const uint8_t* data, size_t size, size_t at, 
             uint32_t dx, dy;
             if (!byte(&dx) || !byte(&dy))
                 return false;
-            x += dx;
+            // Past the row's end the row's later runs write nothing.
+            x = std::min(x + dx, t.width);
             y += dy;
-            if (y > t.height || (y == t.height && x > 0) || (y < t.height && x > t.width))
+            if (y > t.height || (y == t.height && x > 0))
                 return false;
         } else {
             const uint32_t bytes = nibbles ? (value + 1) / 2 : value;
             const size_t padded = (bytes + 1) & ~1u;
             if (size - at < padded)
-                return false;
-            if (y == t.height - 1 && x + value > t.width)
                 return false;
             for (uint32_t i = 0; i < value && x < t.width; ++i, ++x) {
                 const uint32_t b = data[at + (nibbles ? i / 2 : i)];
@@ -185,8 +183,8 @@ int32_t DecodeBmp(CTextureImage* image, const uint8_t* data, size_t size)
     }
     if (!CreateImageBlock(image, format, uint32_t(width), absHeight, 1, 1, nullptr))
         return 0;
-    Target target{GetImageLevel(image, 0, 0), ImageRowBytes(BitsPerTexel(format), uint32_t(width)), uint32_t(width),
-                  absHeight, height > 0};
+    Target target{GetImageLevel(image, 0, 0), ImageLevelPitch(image->imageBlock, 0), uint32_t(width), absHeight,
+                  height > 0};
     if (target.pixels == nullptr)
         return 0;
     if ((bits == 4 || bits == 8) && compression != 0)

@@ -102,9 +102,13 @@ uint8_t* CopyImageBlock(const uint8_t* source, uint32_t bytes, uint32_t maxWidth
     const uint64_t entries = uint64_t(levels) * frames;
     if (table < ImageBlock::kBlockHeaderBytes || table > bytes || (bytes - table) / 4 < entries)
         return nullptr;
+    // Stored levels hold their own rows: the layout word is ours, not the file's.
+    uint8_t header[ImageBlock::kBlockHeaderBytes];
+    std::memcpy(header, source, sizeof(header));
+    StoreLe16(header + ImageBlock::kBoundLayout, 0);
     for (uint32_t i = 0; i < entries; ++i) {
         const uint32_t offset = LoadLe32(source + table + 4 * i);
-        const uint32_t levelBytes = ImageLevelBytes(source, i % levels);
+        const uint32_t levelBytes = ImageLevelBytes(header, i % levels);
         if (offset < ImageBlock::kBlockHeaderBytes || offset > bytes || bytes - offset < levelBytes)
             return nullptr;
     }
@@ -118,6 +122,7 @@ uint8_t* CopyImageBlock(const uint8_t* source, uint32_t bytes, uint32_t maxWidth
     }
     std::memcpy(copy, source, bytes);
     StoreLe16(copy + ImageBlock::kRefCount, 1);
+    StoreLe16(copy + ImageBlock::kBoundLayout, 0);
     for (uint32_t i = 0; i < entries; ++i)
         StoreLe32(copy + table + 4 * i, base + LoadLe32(copy + table + 4 * i));
     return copy;

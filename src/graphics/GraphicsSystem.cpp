@@ -1,5 +1,7 @@
 #include "graphics/GraphicsSystem.h"
 
+#include "platform/kernel/System.h"
+
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapBuffer.h"
 #include "fs/FileSync.h"
@@ -31,20 +33,32 @@ CFontEntry* MakeFontEntry(const char* name, const char* path)
     return entry;
 }
 
+constexpr const char* kMainFontPath = "game:/font/MainFont.bnd";
+constexpr const char* kMasterFontPath = "game:/font/AllCCM_Master.bnd";
+
 CFontRegistry* LoadFonts()
 {
     CFontEntryList entries;
-    entries.Add(MakeFontEntry("MainFont.ccm", "game:/font/MainFont.bnd"));
+    CFontEntry* mainEntry = MakeFontEntry("MainFont.ccm", kMainFontPath);
+    // Every text of the game is drawn in the main font.
+    if (mainEntry == nullptr)
+        plat::ReportFileFault(kMainFontPath, "cannot be read", true);
+    entries.Add(mainEntry);
     entries.Add(nullptr);
     entries.Add(MakeFontEntry("TitleFont.ccm", "game:/font/TitleFont.bnd"));
     CFontRegistry* registry = NewInHeap<CFontRegistry>(kHeapSystem);
     if (registry != nullptr) {
         CSystemHeapBuffer master;
-        LoadFileSync(master, "game:/font/AllCCM_Master.bnd", false);
+        LoadFileSync(master, kMasterFontPath, false);
         const uint32_t size = master.GetSize();
         registry->Load(master.Detach(), size, entries, 1);
-        if (CTextRenderer* main = registry->GetFont(0))
+        CTextRenderer* main = registry->GetFont(0);
+        if (main != nullptr)
             main->SetCharCallback(MainFontGlyphColour);
+        if (mainEntry != nullptr && main != nullptr && !main->HasFont())
+            plat::ReportFileFault(kMasterFontPath, "holds no readable MainFont.ccm", true);
+        else if (mainEntry != nullptr && main != nullptr && main->GetPageCount() == 0)
+            plat::ReportFileFault(kMainFontPath, "holds no readable font page", true);
     }
     entries.Clear();
     return registry;

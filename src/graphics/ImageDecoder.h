@@ -9,12 +9,15 @@ struct CTextureImage;
 // and palette blocks of a texture image, in the engine's texel layout (R, G,
 // B, A byte order, rows aligned to 16, the even 4-bit texel in the low
 // nibble). Every offset, size and count read from the file is checked against
-// its size, and runs are held inside the image: a reader refuses (0) what
+// its size (given, or the one it states), and runs are held inside the image: a reader refuses (0) what
 // does not fit, leaving what it built in the image for the caller to release.
 
-// 1/0. The size must be known: 0 or below, and 1 to 3 bytes, are refused, as
-// are a null image or data. GIM ("MIG."), TIM2, BMP ("BM"), else TGA. The
-// picture index chooses the picture of GIM and TIM2 files.
+// 1/0. A size of 0 or below is not known: the readers are then held to the
+// length the file gives for itself (a GIM's root block, a TIM2's pictures, a
+// BMP's file size, the most a TGA's header allows). A known size of 1 to 3
+// bytes is refused, as are a null image or data. GIM ("MIG."), TIM2, BMP
+// ("BM"), else TGA. The picture index chooses the picture of GIM and TIM2
+// files.
 int32_t DecodeImage(CTextureImage* image, const uint8_t* data, int32_t size, int32_t picture);
 
 // GIM. A block is 16 bytes {u16 type, u16, u32 size, u32 first child, u32

@@ -49,9 +49,12 @@ struct ImageBounds
     uint32_t size;
 
     bool Holds(uint64_t offset, uint64_t length) const { return offset <= size && length <= size - offset; }
-    // A zero-terminated string inside the image.
+    // A zero-terminated string inside the image; offset 0 means none and
+    // gives the empty string. Null when the string leaves the image.
     const char* String(uint32_t offset) const
     {
+        if (offset == 0)
+            return "";
         if (offset >= size)
             return nullptr;
         const void* end = std::memchr(image + offset, 0, size - offset);
@@ -254,7 +257,7 @@ bool CModelDrawData::BuildMaterials(uint32_t size)
         if (name == nullptr || definition == nullptr)
             return Refuse("material %d: name or definition path without terminator", i);
         material->name.Assign(name);
-        if (CMaterialManager* manager = GetMaterialManager())
+        if (CMaterialManager* manager = GetMaterialManager(); manager != nullptr && *definition != 0)
             material->kind = manager->FindKind(FileNamePart(definition));
         if (material->kind != nullptr) {
             float isDummy = 0;
@@ -425,8 +428,9 @@ bool CModelDrawData::BuildMeshes(uint32_t size)
         mesh->material = record[kMeshMaterial];
         mesh->cull = record[kMeshCull];
         mesh->primitive = record[kMeshPrimitive];
-        mesh->indexCount = LoadLe32(record + kMeshIndexCount);
-        mesh->vertexCount = LoadLe32(record + kMeshVertexCount);
+        // Chunked meshes draw their chunks alone: the counts are not read.
+        mesh->indexCount = chunked ? 0 : LoadLe32(record + kMeshIndexCount);
+        mesh->vertexCount = chunked ? 0 : LoadLe32(record + kMeshVertexCount);
         mesh->rigidBone = LoadS16(record + kMeshBone);
         if (mesh->material >= m_materialCount)
             return Refuse("mesh %d: material %d of %d", i, mesh->material, m_materialCount);

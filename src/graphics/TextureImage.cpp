@@ -53,35 +53,124 @@ bool AddReference(uint8_t* block)
     return true;
 }
 
-// Fills the header and table of a block made here: one table entry per
-// (level, frame), pointing at the external data or the block's own.
-void FillBlock(uint8_t* block, uint32_t format, uint32_t width, uint32_t height, uint32_t levelType, uint32_t levels,
-               uint32_t frames, uint32_t dataBytes, const void* external)
+// The fixed header of a block made here. Images whose width or height is no
+// power of two are laid out at their bound size.
+void FillHeader(uint8_t* block, uint32_t format, uint32_t order, uint32_t width, uint32_t height, uint32_t levelType,
+                uint32_t levels, uint32_t frames, bool image)
 {
-    const uint32_t entries = levels * frames;
-    const uint32_t header = HeaderAreaBytes(entries);
-    std::memset(block, 0, header);
+    std::memset(block, 0, ImageBlock::kBlockHeaderBytes);
     StoreLe16(block + ImageBlock::kHeaderSize, ImageBlock::kBlockHeaderBytes);
     StoreLe16(block + ImageBlock::kRefCount, 1);
     StoreLe16(block + ImageBlock::kFormat, uint16_t(format));
+    StoreLe16(block + ImageBlock::kOrder, uint16_t(order));
     StoreLe16(block + ImageBlock::kWidth, uint16_t(width));
     StoreLe16(block + ImageBlock::kHeight, uint16_t(height));
     StoreLe16(block + ImageBlock::kBitsPerTexel, uint16_t(BitsPerTexel(format)));
     StoreLe16(block + ImageBlock::kPitchAlignment, 16);
     StoreLe16(block + ImageBlock::kHeightAlignment, 1);
     StoreLe16(block + ImageBlock::kDimensions, 2);
+    const bool bound = image && (PowerOfTwoAtLeast(width) != width || PowerOfTwoAtLeast(height) != height);
+    StoreLe16(block + ImageBlock::kBoundLayout, bound ? 1 : 0);
     StoreLe32(block + ImageBlock::kTableOffset, ImageBlock::kTable);
-    StoreLe32(block + ImageBlock::kDataOffset, header);
-    StoreLe32(block + ImageBlock::kTotalSize, header + dataBytes);
     StoreLe16(block + ImageBlock::kLevelType, uint16_t(levelType));
     StoreLe16(block + ImageBlock::kLevelCount, uint16_t(levels));
     StoreLe16(block + ImageBlock::kFrameType, 3);
     StoreLe16(block + ImageBlock::kFrameCount, uint16_t(frames));
+}
+
+// Bytes of all levels of one frame of a header.
+uint64_t FrameBytes(const uint8_t* header)
+{
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; i < Field16(header, ImageBlock::kLevelCount); ++i)
+        bytes += ImageLevelBytes(header, i);
+    return bytes;
+}
+
+// Fills the rest of a block whose fixed header is written: sizes and one
+// table entry per (level, frame), pointing at the external data or the
+// block's own.
+void FillTable(uint8_t* block, uint32_t dataBytes, const void* external)
+{
+    const uint32_t levels = Field16(block, ImageBlock::kLevelCount);
+    const uint32_t entries = levels * Field16(block, ImageBlock::kFrameCount);
+    const uint32_t header = HeaderAreaBytes(entries);
+    std::memset(block + ImageBlock::kBlockHeaderBytes, 0, header - ImageBlock::kBlockHeaderBytes);
+    StoreLe32(block + ImageBlock::kDataOffset, header);
+    StoreLe32(block + ImageBlock::kTotalSize, header + dataBytes);
     uint32_t address = external != nullptr ? plat::GeDeviceAddress(external) : plat::GeDeviceAddress(block + header);
     for (uint32_t i = 0; i < entries; ++i) {
         StoreLe32(block + ImageBlock::kTable + 4 * i, address);
         address += ImageLevelBytes(block, i % levels);
     }
+}
+
+// Width and height of a level's picture.
+void LevelSize(const uint8_t* block, uint32_t level, uint32_t* width, uint32_t* height)
+{
+    *width = Field16(block, ImageBlock::kWidth);
+    *height = Field16(block, ImageBlock::kHeight);
+    if (Field16(block, ImageBlock::kLevelType) == 1) {
+        for (uint32_t i = 0; i < level; ++i) {
+            *width = (*width + 1) / 2;
+            *height = (*height + 1) / 2;
+        }
+    }
+}
+
+// One level's texels as the engine addresses them: linear rows, or 16-byte
+// by 8-row blocks in row order when swizzled; 4-bit texels even-low.
+struct LevelTexels
+{
+    uint8_t* data;
+    uint32_t pitch, bits;
+    bool swizzled;
+
+    size_t Offset(uint32_t x, uint32_t y) const
+    {
+        const uint32_t xBytes = x * bits / 8;
+        if (!swizzled)
+            return size_t(y) * pitch + xBytes;
+        return (size_t(y >> 3) * (pitch / 16) + (xBytes >> 4)) * 128 + (y & 7) * 16 + (xBytes & 15);
+    }
+    uint32_t Get(uint32_t x, uint32_t y) const
+    {
+        const uint8_t* p = data + Offset(x, y);
+        switch (bits) {
+        case 4:
+            return (x & 1) != 0 ? *p >> 4 : *p & 0xFu;
+        case 8:
+            return *p;
+        case 16:
+            return LoadLe16(p);
+        default:
+            return LoadLe32(p);
+        }
+    }
+    void Put(uint32_t x, uint32_t y, uint32_t value) const
+    {
+        uint8_t* p = data + Offset(x, y);
+        switch (bits) {
+        case 4:
+            *p = uint8_t((x & 1) != 0 ? (*p & 0x0F) | (value & 0xF) << 4 : (*p & 0xF0) | (value & 0xF));
+            break;
+        case 8:
+            *p = uint8_t(value);
+            break;
+        case 16:
+            StoreLe16(p, uint16_t(value));
+            break;
+        default:
+            StoreLe32(p, value);
+            break;
+        }
+    }
+};
+
+LevelTexels TexelsOf(uint8_t* block, uint8_t* level, uint32_t index)
+{
+    return {level, ImageLevelPitch(block, index), Field16(block, ImageBlock::kBitsPerTexel),
+            Field16(block, ImageBlock::kOrder) != 0};
 }
 
 uint8_t* LevelOf(const uint8_t* block, int32_t level, int32_t frame)
@@ -109,25 +198,34 @@ uint32_t BitsPerTexel(uint32_t format) { return format < 8 ? kBitsByFormat[forma
 
 uint32_t ImageRowBytes(uint32_t bits, uint32_t width) { return ((bits * width + 7) / 8 + 15) & ~15u; }
 
-uint32_t ImageLevelBytes(const uint8_t* block, uint32_t level)
+uint32_t ImageLevelPitch(const uint8_t* block, uint32_t level)
 {
     if (block == nullptr || level >= Field16(block, ImageBlock::kLevelCount))
         return 0;
-    uint32_t width = Field16(block, ImageBlock::kWidth), height = Field16(block, ImageBlock::kHeight);
-    if (Field16(block, ImageBlock::kLevelType) == 1) {
-        for (uint32_t i = 0; i < level; ++i) {
-            width = (width + 1) / 2;
-            height = (height + 1) / 2;
-        }
-    }
-    // Swizzled pictures are stored in blocks of 8 rows.
-    if (Field16(block, ImageBlock::kOrder) != 0)
-        height = (height + 7) & ~7u;
+    uint32_t width, height;
+    LevelSize(block, level, &width, &height);
+    if (Field16(block, ImageBlock::kBoundLayout) != 0)
+        width = PowerOfTwoAtLeast(width);
     uint32_t align = Field16(block, ImageBlock::kPitchAlignment);
     if (align == 0)
         align = 16;
     const uint32_t bytes = (Field16(block, ImageBlock::kBitsPerTexel) * width + 7) / 8;
-    return (bytes + align - 1) / align * align * height;
+    return (bytes + align - 1) / align * align;
+}
+
+uint32_t ImageLevelBytes(const uint8_t* block, uint32_t level)
+{
+    const uint32_t pitch = ImageLevelPitch(block, level);
+    if (pitch == 0)
+        return 0;
+    uint32_t width, height;
+    LevelSize(block, level, &width, &height);
+    if (Field16(block, ImageBlock::kBoundLayout) != 0)
+        height = PowerOfTwoAtLeast(height);
+    // Swizzled pictures are stored in blocks of 8 rows.
+    if (Field16(block, ImageBlock::kOrder) != 0)
+        height = (height + 7) & ~7u;
+    return pitch * height;
 }
 
 void* AllocImageObject(uint32_t size) { return GraphicsAllocate(0, size); }
@@ -141,7 +239,7 @@ CTextureImage* CreateTextureImage(const uint8_t* picture, uint32_t pictureBytes)
     if (record == nullptr)
         return nullptr;
     auto* image = ::new (record) CTextureImage;
-    if (picture != nullptr && !LoadGimPicture(image, picture, pictureBytes)) {
+    if (picture != nullptr && (!LoadGimPicture(image, picture, pictureBytes) || !FitImageToBoundSize(image))) {
         ClearTextureImage(image);
         image->~CTextureImage();
         FreeImageObject(record);
@@ -223,16 +321,17 @@ void ClearTextureImage(CTextureImage* image)
     UpdateTextureImageInfo(image);
 }
 
-int32_t CreateImageBlock(CTextureImage* image, uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
-                         uint32_t frames, const void* externalPixels)
+namespace {
+
+int32_t MakeImageBlock(CTextureImage* image, uint32_t format, uint32_t order, uint32_t width, uint32_t height,
+                       uint32_t levelType, uint32_t levels, uint32_t frames, const void* externalPixels)
 {
     if (image == nullptr || BitsPerTexel(format) == 0 || width < 1 || width > ImageBlock::kMaxSize || height < 1 ||
         height > ImageBlock::kMaxSize || levels < 1 || levels > ImageBlock::kMaxLevels || frames < 1 || frames > 0xFFFF)
         return 0;
-    uint32_t levelBytes = 0;
-    for (uint32_t i = 0, w = width, h = height; i < levels; ++i, w = (w + 1) / 2, h = (h + 1) / 2)
-        levelBytes += ImageRowBytes(BitsPerTexel(format), w) * h;
-    const uint64_t data = externalPixels != nullptr ? 0 : uint64_t(frames) * levelBytes;
+    uint8_t header[ImageBlock::kBlockHeaderBytes];
+    FillHeader(header, format, order, width, height, levelType, levels, frames, true);
+    const uint64_t data = externalPixels != nullptr ? 0 : uint64_t(frames) * FrameBytes(header);
     const uint64_t total = HeaderAreaBytes(levels * frames) + data;
     ReleaseBlock(image->imageBlock, FreeImageData);
     image->imageBlock = nullptr;
@@ -244,8 +343,72 @@ int32_t CreateImageBlock(CTextureImage* image, uint32_t format, uint32_t width, 
         return 0;
     }
     std::memset(block, 0, size_t(total));
-    FillBlock(block, format, width, height, 1, levels, frames, uint32_t(data), externalPixels);
+    std::memcpy(block, header, sizeof(header));
+    FillTable(block, uint32_t(data), externalPixels);
     image->imageBlock = block;
+    UpdateTextureImageInfo(image);
+    return 1;
+}
+
+}  // namespace
+
+int32_t CreateImageBlock(CTextureImage* image, uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
+                         uint32_t frames, const void* externalPixels)
+{
+    return MakeImageBlock(image, format, 0, width, height, 1, levels, frames, externalPixels);
+}
+
+int32_t FitImageToBoundSize(CTextureImage* image)
+{
+    if (image == nullptr || image->imageBlock == nullptr)
+        return 1;
+    uint8_t* block = image->imageBlock;
+    const uint32_t width = Field16(block, ImageBlock::kWidth), height = Field16(block, ImageBlock::kHeight);
+    if (PowerOfTwoAtLeast(width) == width && PowerOfTwoAtLeast(height) == height)
+        return 1;
+    const int32_t levels = int32_t(Field16(block, ImageBlock::kLevelCount));
+    const int32_t frames = int32_t(Field16(block, ImageBlock::kFrameCount));
+    if (Field16(block, ImageBlock::kBoundLayout) == 0) {
+        // A stored block holds the picture's own rows: copy them into one
+        // laid out at the bound size.
+        image->imageBlock = nullptr;
+        if (!MakeImageBlock(image, Field16(block, ImageBlock::kFormat), Field16(block, ImageBlock::kOrder), width,
+                            height, Field16(block, ImageBlock::kLevelType), uint32_t(levels), uint32_t(frames),
+                            nullptr)) {
+            image->imageBlock = block;
+            UpdateTextureImageInfo(image);
+            return 0;
+        }
+        for (int32_t f = 0; f < frames; ++f) {
+            for (int32_t l = 0; l < levels; ++l) {
+                const LevelTexels from = TexelsOf(block, LevelOf(block, l, f), uint32_t(l));
+                const LevelTexels to = TexelsOf(image->imageBlock, LevelOf(image->imageBlock, l, f), uint32_t(l));
+                uint32_t w, h;
+                LevelSize(block, uint32_t(l), &w, &h);
+                for (uint32_t y = 0; y < h; ++y)
+                    for (uint32_t x = 0; x < w; ++x)
+                        to.Put(x, y, from.Get(x, y));
+            }
+        }
+        ReleaseBlock(block, FreeImageData);
+        block = image->imageBlock;
+    }
+    // Past the picture, each row repeats its last texel and each column its
+    // last row, to the end of the pitch and the level.
+    for (int32_t f = 0; f < frames; ++f) {
+        for (int32_t l = 0; l < levels; ++l) {
+            const LevelTexels level = TexelsOf(block, LevelOf(block, l, f), uint32_t(l));
+            uint32_t w, h;
+            LevelSize(block, uint32_t(l), &w, &h);
+            const uint32_t rowTexels = level.pitch * 8 / level.bits;
+            const uint32_t rows = ImageLevelBytes(block, uint32_t(l)) / level.pitch;
+            for (uint32_t y = 0; y < rows; ++y) {
+                const uint32_t fromY = y < h ? y : h - 1;
+                for (uint32_t x = y < h ? w : 0; x < rowTexels; ++x)
+                    level.Put(x, y, level.Get(x < w ? x : w - 1, fromY));
+            }
+        }
+    }
     UpdateTextureImageInfo(image);
     return 1;
 }
@@ -267,7 +430,8 @@ int32_t CreatePaletteBlock(CTextureImage* image, uint32_t format, uint32_t entri
         return 0;
     }
     std::memset(block, 0, size_t(total));
-    FillBlock(block, format, entries, 1, 2, levels, frames, uint32_t(data), externalEntries);
+    FillHeader(block, format, 0, entries, 1, 2, levels, frames, false);
+    FillTable(block, uint32_t(data), externalEntries);
     image->paletteBlock = block;
     UpdateTextureImageInfo(image);
     return 1;
@@ -325,6 +489,7 @@ void UpdateTextureImageInfo(CTextureImage* image)
         t.alignment = uint16_t(Field16(block, ImageBlock::kPitchAlignment));
         t.levelCount = uint16_t(levels > ImageBlock::kMaxLevels ? ImageBlock::kMaxLevels : levels);
         t.halving = Field16(block, ImageBlock::kLevelType) == 1 ? 1 : 0;
+        t.boundLayout = Field16(block, ImageBlock::kBoundLayout) != 0 ? 1 : 0;
         for (uint32_t i = 0; i < t.levelCount; ++i)
             t.levels[i] = LevelOf(block, int32_t(i), 0);
         state.texture = &t;
@@ -362,7 +527,7 @@ CTextureImage* LoadTextureImage(const uint8_t* data, int32_t size, int32_t pictu
         return nullptr;
     SetPreferDeviceMemory(vram ? 1 : 0);
     SetOverrideHeap(heap);
-    const int32_t decoded = DecodeImage(image, data, size, picture);
+    const int32_t decoded = DecodeImage(image, data, size, picture) && FitImageToBoundSize(image);
     SetPreferDeviceMemory(0);
     if (!decoded) {
         ReleaseTextureImage(image);

@@ -21,6 +21,10 @@ constexpr uint32_t kBitsPerTexel = 12;
 constexpr uint32_t kPitchAlignment = 14;
 constexpr uint32_t kHeightAlignment = 16;
 constexpr uint32_t kDimensions = 18;
+// u16 in a reserved word: 1 when every level is laid out at the power-of-two
+// size it binds at (blocks made here for pictures that are not); stored
+// blocks have it cleared when copied in.
+constexpr uint32_t kBoundLayout = 20;
 constexpr uint32_t kTableOffset = 24;  // u32
 constexpr uint32_t kDataOffset = 28;   // u32: the header area's size
 constexpr uint32_t kTotalSize = 32;    // u32
@@ -104,8 +108,10 @@ CTextureImage* CloneTextureImage(CTextureImage* image, uint32_t mode);
 // left empty with its count.
 void ClearTextureImage(CTextureImage* image);
 // A new image block of levels × frames pictures (external pixels: the table
-// points at them instead of the block's own data). 0 for sizes outside
-// 1..512, levels outside 1..8, frames < 1, or exhausted memory.
+// points at them instead of the block's own data). A width or height that is
+// no power of two gets levels of the power-of-two size they bind at
+// (ImageLevelPitch gives the rows' stride). 0 for sizes outside 1..512,
+// levels outside 1..8, frames < 1, or exhausted memory.
 int32_t CreateImageBlock(CTextureImage* image, uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
                          uint32_t frames, const void* externalPixels);
 // A new palette block: entries 1..256, levels 1..8, frames ≥ 1.
@@ -120,6 +126,16 @@ uint8_t* GetPaletteLevel(CTextureImage* image, int32_t level, int32_t frame);
 void ReleaseImageBlock(uint8_t* block);
 // Bytes of one (level, frame) picture of a block; 0 for a level outside it.
 uint32_t ImageLevelBytes(const uint8_t* block, uint32_t level);
+// Bytes from one row of a level to the next (the stride it is written and
+// bound with); 0 for a level outside the block.
+uint32_t ImageLevelPitch(const uint8_t* block, uint32_t level);
+// Makes the image block safe to bind at the next power of two: a picture
+// whose width or height is no power of two is laid out at that size (a
+// stored block is copied into one that is) and every texel past the picture
+// repeats its nearest edge texel, so whatever the engine samples for the
+// bound size, filter and wrap lies inside the block and shows the picture's
+// edge. 0 when memory fails (the image keeps its old block).
+int32_t FitImageToBoundSize(CTextureImage* image);
 // Recomputes the info flags, buffer width, UV scale, palette load blocks and
 // the bind record from the blocks. Frame 0 is the frame that binds.
 void UpdateTextureImageInfo(CTextureImage* image);

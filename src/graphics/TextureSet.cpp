@@ -43,7 +43,10 @@ int32_t CTextureSet::LoadFromPack(const CPackReader& pack)
         PackEntry entry;
         if (!pack.GetEntry(i, &entry))
             return 0;
-        if (CTexture* texture = Get(i))
+        // The entry's size is known: an empty one is no picture, never a
+        // picture of unknown size.
+        CTexture* texture = Get(i);
+        if (texture != nullptr && entry.dataSize > 0 && entry.dataSize <= 0x7FFFFFFFu)
             texture->Load(pack.EntryData(&entry), int32_t(entry.dataSize), 0, false, nullptr);
     }
     return 1;

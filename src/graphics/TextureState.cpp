@@ -95,7 +95,10 @@ bool WriteImage(Writer& w, const TextureState& s)
         uint32_t logW = Log2Ceil(width), logH = Log2Ceil(height);
         for (uint32_t i = 0; i < levels; ++i) {
             uint32_t address = plat::GeDeviceAddress(t->levels[i]);
-            uint32_t bufferWidth = (width + alignTexels - 1) / alignTexels * alignTexels;
+            // The engine steps rows by at least the bound width: a block laid
+            // out at that size is bound with the stride it was written with.
+            const uint32_t rowTexels = t->boundLayout != 0 && (1u << logW) > width ? 1u << logW : width;
+            uint32_t bufferWidth = (rowTexels + alignTexels - 1) / alignTexels * alignTexels;
             w.Put(uint8_t(plat::kGeTexAddr0 + i), address);
             w.Put(uint8_t(plat::kGeTexBufWidth0 + i), (address >> 24 & 0xF) << 16 | bufferWidth);
             w.Put(uint8_t(plat::kGeTexSize0 + i), logH << 8 | logW);

@@ -12,7 +12,8 @@ struct TextureDescriptor
     uint16_t alignment = 16;     // bytes; in texels: alignment × 8 / bits per pixel
     const void* levels[8] = {};  // engine memory
     uint16_t levelCount = 1;
-    uint8_t halving = 1;  // each level halves the size
+    uint8_t halving = 1;      // each level halves the size
+    uint8_t boundLayout = 0;  // rows laid out at the power-of-two width the level binds at
 };
 
 struct PaletteDescriptor

@@ -78,7 +78,7 @@ int32_t DecodeTga(CTextureImage* image, const uint8_t* data, size_t size)
     uint8_t* pixels = GetImageLevel(image, 0, 0);
     if (pixels == nullptr)
         return 0;
-    const uint32_t rowBytes = ImageRowBytes(BitsPerTexel(format), width);
+    const uint32_t rowBytes = ImageLevelPitch(image->imageBlock, 0);
     const uint32_t outBytes = BitsPerTexel(format) / 8;
     const bool topDown = (descriptor & kTopDown) != 0;
     auto destination = [&](uint32_t index) {

@@ -46,11 +46,11 @@ uint64_t SourceRowBytes(uint32_t type, uint32_t width)
     }
 }
 
-// Converts packed source rows into 16-byte aligned rows of the destination
-// format; the caller has checked that the source holds them.
-void ConvertTim2Pixels(uint8_t* destination, const uint8_t* source, uint32_t width, uint32_t height, uint32_t type)
+// Converts packed source rows into destination rows rowBytes apart; the
+// caller has checked that the source holds them.
+void ConvertTim2Pixels(uint8_t* destination, uint32_t rowBytes, const uint8_t* source, uint32_t width, uint32_t height,
+                       uint32_t type)
 {
-    const uint32_t rowBytes = ImageRowBytes(BitsPerTexel(FormatOfType(type)), width);
     const auto sourceRow = size_t(SourceRowBytes(type, width));
     for (uint32_t y = 0; y < height; ++y, destination += rowBytes, source += sourceRow) {
         if (type == 2) {
@@ -131,7 +131,8 @@ int32_t DecodeTim2(CTextureImage* image, const uint8_t* data, size_t size, int32
             uint8_t* destination = GetImageLevel(image, int32_t(j), 0);
             if (destination == nullptr)
                 return 0;
-            ConvertTim2Pixels(destination, data + source, width, height, imageType);
+            ConvertTim2Pixels(destination, ImageLevelPitch(image->imageBlock, j), data + source, width, height,
+                              imageType);
             if (levels >= 2) {
                 source += LoadLe32(p + kLevelSizesOffset + 4 * j);
                 width = (width + 1) / 2;
@@ -152,7 +153,7 @@ int32_t DecodeTim2(CTextureImage* image, const uint8_t* data, size_t size, int32
         uint8_t* destination = GetPaletteLevel(image, 0, 0);
         if (destination == nullptr)
             return 0;
-        ConvertTim2Pixels(destination, data + source, colours, 1, colourType);
+        ConvertTim2Pixels(destination, ImageLevelPitch(image->paletteBlock, 0), data + source, colours, 1, colourType);
         if ((paletteType & 0x80) == 0 && colours == 256)
             UnswizzleTim2Clut(destination, format, colours);
     }

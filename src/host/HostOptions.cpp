@@ -51,6 +51,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--skip-unseen") {
+            options.skipUnseen = true;
         } else if (name == "--download-request") {
             options.downloadRequest = true;
         } else if (name == "--disc") {
@@ -116,6 +118,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
+        } else if (name == "--dump-ge") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--dump-ge needs FRAME:FILE";
+                return false;
+            }
+            options.geDumps.push_back({frame, std::string(v.substr(colon + 1))});
         } else if (name == "--view-model") {
             if (!value(v))
                 return false;
@@ -167,6 +179,23 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.viewDrop = std::make_pair(x, z);
+        } else if (name == "--view-sfx") {
+            if (!value(v))
+                return false;
+            const size_t comma = v.find(',');
+            const std::string_view id = v.substr(0, comma);
+            uint64_t effect = 0, spawnValue = 0;
+            const bool hasValue = comma != std::string_view::npos;
+            if (!ParseCount(id, effect) || effect > 9999 ||
+                (hasValue && (!ParseCount(v.substr(comma + 1), spawnValue) || spawnValue > INT32_MAX))) {
+                error = "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.viewSfx = static_cast<int32_t>(effect);
+            options.viewSfxValue.reset();
+            if (hasValue)
+                options.viewSfxValue = static_cast<int32_t>(spawnValue);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -217,8 +246,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-map and --view-model are two viewers: give one";
         return false;
     }
+    if (options.skipUnseen && !options.headless) {
+        error = "--skip-unseen needs --headless (a window shows every frame)";
+        return false;
+    }
     if (options.viewDrop && options.viewMap.empty()) {
         error = "--view-drop needs --view-map";
+        return false;
+    }
+    if (options.viewSfx >= 0 && options.viewMap.empty()) {
+        error = "--view-sfx needs --view-map";
         return false;
     }
     return true;
@@ -241,9 +278,13 @@ std::string HostUsage(const char* program)
            "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
            "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
            "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
-           "                         microseconds (default 1000000)\n"
+           "                         microseconds (default 1000000); the real-time clock then\n"
+           "                         starts at 2000-01-01 00:00 UTC\n"
            "  --ge-threads N         threads drawing the software graphics engine's tiles (default:\n"
            "                         the machine's cores); 1 draws on the game's thread alone\n"
+           "  --skip-unseen          with --headless: the graphics engine draws only the frames\n"
+           "                         that pictures are taken of (--screenshot-at, the script's\n"
+           "                         screenshots) and the two before each; the game runs the same\n"
            "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
@@ -256,6 +297,8 @@ std::string HostUsage(const char* program)
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
            "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
            "                         repeatable\n"
+           "  --dump-ge F:FILE       after frame F, record the graphics engine's next list (the next\n"
+           "                         frame's picture) with the memory it reads to FILE; repeatable\n"
            "  --view-model P[,N]     after start-up, draw model N (default: the first) of the binder\n"
            "                         at game path P lit by light set 7 and fog track 0, in place\n"
            "                         of the boot sequence\n"
@@ -268,5 +311,8 @@ std::string HostUsage(const char* program)
            "                         of the boot sequence; --view-time sets its light time\n"
            "  --view-drop X,Z        with --view-map: drop a body over (X, Z) onto the map's hit\n"
            "                         parts and print its foot height each second\n"
+           "  --view-sfx ID[,VALUE]  with --view-map: show effect ID at the camera's reference\n"
+           "                         point (with the spawn value VALUE and a white spawn colour\n"
+           "                         when given), spawned again whenever it ends\n"
            "  --help                 this text\n";
 }

@@ -45,13 +45,19 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
+    // The graphics engine's next list after this frame (the next frame's
+    // picture) with the memory it reads, recorded to a file (GeCapture.h).
+    std::vector<SaveDump> geDumps;
     std::string viewModel;                            // --view-model PATH[,NAME]: the model viewer in place of the boot
     std::optional<float> viewTime;                    // --view-time T: the viewer's time of day (0..1)
     std::string viewMotion;                           // --view-motion ANIBND,ID: the animation binder the viewer plays
     int32_t viewMotionId = -1;                        //   and the motion id it plays from it
     std::string viewMap;                              // --view-map NAME: the map viewer in place of the boot
     std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
+    int32_t viewSfx = -1;                             // --view-sfx ID[,VALUE]: an effect shown over the map
+    std::optional<int32_t> viewSfxValue;              //   and the spawn value it is spawned with
     std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
+    bool skipUnseen = false;  // headless: the engine draws only the frames pictures are taken of
     bool help = false;
 };
 

@@ -10,12 +10,14 @@
 #include "gamedata/SaveImage.h"
 #include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeCapture.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/Rtc.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
 #include "platform/osk/Osk.h"
@@ -24,6 +26,8 @@
 #include "platform/umd/Umd.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -36,10 +40,19 @@
 
 namespace {
 
+// 2000-01-01 00:00 UTC: where the real-time clock starts on the virtual clock.
+constexpr uint64_t kVirtualClockRtcTick = plat::kRtcTickAtUnixEpoch + 946684800ull * 1000000ull;
+
 struct HostRun
 {
     HostOptions options;
     plat::HostScript script;
+    // The engine capture asked for and not yet written: its index in
+    // options.geDumps (-1: none) and the bytes the engine records into.
+    int32_t geDump = -1;
+    std::vector<uint8_t> geCapture;
+    // With --skip-unseen: the frames after which pictures are taken, sorted.
+    std::vector<uint64_t> looks;
 };
 
 HostRun s_run;
@@ -51,6 +64,27 @@ constexpr ScriptHandler kScriptHandlers[] = {
     &plat::PadHandleScriptEvent, &plat::KernelHandleScriptEvent,  &plat::IoHandleScriptEvent,
     &plat::UmdHandleScriptEvent, &plat::DisplayHandleScriptEvent, &plat::OskHandleScriptEvent,
 };
+
+// A setting that could not do what it was asked ends the run: a check that
+// meant to write a file never passes without it.
+[[noreturn]] void FailSetting(const std::string& message)
+{
+    std::fprintf(stderr, "lumitara: %s\n", message.c_str());
+    plat::ExitGame(1);
+    std::abort();
+}
+
+// A file the game met damaged or missing: one it can do without is named and
+// the run goes on; without one the run ends, naming it.
+void OnFileFault(const char* path, const char* what, bool fatal)
+{
+    if (!fatal) {
+        std::fprintf(stderr, "lumitara: %s: %s (the game goes on without it)\n", path, what);
+        return;
+    }
+    std::fprintf(stderr, "lumitara: cannot go on: %s: %s\n", path, what);
+    plat::ExitGame(3);
+}
 
 // Reads each file with the game's own synchronous load and writes what it
 // returned (nothing when the load failed).
@@ -67,7 +101,7 @@ void DumpFiles()
         const size_t bytes = size > 0 && buffer.GetData() != nullptr ? static_cast<size_t>(size) : 0;
         std::string error;
         if (!plat::HostWriteFile(dump.hostPath, buffer.GetData(), bytes, error))
-            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+            FailSetting("--dump-file: " + error);
         std::printf("lumitara: dumped %s (%zu bytes)\n", dump.gamePath.c_str(), bytes);
     }
     files.SetKeepAlive(keepAlive);
@@ -81,18 +115,123 @@ void DumpSaves(uint64_t framesDone)
         if (dump.frame != framesDone)
             continue;
         std::vector<uint8_t> image(SaveImageSize());
-        if (!SaveImageWrite(GetGameData(), image)) {
-            std::fprintf(stderr, "lumitara: frame %llu: no game data to save to %s\n",
-                         static_cast<unsigned long long>(framesDone), dump.path.c_str());
-            continue;
-        }
+        if (!SaveImageWrite(GetGameData(), image))
+            FailSetting("--dump-save: frame " + std::to_string(framesDone) + ": no game data to save to " + dump.path);
         std::string error;
         if (!plat::HostWriteFile(dump.path, image.data(), image.size(), error))
+            FailSetting("--dump-save: " + error);
+        std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
+                    static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
+    }
+}
+
+// A whole word as an unsigned decimal number.
+bool IsNumber(const std::string& word, uint32_t* value)
+{
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, *value);
+    return !word.empty() && ec == std::errc{} && ptr == end;
+}
+
+// The verbs the platform modules own, with the arguments each takes. A line
+// that no module would take whole is refused before the game starts.
+bool CheckScriptEvent(const plat::HostScriptEvent& event, std::string& error)
+{
+    const std::string& verb = event.verb;
+    const std::vector<std::string>& args = event.args;
+    uint32_t number = 0;
+    bool good;
+    if (verb == "press" || verb == "release") {
+        good = !args.empty() && std::all_of(args.begin(), args.end(), [](const std::string& word) {
+            uint32_t mask = 0;
+            return plat::PadParseButton(word, &mask);
+        });
+    } else if (verb == "stick") {
+        uint32_t y = 0;
+        good = args.size() == 2 && IsNumber(args[0], &number) && IsNumber(args[1], &y) && number <= 255 && y <= 255;
+    } else if (verb == "nosample") {
+        good = args.empty() || (args.size() == 1 && IsNumber(args[0], &number) && number > 0);
+    } else if (verb == "eject") {
+        good = args.empty() || (args.size() == 1 && IsNumber(args[0], &number));
+    } else if (verb == "screenshot") {
+        good = args.size() == 1;
+        if (good && !plat::HostCanWriteFile(args[0], error)) {
+            error = "script line " + std::to_string(event.line) + ": " + error;
+            return false;
+        }
+    } else if (verb == "osktype") {
+        good = !args.empty();
+    } else if (verb == "suspend" || verb == "standby" || verb == "resume" || verb == "msinsert" || verb == "msremove" ||
+               verb == "insert" || verb == "oskaccept" || verb == "oskcancel") {
+        good = args.empty();
+    } else {
+        error = "script line " + std::to_string(event.line) + ": unknown verb '" + verb + "'";
+        return false;
+    }
+    if (!good)
+        error = "script line " + std::to_string(event.line) + ": bad arguments to '" + verb + "'";
+    return good;
+}
+
+// Every file the run was asked to write must be writable before it starts.
+bool CheckOutputs(const HostOptions& options, std::string& error)
+{
+    auto check = [&](const char* setting, const std::string& path) {
+        if (plat::HostCanWriteFile(path, error))
+            return true;
+        error = std::string(setting) + ": " + error;
+        return false;
+    };
+    for (const HostOptions::Screenshot& shot : options.screenshots)
+        if (!check("--screenshot-at", shot.path))
+            return false;
+    for (const HostOptions::SaveDump& dump : options.saveDumps)
+        if (!check("--dump-save", dump.path))
+            return false;
+    for (const HostOptions::Dump& dump : options.dumps)
+        if (!check("--dump-file", dump.hostPath))
+            return false;
+    return true;
+}
+
+// Writes the engine capture once its list has run, then asks for those due
+// after this frame (one at a time: one due while another waits is refused).
+void DumpGeLists(uint64_t framesDone)
+{
+    const std::vector<HostOptions::SaveDump>& dumps = s_run.options.geDumps;
+    if (s_run.geDump >= 0 && !plat::GeCapturePending()) {
+        const HostOptions::SaveDump& dump = dumps[size_t(s_run.geDump)];
+        std::string error;
+        if (!plat::HostWriteFile(dump.path, s_run.geCapture.data(), s_run.geCapture.size(), error))
             std::fprintf(stderr, "lumitara: %s\n", error.c_str());
         else
-            std::printf("lumitara: save image after frame %llu written to %s (%zu bytes)\n",
-                        static_cast<unsigned long long>(framesDone), dump.path.c_str(), image.size());
+            std::printf("lumitara: engine list after frame %llu written to %s (%zu bytes)\n",
+                        static_cast<unsigned long long>(dump.frame), dump.path.c_str(), s_run.geCapture.size());
+        s_run.geDump = -1;
     }
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        if (dumps[i].frame != framesDone)
+            continue;
+        if (s_run.geDump >= 0) {
+            std::fprintf(stderr, "lumitara: frame %llu: another engine list is being recorded; %s not written\n",
+                         static_cast<unsigned long long>(framesDone), dumps[i].path.c_str());
+            continue;
+        }
+        s_run.geDump = int32_t(i);
+        plat::GeCaptureNextList(&s_run.geCapture);
+    }
+}
+
+// The picture on display after frame F was drawn by frame F − 1's list (the
+// display shows the buffer drawn the frame before): frames F − 2 to F are
+// drawn, the margin keeping a picture whole whatever frame the game's list
+// lands in. Decided before the list of frame framesDone + 1.
+void ChooseDrawing(uint64_t framesDone)
+{
+    if (!s_run.options.skipUnseen)
+        return;
+    auto look = std::lower_bound(s_run.looks.begin(), s_run.looks.end(), framesDone + 1);
+    plat::GeSetDrawing(look != s_run.looks.end() && *look <= framesDone + 3);
 }
 
 void DispatchFrame(uint64_t frame)
@@ -149,9 +288,20 @@ bool HostStart(const HostOptions& options, std::string& error)
         error = "script " + options.script + ": " + s_run.script.Error();
         return false;
     }
+    for (const plat::HostScriptEvent& event : s_run.script.Events()) {
+        if (!CheckScriptEvent(event, error)) {
+            error = "script " + options.script + ": " + error;
+            return false;
+        }
+    }
+    if (!CheckOutputs(options, error))
+        return false;
 
     if (options.virtualClock) {
         plat::UseVirtualClock(*options.virtualClock);
+        // The real-time clock too: a save holds its seconds, so two runs
+        // would differ in them.
+        plat::PinRtcTick(kVirtualClockRtcTick);
         // Static initialisation seeded the generators from the host clock; seed
         // them again from the virtual one so that such runs repeat exactly.
         for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
@@ -180,7 +330,19 @@ bool HostStart(const HostOptions& options, std::string& error)
             viewer.dropX = options.viewDrop->first;
             viewer.dropZ = options.viewDrop->second;
         }
+        viewer.effectId = options.viewSfx;
+        viewer.spawnValue = options.viewSfxValue.value_or(-1);
         InstallMapViewer(viewer);
+    }
+    plat::SetFileFaultHandler(&OnFileFault);
+    if (options.skipUnseen) {
+        for (const HostOptions::Screenshot& shot : options.screenshots)
+            s_run.looks.push_back(shot.frame);
+        for (const plat::HostScriptEvent& event : s_run.script.Events())
+            if (event.verb == "screenshot")
+                s_run.looks.push_back(event.frame);
+        std::sort(s_run.looks.begin(), s_run.looks.end());
+        ChooseDrawing(0);
     }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
@@ -195,19 +357,31 @@ void HostOnFrame(uint64_t framesDone, void*)
     for (const HostOptions::Screenshot& shot : options.screenshots) {
         if (shot.frame != framesDone)
             continue;
-        if (plat::DisplayWriteScreenshot(shot.path.c_str()))
+        if (plat::DisplayWriteScreenshot(shot.path.c_str())) {
             std::printf("lumitara: frame %llu written to %s\n", static_cast<unsigned long long>(framesDone),
                         shot.path.c_str());
-        else
-            std::fprintf(stderr, "lumitara: frame %llu: no picture written to %s\n",
-                         static_cast<unsigned long long>(framesDone), shot.path.c_str());
+            continue;
+        }
+        // Before the first frame is shown there is no picture to write, and
+        // that is no fault of the setting; a picture that cannot be written is.
+        static uint32_t pixels[plat::kDisplayWidth * plat::kDisplayHeight];
+        if (plat::DisplayReadPicture(pixels))
+            FailSetting("--screenshot-at: frame " + std::to_string(framesDone) + ": cannot write " + shot.path);
+        std::fprintf(stderr, "lumitara: frame %llu: no picture shown yet for %s\n",
+                     static_cast<unsigned long long>(framesDone), shot.path.c_str());
     }
     if (framesDone == 1)
         DumpFiles();
     DumpSaves(framesDone);
+    DumpGeLists(framesDone);
     if (options.frames && framesDone >= *options.frames) {
+        if (s_run.geDump >= 0)
+            std::fprintf(stderr, "lumitara: no engine list ran after frame %llu; %s not written\n",
+                         static_cast<unsigned long long>(options.geDumps[size_t(s_run.geDump)].frame),
+                         options.geDumps[size_t(s_run.geDump)].path.c_str());
         std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
         plat::ExitGame(0);
     }
     DispatchFrame(framesDone);
+    ChooseDrawing(framesDone);
 }

@@ -10,6 +10,9 @@
 #include "host/ViewerScene.h"
 #include "resource/MapModelManager.h"
 #include "resource/ModelBinderResources.h"
+#include "sfx/SfxHandle.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxPlayer.h"
 #include "world/CameraManager.h"
 #include "world/CollisionServices.h"
 #include "world/CurrentMsbMap.h"
@@ -38,6 +41,9 @@ constexpr float kBodyRadius = 0.5f;
 constexpr int32_t kBodyGroup = 1;
 constexpr int32_t kBodyMask = 0x1463;
 constexpr float kGravity = -9.8f;
+// The village's particle pool and culling.
+constexpr int32_t kVillageSfxKind = 1;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 MapViewerSettings s_settings;
 
@@ -66,6 +72,8 @@ public:
     CMapViewerTask() : CSequence(127) {}
     ~CMapViewerTask() override
     {
+        if (m_madeSfx)
+            DestroySfxManager();
         DeleteInHeap(m_body);
         DestroyMapPartObjectManager();
         CMapHitWorld::Destroy();
@@ -90,12 +98,16 @@ public:
             m_map->Update(dt);
         if (m_body != nullptr)
             Fall(dt);
+        if (s_settings.effectId >= 0)
+            KeepEffect(dt);
     }
 
     void Draw() override
     {
         if (m_map != nullptr)
             m_map->Draw();
+        if (CSfxManager* sfx = GetSfxManager(); sfx != nullptr && s_settings.effectId >= 0)
+            sfx->Draw();
         if (g_cameraManager != nullptr)
             g_cameraManager->FlushDeletedCameras();
     }
@@ -149,6 +161,48 @@ private:
         }
         if (s_settings.drop)
             StartDrop(msb);
+        if (s_settings.effectId >= 0)
+            StartEffects();
+    }
+
+    void StartEffects()
+    {
+        m_madeSfx = GetSfxManager() == nullptr && CreateSfxManager();
+        CSfxManager* sfx = GetSfxManager();
+        if (sfx == nullptr) {
+            std::fprintf(stderr, "view-sfx: no effect manager\n");
+            return;
+        }
+        sfx->CreateParticlePool(kVillageSfxKind);
+        sfx->SetCullMode(kVillageSfxKind);
+    }
+
+    // The effect on the reference point; spawned again once it has ended.
+    void KeepEffect(float dt)
+    {
+        CSfxManager* sfx = GetSfxManager();
+        if (sfx == nullptr)
+            return;
+        const Vector4 at = m_camera != nullptr ? m_camera->referencePoint : Vector4{0, 0, 0, 1};
+        CSfxHandle bound(kSfxHandleEmpty, nullptr);
+        sfx->BindHandle(&bound, m_effect);
+        if (bound.Lock()) {
+            bound.SetPosition(at.x, at.y, at.z);
+            bound.Unlock();
+        } else {
+            Matrix44 place;
+            place(3, 0) = at.x;
+            place(3, 1) = at.y;
+            place(3, 2) = at.z;
+            m_effect = s_settings.spawnValue >= 0
+                           ? sfx->SpawnAtMatrixLinked(s_settings.effectId, s_settings.spawnValue, &kWhite, place)
+                           : sfx->SpawnAtMatrix(s_settings.effectId, place);
+            if (m_effect == kSfxHandleEmpty && !m_refused) {
+                std::fprintf(stderr, "view-sfx: effect %d cannot be spawned\n", s_settings.effectId);
+                m_refused = true;
+            }
+        }
+        sfx->Update(dt);
     }
 
     // The slot of the first layer of the type, -1 without one.
@@ -215,6 +269,9 @@ private:
     }
 
     bool m_started = false;
+    bool m_madeSfx = false;
+    bool m_refused = false;
+    SfxHandle m_effect = kSfxHandleEmpty;
     float m_clock = 0;
     CBinderFile* m_params = nullptr;
     CMapModelResource* m_models = nullptr;

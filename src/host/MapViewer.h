@@ -11,7 +11,12 @@
 // walks through the map's placement points (type 2). With a drop it also
 // files the map's hit parts in the collision world, drops a character body
 // of radius 0.5 from 10 units above (x, z) and prints each second
-// "view-drop: y=<foot height> resting=<0|1>".
+// "view-drop: y=<foot height> resting=<0|1>". With an effect it makes the
+// effect manager as the boot does (the parameter binder and the system
+// effect set), gives it the village's particle pool and culling, spawns
+// the effect at the reference point (through the linked spawn with the
+// spawn value and a white colour when one is given), keeps it on the point
+// and spawns it again whenever it has ended.
 struct MapViewerSettings
 {
     std::string mapName;  // e.g. "m0100"
@@ -19,6 +24,8 @@ struct MapViewerSettings
     bool drop = false;
     float dropX = 0;
     float dropZ = 0;
+    int32_t effectId = -1;    // none below 0
+    int32_t spawnValue = -1;  // none below 0
 };
 
 // Makes the viewer the game's first task.

@@ -251,7 +251,6 @@ private:
 
     bool CheckShape(const uint8_t* r);
     bool CheckControl(const uint8_t* r);
-    bool CheckItemHead(const uint8_t* r);
     bool CheckTrack(const uint8_t* r);
 
     CDrbFile& m_index;
@@ -336,9 +335,13 @@ bool CDrbChecker::CheckRecord(DrbChunk chunk, const uint8_t* r)
     case DrbChunk::Ctrl:
         return CheckControl(r);
     case DrbChunk::Dlgo:
-        return CheckItemHead(r);
+        return String(r, kDlgoName) && Records(r, kDlgoShape, DrbChunk::Shap, 1) &&
+               Records(r, kDlgoControl, DrbChunk::Ctrl, 1);
     case DrbChunk::Dlg:
-        return CheckItemHead(r) && List(r, kDlgItemCount, kDlgItems, DrbChunk::Dlgo);
+        // The control reference at +8 is read only by button-list dialogs,
+        // through a checked lookup; other dialogs may hold anything there.
+        return String(r, kDlgName) && Records(r, kDlgShape, DrbChunk::Shap, 1) &&
+               List(r, kDlgItemCount, kDlgItems, DrbChunk::Dlgo);
     case DrbChunk::Anim:
         return String(r, kAnimName) && List(r, kAnimTrackCount, kAnimTracks, DrbChunk::Anio);
     case DrbChunk::Anio:
@@ -385,17 +388,9 @@ bool CDrbChecker::CheckControl(const uint8_t* r)
 {
     if (!String(r, drb::kCtrlType))
         return false;
+    // A type that reads no parameters may hold fill bytes in its reference.
     const uint32_t need = drb::ControlParamSize(m_index.Name(r, drb::kCtrlType));
-    const Chunk& pool = At(DrbChunk::Ctpr);
-    if (!pool.present)
-        return need == 0;
-    return Pool(r, drb::kCtrlParams, DrbChunk::Ctpr, need);
-}
-
-bool CDrbChecker::CheckItemHead(const uint8_t* r)
-{
-    return String(r, drb::kDlgoName) && Records(r, drb::kDlgoShape, DrbChunk::Shap, 1) &&
-           Records(r, drb::kDlgoControl, DrbChunk::Ctrl, 1);
+    return need == 0 || Pool(r, drb::kCtrlParams, DrbChunk::Ctpr, need);
 }
 
 bool CDrbChecker::CheckTrack(const uint8_t* r)

@@ -113,14 +113,20 @@ public:
     const uint8_t* ScheduleRecord(uint32_t i) const;
 
     // The record or pool bytes a reference field designates; null when the
-    // file lacks the target chunk or the offset lies past its end, as a shape
-    // whose type reads no parameters may have it. The checks made when the
-    // image was indexed keep every field the system reads in range.
+    // file lacks the target chunk, the offset lies past its end (as a shape
+    // or control whose type reads no parameters may have it), or a record
+    // would not fit whole. The checks made when the image was indexed keep
+    // every field the system reads in range; a reference that only some
+    // readers take (a dialog's control, read by button-list dialogs) is
+    // checked here alone, so those readers test for null and for Room.
     const uint8_t* Ref(const uint8_t* record, uint32_t field, DrbChunk target) const
     {
         const uint8_t* base = Base(target);
         const uint32_t offset = LoadLe32(record + field);
-        return base == nullptr || offset > ChunkSize(target) ? nullptr : base + offset;
+        const uint32_t size = ChunkSize(target), stride = DrbRecordSize(target);
+        if (base == nullptr || offset > size || (stride != 0 && size - offset < stride))
+            return nullptr;
+        return base + offset;
     }
     const char* Name(const uint8_t* record, uint32_t field) const
     {

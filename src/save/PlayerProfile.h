@@ -78,6 +78,9 @@ public:
     void SetModelVariant(int32_t value) { m_modelVariant = value; }
     int32_t GetCharacterRowId() const { return m_characterRowId; }
     void SetCharacterRowId(int32_t value) { m_characterRowId = value; }
+    // The costume the player wears is the Character row the player is shown
+    // as: the same word.
+    int32_t GetCostume() const { return m_characterRowId; }
     int32_t GetVoiceType() const { return m_voiceType; }
     void SetVoiceType(int32_t value) { m_voiceType = value; }
     int32_t GetCurrentQuestId() const { return m_currentQuestId; }

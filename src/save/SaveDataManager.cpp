@@ -92,6 +92,7 @@ bool CSaveDataManager::StartUtility(Operation operation, int32_t mode, int32_t k
     m_size = size;
     m_slot = -1;
     m_errorCode = 0;
+    m_reachedGameSave = false;
     m_finished = false;
     m_endState = kEndNone;
     // Never a utility run over a missing buffer: a failed write at once.
@@ -160,6 +161,7 @@ void CSaveDataManager::OnUtilityDone()
     }
     int32_t code = ResultOf(result.outcome);
     m_errorCode = result.errorCode;
+    m_reachedGameSave = m_operation == Operation::AutoLoad && result.reachedSlot;
     if (code == kResultSuccess) {
         m_slot = result.slot;
         const bool ownImage = m_operation != Operation::ListSave && m_kind == kKindOwn;

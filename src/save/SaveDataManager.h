@@ -77,6 +77,9 @@ public:
     int32_t IsSuccess() const { return m_finished && m_result == kResultSuccess ? 1 : 0; }
     int32_t GetResult() const { return m_result; }
     int32_t GetMessageId() const { return m_endState; }
+    // True when the last automatic load got past the system slot to the game
+    // save it names (its second stage), so a failure lies in that save.
+    bool HasReachedGameSave() const { return m_reachedGameSave; }
     // The slot saved or loaded by the last successful operation (−1 none).
     int32_t GetSlot() const { return m_slot; }
     // The failing platform call's code of the last operation (0 none).
@@ -113,6 +116,7 @@ private:
     int32_t m_endState = kEndNone;
     int32_t m_slot = -1;
     int32_t m_errorCode = 0;
+    bool m_reachedGameSave = false;
     int32_t m_kind = kKindOwn;
     uint8_t* m_buffer = nullptr;
     uint32_t m_size = 0;

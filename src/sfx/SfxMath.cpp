@@ -111,3 +111,29 @@ Vector4 SfxNormalise3(const Vector4& v)
         return Vector4{0, 0, 0, v.w};
     return Vector4{v.x / length, v.y / length, v.z / length, v.w};
 }
+
+Vector4 SfxQuatSlerp(const Vector4& a, const Vector4& b, float t)
+{
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    Vector4 e = b;
+    if (d < 0.0f) {
+        d = -d;
+        e = Vector4{-b.x, -b.y, -b.z, -b.w};
+    }
+    float ka = 1.0f - t, kb = t;
+    if (d < 0.9995f) {
+        const float theta = std::acos(d > 1.0f ? 1.0f : d);
+        const float s = std::sin(theta);
+        ka = std::sin(ka * theta) / s;
+        kb = std::sin(kb * theta) / s;
+    }
+    Vector4 q{ka * a.x + kb * e.x, ka * a.y + kb * e.y, ka * a.z + kb * e.z, ka * a.w + kb * e.w};
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (length > 0.0f) {
+        q.x /= length;
+        q.y /= length;
+        q.z /= length;
+        q.w /= length;
+    }
+    return q;
+}

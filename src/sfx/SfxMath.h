@@ -27,3 +27,6 @@ Matrix44 SfxMatrixOfRotation(const Vector4& q);
 float SfxLength3(const Vector4& v);
 // v / |v| in x, y, z; the zero vector stays zero.
 Vector4 SfxNormalise3(const Vector4& v);
+// The spherical interpolation from a to b by t along the shorter arc (a
+// normalised blend where the two are almost equal).
+Vector4 SfxQuatSlerp(const Vector4& a, const Vector4& b, float t);

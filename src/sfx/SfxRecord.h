@@ -25,6 +25,22 @@ const SfxKindLayout* FindSfxKindLayout(int32_t typeCode);
 
 constexpr int16_t kSfxTypeRoot = -1;
 constexpr int16_t kSfxTypeSprite = 0;
+constexpr int16_t kSfxTypeModelParticle = 1;
+constexpr int16_t kSfxTypeMover = 2;
+constexpr int16_t kSfxTypeIconSprite = 3;
+constexpr int16_t kSfxTypeScreenFlare = 4;
+constexpr int16_t kSfxTypeLocator = 10;
+constexpr int16_t kSfxTypeAnimPath = 11;
+constexpr int16_t kSfxTypeCameraAnchor = 12;
+constexpr int16_t kSfxTypeConeEmitter = 20;
+constexpr int16_t kSfxTypeSphereEmitter = 21;
+constexpr int16_t kSfxTypeCircleEmitter = 23;
+constexpr int16_t kSfxTypeParticleSphere = 50;
+constexpr int16_t kSfxTypeParticleCone = 51;
+constexpr int16_t kSfxTypeParticleDisc = 55;
+constexpr int16_t kSfxTypeOscillator = 60;
+constexpr int16_t kSfxTypeOrbit = 61;
+constexpr int16_t kSfxTypeSpin = 62;
 
 // One record of an effect parameter file the loader has checked: every
 // field of its kind lies inside the file. Fields are read little-endian at

@@ -5,9 +5,11 @@
 #include "binder/BinderWriter.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -23,6 +25,8 @@
 #include "resource/FlverModelManager.h"
 #include "resource/ParamManager.h"
 #include "resource/TextureManager.h"
+#include "world/CameraManager.h"
+#include "world/GameCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -51,50 +55,66 @@ protected:
         rows.AddRow(100, chrtest::VillagerRow(1001));
         AttachTable(2, rows);
     }
+
+    // A villager 3 along x on a cube of half edge 0.5 whose bone box reaches
+    // y 1.5, with dummies 26 (the head's foot) at y 0.5 and 50 (its top) at
+    // y 1.25.
+    CVillager* MakeCubeVillager()
+    {
+        FlverCubeOptions options;
+        options.half = 0.5f;
+        FlverModelDesc cube = MakeFlverCube(options);
+        cube.bones[0].boxMin = {-0.5f, 0.0f, -0.5f};
+        cube.bones[0].boxMax = {0.5f, 1.5f, 0.5f};
+        FlverDummy head;
+        head.reference = 26;
+        head.position = {0.0f, 0.5f, 0.0f};
+        FlverDummy top = head;
+        top.reference = 50;
+        top.position = {0.0f, 1.25f, 0.0f};
+        cube.dummies = {head, top};
+        CBinderWriter model;
+        model.AddEntry(0, "c0100.flver", WriteFlver(cube));
+        WriteHostFile("model/chr/c0100.bnd", model.Build());
+        CChrModelBinder* binder = g_chrModelManager->Acquire("host0:/model/chr/c0100.bnd", "c0100", true);
+        EXPECT_NE(binder, nullptr);
+        if (binder == nullptr)
+            return nullptr;
+        m_owned.push_back({g_chrModelManager, binder});
+        m_owned.push_back({g_chrModelManager, g_chrModelManager->InsertAndAddRef(
+                                                  NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0000")});
+        m_owned.push_back(
+            {g_chrAnimBinderManager, g_chrAnimBinderManager->InsertAndAddRef(
+                                         NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00")});
+        chract::ActionFile script;
+        script.named[0] = 0;
+        script.states.resize(1);
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_TRUE(chract::Write(script, &image, &error));
+        WriteHostFile("ChrAct2/0001001.ca2", image);
+        m_owned.push_back(
+            {g_chrActionManager, g_chrActionManager->Acquire("host0:/ChrAct2/0001001.ca2", "0001001", true)});
+
+        CCharacterPlacement placement;
+        placement.position[0] = 3.0f;
+        CCharacterSpawnParams params;
+        params.characterId = params.rowId = 100;
+        params.placePart = &placement;
+        CVillager* villager = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
+        if (!villager->Create("c0100", GetHeap(kHeapGameResource), params)) {
+            ADD_FAILURE() << "the villager was not made";
+            DeleteInHeap(villager);
+            return nullptr;
+        }
+        return villager;
+    }
 };
 
 TEST_F(CharacterModelTest, AVillagerStandsOnItsCachedModel)
 {
-    // A cube of half edge 0.5 whose bone box reaches y 1.5, with dummies 26
-    // (the head's foot) at y 0.5 and 50 (its top) at y 1.25.
-    FlverCubeOptions options;
-    options.half = 0.5f;
-    FlverModelDesc cube = MakeFlverCube(options);
-    cube.bones[0].boxMin = {-0.5f, 0.0f, -0.5f};
-    cube.bones[0].boxMax = {0.5f, 1.5f, 0.5f};
-    FlverDummy head;
-    head.reference = 26;
-    head.position = {0.0f, 0.5f, 0.0f};
-    FlverDummy top = head;
-    top.reference = 50;
-    top.position = {0.0f, 1.25f, 0.0f};
-    cube.dummies = {head, top};
-    CBinderWriter model;
-    model.AddEntry(0, "c0100.flver", WriteFlver(cube));
-    WriteHostFile("model/chr/c0100.bnd", model.Build());
-    CChrModelBinder* binder = g_chrModelManager->Acquire("host0:/model/chr/c0100.bnd", "c0100", true);
-    ASSERT_NE(binder, nullptr);
-    m_owned.push_back({g_chrModelManager, binder});
-    m_owned.push_back({g_chrModelManager, g_chrModelManager->InsertAndAddRef(
-                                              NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "c0000")});
-    m_owned.push_back({g_chrAnimBinderManager, g_chrAnimBinderManager->InsertAndAddRef(
-                                                   NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00")});
-    chract::ActionFile script;
-    script.named[0] = 0;
-    script.states.resize(1);
-    std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(chract::Write(script, &image, &error));
-    WriteHostFile("ChrAct2/0001001.ca2", image);
-    m_owned.push_back({g_chrActionManager, g_chrActionManager->Acquire("host0:/ChrAct2/0001001.ca2", "0001001", true)});
-
-    CCharacterPlacement placement;
-    placement.position[0] = 3.0f;
-    CCharacterSpawnParams params;
-    params.characterId = params.rowId = 100;
-    params.placePart = &placement;
-    CVillager* villager = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
-    ASSERT_TRUE(villager->Create("c0100", GetHeap(kHeapGameResource), params));
+    CVillager* villager = MakeCubeVillager();
+    ASSERT_NE(villager, nullptr);
     auto* body = dynamic_cast<CCharacterModel*>(villager->GetBodyModel());
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->GetModel(), nullptr);
@@ -110,6 +130,40 @@ TEST_F(CharacterModelTest, AVillagerStandsOnItsCachedModel)
     villager->Update(1.0f / 30);
     villager->Draw();
     DeleteInHeap(villager);
+}
+
+// The character manager's distance pass fades an interactive character out
+// while the camera is nearer than 1.2 to the top of its model (node 50), keeps
+// it fading until the camera is 1.8 away, and then lets it come back.
+TEST_F(CharacterModelTest, TheCameraCloseToACharacterFadesItOut)
+{
+    CreateCameraManager();
+    CGameCamera* camera = g_cameraManager->CreateSceneCamera(0.1f, 100.0f);
+    ASSERT_NE(camera, nullptr);
+    CCharacterManager::Create();
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->PrepareSpawn(4, GetHeap(kHeapGameResource)));
+    CVillager* villager = MakeCubeVillager();
+    ASSERT_NE(villager, nullptr);
+    ASSERT_NE(manager->AddCharacter(villager), kNoHandle);
+    const CFadePart* fade = villager->GetComponents()->GetFadePart();
+    ASSERT_NE(fade, nullptr);
+    CCharacterStatus* status = villager->GetRef()->GetStatus();
+    // The camera this far from node 50 (3, 1.25, 0), along z.
+    auto frameAt = [&](float distance) {
+        camera->eye = Vector4{3.0f, 1.25f, distance, 1.0f};
+        manager->Update(0.1f);
+        return fade->GetAlpha();
+    };
+    status->flags &= uint16_t(~kStatusDrawn);
+    EXPECT_FLOAT_EQ(frameAt(1.0f), 255.0f) << "not interactive: never faded";
+    status->flags |= kStatusDrawn;
+    EXPECT_NEAR(frameAt(1.0f), 255.0f - 102.4f, 0.01f);
+    EXPECT_NEAR(frameAt(1.5f), 255.0f - 204.8f, 0.01f) << "between 1.2 and 1.8 it keeps fading";
+    EXPECT_NEAR(frameAt(1.8f), 255.0f - 102.4f, 0.01f) << "from 1.8 on it comes back";
+    EXPECT_FLOAT_EQ(frameAt(1.8f), 255.0f);
+    CCharacterManager::Destroy();
+    DestroyCameraManager();
 }
 
 }  // namespace

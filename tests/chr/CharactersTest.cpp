@@ -15,6 +15,9 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
+#include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
+#include "field/TalkTestScripts.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
@@ -31,6 +34,7 @@
 #include "sfx/SfxTestEffects.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +521,38 @@ TEST_F(CharactersTest, ConditionsOfTheScript)
     DeleteInHeap(villager);
 }
 
+// Kinds 56 and 57 of a villager read the notice bits of the village's local
+// player (the manager's local player handle).
+TEST_F(CharactersTest, NoticeConditionsOfAVillagerReadTheLocalPlayer)
+{
+    CacheActionFile(1001, FourStates(0));
+    CacheActionFile(0, FourStates(0));
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->PrepareSpawn(4, GetHeap(kHeapGameResource)));
+    CVillager* villager = Make<CVillager>(m_params);
+    CCharacterSpawnParams own = m_params;
+    own.characterId = own.rowId = 0;
+    CVillagePlayer* player = Make<CVillagePlayer>(own, "c0000");
+    ASSERT_NE(villager, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(manager->AddCharacter(villager), kNoHandle);
+    const EntityHandle handle = manager->AddCharacter(player);
+    ASSERT_NE(handle, kNoHandle);
+    auto test = [&](int32_t kind) {
+        return DispatchActionCondition(kind, {}, villager->GetLoader(), villager->GetComponents(),
+                                       villager->GetKindData(), 0.0f);
+    };
+    player->GetRef()->GetStatus()->flags2 = kStatus2Notice;
+    EXPECT_EQ(test(56), 0) << "no local player yet";
+    manager->SetLocalPlayerHandle(handle);
+    EXPECT_EQ(test(56), 1);
+    EXPECT_EQ(test(57), 0);
+    player->GetRef()->GetStatus()->flags2 = kStatus2Notice | kStatus2Costume;
+    EXPECT_EQ(test(56), 0);
+    EXPECT_EQ(test(57), 1);
+    CCharacterManager::Destroy();
+}
+
 // Motions the player starts, without a motion controller.
 class RecordingComponents final : public CActorComponents
 {
@@ -664,6 +700,50 @@ TEST_F(CharactersTest, VillagePlayerPad)
     g_pad = CFieldPadState{};
     controller.Update(ref, 0.1f);
     EXPECT_EQ(controller.fieldTime, 0.0f);
+    SetFieldPadReader(nullptr);
+}
+
+// The village player under the field's own village services: while a talk
+// is busy the stick moves it not; once the talk has ended it does again.
+TEST_F(CharactersTest, TheVillagePlayerStandsWhileATalkIsBusy)
+{
+    SetFieldPadReader([](CFieldPadState* out) { *out = g_pad; });
+    g_pad = CFieldPadState{};
+    g_pad.fieldLayerEnabled = true;
+    g_pad.analogX = -127;
+    CFieldVillageServices services;
+    SetVillageServices(&services);
+    CacheActionFile(0, FourStates(0));
+    CCharacterSpawnParams params = m_params;
+    params.characterId = params.rowId = 0;
+    CVillagePlayer* player = Make<CVillagePlayer>(params, "c0000");
+    ASSERT_NE(player, nullptr);
+    auto command = [&] {
+        player->UpdateBehaviour(0.1f);
+        return player->GetRef()->GetKindData()->command;
+    };
+    EXPECT_EQ(command(), kCommandMove);
+
+    ASSERT_NE(CreateTalkManager(), nullptr);
+    g_talkManager->CreateWindows();
+    const std::vector<uint8_t> talks = EndingTalkImage(900, {1});
+    ASSERT_TRUE(g_talkManager->AttachScript(GetHeap(kHeapGameResource), 900, talks.data(),
+                                            static_cast<uint32_t>(talks.size())));
+    EXPECT_EQ(command(), kCommandMove) << "a talk manager that is not busy holds nothing";
+    g_talkManager->StartTalk(90000001, 0, -1);
+    ASSERT_TRUE(g_talkManager->IsBusy());
+    EXPECT_EQ(command(), 0u);
+    // A village player of another machine is not held by this one's talk.
+    player->GetRef()->GetStatus()->flags &= uint16_t(~kStatusLocalPlayer);
+    EXPECT_EQ(command(), kCommandMove);
+    player->GetRef()->GetStatus()->flags |= kStatusLocalPlayer;
+    ASSERT_TRUE(RunTalksToEnd());
+    EXPECT_EQ(command(), kCommandMove);
+
+    DeleteInHeap(player);
+    g_talkManager->DestroyWindows();
+    DestroyTalkManager();
+    SetVillageServices(nullptr);
     SetFieldPadReader(nullptr);
 }
 

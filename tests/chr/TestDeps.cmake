@@ -1,4 +1,4 @@
-set(CharactersTest_DEPS tool_chract tool_param tool_sfxparam foundation_system)
+set(CharactersTest_DEPS tool_chract tool_param tool_sfxparam tool_tks field foundation_system)
 set(CharacterModelTest_DEPS tool_chract tool_param tool_flver tool_binder foundation_system platform_display)
 set(AreaSpawnTest_DEPS tool_chract tool_param tool_flver tool_binder tool_msb tool_hmd foundation_system platform_display)
 set(ActionKindsTest_DEPS tool_chract tool_param tool_ani tool_binder foundation_system)

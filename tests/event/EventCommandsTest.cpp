@@ -5,6 +5,7 @@
 #include "field/TalkTestScripts.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "save/PlayerProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,20 @@ TEST_F(EventCommandsTest, FlagVariableTimerAndDayTests)
     EXPECT_FALSE(Test(7, 50, {}, &event));
     m_player->SetPhase(1);
     EXPECT_TRUE(Test(7, 2, {}, &event));
+}
+
+// The costume the player wears is the Character row it is shown as, not its
+// voice type.
+TEST_F(EventCommandsTest, StorePlayerCostumeReadsTheWornCostume)
+{
+    CEventInstance event(m_player, nullptr, nullptr, 1);
+    GameDataPlayer()->SetCharacterRowId(2210);
+    GameDataPlayer()->SetVoiceType(4);
+    std::vector<uint8_t> args;
+    PutU16(args, 0, 1);
+    PutU16(args, 2, 9);
+    Act(3, 30, args, &event);
+    EXPECT_EQ(*m_player->GetPlayerVariables().ValueAt(9), 2210);
 }
 
 TEST_F(EventCommandsTest, PromptCommandsRunTheVillagePrompt)

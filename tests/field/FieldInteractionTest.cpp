@@ -114,6 +114,15 @@ public:
         *out = cats[index];
         return true;
     }
+    bool FindCharacter(int32_t id, CFieldCharacterView* out) const override
+    {
+        for (const CFieldCharacterView& cat : cats)
+            if (cat.id == id) {
+                *out = cat;
+                return true;
+            }
+        return false;
+    }
     bool GetLocalPlayer(CFieldCharacterView* out) const override
     {
         *out = player;
@@ -215,14 +224,16 @@ protected:
         std::vector<Cat> cats;
         for (uint32_t id = 10; id <= 21; ++id)
             cats.push_back({.id = id, .resident = true});
+        cats.push_back({.id = 100, .resident = true});
         CParamWriter writer;
-        for (const Cat& cat : cats)
-            writer.AddRow(cat.id, CatRow(cat).Bytes());
+        for (const Cat& cat : cats)  // cat 21 has no menu
+            writer.AddRow(cat.id, CatRow(cat).U8(70, cat.id == 21 ? 0xFF : 1).Bytes());
         m_params.Attach(kCharacterKey, writer);
         CParamWriter area;
         area.AddRow(CFieldInteraction::kCheckAreaRow, CParamRowBuilder(8).F32(0, 1.5f).F32(4, 90.0f).Bytes());
         m_params.Attach(CFieldInteraction::kCheckAreaTable, area);
         Boot();
+        Roster().BeginDay();  // the cats' menus from their rows
         g_sceneRequests = SceneRequests{};
         CUiSystem::Create();
         CreateTalkManager();
@@ -412,6 +423,41 @@ TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
     RunField(3);
     EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);
     EXPECT_EQ(UiValueGet(kKeyGuideSquare), 0);
+}
+
+// Triangle beside a cat with a menu opens the NPC talk menu on the cat's
+// choices; a cat without one, one the player holds, and cat 100 before its
+// choices are open offer nothing.
+TEST_F(FieldTalkChoiceTest, TriangleOpensTheMenuOfACatThatHasOne)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t id;
+        bool held;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a cat with a menu", 10, false, true},
+        {"a cat without one", 21, false, false},
+        {"a held cat", 10, true, false},
+        {"cat 100 with its choices closed", 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_field.cats.clear();
+        m_field.Add(c.id, 1.0f, 0.0f);
+        m_field.cats.back().held = c.held;
+        UiFlagSet(64, 0);
+        ActionKeyGuideReset();
+        EXPECT_FALSE(g_fieldInteraction->TryOpenCatMenu(c.id, 0));
+        EXPECT_EQ(UiValueGet(kKeyGuideTriangle), c.offered ? CFieldInteraction::kPromptCatMenu : 0);
+        EXPECT_EQ(g_fieldInteraction->TryOpenCatMenu(c.id, CFieldInteraction::kPadTriangle), c.offered);
+        EXPECT_EQ(UiFlagGet(64), c.offered ? 1 : 0);
+    }
+    EXPECT_EQ(UiValueGet(34), 0) << "the cat's own choices";
+    EXPECT_EQ(UiValueGet(35), 10);
+    EXPECT_EQ(UiValueGet(36), -1);
 }
 
 }  // namespace

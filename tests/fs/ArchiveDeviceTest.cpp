@@ -2,6 +2,7 @@
 
 #include "discarchive/DiscArchive.h"
 #include "fs/ArchiveDevice.h"
+#include "fs/LoadSlot.h"
 #include "foundation/util/LittleEndian.h"
 #include "fs/DeviceKeys.h"
 #include "platform/host/ParentModule.h"
@@ -160,6 +161,18 @@ TEST_F(ArchiveDeviceTest, NamesIdsAndIndexesResolveToTheFilesFirstEntry)
         int32_t first = -1, pieces = -1;
         EXPECT_FALSE(device->Lookup(path, &first, &pieces)) << path;
     }
+    // A failed read of any piece is named by its file's path.
+    CLoadSlot slot;
+    CString256 name;
+    for (const auto& [index, path] : {std::pair{0, "game:/Param/plain.bin"}, std::pair{3, "game:/model/three.bnd"},
+                                      std::pair{5, "game:/a/b/c/Deep.dat"}}) {
+        slot.request.seed = index;
+        ASSERT_TRUE(device->NameRequest(slot, name)) << index;
+        EXPECT_STREQ(name.Data(), path);
+    }
+    slot.request.seed = 6;
+    EXPECT_FALSE(device->NameRequest(slot, name));
+    EXPECT_STREQ(device->GetOpenFault(), "");
     EXPECT_TRUE(GetFileManager().FileExists("game:\\a\\b\\c\\Deep.dat"));
     EXPECT_FALSE(GetFileManager().FileExists("game:/a/b/Deep.dat"));
     EXPECT_EQ(GetFileManager().GetFileSize("game:/a/b/../b/c/Deep.dat"), 2048 * 3 + 5);
@@ -284,12 +297,17 @@ TEST_F(ArchiveDeviceTest, MissingHeaderFailsAndMissingNameTableLeavesIdsOnly)
 {
     CArchiveDevice* device = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
     EXPECT_FALSE(device->Open("host0:/none.BHD", "host0:/none.BND", nullptr, nullptr));
+    EXPECT_STREQ(device->GetOpenFaultPath(), "host0:/none.BHD");
+    EXPECT_STREQ(device->GetOpenFault(), "the entry table cannot be read");
     DeleteInHeap(device);
 
     std::string error;
     ASSERT_TRUE(discarchive::WriteArchive(m_archive, (m_base / "host").string(), &error));
     device = NewInHeap<CArchiveDevice>(kHeapSystem, "game:", "");
     ASSERT_TRUE(device->Open("host0:/LUMITARA.BHD", "host0:/LUMITARA.BND", nullptr, "host0:/absent.FAT"));
+    // Open goes on, but the missing tree is named for the game to judge.
+    EXPECT_STREQ(device->GetOpenFaultPath(), "host0:/absent.FAT");
+    EXPECT_STREQ(device->GetOpenFault(), "the name tree cannot be read");
     GetFileManager().AddDevice(device, 0);
     EXPECT_TRUE(Load("game:/Param/plain.bin").empty());
     EXPECT_EQ(Load("game:id:10"), m_plain);

@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapRegistry.h"
 #include "fs/AesCipher.h"
 #include "fs/AsyncFileLoader.h"
+#include "platform/kernel/System.h"
 #include "fs/IoDevice.h"
 #include "fs/LoadRequest.h"
 #include "loadcheck/LoadCheck.h"
@@ -453,10 +454,30 @@ TEST_F(AsyncFileLoaderTest, RetriesKeepTheIdUntilTheDeviceStops)
     ASSERT_TRUE(Loader().IsBusy());
     EXPECT_EQ(Loader().Ring(1).At(0).id, id);
     EXPECT_EQ(Loader().Ring(1).At(0).retryCount, 1);
+    static std::vector<std::string> s_faults;
+    s_faults.clear();
+    plat::SetFileFaultHandler([](const char* path, const char* what, bool fatal) {
+        s_faults.push_back(std::string(path) + ": " + what + (fatal ? " (fatal)" : ""));
+    });
     RunLoader();
     EXPECT_EQ(device->m_retries, 2);
     EXPECT_EQ(record.calls, 1);
     EXPECT_EQ(record.status, kLoadStatusFailed);
+    // Once the retries are spent the file is named, once however often it fails.
+    device->m_retries = 0;
+    LoadRecord again;
+    Queue("host0:/missing.bin", [&] {
+        CLoadRequest r = Whole(&again);
+        r.flags = kLoadRetry;
+        r.device = device;
+        return r;
+    }());
+    RunLoader();
+    EXPECT_EQ(again.status, kLoadStatusFailed);
+    plat::SetFileFaultHandler(nullptr);
+    ASSERT_EQ(s_faults.size(), 1u);
+    EXPECT_NE(s_faults[0].find("missing.bin"), std::string::npos) << s_faults[0];
+    EXPECT_NE(s_faults[0].find("cannot be read after every retry"), std::string::npos) << s_faults[0];
 }
 
 TEST_F(AsyncFileLoaderTest, DrainEmptiesBothRings)

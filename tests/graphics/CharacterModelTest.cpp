@@ -9,7 +9,9 @@
 #include "graphics/PartModel.h"
 #include "graphics/Texture.h"
 #include "sfx/NodeEffectList.h"
+#include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
+#include "sfx/SfxPlayer.h"
 #include "sfx/SfxTestEffects.h"
 
 #include <cmath>
@@ -424,6 +426,49 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_FALSE(attachment->IsVisible());
     character.reset();
     EXPECT_EQ(weapon->refs, 2);  // other's slot and model
+}
+
+// The attachment drives its model effect set: enabled while it was drawn
+// since its last update, so the effect starts at the sword's dummy, stops
+// when a frame does not draw it, and stops with the attachment.
+TEST_F(CharacterModelTest, AnAttachmentKeepsItsModelEffectOnlyWhileItIsDrawn)
+{
+    FlverModelDesc sword = MakeFlverCube({});
+    FlverDummy tip;
+    tip.reference = 23;
+    tip.position = {9, 9, 9};
+    sword.dummies = {tip};
+    Cache("wp0012", sword, true);
+    auto character = MakeCharacter();
+    character->SetAttachmentEnabled(2, 1);
+    character->AttachWeapon(12, GetHeap(kHeapGameResource), 1, 2);
+    auto* attachment = static_cast<CAttachmentModel*>(character->GetAttachment(2));
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_TRUE(CreateSfxManager());
+    AddLastingEffect(GetSfxManager()->GetBinder(), 304);
+    CModelEffectSet& effects = attachment->GetEffects();
+    ASSERT_EQ(effects.AddEffect(304, 23), 0);
+    const CSfxPlayer& player = *GetSfxManager()->GetPlayer(0);
+
+    attachment->Update(0);  // not drawn yet
+    EXPECT_FALSE(effects.IsEnabled());
+    EXPECT_EQ(effects.GetHandle(0), kSfxHandleEmpty);
+    attachment->Draw(0);
+    attachment->Update(0);
+    const SfxHandle handle = effects.GetHandle(0);
+    ASSERT_TRUE(player.IsAlive(handle));
+    EXPECT_EQ(player.Find(handle)->GetLocalPosition().x, 9.0f);
+    attachment->Update(0);  // a frame without a draw stops it
+    EXPECT_FALSE(effects.IsEnabled());
+    EXPECT_EQ(effects.GetHandle(0), kSfxHandleEmpty);
+    attachment->Draw(0);
+    attachment->Update(0);
+    const SfxHandle again = effects.GetHandle(0);
+    ASSERT_NE(again, kSfxHandleEmpty);
+    ASSERT_NE(player.Find(again), nullptr);
+    character.reset();  // the attachment goes: its effect is asked to stop
+    EXPECT_NE(player.Find(again)->GetFlags() & CSfxInstance::kFlagStop, 0);
+    DestroySfxManager();
 }
 
 TEST_F(CharacterModelTest, PartResourcesCanBeKeptAndRestored)

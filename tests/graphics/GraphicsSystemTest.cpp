@@ -4,6 +4,7 @@
 #include "graphics/DrawSystem.h"
 #include "graphics/FadeSet.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureImage.h"
 #include "image/ImageWriters.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderManager.h"
@@ -315,6 +316,84 @@ TEST_F(GraphicsSystemTest, DecodedTexturesDrawTheirTexels)
         EXPECT_EQ(target[8 * 512 + 9] & 0xFFFFFF, picture.texels[1] & 0xFFFFFF);
         EXPECT_EQ(target[9 * 512 + 8] & 0xFFFFFF, picture.texels[2] & 0xFFFFFF);
         EXPECT_EQ(target[9 * 512 + 9] & 0xFFFFFF, picture.texels[3] & 0xFFFFFF);
+    }
+    memory.Remove();
+}
+
+// Draws a texture over (8, 8) at size w × h from texel (0, 0) to (tw, th),
+// with the frame's filter (linear unless nearest), and returns the render
+// target (kept at half intensity).
+const uint32_t* DrawTexture(CTexture& texture, float w, float h, float tw, float th, bool nearest)
+{
+    g_graphicsSystem.SetClearColour(0x80000000);
+    g_graphicsSystem.BeginFrame(0);
+    BeginOrtho2D(0, 0, 1);
+    CGeStateCache& cache = *g_geStateCache;
+    cache.Disable(plat::kGuLighting);
+    cache.Disable(plat::kGuDepthTest);
+    cache.Enable(plat::kGuTexture2D);
+    if (nearest)
+        plat::GuTexFilter(0, 0);
+    cache.SetTextureFunction(0, 1);
+    CSpriteQuad quad;
+    quad.SetTexture(&texture);
+    quad.SetRect(8, 8, w, h);
+    // Texel coordinates through the image's scale onto the bound size.
+    const float su = texture.GetImage()->uvScale[0] / float(texture.GetWidth());
+    const float sv = texture.GetImage()->uvScale[1] / float(texture.GetHeight());
+    quad.SetUV(0, 0, tw * su, th * sv);
+    quad.Draw(0);
+    EndOrtho2D();
+    CDrawSystem& draw = *g_graphicsSystem.GetDrawSystem();
+    draw.CloseFrameList(2);
+    draw.PresentFrame(0);
+    g_graphicsSystem.EndFrame(0);
+    return static_cast<const uint32_t*>(plat::GeEdramGetAddr());
+}
+
+TEST_F(GraphicsSystemTest, PicturesOfNoPowerOfTwoSizeDrawOnlyTheirOwnTexels)
+{
+    ImageMemory memory;
+    memory.Install();
+    // 1 × 3 rows red, green, blue (24-bit BMP, and a 4-bit GIM whose stored
+    // rows are copied into the bound layout), drawn three times larger under
+    // the linear filter: the bottom rows blend with the padding below the
+    // picture, which must repeat its last row.
+    image::RgbaImage column;
+    column.width = 1;
+    column.height = 3;
+    column.texels = {0xFF0000C0, 0xFF00C000, 0xFFC00000};
+    std::vector<std::vector<uint8_t>> files(2);
+    ASSERT_TRUE(image::WriteBmp(column, {24, false, false, false}, &files[0], nullptr));
+    ASSERT_TRUE(image::WriteGim({{column, 4, 1, 3}}, &files[1], nullptr));
+    for (const std::vector<uint8_t>& file : files) {
+        CTexture texture;
+        ASSERT_EQ(texture.Load(file.data(), int32_t(file.size()), 0, false, nullptr), 1);
+        const uint32_t* target = DrawTexture(texture, 3, 9, 1, 3, false);
+        for (int x = 8; x < 11; ++x) {
+            EXPECT_EQ(target[16 * 512 + x] & 0xFFFFFF, 0xC00000u) << "bottom row at " << x;
+            EXPECT_EQ(target[12 * 512 + x] & 0xFFFFFF, 0x00C000u) << "middle row at " << x;
+        }
+    }
+
+    // 33 × 3 texels of 16 bits: rows are read with the stride they were
+    // written with, wider than the picture's own pitch.
+    image::RgbaImage wide;
+    wide.width = 33;
+    wide.height = 3;
+    const uint32_t colours[7] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
+    for (uint32_t y = 0; y < wide.height; ++y)
+        for (uint32_t x = 0; x < wide.width; ++x)
+            wide.texels.push_back(colours[(x + 3 * y) % 7]);
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(image::WriteBmp(wide, {16, false, false, false}, &bmp, nullptr));
+    {
+        CTexture texture;
+        ASSERT_EQ(texture.Load(bmp.data(), int32_t(bmp.size()), 0, false, nullptr), 1);
+        const uint32_t* target = DrawTexture(texture, 33, 3, 33, 3, true);
+        for (uint32_t y = 0; y < wide.height; ++y)
+            for (uint32_t x = 0; x < wide.width; ++x)
+                ASSERT_EQ(target[(8 + y) * 512 + 8 + x] & 0xFFFFFF, wide.At(x, y) & 0xFFFFFF) << x << "," << y;
     }
     memory.Remove();
 }

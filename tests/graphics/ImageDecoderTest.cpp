@@ -57,11 +57,12 @@ uint32_t ReadTexel(const uint8_t* row, uint32_t x, uint32_t bits)
 }
 
 // What the decoded image shows at (x, y) of a level, as 8-8-8-8.
-uint32_t Shown(CTextureImage* image, int32_t level, uint32_t x, uint32_t y, uint32_t width)
+uint32_t Shown(CTextureImage* image, int32_t level, uint32_t x, uint32_t y)
 {
     const uint32_t format = LoadLe16(image->imageBlock + ImageBlock::kFormat);
     const uint32_t bits = BitsPerTexel(format);
-    const uint8_t* row = GetImageLevel(image, level, 0) + size_t(y) * ImageRowBytes(bits, width);
+    const uint8_t* row =
+        GetImageLevel(image, level, 0) + size_t(y) * ImageLevelPitch(image->imageBlock, uint32_t(level));
     const uint32_t texel = ReadTexel(row, x, bits);
     if (format < kPixelIndex4)
         return Expand(texel, format);
@@ -116,19 +117,22 @@ TEST_P(ImageRoundTripTest, DecodedTexelsAreThePngTexels)
     ASSERT_TRUE(image::ReadPng(image::WritePng(Picture(c.withClear)), &source, nullptr));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(c.write(source, &bytes));
-    CTextureImage* decoded = Load(bytes, c.picture);
-    ASSERT_NE(decoded, nullptr);
-    RgbaImage level = source;
-    for (uint32_t l = 0; l < c.levels; ++l) {
-        for (uint32_t y = 0; y < level.height; ++y)
-            for (uint32_t x = 0; x < level.width; ++x)
-                ASSERT_EQ(Shown(decoded, int32_t(l), x, y, level.width),
-                          Expand(image::EncodeTexel(level.At(x, y), c.shownFormat), c.shownFormat))
-                    << "level " << l << " at " << x << "," << y;
-        level = image::HalveImage(level);
+    // A size of 0 or below is not known: the file's own length holds it.
+    for (const int32_t size : {int32_t(bytes.size()), 0, -5}) {
+        CTextureImage* decoded = LoadTextureImage(bytes.data(), size, c.picture, false, nullptr);
+        ASSERT_NE(decoded, nullptr) << "size " << size;
+        RgbaImage level = source;
+        for (uint32_t l = 0; l < c.levels; ++l) {
+            for (uint32_t y = 0; y < level.height; ++y)
+                for (uint32_t x = 0; x < level.width; ++x)
+                    ASSERT_EQ(Shown(decoded, int32_t(l), x, y),
+                              Expand(image::EncodeTexel(level.At(x, y), c.shownFormat), c.shownFormat))
+                        << "level " << l << " at " << x << "," << y << ", size " << size;
+            level = image::HalveImage(level);
+        }
+        EXPECT_EQ(GetImageLevel(decoded, int32_t(c.levels), 0), nullptr);
+        ReleaseTextureImage(decoded);
     }
-    EXPECT_EQ(GetImageLevel(decoded, int32_t(c.levels), 0), nullptr);
-    ReleaseTextureImage(decoded);
 }
 
 std::vector<RoundTrip> RoundTrips()
@@ -223,7 +227,44 @@ TEST_F(ImageDecoderTest, FourBitBmpSwapsItsNibbles)
     const uint8_t* row = GetImageLevel(decoded, 0, 0);
     EXPECT_EQ(row[0], 0x10);
     EXPECT_EQ(row[1], 0x32);
-    EXPECT_EQ(row[2], 0x04);
+    EXPECT_EQ(row[2], 0x44);  // past the 5 texels the edge texel repeats
+    ReleaseTextureImage(decoded);
+}
+
+TEST_F(ImageDecoderTest, RunLengthBmpClipsRunsToTheRowInEveryRow)
+{
+    // 4 × 2, 8 bits: run 4 of 0x11, end of line, run 6 of 0x12 in the last
+    // stored row, end of bitmap. The writer makes the header and palette.
+    RgbaImage picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.texels.assign(8, 0xFF000000);
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(image::WriteBmp(picture, {8, true, false, false}, &bmp, nullptr));
+    bmp.resize(LoadLe32(bmp.data() + 10));
+    for (uint8_t b : {4, 0x11, 0, 0, 6, 0x12, 0, 1})
+        bmp.push_back(b);
+    StoreLe32(bmp.data() + 2, uint32_t(bmp.size()));
+    CTextureImage* decoded = Load(bmp);
+    ASSERT_NE(decoded, nullptr);
+    const uint8_t* top = GetImageLevel(decoded, 0, 0);
+    const uint8_t* bottom = top + ImageRowBytes(8, 4);
+    for (uint32_t x = 0; x < 4; ++x) {
+        EXPECT_EQ(bottom[x], 0x11) << x;
+        EXPECT_EQ(top[x], 0x12) << x;
+    }
+    EXPECT_EQ(top[4], 0) << "the run passed its row";
+    ReleaseTextureImage(decoded);
+
+    // A delta past the last row's end stops that row's runs in the same way.
+    bmp.resize(LoadLe32(bmp.data() + 10));
+    for (uint8_t b : {4, 0x11, 0, 0, 2, 0x12, 0, 2, 9, 0, 3, 0x13, 0, 1})
+        bmp.push_back(b);
+    StoreLe32(bmp.data() + 2, uint32_t(bmp.size()));
+    decoded = Load(bmp);
+    ASSERT_NE(decoded, nullptr);
+    top = GetImageLevel(decoded, 0, 0);
+    EXPECT_EQ(LoadLe32(top), 0x00001212u);
     ReleaseTextureImage(decoded);
 }
 
@@ -498,15 +539,6 @@ std::vector<Refusal> Refusals()
              std::copy(std::begin(delta), std::end(delta), b.begin() + at);
              return b;
          }},
-        {"BmpRunPastTheImage",
-         [] {
-             auto b = GoodBmp({8, true, false, false});
-             const uint32_t at = LoadLe32(b.data() + 10);
-             const uint8_t rows[] = {0, 2, 0, 4, 200, 1};  // up to the last row, then a run of 200
-             b.resize(at);
-             b.insert(b.end(), std::begin(rows), std::end(rows));
-             return b;
-         }},
         {"BmpRunLengthCutShort",
          [] {
              auto b = GoodBmp({4, true, false, false});
@@ -562,8 +594,21 @@ std::vector<Refusal> Refusals()
          }},
         {"KnownSizeOne", [] { return GoodGim(); }, 0, 1},
         {"KnownSizeThree", [] { return GoodGim(); }, 0, 3},
-        {"UnknownSizeZero", [] { return GoodGim(); }, 0, 0},
-        {"UnknownSizeNegative", [] { return GoodGim(); }, 0, -1},
+        // An unknown size leaves the file's own length as the bound.
+        {"UnknownSizeGimImagePastTheRootBlock",
+         [] {
+             auto b = GoodGim();
+             StoreLe32(b.data() + 16 + 4, 48);
+             return b;
+         },
+         0, 0},
+        {"UnknownSizeBmpRowsPastItsFileSize",
+         [] {
+             auto b = GoodBmp({24, false, false, false});
+             StoreLe32(b.data() + 2, uint32_t(b.size() - 4));
+             return b;
+         },
+         0, 0},
     };
 }
 

@@ -128,6 +128,37 @@ TEST_F(ModelDrawDataTest, MaterialsFindTheirKindsAndTextures)
     EXPECT_EQ(m_data.GetMaterial(1)->GetTextureListIndex(0), 0);
 }
 
+TEST_F(ModelDrawDataTest, AbsentNamesAreEmptyAndChunkedMeshesIgnoreTheirCounts)
+{
+    // Offset 0 means no name: not the file's first bytes.
+    FlverModelDesc model = MakeFlverSkinnedBar(FlverKindDefinition(0));
+    model.materials[0].name.clear();
+    model.materials[0].definition.clear();
+    model.materials[0].textures = {{"bar.tga", ""}};
+    model.bones[1].name.clear();
+    ASSERT_TRUE(Load(WriteFlver(model)));
+    EXPECT_STREQ(m_data.GetMaterial(0)->name.Data(), "");
+    EXPECT_EQ(m_data.GetMaterial(0)->kind, nullptr);
+    EXPECT_STREQ(m_data.GetMaterial(0)->textures[0].type, "");
+    EXPECT_STREQ(m_data.GetBone(1)->name.Data(), "");
+    EXPECT_STREQ(m_data.GetBone(0)->name.Data(), model.bones[0].name.c_str());
+
+    // With the header's chunk byte set the mesh's counts are fill bytes the
+    // reader never takes; its chunks are what is drawn.
+    FlverModelDesc chunked = MakeFlverCube({});
+    chunked.chunked = true;
+    chunked.meshes[0].chunks = {{0, 18}, {18, 18}};
+    FlverImageMap map;
+    std::vector<uint8_t> bytes = WriteFlver(chunked, &map);
+    StoreLe32(bytes.data() + map.meshes + 0x04, 0xCDCDCDCDu);
+    StoreLe32(bytes.data() + map.meshes + 0x08, 0xCDCDCDCDu);
+    ASSERT_TRUE(Load(bytes));
+    ASSERT_EQ(m_data.GetMesh(0)->chunkCount, 2);
+    EXPECT_EQ(m_data.GetMesh(0)->chunks[1].size, 36u);
+    EXPECT_EQ(m_data.GetMesh(0)->indexCount, 0u);
+    EXPECT_EQ(m_data.GetMesh(0)->vertexCount, 0u);
+}
+
 TEST_F(ModelDrawDataTest, BonesBuildTheirBindPoses)
 {
     FlverModelDesc model = MakeFlverSkinnedBar(FlverKindDefinition(0));

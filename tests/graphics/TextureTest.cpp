@@ -67,8 +67,11 @@ TEST_F(TextureTest, NonPowerOfTwoImageScalesItsCoordinatesAndBindsTheNextPowers)
     EXPECT_FLOAT_EQ(image->uvScale[1], 200.0f / 256.0f);
     m_list.Mark();
     ASSERT_EQ(BindTextureImage(image), 1);
-    EXPECT_EQ(Recorded(plat::kGeTexSize0), 8 << 8 | 9);        // 512 × 256
-    EXPECT_EQ(Recorded(plat::kGeTexBufWidth0) & 0xFFFF, 300);  // a multiple of 4 texels (16 bytes)
+    EXPECT_EQ(Recorded(plat::kGeTexSize0), 8 << 8 | 9);  // 512 × 256
+    // The block is laid out at the bound size, and bound with its stride.
+    EXPECT_EQ(Recorded(plat::kGeTexBufWidth0) & 0xFFFF, 512);
+    EXPECT_EQ(ImageLevelPitch(image->imageBlock, 0), 512u * 4);
+    EXPECT_EQ(ImageLevelBytes(image->imageBlock, 0), 512u * 4 * 256);
     ReleaseTextureImage(image);
 }
 
@@ -180,6 +183,18 @@ TEST_F(TextureTest, PackWithMoreEntriesThanHandlesLoadsTheFirstOnes)
     EXPECT_EQ(set.Get(2), nullptr);
     set.Free();
     EXPECT_EQ(set.GetCount(), 0);
+
+    // An empty entry is no picture (a size of 0 would mean "not known").
+    CBinderWriter empty;
+    empty.AddEntry(0, "a.gim", {});
+    empty.AddEntry(1, "b.gim", b);
+    const std::vector<uint8_t> second = empty.Build();
+    ASSERT_TRUE(pack.Attach(second.data(), uint32_t(second.size())));
+    ASSERT_TRUE(set.Allocate(2));
+    EXPECT_EQ(set.LoadFromPack(pack), 1);
+    EXPECT_EQ(set.Get(0)->GetImage(), nullptr);
+    EXPECT_EQ(set.Get(1)->GetWidth(), 4u);
+    set.Free();
 }
 
 TEST_F(TextureTest, DeviceMemoryWantedButFullFallsBackToTheTextureHeap)

@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--skip-unseen",
                        "--download-request",
                        "--frames",
                        "300",
@@ -37,6 +38,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/font/jis2ucs.bin:/tmp/out:x",
                        "--dump-save",
                        "10:save.bin",
+                       "--dump-ge=1300:village.gecap",
                        "--ge-threads",
                        "3",
                        "--view-model",
@@ -47,6 +49,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.skipUnseen);
     EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
@@ -65,6 +68,9 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     ASSERT_EQ(options.saveDumps.size(), 1u);
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    ASSERT_EQ(options.geDumps.size(), 1u);
+    EXPECT_EQ(options.geDumps[0].frame, 1300u);
+    EXPECT_EQ(options.geDumps[0].path, "village.gecap");
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
@@ -83,6 +89,13 @@ TEST(HostOptionsTest, TheMapViewerTakesAMapNameAndADropPoint)
     EXPECT_EQ(options.viewDrop->first, 5.0f);
     EXPECT_EQ(options.viewDrop->second, -2.5f);
     EXPECT_EQ(options.viewTime, 0.75f);
+    EXPECT_EQ(options.viewSfx, -1);
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-sfx", "107,69"}, options, error)) << error;
+    EXPECT_EQ(options.viewSfx, 107);
+    EXPECT_EQ(options.viewSfxValue, 69);
+    ASSERT_TRUE(Parse({"--view-map", "m0100", "--view-sfx=105"}, options, error)) << error;
+    EXPECT_EQ(options.viewSfx, 105);
+    EXPECT_FALSE(options.viewSfxValue.has_value());
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -124,6 +137,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-ge", "10"}, "--dump-ge needs FRAME:FILE"},
+        {{"--skip-unseen"}, "--skip-unseen needs --headless (a window shows every frame)"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--view-motion", "game:/a.anibnd"},
@@ -139,6 +154,13 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--view-map", "m0100", "--view-drop", "1,2,3"}, "--view-drop needs X,Z (two numbers), not '1,2,3'"},
         {{"--view-map", "m0100", "--view-drop", "inf,0"}, "--view-drop needs X,Z (two numbers), not 'inf,0'"},
         {{"--view-drop", "5,5"}, "--view-drop needs --view-map"},
+        {{"--view-sfx", "105"}, "--view-sfx needs --view-map"},
+        {{"--view-map", "m0100", "--view-sfx", "10000"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '10000'"},
+        {{"--view-map", "m0100", "--view-sfx", "107,"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,'"},
+        {{"--view-map", "m0100", "--view-sfx", "107,-1"},
+         "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,-1'"},
         {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
          "--view-map and --view-model are two viewers: give one"},
         {{"--fast"}, "unknown option --fast"},

@@ -9,8 +9,48 @@ add_test(NAME host.ScriptEventsReachTheirModules
          COMMAND lumitara --headless --frames 8 --virtual-clock --memstick ${host_test_ms}
                  --script ${host_test_dir}/sample_script.txt)
 set_tests_properties(host.ScriptEventsReachTheirModules PROPERTIES
-                     PASS_REGULAR_EXPRESSION "script line 4: unknown verb 'jump'.*lumitara: 8 frames"
-                     FAIL_REGULAR_EXPRESSION "bad arguments")
+                     PASS_REGULAR_EXPRESSION "lumitara: 8 frames"
+                     FAIL_REGULAR_EXPRESSION "bad arguments|unknown verb")
+# Host settings that cannot do what they ask end the run before it starts,
+# naming the setting: an unknown script verb or bad arguments, a folder as
+# the script, and pictures or dumps to a folder that is not there.
+foreach(refusal
+        "UnknownScriptVerb;--script|${host_test_dir}/unknown_verb_script.txt;script line 3: unknown verb 'jump'"
+        "BadScriptArguments;--script|${host_test_dir}/bad_arguments_script.txt;script line 3: bad arguments to 'press'"
+        "FolderAsScript;--script|${host_test_dir};is a folder, not a script"
+        "ScreenshotToNoFolder;--screenshot-at|4:/no/such/folder/shot.png;--screenshot-at: cannot write /no/such/folder"
+        "SaveDumpToNoFolder;--dump-save|4:/no/such/folder/save.bin;--dump-save: cannot write /no/such/folder"
+        "ScriptScreenshotToAFolder;--script|${host_test_dir}/screenshot_to_folder_script.txt;script line 2: /tmp is a folder")
+  list(GET refusal 0 name)
+  list(GET refusal 1 args)
+  list(GET refusal 2 expect)
+  add_test(NAME host.Refuses${name}
+           COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                   "-DARGS=--headless|--frames|8|--virtual-clock|--memstick|${host_test_ms}|${args}"
+                   "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ExpectRefusal.cmake)
+endforeach()
+# A damaged disc ends the run non-zero within a bounded number of frames,
+# naming the file the game cannot go on without: each of the archive's files
+# removed, halved or flipped where it is read, and the resident tables, the
+# title's layouts and the main font removed, cut or flipped inside it, and a
+# disc image with a flipped byte.
+foreach(case LUMITARA.BHD:removed LUMITARA.BHD:halved LUMITARA.BHD:flipped:4 LUMITARA.BND:removed
+        LUMITARA.BND:halved LUMITARA.FAT:removed LUMITARA.FAT:halved LUMITARA.FAT:flipped:20
+        Param/ResidentParam.bnd:removed Param/ResidentParam.bnd:halved Param/ResidentParam.bnd:flipped:16
+        menu/Drb/Title.drb:removed menu/Drb/Title.drb:halved menu/Drb/Title.drb:flipped
+        font/MainFont.bnd:removed font/MainFont.bnd:halved font/MainFont.bnd:flipped:16 ISO:flipped:4)
+  string(REGEX REPLACE "[/.:]" "_" name "${case}")
+  add_test(NAME host.DamagedDiscNames_${name}
+           COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DDISCARCHIVE=$<TARGET_FILE:discarchive>
+                   -DDISC=${CMAKE_BINARY_DIR}/disc -DGAME=${CMAKE_BINARY_DIR}/sample_game -DCASE=${case}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_damaged_${name}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/host/DamagedDisc.cmake)
+endforeach()
+# A save dump asked for while there is no game data ends the run the same way.
+add_test(NAME host.RefusesASaveDumpWithoutGameData
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 "-DARGS=--headless|--frames|8|--virtual-clock|--memstick|${host_test_ms}|--dump-save|3:${CMAKE_CURRENT_BINARY_DIR}/host_test_no_save.bin"
+                 "-DEXPECT=--dump-save: frame 3: no game data" -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ExpectRefusal.cmake)
 add_test(NAME host.RefusesABadScript
          COMMAND lumitara --headless --frames 8 --memstick ${host_test_ms} --script ${host_test_dir}/HostOptionsTest.cpp)
 set_tests_properties(host.RefusesABadScript PROPERTIES WILL_FAIL TRUE)
@@ -127,7 +167,15 @@ add_test(NAME host.SquareLiftsCat2130OverThePlayerAndPutsItDownInFront
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_lift
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1610
                  -DCHECK=lift -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
-# 55,600 frames: about five minutes in the sanitizer build.
+# The same walk with the host skipping the pixels of frames nobody looks at:
+# the same pictures and the same save image at the end.
+add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_skip_unseen
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt -DFRAMES=1500
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SkipUnseen.cmake)
+# 55,600 frames, drawn only where the script takes pictures: about a minute in
+# the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
@@ -142,10 +190,18 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
-# 57,600 frames: like the first-day run, minutes in the sanitizer build.
+# 57,600 frames: like the first-day run.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The lift on the sample disc in process: the holdable part's states, the
 # held cat at the player's node 27, its landing in front and its talk.
 cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)
+# The map viewer shows sample effects from the command line; in process, its
+# pictures are read back for what they must show.
+add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_sfx
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewSfx.cmake)
+set(ViewSfxTest_DEPS tool_image)
+cmake_language(DEFER CALL add_dependencies test_host_ViewSfxTest sample_disc)

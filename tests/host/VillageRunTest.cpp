@@ -9,11 +9,14 @@
 #include "chr/actor/MarkerEffectPart.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
+#include "field/TalkStaging.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/SmallFileCache.h"
+#include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -39,24 +42,31 @@
 #include "platform/kernel/Callback.h"
 #include "resource/ResourceManagers.h"
 #include "resource/cache/ResourceManager.h"
+#include "screens/village/NpcTalkMenu.h"
 #include "screens/village/TimeGauge.h"
 #include "graphics/DrawSystem.h"
 #include "sfx/SfxInstance.h"
+#include "screens/village/VillageMenuTask.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxParamBinder.h"
 #include "sfx/SfxPlayer.h"
 #include "sfx/SfxPool.h"
+#include "sfx/elements/SfxParticleSystem.h"
 #include "sfx/elements/SfxSprite.h"
 #include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapObject.h"
+#include "world/MapObjectAction.h"
 #include "world/MapPartInstance.h"
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
+#include "world/ObjectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +88,9 @@ const CCharacterStatus* LocalPlayerStatus()
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
 }
 
-// village_walk_script.txt pushes the stick up from frame 1401 to 1491.
+// village_walk_script.txt takes walk-before.png after frame 1400 and pushes
+// the stick up from frame 1401 to 1491.
+constexpr uint64_t kWalkPicture = 1400;
 constexpr uint64_t kWalkStart = 1401;
 constexpr uint64_t kWalkEnd = 1492;
 
@@ -153,6 +165,124 @@ TEST(VillageRunTest, TheStickWalksThePlayerAlongTheCamerasForwardDirection)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchWalk), testing::ExitedWithCode(0), "village run ok");
+}
+
+// A world point on the 480 x 272 screen through the frame's view and projection.
+void Project(const Vector4& p, float out[2])
+{
+    const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
+    const float w = clip.w != 0.0f ? clip.w : 1.0f;
+    out[0] = clip.x / w * 240.0f + 240.0f;
+    out[1] = clip.y / w * -136.0f + 136.0f;
+}
+
+// The mill (map object 30) keeps its smoke, effect 100: a particle cone
+// under a spin. Sixty frames after the smoke first shows, its block holds at
+// least ten puffs, oldest first, and the frame queues the system in bucket
+// 6; the picture the walk script takes shows puffs where they project.
+constexpr int32_t kMillId = 30;
+constexpr int32_t kSmokeEffect = 100;
+
+struct SmokeState
+{
+    uint64_t firstSeen = 0;
+    const CSfxParticleSystem* system = nullptr;
+    bool queued = false;
+    std::vector<std::array<float, 2>> puffs;  // projected centres, the walk-before frame
+};
+SmokeState s_smoke;
+
+const CSfxParticleSystem* MillSmoke()
+{
+    const CMapObject* mill = g_objectManager != nullptr ? g_objectManager->FindById(kMillId) : nullptr;
+    const CSfxManager* sfx = GetSfxManager();
+    if (mill == nullptr || mill->GetAction() == nullptr || sfx == nullptr)
+        return nullptr;
+    const CSfxInstance* smoke = sfx->GetPlayer(0)->Find(mill->GetAction()->GetAttachments()->GetEffectHandle(0));
+    if (smoke == nullptr || smoke->GetEffectId() != kSmokeEffect)
+        return nullptr;
+    // The locator, its spin, the cone.
+    const CSfxElement* e = smoke;
+    for (int32_t depth = 0; depth < 3 && e != nullptr; ++depth)
+        e = e->GetFirstChild();
+    return dynamic_cast<const CSfxParticleSystem*>(e);
+}
+
+void WatchSmokeDraw(int32_t bucket, const RenderSubmission& submission)
+{
+    auto* item = dynamic_cast<CSfxElementRenderItem*>(submission.item);
+    if (bucket == 6 && item != nullptr && item->GetOwner() == s_smoke.system)
+        s_smoke.queued = true;
+}
+
+// A puff's pixels: grey, neither the white of the house behind it nor the
+// ground's green or the roof's red.
+bool ShowsSmokeAt(const image::RgbaImage& picture, const std::array<float, 2>& at)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = int(at[0]) + dx, y = int(at[1]) + dy;
+            if (x < 0 || y < 0 || x >= int(picture.width) || y >= int(picture.height))
+                continue;
+            const uint32_t p = picture.texels[size_t(y) * picture.width + size_t(x)];
+            const int r = int(p & 0xFF), g = int(p >> 8 & 0xFF), b = int(p >> 16 & 0xFF);
+            if (r >= 120 && r <= 235 && std::abs(r - g) < 30 && std::abs(g - b) < 30)
+                return true;
+        }
+    return false;
+}
+
+void WatchSmoke(uint64_t frame)
+{
+    if (s_smoke.firstSeen == 0) {
+        if ((s_smoke.system = MillSmoke()) != nullptr)
+            s_smoke.firstSeen = frame;
+        if (frame > kWalkPicture)
+            Verdict(false, "the mill shows no smoke by the walk's first picture");
+        return;
+    }
+    if (frame == s_smoke.firstSeen + 59)
+        SetRenderSubmitObserver(&WatchSmokeDraw);
+    if (frame == s_smoke.firstSeen + 60) {
+        SetRenderSubmitObserver(nullptr);
+        if (MillSmoke() != s_smoke.system || s_smoke.system->GetBlock() == nullptr)
+            Verdict(false, "the mill's smoke system went");
+        const CSfxParticleBlock& block = *s_smoke.system->GetBlock();
+        if (block.GetCount() < 10)
+            Verdict(false, "60 frames on, the smoke holds " + std::to_string(block.GetCount()) + " puffs");
+        for (const SfxParticle* p = block.GetFirst(); p != nullptr && p->next != nullptr; p = p->next)
+            if (p->age < p->next->age)
+                Verdict(false, "the smoke's puffs are not listed oldest first");
+        if (!s_smoke.queued)
+            Verdict(false, "the frame did not queue the smoke in bucket 6");
+    }
+    if (frame == kWalkPicture) {
+        if (MillSmoke() == nullptr || MillSmoke()->GetBlock() == nullptr)
+            Verdict(false, "no smoke at the walk's first picture");
+        for (const SfxParticle* p = MillSmoke()->GetBlock()->GetFirst(); p != nullptr; p = p->next) {
+            std::array<float, 2> at;
+            Project(Vector4{p->position[0], p->position[1], p->position[2], 1}, at.data());
+            s_smoke.puffs.push_back(at);
+        }
+    }
+    if (frame == kWalkPicture + 1) {
+        image::RgbaImage picture;
+        std::string error;
+        if (!image::ReadPngFile("walk-before.png", &picture, &error))
+            Verdict(false, "walk-before.png: " + error);
+        int32_t shown = 0;
+        for (const auto& at : s_smoke.puffs)
+            shown += ShowsSmokeAt(picture, at) ? 1 : 0;
+        Verdict(shown * 3 >= int32_t(s_smoke.puffs.size()) * 2 && shown >= 5,
+                std::to_string(shown) + " of the smoke's " + std::to_string(s_smoke.puffs.size()) +
+                    " puffs show in walk-before.png");
+    }
+}
+
+TEST(VillageRunTest, TheMillPuffsItsSmokeIntoTheWalksFirstPicture)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchSmoke), testing::ExitedWithCode(0), "village run ok");
 }
 
 // After the named new game of title_new_game_script.txt: three rounds of
@@ -374,15 +504,6 @@ struct MarkState
     SfxHandle handle = kSfxHandleEmpty;
 };
 MarkState s_mark;
-
-// A world point on the 480 x 272 screen through the frame's view and projection.
-void Project(const Vector4& p, float out[2])
-{
-    const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
-    const float w = clip.w != 0.0f ? clip.w : 1.0f;
-    out[0] = clip.x / w * 240.0f + 240.0f;
-    out[1] = clip.y / w * -136.0f + 136.0f;
-}
 
 void WatchMark(int32_t bucket, const RenderSubmission& submission)
 {
@@ -745,6 +866,195 @@ TEST(VillageRunTest, AtDuskTheLightsFogSkyAndMapPartsFollowTheVillageClock)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchDusk), testing::ExitedWithCode(0), "village run ok");
+}
+
+// The tests below put the local player beside a cat, facing it, from
+// kPlaceFrom on (after the new game's morning), and press a button from
+// their script at kPress.
+constexpr uint64_t kPlaceFrom = 1400;
+constexpr uint64_t kPress = 1450;
+
+// The player 0.8 to the cat's left, facing it; false without either.
+bool PlacePlayerBeside(int32_t catId, float distance = 0.8f)
+{
+    const CCharacterStatus* cat = CatStatus(catId);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (cat == nullptr || player == nullptr || player->GetRef() == nullptr)
+        return false;
+    const float side = cat->rotation[1] + std::numbers::pi_v<float> / 2;
+    const Vector4 at{cat->position[0] + distance * std::sin(side), cat->position[1],
+                     cat->position[2] + distance * std::cos(side), 1.0f};
+    player->GetRef()->SetPosition(at, std::atan2(cat->position[0] - at.x, cat->position[2] - at.z));
+    return true;
+}
+
+float Distance(const float a[3], const float b[3]) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
+
+bool TalksWith(int32_t catId)
+{
+    return g_talkManager != nullptr && g_talkManager->IsBusy() && g_talkManager->GetPartnerId() == catId;
+}
+
+// village_route_talk_script.txt: circle beside cat 2140 as it walks route 2.
+// While the talk runs the cat stands (its AI is held) and turns to face the
+// player; once the talk has ended it walks on.
+constexpr int32_t kRouteCat = 2140;
+struct RouteTalkState
+{
+    int32_t phase = 0;
+    uint64_t since = 0;
+    float home[3] = {};
+    float held[3] = {};
+    float drift = 0.0f;
+};
+RouteTalkState s_routeTalk;
+
+void WatchRouteTalk(uint64_t frame)
+{
+    RouteTalkState& st = s_routeTalk;
+    if (frame < kPlaceFrom)
+        return;
+    const CCharacterStatus* cat = CatStatus(kRouteCat);
+    const CCharacterStatus* player = LocalPlayerStatus();
+    if (cat == nullptr || player == nullptr)
+        Verdict(false, "no route cat or player at frame " + std::to_string(frame));
+    if (st.phase == 0) {
+        if (frame == kPlaceFrom)
+            std::copy(player->position, player->position + 3, st.home);
+        if (TalksWith(kRouteCat)) {
+            std::copy(cat->position, cat->position + 3, st.held);
+            st.since = frame;
+            st.phase = 1;
+        } else if (frame > kPress + 30 || !PlacePlayerBeside(kRouteCat)) {
+            Verdict(false, "circle beside the route cat started no talk with it");
+        }
+        return;
+    }
+    if (st.phase == 1) {
+        st.drift = std::max(st.drift, Distance(cat->position, st.held));
+        if (frame < st.since + 75)
+            return;
+        const float facing =
+            HorizontalAngleTo(cat->rotation[1], cat->position, player->position) * 180.0f / std::numbers::pi_v<float>;
+        if (!TalksWith(kRouteCat) || st.drift > 0.02f || facing > 20.0f)
+            Verdict(false, "during the talk the cat moved " + std::to_string(st.drift) + " and faces " +
+                               std::to_string(facing) + " degrees from the player");
+        st.phase = 2;
+        return;
+    }
+    if (st.phase == 2) {
+        if (TalksWith(kRouteCat)) {
+            if (frame > st.since + 400)
+                Verdict(false, "the talk never ended");
+            return;
+        }
+        // Back where the player stood, out of the cat's reach.
+        CCharacterManager* manager = CCharacterManager::Get();
+        manager->Resolve(manager->GetLocalPlayerHandle())
+            ->GetRef()
+            ->SetPosition(Vector4{st.home[0], st.home[1], st.home[2], 1.0f}, player->rotation[1]);
+        std::copy(cat->position, cat->position + 3, st.held);
+        st.since = frame;
+        st.phase = 3;
+        return;
+    }
+    if (frame < st.since + 180)
+        return;
+    const float moved = Distance(cat->position, st.held);
+    Verdict(moved >= 0.5f, "the cat stood through the talk, faced the player, and walked " + std::to_string(moved) +
+                               " in the six seconds after it");
+}
+
+TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTalk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_route_talk_script.txt", &WatchRouteTalk), testing::ExitedWithCode(0),
+                "village run ok");
+}
+
+// village_cat_events_script.txt: circle twice beside cat 3012, whose cast
+// row's first talk step is village event 5 of the village's events: the
+// first circle plays it (its flag is set, no talk opens), the second, with
+// the event done, opens the cat's talk. Cat 3012 may be carried, and
+// circle within 1.0 of it takes it up: the player stands beyond that, in
+// the talk's reach.
+constexpr int32_t kScheduledCat = 3012;
+constexpr uint32_t kScheduledEventFlag = 5;
+constexpr float kBeyondCarryReach = 1.2f;
+
+void WatchCatEvents(uint64_t frame)
+{
+    if (frame < kPlaceFrom)
+        return;
+    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat, kBeyondCarryReach))
+        Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
+    const CCatRoster* roster = CurrentCatRoster();
+    const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;
+    if (frame == kPress + 20) {
+        const bool played =
+            g_villageEventPlayer != nullptr && g_villageEventPlayer->GetPlayerFlags().Test(kScheduledEventFlag);
+        if (!played || g_talkManager == nullptr || g_talkManager->IsBusy() || record == nullptr ||
+            record->GetTalkStep() != 1)
+            Verdict(false, std::string("after the first circle: ") + (played ? "" : "the event did not play, ") +
+                               (g_talkManager != nullptr && g_talkManager->IsBusy() ? "a talk opened, " : "") +
+                               "talk step " + std::to_string(record != nullptr ? record->GetTalkStep() : -1));
+    } else if (frame == kPress + 50) {
+        Verdict(TalksWith(kScheduledCat), TalksWith(kScheduledCat)
+                                              ? "the first circle played the cat's event, the second its talk"
+                                              : "the second circle opened no talk");
+    }
+}
+
+TEST(VillageRunTest, ACatPlaysItsScheduledVillageEventBeforeItsTalk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_cat_events_script.txt", &WatchCatEvents), testing::ExitedWithCode(0),
+                "village run ok");
+}
+
+// village_cat_menu_script.txt: triangle beside cat 2130, whose Character row
+// lists the choices 3, 1, 4 and 1: the NPC talk menu opens on them and the
+// leave choice.
+constexpr int32_t kMenuCat = 2130;
+
+const CNpcTalkMenu* RunningNpcTalkMenu()
+{
+    for (uint32_t i = 0; g_overlayManager != nullptr && i < g_overlayManager->Count(); ++i)
+        if (const auto* village = dynamic_cast<const CVillageMenuTask*>(g_overlayManager->TaskAt(i)))
+            return dynamic_cast<const CNpcTalkMenu*>(village->GetChild(CNpcTalkMenu::kFlag));
+    return nullptr;
+}
+
+void WatchCatMenu(uint64_t frame)
+{
+    if (frame < kPlaceFrom)
+        return;
+    if (frame < kPress && !PlacePlayerBeside(kMenuCat))
+        Verdict(false, "no cat 2130 at frame " + std::to_string(frame));
+    if (frame == kPress) {
+        const int32_t triangle = UiValueGet(61);
+        if (triangle != CFieldInteraction::kPromptCatMenu)
+            Verdict(false, "no menu prompt beside the cat (triangle guide " + std::to_string(triangle) + ")");
+    }
+    if (frame < kPress + 15)
+        return;
+    const CNpcTalkMenu* menu = RunningNpcTalkMenu();
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; menu != nullptr && i < menu->GetChoiceCount(); ++i)
+        codes.push_back(menu->GetChoice(i).code);
+    std::string listed;
+    for (int32_t code : codes)
+        listed += " " + std::to_string(code);
+    const bool ok = UiFlagGet(CNpcTalkMenu::kFlag) != 0 && UiValueGet(35) == kMenuCat &&
+                    codes == std::vector<int32_t>{3, 1, 4, 1, CNpcTalkMenu::kLeaveCode};
+    Verdict(ok, std::string(menu != nullptr ? "the cat's menu lists" : "no cat menu") + listed);
+}
+
+TEST(VillageRunTest, TriangleBesideACatOpensItsMenuOnItsChoices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_cat_menu_script.txt", &WatchCatMenu), testing::ExitedWithCode(0), "village run ok");
 }
 
 }  // namespace

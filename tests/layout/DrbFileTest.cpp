@@ -245,6 +245,29 @@ TEST(DrbFileTest, ChunkLevelCases)
     EXPECT_EQ(file.Count(DrbChunk::Dlg), 0u);
 }
 
+TEST(DrbFileTest, FillBytesInReferencesNoReaderTakesStillLoad)
+{
+    // A dialog's control is read only by button-list dialogs, a Static
+    // control's parameters by nobody: fill bytes there must load.
+    std::vector<uint8_t> image = Write("dialog A\n  item x\n    control Static\n  item b\n    control Button id=4\n");
+    const uint32_t fill = 0xCDCDCDCDu;
+    ASSERT_TRUE(drbtool::PokeWord(&image, uint64_t(drbtool::FindChunk(image, "DLG") + drb::kDlgControl), fill));
+    const uint32_t itemControl = LoadLe32(&image[size_t(drbtool::FindChunk(image, "DLGO") + drb::kDlgoControl)]);
+    ASSERT_TRUE(
+        drbtool::PokeWord(&image, uint64_t(drbtool::FindChunk(image, "CTRL") + itemControl + drb::kCtrlParams), fill));
+    CDrbFile file;
+    ASSERT_TRUE(RelocateDrb(file, image.data(), static_cast<uint32_t>(image.size())));
+    const uint8_t* dialog = file.DialogRecord(0);
+    EXPECT_EQ(file.Ref(dialog, drb::kDlgControl, DrbChunk::Ctrl), nullptr);
+    const uint8_t* items = file.Ref(dialog, drb::kDlgItems, DrbChunk::Dlgo);
+    const uint8_t* control = file.Ref(items, drb::kDlgoControl, DrbChunk::Ctrl);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(file.Name(control, drb::kCtrlType), "Static");
+    EXPECT_EQ(file.Ref(control, drb::kCtrlParams, DrbChunk::Ctpr), nullptr);
+    const uint8_t* button = file.Ref(items + drb::kDlgoSize, drb::kDlgoControl, DrbChunk::Ctrl);
+    EXPECT_EQ(S32(file.Ref(button, drb::kCtrlParams, DrbChunk::Ctpr)), 4);
+}
+
 // ---- refusals ----
 
 const char* const kDamageSource = R"(dialog Main rect=0,0,480,272 schedules=open,-,-,-,-
@@ -253,7 +276,7 @@ const char* const kDamageSource = R"(dialog Main rect=0,0,480,272 schedules=open
     control Static
   item tint
     shape Text rect=0,0,10,10 source=text text=a
-    control Static
+    control Button id=2
 animation walk length=30
   track position
     key frame=0 value=0,0
@@ -326,6 +349,13 @@ const Refusal kRefusals[] = {
     {"RecordsPastTheirChunk", [](auto& i) { Poke(i, "DLGO", -8, 3); }},
     {"ShapeReferencePastTarget", [](auto& i) { Poke(i, "DLGO", drb::kDlgoShape, 8 * 20); }},
     {"ShapeReferenceMidRecord", [](auto& i) { Poke(i, "DLGO", drb::kDlgoShape, 4); }},
+    {"ItemControlReferencePastTarget", [](auto& i) { Poke(i, "DLGO", drb::kDlgoControl, 0xCDCDCDCDu); }},
+    {"ButtonParamsPastPool",
+     [](auto& i) {
+         // The third control is tint's Button, which reads 25 bytes.
+         const uint32_t size = LoadLe32(&i[static_cast<size_t>(Chunk(i, "CTPR")) - 12]);
+         Poke(i, "CTRL", 2 * drb::kCtrlSize + drb::kCtrlParams, size - 8);
+     }},
     {"NameReferencePastStrings", [](auto& i) { Poke(i, "DLG", drb::kDlgName, 0x10000); }},
     {"ReferenceIntoMissingChunk", [](auto& i) { Poke(i, "SHPR", -16, DrbTag('Z', 'Z', 'Z')); }},
     {"ReferenceIntoLaterChunk", [](auto& i) { MoveToEnd(i, "SHAP"); }},

@@ -1,9 +1,9 @@
-#include "app/GameApp.h"
+#include "SfxSampleDiscFixture.h"
+
 #include "graphics/AniBinder.h"
 #include "graphics/MotionSet.h"
-#include "platform/display/Display.h"
-#include "platform/kernel/Clock.h"
-#include "platform/umd/Umd.h"
+#include "graphics/Texture.h"
+#include "resource/ChrAnimBinder.h"
 #include "resource/FileDataManager.h"
 #include "resource/SfxModelSetManager.h"
 #include "resource/SfxTextureSetManager.h"
@@ -15,52 +15,36 @@
 
 namespace {
 
-// The game booted on the sample disc up to its resident data.
-class SfxSampleDiscTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        GameAppInitialize(g_gameApp);
-        m_started = true;
-        for (int32_t frame = 0; frame < 60 && GetSfxManager() == nullptr; ++frame)
-            GameAppUpdate(g_gameApp);
-    }
-    void TearDown() override
-    {
-        if (m_started)
-            GameAppFinalize(g_gameApp);
-        plat::UmdReset();
-        plat::UseRealClock();
-    }
-    bool m_started = false;
-};
-
 TEST_F(SfxSampleDiscTest, SystemSetsAndParametersLoadAndTheVillageSetComesAndGoes)
 {
     CSfxManager* manager = GetSfxManager();
     ASSERT_NE(manager, nullptr);
-    for (int32_t effect : {8, 9, 10, 29, 36, 54, 4440})
+    for (int32_t effect : {8, 9, 10, 29, 36, 54, 100, 101, 102, 103, 104, 105, 106, 107, 4440})
         EXPECT_NE(manager->GetBinder()->FindEffect(effect), nullptr) << effect;
     EXPECT_EQ(manager->GetBinder()->FindEffect(55), nullptr);
     ASSERT_NE(g_sfxParamManager, nullptr);
     ASSERT_NE(g_sfxParamManager->Find(54), nullptr);
     EXPECT_EQ(g_sfxParamManager->Find(54)->GetRefCount(), 1);
     EXPECT_NE(FindSfxModel(1), nullptr);
-    EXPECT_EQ(FindSfxModelMotion(1), nullptr);  // the sample set has no motions
+    // The sample set's one motion, a leaf's flutter.
+    ASSERT_NE(FindSfxModelMotion(1), nullptr);
+    ASSERT_NE(FindSfxModelMotion(1)->GetMotionSet(), nullptr);
+    EXPECT_EQ(FindSfxModelMotion(1)->GetMotionSet()->GetMotionCount(), 1);
     EXPECT_NE(FindSfxTexture(1), nullptr);
     EXPECT_NE(FindSfxTexture(2), nullptr);  // the marks' picture
+    EXPECT_NE(FindSfxTexture(3), nullptr);  // the smoke atlas
+    for (int32_t sheet : {8001, 8002}) {
+        ASSERT_NE(FindSfxTexture(sheet), nullptr) << sheet;
+        EXPECT_EQ(GetTextureWidth(FindSfxTexture(sheet)), 256u);
+        EXPECT_EQ(GetTextureHeight(FindSfxTexture(sheet)), 256u);
+    }
     // The system set's animation binder holds the path motion.
     ASSERT_NE(CAniBinder::GetMotionSet(), nullptr);
     EXPECT_EQ(CAniBinder::GetMotionSet()->GetMotionCount(), 1);
 
     CSfxResourceSets* sets = GetSfxResourceSets();
     ASSERT_NE(sets, nullptr);
-    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kSystemTextures), 2);
+    EXPECT_EQ(sets->GetTextureCount(CSfxResourceSets::kSystemTextures), 5);
     EXPECT_EQ(sets->GetModelCount(CSfxResourceSets::kSystemModels), 1);
     ASSERT_NE(g_sfxModelSetManager, nullptr);
     const int16_t modelRefs = g_sfxModelSetManager->Find(1)->GetRefCount();

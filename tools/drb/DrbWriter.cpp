@@ -1008,6 +1008,8 @@ void CDumper::Shape(const uint8_t* shap, const std::string& indent)
 
 void CDumper::Control(const uint8_t* ctrl, const std::string& indent)
 {
+    if (ctrl == nullptr)
+        return;  // a dialog's unread control reference
     const std::string type = m_file.Name(ctrl, drb::kCtrlType);
     const uint8_t* p = m_file.Ref(ctrl, drb::kCtrlParams, DrbChunk::Ctpr);
     m_out << indent << "control " << Quote(type);

@@ -45,8 +45,11 @@ public:
         for (int i = 0; i < 3; ++i)
             F32(at + 4 * i, v[i]);
     }
+    // An empty name is written absent, as offset 0.
     uint32_t String(const std::string& text)
     {
+        if (text.empty())
+            return 0;
         uint32_t at = Size();
         bytes.insert(bytes.end(), text.begin(), text.end());
         bytes.push_back(0);

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Writes FLVER model images from a plain description. Every offset is
-// computed here; fields the reader ignores are zero.
+// computed here; fields the reader ignores are zero, and an empty name is
+// written absent (offset 0).
 struct FlverLayoutMember
 {
     uint32_t type;

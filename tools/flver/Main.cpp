@@ -2,6 +2,9 @@
 // flver --seeds DIR                      writes the fuzz seeds (one model a layout)
 // flver --gim PICTURE.txt OUT.gim        writes a GIM texture from a text picture:
 //                                        "W H", then H rows of W RRGGBBAA hex texels
+// flver --gim-sheet SHEET.txt OUT.gim    writes a sheet of numbered cells (CellSheet.h)
+//                                        as an 8-bit indexed GIM texture
+#include "flver/CellSheet.h"
 #include "flver/FlverFromObj.h"
 #include "flver/FlverSeeds.h"
 #include "image/ImageWriters.h"
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -49,12 +53,32 @@ bool WriteGimFromText(const char* source, const char* target)
     return bool(out);
 }
 
+bool WriteGimSheet(const char* source, const char* target)
+{
+    std::ifstream in(source);
+    std::stringstream text;
+    text << in.rdbuf();
+    image::GimPicture picture;
+    picture.format = 5;
+    std::string error;
+    std::vector<uint8_t> gim;
+    if (!in || !BuildCellSheet(text.str(), &picture.picture, &error) || !image::WriteGim({picture}, &gim, &error)) {
+        std::fprintf(stderr, "flver: %s: %s\n", source, error.empty() ? "cannot be read" : error.c_str());
+        return false;
+    }
+    std::ofstream out(target, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(gim.data()), std::streamsize(gim.size()));
+    return bool(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--gim") == 0)
         return WriteGimFromText(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--gim-sheet") == 0)
+        return WriteGimSheet(argv[2], argv[3]) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "--seeds") == 0)
         return WriteFlverSeeds(argv[2]) ? 0 : 1;
     if (argc != 4) {

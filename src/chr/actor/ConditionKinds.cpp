@@ -287,7 +287,7 @@ int32_t NoticeBits(const Loader* loader, uint16_t want)
     const CCharacterStatus* source = status;
     if (!status->HasFlags(kStatusLocalPlayer)) {
         const CCharacterManager* manager = CCharacterManager::Get();
-        source = manager != nullptr ? StatusOfActor(manager->GetLocalPlayer()) : nullptr;
+        source = manager != nullptr ? StatusOfActor(manager->Resolve(manager->GetLocalPlayerHandle())) : nullptr;
         if (source == nullptr)
             return 0;
     }

@@ -13,6 +13,7 @@
 #include "resource/ChrModelBinder.h"
 #include "resource/FaceDataResource.h"
 #include "resource/FlverModelResource.h"
+#include "village/VillageServices.h"
 #include "village/rules/SharedRules.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinderManager.h"
@@ -167,8 +168,10 @@ void CVillagePlayer::UpdateKindData(float dt)
 {
     const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
     CCharacterController* controller = m_holder != nullptr ? m_holder->Get() : nullptr;
-    // The talk manager is not built yet, so it is never busy.
-    if (status != nullptr && controller != nullptr && status->HasFlags(kStatusHeldByScript)) {
+    const CVillageServices& services = GetVillageServices();
+    const bool talking =
+        status != nullptr && status->HasFlags(kStatusLocalPlayer) && services.HasTalkManager() && services.IsTalkBusy();
+    if (status != nullptr && controller != nullptr && (status->HasFlags(kStatusHeldByScript) || talking)) {
         controller->ClearCommands();
         if (controller->HasTarget())
             CActor::UpdateKindData(dt);

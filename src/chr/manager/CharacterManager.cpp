@@ -156,9 +156,9 @@ void CCharacterManager::DistancePass()
         const float dz = status->position[2] - camera->eye.z;
         const float d2 = dx * dx + dy * dy + dz * dz;
         const bool held = ref->IsHoldableRequested() || ref->IsHeld() || ref->IsCarriedGrabbed() || ref->IsCarried();
-        if (held || status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy))
+        if (held)
             continue;
-        if (!status->HasAnyFlag(kStatusBusyA | kStatusBusyB) && !force) {
+        if (!status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy | kStatusBusyA | kStatusBusyB) && !force) {
             if (d2 > kNoUpdateDistance * kNoUpdateDistance)
                 status->updateClass = 3;
             else if (d2 > kHalfRateDistance * kHalfRateDistance)
@@ -166,7 +166,16 @@ void CCharacterManager::DistancePass()
             if (d2 > kFarDistance * kFarDistance)
                 status->farFlag = 1;
         }
-        // The fade requests by node 50 come with the fade part.
+        // A character the camera comes close to fades out (measured at the
+        // top of its model), and back in once the camera is clear of it.
+        Vector4 top;
+        if (status->HasFlags(kStatusDrawn) && !force && ref->GetNodePosition(kFadeNode, &top)) {
+            const float tx = top.x - camera->eye.x;
+            const float ty = top.y - camera->eye.y;
+            const float tz = top.z - camera->eye.z;
+            const float t2 = tx * tx + ty * ty + tz * tz;
+            ref->SetFadeRequest(t2 < kFadeNearDistance * kFadeNearDistance, t2 >= kFadeFarDistance * kFadeFarDistance);
+        }
     }
     m_frameCounter = uint8_t(m_frameCounter >= 254 ? 0 : m_frameCounter + 1);
 }

@@ -42,6 +42,8 @@ public:
     static constexpr float kNoUpdateDistance = 20.0f;
     static constexpr float kFadeNearDistance = 1.2f;
     static constexpr float kFadeFarDistance = 1.8f;
+    // The model node the fade distance is measured at.
+    static constexpr int32_t kFadeNode = 50;
 
     // Makes a mode's characters: PrepareSpawn with its capacity, then the
     // factories through AddCharacter.

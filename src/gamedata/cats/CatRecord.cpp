@@ -7,6 +7,7 @@
 #include "resource/CharacterRow.h"
 #include "resource/CultureRow.h"
 #include "resource/JobRow.h"
+#include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
 #include "village/rules/JobSlots.h"
 #include "village/rules/StatFormulas.h"
@@ -36,6 +37,9 @@ constexpr uint32_t kRowTieValueOffset = 50;
 constexpr int32_t kExperienceCap = 999;
 constexpr int32_t kClearedExperienceCap = 9999;
 constexpr int32_t kNewestRank = 255;
+// A cast row's six talk ids, one for each talk step 1..6.
+constexpr uint32_t kCastTalkIdsOffset = 4;
+constexpr int32_t kCastTalkSteps = 6;
 
 bool HasRow(int32_t key, int32_t id)
 {
@@ -270,6 +274,41 @@ int32_t CCatRecord::GetCurrentTalkId() const
         return atCursor;
     const int32_t next = FindNextTalkSlot();
     return next >= 0 ? GetEventTalkId(next) : atCursor;
+}
+
+void CCatRecord::AdvanceTalkCursor()
+{
+    const int32_t next = FindNextTalkSlot();
+    if (next >= 0)
+        SetS8(kTalkCursorOffset, next);
+}
+
+int32_t CCatRecord::GetCastTalkId(int32_t step) const
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (step < 1 || step > kCastTalkSteps || bank == nullptr || GetCastFileSlot() < 0 || GetCastRowId() < 0)
+        return -1;
+    const CParamRowView row = bank->GetRowView(GetCastFileSlot(), static_cast<uint32_t>(GetCastRowId()));
+    return row.IsValid() ? row.Read<int32_t>(kCastTalkIdsOffset + 4 * static_cast<uint32_t>(step - 1), -1) : -1;
+}
+
+int32_t CCatRecord::PeekNextTalkStep() const
+{
+    CParamFileBank* bank = GetParamFileBank();
+    if (bank == nullptr || GetCastFileSlot() < 0 || GetCastRowId() < 0 ||
+        !bank->GetRowView(GetCastFileSlot(), static_cast<uint32_t>(GetCastRowId())).IsValid())
+        return 0;
+    const int32_t step = GetTalkStep();
+    if (step < 0 || step > 4)
+        return step;
+    return GetCastTalkId(step + 1) != -1 ? step + 1 : step;
+}
+
+int32_t CCatRecord::AdvanceTalkStep()
+{
+    const int32_t step = PeekNextTalkStep();
+    SetTalkStep(step);
+    return step;
 }
 
 void CCatRecord::ResetParamBytes()

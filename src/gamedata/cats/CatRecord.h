@@ -139,6 +139,17 @@ public:
     // index holding a talk id; -1 when none.
     int32_t FindNextTalkSlot() const;
     int32_t GetCurrentTalkId() const;
+    // Moves the cursor to FindNextTalkSlot when there is one.
+    void AdvanceTalkCursor();
+
+    // The talk step through the talk ids of the cast row (row offsets 4, 8,
+    // .., 24 for steps 1..6): the step moves on while the next step's id is
+    // not -1; 0 without a cast row, a negative or an above-4 step as it is.
+    int32_t PeekNextTalkStep() const;
+    int32_t AdvanceTalkStep();
+    // The cast row's talk id of step 1..6; -1 for other steps or without a
+    // cast row.
+    int32_t GetCastTalkId(int32_t step) const;
 
     // The four Character row bytes at 70-73 when the row exists.
     void ResetParamBytes();

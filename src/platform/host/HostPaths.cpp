@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace plat {
 
 std::string HostDefaultMemoryStickFolder()
@@ -47,6 +49,30 @@ bool HostIsFolder(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
+}
+
+bool HostCanWriteFile(const std::string& path, std::string& error)
+{
+    if (path.empty()) {
+        error = "no file name given";
+        return false;
+    }
+    if (HostIsFolder(path)) {
+        error = path + " is a folder";
+        return false;
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (!HostIsFolder(folder)) {
+        error = "cannot write " + path + ": no folder " + folder;
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0 ||
+        (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)) {
+        error = "cannot write " + path + ": not writable";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

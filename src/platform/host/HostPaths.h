@@ -21,4 +21,8 @@ bool HostWriteFile(const std::string& path, const void* data, size_t size, std::
 // True when path names an existing folder.
 bool HostIsFolder(const std::string& path);
 
+// True when a file can be written at path: its folder exists and takes new
+// files, and path is no folder. False, with error naming what is wrong.
+bool HostCanWriteFile(const std::string& path, std::string& error);
+
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/host/HostScript.h"
 
+#include "platform/host/HostPaths.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -74,14 +76,22 @@ bool HostScript::Parse(std::string_view text)
 
 bool HostScript::Load(const std::string& path)
 {
+    m_events.clear();
+    if (HostIsFolder(path)) {
+        m_error = path + " is a folder, not a script";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        m_events.clear();
         m_error = "cannot read " + path;
         return false;
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        m_error = "cannot read " + path;
+        return false;
+    }
     return Parse(text.str());
 }
 

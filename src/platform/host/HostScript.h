@@ -30,12 +30,15 @@ public:
     // line, for a line whose frame is not a decimal number or that has no verb;
     // the script is then empty.
     bool Parse(std::string_view text);
-    // Parse of a file's contents. False when it cannot be read or parsed.
+    // Parse of a file's contents. False when it cannot be read (a folder
+    // included) or parsed.
     bool Load(const std::string& path);
     const std::string& Error() const { return m_error; }
 
     // The events of one frame, in file order (empty when none).
     std::span<const HostScriptEvent> EventsAt(uint64_t frame) const;
+    // Every event, ordered by frame.
+    std::span<const HostScriptEvent> Events() const { return m_events; }
     size_t Count() const { return m_events.size(); }
     // The last frame that has an event (0 for an empty script).
     uint64_t LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }

@@ -16,4 +16,14 @@ int32_t GetButtonMode();
 // is flushed, nothing of the game runs afterwards.
 [[noreturn]] void ExitGame(int32_t code);
 
+// A file the game met that could not be read, or was refused, once the
+// loader's retries were spent: fatal when the game cannot go on without it.
+// The handler (the host's) reports it and, for a fatal fault, ends the run;
+// without one the fault is written to stderr and the call returns. A file
+// the game can do without is reported once, however often it is met (until
+// the handler is set again).
+using FileFaultHandler = void (*)(const char* path, const char* what, bool fatal);
+void SetFileFaultHandler(FileFaultHandler handler);
+void ReportFileFault(const char* path, const char* what, bool fatal);
+
 }  // namespace plat

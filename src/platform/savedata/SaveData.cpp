@@ -216,11 +216,24 @@ SaveDataOutcome ReadSlot(int32_t slot, uint32_t capacity, std::vector<uint8_t>& 
     return SaveSlotInfoAccepts(info, uint32_t(data.size()), digest) ? SaveDataOutcome::Ok : SaveDataOutcome::BrokenData;
 }
 
+// A save killed before its renames leaves its temporary files behind; the
+// slot's record and data file never depend on them, so the next run over the
+// slot removes them.
+void RemoveStaleTemporaryFiles(int32_t slot)
+{
+    if (SiblingOf(g_run.params.kind) != nullptr)
+        return;
+    const std::string folder = FolderOf(slot);
+    IoRemove((folder + "/" + kTempData).c_str());
+    IoRemove((folder + "/" + kTempInfo).c_str());
+}
+
 void ScanSlots()
 {
     for (int32_t slot = 0; slot < kSaveDataSlotCount; ++slot) {
         SlotEntry& entry = g_run.slots[slot];
         entry = SlotEntry{};
+        RemoveStaleTemporaryFiles(slot);
         IoStat status;
         if (IoGetStat(DataPathOf(slot).c_str(), &status) != 0)
             continue;
@@ -289,6 +302,7 @@ void WriteStep()
     int32_t result = 0;
     switch (g_run.step) {
     case 0:
+        RemoveStaleTemporaryFiles(slot);
         result = EnsureSaveFolder(folder);
         break;
     case 1:
@@ -348,6 +362,7 @@ void SystemWriteStep()
     int32_t result = 0;
     switch (g_run.step) {
     case 0:
+        IoRemove((folder + "/" + kTempSystem).c_str());
         result = EnsureSaveFolder(folder);
         break;
     case 1:
@@ -381,6 +396,7 @@ void SystemWriteStep()
 // Loads slot into the caller's buffer; Ok, or the outcome of the failure.
 void LoadInto(int32_t slot, bool showDamage)
 {
+    RemoveStaleTemporaryFiles(slot);
     std::vector<uint8_t> data;
     int32_t error = 0;
     SaveDataOutcome outcome = ReadSlot(slot, g_run.params.size, data, error);
@@ -421,6 +437,7 @@ void AutoLoad()
         Finish(SaveDataOutcome::BrokenData, error, false);
         return;
     }
+    g_run.result.reachedSlot = true;
     LoadInto(int32_t(word(2)), false);
 }
 

@@ -70,6 +70,9 @@ struct SaveDataResult
     int32_t slot = -1;        // slot saved or loaded
     uint32_t bytes = 0;       // bytes loaded
     bool errorShown = false;  // the utility's own screen told the player
+    // An automatic load read the system slot's record and went on to the
+    // slot it names (whatever that slot then held).
+    bool reachedSlot = false;
 };
 
 constexpr int32_t kSaveDataErrorBusy = static_cast<int32_t>(0x80110001u);

@@ -10,12 +10,15 @@
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
 #include "platform/host/ParentModule.h"
+#include "platform/kernel/System.h"
 #include "resource/MessageBank.h"
 #include "screens/front/LogoScreen.h"
 #include "screens/front/NewGameMenu.h"
 #include "screens/front/TitleScreen.h"
 
 namespace {
+
+constexpr const char* kTitleLayoutPath = "game:/menu/Drb/Title.drb";
 
 struct MessageFile
 {
@@ -77,9 +80,12 @@ CTitleMenuTask::CTitleMenuTask() : CStepSequence(127, kSteps, kDraws) {}
 void CTitleMenuTask::StepLoad(float)
 {
     if (g_menuManager != nullptr) {
-        g_menuManager->LoadDrbSlot(kMenuSlot, "game:/menu/Drb/Title.drb");
+        // The title's own layouts: the game cannot go on without them.
+        if (!g_menuManager->LoadDrbSlot(kMenuSlot, kTitleLayoutPath))
+            plat::ReportFileFault(kTitleLayoutPath, "cannot be read", true);
         g_menuManager->LoadTextureSlot(kMenuSlot, "game:/menu/TexBnd/Title.bnd", -1, 0);
-        g_menuManager->RegisterSet("Title", "Title.drb", "Title.bnd");
+        if (!g_menuManager->RegisterSet("Title", "Title.drb", "Title.bnd"))
+            plat::ReportFileFault(kTitleLayoutPath, "is no layout file the game can read", true);
     }
     if (CMessageBank* bank = GetMessageBank())
         for (const MessageFile& file : kMessageFiles)

@@ -402,7 +402,9 @@ void CTitleScreen::RunAutoLoad(float dt)
         ClearGameData();
         const int32_t result = manager != nullptr ? manager->GetResult() : 0;
         if (result == kResultBroken || result == kResultNoData) {
-            const int32_t message = manager->GetMessageId() == 2 ? 5101 : 5104;
+            // Damaged (5101) once the load got to the game save; no save (5104)
+            // while the system slot names none.
+            const int32_t message = manager->HasReachedGameSave() ? 5101 : 5104;
             NoticeQueuePost(g_noticeQueue, m_notice, message, kDialogSlot, 1, 2, 0, 1);
         }
     }

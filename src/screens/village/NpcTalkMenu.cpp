@@ -2,6 +2,7 @@
 
 #include "app/flow/SceneRequests.h"
 #include "field/TalkChoices.h"
+#include "gamedata/cats/CatRoster.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
@@ -23,8 +24,6 @@ constexpr int32_t kTitleSlot = 0;
 constexpr int32_t kDialogSlot = 5;
 constexpr int32_t kScreenHeight = 272;
 constexpr uint8_t kNoChoice = 0xFF;
-
-CNpcTalkMenu::CatChoiceSource g_catChoices = nullptr;
 
 constexpr int32_t kSharedPlayCodes[] = {0, 1, 2, 3, 4, 6, 7, 8, 10, 16, 19, 35, 37, 38, 39, 50, 58, 59, 60, 61, 62};
 
@@ -87,8 +86,6 @@ const CNpcTalkMenu::StepFn CNpcTalkMenu::kSteps[3] = {&CNpcTalkMenu::StepOpen, &
                                                       &CNpcTalkMenu::StepClose};
 const CNpcTalkMenu::DrawFn CNpcTalkMenu::kDraws[1] = {nullptr};
 
-void CNpcTalkMenu::SetCatChoiceSource(CatChoiceSource source) { g_catChoices = source; }
-
 CNpcTalkMenu::CNpcTalkMenu() : CStepSequence(kPriority, kSteps, kDraws) {}
 
 void CNpcTalkMenu::OnRemove()
@@ -125,11 +122,12 @@ void CNpcTalkMenu::BuildList()
     m_count = 0;
     switch (UiValueGet(34)) {
     case 0: {
-        uint8_t codes[4];
-        if (g_catChoices != nullptr && g_catChoices(UiValueGet(35), codes))
-            for (uint8_t code : codes)
-                if (code != kNoChoice)
-                    AddFiltered(code);
+        // A cat's choices are its record's four menu bytes.
+        const CCatRoster* roster = CurrentCatRoster();
+        const CCatRecord* cat = roster != nullptr ? roster->FindByIdConst(UiValueGet(35)) : nullptr;
+        for (int32_t i = 0; cat != nullptr && i < CCatRecord::kBehaviourByteCount; ++i)
+            if (cat->GetBehaviourByte(i) != kNoChoice)
+                AddFiltered(cat->GetBehaviourByte(i));
         break;
     }
     case 1:

@@ -29,12 +29,6 @@ public:
         int32_t enabled;
     };
 
-    // The four talk-choice codes of a cat (0xFF none); false when the cat is
-    // not found. The game data's cat records do not carry them yet, so the
-    // source is installed (none: no cat is found).
-    using CatChoiceSource = bool (*)(int32_t catId, uint8_t (&codes)[4]);
-    static void SetCatChoiceSource(CatChoiceSource source);
-
     CNpcTalkMenu();
     void OnRemove() override;
 

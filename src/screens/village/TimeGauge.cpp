@@ -204,4 +204,11 @@ void CTimeGauge::Run()
     }
     if (IsPanelForcedHidden())
         ShowPanel(false);
+    // While an event holds the village's time still, the clock is not shown.
+    if (village != nullptr && village->IsTimeStopped()) {
+        m_dialShown = false;
+        m_iconShown = false;
+        LayoutShow(m_dial, false);
+        LayoutShow(m_stopIcon, false);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/cats/ResidentEntryList.h"
+#include "resource/ParamFileBank.h"
 
 #include <vector>
 
@@ -295,6 +296,47 @@ void EventTalksRingAroundTheCursor()
     EXPECT_EQ(cat.FindNextTalkSlot(), -1);
 }
 
+// The cursor walks the event talks round; without them the talk step walks
+// the cast row's talk ids while the next one is set.
+void TalkCursorAndStepsWalkTheRingAndTheCastRow()
+{
+    CCatRecord& cat = CatOf(10);
+    cat.SetEventTalk(1, 7);
+    cat.SetEventTalk(3, 9);
+    // The cursor back on the empty entry 0, as a save may hold it.
+    uint8_t saved[CCatRecord::kSaveSize];
+    cat.Write(saved);
+    saved[CCatRecord::kTalkCursorOffset] = 0;
+    cat.Read(saved);
+    EXPECT_EQ(cat.GetCurrentTalkId(), 7);
+    EXPECT_EQ(cat.GetTalkCursor(), 0);
+    for (int32_t cursor : {1, 3, 1}) {
+        cat.AdvanceTalkCursor();
+        EXPECT_EQ(cat.GetTalkCursor(), cursor);
+    }
+
+    ASSERT_TRUE(CParamFileBank::Create());
+    CParamWriter cast;
+    cast.AddRow(4, CParamRowBuilder(120).S32(4, 11).S32(8, 22).S32(12, -1).S32(16, 44).S32(20, -1).S32(24, -1).Bytes());
+    const std::vector<uint8_t> image = cast.Build();
+    ASSERT_TRUE(GetParamFileBank()->AttachTable(GetHeap(kHeapGameResource), 0, image.data(), uint32_t(image.size())));
+    EXPECT_EQ(cat.PeekNextTalkStep(), 0) << "no cast row";
+    cat.SetCastFileSlot(0);
+    cat.SetCastRowId(4);
+    EXPECT_EQ(cat.AdvanceTalkStep(), 1);
+    EXPECT_EQ(cat.GetCastTalkId(1), 11);
+    EXPECT_EQ(cat.AdvanceTalkStep(), 2);
+    EXPECT_EQ(cat.GetCastTalkId(2), 22);
+    EXPECT_EQ(cat.AdvanceTalkStep(), 2) << "step 3's id is -1";
+    cat.SetTalkStep(5);
+    EXPECT_EQ(cat.AdvanceTalkStep(), 5) << "a step of 5 never moves on";
+    EXPECT_EQ(cat.GetCastTalkId(7), -1);
+    cat.SetCastRowId(5);
+    EXPECT_EQ(cat.PeekNextTalkStep(), 0) << "a missing row";
+    EXPECT_EQ(cat.GetCastTalkId(1), -1);
+    CParamFileBank::Destroy();
+}
+
 void AskingTalkingAndPresence()
 {
     CCatRecord& resident = CatOf(11);
@@ -418,6 +460,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RosterCase{"ApplicantsAreTheFirstFiveInState1", ApplicantsAreTheFirstFiveInState1},
                       RosterCase{"DayChangeResetsTheDailyFields", DayChangeResetsTheDailyFields},
                       RosterCase{"EventTalksRingAroundTheCursor", EventTalksRingAroundTheCursor},
+                      RosterCase{"TalkCursorAndStepsWalkTheRingAndTheCastRow",
+                                 TalkCursorAndStepsWalkTheRingAndTheCastRow},
                       RosterCase{"AskingTalkingAndPresence", AskingTalkingAndPresence},
                       RosterCase{"TalkMemoryFormsAndFiles", TalkMemoryFormsAndFiles},
                       RosterCase{"ResidentEntryListHolds300", ResidentEntryListHolds300},

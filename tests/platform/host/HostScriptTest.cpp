@@ -73,6 +73,11 @@ TEST(HostScriptTest, LoadReadsAFileAndReportsAMissingOne)
 
     EXPECT_FALSE(script.Load(path));
     EXPECT_NE(script.Error().find("cannot read"), std::string::npos);
+
+    // A folder opens like a file on this host: it is refused by name.
+    EXPECT_FALSE(script.Load(testing::TempDir()));
+    EXPECT_NE(script.Error().find("is a folder, not a script"), std::string::npos) << script.Error();
+    EXPECT_EQ(script.Count(), 0u);
 }
 
 TEST(ParentModuleTest, KeysAreTheSampleDiscsUntilSetAndNeedExactly88Bytes)

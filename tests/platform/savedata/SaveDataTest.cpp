@@ -201,6 +201,9 @@ TEST_F(SaveDataTest, ProcessStoppedBeforeTheRenameLeavesTheOldSaveAndListsNoTemp
     std::vector<uint8_t> buffer(first.size(), 0);
     EXPECT_EQ(Load(buffer, 5).outcome, SaveDataOutcome::Ok);
     EXPECT_EQ(buffer, first);
+    // The load took the old save and removed the leftover of the slot.
+    EXPECT_FALSE(fs::exists(SlotFolder(5) / "SAVE.TMP"));
+    EXPECT_EQ(ReadHost(SlotFolder(5) / "SAVE.DAT"), first);
     // Only slot 5 is listed: the cursor moves from it to slot 6, which is empty.
     Start(SaveDataMode::ListLoad, buffer, 6);
     Press(plat::kPadButtonCircle);

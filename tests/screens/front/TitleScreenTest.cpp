@@ -21,6 +21,8 @@
 #include "sound/SePlayer.h"
 
 #include <array>
+#include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <sstream>
 
@@ -388,5 +390,71 @@ TEST_P(TitleContinueTest, StartsTheGameOnlyWithTheOwnCat)
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnCat, TitleContinueTest, ::testing::Bool());
+
+// The automatic load over an intact slot 0 and a damaged slot 1 side by
+// side: what the title says depends on what the system slot names.
+struct AutoLoadCase
+{
+    const char* name;
+    int32_t systemSlot;  // slot the system slot names, -1 none, -2 a damaged record
+    int32_t notice;      // 0: the save loads, no notice
+};
+
+void PrintTo(const AutoLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleAutoLoadTest : public TitleScreenTest, public ::testing::WithParamInterface<AutoLoadCase>
+{};
+
+TEST_P(TitleAutoLoadTest, DamagedGameSaveSays5101AndAMissingOne5104)
+{
+    const AutoLoadCase& c = GetParam();
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(GetGameData()->BootInit());
+    const std::string stick = (m_base / "stick").string();
+    for (int32_t slot : {0, 1}) {
+        saveslot::SlotSource source;
+        source.slot = slot;
+        source.image.assign(SaveImageSize(), 0);
+        ASSERT_TRUE(SaveImageWrite(GetGameData(), source.image));
+        source.systemSlot = slot == c.systemSlot || (c.systemSlot == -2 && slot == 1);
+        if (slot == 1) {
+            source.damage = saveslot::Damage::FlipByte;
+            source.damageValue = 5000;
+        }
+        std::string error;
+        ASSERT_TRUE(saveslot::WriteSlot(stick, source, error)) << error;
+    }
+    if (c.systemSlot == -2) {
+        // The system record itself cut short.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(stick))
+            if (entry.path().filename() == "KVXSYS.DAT")
+                std::filesystem::resize_file(entry.path(), 4);
+    }
+    GetGameData()->ClearAll();
+    CSaveDataManager::Hooks hooks;
+    hooks.acceptImage = &SaveImageCheckHead;
+    CSaveDataManager::SetHooks(hooks);
+    s_stick = true;
+    Open();
+    Press(CTitleScreen::kStart);
+    for (int32_t i = 0; i < 120 && m_screen->GetMenuState() != CTitleScreen::MenuState::Menu; ++i)
+        Step();
+    CSaveDataManager::SetHooks({});
+    ASSERT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(m_screen->IsSaveLoaded(), c.notice == 0);
+    int32_t posted = 0;
+    for (int32_t i = 0; i < CNoticeQueue::kEntryCount; ++i)
+        if (g_noticeQueue->EntryAt(i).free == 0 &&
+            g_noticeQueue->EntryAt(i).messageId != CSaveDataManager::kAutoLoadNotice)
+            posted = g_noticeQueue->EntryAt(i).messageId;
+    EXPECT_EQ(posted, c.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(SideBySide, TitleAutoLoadTest,
+                         ::testing::Values(AutoLoadCase{"SystemSlotNamesTheIntactSave", 0, 0},
+                                           AutoLoadCase{"SystemSlotNamesTheDamagedSave", 1, 5101},
+                                           AutoLoadCase{"NoSystemSlot", -1, 5104},
+                                           AutoLoadCase{"DamagedSystemSlot", -2, 5104}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "field/TalkManager.h"
 #include "fmg/FmgWriter.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataTestParams.h"
+#include "gamedata/VillageData.h"
 #include "graphics/TextWriterBase.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
@@ -324,6 +327,24 @@ TEST_F(HudLayoutTest, TheTimeGaugeFindsItsDialAndPlacesItsPanel)
     Draw();
     EXPECT_TRUE(DrewSpriteAt(408, 6, 472, 70));
     EXPECT_FALSE(m_writer.Drew("Money"));
+
+    // While an event holds the village's time still, dial and stop icon hide.
+    GameDataTestParams params;
+    params.Create();
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(GetGameData()->BootInit());
+    GetGameData()->GetCurrentVillage()->SetTimeStop(true);
+    gauge->Update(kDt);
+    EXPECT_FALSE(gauge->IsDialShown());
+    EXPECT_FALSE(DialogFindItem(dial, "stop_time_Icon")->IsVisible());
+    Draw();
+    EXPECT_FALSE(DrewSpriteAt(408, 6, 472, 70));
+    GetGameData()->GetCurrentVillage()->SetTimeStop(false);
+    gauge->Update(kDt);
+    EXPECT_TRUE(gauge->IsDialShown());
+    GetGameData()->Shutdown();
+    DestroyGameData();
+    params.Destroy();
 }
 
 TEST_F(HudLayoutTest, TheTalkBalloonFindsItsPiecesAndLaysOutOneLine)

@@ -3,6 +3,8 @@
 #include "app/flow/SceneRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameDataTestParams.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
@@ -28,16 +30,6 @@ std::string ReadSource(const char* name)
     return text.str();
 }
 
-uint8_t s_catCodes[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-bool CatChoices(int32_t catId, uint8_t (&codes)[4])
-{
-    if (catId != 7)
-        return false;
-    for (int32_t i = 0; i < 4; ++i)
-        codes[i] = s_catCodes[i];
-    return true;
-}
-
 class NpcTalkMenuTest : public menutest::MenuTest
 {
 protected:
@@ -56,7 +48,15 @@ protected:
                          {12035, "Leave the party"},
                          {12100, "Leave"}});
         LoadMessages(5, {{7411, "Race?"}, {7030, "Not ready"}, {100, "Yes"}, {101, "No"}});
-        CNpcTalkMenu::SetCatChoiceSource(&CatChoices);
+        // Cat 7 of a new game's first day, whose Character row gives its four
+        // choices.
+        m_params.Create();
+        CParamWriter characters;
+        characters.AddRow(7, CParamRowBuilder(164).U8(19, 1).U8(70, 0).U8(71, 0xFF).U8(72, 24).U8(73, 14).Bytes());
+        m_params.Attach(2, characters);
+        ASSERT_NE(CreateGameData(), nullptr);
+        ASSERT_TRUE(GetGameData()->BootInit());
+        CurrentCatRoster()->BeginDay();
         menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
         for (int32_t index = 34; index <= 40; ++index)
             UiValueSet(index, -1);
@@ -68,13 +68,13 @@ protected:
             m_menu->OnRemove();
             DeleteInHeap(m_menu);
         }
-        CNpcTalkMenu::SetCatChoiceSource(nullptr);
-        menupad::SetRepeatReader(nullptr);
-        AdhocStandIn() = {};
-        if (CGameData* data = GetGameData()) {
-            data->Shutdown();
+        if (GetGameData() != nullptr) {
+            GetGameData()->Shutdown();
             DestroyGameData();
         }
+        m_params.Destroy();
+        menupad::SetRepeatReader(nullptr);
+        AdhocStandIn() = {};
         menutest::MenuTest::TearDown();
     }
     // Values 37..40 as the codes (source 2), then the open step.
@@ -131,6 +131,7 @@ protected:
     }
 
     CNpcTalkMenu* m_menu = nullptr;
+    GameDataTestParams m_params;
 };
 
 TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
@@ -139,7 +140,7 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
     {
         const char* name;
         int32_t source;
-        std::vector<int32_t> codes;  // values 37..40, or the cat's bytes
+        std::vector<int32_t> codes;  // values 37..40
         bool shared, bit2, flag975;
         std::vector<int32_t> expected;
     };
@@ -147,17 +148,14 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
         {"codes in values", 2, {10, -1, 0, 19}, false, false, false, {10, 0, 19, 100}},
         {"single warehouse", 1, {}, false, false, false, {34, 100}},
         {"unknown source", 5, {10}, false, false, false, {100}},
-        {"cat with choices", 0, {0, 0xFF, 24, 14}, false, false, false, {0, 24, 14, 100}},
+        {"cat 7 with its row's choices 0, none, 24, 14", 0, {}, false, false, false, {0, 24, 14, 100}},
         {"57 and 68 gated off", 2, {57, 68}, false, false, false, {100}},
         {"57 and 68 gated on", 2, {57, 68}, false, true, true, {57, 68, 100}},
         {"shared play", 2, {28, 29, 14, 10}, true, false, false, {35, 10, 100}},
         {"shared play keeps 19 and 38", 2, {19, 38, 62, 68}, true, true, true, {19, 38, 62, 100}},
     };
     // The gates read the own village's progress flags 974 and 975.
-    CGameData* data = CreateGameData();
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(data->BootInit());
-    CFlagBits& flags = data->GetVillageProgress()->GetFlags();
+    CFlagBits& flags = GetGameData()->GetVillageProgress()->GetFlags();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AdhocStandIn().multiplayerActive = c.shared;
@@ -167,8 +165,6 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
             UiValueSet(index, -1);
         UiValueSet(34, c.source);
         UiValueSet(35, 7);
-        for (size_t i = 0; i < 4; ++i)
-            s_catCodes[i] = uint8_t(i < c.codes.size() && c.source == 0 ? c.codes[i] : 0xFF);
         for (size_t i = 0; i < c.codes.size() && c.source != 0; ++i)
             UiValueSet(37 + int32_t(i), c.codes[i]);
         Open();

@@ -1,0 +1,81 @@
+# A damaged copy of the sample disc: the game ends non-zero within a bounded
+# run, naming the file it cannot go on without, instead of running on with a
+# black screen. CASE is FILE:HOW[:OFFSET] with HOW one of removed, halved,
+# flipped (the byte at OFFSET, default 0, inverted): FILE is one of the
+# archive's three files, or a file inside the archive (its path under the
+# game folder), and the archive is then written anew from the damaged file.
+# FILE "ISO" makes an image of the disc and flips the byte at OFFSET of the
+# entry table inside it.
+#   cmake -DLUMITARA=... -DDISCARCHIVE=... -DDISC=... -DGAME=... -DCASE=... -DWORK=... -P DamagedDisc.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/ms0)
+string(REPLACE ":" ";" parts "${CASE}")
+list(GET parts 0 target)
+list(GET parts 1 how)
+set(offset 0)
+list(LENGTH parts count)
+if(count GREATER 2)
+  list(GET parts 2 offset)
+endif()
+set(usrdir ${WORK}/disc/PSP_GAME/USRDIR)
+file(COPY ${DISC}/ DESTINATION ${WORK}/disc)
+
+# Damages one file in place.
+function(damage path)
+  if(how STREQUAL "removed")
+    file(REMOVE ${path})
+  elseif(how STREQUAL "halved")
+    file(SIZE ${path} size)
+    math(EXPR half "${size} / 2")
+    execute_process(COMMAND truncate -s ${half} ${path})
+  elseif(how STREQUAL "flipped")
+    file(READ ${path} first OFFSET ${offset} LIMIT 1 HEX)
+    math(EXPR flipped "0x${first} ^ 0xFF" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${flipped}" 2 -1 digits)
+    string(LENGTH "${digits}" length)
+    if(length LESS 2)
+      set(digits "0${digits}")
+    endif()
+    execute_process(COMMAND printf "\\x${digits}" OUTPUT_FILE ${WORK}/byte)
+    execute_process(COMMAND dd if=${WORK}/byte of=${path} bs=1 count=1 seek=${offset} conv=notrunc ERROR_QUIET)
+  else()
+    message(FATAL_ERROR "unknown damage ${how}")
+  endif()
+endfunction()
+
+set(run ${WORK}/disc)
+if(target STREQUAL "ISO")
+  # An image of the disc whose entry table's format word is flipped inside it.
+  set(target LUMITARA.BHD)
+  set(run ${WORK}/disc.iso)
+  execute_process(COMMAND xorriso -as mkisofs -quiet -o ${run} ${WORK}/disc RESULT_VARIABLE made ERROR_VARIABLE err)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "xorriso: ${err}")
+  endif()
+  file(READ ${usrdir}/LUMITARA.BHD head LIMIT 64 HEX)
+  file(READ ${run} image HEX)
+  string(FIND "${image}" "${head}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the entry table is not stored whole in the image")
+  endif()
+  math(EXPR offset "${at} / 2 + ${offset}")
+  damage(${run})
+elseif(target MATCHES "^LUMITARA\\.")
+  damage(${usrdir}/${target})
+else()
+  file(COPY ${GAME}/ DESTINATION ${WORK}/game)
+  damage(${WORK}/game/${target})
+  execute_process(COMMAND ${DISCARCHIVE} --compress ${WORK}/game ${usrdir} RESULT_VARIABLE wrote ERROR_VARIABLE err)
+  if(NOT wrote EQUAL 0)
+    message(FATAL_ERROR "discarchive: ${err}")
+  endif()
+endif()
+
+get_filename_component(name ${target} NAME)
+string(REPLACE "." "\\." name "${name}")
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 3000 --memstick ${WORK}/ms0 ${run}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+if(ran EQUAL 0 OR NOT err MATCHES "lumitara: cannot go on: [^\n]*${name}")
+  message(FATAL_ERROR "${CASE}: lumitara ended with ${ran} without naming ${target}:\n${out}\n${err}")
+endif()
+message(STATUS "${CASE}: ${err}")
