@@ -60,6 +60,8 @@ public:
     // The row's own talk file (u16 at 8).
     int32_t GetTalkFile() const { return m_row.U16(8); }
     // Whether the player may lift (u8 at 64) or carry (u8 at 65) the cat.
+    // The cat record has no bytes of its own for them: the field reads its
+    // Character row's.
     int32_t GetLiftAllowed() const { return m_row.U8(64); }
     int32_t GetCarryAllowed() const { return m_row.U8(65); }
 
