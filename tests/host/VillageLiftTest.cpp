@@ -82,7 +82,17 @@ void WatchLift(uint64_t frame)
         // keeps.
         CCatRoster* roster = CurrentCatRoster();
         CCatRecord* record = roster != nullptr ? roster->FindById(kLiftCat) : nullptr;
-        if (record == nullptr || !cat->GetRef()->SetMood(11) || cat->GetRef()->GetMoodId() != 11)
+        if (record == nullptr)
+            Verdict(false, "cat 2130 has no record");
+        // A combatant's mood is its own: the record keeps the one before.
+        CCharacterStatus* status = cat->GetRef()->GetStatus();
+        const int32_t before = record->GetMood();
+        status->flags = uint16_t(status->flags | kStatusCombatant);
+        const bool taken = cat->GetRef()->SetMood(3) && cat->GetRef()->GetMoodId() == 3;
+        status->flags = uint16_t(status->flags & ~kStatusCombatant);
+        if (!taken || record->GetMood() != before)
+            Verdict(false, "a combatant's mood 3 went into cat 2130's record: " + std::to_string(record->GetMood()));
+        if (!cat->GetRef()->SetMood(11) || cat->GetRef()->GetMoodId() != 11)
             Verdict(false, "cat 2130 took no mood 11");
         uint8_t saved[CCatRecord::GetSaveSize()];
         record->Write(saved);
