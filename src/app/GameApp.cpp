@@ -12,6 +12,7 @@
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
 #include "chr/AttachmentModel.h"
+#include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -186,6 +187,8 @@ void InstallGameDataHooks()
     importHooks.localPlayer = GameDataPlayerIndex;
     SetImportHooks(importHooks);
     InstallGameDataRowServices();
+    // The characters' emotion pick over the game data's answers.
+    InstallEmotionVariantPick();
     InstallGameTagSources();
 }
 

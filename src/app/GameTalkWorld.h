@@ -40,6 +40,21 @@ public:
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;
+
+    // The local player's lift and carry.
+    bool IsHandleFree(uint32_t handle) const override;
+    bool HasLineOfSight(const float to[3]) const override;
+    bool CanPlayerReach(const float to[3]) const override;
+    bool IsSpaceFreeAhead() const override;
+    bool CanSetDownHere() const override;
+    bool LiftCharacter(uint32_t handle) override;
+    bool ReleaseHeld() override;
+    bool PickUpCharacter(uint32_t handle) override;
+    bool PutDownCharacter() override;
+    int32_t GetHeldItemHandle() const override;
+    int32_t GetCarryItemHandle() const override;
+    bool GetItemCharacter(int32_t itemHandle, CFieldCharacterView* out) const override;
+    void PlayRefusal() override;
 };
 
 // The game's instance (static storage).

@@ -590,7 +590,9 @@ void WatchTalk(uint64_t frame)
                                std::to_string(s_mark.centre[1]) + ")");
         return;
     }
-    if (frame == kTalkOffered + 3 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
+    // The mark is kept while its cat stays the target; the talk's start at
+    // circle (read in frame kTalkOffered + 2) hides it.
+    if (frame == kTalkOffered + 4 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
         Verdict(false, "the focus mark of the frame before circle still lives two updates after it was hidden");
     if (frame < kTalkShown)
         return;
@@ -874,7 +876,7 @@ constexpr uint64_t kPlaceFrom = 1400;
 constexpr uint64_t kPress = 1450;
 
 // The player 0.8 to the cat's left, facing it; false without either.
-bool PlacePlayerBeside(int32_t catId)
+bool PlacePlayerBeside(int32_t catId, float distance = 0.8f)
 {
     const CCharacterStatus* cat = CatStatus(catId);
     const CCharacterManager* manager = CCharacterManager::Get();
@@ -882,8 +884,8 @@ bool PlacePlayerBeside(int32_t catId)
     if (cat == nullptr || player == nullptr || player->GetRef() == nullptr)
         return false;
     const float side = cat->rotation[1] + std::numbers::pi_v<float> / 2;
-    const Vector4 at{cat->position[0] + 0.8f * std::sin(side), cat->position[1],
-                     cat->position[2] + 0.8f * std::cos(side), 1.0f};
+    const Vector4 at{cat->position[0] + distance * std::sin(side), cat->position[1],
+                     cat->position[2] + distance * std::cos(side), 1.0f};
     player->GetRef()->SetPosition(at, std::atan2(cat->position[0] - at.x, cat->position[2] - at.z));
     return true;
 }
@@ -975,15 +977,18 @@ TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTal
 // village_cat_events_script.txt: circle twice beside cat 3012, whose cast
 // row's first talk step is village event 5 of the village's events: the
 // first circle plays it (its flag is set, no talk opens), the second, with
-// the event done, opens the cat's talk.
+// the event done, opens the cat's talk. Cat 3012 may be carried, and
+// circle within 1.0 of it takes it up: the player stands beyond that, in
+// the talk's reach.
 constexpr int32_t kScheduledCat = 3012;
 constexpr uint32_t kScheduledEventFlag = 5;
+constexpr float kBeyondCarryReach = 1.2f;
 
 void WatchCatEvents(uint64_t frame)
 {
     if (frame < kPlaceFrom)
         return;
-    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat))
+    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat, kBeyondCarryReach))
         Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
     const CCatRoster* roster = CurrentCatRoster();
     const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;

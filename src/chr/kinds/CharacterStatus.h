@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CHeap;
+struct CPeerCharacterRecord;
 struct CCharacterSpawnParams;
 
 // Status flags of CCharacterStatus::flags.
@@ -138,8 +139,10 @@ class CRemoteVillagePlayerStatus final : public CCharacterResource
 {
 public:
     bool Init(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
-    // Null: the stand-in session resolves no peer.
-    const void* GetSyncRecord() const { return nullptr; }
+    // The peer record of the player it stands for; null until the session
+    // (or a test) gives one.
+    CPeerCharacterRecord* GetSyncRecord() const { return syncRecord; }
+    CPeerCharacterRecord* syncRecord = nullptr;
     CNetHandle netObject;
 };
 
