@@ -12,6 +12,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/SceneHolder.h"
 
 namespace {
 
@@ -258,4 +259,10 @@ CGameTalkWorld& GetGameTalkWorld()
 {
     static CGameTalkWorld world;
     return world;
+}
+
+bool CGameTalkWorld::IsSceneHolderFree() const
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    return holder == nullptr || (!holder->IsBusy() && holder->GetNextScene() < 0);
 }

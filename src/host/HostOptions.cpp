@@ -184,6 +184,15 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.viewSfxValue.reset();
             if (hasValue)
                 options.viewSfxValue = static_cast<int32_t>(spawnValue);
+        } else if (name == "--view-scene") {
+            if (!value(v))
+                return false;
+            uint64_t scene = 0;
+            if (!ParseCount(v, scene) || scene > 9999) {
+                error = "--view-scene needs a scene number below 10000, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewScene = static_cast<int32_t>(scene);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -292,5 +301,8 @@ std::string HostUsage(const char* program)
            "  --view-sfx ID[,VALUE]  with --view-map: show effect ID at the camera's reference\n"
            "                         point (with the spawn value VALUE and a white spawn colour\n"
            "                         when given), spawned again whenever it ends\n"
+           "  --view-scene N         once the first map area allows scenes, ask for scene N\n"
+           "                         (game:/model/scn/scnNNNN.bnd) as the play-scene command does:\n"
+           "                         start cut 0, scene point 1, fades of 0.5 s\n"
            "  --help                 this text\n";
 }

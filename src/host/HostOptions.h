@@ -53,6 +53,7 @@ struct HostOptions
     std::optional<std::pair<float, float>> viewDrop;  // --view-drop X,Z: a body dropped over the map
     int32_t viewSfx = -1;                             // --view-sfx ID[,VALUE]: an effect shown over the map
     std::optional<int32_t> viewSfxValue;              //   and the spawn value it is spawned with
+    int32_t viewScene = -1;                           // --view-scene N: scene N asked for in the first map area
     std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
     bool help = false;
 };

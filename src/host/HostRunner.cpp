@@ -22,6 +22,9 @@
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
+#include "world/SceneHolder.h"
+#include "field/VillageNewsPresenter.h"
+#include "graphics/FadeSet.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,6 +45,7 @@ struct HostRun
 {
     HostOptions options;
     plat::HostScript script;
+    bool sceneRequested = false;
 };
 
 HostRun s_run;
@@ -183,6 +187,21 @@ bool CheckOutputs(const HostOptions& options, std::string& error)
     return true;
 }
 
+// --view-scene: the request the play-scene command would write, once the
+// first map area lets scenes start and the village shows (its morning news,
+// which blacks the screen out, has ended).
+void RequestViewedScene()
+{
+    CSceneHolder* holder = GetSceneHolder();
+    if (s_run.options.viewScene < 0 || s_run.sceneRequested || holder == nullptr || holder->GetScenesAllowed() == 0)
+        return;
+    if ((g_villageNewsPresenter != nullptr && g_villageNewsPresenter->IsPresenting()) || !IsFadeClear(0))
+        return;
+    holder->RequestScene(s_run.options.viewScene, 0, 1, 0.5f, 0.5f);
+    s_run.sceneRequested = true;
+    std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
+}
+
 void DispatchFrame(uint64_t frame)
 {
     for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
@@ -204,6 +223,7 @@ bool HostDispatchScriptEvent(const plat::HostScriptEvent& event)
 bool HostStart(const HostOptions& options, std::string& error)
 {
     s_run.options = options;
+    s_run.sceneRequested = false;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -310,9 +330,6 @@ void HostOnFrame(uint64_t framesDone, void*)
     if (framesDone == 1)
         DumpFiles();
     DumpSaves(framesDone);
-    if (options.frames && framesDone >= *options.frames) {
-        std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
-        plat::ExitGame(0);
-    }
+    RequestViewedScene();
     DispatchFrame(framesDone);
 }
