@@ -51,6 +51,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--skip-unseen") {
+            options.skipUnseen = true;
         } else if (name == "--download-request") {
             options.downloadRequest = true;
         } else if (name == "--disc") {
@@ -116,6 +118,16 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.saveDumps.push_back({frame, std::string(v.substr(colon + 1))});
+        } else if (name == "--dump-ge") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            uint64_t frame = 0;
+            if (colon == std::string_view::npos || !ParseCount(v.substr(0, colon), frame) || colon + 1 == v.size()) {
+                error = "--dump-ge needs FRAME:FILE";
+                return false;
+            }
+            options.geDumps.push_back({frame, std::string(v.substr(colon + 1))});
         } else if (name == "--view-model") {
             if (!value(v))
                 return false;
@@ -243,6 +255,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-map and --view-model are two viewers: give one";
         return false;
     }
+    if (options.skipUnseen && !options.headless) {
+        error = "--skip-unseen needs --headless (a window shows every frame)";
+        return false;
+    }
     if (options.viewDrop && options.viewMap.empty()) {
         error = "--view-drop needs --view-map";
         return false;
@@ -271,9 +287,13 @@ std::string HostUsage(const char* program)
            "                         standby, resume; memory-stick verbs msinsert, msremove;\n"
            "                         disc verbs eject [MS], insert; display verb screenshot FILE\n"
            "  --virtual-clock[=US]   deterministic time that only waits advance, from US\n"
-           "                         microseconds (default 1000000)\n"
+           "                         microseconds (default 1000000); the real-time clock then\n"
+           "                         starts at 2000-01-01 00:00 UTC\n"
            "  --ge-threads N         threads drawing the software graphics engine's tiles (default:\n"
            "                         the machine's cores); 1 draws on the game's thread alone\n"
+           "  --skip-unseen          with --headless: the graphics engine draws only the frames\n"
+           "                         that pictures are taken of (--screenshot-at, the script's\n"
+           "                         screenshots) and the two before each; the game runs the same\n"
            "  --parent-keys FILE     the parent module's 88 bytes of key pieces (default: those\n"
            "                         of the sample disc)\n"
            "  --install-key HEX      the installed copy's key, 32 hex digits (default: the sample\n"
@@ -286,6 +306,8 @@ std::string HostUsage(const char* program)
            "                         with the game's loader and write its bytes to FILE; repeatable\n"
            "  --dump-save F:FILE     after frame F, write the game data's save image to FILE;\n"
            "                         repeatable\n"
+           "  --dump-ge F:FILE       after frame F, record the graphics engine's next list (the next\n"
+           "                         frame's picture) with the memory it reads to FILE; repeatable\n"
            "  --view-model P[,N]     after start-up, draw model N (default: the first) of the binder\n"
            "                         at game path P lit by light set 7 and fog track 0, in place\n"
            "                         of the boot sequence\n"

@@ -45,6 +45,9 @@ struct HostOptions
         std::string path;
     };
     std::vector<SaveDump> saveDumps;
+    // The graphics engine's next list after this frame (the next frame's
+    // picture) with the memory it reads, recorded to a file (GeCapture.h).
+    std::vector<SaveDump> geDumps;
     std::string viewModel;                            // --view-model PATH[,NAME]: the model viewer in place of the boot
     std::optional<float> viewTime;                    // --view-time T: the viewer's time of day (0..1)
     std::string viewMotion;                           // --view-motion ANIBND,ID: the animation binder the viewer plays
@@ -55,6 +58,7 @@ struct HostOptions
     std::optional<int32_t> viewSfxValue;              //   and the spawn value it is spawned with
     int32_t viewScene = -1;                           // --view-scene N: scene N asked for in the first map area
     std::optional<uint32_t> geThreads;                // threads of the software graphics engine; default: the cores
+    bool skipUnseen = false;  // headless: the engine draws only the frames pictures are taken of
     bool help = false;
 };
 

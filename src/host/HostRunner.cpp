@@ -10,12 +10,14 @@
 #include "gamedata/SaveImage.h"
 #include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeCapture.h"
 #include "platform/display/GeExecute.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/Rtc.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
 #include "platform/osk/Osk.h"
@@ -41,11 +43,20 @@
 
 namespace {
 
+// 2000-01-01 00:00 UTC: where the real-time clock starts on the virtual clock.
+constexpr uint64_t kVirtualClockRtcTick = plat::kRtcTickAtUnixEpoch + 946684800ull * 1000000ull;
+
 struct HostRun
 {
     HostOptions options;
     plat::HostScript script;
     bool sceneRequested = false;
+    // The engine capture asked for and not yet written: its index in
+    // options.geDumps (-1: none) and the bytes the engine records into.
+    int32_t geDump = -1;
+    std::vector<uint8_t> geCapture;
+    // With --skip-unseen: the frames after which pictures are taken, sorted.
+    std::vector<uint64_t> looks;
 };
 
 HostRun s_run;
@@ -202,6 +213,46 @@ void RequestViewedScene()
     std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
 }
 
+// Writes the engine capture once its list has run, then asks for those due
+// after this frame (one at a time: one due while another waits is refused).
+void DumpGeLists(uint64_t framesDone)
+{
+    const std::vector<HostOptions::SaveDump>& dumps = s_run.options.geDumps;
+    if (s_run.geDump >= 0 && !plat::GeCapturePending()) {
+        const HostOptions::SaveDump& dump = dumps[size_t(s_run.geDump)];
+        std::string error;
+        if (!plat::HostWriteFile(dump.path, s_run.geCapture.data(), s_run.geCapture.size(), error))
+            std::fprintf(stderr, "lumitara: %s\n", error.c_str());
+        else
+            std::printf("lumitara: engine list after frame %llu written to %s (%zu bytes)\n",
+                        static_cast<unsigned long long>(dump.frame), dump.path.c_str(), s_run.geCapture.size());
+        s_run.geDump = -1;
+    }
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        if (dumps[i].frame != framesDone)
+            continue;
+        if (s_run.geDump >= 0) {
+            std::fprintf(stderr, "lumitara: frame %llu: another engine list is being recorded; %s not written\n",
+                         static_cast<unsigned long long>(framesDone), dumps[i].path.c_str());
+            continue;
+        }
+        s_run.geDump = int32_t(i);
+        plat::GeCaptureNextList(&s_run.geCapture);
+    }
+}
+
+// The picture on display after frame F was drawn by frame F − 1's list (the
+// display shows the buffer drawn the frame before): frames F − 2 to F are
+// drawn, the margin keeping a picture whole whatever frame the game's list
+// lands in. Decided before the list of frame framesDone + 1.
+void ChooseDrawing(uint64_t framesDone)
+{
+    if (!s_run.options.skipUnseen)
+        return;
+    auto look = std::lower_bound(s_run.looks.begin(), s_run.looks.end(), framesDone + 1);
+    plat::GeSetDrawing(look != s_run.looks.end() && *look <= framesDone + 3);
+}
+
 void DispatchFrame(uint64_t frame)
 {
     for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
@@ -268,6 +319,9 @@ bool HostStart(const HostOptions& options, std::string& error)
 
     if (options.virtualClock) {
         plat::UseVirtualClock(*options.virtualClock);
+        // The real-time clock too: a save holds its seconds, so two runs
+        // would differ in them.
+        plat::PinRtcTick(kVirtualClockRtcTick);
         // Static initialisation seeded the generators from the host clock; seed
         // them again from the virtual one so that such runs repeat exactly.
         for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
@@ -301,6 +355,15 @@ bool HostStart(const HostOptions& options, std::string& error)
         InstallMapViewer(viewer);
     }
     plat::SetFileFaultHandler(&OnFileFault);
+    if (options.skipUnseen) {
+        for (const HostOptions::Screenshot& shot : options.screenshots)
+            s_run.looks.push_back(shot.frame);
+        for (const plat::HostScriptEvent& event : s_run.script.Events())
+            if (event.verb == "screenshot")
+                s_run.looks.push_back(event.frame);
+        std::sort(s_run.looks.begin(), s_run.looks.end());
+        ChooseDrawing(0);
+    }
     plat::SetFrameHook(&HostOnFrame, nullptr);
     DispatchFrame(0);
     if (options.frames && *options.frames == 0)
@@ -331,5 +394,15 @@ void HostOnFrame(uint64_t framesDone, void*)
         DumpFiles();
     DumpSaves(framesDone);
     RequestViewedScene();
+    DumpGeLists(framesDone);
+    if (options.frames && framesDone >= *options.frames) {
+        if (s_run.geDump >= 0)
+            std::fprintf(stderr, "lumitara: no engine list ran after frame %llu; %s not written\n",
+                         static_cast<unsigned long long>(options.geDumps[size_t(s_run.geDump)].frame),
+                         options.geDumps[size_t(s_run.geDump)].path.c_str());
+        std::printf("lumitara: %llu frames\n", static_cast<unsigned long long>(framesDone));
+        plat::ExitGame(0);
+    }
     DispatchFrame(framesDone);
+    ChooseDrawing(framesDone);
 }

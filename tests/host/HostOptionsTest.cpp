@@ -17,6 +17,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     HostOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--headless",
+                       "--skip-unseen",
                        "--download-request",
                        "--frames",
                        "300",
@@ -37,16 +38,19 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "game:/font/jis2ucs.bin:/tmp/out:x",
                        "--dump-save",
                        "10:save.bin",
+                       "--dump-ge=1300:village.gecap",
                        "--ge-threads",
                        "3",
                        "--view-model",
                        "game:/model/obj/o000100.bnd,o000100",
                        "--view-time=0.25",
+                       "--view-scene=12",
                        "--view-motion",
                        "game:/model/chr/c0100_00.anibnd,12"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.skipUnseen);
     EXPECT_TRUE(options.downloadRequest);
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
@@ -65,9 +69,13 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     ASSERT_EQ(options.saveDumps.size(), 1u);
     EXPECT_EQ(options.saveDumps[0].frame, 10u);
     EXPECT_EQ(options.saveDumps[0].path, "save.bin");
+    ASSERT_EQ(options.geDumps.size(), 1u);
+    EXPECT_EQ(options.geDumps[0].frame, 1300u);
+    EXPECT_EQ(options.geDumps[0].path, "village.gecap");
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
+    EXPECT_EQ(options.viewScene, 12);
     EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
     EXPECT_EQ(options.viewMotionId, 12);
     EXPECT_FALSE(options.help);
@@ -131,6 +139,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
         {{"--dump-save", "10"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "x:save.bin"}, "--dump-save needs FRAME:FILE"},
         {{"--dump-save", "10:"}, "--dump-save needs FRAME:FILE"},
+        {{"--dump-ge", "10"}, "--dump-ge needs FRAME:FILE"},
+        {{"--skip-unseen"}, "--skip-unseen needs --headless (a window shows every frame)"},
         {{"--view-time", "dusk"}, "--view-time needs a time of day from 0 to 1, not 'dusk'"},
         {{"--view-time=1.5"}, "--view-time needs a time of day from 0 to 1, not '1.5'"},
         {{"--view-motion", "game:/a.anibnd"},
@@ -155,6 +165,8 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
          "--view-sfx needs ID[,VALUE] (an effect id below 10000 and a spawn value), not '107,-1'"},
         {{"--view-map", "m0100", "--view-model", "game:/a.bnd"},
          "--view-map and --view-model are two viewers: give one"},
+        {{"--view-scene", "10000"}, "--view-scene needs a scene number below 10000, not '10000'"},
+        {{"--view-scene=-1"}, "--view-scene needs a scene number below 10000, not '-1'"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

@@ -2,12 +2,14 @@
 # on the save screen, the player quits to the title, and START there finds the
 # save: Continue resumes the game with the same cat name. The save question's
 # picture holds the question and its answers inside the window, the mark on
-# the first answer.
+# the first answer. Only the frames the script takes pictures of are drawn
+# (--skip-unseen: the same game, see SkipUnseen.cmake).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P SaveAndContinue.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 57600 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")

@@ -159,7 +159,15 @@ add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
-# 55,600 frames: about five minutes in the sanitizer build.
+# The same walk with the host skipping the pixels of frames nobody looks at:
+# the same pictures and the same save image at the end.
+add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_skip_unseen
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt -DFRAMES=1500
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SkipUnseen.cmake)
+# 55,600 frames, drawn only where the script takes pictures: about a minute in
+# the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
@@ -174,7 +182,7 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_continue
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_save_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveAndContinue.cmake)
-# 57,600 frames: like the first-day run, minutes in the sanitizer build.
+# 57,600 frames: like the first-day run.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)

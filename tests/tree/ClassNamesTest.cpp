@@ -349,11 +349,12 @@ TEST(ClassNamesTest, NoTwoClassesOfOneProgramShareAName)
         linked[name].insert(linked[name].end(), places.begin(), places.end());
     for (const auto& [name, places] : linked) {
         // Backends of one unit are alternatives: one definition in each is
-        // one in the program.
+        // one in the program. Two in one file are the branches of a
+        // preprocessor choice (a true redefinition does not compile).
         bool clash = false;
         for (size_t a = 0; a < places.size(); ++a)
             for (size_t b = a + 1; b < places.size(); ++b)
-                clash = clash || places[a].group != places[b].group || places[a].file == places[b].file;
+                clash = clash || (places[a].group != places[b].group && places[a].file != places[b].file);
         EXPECT_FALSE(clash) << name << " is defined more than once:" << Where(places);
     }
     for (const char* dir : {"tests", "bench", "fuzz"}) {

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
-// The software engine's registers and the rasterizer entry. Shared by the
-// interpreter (GeExecute.cpp) and the rasterizer (GeRaster.cpp) only.
+// The software engine's registers and the drawing entry. Shared by the
+// interpreter (GeExecute.cpp) and the drawing stages: primitive set-up
+// (GeSetup.cpp), vertices (GeVertex.cpp), binning (GeBins.cpp),
+// rasterization (GeRaster.cpp), fragments (GeFragment.cpp) and textures
+// (GeTexture.cpp).
 namespace plat::ge {
 
 struct Light
@@ -41,6 +44,15 @@ struct Engine
     bool failed = false;
 };
 
+// The registers GeExecuteList runs lists against.
+Engine& GetEngine();
+
+// With a capture asked for (GeCapture.h): records the engine's state and video
+// memory before the list at listAddress runs and logs what it reads; after
+// it, EndCapture writes the capture. Nothing otherwise.
+void BeginCapture(uint32_t listAddress);
+void EndCapture();
+
 // Draws a primitive of count vertices from the engine's vertex (and index)
 // address; advances the vertex address. False (with a diagnostic) when the
 // vertex, index or texture data lies outside engine memory.
@@ -57,6 +69,9 @@ bool TouchesBinnedBuffers(const void* data, uint32_t size);
 // as it comes. Flushes first.
 void SetRasterThreads(uint32_t threads, uint64_t* pixels);
 uint32_t RasterThreads();
+
+// GeSetDrawing's setting.
+bool Drawing();
 
 inline float Float(const Engine& e, uint8_t command) { return GeFloatFrom24(e.reg[command]); }
 inline bool Enabled(const Engine& e, uint8_t command) { return (e.reg[command] & 1) != 0; }

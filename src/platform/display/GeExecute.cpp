@@ -1,16 +1,24 @@
 #include "platform/display/GeExecute.h"
 
 #include "platform/display/GeEngine.h"
+#include "platform/display/GeFragment.h"
 #include "platform/display/GeMemory.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace plat {
+
+ge::Engine& ge::GetEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
 namespace {
 
-ge::Engine g_engine;
 GeStats g_stats;
+bool g_drawing = true;
 void (*g_signalHandler)(int32_t) = nullptr;
 
 constexpr uint32_t kMaxCommands = 1u << 24;
@@ -90,11 +98,19 @@ void GeSetSignalHandler(void (*handler)(int32_t)) { g_signalHandler = handler; }
 
 int32_t GeDrawSync(int32_t) { return 0; }
 
-void GeReset() { g_engine = ge::Engine{}; }
+void GeReset() { ge::GetEngine() = ge::Engine{}; }
 
 void GeSetThreadCount(uint32_t threads) { ge::SetRasterThreads(threads, &g_stats.pixels); }
 
 uint32_t GeGetThreadCount() { return ge::RasterThreads(); }
+
+void GeSetDrawing(bool draw) { g_drawing = draw; }
+
+void GeSetReferenceFragments(bool on) { ge::SetReferenceFragments(on); }
+
+bool GeIsDrawing() { return g_drawing; }
+
+bool ge::Drawing() { return g_drawing; }
 
 const GeStats& GeGetStats() { return g_stats; }
 
@@ -102,7 +118,7 @@ namespace {
 
 bool RunList(uint32_t deviceAddress)
 {
-    ge::Engine& e = g_engine;
+    ge::Engine& e = ge::GetEngine();
     uint32_t pc = deviceAddress & kGeAddressMask & ~3u;
     uint32_t stack[kCallDepth];
     int depth = 0;
@@ -232,10 +248,12 @@ bool RunList(uint32_t deviceAddress)
 bool GeExecuteList(uint32_t deviceAddress)
 {
     g_stats = GeStats{};
-    g_engine.failed = false;
+    ge::GetEngine().failed = false;
+    ge::BeginCapture(deviceAddress);
     bool finished = RunList(deviceAddress);
     // Whoever runs a list reads what it drew right after it.
     ge::FlushBins(&g_stats.pixels);
+    ge::EndCapture();
     return finished;
 }
 

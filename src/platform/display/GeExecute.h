@@ -33,6 +33,17 @@ void GeReset();
 void GeSetThreadCount(uint32_t threads);
 uint32_t GeGetThreadCount();
 
+// Host setting: while off, lists run as ever (state, calls, signals, palette
+// loads and every refusal of a bad address) but nothing is drawn, so no pixel
+// in video memory changes. On at start-up.
+void GeSetDrawing(bool draw);
+bool GeIsDrawing();
+
+// Tests: every fragment through the general reference path (on), or
+// through the paths made for each state (off, the start-up value), which
+// must give the same bytes.
+void GeSetReferenceFragments(bool on);
+
 // One command word as a readable line, without the newline.
 std::string GeDecodeCommand(uint32_t word);
 

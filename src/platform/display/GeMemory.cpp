@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 
@@ -11,6 +13,22 @@ struct Arenas
     uint8_t* main = nullptr;
     uint32_t mainUsed = 0;
 };
+
+std::vector<GeReadRange>* g_readLog = nullptr;
+
+void LogRead(uint32_t address, uint32_t size)
+{
+    std::vector<GeReadRange>& log = *g_readLog;
+    if (!log.empty()) {
+        GeReadRange& last = log.back();
+        uint64_t end = uint64_t(last.address) + last.size;
+        if (address >= last.address && address <= end) {
+            last.size = uint32_t(std::max(end, uint64_t(address) + size) - last.address);
+            return;
+        }
+    }
+    log.push_back({address, size});
+}
 
 Arenas& GetArenas()
 {
@@ -68,9 +86,14 @@ void* GeHostAddress(uint32_t deviceAddress, uint32_t size)
         uint64_t(address) + size <= uint64_t(kGeVideoMemoryBase) + kGeVideoMemorySize)
         return a.video + (address - kGeVideoMemoryBase);
     if (a.main != nullptr && address >= kGeMainArenaBase &&
-        uint64_t(address) + size <= uint64_t(kGeMainArenaBase) + kGeMainArenaSize)
+        uint64_t(address) + size <= uint64_t(kGeMainArenaBase) + kGeMainArenaSize) {
+        if (g_readLog != nullptr)
+            LogRead(address, size);
         return a.main + (address - kGeMainArenaBase);
+    }
     return nullptr;
 }
+
+void GeSetReadLog(std::vector<GeReadRange>* log) { g_readLog = log; }
 
 }  // namespace plat

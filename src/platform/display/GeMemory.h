@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Memory that the graphics engine can read: the 2 MiB video memory and a
 // main-memory arena, both named by 28-bit device addresses. Whatever the
@@ -30,5 +31,15 @@ uint32_t GeDeviceAddress(const void* host);
 // The host address of size bytes at a device address; null when any of them
 // falls outside both memories.
 void* GeHostAddress(uint32_t deviceAddress, uint32_t size);
+
+// Main-arena bytes handed out by GeHostAddress: device address and size.
+struct GeReadRange
+{
+    uint32_t address = 0, size = 0;
+};
+// While a log is set, GeHostAddress appends every main-arena range it hands
+// out (a range touching the last one extends it); video memory is not
+// logged. Null stops logging. Used to record what a list reads (GeCapture.h).
+void GeSetReadLog(std::vector<GeReadRange>* log);
 
 }  // namespace plat

@@ -75,10 +75,13 @@ void WorkerPool::Run(uint32_t count, Task task, void* context)
         m_cursor.store(uint64_t(job.generation) << 32, std::memory_order_release);
         sleeping = m_sleeping != 0;
     }
-    // One sleeper is woken here and each woken worker wakes the next while
-    // tasks are left: the caller starts on the tasks at once instead of
-    // paying for every wake-up first.
-    if (sleeping)
+    // A job of many tasks wakes every sleeper at once (one call; woken one
+    // after another, the last ones came too late to take a share); a small
+    // one wakes one sleeper, and each woken worker wakes the next while
+    // tasks are left.
+    if (sleeping && count >= uint32_t(m_threads.size()))
+        m_wake.notify_all();
+    else if (sleeping)
         m_wake.notify_one();
     Drain(job);
     auto finished = [&] { return m_done.load(std::memory_order_acquire) == count; };

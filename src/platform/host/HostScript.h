@@ -37,9 +37,9 @@ public:
 
     // The events of one frame, in file order (empty when none).
     std::span<const HostScriptEvent> EventsAt(uint64_t frame) const;
-    size_t Count() const { return m_events.size(); }
-    // Every event, by frame.
+    // Every event, ordered by frame.
     std::span<const HostScriptEvent> Events() const { return m_events; }
+    size_t Count() const { return m_events.size(); }
     // The last frame that has an event (0 for an empty script).
     uint64_t LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 

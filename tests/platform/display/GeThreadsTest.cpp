@@ -15,9 +15,10 @@ namespace {
 
 // Video memory of the mixed frame: an 8-8-8-8 frame of 96 × 64 (stride 128)
 // at 0, a 5-6-5 frame at 256 KiB, an off-screen 64 × 64 picture at 512 KiB
-// sampled later in the same list, the depth buffer at 1 MiB.
+// sampled later in the same list, the depth buffer at 1 MiB, vertices at
+// 1.5 MiB.
 constexpr int32_t kStride = 128, kWidth = 96, kHeight = 64;
-constexpr uint32_t kFrame16 = 0x40000, kPicture = 0x80000, kDepth = 0x100000;
+constexpr uint32_t kFrame16 = 0x40000, kPicture = 0x80000, kDepth = 0x100000, kVertices = 0x180000;
 constexpr uint32_t kCompared[][2] = {{0, kStride* kHeight * 4},
                                      {kFrame16, kStride* kHeight * 2},
                                      {kPicture, 64 * 64 * 4},
@@ -255,6 +256,29 @@ protected:
         Sprites(random, 8, kWidth, 30, 14);
         GuTexWrap(0, 0);
         GuScissor(3, 5, 93, 61);
+        // Vertices in video memory beside the buffers, set up when the batch
+        // is drawn; then 16-bit screen positions in rows 62 and 63 of this
+        // frame, outside what is binned so far, read before a taller scissor
+        // draws over them later in the same batch.
+        GuDisable(kGuTexture2D);
+        auto* placed = reinterpret_cast<ScreenVertex*>(vram + kVertices);
+        for (int i = 0; i < 60; ++i)
+            placed[i] = {0,
+                         0,
+                         random.Next(),
+                         random.Between(-8, kWidth + 8),
+                         random.Between(-8, kHeight + 8),
+                         random.Between(0, 60000)};
+        GuDrawArray(kGePrimTriangles, kScreenType, 60, nullptr, placed);
+        auto* positions = reinterpret_cast<int16_t*>(vram + 62 * kStride * 4);
+        for (int i = 0; i < 3 * 48; ++i)
+            positions[i] =
+                int16_t(i % 3 == 2 ? random.Next() % 30000 : random.Next() % (i % 3 == 0 ? kWidth : kHeight));
+        GuDrawArray(kGePrimTriangles, 2u << kGeVertexPosShift | kGeVertexThrough, 48, nullptr, positions);
+        GuScissor(3, 5, 93, 64);
+        ScreenTriangles(random, 10, kWidth, kHeight, 1);
+        GuScissor(3, 5, 93, 61);
+        GuEnable(kGuTexture2D);
 
         // The frame-end conversion into 5-6-5 with dither, then more on top.
         Target(kGePixel5650, kFrame16);
@@ -557,6 +581,53 @@ TEST_F(GeThreads, VerticesReadFromPixelsDrawnEarlierInTheListAreTheSameOnEveryTh
     };
     std::vector<uint8_t> reference = frame(1);
     for (uint32_t threads : {2u, 4u, 7u})
+        EXPECT_TRUE(frame(threads) == reference) << threads << " threads";
+}
+
+// A sprite in the top left tiles copies texels from rows 48..63 of its own
+// frame, and a later call of the same batch draws over those rows: the copy
+// shows what was there before (tiles are drawn down each column in turn, so
+// without a flush between them the later call's tiles would come first).
+TEST_F(GeThreads, APrimitiveDrawingOverTexelsSampledEarlierInTheBatchWaitsForThem)
+{
+    auto frame = [](uint32_t threads) {
+        GeSetThreadCount(threads);
+        GeReset();
+        GuInit();
+        auto* vram = static_cast<uint8_t*>(GeEdramGetAddr());
+        std::memset(vram, 0, kStride * kHeight * 4);
+        GuStart(kGeContextDirect, s_list, kListBytes);
+        Target(kGePixel8888, 0);
+        GuScissor(0, 0, kStride, kHeight);
+        GuDisable(kGuTexture2D);
+        GuClearColor(0xFF336699);
+        GuClear(kGuClearColour | kGuClearStencil);
+        // The copy: 32 × 16 texels at row 48 into x 64..95, rows 0..15.
+        GuScissor(0, 0, kStride, 16);
+        GuEnable(kGuTexture2D);
+        GuTexMode(kGePixel8888, 0, 0, 0);
+        GuTexImage(0, 32, 16, kStride, vram + 48 * kStride * 4);
+        GuTexFilter(0, 0);
+        GuTexFunc(3, 0);
+        auto* copy = static_cast<ScreenVertex*>(GuGetMemory(2 * sizeof(ScreenVertex)));
+        copy[0] = {0, 0, 0xFFFFFFFF, 64, 0, 0};
+        copy[1] = {32, 16, 0xFFFFFFFF, 96, 16, 0};
+        GuDrawArray(kGePrimSprites, kScreenType, 2, nullptr, copy);
+        // Then rows 48..63 of the left tiles drawn over.
+        GuScissor(0, 0, kStride, kHeight);
+        GuDisable(kGuTexture2D);
+        auto* over = static_cast<ScreenVertex*>(GuGetMemory(2 * sizeof(ScreenVertex)));
+        over[0] = {0, 0, 0xFF00FF00, 0, 48, 0};
+        over[1] = {0, 0, 0xFF00FF00, 64, 64, 0};
+        GuDrawArray(kGePrimSprites, kScreenType, 2, nullptr, over);
+        GuFinish();
+        return std::vector<uint8_t>(vram, vram + kStride * kHeight * 4);
+    };
+    std::vector<uint8_t> reference = frame(1);
+    uint32_t copied;
+    std::memcpy(&copied, reference.data() + (8 * kStride + 70) * 4, 4);
+    EXPECT_EQ(copied & 0xFFFFFF, 0x336699u);
+    for (uint32_t threads : {2u, 4u})
         EXPECT_TRUE(frame(threads) == reference) << threads << " threads";
 }
 
