@@ -370,6 +370,35 @@ TEST_F(ScenePlayerTest, APlayedSceneStandsAtItsPointAndLeavesNothingBehind)
     EXPECT_EQ(holder->GetParam(0), -1);
 }
 
+// A request waits while the map area does not allow scenes; a scene whose
+// permission goes while it plays ends at the holder's next update, giving
+// back the clock, the pad layer and its camera.
+TEST_F(ScenePlayerTest, ScenesStartAndStopWithThePermissionToPlay)
+{
+    WriteScene(1, Scene("", "", kSecondCut));
+    holder->SetStartFlags(0);
+    Request(1);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_FALSE(holder->IsBusy());
+    EXPECT_EQ(holder->GetNextScene(), 1);
+
+    holder->SetStartFlags(1);
+    holder->SetParam(2, 9);
+    ASSERT_TRUE(RunToStep(CSceneContext::kStepPlayCut));
+    EXPECT_NE(g_cameraManager->GetActiveCamera(), m_village);
+    holder->SetStartFlags(0);
+    holder->Update(kStep);
+    EXPECT_FALSE(holder->IsBusy());
+    EXPECT_EQ(m_tasks->Count(), 0u);
+    EXPECT_EQ(holder->GetParam(2), -1);
+    EXPECT_EQ(s_game.clockHolds, 0);
+    EXPECT_FALSE(s_game.padLayer);
+    g_cameraManager->FlushDeletedCameras();
+    EXPECT_EQ(g_cameraManager->GetActiveCamera(), m_village);
+    EXPECT_EQ(g_sceneModelManager->CountEntries(), 0u);
+}
+
 struct MusicCase
 {
     const char* name;
