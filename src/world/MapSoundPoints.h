@@ -18,10 +18,12 @@ public:
     // The voice handle of a sound that is not playing.
     static constexpr int32_t kNoVoice = 0xFFFFFF;
 
+    // A record starts with no voice (not voice 0, which may be another's
+    // sound), so clearing one that never played stops nothing.
     struct SoundRecord
     {
         const uint8_t* data = nullptr;
-        int32_t voice = 0;
+        int32_t voice = kNoVoice;
     };
     struct EffectRecord
     {

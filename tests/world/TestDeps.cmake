@@ -23,3 +23,4 @@ cmake_language(DEFER CALL add_dependencies test_world_ObjectSampleMapTest sample
 set(ScenePlayerTest_DEPS foundation_system platform_display tool_ani tool_binder tool_flver tool_mqb tool_msb
     tool_sfxparam)
 set(SceneHolderTest_DEPS foundation_memory tool_param)
+set(MapSoundPointsTest_DEPS tool_msb tool_sfxparam)
