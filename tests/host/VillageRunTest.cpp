@@ -69,6 +69,8 @@
 #include "world/SceneContext.h"
 #include "world/SceneCut.h"
 #include "world/SceneHolder.h"
+#include "world/MapSoundPoints.h"
+#include "sound/SePlayer.h"
 #include "world/SceneMotionActor.h"
 #include "graphics/MotionController.h"
 #include "graphics/CharacterModel.h"
@@ -1263,6 +1265,62 @@ TEST(VillageRunTest, StartInTheSampleScenesFirstCutFadesAndEndsIt)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     s_scene.skip = true;
     EXPECT_EXIT(RunGame("village_scene_skip_script.txt", &WatchScene), testing::ExitedWithCode(0), "village run ok");
+}
+
+// Map 100's ambience while the village plays: its EVENT of type 4 holds a
+// looping sound 300 at the well (POINT node_well, (10, 0, -8), heard 12
+// around) in the voice table and its EVENT of type 5 a live effect 1 there,
+// every frame until the map area ends; then both have stopped.
+struct AmbienceState
+{
+    uint64_t since = 0;
+    int32_t voice = -1;
+    SfxHandle effect = kSfxHandleEmpty;
+};
+AmbienceState s_ambience;
+
+void WatchAmbience(uint64_t frame)
+{
+    const CMapAreaScene* map = RunningMapArea();
+    if (frame > 4000)
+        Verdict(false, "the village never played");
+    if (s_ambience.since == 0) {
+        if (map == nullptr || map->Step() != kMapAreaPlayStep)
+            return;
+        const CMapSoundPoints* points = map->GetSoundPoints();
+        if (points == nullptr || points->GetSoundCount() != 1 || points->GetEffectCount() != 1)
+            Verdict(false, "map 100 has no ambience of one sound and one effect");
+        s_ambience.voice = points->GetSound(0)->voice;
+        s_ambience.effect = points->GetEffect(0)->effect;
+        Vector4 where;
+        float range = 0.0f;
+        if (GetPlayingSeId(s_ambience.voice) != 300 || !GetPlayingSePlace(s_ambience.voice, &where, &range) ||
+            !NearPoint(where, 10.0f, 0.0f, -8.0f) || range != 12.0f)
+            Verdict(false, "the well's sound is not playing at the well");
+        s_ambience.since = frame;
+        return;
+    }
+    const bool alive = GetSfxManager()->GetPlayer(0)->IsAlive(s_ambience.effect) ||
+                       GetSfxManager()->GetPlayer(1)->IsAlive(s_ambience.effect);
+    if (map != nullptr && map->GetSoundPoints() != nullptr) {
+        if (!alive || !IsSePlaying(s_ambience.voice))
+            Verdict(false, "the ambience stopped while the map plays, at frame " + std::to_string(frame));
+        if (frame == s_ambience.since + 60) {
+            g_mapAreaSaveRequest = 2;
+            g_sceneRequests.mapAreaRequest = 100;
+        }
+        return;
+    }
+    if (map != nullptr)
+        return;
+    Verdict(!alive && !IsSePlaying(s_ambience.voice),
+            alive ? "the well's effect outlived the map area" : "the map area ended and took its ambience");
+}
+
+TEST(VillageRunTest, TheVillagesAmbiencePlaysAtItsPointsUntilTheMapAreaEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchAmbience), testing::ExitedWithCode(0), "village run ok");
 }
 
 }  // namespace
