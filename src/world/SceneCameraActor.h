@@ -27,6 +27,8 @@ public:
 
     // The vertical field of view in degrees of a camera sample's view angle
     // (radians) on a screen of that aspect ratio: angle x 180 / pi / aspect.
+    // The division by the aspect ratio is what the scenes are made for: the
+    // sample scene's 1.2 gives about 39 degrees on the 480 x 272 screen.
     static float FieldOfView(float viewAngle, float aspect);
     // The eye and view direction of a camera sample placed by a transform.
     static void Place(const MqbSample& sample, const Matrix44& scene, Vector4* eye, Vector4* direction);

@@ -1133,6 +1133,11 @@ void WatchScenePlay(const CSceneContext& context, uint64_t frame)
     const Vector4 eye = camera->GetCamera()->eye;
     if (std::fabs(evaluated) < 1e-4f) {
         s_scene.eyes[0] = true;
+        // The float track's view angle 1.2 at frame 0, in degrees over the
+        // screen's aspect ratio.
+        const float fov = 1.2f * 180.0f / std::numbers::pi_v<float> / (480.0f / 272.0f);
+        if (std::fabs(camera->GetCamera()->fieldOfView - fov) > 1e-3f)
+            Verdict(false, "the field of view at cut frame 0 is " + std::to_string(camera->GetCamera()->fieldOfView));
         if (!NearPoint(eye, -2.5f, 1.5f, 13.2f))
             Verdict(false, "the eye at cut frame 0 is " + std::to_string(eye.x) + "," + std::to_string(eye.y) + "," +
                                std::to_string(eye.z));
