@@ -13,6 +13,7 @@
 #include "graphics/MqbReader.h"
 #include "mqb/MqbText.h"
 #include "msb/MsbWriter.h"
+#include "platform/host/CallTrace.h"
 #include "platform/kernel/Power.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/ChrModelManager.h"
@@ -433,8 +434,17 @@ TEST_P(SceneMusicTest, SwitchesTheMusicAndGivesTheOldBack)
         Frame();
     ASSERT_TRUE(RunToStep(CSceneContext::kStepPlayCut));
     EXPECT_EQ(GetCurrentBgmNumber(), c.playing) << c.name;
+    // The music is given back once: the context leaves the task list after
+    // its last step and the holder's end does not make it leave again.
+    static int32_t s_restores;
+    s_restores = 0;
+    plat::SetCallTrace(
+        [](const char* call, void*) { s_restores += std::string(call) == "PlayBgmWhenPrepared" ? 1 : 0; }, nullptr);
     ASSERT_TRUE(RunToEnd());
+    holder->EndScene();
+    plat::SetCallTrace(nullptr, nullptr);
     EXPECT_EQ(GetCurrentBgmNumber(), 40) << c.name;
+    EXPECT_EQ(s_restores, c.playing != 40 || c.stopsWith >= 0 ? 1 : 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneMusicTest,
