@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameEventServices.h"
+#include "app/GameSceneServices.h"
 #include "app/GameTalkWorld.h"
 
 #include "app/BootSequence.h"
@@ -387,6 +388,7 @@ void GameAppInitialize(CGameApp& app)
     world.holdMask = GetSeHoldMask;
     world.isPhase1 = IsPhase1;
     SetWorldServices(world);
+    SetSceneServices(GetGameSceneServices());
 
     RegisterMaterialParamNames();
     NetSessionCreate();

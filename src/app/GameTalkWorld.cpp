@@ -18,6 +18,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/SceneHolder.h"
 
 #include <cmath>
 
@@ -378,4 +379,10 @@ CGameTalkWorld& GetGameTalkWorld()
 {
     static CGameTalkWorld world;
     return world;
+}
+
+bool CGameTalkWorld::IsSceneHolderFree() const
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    return holder == nullptr || (!holder->IsBusy() && holder->GetNextScene() < 0);
 }

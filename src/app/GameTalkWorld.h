@@ -35,6 +35,8 @@ public:
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;
+    // No scene context and no scene asked for (also without a holder).
+    bool IsSceneHolderFree() const override;
     bool StartTalkAction(int32_t actionId, int32_t partner) override;
     bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override;
     bool IsTalkEnabled() const override;

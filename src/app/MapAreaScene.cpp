@@ -222,6 +222,9 @@ CMapAreaScene::~CMapAreaScene()
         sets->ReleaseMapSet();
     DeleteInHeap(m_dimmer);
     m_dimmer = nullptr;
+    // The sound points keep pointers into the map's events: they stop first.
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Clear();
     DeleteInHeap(m_map);
     m_map = nullptr;
     DestroyObjectManager();

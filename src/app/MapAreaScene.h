@@ -46,6 +46,8 @@ public:
     CMapStudioMap* GetMap() const { return m_map; }
     CMapCamera* GetMapCamera() const { return m_mapCamera; }
     const CScreenTint* GetDimmer() const { return m_dimmer; }
+    // The map's ambient sounds and effects; null before the map stands.
+    const CMapSoundPoints* GetSoundPoints() const { return SoundPoints(); }
 
 private:
     enum : int8_t {

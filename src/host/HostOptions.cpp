@@ -209,6 +209,15 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.viewQuestBoard =
                 HostOptions::QuestBoardView{static_cast<int32_t>(group), static_cast<int32_t>(entry)};
+        } else if (name == "--view-scene") {
+            if (!value(v))
+                return false;
+            uint64_t scene = 0;
+            if (!ParseCount(v, scene) || scene > 9999) {
+                error = "--view-scene needs a scene number below 10000, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewScene = static_cast<int32_t>(scene);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -335,5 +344,8 @@ std::string HostUsage(const char* program)
            "                         once the village map runs, open the quest board of board\n"
            "                         group G (0..3) on its first tab (E 0, default) or on the\n"
            "                         cleared quests' tab (E 1), as a resident's talk choice does\n"
+           "  --view-scene N         once the first map area allows scenes, ask for scene N\n"
+           "                         (game:/model/scn/scnNNNN.bnd) as the play-scene command does:\n"
+           "                         start cut 0, scene point 1, fades of 0.5 s\n"
            "  --help                 this text\n";
 }

@@ -26,6 +26,9 @@
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
+#include "world/SceneHolder.h"
+#include "field/VillageNewsPresenter.h"
+#include "graphics/FadeSet.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,6 +53,7 @@ struct HostRun
     HostOptions options;
     plat::HostScript script;
     bool questBoardOpened = false;
+    bool sceneRequested = false;
     // The engine capture asked for and not yet written: its index in
     // options.geDumps (-1: none) and the bytes the engine records into.
     int32_t geDump = -1;
@@ -213,6 +217,22 @@ void OpenQuestBoardView(uint64_t framesDone)
                 static_cast<unsigned long long>(framesDone));
 }
 
+// --view-scene: the request the play-scene command would write, once the
+// first map area lets scenes start and the village shows (its morning news,
+// which blacks the screen out, has ended).
+void RequestViewedScene()
+{
+    CSceneHolder* holder = GetSceneHolder();
+    if (s_run.options.viewScene < 0 || s_run.sceneRequested || holder == nullptr || holder->GetScenesAllowed() == 0)
+        return;
+    if ((g_villageNewsPresenter != nullptr && g_villageNewsPresenter->IsPresenting()) || !IsFadeClear(0))
+        return;
+    holder->RequestScene(s_run.options.viewScene, 0, 1, 0.5f, 0.5f);
+    s_run.sceneRequested = true;
+    std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
+>>>>>>> scenes
+}
+
 // Writes the engine capture once its list has run, then asks for those due
 // after this frame (one at a time: one due while another waits is refused).
 void DumpGeLists(uint64_t framesDone)
@@ -275,6 +295,7 @@ bool HostStart(const HostOptions& options, std::string& error)
 {
     s_run.options = options;
     s_run.questBoardOpened = false;
+    s_run.sceneRequested = false;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -394,6 +415,7 @@ void HostOnFrame(uint64_t framesDone, void*)
         DumpFiles();
     DumpSaves(framesDone);
     OpenQuestBoardView(framesDone);
+    RequestViewedScene();
     DumpGeLists(framesDone);
     if (options.frames && framesDone >= *options.frames) {
         if (s_run.geDump >= 0)

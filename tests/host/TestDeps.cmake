@@ -223,3 +223,11 @@ add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewSfx.cmake)
 set(ViewSfxTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_ViewSfxTest sample_disc)
+# Scene 1 of the sample disc in the village (--view-scene): its cuts, the
+# village after it, and START skipping it.
+add_test(NAME host.TheSampleSceneLoadsPlaysItsTwoCutsAndGivesTheVillageBack
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_scene
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_script.txt
+                 -DSKIP_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_skip_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageScene.cmake)
