@@ -230,7 +230,6 @@ void RequestViewedScene()
     holder->RequestScene(s_run.options.viewScene, 0, 1, 0.5f, 0.5f);
     s_run.sceneRequested = true;
     std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
->>>>>>> scenes
 }
 
 // Writes the engine capture once its list has run, then asks for those due
