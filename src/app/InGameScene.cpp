@@ -349,6 +349,8 @@ bool CInGameScene::BringUpVillageServices()
 void CInGameScene::StepMapToQuest(float)
 {
     TearDownVillageServices();
+    if (CGameData* data = GetGameData())
+        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
     CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
     CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
     m_step = kStepMakeQuest;
@@ -369,6 +371,8 @@ void CInGameScene::StepQuestToMap(float)
 void CInGameScene::StepMapToRace(float)
 {
     TearDownVillageServices();
+    if (CGameData* data = GetGameData())
+        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
     // The race changes the cats' status words; the village gets its own back.
     if (CCatRoster* roster = CurrentCatRoster())
         roster->SaveMoods();
@@ -459,6 +463,7 @@ void CInGameScene::StepMakeQuest(float)
     SetSceneKind(CSceneKind::kQuestField);
     SceneRequests& requests = g_sceneRequests;
     CSequence* child = MakeQuestScene(requests.questFieldRequest);
+    GetGameData()->GetPartyRecord().GetBag().Reset();
     requests.questFieldRequest = SceneRequests::kNone;
     Adopt(child, kChildQuestField);
 }
