@@ -434,10 +434,12 @@ CSequence* CInGameScene::MakeQuestScene(int32_t fallbackMap)
         return nullptr;
     const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetStock().GetQuestId()));
     if (row.IsValid()) {
-        scene->m_mapNumber = row.GetRow().Read<int32_t>(0);
-        scene->m_mapLayer = row.GetRow().Read<int32_t>(4);
-        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(8);
-        scene->m_eventNumber = row.GetRow().Read<int32_t>(12);
+        // The field map and what goes with it follow the name id and the
+        // board order.
+        scene->m_mapNumber = row.GetRow().Read<int32_t>(8);
+        scene->m_mapLayer = row.GetRow().Read<int32_t>(12);
+        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(16);
+        scene->m_eventNumber = row.GetRow().Read<int32_t>(20);
     } else {
         scene->m_mapNumber = fallbackMap;
     }

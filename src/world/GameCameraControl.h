@@ -11,9 +11,9 @@
 class CGameCameraControl
 {
 public:
-    static constexpr float kAnchorHeight = 1.6f;
-    static constexpr float kAnchorDepth = 7.0f;
-    static constexpr float kAngle = -8.0f;
+    static constexpr float kAnchorHeight = 3.5f;
+    static constexpr float kAnchorDepth = 9.0f;
+    static constexpr float kAngle = 18.0f;
     static constexpr float kFieldOfView = 60.0f;
 
     // coordinate: the smallest x of the party less 2.

@@ -27,10 +27,14 @@ void CCharacterManager::SpawnQuestField(int32_t entryKey, int32_t startPlaceId)
     ReleaseSceneFiles(batch);
     EquipCharacters(GetHeap(kHeapGameResource));
     for (uint32_t i = 0; i < GetSlotCount(); ++i) {
-        const CActor* actor = GetSlot(i);
-        const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
-        const CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
+        CActor* actor = GetSlot(i);
+        CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+        CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
         if (status != nullptr && status->HasFlags(kStatusLocalPlayer))
             m_localPlayerHandle = actor->GetHandle();
+        // The stage's camera, which puts the party on stage, is not built:
+        // the player stands on stage from the start.
+        if (auto* common = dynamic_cast<CCharacterStatusCommon*>(status))
+            common->viewFlags |= kViewFlagOnStage;
     }
 }
