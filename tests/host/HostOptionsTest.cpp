@@ -110,6 +110,9 @@ TEST(HostOptionsTest, TheQuestBoardViewTakesAGroupAndAnEntryTab)
     EXPECT_EQ(options.viewQuestBoard->group, 0);
     EXPECT_EQ(options.viewQuestBoard->entry, 1);
     EXPECT_NE(HostUsage("lumitara").find("--view-quest-board"), std::string::npos);
+    ASSERT_TRUE(Parse({"--view-quest", "1001"}, options, error)) << error;
+    EXPECT_EQ(options.viewQuest, 1001);
+    EXPECT_NE(HostUsage("lumitara").find("--view-quest ID"), std::string::npos);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -185,6 +188,9 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
          "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '0,'"},
         {{"--view-quest-board", "0", "--view-map", "m0100"},
          "--view-quest-board opens the game's board: not with a viewer"},
+        {{"--view-quest", "-1"}, "--view-quest needs a quest id (a Quest.param row), not '-1'"},
+        {{"--view-quest", "1001", "--view-quest-board", "0"},
+         "--view-quest starts the game in a quest: not with a viewer or --view-quest-board"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };
