@@ -437,6 +437,37 @@ INSTANTIATE_TEST_SUITE_P(Members, QuestSceneWatchTest,
                                          WatchCase{"guestConnectionEnded", 2, 2, 7303, 7306}),
                          [](const testing::TestParamInfo<WatchCase>& info) { return info.param.name; });
 
+// A guest's give-up request at the host: answered at once, the give-up sent
+// to everybody; its notice drains the host's gauge and holds the scene until
+// the 92nd frame.
+TEST_F(QuestSceneTest, TheHostAnswersAGuestsGiveUpRequestForEverybody)
+{
+    CNetMember self;
+    self.slot = 0;
+    self.connected = true;
+    AdhocStandIn().self = &self;
+    AdhocStandIn().multiplayerActive = true;
+    Start(kSmallMap);
+    ASSERT_TRUE(RunUntilPlaying());
+    ASSERT_NE(g_netEventSync, nullptr);
+    g_netEventSync->giveUpRequestState = CNetEventSync::kGiveUpRequested;
+    Frame();
+    EXPECT_EQ(g_netEventSync->giveUpRequestState, CNetEventSync::kGiveUpAnswered);
+    EXPECT_EQ(g_netEventSync->GetGiveUpsSent(), 1);
+    EXPECT_EQ(UiFlagGet(20), 0);
+    Frame();
+    EXPECT_EQ(ShownNotice(), CQuestScene::kGiveUpNotice);
+    EXPECT_EQ(g_questGauge->GetValue(), 0);
+    EXPECT_EQ(GetSeHoldMask(), kHoldScene);
+    for (int32_t i = 1; i < 91; ++i)
+        Frame();
+    EXPECT_EQ(ShownNotice(), CQuestScene::kGiveUpNotice) << "on the 91st frame";
+    Frame();
+    EXPECT_EQ(ShownNotice(), -1);
+    EXPECT_EQ(GetSeHoldMask(), 0u);
+    Finish();
+}
+
 // Three quests in a row: the game-resource heap and the small-file cache
 // stand after each as after the first.
 TEST_F(QuestSceneTest, QuestRoundsLeaveTheHeapAsTheFirstDid)
