@@ -218,6 +218,15 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.viewScene = static_cast<int32_t>(scene);
+        } else if (name == "--view-quest") {
+            if (!value(v))
+                return false;
+            uint64_t quest = 0;
+            if (!ParseCount(v, quest) || quest > INT32_MAX) {
+                error = "--view-quest needs a quest id (a Quest.param row), not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewQuest = static_cast<int32_t>(quest);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -284,6 +293,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-quest-board opens the game's board: not with a viewer";
         return false;
     }
+    if (options.viewQuest && (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard)) {
+        error = "--view-quest starts the game in a quest: not with a viewer or --view-quest-board";
+        return false;
+    }
     return true;
 }
 
@@ -347,5 +360,8 @@ std::string HostUsage(const char* program)
            "  --view-scene N         once the first map area allows scenes, ask for scene N\n"
            "                         (game:/model/scn/scnNNNN.bnd) as the play-scene command does:\n"
            "                         start cut 0, scene point 1, fades of 0.5 s\n"
+           "  --view-quest ID        skip the title into a cleared new game whose party holds quest\n"
+           "                         ID (a Quest.param row) and whose first scene is that quest's\n"
+           "                         field; prints when the quest is given up\n"
            "  --help                 this text\n";
 }

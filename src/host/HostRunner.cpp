@@ -3,6 +3,10 @@
 #include "host/MapViewer.h"
 #include "host/ModelViewer.h"
 
+#include "app/GameSequence.h"
+#include "app/QuestScene.h"
+#include "app/TaskManager.h"
+#include "event/QuestGauge.h"
 #include "foundation/util/RandomGenerator.h"
 #include "fs/FileSync.h"
 #include "fs/IndexedHeapBuffer.h"
@@ -14,6 +18,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/GeCapture.h"
 #include "platform/display/GeExecute.h"
+#include "platform/host/CallTrace.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
@@ -29,6 +34,7 @@
 #include "world/SceneHolder.h"
 #include "field/VillageNewsPresenter.h"
 #include "graphics/FadeSet.h"
+#include "village/HoldMask.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,6 +60,10 @@ struct HostRun
     plat::HostScript script;
     bool questBoardOpened = false;
     bool sceneRequested = false;
+    // --view-quest: the quest field seen in play, and a drain of its gauge
+    // (traced by the gauge) waiting to be reported after its frame.
+    bool questInPlay = false;
+    bool questGaugeReset = false;
     // The engine capture asked for and not yet written: its index in
     // options.geDumps (-1: none) and the bytes the engine records into.
     int32_t geDump = -1;
@@ -232,6 +242,34 @@ void RequestViewedScene()
     std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
 }
 
+void NoteQuestTrace(const char* call, void*)
+{
+    if (std::string_view(call) == "CQuestGauge::Reset")
+        s_run.questGaugeReset = true;
+}
+
+// With --view-quest: says when the quest field is in play and when its gauge
+// was drained, with the hold mask that frame left.
+void ReportQuestView(uint64_t framesDone)
+{
+    if (!s_run.options.viewQuest)
+        return;
+    for (uint32_t i = 0; !s_run.questInPlay && g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
+        const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
+        if (scene == nullptr || scene->Step() != CQuestScene::kStepPlay)
+            continue;
+        s_run.questInPlay = true;
+        std::printf("lumitara: quest %d in play on map %d after frame %llu\n", *s_run.options.viewQuest,
+                    scene->m_mapNumber, static_cast<unsigned long long>(framesDone));
+    }
+    if (!s_run.questGaugeReset)
+        return;
+    s_run.questGaugeReset = false;
+    std::printf("lumitara: quest gauge reset to %d after frame %llu, hold mask %u\n",
+                g_questGauge != nullptr ? g_questGauge->GetValue() : -1, static_cast<unsigned long long>(framesDone),
+                GetSeHoldMask());
+}
+
 // Writes the engine capture once its list has run, then asks for those due
 // after this frame (one at a time: one due while another waits is refused).
 void DumpGeLists(uint64_t framesDone)
@@ -295,6 +333,8 @@ bool HostStart(const HostOptions& options, std::string& error)
     s_run.options = options;
     s_run.questBoardOpened = false;
     s_run.sceneRequested = false;
+    s_run.questInPlay = false;
+    s_run.questGaugeReset = false;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -374,6 +414,9 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.spawnValue = options.viewSfxValue.value_or(-1);
         InstallMapViewer(viewer);
     }
+    SetQuestViewStart(options.viewQuest.value_or(-1));
+    if (options.viewQuest)
+        plat::SetCallTrace(&NoteQuestTrace, nullptr);
     plat::SetFileFaultHandler(&OnFileFault);
     if (options.skipUnseen) {
         for (const HostOptions::Screenshot& shot : options.screenshots)
@@ -415,6 +458,7 @@ void HostOnFrame(uint64_t framesDone, void*)
     DumpSaves(framesDone);
     OpenQuestBoardView(framesDone);
     RequestViewedScene();
+    ReportQuestView(framesDone);
     DumpGeLists(framesDone);
     if (options.frames && framesDone >= *options.frames) {
         if (s_run.geDump >= 0)

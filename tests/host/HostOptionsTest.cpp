@@ -112,6 +112,9 @@ TEST(HostOptionsTest, TheQuestBoardViewTakesAGroupAndAnEntryTab)
     EXPECT_EQ(options.viewQuestBoard->group, 0);
     EXPECT_EQ(options.viewQuestBoard->entry, 1);
     EXPECT_NE(HostUsage("lumitara").find("--view-quest-board"), std::string::npos);
+    ASSERT_TRUE(Parse({"--view-quest", "1001"}, options, error)) << error;
+    EXPECT_EQ(options.viewQuest, 1001);
+    EXPECT_NE(HostUsage("lumitara").find("--view-quest ID"), std::string::npos);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -189,6 +192,9 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
          "--view-quest-board opens the game's board: not with a viewer"},
         {{"--view-scene", "10000"}, "--view-scene needs a scene number below 10000, not '10000'"},
         {{"--view-scene=-1"}, "--view-scene needs a scene number below 10000, not '-1'"},
+        {{"--view-quest", "-1"}, "--view-quest needs a quest id (a Quest.param row), not '-1'"},
+        {{"--view-quest", "1001", "--view-quest-board", "0"},
+         "--view-quest starts the game in a quest: not with a viewer or --view-quest-board"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

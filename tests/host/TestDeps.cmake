@@ -186,6 +186,13 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
                  -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_board_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBoard.cmake)
+# The sample quest from start-up: its field with the player, START's give-up
+# question, and its first choice giving the quest up.
+add_test(NAME host.TheSampleQuestPlaysItsFieldAndGivesUpOnStart
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_field
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_field_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestField.cmake)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>

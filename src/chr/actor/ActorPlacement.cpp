@@ -34,7 +34,7 @@ constexpr float kDefaultShadowScale = 0.5f;
 constexpr uint8_t kGroundKindMapObject = 1;
 constexpr uint8_t kGroundKindMapPart = 3;
 // View flag words the quest field's stage camera writes.
-constexpr int32_t kViewOnStage = 0x800;
+constexpr int32_t kViewOnStage = kViewFlagOnStage;
 constexpr int32_t kViewShown = 0x40000;
 constexpr int32_t kViewDrawMask = 0x2000000 | 0x100000 | kViewOnStage;
 // The hit shapes of an ordinary villager, thrown and standing.

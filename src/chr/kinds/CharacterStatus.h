@@ -27,6 +27,10 @@ constexpr uint16_t kStatusBusyA = 0x4000;
 constexpr uint16_t kStatusBusyB = 0x8000;
 constexpr uint16_t kStatusAnyRacer = kStatusRacer | kStatusRider | kStatusPig;
 
+// The view flag the quest field's stage camera sets on a character it has on
+// stage (a party character is drawn only then).
+constexpr int32_t kViewFlagOnStage = 0x800;
+
 constexpr uint16_t kStatus2AlternateDraw = 0x0001;
 constexpr uint16_t kStatus2Costume = 0x0002;
 constexpr uint16_t kStatus2Notice = 0x0004;
