@@ -61,6 +61,8 @@ public:
     const CVillageProgress& GetProgress() const { return m_progress; }
     int32_t GetDayCounter() const { return m_progress.GetDayCounter(); }
     int32_t GetPhase() const { return m_progress.GetPhase(); }
+    CVillageCultureRecord& GetCultureRecord() { return m_culture; }
+    const CVillageCultureRecord& GetCultureRecord() const { return m_culture; }
 
 private:
     CVillageProgress m_progress;
