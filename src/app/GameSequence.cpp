@@ -10,6 +10,8 @@
 #include "gamedata/items/ItemId.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/PendingEntryRecord.h"
+#include "village/CultureRules.h"
+#include "village/ShopOffers.h"
 #include "village/CastSelection.h"
 #include "village/ResidentActivityList.h"
 #include "village/rules/MapTables.h"
@@ -499,9 +501,19 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     if (CPlayerProfile* player = GameDataPlayer())
         player->ClearDaily();
     if (!networkPlay) {
+        // Cultures keep still through the ending days.
+        if (village != nullptr && progress != nullptr && !progress->IsInEndingDays()) {
+            DayPass("SpreadCultures");
+            SpreadCultures(village->GetCultureRecord());
+        }
+        DayPass("DrawDailyOffers");
+        DrawDailyOffers();
         DayPass("RollDailyCondition");
         if (village != nullptr)
             village->GetProfile().RollDailyCondition();
+        DayPass("TradeDayUpdate");
+        if (village != nullptr)
+            village->GetTradeRecord().DayUpdate(GameTradeDraws());
         DayPass("ClearItemCounts");
         if (data != nullptr)
             data->GetItemStorage().ClearTodayCounts();
@@ -512,6 +524,12 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     DayPass("MarkResidentStamps");
     if (progress != nullptr)
         progress->MarkResidentMilestone();
+    if (data != nullptr) {
+        DayPass("CheckMedals");
+        CheckMedalResidents(data->GetMedalRecord());
+        CheckMedalAlbum(data->GetMedalRecord());
+        CheckMedalMoney(data->GetMedalRecord());
+    }
     // The holders' daily update runs whenever the village exists: the
     // collection-point manager that would gate it lives with the in-game
     // scene, which is gone at the day change.
@@ -611,6 +629,8 @@ void CGameSequence::StepAfterDay(float)
         m_step = kStepEndDay;
         return;
     }
+    DayPass("CommitViewedShocks");
+    data->GetCultureShockRecord().CommitViewed();
     const CEveningPartyList& parties = data->GetEveningPartyList();
     if (const int32_t party = parties.FindScheduled(); party >= 0) {
         if (parties.GetId(party) == kFirstParty && parties.GetTimesHeld(party) == 0) {

@@ -103,8 +103,7 @@ public:
     bool CommitSharedPlay();
 
     // The day end's commit of the levels pending on block [current]
-    // (CVillageData::CommitPendingLevels); the kitchen's level joins it with
-    // its record.
+    // (CVillageData::CommitPendingLevels, the kitchen's grades among them).
     void CommitPendingLevels();
 
     // The story's end (the final party or feast, the fixed dinner), on block

@@ -54,7 +54,7 @@ public:
     // The day's commit of every pending level, in this order: the ten
     // facilities, the growth record, the look and race-course records, the
     // profile's stage, the day-state, event-level and special-building
-    // records.
+    // records, the kitchen's grades.
     void CommitPendingLevels();
 
     CVillageProgress& GetProgress() { return m_progress; }

@@ -274,7 +274,13 @@ public:
         return InRange(i, kEventTalkCount) ? GetS32(kEventTalksOffset + 4 * static_cast<uint32_t>(i)) : -1;
     }
     int32_t GetCultureId() const { return GetS16(kCultureIdOffset); }
-    void SetCultureId(int32_t v) { SetS16(kCultureIdOffset, v); }
+    // Both culture setters also drop the culture mood and every culture bit:
+    // the display starts again from the new culture or stage.
+    void SetCultureId(int32_t v)
+    {
+        ResetCultureDisplay();
+        SetS16(kCultureIdOffset, v);
+    }
     bool GetInteractFlagA() const { return m_block[kInteractFlagAOffset] != 0; }
     void SetInteractFlagA(bool v) { m_block[kInteractFlagAOffset] = v ? 1 : 0; }
     bool GetInteractFlagB() const { return m_block[kInteractFlagBOffset] != 0; }
@@ -296,7 +302,13 @@ public:
     void SetTalkOff(bool v) { m_block[kTalkOffOffset] = v ? 1 : 0; }
     // As stored: 0..2 when valid; users bound it.
     int32_t GetCultureStage() const { return m_block[kCultureStageOffset]; }
-    void SetCultureStage(int32_t v) { m_block[kCultureStageOffset] = static_cast<uint8_t>(v); }
+    // The unsigned byte value, capped at 2.
+    void SetCultureStage(int32_t v)
+    {
+        ResetCultureDisplay();
+        const uint8_t stage = static_cast<uint8_t>(v);
+        m_block[kCultureStageOffset] = stage < 2 ? stage : uint8_t{2};
+    }
     int32_t GetQuestsJoined() const { return GetS16(kQuestsJoinedOffset); }
     void SetQuestsJoined(int32_t v) { SetS16(kQuestsJoinedOffset, v); }
     // Job 0..14; 0 outside.
@@ -352,6 +364,11 @@ private:
     void SetS16(uint32_t offset, int32_t v);
     void SetS32(uint32_t offset, int32_t v);
     void SetF32(uint32_t offset, float v);
+    void ResetCultureDisplay()
+    {
+        m_cultureMood = -1;
+        m_cultureBits = 0;
+    }
     // The cursor as an index 0..4 (0 for a malformed stored value).
     int32_t BoundedCursor() const;
     void SetJoinData();

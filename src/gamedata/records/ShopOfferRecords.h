@@ -1,0 +1,129 @@
+#pragma once
+
+#include "foundation/util/LittleEndian.h"
+#include "resource/ParamRowHelpers.h"
+#include "resource/ParamRowView.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+// A row of ItemShop (table 74): s32 offer id at 0, s32 price at 4, u8
+// weight at 8. Id -1 and no row for an empty slot.
+struct CItemShopRow
+{
+    static constexpr int32_t kTableKey = 74;
+    static constexpr uint32_t kOfferIdOffset = 0;
+    static constexpr uint32_t kPriceOffset = 4;
+    static constexpr uint32_t kWeightOffset = 8;
+
+    CParamRowView row;
+    int32_t id = -1;
+
+    explicit operator bool() const { return row.IsValid(); }
+    // An unknown or negative id gives a handle without a row.
+    static CItemShopRow Of(int32_t id)
+    {
+        if (id < 0)
+            return {{}, id};
+        return {LookUpParamRow(kTableKey, static_cast<uint32_t>(id)), id};
+    }
+};
+
+// The day's five shop offers. Save form (20 bytes): the five row ids (s32,
+// -1 empty).
+class CShopOfferList
+{
+public:
+    static constexpr int32_t kOfferCount = 5;
+    static constexpr uint32_t kSaveSize = 4 * kOfferCount;
+    using SaveDest = std::span<uint8_t, kSaveSize>;
+    using SaveSource = std::span<const uint8_t, kSaveSize>;
+
+    CShopOfferList() { NewGame(); }
+    virtual ~CShopOfferList() = default;
+
+    void NewGame()
+    {
+        for (CItemShopRow& offer : m_offers)
+            offer = CItemShopRow{};
+    }
+    static constexpr int32_t OfferCount() { return kOfferCount; }
+    CItemShopRow GetOffer(int32_t index) const
+    {
+        return index >= 0 && index < kOfferCount ? m_offers[index] : CItemShopRow{};
+    }
+    void SetOffer(int32_t index, const CItemShopRow& offer)
+    {
+        if (index >= 0 && index < kOfferCount)
+            m_offers[index] = offer;
+    }
+
+    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+    void WriteSave(SaveDest destination) const
+    {
+        for (int32_t i = 0; i < kOfferCount; ++i)
+            StoreLe32(destination.data() + 4 * i, static_cast<uint32_t>(m_offers[i].id));
+    }
+    void ReadSave(SaveSource source)
+    {
+        for (int32_t i = 0; i < kOfferCount; ++i)
+            m_offers[i] = CItemShopRow::Of(static_cast<int32_t>(LoadLe32(source.data() + 4 * i)));
+    }
+    // Every stored id above 0 names an ItemShop row.
+    static bool IsValidSaved(SaveSource source)
+    {
+        for (int32_t i = 0; i < kOfferCount; ++i) {
+            const int32_t id = static_cast<int32_t>(LoadLe32(source.data() + 4 * i));
+            if (id > 0 && !CItemShopRow::Of(id))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    CItemShopRow m_offers[kOfferCount];
+};
+
+// The kitchen's grades. Save form (64 bytes): s8 kitchen grade (0..2) at 0,
+// s8 second grade (0..2) at 1, s8 highest kitchen grade at 2, 61 reserved.
+class CKitchenRecord
+{
+public:
+    static constexpr uint32_t kSaveSize = 64;
+    static constexpr int32_t kGradeMax = 2;
+    using SaveDest = std::span<uint8_t, kSaveSize>;
+    using SaveSource = std::span<const uint8_t, kSaveSize>;
+
+    CKitchenRecord() { Clear(); }
+    virtual ~CKitchenRecord() = default;
+
+    void Clear() { std::memset(m_bytes, 0, sizeof(m_bytes)); }
+    int32_t GetGrade() const { return static_cast<int8_t>(m_bytes[0]); }
+    int32_t GetSecondGrade() const { return static_cast<int8_t>(m_bytes[1]); }
+    int32_t GetHighestGrade() const { return static_cast<int8_t>(m_bytes[2]); }
+    void SetGrade(int32_t v) { m_bytes[0] = static_cast<uint8_t>(v); }
+    void SetSecondGrade(int32_t v) { m_bytes[1] = static_cast<uint8_t>(v); }
+    // A village's start values (the day's commit of pending levels): the
+    // highest grade catches up with the kitchen grade, and so does the
+    // second grade.
+    void StartVillage()
+    {
+        if (GetHighestGrade() < GetGrade())
+            m_bytes[2] = m_bytes[0];
+        m_bytes[1] = m_bytes[0];
+    }
+
+    static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+    void WriteSave(SaveDest destination) const { std::memcpy(destination.data(), m_bytes, kSaveSize); }
+    void ReadSave(SaveSource source) { std::memcpy(m_bytes, source.data(), kSaveSize); }
+    static bool IsValidSaved(SaveSource source)
+    {
+        const int32_t grade = static_cast<int8_t>(source[0]);
+        const int32_t second = static_cast<int8_t>(source[1]);
+        return grade >= 0 && grade <= kGradeMax && second >= 0 && second <= kGradeMax;
+    }
+
+private:
+    uint8_t m_bytes[kSaveSize];
+};
