@@ -48,13 +48,6 @@ int32_t CollectEligible(CCatRoster& roster, CCatRecord** cats)
 
 }  // namespace
 
-CCultureRow CCultureRow::Of(int32_t id)
-{
-    if (static_cast<int16_t>(id) < 0)
-        return {{}, id};
-    return {LookUpParamRow(kTableKey, static_cast<uint32_t>(id)), id};
-}
-
 int32_t CCultureAdoption::GetCultureCount()
 {
     const CParamManager* params = GetParamManager();
@@ -65,18 +58,18 @@ CCultureRow CCultureAdoption::GetCultureAt(int32_t index)
 {
     const CParamManager* params = GetParamManager();
     if (params == nullptr || index < 0 || index >= params->GetRowCount(CCultureRow::kTableKey))
-        return {};
-    return {params->GetRowViewByIndex(CCultureRow::kTableKey, index),
-            static_cast<int32_t>(params->GetRowId(CCultureRow::kTableKey, index))};
+        return CCultureRow(-1);
+    return CCultureRow(static_cast<int32_t>(params->GetRowId(CCultureRow::kTableKey, index)),
+                       params->GetRowViewByIndex(CCultureRow::kTableKey, index));
 }
 
 int32_t CCultureAdoption::GetAdoptState(const CCultureRow& culture)
 {
     CGameData* data = GetGameData();
     const CVillageData* village = Village();
-    if (!culture || data == nullptr || village == nullptr)
+    if (!culture.IsValid() || data == nullptr || village == nullptr)
         return 0;
-    if (data->GetCultureShockRecord().GetPoints() < culture.row.S16(CCultureRow::kCostOffset))
+    if (data->GetCultureShockRecord().GetPoints() < culture.GetValue2())
         return 0;
     return village->GetCultureRecord().LastEntry().cultureId >= 0 ? 1 : 2;
 }
@@ -86,8 +79,8 @@ bool CCultureAdoption::Adopt(const CCultureRow& culture)
     if (GetAdoptState(culture) != 2)
         return false;
     CCultureShockRecord& shocks = GetGameData()->GetCultureShockRecord();
-    shocks.SetPoints(int64_t(shocks.GetPoints()) - culture.row.S16(CCultureRow::kCostOffset));
-    return Village()->GetCultureRecord().Push(culture.id, culture.row);
+    shocks.SetPoints(int64_t(shocks.GetPoints()) - culture.GetValue2());
+    return Village()->GetCultureRecord().Push(culture.GetId(), culture.GetRow());
 }
 
 bool IsCultureEligible(const CCatRecord* cat)
@@ -120,15 +113,15 @@ void SpreadCultures(CVillageCultureRecord& record)
         const CVillageCultureRecord::Entry& entry = *record.At(e);
         if (!CVillageCultureRecord::IsRunning(entry))
             continue;
-        const CCultureRow culture = CCultureRow::Of(entry.cultureId);
-        if (entry.cultureId == CCultureRow::kRemovingCulture) {
+        const CCultureRow culture(entry.cultureId);
+        if (entry.cultureId == kRemovingCulture) {
             for (int32_t i = 0; i < count; ++i) {
                 eligible[i]->SetCultureId(-1);
                 eligible[i]->SetCultureStage(0);
             }
             continue;
         }
-        const int32_t chance = culture.row.U8(CCultureRow::kChanceOffset);
+        const int32_t chance = culture.GetByte4();
         CCatRecord* candidates[kMaxEligible];
         int32_t candidateCount = 0;
         for (int32_t i = 0; i < count; ++i) {
@@ -175,15 +168,15 @@ int32_t FindDominantCulture()
         }
     }
     if (!any)
-        return CCultureRow::kRemovingCulture;
+        return kRemovingCulture;
     return static_cast<int32_t>(std::max_element(counts, counts + kCountedCultures) - counts);
 }
 
 int32_t GetCultureMusic()
 {
-    const CCultureRow culture = CCultureRow::Of(FindDominantCulture());
+    const CCultureRow culture(FindDominantCulture());
     CVillageData* village = Village();
-    if (!culture || village == nullptr)
+    if (!culture.IsValid() || village == nullptr)
         return -1;
     // Any cat at the last stage, whatever its culture: the dominant one's
     // music plays.
@@ -191,7 +184,7 @@ int32_t GetCultureMusic()
     for (uint32_t i = 0; i < roster.GetUsedCount(); ++i) {
         const CCatRecord* cat = roster.GetByIndexConst(static_cast<int32_t>(i));
         if (cat != nullptr && cat->GetCultureStage() == kLastStage)
-            return culture.row.S16(CCultureRow::kMusicOffset);
+            return culture.GetValue42();
     }
     return -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resource/ParamRowView.h"
+#include "resource/CultureRow.h"
 
 #include <cstdint>
 
@@ -8,25 +8,10 @@ class CCatRecord;
 class CCatRoster;
 class CVillageCultureRecord;
 
-// A Culture row (table 68): s16 cost in culture-shock points at 2, u8 spread
+// Culture rows (table 68): s16 cost in culture-shock points at 2, u8 spread
 // chance (percent) at 4, u8 duration in days at 5, s16 music at 42. Id 1 is
 // the culture that removes cultures.
-struct CCultureRow
-{
-    static constexpr int32_t kTableKey = 68;
-    static constexpr uint32_t kCostOffset = 2;
-    static constexpr uint32_t kChanceOffset = 4;
-    static constexpr uint32_t kDurationOffset = 5;
-    static constexpr uint32_t kMusicOffset = 42;
-    static constexpr int32_t kRemovingCulture = 1;
-
-    CParamRowView row;
-    int32_t id = -1;
-
-    explicit operator bool() const { return row.IsValid(); }
-    // No row for an id whose low 16 bits are negative.
-    static CCultureRow Of(int32_t id);
-};
+constexpr int32_t kRemovingCulture = 1;
 
 // The culture screen's object: the cultures, whether each can be adopted
 // and the adoption itself, on the current village.

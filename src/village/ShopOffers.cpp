@@ -16,8 +16,8 @@ CVillageData* Village()
 
 CItemShopRow ShopRowAt(const CParamManager& params, int32_t index)
 {
-    return {params.GetRowViewByIndex(CItemShopRow::kTableKey, index),
-            static_cast<int32_t>(params.GetRowId(CItemShopRow::kTableKey, index))};
+    return CItemShopRow(static_cast<int32_t>(params.GetRowId(CItemShopRow::kTableKey, index)),
+                        params.GetRowViewByIndex(CItemShopRow::kTableKey, index));
 }
 
 int32_t DiscoverItem(int32_t key) { return RollItemDiscovery(key) ? FindItemRowByKey(key) : -1; }
@@ -41,20 +41,20 @@ bool IsOfferBought(int32_t offerId)
 int32_t OfferState(const CItemShopRow& offer)
 {
     CGameData* data = GetGameData();
-    if (!offer || data == nullptr)
+    if (!offer.IsValid() || data == nullptr)
         return -100;
-    if (IsOfferBought(offer.row.S32(CItemShopRow::kOfferIdOffset)))
+    if (IsOfferBought(offer.GetValue0()))
         return -99;
-    return data->GetItemStorage().GetMoney() >= offer.row.S32(CItemShopRow::kPriceOffset) ? 0 : -100;
+    return data->GetItemStorage().GetMoney() >= offer.GetValue4() ? 0 : -100;
 }
 
 bool BuyOffer(const CItemShopRow& offer)
 {
     if (OfferState(offer) != 0)
         return false;
-    GetGameData()->GetItemStorage().SpendMoney(offer.row.S32(CItemShopRow::kPriceOffset));
+    GetGameData()->GetItemStorage().SpendMoney(offer.GetValue4());
     CVillageData* village = Village();
-    const int32_t id = offer.row.S32(CItemShopRow::kOfferIdOffset);
+    const int32_t id = offer.GetValue0();
     // Only the set whose group takes the id keeps it.
     if (!village->GetSpecialSetA().Add(id) && !village->GetSpecialSetB().Add(id) && !village->GetSpecialSetC().Add(id))
         village->GetDecorationSet().Add(id);
@@ -77,7 +77,7 @@ void DrawDailyOffers()
     for (int32_t i = 0; i < rows; ++i) {
         const CItemShopRow row = ShopRowAt(*params, i);
         if (OfferState(row) != -99)
-            total += row.row.U8(CItemShopRow::kWeightOffset);
+            total += static_cast<uint32_t>(row.GetByte8());
     }
     if (total == 0)
         return;
@@ -94,7 +94,7 @@ void DrawDailyOffers()
         int64_t r = RandomRangeInt(GetRandomGenerator(kRandomGame), 0, total);
         for (int32_t i = 0; i < rows; ++i) {
             const CItemShopRow row = ShopRowAt(*params, i);
-            const uint32_t weight = row.row.U8(CItemShopRow::kWeightOffset);
+            const uint32_t weight = static_cast<uint32_t>(row.GetByte8());
             if (isPlaced(i) || weight == 0 || OfferState(row) == -99)
                 continue;
             r -= weight;

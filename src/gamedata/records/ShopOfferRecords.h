@@ -1,37 +1,15 @@
 #pragma once
 
 #include "foundation/util/LittleEndian.h"
-#include "resource/ParamRowHelpers.h"
-#include "resource/ParamRowView.h"
+#include "resource/ItemShopRow.h"
 
 #include <cstdint>
 #include <cstring>
 #include <span>
 
-// A row of ItemShop (table 74): s32 offer id at 0, s32 price at 4, u8
-// weight at 8. Id -1 and no row for an empty slot.
-struct CItemShopRow
-{
-    static constexpr int32_t kTableKey = 74;
-    static constexpr uint32_t kOfferIdOffset = 0;
-    static constexpr uint32_t kPriceOffset = 4;
-    static constexpr uint32_t kWeightOffset = 8;
-
-    CParamRowView row;
-    int32_t id = -1;
-
-    explicit operator bool() const { return row.IsValid(); }
-    // An unknown or negative id gives a handle without a row.
-    static CItemShopRow Of(int32_t id)
-    {
-        if (id < 0)
-            return {{}, id};
-        return {LookUpParamRow(kTableKey, static_cast<uint32_t>(id)), id};
-    }
-};
-
-// The day's five shop offers. Save form (20 bytes): the five row ids (s32,
-// -1 empty).
+// The day's five shop offers (ItemShop rows: s32 offer id at 0, s32 price
+// at 4, u8 weight at 8). Save form (20 bytes): the five row ids (s32, -1
+// empty).
 class CShopOfferList
 {
 public:
@@ -46,12 +24,12 @@ public:
     void NewGame()
     {
         for (CItemShopRow& offer : m_offers)
-            offer = CItemShopRow{};
+            offer = CItemShopRow(-1);
     }
     static constexpr int32_t OfferCount() { return kOfferCount; }
     CItemShopRow GetOffer(int32_t index) const
     {
-        return index >= 0 && index < kOfferCount ? m_offers[index] : CItemShopRow{};
+        return index >= 0 && index < kOfferCount ? m_offers[index] : CItemShopRow(-1);
     }
     void SetOffer(int32_t index, const CItemShopRow& offer)
     {
@@ -63,26 +41,27 @@ public:
     void WriteSave(SaveDest destination) const
     {
         for (int32_t i = 0; i < kOfferCount; ++i)
-            StoreLe32(destination.data() + 4 * i, static_cast<uint32_t>(m_offers[i].id));
+            StoreLe32(destination.data() + 4 * i, static_cast<uint32_t>(m_offers[i].GetId()));
     }
     void ReadSave(SaveSource source)
     {
         for (int32_t i = 0; i < kOfferCount; ++i)
-            m_offers[i] = CItemShopRow::Of(static_cast<int32_t>(LoadLe32(source.data() + 4 * i)));
+            m_offers[i] = CItemShopRow(static_cast<int32_t>(LoadLe32(source.data() + 4 * i)));
     }
     // Every stored id above 0 names an ItemShop row.
     static bool IsValidSaved(SaveSource source)
     {
         for (int32_t i = 0; i < kOfferCount; ++i) {
             const int32_t id = static_cast<int32_t>(LoadLe32(source.data() + 4 * i));
-            if (id > 0 && !CItemShopRow::Of(id))
+            if (id > 0 && (id > 0x7FFF || !CItemShopRow(id).IsValid()))
                 return false;
         }
         return true;
     }
 
 private:
-    CItemShopRow m_offers[kOfferCount];
+    CItemShopRow m_offers[kOfferCount] = {CItemShopRow(-1), CItemShopRow(-1), CItemShopRow(-1), CItemShopRow(-1),
+                                          CItemShopRow(-1)};
 };
 
 // The kitchen's grades. Save form (64 bytes): s8 kitchen grade (0..2) at 0,
