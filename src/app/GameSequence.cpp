@@ -12,6 +12,8 @@
 #include "gamedata/records/PendingEntryRecord.h"
 #include "village/CultureRules.h"
 #include "village/ShopOffers.h"
+#include "village/StepSequencer.h"
+#include "field/VillageRequests.h"
 #include "village/CastSelection.h"
 #include "village/ResidentActivityList.h"
 #include "village/rules/MapTables.h"
@@ -360,6 +362,8 @@ CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(
 CGameSequence::~CGameSequence()
 {
     ReleaseFacilityStates();
+    DestroyVillageStepSequencer();
+    SetTradeDepartureHook(nullptr);
     UninstallServices();
     FreeToOwnerHeap(m_saveImage);
     // The end step deletes both; a game master deleted before it ran must not
@@ -407,6 +411,8 @@ void CGameSequence::StepStartGame(float)
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
     m_facilityStates = CreateFacilityStates();
+    CreateVillageStepSequencer();
+    SetTradeDepartureHook([](const CTradeRecord::Row& row) { CreateTradeRequest(row.id); });
     NextStep();
 }
 
@@ -1276,6 +1282,8 @@ void CGameSequence::StepEndGame(float)
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
     ReleaseFacilityStates();
+    DestroyVillageStepSequencer();
+    SetTradeDepartureHook(nullptr);
     UninstallServices();
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;

@@ -29,6 +29,7 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/VillageSnapshot.h"
 #include "field/RequestQueue.h"
+#include "village/StepSequencer.h"
 #include "foundation/util/Path.h"
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
@@ -442,6 +443,10 @@ void CMapAreaScene::StepBuild(float)
     if (CGameData* data = GetGameData())
         if (CVillageData* village = data->GetCurrentVillage())
             village->AddVisitedMap(m_mapNumber);
+    // Back home outside a celebration, the step sequencer hands out what a
+    // finished quest brought.
+    if ((m_mapNumber == 110 || m_mapNumber == 130) && g_villageStepSequencer != nullptr && !IsPhase4())
+        g_villageStepSequencer->Start();
     UiValueSet(kLeavingValue, 0);
     StartMap();
 }
