@@ -256,6 +256,18 @@ void CAiManager::SuspendCharacterAi(int32_t characterId)
         GetAiCharacters()->SetActionCode(character, 0);
 }
 
+void CAiManager::RestartBehaviour(int32_t characterId)
+{
+    // The actor brain runs no behaviour program of its own yet: a restart
+    // clears the behaviour's kind data word, from which it starts again.
+    CAiAgent* agent = FindAgentOfCharacterId(characterId);
+    CAiActorBrain* brain = agent != nullptr ? agent->GetActorBrain() : nullptr;
+    if (brain == nullptr)
+        return;
+    if (CActor* character = brain->GetCharacter(); character != nullptr && GetAiCharacters()->HasKindData(character))
+        GetAiCharacters()->SetActionCode(character, 0);
+}
+
 void CAiManager::ResumeCharacterAi(int32_t characterId)
 {
     CAiAgent* agent = FindAgentOfCharacterId(characterId);

@@ -90,6 +90,9 @@ public:
 
     void SuspendCharacterAi(int32_t characterId);
     void ResumeCharacterAi(int32_t characterId);
+    // The character's active brain starts its behaviour again; nothing
+    // without an agent or a brain.
+    void RestartBehaviour(int32_t characterId);
     void StopCharacterAi(int32_t characterId);
     void SwitchCompanionProgram(int32_t characterId, int32_t logicIndex);
     void SwitchOtherProgram(int32_t characterId, int32_t logicIndex);

@@ -24,6 +24,9 @@
 #include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
+#include "gamedata/cats/CatCharacterLink.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/PresentEvaluator.h"
 #include "gamedata/VillageData.h"
@@ -344,6 +347,7 @@ bool CMapAreaScene::LoadMap()
         m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
+        ArmCatCultures();
         // The map's area grid is the route graph the AI makes here.
         AiVillageMapBegin(msb);
         StartTalk(msb);
@@ -449,6 +453,19 @@ void CMapAreaScene::StepBuild(float)
         g_villageStepSequencer->Start();
     UiValueSet(kLeavingValue, 0);
     StartMap();
+}
+
+void CMapAreaScene::ArmCatCultures()
+{
+    // Once the map's characters stand, every cat that has one shows its
+    // culture (or its cast row's mood).
+    CCatRoster* roster = CurrentCatRoster();
+    const CCatCharacterLink& link = GetCatCharacterLink();
+    for (uint32_t i = 0; roster != nullptr && i < roster->GetUsedCount(); ++i) {
+        CCatRecord* cat = roster->GetByIndex(static_cast<int32_t>(i));
+        if (cat != nullptr && link.HasCharacter(cat->GetId()))
+            cat->ArmCulture();
+    }
 }
 
 void CMapAreaScene::StartMap()

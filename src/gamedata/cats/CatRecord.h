@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/cats/CatTalkMemory.h"
+#include "resource/ParamRowView.h"
 
 #include <cstdint>
 
@@ -150,6 +151,32 @@ public:
     // The cast row's talk id of step 1..6; -1 for other steps or without a
     // cast row.
     int32_t GetCastTalkId(int32_t step) const;
+
+    // The culture display: bit 0 armed, bit 1 playing, bits 2-4 blocked
+    // (set and cleared together by event actions and requests). In the
+    // ending days no culture is armed and every culture is blocked.
+    void SetCultureArmed(bool on);
+    void SetCulturePlaying(bool on);
+    void SetCultureBlocked(bool on);
+    bool IsCultureArmed() const;
+    bool IsCulturePlaying() const;
+    bool IsCultureBlocked() const;
+    // A cast row, no event talk waiting, the day phase and not blocked.
+    bool CanShowCulture() const;
+    // The mood drawn from the culture's entry of the cat's stage; -1 none.
+    int32_t GetCultureMood() const { return m_cultureMood; }
+    // Shows the culture's mood on the character and arms its motion (or the
+    // cast row's mood when the culture cannot show); true when armed.
+    bool ArmCulture();
+    // An armed culture plays its entry's start emotion; true when it did.
+    bool StartCultureMotion();
+    // After a talk, an event step or a scene change: the character in line
+    // with the record (a playing culture armed again with its loop
+    // emotion); true when that re-arming happened.
+    bool ApplyFieldAction();
+    // The character's mood and emotion kept across a scene, and put back.
+    void SaveMood();
+    void RestoreMood();
 
     // The four Character row bytes at 70-73 when the row exists.
     void ResetParamBytes();
@@ -364,6 +391,9 @@ private:
     void SetS16(uint32_t offset, int32_t v);
     void SetS32(uint32_t offset, int32_t v);
     void SetF32(uint32_t offset, float v);
+    // The cast row of the cast file slot and row id; empty without one.
+    CParamRowView CastRow() const;
+    void ShowCastMood() const;
     void ResetCultureDisplay()
     {
         m_cultureMood = -1;
