@@ -6,11 +6,19 @@
 #include "chr/items/ItemNoticeFlow.h"
 #include "field/TalkManager.h"
 #include "field/VillageRequests.h"
+#include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "world/SceneHolder.h"
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
+
+namespace {
+
+// The village screens' selected cat.
+constexpr int32_t kSelectedCatValue = 72;
+
+}  // namespace
 
 uint32_t CGameVillageServices::GetPadHeld(int32_t layer) const { return GetPadFocus().GetHeld(layer); }
 
@@ -98,6 +106,13 @@ int32_t CGameVillageServices::CountBlockingRequests() const { return CBlockingRe
 void CGameVillageServices::SubmitClosingRequest() { ::SubmitClosingRequest(); }
 
 bool CGameVillageServices::IsMultiplayerSessionActive() const { return IsMultiplayerActive(); }
+
+int32_t CGameVillageServices::GetSelectedCatId() const { return UiValueGet(kSelectedCatValue); }
+
+void CGameVillageServices::SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp)
+{
+    ::SubmitCookingNotice(recipe, argument, catId, levelUp);
+}
 
 int32_t CGameVillageServices::PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
                                          int32_t sound)

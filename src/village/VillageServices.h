@@ -108,6 +108,11 @@ public:
     virtual void SubmitClosingRequest() {}
     // A multiplayer session is active.
     virtual bool IsMultiplayerSessionActive() const { return false; }
+    // The cat the village screens have selected (their UI value 72); -1.
+    virtual int32_t GetSelectedCatId() const { return -1; }
+    // Queues the notice after cooking: recipe id, the screen's argument, the
+    // cat that gained points (-1 none), whether its job level rose.
+    virtual void SubmitCookingNotice(int32_t, int32_t, int32_t, bool) {}
 };
 
 // The installed services; the base's answers when none is installed.

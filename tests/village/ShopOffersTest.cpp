@@ -2,7 +2,10 @@
 
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/VillageTestFixture.h"
+#include "gamedata/cats/CatRecord.h"
 #include "gamedata/items/ItemStorage.h"
+#include "resource/CharacterRow.h"
+#include "village/VillageServices.h"
 
 #include <set>
 #include <vector>
@@ -103,6 +106,92 @@ TEST_F(ShopOffersTest, TheOfferAndKitchenFormsAreChecked)
     EXPECT_EQ(record.GetGrade(), 2);
     EXPECT_EQ(record.GetSecondGrade(), 2);
     EXPECT_EQ(record.GetHighestGrade(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The cooking notices the kitchen queued, and the screens' selected cat.
+class CookingServices : public CVillageServices
+{
+public:
+    int32_t GetSelectedCatId() const override { return selected; }
+    void SubmitCookingNotice(int32_t recipe, int32_t, int32_t catId, bool levelUp) override
+    {
+        notices.push_back({recipe, catId, levelUp ? 1 : 0});
+    }
+    int32_t selected = -1;
+    std::vector<std::vector<int32_t>> notices;
+};
+
+// Cats 100 (resident, fatigue set by the test) and 101 (not resident);
+// recipes: 1 rest (kind 0, amount 30, two of item 1600), 2 the condition
+// (kind 3), 3 job points (kind 9: workplace 0, amount 200), 4 tied to cat
+// 101.
+class CookingTest : public VillageTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        VillageTestFixture::SetUp();
+        CParamWriter cats;
+        cats.AddRow(100, CatRow({.id = 100, .resident = true}).Bytes());
+        cats.AddRow(101, CatRow({.id = 101}).Bytes());
+        m_params.Attach(kCharacterKey, cats);
+        CParamWriter items;
+        AddItem(items, 1600, 0, 1, 99);
+        m_params.Attach(kItemKey, items);
+        CParamWriter recipes;
+        auto recipe = [](uint8_t kind, uint8_t amount, int16_t cat) {
+            return CParamRowBuilder(40).S16(0, 1600).S16(2, -1).U8(10, 2).U8(15, kind).S16(28, cat).U8(30, amount);
+        };
+        recipes.AddRow(1, recipe(0, 30, -1).Bytes());
+        recipes.AddRow(2, recipe(3, 0, -1).Bytes());
+        recipes.AddRow(3, recipe(9, 200, -1).Bytes());
+        recipes.AddRow(4, recipe(0, 1, 101).Bytes());
+        m_params.Attach(CCookingRecipeRow::kTableKey, recipes);
+        Boot();
+        SetVillageServices(&m_services);
+        ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(1600), 20, kItemPoolBox, false);
+    }
+    void TearDown() override
+    {
+        SetVillageServices(nullptr);
+        VillageTestFixture::TearDown();
+    }
+    CookingServices m_services;
+};
+
+TEST_F(CookingTest, RecipesAreTestedCookedAndRewardedByTheirKind)
+{
+    EXPECT_EQ(CKitchenRecord::RecipeCount(), 4);
+    EXPECT_EQ(CKitchenRecord::RecipeState(CCookingRecipeRow(4)), -100);  // its cat is not a resident
+    EXPECT_EQ(CKitchenRecord::RecipeState(CCookingRecipeRow(9)), -100);
+
+    CCatRecord& cat = *Roster().FindById(100);
+    cat.SetFatigue(20);
+    EXPECT_EQ(CKitchenRecord::CookRecipe(CCookingRecipeRow(1), 7), 1);
+    EXPECT_EQ(cat.GetFatigue(), 0);
+    EXPECT_EQ(ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(1600), kItemPoolBox), 18u);
+
+    Village().GetProfile().SetDailyCondition(4);
+    CKitchenRecord::CookRecipe(CCookingRecipeRow(2), 0);
+    EXPECT_EQ(Village().GetProfile().GetDailyCondition(), 4);
+
+    CKitchenRecord::CookRecipe(CCookingRecipeRow(3), 0);  // no cat selected
+    m_services.selected = 100;
+    CKitchenRecord::CookRecipe(CCookingRecipeRow(3), 0);
+    EXPECT_EQ(cat.GetJobPoints(0), 200 + CCharacterRow(100u).GetStat(0));
+    EXPECT_EQ(m_services.notices.size(), 4u);
+    EXPECT_EQ(m_services.notices[0], (std::vector<int32_t>{1, -1, 0}));
+    EXPECT_EQ(m_services.notices[2], (std::vector<int32_t>{3, -1, 0}));
+    EXPECT_EQ(m_services.notices[3][1], 100);
+
+    // Four cookings took 8 of the 20: one left.
+    ASSERT_TRUE(ItemStorageRemove(GetGameData()->GetItemStorage(), CItemId(1600), 11, kItemPoolBox));
+    EXPECT_EQ(CKitchenRecord::RecipeState(CCookingRecipeRow(1)), -99);
+    EXPECT_EQ(CKitchenRecord::CookRecipe(CCookingRecipeRow(1), 0), 0);
 }
 
 }  // namespace

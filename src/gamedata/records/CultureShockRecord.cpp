@@ -116,7 +116,8 @@ bool CCultureShockRecord::Record(int32_t table, int32_t id)
 bool CCultureShockRecord::ListHas(uint32_t tableOffset, uint32_t idOffset, int32_t table, int32_t id) const
 {
     for (int32_t i = 0; i < kListLength; ++i) {
-        if (id != 0 && m_bytes[tableOffset + uint32_t(i)] == table && LoadLe16(m_bytes + idOffset + 2 * uint32_t(i)) == id)
+        if (id != 0 && m_bytes[tableOffset + uint32_t(i)] == table &&
+            LoadLe16(m_bytes + idOffset + 2 * uint32_t(i)) == id)
             return true;
     }
     return false;
@@ -164,10 +165,7 @@ void CCultureShockRecord::SetPoints(int64_t points)
     StoreLe32(m_bytes + kPointsOffset, static_cast<uint32_t>(std::clamp<int64_t>(points, 0, kPointsMax)));
 }
 
-void CCultureShockRecord::WriteSave(SaveDest destination) const
-{
-    std::memcpy(destination.data(), m_bytes, kSaveSize);
-}
+void CCultureShockRecord::WriteSave(SaveDest destination) const { std::memcpy(destination.data(), m_bytes, kSaveSize); }
 
 void CCultureShockRecord::ReadSave(SaveSource source) { std::memcpy(m_bytes, source.data(), kSaveSize); }
 

@@ -125,8 +125,7 @@ protected:
     // remarkOffset: a marked entry stays eligible when its row's u8 there is
     // 1 (-1: never). kindOffset: the row byte copied as the entry's kind.
     CPendingEntries(int32_t tableKey, uint32_t priorityOffset, int32_t remarkOffset, uint32_t kindOffset)
-        : m_tableKey(tableKey), m_priorityOffset(priorityOffset), m_remarkOffset(remarkOffset),
-          m_kindOffset(kindOffset)
+        : m_tableKey(tableKey), m_priorityOffset(priorityOffset), m_remarkOffset(remarkOffset), m_kindOffset(kindOffset)
     {
         Empty();
     }

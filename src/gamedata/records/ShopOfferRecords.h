@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/util/LittleEndian.h"
+#include "resource/CookingRecipeRow.h"
 #include "resource/ItemShopRow.h"
 
 #include <cstdint>
@@ -92,6 +93,19 @@ public:
             m_bytes[2] = m_bytes[0];
         m_bytes[1] = m_bytes[0];
     }
+
+    // The cooking the kitchen screens run (rules of the village, which keep
+    // nothing in these bytes). Recipes are CookingRecipe rows: five s16
+    // ingredients at 0, their u8 counts at 10, u8 kind at 15, s16 cat at 28,
+    // u8 amount at 30.
+    static int32_t RecipeCount();
+    static CCookingRecipeRow RecipeAt(int32_t index);
+    // -100 without a row or while the recipe's cat is in the roster but not
+    // a resident, -99 while an ingredient is short (pool flag 2), else 0.
+    static int32_t RecipeState(const CCookingRecipeRow& recipe);
+    // Only in state 0: the ingredients go, the recipe's kind gives its
+    // reward and the cooking notice is queued; 1, else 0.
+    static int32_t CookRecipe(const CCookingRecipeRow& recipe, int32_t argument);
 
     static constexpr uint32_t GetSaveSize() { return kSaveSize; }
     void WriteSave(SaveDest destination) const { std::memcpy(destination.data(), m_bytes, kSaveSize); }
