@@ -130,3 +130,31 @@ TEST_F(TradeRecordTest, TheCheckRefusesBadSlotsAndResultsWithoutARow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TradeRecordTest, TheSystemFormWidensItsSlotsAndKeepsTheResults)
+{
+    AttachTrades(2);
+    Boot();
+    std::vector<uint8_t> form(CTradeRecord::kSystemSize, 0);
+    StoreLe16(form.data(), 2);           // slot 0: row 2
+    StoreLe16(form.data() + 2, 0xFFFE);  // value -2, widened
+    StoreLe32(form.data() + 4, 7);       // started on day 7
+    form[40] = 17;                       // result 0: 3 of item 1700
+    form[41] = 0;
+    form[42] = 3;
+    StoreLe32(form.data() + 160, 1u << 3);
+    StoreLe32(form.data() + 164, 1u << 4);
+    Trades().ReadSystem(CTradeRecord::SystemSource(form.data(), form.size()));
+    const CTradeRecord::Slot& slot = *Trades().GetSlot(0);
+    EXPECT_EQ(slot.rowId, 2);
+    EXPECT_EQ(slot.count, 0);
+    EXPECT_EQ(slot.value, -2);
+    EXPECT_EQ(slot.startDay, 7);
+    EXPECT_EQ(Trades().GetResult(0)->GetCount(), 3u);
+    EXPECT_TRUE(Trades().IsKindUnlocked(3));
+    EXPECT_TRUE(Trades().IsKindPending(4));
+}
+
+}  // namespace
