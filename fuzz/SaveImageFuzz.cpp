@@ -19,8 +19,10 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Rtc.h"
 #include "resource/ParamManager.h"
+#include "village/CultureRules.h"
 #include "village/FacilityShop.h"
 #include "village/FacilityStates.h"
+#include "village/ShopOffers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +46,13 @@ const char* const kTables[][2] = {
     {"82", "size 128\nrow 0\nu16 78 3 4 5\nrow 1\nu16 78 3 4 5\nrow 2\nrow 3\nrow 4\n"},
     {"7", "size 140\nrow 1602\nu8 123 99\nrow 1603\nu8 123 99\nrow 1604\nu8 123 99\nrow 1700\nu8 123 99\n"},
     {"26", "size 60\nrow 1000\ns16 0 1700 1602\nu8 40 10 10\nrow 11005\ns16 0 1700\nu8 40 1\n"},
+    // Medals of the money and resident keys, a culture that always spreads,
+    // a one-day trade drawing from a trade lottery, a shop offer.
+    {"87", "size 16\nrow 0\nu8 4 0 46\nrow 1\nu8 4 1 0\n"},
+    {"68", "size 48\nrow 0\nrow 2\nu8 4 200 2\n"},
+    {"35", "size 28\nrow 1\nu8 4 0 1\ns16 8 1000\ns16 10 1602\nu8 20 1\n"},
+    {"27", "size 60\nrow 1000\ns16 0 1602\nu8 40 10\n"},
+    {"74", "size 12\nrow 1\ns32 0 1602 100\nu8 8 5\n"},
 };
 
 void AttachTables()
@@ -80,6 +89,15 @@ void RunDayPasses(CGameData& data)
     for (int32_t type = 0; type < CVillageCore::kFacilityTypeCount; ++type)
         village->GetFacility(type)->ClearToday();
     village->GetFacilityShopRecord().TickCountdowns(&FacilityLevelOfType);
+    SpreadCultures(village->GetCultureRecord());
+    DrawDailyOffers();
+    village->GetTradeRecord().DayUpdate(GameTradeDraws());
+    CMedalRecord& medals = data.GetMedalRecord();
+    for (auto check : {CheckMedalResidents, CheckMedalExperience, CheckMedalNativeLevels, CheckMedalCultureShocks,
+                       CheckMedalQuestLine, CheckMedalVillageQuests, CheckMedalNotedItems, CheckMedalFacilityUse,
+                       CheckMedalFacilitiesBuilt, CheckMedalFacilitiesMaxed, CheckMedalMoney, CheckMedalDecorations,
+                       CheckMedalSpecialLevel})
+        check(medals);
     village->UpdateHoldersForDay();
     village->RollFacilityOpening();
 }

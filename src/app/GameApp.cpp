@@ -1,3 +1,4 @@
+#include "app/GameCatCharacterLink.h"
 #include "app/GameApp.h"
 
 #include "app/GameEventServices.h"
@@ -340,6 +341,7 @@ void GameAppInitialize(CGameApp& app)
     menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     InstallMenuPadHooks();
     SetTalkWorld(&GetGameTalkWorld());
+    SetCatCharacterLink(&GetGameCatCharacterLink());
     SetEventServices(&GetGameEventServices());
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();

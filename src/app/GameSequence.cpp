@@ -10,6 +10,10 @@
 #include "gamedata/items/ItemId.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/PendingEntryRecord.h"
+#include "village/CultureRules.h"
+#include "village/ShopOffers.h"
+#include "village/StepSequencer.h"
+#include "field/VillageRequests.h"
 #include "village/CastSelection.h"
 #include "village/ResidentActivityList.h"
 #include "village/rules/MapTables.h"
@@ -358,6 +362,8 @@ CGameSequence::CGameSequence() : CStepSequence(127, kSteps, kDraws) { UiFlagSet(
 CGameSequence::~CGameSequence()
 {
     ReleaseFacilityStates();
+    DestroyVillageStepSequencer();
+    SetTradeDepartureHook(nullptr);
     UninstallServices();
     FreeToOwnerHeap(m_saveImage);
     // The end step deletes both; a game master deleted before it ran must not
@@ -439,6 +445,8 @@ void CGameSequence::StepStartGame(float)
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
     m_facilityStates = CreateFacilityStates();
+    CreateVillageStepSequencer();
+    SetTradeDepartureHook([](const CTradeRecord::Row& row) { CreateTradeRequest(row.id); });
     NextStep();
 }
 
@@ -539,9 +547,19 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     if (CPlayerProfile* player = GameDataPlayer())
         player->ClearDaily();
     if (!networkPlay) {
+        // Cultures keep still through the ending days.
+        if (village != nullptr && progress != nullptr && !progress->IsInEndingDays()) {
+            DayPass("SpreadCultures");
+            SpreadCultures(village->GetCultureRecord());
+        }
+        DayPass("DrawDailyOffers");
+        DrawDailyOffers();
         DayPass("RollDailyCondition");
         if (village != nullptr)
             village->GetProfile().RollDailyCondition();
+        DayPass("TradeDayUpdate");
+        if (village != nullptr)
+            village->GetTradeRecord().DayUpdate(GameTradeDraws());
         DayPass("ClearItemCounts");
         if (data != nullptr)
             data->GetItemStorage().ClearTodayCounts();
@@ -552,6 +570,12 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     DayPass("MarkResidentStamps");
     if (progress != nullptr)
         progress->MarkResidentMilestone();
+    if (data != nullptr) {
+        DayPass("CheckMedals");
+        CheckMedalResidents(data->GetMedalRecord());
+        CheckMedalAlbum(data->GetMedalRecord());
+        CheckMedalMoney(data->GetMedalRecord());
+    }
     // The holders' daily update runs whenever the village exists: the
     // collection-point manager that would gate it lives with the in-game
     // scene, which is gone at the day change.
@@ -651,6 +675,8 @@ void CGameSequence::StepAfterDay(float)
         m_step = kStepEndDay;
         return;
     }
+    DayPass("CommitViewedShocks");
+    data->GetCultureShockRecord().CommitViewed();
     const CEveningPartyList& parties = data->GetEveningPartyList();
     if (const int32_t party = parties.FindScheduled(); party >= 0) {
         if (parties.GetId(party) == kFirstParty && parties.GetTimesHeld(party) == 0) {
@@ -1296,6 +1322,8 @@ void CGameSequence::StepEndGame(float)
     FadeOut(0, 0);
     CFieldInteraction::SetDayEndRequest(nullptr);
     ReleaseFacilityStates();
+    DestroyVillageStepSequencer();
+    SetTradeDepartureHook(nullptr);
     UninstallServices();
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;

@@ -3,11 +3,23 @@
 #include "app/PadFocus.h"
 #include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
+#include "chr/items/ItemNoticeFlow.h"
 #include "field/TalkManager.h"
+#include "field/VillageRequests.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
+#include "world/SceneHolder.h"
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 #include "world/SceneHolder.h"
+
+namespace {
+
+// The village screens' selected cat.
+constexpr int32_t kSelectedCatValue = 72;
+
+}  // namespace
 
 uint32_t CGameVillageServices::GetPadHeld(int32_t layer) const { return GetPadFocus().GetHeld(layer); }
 
@@ -61,6 +73,52 @@ bool CGameVillageServices::HasSceneContext() const
 {
     const CSceneHolder* holder = GetSceneHolder();
     return holder != nullptr && holder->IsBusy();
+}
+
+bool CGameVillageServices::HasTalkManager() const { return g_talkManager != nullptr; }
+
+bool CGameVillageServices::IsTalkBusy() const { return g_talkManager != nullptr && g_talkManager->IsBusy(); }
+
+int32_t CGameVillageServices::GetSceneHolderBusy() const
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    if (holder == nullptr)
+        return -1;
+    return holder->GetNextScene() >= 0 || holder->IsBusy() ? 1 : 0;
+}
+
+int32_t CGameVillageServices::GetItemNoticeBusy() const
+{
+    const CItemNoticeFlow* flow = GetItemNoticeFlow();
+    if (flow == nullptr)
+        return -1;
+    return flow->IsIdle() ? 0 : 1;
+}
+
+void CGameVillageServices::StartItemNotice(int32_t item, int32_t count)
+{
+    if (CItemNoticeFlow* flow = GetItemNoticeFlow())
+        flow->Start(item, count);
+}
+
+bool CGameVillageServices::HasRequestQueue() const { return GetRequestQueue() != nullptr; }
+
+bool CGameVillageServices::SubmitPartyRequest(const int32_t (&cats)[24], int32_t flag, int32_t value)
+{
+    return ::SubmitPartyRequest(cats, flag, value);
+}
+
+int32_t CGameVillageServices::CountBlockingRequests() const { return CBlockingRequest::CountAlive(); }
+
+void CGameVillageServices::SubmitClosingRequest() { ::SubmitClosingRequest(); }
+
+bool CGameVillageServices::IsMultiplayerSessionActive() const { return IsMultiplayerActive(); }
+
+int32_t CGameVillageServices::GetSelectedCatId() const { return UiValueGet(kSelectedCatValue); }
+
+void CGameVillageServices::SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp)
+{
+    ::SubmitCookingNotice(recipe, argument, catId, levelUp);
 }
 
 int32_t CGameVillageServices::PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,

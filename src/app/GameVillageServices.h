@@ -6,7 +6,8 @@
 // The village services as the running game answers them: the pad through
 // the pad focus layers, the field parts through the field interaction, the
 // day's network-play flag from the game flow's requests, the scene kind from
-// its record, the talk partner and the talks from the talk manager, sound
+// its record, the scene holder, the item notice flow, the request queue and
+// its village requests, the talk partner and the talks from the talk manager, sound
 // effects from the sound-effect player, map objects from the object manager,
 // and the event player's part through the village event player. The in-game
 // scene installs it for its lifetime.
@@ -28,6 +29,18 @@ public:
     float GetSceneSeRangeDefault() const override;
     // The scene holder has a scene context.
     bool HasSceneContext() const override;
+    bool HasTalkManager() const override;
+    bool IsTalkBusy() const override;
+    int32_t GetSceneHolderBusy() const override;
+    int32_t GetItemNoticeBusy() const override;
+    void StartItemNotice(int32_t item, int32_t count) override;
+    bool HasRequestQueue() const override;
+    bool SubmitPartyRequest(const int32_t (&cats)[24], int32_t flag, int32_t value) override;
+    int32_t CountBlockingRequests() const override;
+    void SubmitClosingRequest() override;
+    bool IsMultiplayerSessionActive() const override;
+    int32_t GetSelectedCatId() const override;
+    void SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp) override;
 
     // A notice is the index of the handle these services hold on the posted
     // entry; kInvalidNotice when the queue is missing or full, or all the

@@ -28,6 +28,7 @@
 #include "sound/GameSound.h"
 #include "village/HoldMask.h"
 #include "village/ResidentActivityList.h"
+#include "village/StepSequencer.h"
 #include "village/VillageClock.h"
 #include "world/SceneHolder.h"
 
@@ -176,6 +177,13 @@ void CInGameScene::CastStep(void (*hook)(), void (CSceneCast::*step)())
         hook();
     else
         (m_cast.*step)();
+}
+
+void CInGameScene::Update(float dt)
+{
+    if (g_villageStepSequencer != nullptr)
+        g_villageStepSequencer->Update(dt);
+    CStepSequence::Update(dt);
 }
 
 void CInGameScene::DeleteChild()

@@ -55,6 +55,9 @@ public:
     CSequence* GetChild() const { return m_child; }
     int32_t GetChildKind() const { return m_childKind; }
 
+    // The village step sequencer's frame, then the scene's step.
+    void Update(float dt) override;
+
 private:
     enum : int8_t {
         kStepEnableField,

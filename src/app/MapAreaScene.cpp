@@ -27,11 +27,15 @@
 #include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
+#include "gamedata/cats/CatCharacterLink.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/PresentEvaluator.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/VillageSnapshot.h"
 #include "field/RequestQueue.h"
+#include "village/StepSequencer.h"
 #include "foundation/util/Path.h"
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
@@ -349,6 +353,7 @@ bool CMapAreaScene::LoadMap()
         m_altBodies[1] = LoadBodyResource(ChooseAltModelId(false), false);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeArea, m_entryPoint, m_parameter);
+        ArmCatCultures();
         // The map's area grid is the route graph the AI makes here.
         AiVillageMapBegin(msb);
         StartTalk(msb);
@@ -449,6 +454,10 @@ void CMapAreaScene::StepBuild(float)
         if (CVillageData* village = data->GetCurrentVillage())
             village->AddVisitedMap(m_mapNumber);
     RestorePairs();
+    // Back home outside a celebration, the step sequencer hands out what a
+    // finished quest brought.
+    if ((m_mapNumber == 110 || m_mapNumber == 130) && g_villageStepSequencer != nullptr && !IsPhase4())
+        g_villageStepSequencer->Start();
     UiValueSet(kLeavingValue, 0);
     StartMap();
 }
@@ -529,6 +538,19 @@ void RestoreMapPairs(int32_t mapNumber)
         CActor* partner = FindCharacterActor(row.GetRow().S32(160));
         if (carrier != nullptr && partner != nullptr && carrier != partner && CanPair(carrier) && CanPair(partner))
             RestorePair(carrier, partner, kPairCarry);
+    }
+}
+
+void CMapAreaScene::ArmCatCultures()
+{
+    // Once the map's characters stand, every cat that has one shows its
+    // culture (or its cast row's mood).
+    CCatRoster* roster = CurrentCatRoster();
+    const CCatCharacterLink& link = GetCatCharacterLink();
+    for (uint32_t i = 0; roster != nullptr && i < roster->GetUsedCount(); ++i) {
+        CCatRecord* cat = roster->GetByIndex(static_cast<int32_t>(i));
+        if (cat != nullptr && link.HasCharacter(cat->GetId()))
+            cat->ArmCulture();
     }
 }
 

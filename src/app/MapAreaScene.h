@@ -89,6 +89,7 @@ private:
     bool LoadMap();
     void BuildCameras();
     void StartMap();
+    void ArmCatCultures();
     void UpdateWorld(float dt);
     void FollowLocalPlayer();
     void ApplyMapVariant();

@@ -18,6 +18,7 @@
 #include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
+#include "village/StepSequencer.h"
 #include "village/VillageClock.h"
 
 #include <cmath>
@@ -156,8 +157,9 @@ void CFieldInteraction::SwitchFieldMarks(bool on)
 
 bool CFieldInteraction::GatesHold() const
 {
+    // The step sequencer's chain keeps the village busy until it is idle.
     return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && !IsTalkManagerBusy() &&
-           !GetTalkWorld().IsFieldBusy();
+           !GetTalkWorld().IsFieldBusy() && (g_villageStepSequencer == nullptr || g_villageStepSequencer->IsIdle());
 }
 
 void CFieldInteraction::Update(float dt)

@@ -3,6 +3,7 @@
 #include "field/TalkManager.h"
 #include "field/TalkWorld.h"
 #include "gamedata/cats/CatRoster.h"
+#include "resource/CultureRow.h"
 #include "resource/ParamManager.h"
 
 #include <cmath>
@@ -33,12 +34,19 @@ bool EmotionFacesSpeaker(int32_t emotionId) { return EmotionFlag(emotionId, kEmo
 bool EmotionTurnsBack(int32_t emotionId) { return EmotionFlag(emotionId, kEmotionTurnsBackOffset); }
 bool EmotionKeptInTalk(int32_t emotionId) { return EmotionFlag(emotionId, kEmotionKeptInTalkOffset); }
 
+bool EmotionExists(int32_t emotionId)
+{
+    CParamManager* params = GetParamManager();
+    return emotionId >= 0 && params != nullptr &&
+           params->GetRowView(kEmotionTable, static_cast<uint32_t>(emotionId)).IsValid();
+}
+
 int32_t GetTalkEmotionId(int32_t partner)
 {
-    // The cats' culture display is not kept yet, so no culture mood stands
-    // in for the cat's own.
     const CCatRecord* cat = RosterCat(partner);
-    return cat != nullptr ? cat->GetMood() : -1;
+    if (cat == nullptr)
+        return -1;
+    return cat->IsCultureArmed() || cat->IsCulturePlaying() ? cat->GetCultureMood() : cat->GetMood();
 }
 
 void SetCharacterEmotion(int32_t emotionId, int32_t characterId)
@@ -112,6 +120,16 @@ void StartTalkCamera(int32_t cameraMode, int32_t partner, bool close)
         g_talkManager->SetCameraPushed();
 }
 
-void ApplyCatFieldAction(CCatRecord&) {}
+void ApplyCatFieldAction(CCatRecord& cat) { cat.ApplyFieldAction(); }
 
-bool CultureKeepsTurn(const CCatRecord&) { return false; }
+bool CultureKeepsTurn(const CCatRecord& cat)
+{
+    const CCultureRow culture(cat.GetCultureId());
+    return culture.IsValid() && culture.GetEntry(cat.GetCultureStage()).GetValue8() >= 0;
+}
+
+int32_t CultureMotionOf(const CCatRecord& cat)
+{
+    const CCultureRow culture(cat.GetCultureId());
+    return culture.IsValid() ? culture.GetEntry(cat.GetCultureStage()).GetValue6() : -1;
+}

@@ -18,6 +18,8 @@ constexpr int32_t kEmotionTable = 4;
 bool EmotionFacesSpeaker(int32_t emotionId);
 bool EmotionTurnsBack(int32_t emotionId);
 bool EmotionKeptInTalk(int32_t emotionId);
+// The emotion has an Emotion.param row.
+bool EmotionExists(int32_t emotionId);
 
 // The mood of a roster cat's record; -1 for other partners.
 int32_t GetTalkEmotionId(int32_t partner);
@@ -30,11 +32,12 @@ void TurnPartnerBack(int32_t partner);
 bool StartTalkAction(int32_t actionId, int32_t partner);
 void StartTalkCamera(int32_t cameraMode, int32_t partner, bool close);
 
-// The cat's behaviour once a talk ends and whether its culture entry keeps
-// it facing the player; the cat record's field actions and culture rows are
-// not kept yet, so the first does nothing and the second answers false.
+// The cat's behaviour once a talk ends (its record's field action) and
+// whether its culture entry keeps it facing the player (the entry's loop
+// emotion is set); the motion of its culture entry (-1 none).
 void ApplyCatFieldAction(CCatRecord& cat);
 bool CultureKeepsTurn(const CCatRecord& cat);
+int32_t CultureMotionOf(const CCatRecord& cat);
 
 // The horizontal angle (0..pi) between a facing heading (forward +z turned
 // about the vertical axis) and the direction from one point to another.

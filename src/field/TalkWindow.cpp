@@ -175,15 +175,31 @@ void CTalkBalloonWindow::Update(float dt)
 
 void CTalkBalloonWindow::UpdateCultureCheck()
 {
-    // The cats' culture state is not kept yet: no culture motion starts.
-    SetState(2);
+    // An armed culture shows its motion before the page, unless its mood is
+    // one that talks keep.
+    CCatRoster* roster = CurrentCatRoster();
+    CCatRecord* cat = roster != nullptr ? roster->FindById(m_partner) : nullptr;
+    if (cat == nullptr || !cat->IsCultureArmed() || !EmotionExists(cat->GetCultureMood()) ||
+        EmotionKeptInTalk(cat->GetCultureMood())) {
+        SetState(2);
+        return;
+    }
+    cat->StartCultureMotion();
+    SetState(1);
 }
 
 void CTalkBalloonWindow::UpdateCultureMotion()
 {
     CTalkWorld& world = GetTalkWorld();
-    if (!world.IsMotionFinished(m_partner) && (PressedOnWindowLayer() & kDecide) == 0)
+    CCatRoster* roster = CurrentCatRoster();
+    const CCatRecord* cat = roster != nullptr ? roster->FindByIdConst(m_partner) : nullptr;
+    const bool motion = cat != nullptr && CultureMotionOf(*cat) >= 0;
+    if (motion && !world.IsMotionFinished(m_partner) && (PressedOnWindowLayer() & kDecide) == 0)
         return;
+    if (!motion) {
+        SetState(2);
+        return;
+    }
     if (!world.IsMotionFinished(m_partner))
         world.SetEmotion(m_partner, -1);
     SetState(2);

@@ -103,8 +103,7 @@ public:
     bool CommitSharedPlay();
 
     // The day end's commit of the levels pending on block [current]
-    // (CVillageData::CommitPendingLevels); the kitchen's level joins it with
-    // its record.
+    // (CVillageData::CommitPendingLevels, the kitchen's grades among them).
     void CommitPendingLevels();
 
     // The story's end (the final party or feast, the fixed dinner), on block
@@ -167,6 +166,12 @@ public:
 
     int32_t GetEventHeldCatMood() const { return m_eventHeldCatMood; }
     void SetEventHeldCatMood(int32_t mood) { m_eventHeldCatMood = mood; }
+    // A quest party came back and its return request was sent (not saved):
+    // the village step sequencer sends the request once.
+    bool IsQuestReturned() const { return m_questReturned != 0; }
+    void SetQuestReturned(bool on) { m_questReturned = on ? 1 : 0; }
+    bool IsPartyRequestSent() const { return m_partyRequestSent != 0; }
+    void SetPartyRequestSent(bool on) { m_partyRequestSent = on ? 1 : 0; }
     int32_t GetTimedConditionInterval() const { return m_timedInterval; }
     bool IsTimedConditionOn() const { return m_timedSwitch != 0; }
 
@@ -239,6 +244,8 @@ private:
     CMedalRecord m_medal;
     CCelebrationRecord m_celebration;
     int32_t m_eventHeldCatMood = -1;
+    uint8_t m_questReturned = 0;
+    uint8_t m_partyRequestSent = 0;
     CSessionBlock* m_sessionBlock = nullptr;
     int32_t m_playerIndex = 0;
     int32_t m_timedInterval = kTimedConditionInterval;

@@ -14,7 +14,6 @@ namespace {
 
 const CGameDataTagSources g_sources;
 
-constexpr int32_t kGMedalTableKey = 87;
 constexpr int32_t kTradeWorkplace = 13;
 constexpr uint32_t kTradeListCapacity = 10;
 constexpr int32_t kPlaceCount = 17;
@@ -192,14 +191,10 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
             return false;
         out = 0;
         return true;
-    case MessageTagValue::GMedalCatId: {
-        // Stand-in (medal record): a new game's first entry holds the first
-        // GMedal row's id, -1 without the table.
-        const CParamManager* params = GetParamManager();
-        const bool rows = params != nullptr && params->GetRowCount(kGMedalTableKey) > 0;
-        out = rows ? static_cast<int32_t>(params->GetRowId(kGMedalTableKey, 0)) : -1;
-        return true;
-    }
+    case MessageTagValue::GMedalCatId:
+        // The medal record keeps no cat: the tag answers nothing until the
+        // medal screen gives it one.
+        return false;
     case MessageTagValue::HostCostumeCount:
     case MessageTagValue::HostGCatTotal:
         // Stand-in (card album's own card): a new game's own card counts 0.

@@ -51,6 +51,11 @@ static_assert(kMemberSelectionOffset == 239308);
 static_assert(kCelebrationOffset == 239468);
 static_assert(kTailOffset == 239532);
 static_assert(kImageSize == 265116);
+// The village records inside the village section.
+static_assert(kVillageOffset + CVillageCore::kTradeOffset == 76512);
+static_assert(kVillageOffset + CVillageCore::kKitchenOffset == 76784);
+static_assert(kVillageOffset + CVillageCore::kShopOfferOffset == 79056);
+static_assert(kVillageOffset + CVillageData::kCultureOffset == 121028);
 
 using ImageDest = std::span<uint8_t, kImageSize>;
 using ImageSource = std::span<const uint8_t, kImageSize>;

@@ -221,13 +221,16 @@ void CVillageCore::Clear()
           static_cast<CFacilityKind*>(&m_facility4), static_cast<CFacilityKind*>(&m_facility9),
           static_cast<CFacilityKind*>(&m_facility3), static_cast<CFacilityKind*>(&m_facility8)})
         ClearFacility(*facility);
+    // The trade record's new-game state has no other caller: the first five
+    // Trade rows take their slots here, after its clear.
     m_trade.Clear();
+    m_trade.NewGame();
     m_raceCourse.NewGame();
     m_kitchen.Clear();
     ClearFacility(m_facility2);
     ClearFacility(m_facility7);
     m_facilityShop.Clear();
-    m_shopOffer.Clear();
+    m_shopOffer.NewGame();
     m_dayState.Clear();
     m_setA.Clear();
     m_setC.Clear();
@@ -350,11 +353,11 @@ void CVillageCore::WriteSave(SaveDest destination) const
         CVillageDecorationRecord::SaveDest(out + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
     PutRecord(m_look, out, kLookOffset);
     PutRecord(m_growth, out, kGrowthOffset);
-    Put(m_trade, out, kTradeOffset);
+    PutRecord(m_trade, out, kTradeOffset);
     PutRecord(m_raceCourse, out, kRaceCourseOffset);
-    Put(m_kitchen, out, kKitchenOffset);
+    PutRecord(m_kitchen, out, kKitchenOffset);
     PutRecord(m_facilityShop, out, kFacilityShopOffset);
-    Put(m_shopOffer, out, kShopOfferOffset);
+    PutRecord(m_shopOffer, out, kShopOfferOffset);
     PutRecord(m_dayState, out, kDayStateOffset);
     m_setA.WriteSave(std::span<uint8_t>(out + kSetAOffset, CSpecialItemSetA::kSaveSize));
     m_setC.WriteSave(std::span<uint8_t>(out + kSetCOffset, CSpecialItemSetC::kSaveSize));
@@ -404,11 +407,11 @@ void CVillageCore::ReadSave(SaveSource source)
         CVillageDecorationRecord::SaveSource(in + kDecorationRecordOffset, CVillageDecorationRecord::kSaveSize));
     TakeRecord(m_look, in, kLookOffset);
     TakeRecord(m_growth, in, kGrowthOffset);
-    Take(m_trade, in, kTradeOffset);
+    TakeRecord(m_trade, in, kTradeOffset);
     TakeRecord(m_raceCourse, in, kRaceCourseOffset);
-    Take(m_kitchen, in, kKitchenOffset);
+    TakeRecord(m_kitchen, in, kKitchenOffset);
     TakeRecord(m_facilityShop, in, kFacilityShopOffset);
-    Take(m_shopOffer, in, kShopOfferOffset);
+    TakeRecord(m_shopOffer, in, kShopOfferOffset);
     TakeRecord(m_dayState, in, kDayStateOffset);
     m_setA.ReadSave(std::span<const uint8_t>(in + kSetAOffset, CSpecialItemSetA::kSaveSize));
     m_setC.ReadSave(std::span<const uint8_t>(in + kSetCOffset, CSpecialItemSetC::kSaveSize));
@@ -470,10 +473,11 @@ bool CVillageCore::IsValidSaved(SaveSource source)
     for (int32_t type : {1, 6, 4, 9, 3, 8})
         if (!facilityValid(type))
             return false;
-    if (!RecordValid<CRaceCourseRecord>(in, kRaceCourseOffset) || !facilityValid(2) || !facilityValid(7))
+    if (!RecordValid<CTradeRecord>(in, kTradeOffset) || !RecordValid<CRaceCourseRecord>(in, kRaceCourseOffset) ||
+        !RecordValid<CKitchenRecord>(in, kKitchenOffset) || !facilityValid(2) || !facilityValid(7))
         return false;
     if (!RecordValid<CFacilityShopRecord>(in, kFacilityShopOffset) ||
-        !RecordValid<CDayStateRecord>(in, kDayStateOffset))
+        !RecordValid<CShopOfferList>(in, kShopOfferOffset) || !RecordValid<CDayStateRecord>(in, kDayStateOffset))
         return false;
     if (!RecordValid<CEventLevelRecord>(in, kEventLevelOffset) ||
         !RecordValid<CShopBuildingRecord>(in, kShopBuildingOffset))

@@ -9,6 +9,8 @@
 #include "gamedata/records/DropGuaranteeTable.h"
 #include "gamedata/records/FacilityShopRecord.h"
 #include "gamedata/records/RaceCourseRecord.h"
+#include "gamedata/records/ShopOfferRecords.h"
+#include "gamedata/records/TradeRecord.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "gamedata/records/VillageLevelRecords.h"
 #include "gamedata/records/VillageLookRecord.h"
@@ -55,12 +57,12 @@ public:
     static constexpr uint32_t kGrowthOffset = kLookOffset + CVillageLookRecord::kSaveSize;
     static constexpr uint32_t kFacilities6Offset = kGrowthOffset + CGrowthLevelRecord::kSaveSize;
     static constexpr uint32_t kTradeOffset = kFacilities6Offset + 6 * kFacilitySize;
-    static constexpr uint32_t kRaceCourseOffset = kTradeOffset + 208;
+    static constexpr uint32_t kRaceCourseOffset = kTradeOffset + CTradeRecord::kSaveSize;
     static constexpr uint32_t kKitchenOffset = kRaceCourseOffset + CRaceCourseRecord::kSaveSize;
-    static constexpr uint32_t kFacilities2Offset = kKitchenOffset + 64;
+    static constexpr uint32_t kFacilities2Offset = kKitchenOffset + CKitchenRecord::kSaveSize;
     static constexpr uint32_t kFacilityShopOffset = kFacilities2Offset + 2 * kFacilitySize;
     static constexpr uint32_t kShopOfferOffset = kFacilityShopOffset + CFacilityShopRecord::kSaveSize;
-    static constexpr uint32_t kDayStateOffset = kShopOfferOffset + 20;
+    static constexpr uint32_t kDayStateOffset = kShopOfferOffset + CShopOfferList::kSaveSize;
     static constexpr uint32_t kSetAOffset = kDayStateOffset + CDayStateRecord::kSaveSize;
     static constexpr uint32_t kSetCOffset = kSetAOffset + CSpecialItemSetA::kSaveSize;
     static constexpr uint32_t kSetBOffset = kSetCOffset + CSpecialItemSetC::kSaveSize;
@@ -179,9 +181,14 @@ public:
 
     // The village profile's guide id.
     int32_t GetProfileCatId() const { return m_profile.GetGuideId(); }
-    // The kitchen record's second grade (s8 at its byte 1), read from the
-    // record's save form until the record is built; the menus test it above 0.
-    int32_t GetKitchenSecondGrade() const { return static_cast<int8_t>(m_kitchen.Bytes()[1]); }
+    // The kitchen record's second grade; the menus test it above 0.
+    int32_t GetKitchenSecondGrade() const { return m_kitchen.GetSecondGrade(); }
+    CKitchenRecord& GetKitchenRecord() { return m_kitchen; }
+    const CKitchenRecord& GetKitchenRecord() const { return m_kitchen; }
+    CTradeRecord& GetTradeRecord() { return m_trade; }
+    const CTradeRecord& GetTradeRecord() const { return m_trade; }
+    CShopOfferList& GetShopOffers() { return m_shopOffer; }
+    const CShopOfferList& GetShopOffers() const { return m_shopOffer; }
     // The village's type: the stage it shows (the profile's applied stage),
     // which picks its home map.
     int32_t GetVillageType() const { return m_profile.GetAppliedStage(); }
@@ -287,13 +294,13 @@ private:
     CFacility9 m_facility9;
     CFacility3 m_facility3;
     CFacility8 m_facility8;
-    CSavedBytes<208> m_trade;
+    CTradeRecord m_trade;
     CRaceCourseRecord m_raceCourse;
-    CSavedBytes<64> m_kitchen;
+    CKitchenRecord m_kitchen;
     CFacility2 m_facility2;
     CFacility7 m_facility7;
     CFacilityShopRecord m_facilityShop;
-    CSavedBytes<20> m_shopOffer;
+    CShopOfferList m_shopOffer;
     CDayStateRecord m_dayState;
     CSpecialItemSetA m_setA;
     CSpecialItemSetC m_setC;

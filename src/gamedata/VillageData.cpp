@@ -19,6 +19,7 @@ void CVillageData::CommitPendingLevels()
     GetDayStateRecord().Commit();
     GetEventLevelRecord().Commit();
     GetShopBuildingRecord().Commit();
+    GetKitchenRecord().StartVillage();
 }
 
 void CVillageData::ApplyProfileStage()

@@ -54,13 +54,15 @@ public:
     // The day's commit of every pending level, in this order: the ten
     // facilities, the growth record, the look and race-course records, the
     // profile's stage, the day-state, event-level and special-building
-    // records.
+    // records, the kitchen's grades.
     void CommitPendingLevels();
 
     CVillageProgress& GetProgress() { return m_progress; }
     const CVillageProgress& GetProgress() const { return m_progress; }
     int32_t GetDayCounter() const { return m_progress.GetDayCounter(); }
     int32_t GetPhase() const { return m_progress.GetPhase(); }
+    CVillageCultureRecord& GetCultureRecord() { return m_culture; }
+    const CVillageCultureRecord& GetCultureRecord() const { return m_culture; }
 
 private:
     CVillageProgress m_progress;

@@ -38,11 +38,12 @@ bool FacilityOpenToday(const CVillageData& village, int32_t type)
     return facility != nullptr && facility->IsOpenToday();
 }
 
+int32_t KitchenSecondGrade(const CVillageData& village) { return village.GetKitchenRecord().GetSecondGrade(); }
+bool IsTradeKind5Unlocked(const CVillageData& village) { return village.GetTradeRecord().IsKind5Unlocked(); }
+
 // Records of the village core whose fields are not kept apart yet: their
 // saved bytes pass through, and these answer as a new game's records do.
 int32_t VillageTypeByte() { return 0; }
-int32_t KitchenSecondGrade() { return 0; }
-bool IsTradeKind5Unlocked() { return false; }
 bool IsCatMarked(int32_t) { return false; }
 // The party record keeps only its quest id: no party place holds a cat.
 int32_t PartyPlaceCat(int32_t) { return -1; }
@@ -94,7 +95,7 @@ bool GateValue(const CVillageData& village, int32_t kind, int32_t* value, bool* 
             *value = village.GetRaceCourseRecord().GetAppliedStage();
             break;
         case 78:
-            *value = KitchenSecondGrade();
+            *value = KitchenSecondGrade(village);
             break;
         case 90:
             *value = village.GetEventLevelRecord().GetCommittedLevel();
@@ -301,7 +302,7 @@ CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint
     case 52:
         return Gate(!IsVillageQuestDone(village, p));
     case 53:
-        return Gate(IsTradeKind5Unlocked() == (p == 1));
+        return Gate(IsTradeKind5Unlocked(village) == (p == 1));
     case 160:
         return Gate(village.GetProgress().IsStoryCleared());
     case 161:

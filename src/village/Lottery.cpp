@@ -167,9 +167,9 @@ int32_t KnownCandidate(int32_t key)
 
 bool IsNumberKnown(int32_t itemNumber)
 {
-    // The trade record's result stacks join this test once trades keep them.
+    const CVillageData* village = GameDataVillage();
     return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(itemNumber), kKnownPools) > 0 ||
-           IsNotedNumber(itemNumber);
+           (village != nullptr && village->GetTradeRecord().HasResultItem(itemNumber)) || IsNotedNumber(itemNumber);
 }
 
 }  // namespace

@@ -91,6 +91,28 @@ public:
 
     // The game flow's flag that the current day runs in network play.
     virtual bool IsNetworkPlayDay() const { return false; }
+
+    // Scene holder: -1 without one, 1 while it holds a scene request or is
+    // busy, else 0.
+    virtual int32_t GetSceneHolderBusy() const { return -1; }
+    // Item notice flow: -1 without one, 1 while it shows a notice, else 0;
+    // the notice of count of item just obtained.
+    virtual int32_t GetItemNoticeBusy() const { return -1; }
+    virtual void StartItemNotice(int32_t, int32_t) {}
+    // Request queue: whether it exists; the party request (24 cat ids, a
+    // flag, a value), true when queued; the blocking requests alive; the
+    // closing request.
+    virtual bool HasRequestQueue() const { return false; }
+    virtual bool SubmitPartyRequest(const int32_t (&)[24], int32_t, int32_t) { return false; }
+    virtual int32_t CountBlockingRequests() const { return 0; }
+    virtual void SubmitClosingRequest() {}
+    // A multiplayer session is active.
+    virtual bool IsMultiplayerSessionActive() const { return false; }
+    // The cat the village screens have selected (their UI value 72); -1.
+    virtual int32_t GetSelectedCatId() const { return -1; }
+    // Queues the notice after cooking: recipe id, the screen's argument, the
+    // cat that gained points (-1 none), whether its job level rose.
+    virtual void SubmitCookingNotice(int32_t, int32_t, int32_t, bool) {}
 };
 
 // The installed services; the base's answers when none is installed.

@@ -380,7 +380,9 @@ TEST_F(GameSequenceTest, TheDaysPassesRunInTheirOrder)
         "ResetBarterOffer",      "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
         "RollDailyCondition",    "ClearItemCounts",       "TickShopCountdowns",  "MarkResidentStamps",
         "UpdateHolders",         "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays",
-        "ApplyDayEndProduction", "TickFacilityUpgrade",   "CommitPendingLevels", "AdvanceDay"};
+        "ApplyDayEndProduction", "TickFacilityUpgrade",   "CommitPendingLevels", "AdvanceDay",
+        "SpreadCultures",        "DrawDailyOffers",       "TradeDayUpdate",      "CheckMedals",
+        "CommitViewedShocks"};
     static std::vector<std::string> trace;
     trace.clear();
     plat::SetCallTrace(
@@ -390,16 +392,17 @@ TEST_F(GameSequenceTest, TheDaysPassesRunInTheirOrder)
         },
         nullptr);
     const std::vector<std::string> soloDay = {
-        "ClearMapCounts",     "ResetDayTime",          "TickArrivals",        "AssignWork",
-        "ResetBarterOffer",   "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
-        "RollDailyCondition", "ClearItemCounts",       "TickShopCountdowns",  "MarkResidentStamps",
-        "UpdateHolders",      "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
-    const std::vector<std::string> sharedDay = {"ClearMapCounts",      "ResetDayTime",       "TickArrivals",
-                                                "BeginCatDays",        "ClearFacilityToday", "ClearProfileDay",
-                                                "MarkResidentStamps",  "UpdateHolders",      "ClearQuestDailyCounts",
-                                                "RollFacilityOpening", "FestivalDisplays"};
-    const std::vector<std::string> soloEnd = {"ApplyDayEndProduction", "TickFacilityUpgrade", "CommitPendingLevels",
-                                              "AdvanceDay"};
+        "ClearMapCounts",   "ResetDayTime",          "TickArrivals",        "AssignWork",
+        "ResetBarterOffer", "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
+        "SpreadCultures",   "DrawDailyOffers",       "RollDailyCondition",  "TradeDayUpdate",
+        "ClearItemCounts",  "TickShopCountdowns",    "MarkResidentStamps",  "CheckMedals",
+        "UpdateHolders",    "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
+    const std::vector<std::string> sharedDay = {"ClearMapCounts",        "ResetDayTime",        "TickArrivals",
+                                                "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
+                                                "MarkResidentStamps",    "CheckMedals",         "UpdateHolders",
+                                                "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
+    const std::vector<std::string> soloEnd = {"ApplyDayEndProduction", "CommitViewedShocks", "TickFacilityUpgrade",
+                                              "CommitPendingLevels", "AdvanceDay"};
 
     StartGame();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));

@@ -1,5 +1,6 @@
 #include "field/RequestQueue.h"
 #include "field/TalkLock.h"
+#include "field/VillageRequests.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "resource/ResourceTestSupport.h"
@@ -182,6 +183,35 @@ TEST(TalkLockTest, OneCountOverEveryLock)
         EXPECT_EQ(CTalkLock::GetHeldCount(), before + 1);
     }
     EXPECT_EQ(CTalkLock::GetHeldCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The party and closing requests block the village until the queue has
+// destroyed them; a refused one leaves nothing behind.
+TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
+{
+    int32_t cats[CPartyRequest::kCatCount];
+    for (int32_t& cat : cats)
+        cat = -1;
+    EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
+    ASSERT_TRUE(SubmitPartyRequest(cats, 1, 0));
+    ASSERT_TRUE(SubmitClosingRequest());
+    EXPECT_TRUE(SubmitCookingNotice(3, 0, -1, false));
+    EXPECT_EQ(CBlockingRequest::CountAlive(), 2);
+    Queue().Update(0.1f);  // they ended on their first update: gone now
+    EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
+    EXPECT_EQ(Queue().GetCount(), 0u);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
+
+    CRequestQueue::ClearAll();
+    CRequestQueue::Destroy();
+    EXPECT_FALSE(SubmitClosingRequest());
+    EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
+    EXPECT_FALSE(CreateTradeRequest(1));  // no Trade row either
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "field/TalkTestScripts.h"
 #include "field/TalkWindow.h"
 #include "gamedata/VillageTestFixture.h"
+#include "gamedata/cats/CatCharacterLink.h"
+#include "gamedata/cats/CatRecord.h"
+#include "resource/ParamFileBank.h"
 #include "menu/UiSystem.h"
 #include "village/VillageClock.h"
 
@@ -204,6 +207,92 @@ TEST(GreetingEntryForDay, FollowsTheSignedRemainderOfThree)
     EXPECT_EQ(GreetingEntryForDay(-1), -1);
     EXPECT_EQ(GreetingEntryForDay(-3), 90100);
     EXPECT_EQ(GreetingEntryForDay(5), 90120);
+}
+
+}  // namespace
+
+namespace {
+
+class PresentCats : public CCatCharacterLink
+{
+public:
+    bool HasCharacter(int32_t) const override { return true; }
+};
+
+// Cat 2130 following culture 2, whose stage-0 entry has mood 50 (its
+// Emotion row kept during talk or not, as the test asks) and motion 51.
+class TalkCultureTest : public TalkManagerTest
+{
+protected:
+    // The manager's set-up, with the tables attached before the boot.
+    void SetUpCat(bool keptInTalk)
+    {
+        VillageTestFixture::SetUp();
+        CParamWriter cats;
+        cats.AddRow(2130, CatRow({.id = 2130, .resident = true}).Bytes());
+        m_params.Attach(kCharacterKey, cats);
+        CParamWriter cultures;
+        cultures.AddRow(2, CParamRowBuilder(44).S16(6, 50).S16(8, -1).S16(10, -1).S16(12, 51).S16(14, -1).Bytes());
+        m_params.Attach(kCultureKey, cultures);
+        CParamWriter emotions;
+        emotions.AddRow(50, CParamRowBuilder(32).U8(27, keptInTalk ? 1 : 0).Bytes());
+        m_params.Attach(kEmotionKey, emotions);
+        Boot();
+        CUiSystem::Create();
+        CreateVillageClock();
+        ASSERT_NE(CreateTalkManager(), nullptr);
+        g_talkManager->CreateWindows();
+        ASSERT_TRUE(CParamFileBank::Create());
+        CParamWriter cast;
+        cast.AddRow(4, CParamRowBuilder(120).S32(4, -1).Bytes());
+        m_cast = cast.Build();
+        ASSERT_TRUE(
+            GetParamFileBank()->AttachTable(GetHeap(kHeapGameResource), 0, m_cast.data(), uint32_t(m_cast.size())));
+        SetCatCharacterLink(&m_link);
+        CCatRecord& cat = *Roster().FindById(2130);
+        cat.SetCastFileSlot(0);
+        cat.SetCastRowId(4);
+        cat.SetCultureId(2);
+        Village().GetProgress().SetPhase(0);
+        ASSERT_TRUE(cat.ArmCulture());
+        Attach(Pages());
+    }
+    void SetUp() override {}
+    void TearDown() override
+    {
+        SetCatCharacterLink(nullptr);
+        CParamFileBank::Destroy();
+        TalkManagerTest::TearDown();
+    }
+    CCatRecord& Cat() { return *Roster().FindById(2130); }
+
+    PresentCats m_link;
+    std::vector<uint8_t> m_cast;
+};
+
+TEST_F(TalkCultureTest, AnArmedCultureShowsItsMotionBeforeThePage)
+{
+    SetUpCat(false);
+    g_talkManager->StartTalkWithPartner(Talk(2), 2130, -1, 0);
+    const CTalkWindow* window = g_talkManager->GetActiveWindow(0);
+    ASSERT_NE(window, nullptr);
+    g_talkManager->Update(1.0f / 30);
+    EXPECT_EQ(window->GetState(), 1);
+    EXPECT_TRUE(Cat().IsCulturePlaying());
+    g_talkManager->Update(1.0f / 30);
+    EXPECT_EQ(window->GetState(), 2);  // no character: the motion is over
+}
+
+TEST_F(TalkCultureTest, AMoodTheTalkKeepsSkipsTheMotion)
+{
+    SetUpCat(true);
+    g_talkManager->StartTalkWithPartner(Talk(2), 2130, -1, 0);
+    const CTalkWindow* window = g_talkManager->GetActiveWindow(0);
+    ASSERT_NE(window, nullptr);
+    g_talkManager->Update(1.0f / 30);
+    EXPECT_EQ(window->GetState(), 2);
+    EXPECT_FALSE(Cat().IsCulturePlaying());
+    EXPECT_TRUE(Cat().IsCultureArmed());
 }
 
 }  // namespace

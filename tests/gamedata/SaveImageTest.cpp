@@ -153,7 +153,14 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
           std::pair{kQuestSlots, kQuestSlots + 22528}, std::pair{kVillageOffset + 82440, kVillageOffset + 84212},
           std::pair{kVillageOffset + 69508, kVillageOffset + 71028},
           std::pair{kVillageOffset + 75768, kVillageOffset + 79864},
-          std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32}})
+          std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32},
+          // the trades (reserved bytes), the kitchen (grades 0..2), the shop
+          // offers (ItemShop rows), the medals, dinners and celebrations
+          // (reserved bytes of their entries)
+          std::pair{kVillageOffset + 66880, kVillageOffset + 67088},
+          std::pair{kVillageOffset + 67152, kVillageOffset + 67216},
+          std::pair{kVillageOffset + 69424, kVillageOffset + 69444}, std::pair{143016u, 145128u},
+          std::pair{239468u, kTailOffset}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
     // So do each facility's item slots and building (stack counts and
     // records), after its saved area.

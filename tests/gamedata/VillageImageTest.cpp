@@ -77,6 +77,9 @@ protected:
         village.GetFacilityShopRecord().SetDaysLeft(seed % 13, seed);
         village.GetDayStateRecord().SetPendingState(seed % 2);
         village.GetShopBuildingRecord().SetLevel(seed % 2);
+        village.GetKitchenRecord().SetGrade(seed % 3);
+        village.GetTradeRecord().GetSlot(seed % 5)->startDay = seed;
+        village.GetTradeRecord().SetKindPending(seed % 6, true);
         std::vector<uint8_t> form = Form(index);
         for (uint32_t i = 0; i < 32; ++i) {
             const uint16_t mapId = static_cast<uint16_t>(100 + seed + i);
@@ -87,9 +90,6 @@ protected:
             for (uint32_t i = from; i < to; ++i)
                 form[i] = static_cast<uint8_t>(i * 7 + seed);
         };
-        fill(CVillageCore::kTradeOffset, CVillageCore::kRaceCourseOffset);
-        fill(CVillageCore::kKitchenOffset, CVillageCore::kFacilities2Offset);
-        fill(CVillageCore::kShopOfferOffset, CVillageCore::kDayStateOffset);
         fill(CVillageCore::kCardSetOffset, CVillageCore::kGuaranteedDropOffset);
         fill(CVillageCore::kCatGiftOffset, CVillageCore::kPlacedHoldersOffset);
         fill(CVillageCore::kCastRolesOffset, CVillageCore::kPointMapOffset);

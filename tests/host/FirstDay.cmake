@@ -9,7 +9,9 @@
 # open days (the first day's draw: the second image is dumped at the day's
 # end, before the next day draws again), empty production lists, the look
 # record's display 5000, course 0 open, no pending day state and a daily
-# condition of 0..4.
+# condition of 0..4. The first image also holds the village rules' new game:
+# the start-of-game culture shocks, the medals not pending, the trades' slots,
+# the day's three offers and no culture running.
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P FirstDay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -68,5 +70,56 @@ foreach(day 1 2)
   read_le(condition ${image} 9713 1)
   if(condition GREATER 4)
     message(FATAL_ERROR "day ${day}: the daily condition ${condition}")
+  endif()
+endforeach()
+
+# The first day's records of the village rules. The culture-shock record at
+# 129,708: row 1 of each of the nine sample tables is met from the start (bit
+# 1 of the table's first byte), row 2 is not; no points (at 140,960).
+set(day1 ${WORK}/day1.sav)
+foreach(table RANGE 0 8)
+  math(EXPR at "129708 + 1250 * ${table}")
+  expect_le(${day1} ${at} 1 2 "culture-shock table ${table}'s first byte")
+endforeach()
+expect_le(${day1} 140960 4 0 "the culture-shock points")
+# Medal entries at 143,016: GMedal's rows 0..2, none pending; entry 3 empty.
+foreach(index 0 1 2)
+  math(EXPR at "143016 + 8 * ${index}")
+  expect_le(${day1} ${at} 4 ${index} "medal entry ${index}'s row id")
+  math(EXPR at "${at} + 4")
+  expect_le(${day1} ${at} 2 0 "medal entry ${index}'s state and marked flag")
+endforeach()
+expect_le(${day1} 143040 4 4294967295 "medal entry 3's row id")
+# The trade slots at 76,512 (12 bytes each): Trade rows 1 and 2 own slots 0
+# and 1, idle; slots 2..4 have no row.
+foreach(slot 0:1 1:2 2:65535 3:65535 4:65535)
+  string(REPLACE ":" ";" slot ${slot})
+  list(GET slot 0 index)
+  list(GET slot 1 row)
+  math(EXPR at "76512 + 12 * ${index}")
+  expect_le(${day1} ${at} 2 ${row} "trade slot ${index}'s row")
+  math(EXPR at "${at} + 8")
+  expect_le(${day1} ${at} 4 4294967295 "trade slot ${index}'s start day")
+endforeach()
+# The day's offers at 79,056: the three ItemShop rows in some order, then
+# two empty slots.
+set(offers "")
+foreach(index RANGE 0 4)
+  math(EXPR at "79056 + 4 * ${index}")
+  read_le(offer ${day1} ${at} 4)
+  list(APPEND offers ${offer})
+endforeach()
+list(SUBLIST offers 0 3 drawn)
+list(SORT drawn)
+list(SUBLIST offers 3 2 empty)
+if(NOT drawn STREQUAL "0;1;2" OR NOT empty STREQUAL "4294967295;4294967295")
+  message(FATAL_ERROR "the day's offers: ${offers}")
+endif()
+# No culture runs: the culture record at 121,028 is eight {-1, 0}.
+foreach(day 1 2)
+  file(READ ${WORK}/day${day}.sav cultures OFFSET 121028 LIMIT 32 HEX)
+  string(REPEAT "ffff0000" 8 none)
+  if(NOT cultures STREQUAL none)
+    message(FATAL_ERROR "day ${day}: the culture record ${cultures}")
   endif()
 endforeach()

@@ -215,6 +215,15 @@ add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FacilityDay.cmake)
+# A saved village whose day is over continues from the title: the day change
+# spreads the running culture over the cats and makes the money's medal
+# pending.
+add_test(NAME host.AContinuedVillageStartsItsDayWithItsCultureAndMedals
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_day_rules
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/day_rules_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/DayRules.cmake)
 # 57,600 frames: like the first-day run.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.

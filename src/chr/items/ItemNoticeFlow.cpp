@@ -27,4 +27,6 @@ void CItemNoticeFlow::Destroy()
 
 void CItemNoticeFlow::Update(float) { plat::TraceCall("CItemNoticeFlow::Update"); }
 
+void CItemNoticeFlow::Start(int32_t, int32_t) { plat::TraceCall("CItemNoticeFlow::Start"); }
+
 CItemNoticeFlow* GetItemNoticeFlow() { return g_itemNoticeFlow; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Stand-in for the notice of items just obtained until it is built: a
 // singleton of the map area that is always idle. Calls are reported to the
 // call trace.
@@ -13,6 +15,8 @@ public:
 
     void Update(float dt);
     bool IsIdle() const { return true; }
+    // The notice of count of item just obtained: recorded only.
+    void Start(int32_t item, int32_t count);
 };
 
 // Null outside the map area.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/cats/CatTalkMemory.h"
+#include "resource/ParamRowView.h"
 
 #include <cstdint>
 
@@ -151,6 +152,32 @@ public:
     // cast row.
     int32_t GetCastTalkId(int32_t step) const;
 
+    // The culture display: bit 0 armed, bit 1 playing, bits 2-4 blocked
+    // (set and cleared together by event actions and requests). In the
+    // ending days no culture is armed and every culture is blocked.
+    void SetCultureArmed(bool on);
+    void SetCulturePlaying(bool on);
+    void SetCultureBlocked(bool on);
+    bool IsCultureArmed() const;
+    bool IsCulturePlaying() const;
+    bool IsCultureBlocked() const;
+    // A cast row, no event talk waiting, the day phase and not blocked.
+    bool CanShowCulture() const;
+    // The mood drawn from the culture's entry of the cat's stage; -1 none.
+    int32_t GetCultureMood() const { return m_cultureMood; }
+    // Shows the culture's mood on the character and arms its motion (or the
+    // cast row's mood when the culture cannot show); true when armed.
+    bool ArmCulture();
+    // An armed culture plays its entry's start emotion; true when it did.
+    bool StartCultureMotion();
+    // After a talk, an event step or a scene change: the character in line
+    // with the record (a playing culture armed again with its loop
+    // emotion); true when that re-arming happened.
+    bool ApplyFieldAction();
+    // The character's mood and emotion kept across a scene, and put back.
+    void SaveMood();
+    void RestoreMood();
+
     // The four Character row bytes at 70-73 when the row exists.
     void ResetParamBytes();
     // Flag 1 sets behaviour byte 0 to 51.
@@ -274,7 +301,13 @@ public:
         return InRange(i, kEventTalkCount) ? GetS32(kEventTalksOffset + 4 * static_cast<uint32_t>(i)) : -1;
     }
     int32_t GetCultureId() const { return GetS16(kCultureIdOffset); }
-    void SetCultureId(int32_t v) { SetS16(kCultureIdOffset, v); }
+    // Both culture setters also drop the culture mood and every culture bit:
+    // the display starts again from the new culture or stage.
+    void SetCultureId(int32_t v)
+    {
+        ResetCultureDisplay();
+        SetS16(kCultureIdOffset, v);
+    }
     bool GetInteractFlagA() const { return m_block[kInteractFlagAOffset] != 0; }
     void SetInteractFlagA(bool v) { m_block[kInteractFlagAOffset] = v ? 1 : 0; }
     bool GetInteractFlagB() const { return m_block[kInteractFlagBOffset] != 0; }
@@ -296,7 +329,13 @@ public:
     void SetTalkOff(bool v) { m_block[kTalkOffOffset] = v ? 1 : 0; }
     // As stored: 0..2 when valid; users bound it.
     int32_t GetCultureStage() const { return m_block[kCultureStageOffset]; }
-    void SetCultureStage(int32_t v) { m_block[kCultureStageOffset] = static_cast<uint8_t>(v); }
+    // The unsigned byte value, capped at 2.
+    void SetCultureStage(int32_t v)
+    {
+        ResetCultureDisplay();
+        const uint8_t stage = static_cast<uint8_t>(v);
+        m_block[kCultureStageOffset] = stage < 2 ? stage : uint8_t{2};
+    }
     int32_t GetQuestsJoined() const { return GetS16(kQuestsJoinedOffset); }
     void SetQuestsJoined(int32_t v) { SetS16(kQuestsJoinedOffset, v); }
     // Job 0..14; 0 outside.
@@ -352,6 +391,14 @@ private:
     void SetS16(uint32_t offset, int32_t v);
     void SetS32(uint32_t offset, int32_t v);
     void SetF32(uint32_t offset, float v);
+    // The cast row of the cast file slot and row id; empty without one.
+    CParamRowView CastRow() const;
+    void ShowCastMood() const;
+    void ResetCultureDisplay()
+    {
+        m_cultureMood = -1;
+        m_cultureBits = 0;
+    }
     // The cursor as an index 0..4 (0 for a malformed stored value).
     int32_t BoundedCursor() const;
     void SetJoinData();

@@ -1,27 +1,67 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/records/PendingEntryRecord.h"
 
-// Stands in for the medal record until its fields are built.
-class CMedalRecord : public CSavedFormStandIn<2048>
+using CMedalEntry = CPendingEntry;
+
+// The medals of GMedal.param (table 87), one entry per row (at most 256):
+// pending once their condition is met, marked once awarded. Row fields: s16
+// reward item at 2, u8 kind (0 or 1) at 4, u8 condition key at 5, s16
+// reward count at 6, s16 priority at 12.
+class CMedalRecord : public CPendingEntries<256>
 {
 public:
-    // Boot and shutdown hooks: nothing to set up yet.
-    void BootInit() {}
-    void Shutdown() {}
-    // The new-game state.
-    void Clear() { ClearSavedForm(); }
+    static constexpr int32_t kTableKey = 87;
+    static constexpr uint32_t kRewardItemOffset = 2;
+    static constexpr uint32_t kKindOffset = 4;
+    static constexpr uint32_t kConditionKeyOffset = 5;
+    static constexpr uint32_t kRewardCountOffset = 6;
+    static constexpr uint32_t kPriorityOffset = 12;
+    static_assert(kSaveSize == 2048);
+
+    CMedalRecord() : CPendingEntries<256>(kTableKey, kPriorityOffset, -1, kKindOffset) {}
+
+    // The pending, unmarked medal of that kind with the highest priority;
+    // null when none.
+    CMedalEntry* FindTopPendingKind0() { return EntryAt(FindTop(0)); }
+    CMedalEntry* FindTopPendingKind1() { return EntryAt(FindTop(1)); }
+    // Every entry whose row has this condition key becomes pending (its
+    // marked flag stays). Rows are found by the entry's own id, as the clear
+    // gave it; the walk stops at the first entry without a row.
+    void SetByConditionKey(int32_t key)
+    {
+        const int32_t count = GetCount();
+        for (int32_t i = 0; i < count; ++i) {
+            const CParamRowView row = GetRow(i);
+            if (!row)
+                return;
+            if (row.U8(kConditionKeyOffset) == key)
+                SetState(i, 1);
+        }
+    }
 };
 
-// The medal checks that the records built so far call; they test nothing
-// until the medal conditions are built.
-inline void CheckMedalResidents(CMedalRecord&) {}
-inline void CheckMedalMoney(CMedalRecord&) {}
-inline void CheckMedalNotedItems(CMedalRecord&) {}
-inline void CheckMedalDecorations(CMedalRecord&) {}
+// The medal checks: each measures one goal of the current village (or of the
+// game data) and, once it is reached, makes the medals of its key pending. A
+// check never clears a medal. Each does nothing without game data.
+void CheckMedalResidents(CMedalRecord& medals);
+void CheckMedalExperience(CMedalRecord& medals);
+void CheckMedalNativeLevels(CMedalRecord& medals);
+void CheckMedalCultureShocks(CMedalRecord& medals);
+// Quest 418 done; then the main and group-2 quest checks.
+void CheckMedalQuestLine(CMedalRecord& medals);
+void CheckMedalQuestsMain(CMedalRecord& medals);
+void CheckMedalQuestsKind2(CMedalRecord& medals);
+void CheckMedalVillageQuests(CMedalRecord& medals);
+void CheckMedalNotedItems(CMedalRecord& medals);
 // The facility medals: facilities 5..9 used often, all built, all at level
 // 6; the special building at its level.
-inline void CheckMedalFacilityUse(CMedalRecord&) {}
-inline void CheckMedalFacilitiesBuilt(CMedalRecord&) {}
-inline void CheckMedalFacilitiesMaxed(CMedalRecord&) {}
-inline void CheckMedalSpecialLevel(CMedalRecord&) {}
+void CheckMedalFacilityUse(CMedalRecord& medals);
+void CheckMedalFacilitiesBuilt(CMedalRecord& medals);
+void CheckMedalFacilitiesMaxed(CMedalRecord& medals);
+void CheckMedalGifts(CMedalRecord& medals);
+void CheckMedalAlbum(CMedalRecord& medals);
+void CheckMedalMoney(CMedalRecord& medals);
+void CheckMedalDecorations(CMedalRecord& medals);
+void CheckMedalRaceResults(CMedalRecord& medals);
+void CheckMedalSpecialLevel(CMedalRecord& medals);

@@ -174,7 +174,9 @@ void CObjectHandoverRequest::Update(float)
         Start(int8_t(1));
         return;
     case 8:
-        // The medal record's check comes with the medal records.
+        // The objects set up are the noted items of the medal of key 30.
+        if (CGameData* data = GetGameData())
+            CheckMedalNotedItems(data->GetMedalRecord());
         UnlockPlayer();
         Cancel();
         return;

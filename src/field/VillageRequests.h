@@ -1,0 +1,81 @@
+#pragma once
+
+#include "field/RequestQueue.h"
+
+#include <cstdint>
+
+// Requests the village rules make. The party and closing requests count as
+// blocking while they live, and the village step sequencer waits for them.
+// Their scenes belong to the screens still to come: each records its call
+// to the call trace and ends on its first update.
+class CBlockingRequest : public CRequest
+{
+public:
+    CBlockingRequest() { ++s_alive; }
+    ~CBlockingRequest() override { --s_alive; }
+    static int32_t CountAlive() { return s_alive; }
+
+private:
+    static inline int32_t s_alive = 0;
+};
+
+// A quest party's return: the 24 cat ids (-1 none), a flag and a value.
+class CPartyRequest final : public CBlockingRequest
+{
+public:
+    static constexpr int32_t kCatCount = 24;
+    CPartyRequest(const int32_t (&cats)[kCatCount], int32_t flag, int32_t value);
+    void Update(float dt) override;
+    int32_t GetCat(int32_t i) const { return i >= 0 && i < kCatCount ? m_cats[i] : -1; }
+
+private:
+    int32_t m_cats[kCatCount];
+    int32_t m_flag;
+    int32_t m_value;
+};
+
+// The close of the village step sequencer's chain.
+class CClosingRequest final : public CBlockingRequest
+{
+public:
+    void Update(float dt) override;
+};
+
+// The notice after cooking: the recipe, the caller's argument, the cat that
+// gained points (-1 none) and whether its job level rose.
+class CCookingNoticeRequest final : public CRequest
+{
+public:
+    CCookingNoticeRequest(int32_t recipe, int32_t argument, int32_t catId, bool levelUp)
+        : m_recipe(recipe), m_argument(argument), m_catId(catId), m_levelUp(levelUp ? 1 : 0)
+    {
+    }
+    void Update(float dt) override;
+
+private:
+    int32_t m_recipe;
+    int32_t m_argument;
+    int32_t m_catId;
+    uint8_t m_levelUp;
+};
+
+// A started trade's departure: the cat tied to the trade row goes away (its
+// request byte 1).
+class CTradeRequest final : public CRequest
+{
+public:
+    CTradeRequest(int32_t rowId, int32_t catId) : m_rowId(rowId), m_catId(catId) {}
+    void Update(float dt) override;
+
+private:
+    int32_t m_rowId;
+    int32_t m_catId;
+};
+
+// Each made on the game-resource heap and submitted: false when the heap or
+// the queue refused it (then nothing is left of it).
+bool SubmitPartyRequest(const int32_t (&cats)[CPartyRequest::kCatCount], int32_t flag, int32_t value);
+bool SubmitClosingRequest();
+bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp);
+// The trade row (Trade, table 35) of id: its tied cat is the row's s16 at 6.
+bool CreateTradeRequest(int32_t rowId);
