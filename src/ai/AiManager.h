@@ -90,9 +90,6 @@ public:
 
     void SuspendCharacterAi(int32_t characterId);
     void ResumeCharacterAi(int32_t characterId);
-    // The character's active brain starts its behaviour again; nothing
-    // without an agent or a brain.
-    void RestartBehaviour(int32_t characterId);
     void StopCharacterAi(int32_t characterId);
     // The character's brain starts its current behaviour over at its next
     // update and the behaviour's kind-data word (the action code) is 0;
