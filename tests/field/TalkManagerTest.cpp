@@ -1,6 +1,7 @@
 #include "field/TalkManager.h"
 
 #include "field/TalkLock.h"
+#include "field/TalkStaging.h"
 #include "field/TalkTestScripts.h"
 #include "field/TalkWindow.h"
 #include "gamedata/VillageTestFixture.h"
@@ -235,7 +236,7 @@ protected:
         cultures.AddRow(2, CParamRowBuilder(44).S16(6, 50).S16(8, -1).S16(10, -1).S16(12, 51).S16(14, -1).Bytes());
         m_params.Attach(kCultureKey, cultures);
         CParamWriter emotions;
-        emotions.AddRow(50, CParamRowBuilder(32).U8(27, keptInTalk ? 1 : 0).Bytes());
+        emotions.AddRow(50, CParamRowBuilder(32).U8(kEmotionKeptInTalkOffset, keptInTalk ? 1 : 0).Bytes());
         m_params.Attach(kEmotionKey, emotions);
         Boot();
         CUiSystem::Create();
