@@ -29,6 +29,7 @@
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "village/Lottery.h"
+#include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "fs/DeviceSetup.h"
@@ -165,6 +166,7 @@ std::string SaveTitle()
 void InstallGameDataHooks()
 {
     InstallWorkAssignmentHook();
+    InstallVisitorTalkRules();
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
     CSaveDataManager::Hooks saveHooks;

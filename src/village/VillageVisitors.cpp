@@ -6,6 +6,9 @@
 #include "gamedata/records/TripleSlotRecord.h"
 #include "resource/CharacterRow.h"
 #include "save/DayNumber.h"
+#include "multiplayer/AdhocRequests.h"
+#include "village/CardSummary.h"
+#include "village/CatGifts.h"
 #include "village/rules/SharedRules.h"
 #include "village/rules/StatFormulas.h"
 
@@ -150,7 +153,8 @@ void ChooseVisitors(CTripleSlotRecord& record)
         if (at < 0)
             continue;
         const int32_t index = lists[which][at];
-        std::memmove(&lists[which][at], &lists[which][at + 1], sizeof(int32_t) * static_cast<size_t>(sizes[which] - at - 1));
+        std::memmove(&lists[which][at], &lists[which][at + 1],
+                     sizeof(int32_t) * static_cast<size_t>(sizes[which] - at - 1));
         --sizes[which];
         const CVillageCard* card = album.CardAt(index);
         if (card == nullptr)
@@ -293,4 +297,21 @@ int32_t GetVisitorGiftTalk(const CVillageCard& card, int32_t slot)
     if (visitor == nullptr || !visitor->IsGiftReady() || !card.IsUsed())
         return -1;
     return 62000 + 10 * LevelTier(card.GetExchangeCount());
+}
+
+void RefreshVillageCardsForDay(bool newDay, bool networkPlay)
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return;
+    if (NetIsMultiplayerGuest())
+        village->GetCardSet().CountSessionExchanges();
+    else
+        village->GetCardSet().RefreshFromAlbum();
+    FillFromGameData(data->GetVillageCardAlbum().GetOwnCard(), true);
+    if (newDay)
+        ChooseGiftCats(village->GetCatGiftRecord(), networkPlay);
+    else
+        RearmGiftCats(village->GetCatGiftRecord(), networkPlay);
 }

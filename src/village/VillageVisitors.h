@@ -37,3 +37,9 @@ int32_t CountExhibitionItems(const CVillageCard& card);
 
 // Installs the topic and gift talks behind the visitor record.
 void InstallVisitorTalkRules();
+
+// The day start's card passes on the current village: the card set follows
+// the album (a multiplayer guest counts its session's exchanges instead),
+// the own card is filled in full, and the gift cats are chosen on a new day
+// or re-armed on a day that goes on.
+void RefreshVillageCardsForDay(bool newDay, bool networkPlay);
