@@ -90,7 +90,8 @@ protected:
         fill(CVillageCore::kTradeOffset, CVillageCore::kRaceCourseOffset);
         fill(CVillageCore::kKitchenOffset, CVillageCore::kFacilities2Offset);
         fill(CVillageCore::kShopOfferOffset, CVillageCore::kDayStateOffset);
-        fill(CVillageCore::kCardSetOffset, CVillageCore::kGuaranteedDropOffset);
+        // The set's cards must pass the card check: only its trailing bytes.
+        fill(CVillageCore::kCardSetOffset + CVillageCardSet5::kEnabledOffset, CVillageCore::kGuaranteedDropOffset);
         fill(CVillageCore::kCatGiftOffset, CVillageCore::kPlacedHoldersOffset);
         fill(CVillageCore::kCastRolesOffset, CVillageCore::kPointMapOffset);
         fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);
