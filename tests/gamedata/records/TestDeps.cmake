@@ -6,3 +6,4 @@ set(VillageRecordsImageTest_DEPS gamedata foundation_memory foundation_util tool
 set(PartyRecordTest_DEPS gamedata)
 set(VillageSmallRecordsTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(VillageCardTest_DEPS gamedata foundation_memory tool_param tool_villagecard)
+set(VillageCardRecordsTest_DEPS gamedata foundation_memory tool_param tool_villagecard)
