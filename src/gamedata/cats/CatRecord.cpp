@@ -630,6 +630,8 @@ bool CCatRecord::RefreshImported(CCatRoster& roster)
         InitFromRow(id, row);
         const_cast<CImportedCat*>(cat)->ClearNewMark();
         const int32_t workplace = cat->GetWorkplaceValue();
+        // Behind the cats already there: the fresh record itself not listed.
+        SetWorkplaceOrder(-1);
         CCatRecord* listed[CCatRoster::kOrderedPoolNodes] = {};
         const uint32_t count = roster.ListGroupDescending(workplace, listed, CCatRoster::kOrderedPoolNodes);
         SetWorkplace(workplace);

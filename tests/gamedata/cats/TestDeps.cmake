@@ -1,3 +1,4 @@
 set(CatRosterTest_DEPS gamedata foundation_memory tool_param)
 set(CatExperienceTest_DEPS gamedata foundation_memory tool_param)
 set(PresentEvaluatorTest_DEPS gamedata foundation_memory tool_param)
+set(ImportedCatsTest_DEPS gamedata foundation_memory tool_param)
