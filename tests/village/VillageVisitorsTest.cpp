@@ -1,6 +1,7 @@
 #include "village/VillageVisitors.h"
 
 #include "foundation/util/RandomGenerator.h"
+#include "gamedata/SaveImage.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/records/TripleSlotRecord.h"
 #include "save/DayNumber.h"
@@ -275,6 +276,24 @@ TEST_F(VillageVisitorsTest, AGiftReadyVisitorOffersItsGiftTalk)
     EXPECT_EQ(Visitors().GiftTalkFor(8100), -1);
     EXPECT_NE(Visitors().TopicTalkFor(8101), -1);
     EXPECT_EQ(Visitors().TopicTalkFor(8103), -1);
+    CTripleSlotRecord::SetTalkRules(nullptr);
+}
+
+TEST_F(VillageVisitorsTest, ASavedAlbumCardVisitsOnTheDayAfterALoad)
+{
+    // The state of a saved day's end with one card at album card 0.
+    Village().GetProgress().SetPhase(3);
+    Album().AddOrReplace(Card(0, "counted 12\n"));
+    std::vector<uint8_t> image(SaveImageSize());
+    ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
+    ASSERT_EQ(SaveImageRead(GetGameData(), image), kSaveImageApplied);
+    InstallVisitorTalkRules();
+    ChooseVisitorsForDay(Visitors());
+    RefreshVillageCardsForDay(true, false);
+    ASSERT_NE(Visitors().SlotAt(0), nullptr);
+    EXPECT_EQ(0, std::memcmp(Visitors().SlotAt(0)->Bytes().data(), Album().CardAt(0)->Bytes().data(), 912));
+    EXPECT_EQ(Visitors().TopicTalkFor(8103), -1);
+    EXPECT_NE(Visitors().TopicTalkFor(8100), -1);
     CTripleSlotRecord::SetTalkRules(nullptr);
 }
 
