@@ -394,10 +394,14 @@ void FillFromGameData(CVillageCard& card, bool full)
 
     int32_t exhibition = 0;
     const CSpecialItemSetB& exhibits = village->GetSpecialSetB();
-    for (int32_t i = 0; i < CVillageCard::kExhibitionCount; ++i) {
-        const int32_t item = CVillageCard::GetExhibitionItemId(i);
-        if (item >= 0 && exhibits.Contains(item))
-            exhibition |= 1 << i;
+    // One look-up of the base a fill: a disc without exhibition items would
+    // walk the item table for each of the ten.
+    if (CVillageCard::GetExhibitionBase() > 0) {
+        for (int32_t i = 0; i < CVillageCard::kExhibitionCount; ++i) {
+            const int32_t item = CVillageCard::GetExhibitionItemId(i);
+            if (item >= 0 && exhibits.Contains(item))
+                exhibition |= 1 << i;
+        }
     }
     card.PutS16(CVillageCard::kExhibitionOffset, exhibition);
 }

@@ -262,6 +262,8 @@ void CVillageCard::GetCommentTexts(const char** first, const char** second) cons
         *second = b;
 }
 
+int32_t CVillageCard::GetExhibitionBase() { return ExhibitionBase(); }
+
 int32_t CVillageCard::GetExhibitionItemId(int32_t i)
 {
     const int32_t id = ExhibitionBase() + i;

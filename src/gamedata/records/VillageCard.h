@@ -154,6 +154,9 @@ public:
     // comment messages.
     void GetCommentTexts(const char** first, const char** second) const;
     static int32_t GetExhibitionItemId(int32_t i);
+    // The first ItemParam row of category 25, looked up once it is known
+    // (0 while no such row was found, looked up again on each use).
+    static int32_t GetExhibitionBase();
     bool HasExhibitionItem(int32_t i) const;
     int32_t GetRaceResult(int32_t a, int32_t b, int32_t c, int32_t d) const;
     int32_t GetSlotResidents(int32_t g) const;
