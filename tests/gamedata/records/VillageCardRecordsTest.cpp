@@ -1,5 +1,6 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameDataTagSources.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/records/CatGiftRecord.h"
@@ -42,6 +43,12 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
 class VillageCardRecordsTest : public VillageTestFixture
 {
 protected:
+    void TearDown() override
+    {
+        UninstallGameDataTagSources();
+        VillageTestFixture::TearDown();
+    }
+
     void SetUp() override
     {
         VillageTestFixture::SetUp();
@@ -50,7 +57,9 @@ protected:
         for (int32_t row = 30; row <= 35; ++row)
             rules.AddRow(static_cast<uint32_t>(row), CParamRowBuilder(4).S32(0, row * 2).Bytes());
         m_params.Attach(kGameRuleKey, rules);
+        AttachCats({{7}});
         Boot();
+        InstallGameDataTagSources();
     }
 };
 
@@ -269,6 +278,45 @@ TEST_F(VillageCardRecordsTest, EveryCardRecordWritesBackTheBytesItRead)
     EXPECT_STREQ(Village().GetCardSet().GetSelectedName(), "Owner3");
     ASSERT_EQ(SaveImageRead(&data, again), kSaveImageApplied);
     EXPECT_STREQ(Village().GetCardSet().GetSelectedName(), "");
+}
+
+TEST_F(VillageCardRecordsTest, MessageTagsReadTheVisitorsTheOwnAndThePamphletCards)
+{
+    const CGameDataTagSources& tags = static_cast<const CGameDataTagSources&>(GetMessageTagSources());
+    int32_t out = -7;
+    EXPECT_FALSE(tags.GetValue(MessageTagValue::VisitedGCatTotal, 0, out));
+    EXPECT_EQ(tags.GetText(MessageTagText::VisitedVillageName, 0), nullptr);
+    // Masters 3 and certified 9 share the old word: the tag reads the byte.
+    CTripleSlotRecord& visitors = GetGameData()->GetVisitorSlots();
+    visitors.SetAlbumIndex(0, 0);
+    const CVillageCard visitor = Card(4, "masters 3\ncertified 9\ncostumes 12\nbest_cats 7\n"
+                                         "bytes 49 86 86 86 86 86 86 86 86 86 86 86 86 86 86 86 86 86\n");
+    visitors.CardCopy(0).CopyFrom(&visitor);
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::VisitedGCatTotal, 0, out));
+    EXPECT_EQ(out, 3);
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::VisitedCostumeCount, 0, out));
+    EXPECT_EQ(out, 12);
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::VisitedFirstCatId, 0, out));
+    EXPECT_EQ(out, 7);
+    EXPECT_STREQ(tags.GetText(MessageTagText::VisitedVillageName, 0), "VVVVVVVVVVVVVVVV");
+    EXPECT_FALSE(tags.GetValue(MessageTagValue::VisitedCostumeCount, 3, out));
+
+    GetGameData()->GetVillageCardAlbum().AddOrReplace(Card(5));
+    EXPECT_STREQ(tags.GetText(MessageTagText::AlbumCardPlayer, 0), "Owner5");
+    EXPECT_STREQ(tags.GetText(MessageTagText::AlbumCardPlayer, 1), "");
+    EXPECT_EQ(tags.GetText(MessageTagText::AlbumCardPlayer, 100), nullptr);
+
+    const CVillageCard placed = Card(6, "exchanges 5\n");
+    Village().GetCardSet().Put(&placed, 1);
+    Village().GetCardSet().Select(1);
+    EXPECT_STREQ(tags.GetText(MessageTagText::PamphletHolderName, 0), "Owner6");
+    EXPECT_STREQ(tags.GetText(MessageTagText::PamphletCardPlayer, 1), "Owner6");
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::PamphletFriendship, 0, out));
+    EXPECT_EQ(out, 5);
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::PamphletTarget, 0, out));
+    EXPECT_EQ(out, 8);
+    ASSERT_TRUE(tags.GetValue(MessageTagValue::PamphletCardValid, 0, out));
+    EXPECT_EQ(out, 1);
 }
 
 }  // namespace
