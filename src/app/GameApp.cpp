@@ -29,6 +29,7 @@
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "village/Lottery.h"
+#include "field/CardRequest.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
@@ -167,6 +168,7 @@ void InstallGameDataHooks()
 {
     InstallWorkAssignmentHook();
     InstallVisitorTalkRules();
+    InstallCardRequests();
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
     CSaveDataManager::Hooks saveHooks;

@@ -1,5 +1,7 @@
 #include "field/RequestQueue.h"
+#include "field/CardRequest.h"
 #include "field/TalkLock.h"
+#include "gamedata/records/VillageCardSet5.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "resource/ResourceTestSupport.h"
@@ -182,6 +184,32 @@ TEST(TalkLockTest, OneCountOverEveryLock)
         EXPECT_EQ(CTalkLock::GetHeldCount(), before + 1);
     }
     EXPECT_EQ(CTalkLock::GetHeldCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The pamphlet's card request goes through the card set's poster into the
+// queue and leaves it at its next update, its heap block given back.
+TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
+{
+    InstallCardRequests();
+    CVillageCardSet5 set;
+    const CVillageCard card;
+    EXPECT_TRUE(set.PostCardRequest(&card, 3, 1));
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    Queue().Update(0.1f);
+    Queue().Update(0.1f);
+    EXPECT_EQ(Queue().GetCount(), 0u);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
+    // Without a queue the request is refused and deleted.
+    CRequestQueue::Destroy();
+    const uint32_t withoutQueue = GetHeap(kHeapGameResource)->GetUsedSize();
+    EXPECT_FALSE(set.PostCardRequest(&card, 3, 1));
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), withoutQueue);
+    CVillageCardSet5::SetCardRequestPoster(nullptr);
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 
 }  // namespace

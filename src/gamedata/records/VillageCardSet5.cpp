@@ -4,6 +4,19 @@
 
 #include <cstring>
 
+namespace {
+
+CVillageCardSet5::CardRequestPoster g_cardRequestPoster = nullptr;
+
+}  // namespace
+
+void CVillageCardSet5::SetCardRequestPoster(CardRequestPoster poster) { g_cardRequestPoster = poster; }
+
+bool CVillageCardSet5::PostCardRequest(const CVillageCard* card, int32_t a, int32_t b) const
+{
+    return g_cardRequestPoster != nullptr && g_cardRequestPoster(card, a, b);
+}
+
 void CVillageCardSet5::NewGame()
 {
     for (CVillageCard& card : m_cards)

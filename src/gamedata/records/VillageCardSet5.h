@@ -23,6 +23,11 @@ public:
     using SaveDest = std::span<uint8_t, kSaveSize>;
     using SaveSource = std::span<const uint8_t, kSaveSize>;
 
+    // Posts the pamphlet's deferred request for a card with two values
+    // (installed by the field interaction; null: nothing is posted).
+    using CardRequestPoster = bool (*)(const CVillageCard* card, int32_t a, int32_t b);
+    static void SetCardRequestPoster(CardRequestPoster poster);
+
     CVillageCardSet5() { NewGame(); }
 
     void NewGame();
@@ -47,6 +52,8 @@ public:
     float ExchangeRatio(int32_t index) const;
     float ExchangeRatioOf(const CVillageCard* card) const;
     bool HasExchanges(int32_t index) const { return ExchangeRatio(index) > 0.0f; }
+    // True when the request was queued.
+    bool PostCardRequest(const CVillageCard* card, int32_t a, int32_t b) const;
     bool IsEnabled() const { return m_enabled != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
 
