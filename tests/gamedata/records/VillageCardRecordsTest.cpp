@@ -2,6 +2,7 @@
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameDataTagSources.h"
 #include "gamedata/SaveImage.h"
+#include "gamedata/progress/QuestProgress.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/records/CatGiftRecord.h"
 #include "gamedata/records/DlcCatalog.h"
@@ -58,6 +59,10 @@ protected:
             rules.AddRow(static_cast<uint32_t>(row), CParamRowBuilder(4).S32(0, row * 2).Bytes());
         m_params.Attach(kGameRuleKey, rules);
         AttachCats({{7}});
+        CParamWriter quests;
+        for (const uint32_t id : {9711u, 9720u})
+            quests.AddRow(id, CParamRowBuilder(96).Bytes());
+        m_params.Attach(31, quests);
         Boot();
         InstallGameDataTagSources();
     }
@@ -155,6 +160,21 @@ TEST_F(VillageCardRecordsTest, TheCatalogueSystemFormClearsLaterSlots)
     EXPECT_EQ(catalog.GetFlag(124), 0);
     EXPECT_EQ(catalog.GetFlag(160), 0);
     EXPECT_EQ(catalog.GetFlag(248), 0);
+}
+
+TEST_F(VillageCardRecordsTest, DownloadableQuestsFollowTheirFlagsAfterALoad)
+{
+    CQuestProgress& quests = Village().GetProgress().GetQuestProgress();
+    ASSERT_NE(quests.FindQuest(9711), nullptr);
+    quests.FindQuest(9711)->SetOpen(true);
+    GetGameData()->GetDlcCatalog().SetFlag(29, true);
+    std::vector<uint8_t> image(SaveImageSize());
+    ASSERT_TRUE(SaveImageWrite(GetGameData(), image));
+    ASSERT_EQ(SaveImageRead(GetGameData(), image), kSaveImageApplied);
+    // The catalogue holds the word: a quest the save holds open without its
+    // flag closes, a flagged one opens.
+    EXPECT_FALSE(quests.FindQuest(9711)->IsOpen());
+    EXPECT_TRUE(quests.FindQuest(9720)->IsOpen());
 }
 
 TEST_F(VillageCardRecordsTest, TheWorkingListComesFromTheHeapAndGoesBackOnce)
@@ -257,7 +277,11 @@ TEST_F(VillageCardRecordsTest, EveryCardRecordWritesBackTheBytesItRead)
     std::memset(album.data() + 92112, 0, 8);
     put(image, 146168, album);
     put(image, 238288, Pattern(CTripleSlotRecord::kSaveSize, 2));
-    put(image, 145640, Pattern(CDlcCatalog::kSaveSize, 3));
+    // The downloadable quests' flags 0, as their quests are closed: the load
+    // makes the quests follow them.
+    std::vector<uint8_t> catalogue = Pattern(CDlcCatalog::kSaveSize, 3);
+    std::fill(catalogue.begin() + 8 + 20, catalogue.begin() + 8 + 30, 0);
+    put(image, 145640, catalogue);
     put(image, 239308, Pattern(CMemberSelection::kSaveSize, 4));
     constexpr uint32_t kCore = 9632;
     put(image, kCore + CVillageCore::kCardSetOffset + CVillageCardSet5::kEnabledOffset, Pattern(8, 5));
