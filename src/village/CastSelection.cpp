@@ -37,7 +37,6 @@ bool ImportLinkAllows(const CCharacterRow& row)
     return link == 0 || (link <= kImportLinkLast && row.GetImportedCat() != nullptr);
 }
 
-
 void CollectCandidates(const CResidentActivityList& list, CCatRoster& roster, CCastCandidates& candidates)
 {
     for (uint32_t i = 0; i < roster.GetUsedCount(); ++i) {

@@ -64,11 +64,10 @@ void ChooseGiftCats(CCatGiftRecord& record, bool multiplayer)
     if (roster == nullptr || village == nullptr)
         return;
     // The lists have ten places: larger counts are taken as ten.
-    const int32_t n = std::min<int32_t>(
-        record.GetTuning(multiplayer ? CCatGiftRecord::kMultiCount : CCatGiftRecord::kSingleCount),
-        CCatGiftRecord::kListSize);
-    const int32_t chance =
-        record.GetTuning(multiplayer ? CCatGiftRecord::kMultiChance : CCatGiftRecord::kSingleChance);
+    const int32_t n =
+        std::min<int32_t>(record.GetTuning(multiplayer ? CCatGiftRecord::kMultiCount : CCatGiftRecord::kSingleCount),
+                          CCatGiftRecord::kListSize);
+    const int32_t chance = record.GetTuning(multiplayer ? CCatGiftRecord::kMultiChance : CCatGiftRecord::kSingleChance);
     const int16_t today = static_cast<int16_t>(village->GetProgress().GetDayCounter());
     int32_t c = 0;
     for (uint32_t i = 0; i < roster->GetUsedCount(); ++i) {

@@ -8,7 +8,6 @@
 #include "resource/ParamManager.h"
 #include "village/rules/StatFormulas.h"
 
-
 #include <algorithm>
 
 namespace {
