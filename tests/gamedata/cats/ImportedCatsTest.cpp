@@ -3,10 +3,12 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/MemberSelection.h"
 #include "gamedata/records/TripleSlotRecord.h"
+#include "gamedata/records/VillageCard.h"
 #include "save/ImportedCat.h"
 #include "save/PlayerProfile.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +27,7 @@ protected:
         for (uint32_t id = 1; id <= 3; ++id)
             characters.AddRow(id, CatRow({id, 0, true, 4}).Bytes());
         characters.AddRow(50, CatRow({50, 0, false}).U8(69, 1).Bytes());
+        characters.AddRow(60, CatRow({60, 0, false}).U8(69, 3).Bytes());
         characters.AddRow(6105, CatRow({6105, 0, false}).U8(69, 11).Bytes());
         characters.AddRow(8100, CatRow({8100, 0, true}).S8(43, 1).Bytes());
         m_params.Attach(kCharacterKey, characters);
@@ -150,6 +153,22 @@ TEST_F(ImportedCatsTest, SeatTwoTakesTheCatsDataAndTheMemberSelectionFollows)
     EXPECT_FALSE(Cat(50).IsSwappedOut());
     EXPECT_EQ(selection.Get(0, 3), 50);
     GetGameData()->SetPlayerIndex(0);
+}
+
+TEST_F(ImportedCatsTest, ASecondKindCompanionTakesItsNameFromTheCard)
+{
+    // The local roster holds 60, a cat of the second imported kind, with a
+    // name of its own: the card's stored name (all 26 bytes) answers.
+    GetGameData()->GetPlayerAt(0)->GetImportedCat(2)->SetName("Local");
+    CVillageCard card;
+    for (int32_t i = 0; i < 5; ++i)
+        card.PutS16(CVillageCard::kCompanionOffset + 8 * i, 50 + 5 * i);
+    std::memset(card.Bytes().data() + 776 + 52, 'z', 26);
+    card.Bytes()[828 + 26] = 'q';  // the next slot's name, not read
+    EXPECT_EQ(std::string(card.GetCompanionName(60)), std::string(26, 'z'));
+    // Without a companion entry for it, the Character row's name answers.
+    card.PutS16(CVillageCard::kCompanionOffset + 16, -1);
+    EXPECT_STREQ(card.GetCompanionName(60), "Local");
 }
 
 }  // namespace
