@@ -8,3 +8,5 @@ set(VillageSmallRecordsTest_DEPS gamedata foundation_memory foundation_util tool
 set(CultureShockRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(MedalRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(TradeRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
+set(VillageCardTest_DEPS gamedata foundation_memory tool_param tool_villagecard)
+set(VillageCardRecordsTest_DEPS gamedata foundation_memory tool_param tool_villagecard)
