@@ -7,6 +7,7 @@
 #include "resource/CharacterRow.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
+#include "village/CultureRules.h"
 #include "village/rules/JobSlots.h"
 #include "village/rules/StatFormulas.h"
 
@@ -314,9 +315,7 @@ void FillFromGameData(CVillageCard& card, bool full)
     card.PutS16(CVillageCard::kRowIdOffset, profile != nullptr ? profile->GetCharacterRowId() : -1);
     card.PutS16(CVillageCard::kModelVariantOffset, profile != nullptr ? profile->GetModelVariant() : 0);
     card.PutU8(CVillageCard::kBodyTypeOffset, profile != nullptr ? profile->GetVoiceType() : 0);
-    // The village's dominant culture comes with the culture record; a
-    // village without one has none.
-    card.PutU8(CVillageCard::kTrendOffset, -1);
+    card.PutU8(CVillageCard::kTrendOffset, FindDominantCulture());
     card.PutS16(CVillageCard::kCostumesOffset, static_cast<int32_t>(village->GetSpecialSetA().GetCount()));
     card.PutU8(CVillageCard::kExpeditionsOffset, progress.GetQuestProgress().CountDoneQuests());
 

@@ -4,6 +4,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/records/CatGiftRecord.h"
+#include "gamedata/records/MedalRecord.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamRowHelpers.h"
 #include "village/Lottery.h"
@@ -157,6 +158,7 @@ void GiveGift(CCatGiftRecord& record, int32_t catId, bool multiplayer)
             record.SetChosen(multiplayer, i, -1);
     if (record.GetCounter() < CCatGiftRecord::kMaxCounter)
         record.SetCounter(record.GetCounter() + 1);
+    CheckMedalGifts(data->GetMedalRecord());
     cat->ClearGiftReady();
     cat->SetLastGiftDay(village->GetProgress().GetDayCounter());
 }

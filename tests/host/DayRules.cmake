@@ -54,10 +54,10 @@ expect_le(${next} 121056 2 2 "the culture record's entry 7")
 expect_le(${next} 121058 2 1 "the days left of entry 7")
 # The cat records (192 bytes from 9,760: s32 id, s8 state at 44, s16 culture
 # at 96, u8 stage at 125): the residents 2130, 2140 and 3012 took the
-# culture at stage 0; the player, the applicant 2131 and the kind-2 cats
-# did not.
+# culture at stage 0; the player, the applicant 2131, the companions and the
+# kind-2 cats did not (the first 16 records hold them all).
 set(took "")
-foreach(record RANGE 0 7)
+foreach(record RANGE 0 15)
   math(EXPR at "9760 + 192 * ${record}")
   read_le(id ${next} ${at} 4)
   math(EXPR culture_at "${at} + 96")

@@ -5,6 +5,7 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/records/MedalRecord.h"
+#include "gamedata/records/VillageCardAlbum.h"
 #include "resource/ParamManager.h"
 
 namespace {
@@ -33,6 +34,11 @@ constexpr int32_t kMoneyKey = 46;
 constexpr int32_t kMoneyAbove = 499999;
 constexpr int32_t kDecorationsKey = 47;
 constexpr int32_t kSpecialLevelKey = 50;
+constexpr int32_t kGiftsKey = 44;
+constexpr int32_t kGiftsAbove = 99;
+constexpr int32_t kAlbumKey = 45;
+constexpr int32_t kAlbumCardsAbove = 49;
+constexpr int32_t kRaceResultsKey = 34;
 constexpr int32_t kItemParamKey = 7;
 constexpr uint32_t kItemListIndexOffset = 118;
 constexpr uint32_t kItemDiscoveryKeyOffset = 62;
@@ -201,12 +207,35 @@ void CheckMedalFacilitiesMaxed(CMedalRecord& medals)
     medals.SetByConditionKey(kAllMaxedKey);
 }
 
-// The gift counter, the album's cards and the own card's race counters are
-// kept by records whose fields are not built yet: there is no counter and no
-// card to reach a goal.
-void CheckMedalGifts(CMedalRecord&) {}
-void CheckMedalAlbum(CMedalRecord&) {}
-void CheckMedalRaceResults(CMedalRecord&) {}
+void CheckMedalGifts(CMedalRecord& medals)
+{
+    const CVillageData* village = Village();
+    if (village != nullptr && village->GetCatGiftRecord().GetCounter() > kGiftsAbove)
+        medals.SetByConditionKey(kGiftsKey);
+}
+
+void CheckMedalAlbum(CMedalRecord& medals)
+{
+    const CGameData* data = GetGameData();
+    if (data != nullptr && data->GetVillageCardAlbum().CountUsed() > kAlbumCardsAbove)
+        medals.SetByConditionKey(kAlbumKey);
+}
+
+// Every course group, class and length won at least once: the 45 counters of
+// the own card's first places.
+void CheckMedalRaceResults(CMedalRecord& medals)
+{
+    const CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    const CVillageCard& own = data->GetVillageCardAlbum().GetOwnCard();
+    for (int32_t course = 0; course < 5; ++course)
+        for (int32_t kind = 0; kind < 3; ++kind)
+            for (int32_t length = 1; length <= 3; ++length)
+                if (own.GetRaceResult(course, kind, length, 0) <= 0)
+                    return;
+    medals.SetByConditionKey(kRaceResultsKey);
+}
 
 void CheckMedalMoney(CMedalRecord& medals)
 {

@@ -2,6 +2,7 @@
 #include "gamedata/records/CelebrationRecord.h"
 #include "gamedata/records/DinnerRecord.h"
 #include "gamedata/records/MedalRecord.h"
+#include "gamedata/records/VillageCardAlbum.h"
 
 #include "foundation/util/LittleEndian.h"
 
@@ -196,6 +197,24 @@ TEST_F(MedalRecordTest, EachMeasuredGoalIsReachedOnlyPastItsThreshold)
 
     // Without album cards no album medal.
     EXPECT_EQ(pendingAfter(CheckMedalAlbum), std::set<int32_t>{});
+
+    village.GetCatGiftRecord().SetCounter(99);
+    EXPECT_EQ(pendingAfter(CheckMedalGifts), std::set<int32_t>{});
+    village.GetCatGiftRecord().SetCounter(100);
+    EXPECT_EQ(pendingAfter(CheckMedalGifts), std::set<int32_t>{44});
+
+    // Every course group, class and length won once; a second place or the
+    // last win missing is not enough.
+    CVillageCard& own = GetGameData()->GetVillageCardAlbum().GetOwnCard();
+    for (int32_t course = 0; course < 5; ++course)
+        for (int32_t kind = 0; kind < 3; ++kind)
+            for (int32_t length = 1; length <= 3; ++length)
+                if (course != 4 || kind != 2 || length != 3)
+                    own.AddRaceResult(course, kind, length, 0);
+    own.AddRaceResult(4, 2, 3, 1);
+    EXPECT_EQ(pendingAfter(CheckMedalRaceResults), std::set<int32_t>{});
+    own.AddRaceResult(4, 2, 3, 0);
+    EXPECT_EQ(pendingAfter(CheckMedalRaceResults), std::set<int32_t>{34});
 }
 
 // Every listed ItemParam row (list index at 118 not negative) but 7400..7403
