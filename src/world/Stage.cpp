@@ -83,17 +83,28 @@ int32_t PointWord(const MsbPointEntry& point, uint32_t index)
     return static_cast<int32_t>(p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-// The collection spot of an arrangement row's map object, -1 when the row
-// is not weighted or its object or spot is missing.
-int32_t ArrangedSpot(const CParamRowView& row)
+int32_t SpotOfObject(int32_t objectId)
 {
-    if (!row || row.S8(kWeightOffset) <= 0 || g_objectManager == nullptr || g_collectSpotManager == nullptr)
+    if (g_objectManager == nullptr || g_collectSpotManager == nullptr)
         return -1;
-    const CMapObject* object = g_objectManager->FindById(row.S32(kIdOffset));
+    const CMapObject* object = g_objectManager->FindById(objectId);
     return object != nullptr ? g_collectSpotManager->FindByObject(static_cast<int32_t>(object->GetHandle())) : -1;
 }
 
+CStage::SpotLookup s_spotLookup = SpotOfObject;
+
+// The collection spot of a weighted arrangement row's map object, -1 when
+// the row is not weighted or its object or spot is missing.
+int32_t ArrangedSpot(const CParamRowView& row)
+{
+    if (!row || row.S8(kWeightOffset) <= 0 || g_collectSpotManager == nullptr)
+        return -1;
+    return s_spotLookup(row.S32(kIdOffset));
+}
+
 }  // namespace
+
+void CStage::SetSpotLookup(SpotLookup lookup) { s_spotLookup = lookup != nullptr ? lookup : SpotOfObject; }
 
 void SetStageCastServices(const StageCastServices& services) { s_cast = services; }
 const StageCastServices& GetStageCastServices() { return s_cast; }

@@ -137,6 +137,11 @@ public:
     int32_t GetLeftWallCount() const { return m_leftCount; }
     int32_t GetRightWallCount() const { return m_rightCount; }
 
+    // The collection spot of an arranged map object id, -1 when the object
+    // or its spot is missing. Null restores the object manager's lookup.
+    using SpotLookup = int32_t (*)(int32_t objectId);
+    static void SetSpotLookup(SpotLookup lookup);
+
     void PickArrangedSpot(int32_t questId, int32_t roll, int32_t random);
     void ActivateArrangedSpot(uint16_t objectId);
     int32_t GetPickedCount() const { return m_pickedCount; }
