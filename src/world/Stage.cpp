@@ -63,13 +63,15 @@ CParamRowView ArrangementRow(int32_t index)
     return params != nullptr ? params->GetRowViewByIndex(CStage::kArrangementTable, index) : CParamRowView{};
 }
 
-// The part of a type whose placement id (its first type-data word) is id.
+// The part of a type whose placement id is id: a type-9 part keeps it in
+// its first type-data word, a type-10 part in its second.
 MsbPartEntry FindPlacedPart(const CMsbMap* map, int32_t type, int32_t id)
 {
+    const uint32_t offset = type == kRoutePartType ? 4 : 0;
     const int32_t count = map != nullptr ? map->GetPartCount(type) : 0;
     for (int32_t i = 0; i < count; ++i) {
         const MsbPartEntry part = map->GetPartOfType(type, i);
-        if (part && part.GetTypeDataBytes() >= 4 && part.GetTypeDataS32(0) == id)
+        if (part && part.GetTypeDataBytes() >= offset + 4 && part.GetTypeDataS32(offset) == id)
             return part;
     }
     return {};

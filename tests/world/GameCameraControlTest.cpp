@@ -362,8 +362,8 @@ point a type=18 shape=4 pos=20,0,0 shapedata=2,10 data=s32:1,s32:301
 point b type=18 shape=4 pos=60,0,0 shapedata=2,10 data=s32:2,s32:302
 point r type=4 shape=4 pos=30,0,0 shapedata=4,10 data=s32:7
 section PARTS_PARAM_ST
-part start type=10 model=m pos=0,0,0 data=s32:100,s32:0,s32:0,s32:0
-part end type=10 model=m pos=100,0,0 data=s32:101,s32:0,s32:0,s32:0
+part start type=10 model=m pos=0,0,0 data=f32:0,s32:100,f32:0,f32:0
+part end type=10 model=m pos=100,0,0 data=f32:0,s32:101,f32:0,f32:0
 part resumeA type=9 model=m pos=45,0,0 data=s32:301
 part resumeB type=9 model=m pos=70,0,0 data=s32:302
 )";

@@ -31,10 +31,10 @@ struct Arranged
 const char* const kMapHead = R"(section MODEL_PARAM_ST
 model m type=0
 section PARTS_PARAM_ST
-part start type=10 model=m pos=0,0,0 data=s32:100,s32:0,s32:0,s32:0
-part end type=10 model=m pos=100,0,0 data=s32:101,s32:0,s32:0,s32:0
-part wall80 type=10 model=m pos=80,0,0 data=s32:180,s32:0,s32:0,s32:0
-part wall40 type=10 model=m pos=40,0,0 data=s32:140,s32:0,s32:0,s32:0
+part start type=10 model=m pos=0,0,0 data=f32:0,s32:100,f32:0,f32:0
+part end type=10 model=m pos=100,0,0 data=f32:0,s32:101,f32:0,f32:0
+part wall80 type=10 model=m pos=80,0,0 data=f32:0,s32:180,f32:0,f32:0
+part wall40 type=10 model=m pos=40,0,0 data=f32:0,s32:140,f32:0,f32:0
 part wall50 type=9 model=m pos=50,0,0 data=s32:250
 part wall10 type=9 model=m pos=10,0,0 data=s32:210
 part resumeA type=9 model=m pos=45,0,0 data=s32:301
