@@ -1,8 +1,8 @@
 #include "world/GameCameraControl.h"
 
 #include "field/CollectSpotManager.h"
-#include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
+#include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetSession.h"
 #include "world/CameraManager.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -346,8 +347,7 @@ void CGameCameraControl::ScrollMultiplayer()
             b = FLT_MAX;
         limit = m_scrollX + std::max(0.0f, std::min(a, b));
     }
-    const int32_t player = GameDataPlayerIndex();
-    if (player == 0)
+    if (!NetIsMultiplayerGuest())
         SetPlayerLimit(0, limit);
     else if (g_netEventSync != nullptr)
         g_netEventSync->SendGameEvent(kScrollLimitEvent, &limit, sizeof(limit), true);
@@ -814,7 +814,7 @@ void CGameCameraControl::SectionFlow()
     if (m_route == nullptr)
         return;
     const bool multiplayer = IsMultiplayerActive();
-    const bool guest = multiplayer && GameDataPlayerIndex() != 0;
+    const bool guest = NetIsMultiplayerGuest();
     switch (m_phase) {
     case kPhaseScrolling:
         if (m_sectionIndex < m_route->GetEntryCount() - 1 &&

@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
+#include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -363,7 +365,8 @@ void CStage::Finish()
     CountProgress(counts);
     AddCounts(counts);
     if (IsMultiplayerActive()) {
-        const int32_t member = GameDataPlayerIndex();
+        const CNetMember* self = NetGetSelfMember();
+        const int32_t member = self != nullptr ? self->slot : 0;
         if (member >= 0 && member < 4)
             m_reported[member] = 1;
         if (g_netEventSync != nullptr)
@@ -393,10 +396,8 @@ bool CStage::IsFinishedByAll() const
 {
     if (m_state != kStateFinished)
         return false;
-    const CGameData* data = GetGameData();
-    const int32_t members = data != nullptr ? std::clamp(data->GetSessionMemberCount(), 0, 4) : 0;
-    for (int32_t i = 0; i < members; ++i) {
-        if (m_reported[i] == 0)
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (NetGetMemberBySlot(slot) != nullptr && m_reported[slot] == 0)
             return false;
     }
     return true;
@@ -429,7 +430,8 @@ void CStage::OnItemCountChanged(int32_t item)
     const int32_t payload[2] = {item, count};
     if (g_netEventSync != nullptr)
         g_netEventSync->SendGameEvent(kItemCountEvent, payload, sizeof(payload), false);
-    SetMemberItemCount(GameDataPlayerIndex(), item, count);
+    const CNetMember* self = NetGetSelfMember();
+    SetMemberItemCount(self != nullptr ? self->slot : 0, item, count);
 }
 
 void CStage::SetMemberItemCount(int32_t member, int32_t item, int32_t count)

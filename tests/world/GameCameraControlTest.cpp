@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -272,6 +273,25 @@ TEST_F(GameCameraControlTest, TheScrollFollowsTheLeadOnlyRightwards)
             lastScroll = scroll;
         }
     }
+}
+
+// The handlers of the session's scroll messages, called as the events
+// would call them.
+TEST_F(GameCameraControlTest, ScrollMessagesSetTheTargetAndTheGlide)
+{
+    m_control.Init(true, 0.0f);
+    // The smallest limit wins, and only one beyond the current target.
+    m_control.SetPlayerLimit(0, 9.0f);
+    m_control.SetPlayerLimit(2, 6.0f);
+    EXPECT_FALSE(m_control.SetPlayerLimit(1, FLT_MAX));
+    EXPECT_FALSE(m_control.SetPlayerLimit(4, 20.0f));
+    m_control.OnScrollTarget(3.0f);
+    m_control.LockScrollForSectionEnd();
+    EXPECT_EQ(m_control.GetPhase(), CGameCameraControl::kPhaseSectionCleared);
+    EXPECT_TRUE(m_control.IsChangingSection());
+    EXPECT_TRUE(m_control.IsScrollLocked());
+    m_control.LockScrollForSectionEnd();  // not again once the flow runs
+    EXPECT_EQ(m_control.GetPhase(), CGameCameraControl::kPhaseSectionCleared);
 }
 
 TEST_F(GameCameraControlTest, ZoomGivesAFixedWidthAroundTheCentre)

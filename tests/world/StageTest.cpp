@@ -3,6 +3,7 @@
 #include "WorldTestSupport.h"
 #include "field/CollectSpotManager.h"
 #include "msb/MsbWriter.h"
+#include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
 #include "resource/ParamManager.h"
 #include "world/MsbMap.h"
@@ -146,6 +147,30 @@ TEST_F(StageTest, RequirementsDecideClearedAndLost)
     // An empty gauge loses the quest whatever the counts.
     s_gauge = 0;
     EXPECT_TRUE(stage.IsLost());
+}
+
+// In shared play the quest ends for all once every member has sent its
+// counts.
+TEST_F(StageTest, ASessionClearsOnlyOnceEveryMemberHasReported)
+{
+    CNetMember host;
+    host.slot = 0;
+    CNetMember self;
+    self.slot = 1;
+    AdhocStandIn() = {};
+    AdhocStandIn().host = &host;
+    AdhocStandIn().self = &self;
+    AdhocStandIn().multiplayerActive = true;
+    CStage& stage = Stage();
+    stage.SetDefeatRequirement({5, 3});
+    s_defeats = 1;
+    stage.Finish();
+    EXPECT_FALSE(stage.IsCleared());
+    EXPECT_FALSE(stage.IsLost());
+    const uint8_t hostCounts[4] = {0, 0, 2, 0};
+    stage.OnMemberFinished(0, hostCounts);
+    EXPECT_TRUE(stage.IsCleared());
+    AdhocStandIn() = {};
 }
 
 TEST_F(StageTest, WallsBoundThePositionFromTheArrangedParts)
