@@ -358,7 +358,7 @@ void CInGameScene::StepMapToQuest(float)
 {
     TearDownVillageServices();
     if (CGameData* data = GetGameData())
-        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
+        data->GetPartyRecord().GetBag().SetGauge(CPartyBag::kFullGauge);
     CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
     CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
     m_step = kStepMakeQuest;
@@ -380,7 +380,7 @@ void CInGameScene::StepMapToRace(float)
 {
     TearDownVillageServices();
     if (CGameData* data = GetGameData())
-        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
+        data->GetPartyRecord().GetBag().SetGauge(CPartyBag::kFullGauge);
     // The race changes the cats' status words; the village gets its own back.
     if (CCatRoster* roster = CurrentCatRoster())
         roster->SaveMoods();

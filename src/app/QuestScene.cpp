@@ -3,6 +3,7 @@
 #include "ai/AiManager.h"
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
+#include "app/StageCast.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
@@ -96,8 +97,6 @@ constexpr uint32_t kTintAlpha = 0x7F000000u;
 constexpr float kNoCoordinate = std::numeric_limits<float>::max();
 
 // The quest items the party takes from the village storage (pool of flag 2).
-constexpr int32_t kQuestItems[] = {4800, 4801, 4802};
-constexpr uint32_t kQuestItemPool = 2;
 
 // The party of the quest: one character per party slot (0..23).
 constexpr int32_t kPartySlots = 24;
@@ -267,8 +266,8 @@ bool CQuestScene::LoadMap()
     }
     if (g_questEventPlayer != nullptr)
         g_questEventPlayer->SetMapHolder(m_map);
-    if (CStage* stage = CStage::Get())
-        stage->ArrangeObjects();
+    // The arrangement table's objects are the object manager's: its map
+    // spawn reads the table itself, so the stage places none.
     {
         CVillageSnapshot snapshot;
         CreateObjectManager();
@@ -300,8 +299,10 @@ void CQuestScene::BuildMapServices()
     if (m_soundPoints != nullptr)
         m_soundPoints->Build(msb);
     CStage* stage = CStage::Get();
-    if (stage != nullptr)
-        stage->ReadMap(msb);
+    if (stage != nullptr) {
+        stage->LoadLimits(msb);
+        stage->GetRoute().Build(msb);
+    }
     if (CItemUsePool* uses = GetItemUsePool())
         uses->PlaceItemEvents(msb);
     const bool multiplayer = IsMultiplayerActive();
@@ -320,15 +321,18 @@ void CQuestScene::BuildMapServices()
     if (stage == nullptr)
         return;
     CGameCameraControl& control = stage->GetCameraControl();
+    // Shared play scrolls the wide window.
     control.Init(multiplayer, smallest - 2.0f);
     if (g_cameraManager != nullptr)
-        m_gameCamera = g_cameraManager->CreateQuestFieldCamera(control.GetAnchor(), control.GetAngle(), kNearZ, kFarZ,
+        m_gameCamera = g_cameraManager->CreateQuestFieldCamera(control.GetCamera(), control.GetPitch(), kNearZ, kFarZ,
                                                                control.GetFieldOfView() / kFovAspect);
     ForEachCharacterWith(kStatusFriendly,
                          [&](CCharacterStatus& status) { status.stageEdgeOffset = status.position[0] - smallest; });
     if (m_gameCamera != nullptr && m_gameCamera->GetKind() == kCameraKindQuestField) {
-        auto* camera = static_cast<CQuestFieldCamera*>(m_gameCamera);
-        camera->UpdateViewExtent(camera->GetVisibleLeft(), camera->GetVisibleRight());
+        float left = 0.0f;
+        float right = 0.0f;
+        control.GetVisibleRange(&left, &right);
+        static_cast<CQuestFieldCamera*>(m_gameCamera)->UpdateViewExtent(left, right);
     }
 }
 
@@ -374,17 +378,7 @@ void CQuestScene::ReDealDepths()
 void CQuestScene::MoveQuestItems()
 {
     CGameData* data = GetGameData();
-    CPartyRecord& party = data->GetPartyRecord();
-    CPartyStock& stock = party.GetStock();
-    CItemStorage& storage = data->GetItemStorage();
-    for (int32_t number : kQuestItems) {
-        const CItemId item(number);
-        const uint32_t n = ItemStorageCount(storage, item, kQuestItemPool);
-        if (n >= 1 && stock.AddItem(item, n * uint32_t(GetBuildOption())))
-            ItemStorageRemove(storage, item, n, kQuestItemPool);
-    }
-    for (int32_t i = 0; i < stock.GetItemCount(); ++i)
-        party.GetBag().AddStack(*stock.ItemAt(i), stock.ItemAt(i)->GetCount());
+    data->GetPartyRecord().MoveConsumables(data->GetItemStorage());
 }
 
 void CQuestScene::StepBuild(float)
@@ -402,6 +396,7 @@ void CQuestScene::StepBuild(float)
     data->GetPartyRecord().GetBag().PrepareForQuest();
 
     CStage::Create();
+    InstallStageCast();
     GetPadFocus().ClearLayers();
     GetPadFocus().EnableFieldLayer();
     CreateRambleCameraBank();
@@ -440,7 +435,7 @@ void CQuestScene::StepBuild(float)
     MoveQuestItems();
     const CPartyStock& stock = data->GetPartyRecord().GetStock();
     if (CStage* stage = CStage::Get())
-        stage->SetupQuest(stock.GetQuestId(), stock.GetQuestValueA());
+        stage->PickArrangedSpot(stock.GetQuestId(), stock.GetQuestValueA(), stock.GetQuestValueB());
     if (IsMultiplayerPlayStarted())
         SetAdhocQuestEntered(1);
     UiValueSet(kLeavingValue, 0);
@@ -555,7 +550,7 @@ void CQuestScene::StepResult(float dt)
     UpdateGiveUp();
     UiFlagSet(kQuestHudFlag, 0);
     if (CGameData* data = GetGameData())
-        data->GetPartyRecord().GetBag().ApplyQuestResult();
+        data->GetPartyRecord().GetBag().ReturnItems();
     if (IsMultiplayerActive())
         UiValueSet(kResultWaitValue, 60);
     UiFlagSet(kResultFlag, 1);
@@ -594,7 +589,7 @@ bool CQuestScene::CanGiveUp() const
     if (IsFading(0) || g_questGauge == nullptr || g_questGauge->GetValue() <= 0)
         return false;
     return stage == nullptr ||
-           (stage->GetState() != CStage::kStateFinished && !stage->GetCameraControl().IsPastOpening());
+           (stage->GetState() != CStage::kStateFinished && !stage->GetCameraControl().IsChangingSection());
 }
 
 void CQuestScene::OpenGiveUpWindow(CInfoWindow& window, bool hold)
@@ -847,7 +842,7 @@ void CQuestScene::StepTeardown(float dt)
     CGameData* data = GetGameData();
     if (data == nullptr)
         return;
-    data->GetPartyRecord().GetBag().FinishQuest();
+    data->GetPartyRecord().GetBag().FinishQuest(IsMultiplayerActive());
     UiFlagSet(kQuestScreensFlag, 0);
     UiFlagSet(kVillageScreensFlag, 0);
     TakeWorldDown();
@@ -870,6 +865,7 @@ void CQuestScene::TakeWorldDown()
         g_netEventSync->Clear();
     CNetEventSync::Destroy();
     CStage::Destroy();
+    RemoveStageCast();
     SetHidden(true);
     if (CMessageBank* bank = GetMessageBank())
         bank->Unload(kQuestMenuSlot);

@@ -31,6 +31,19 @@ public:
         int32_t characterKey = -1;
         Behaviour behaviour = Behaviour::Plain;
         uint8_t active = 0;
+        // The stage camera's view of the spot: projections and view flags
+        // (state bits 0x2100000 are the spot's own), and the two marker x
+        // positions it tests entering spots against.
+        float projCenter = 0.0f;
+        float projLeft = 0.0f;
+        float projRight = 0.0f;
+        float viewDummy150 = 0.0f;
+        float viewDummy151 = 0.0f;
+        float windowDummy150 = 0.0f;
+        float windowDummy151 = 0.0f;
+        uint32_t viewFlags = 0;
+        float markerX[2] = {0.0f, 0.0f};
+        int32_t resetCount = 0;
     };
 
     static void Create();
@@ -46,6 +59,13 @@ public:
     void Update(float dt);
     int32_t FindByObject(int32_t objectHandle) const;
     const Spot* GetSpot(int32_t handle) const;
+    Spot* GetSpot(int32_t handle);
+    // Active (the behaviours that may veto gathering are not built).
+    bool IsGatherable(int32_t handle) const;
+    // The stand-in's spot has no map object state to put back: Reset counts.
+    void Reset(int32_t handle);
+    void Activate(int32_t handle);
+    void Deactivate(int32_t handle);
     int32_t GetCount() const { return m_count; }
 
     // The record of (type 0, 3 or 4; id), made on first ask; null for another

@@ -48,3 +48,10 @@ void CNetEventSync::SendGiveUpRequest()
     plat::TraceCall("CNetEventSync::SendGiveUpRequest");
     ++m_requestsSent;
 }
+
+bool CNetEventSync::SendGameEvent(int32_t event, const void*, uint32_t, bool)
+{
+    ++m_gameEventsSent;
+    m_lastGameEvent = event;
+    return true;
+}

@@ -33,12 +33,20 @@ public:
     // A guest's give-up request at the host: 1 requested, 2 answered.
     uint8_t giveUpRequestState = 0;
 
+    // A game event with its payload, to every member or to the host; the
+    // stand-in counts it and answers true.
+    bool SendGameEvent(int32_t event, const void* data, uint32_t size, bool toHost);
+    int32_t GetGameEventsSent() const { return m_gameEventsSent; }
+    int32_t GetLastGameEvent() const { return m_lastGameEvent; }
+
     int32_t GetGiveUpsSent() const { return m_giveUpsSent; }
     int32_t GetRequestsSent() const { return m_requestsSent; }
 
 private:
     int32_t m_giveUpsSent = 0;
     int32_t m_requestsSent = 0;
+    int32_t m_gameEventsSent = 0;
+    int32_t m_lastGameEvent = -1;
 };
 
 extern CNetEventSync* g_netEventSync;

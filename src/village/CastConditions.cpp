@@ -1,6 +1,7 @@
 #include "village/CastConditions.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
@@ -45,8 +46,14 @@ bool IsTradeKind5Unlocked(const CVillageData& village) { return village.GetTrade
 // saved bytes pass through, and these answer as a new game's records do.
 int32_t VillageTypeByte() { return 0; }
 bool IsCatMarked(int32_t) { return false; }
-// The party record keeps only its quest id: no party place holds a cat.
-int32_t PartyPlaceCat(int32_t) { return -1; }
+// The cat of a party table place; -1 without game data, outside the table
+// or for an empty place.
+int32_t PartyPlaceCat(int32_t place)
+{
+    CGameData* data = GetGameData();
+    const PartyEntry* entry = data != nullptr ? data->GetPartyRecord().GetStock().PartyEntryAt(place) : nullptr;
+    return entry != nullptr ? entry->catId : -1;
+}
 
 // A village quest without an entry counts as not done.
 bool IsVillageQuestDone(const CVillageData& village, int32_t questId)

@@ -1,39 +1,225 @@
 #pragma once
 
 #include "graphics/MathTypes.h"
+#include "world/MsbEntry.h"
+#include "world/StageCast.h"
 
 #include <cstdint>
 
-// Stand-in for the quest field's camera control until the stage is built:
-// it keeps what Init was given and answers a fixed side view of the start
-// (the anchor 2 past the coordinate, raised and drawn back from the party's
-// line). Tests set the opening. Calls are reported to the call trace.
+class CMsbMap;
+class CStageRoute;
+
+// The quest field's side view: a scroll window (12 or 24 units) that only
+// moves right with the party, a visible range of 8 to 12 units inside it
+// that centres on the lead, looks ahead and widens for nearby enemies and
+// spots, the camera placed so the range fills the screen, the section flow
+// between the route's stretches, and every frame the projections and view
+// flags of characters and spots.
+//
+// Projections give where the line from a camera position through a point
+// meets z = 0. A point at or beyond the camera's depth (or NaN) has no such
+// place: it projects to kOutside, left of every range.
 class CGameCameraControl
 {
 public:
-    static constexpr float kAnchorHeight = 3.5f;
-    static constexpr float kAnchorDepth = 9.0f;
-    static constexpr float kAngle = 18.0f;
-    static constexpr float kFieldOfView = 60.0f;
+    static constexpr int32_t kListRoom = 24;
+    static constexpr int32_t kMaskFrames = 10;
+    static constexpr int32_t kTargetRoom = 3;
+    static constexpr int32_t kRegionRoom = 64;
+    static constexpr int32_t kPartyRoom = 24;
+    static constexpr int32_t kOtherRoom = 64;
+    static constexpr float kOutside = -3.4028235e38f;
+    static constexpr float kNoLead = 1.7e38f;
+    // The action-state bits that bar a member from widening the range (the
+    // action-script word StageCharacter::actionStateBits).
+    static constexpr uint32_t kBarringStates = 0x61B8E;
+    static constexpr uint32_t kOtherClearMask = 0xE10E378D;
 
-    // coordinate: the smallest x of the party less 2.
-    void Init(bool multiplayer, float coordinate);
-    // True while the stage's opening camera has not handed over yet (the
-    // stand-in has none: false unless a test says so).
-    bool IsPastOpening() const { return m_pastOpening != 0; }
-    void SetPastOpening(bool past) { m_pastOpening = past ? 1 : 0; }
+    enum Phase : int32_t {
+        kPhaseScrolling,
+        kPhaseSectionEnd,
+        kPhaseSectionCleared,
+        kPhaseFadingOut,
+        kPhaseMovingOn,
+        kPhaseFadeIn,
+        kPhaseFadingIn,
+        kPhaseLastSection
+    };
 
-    const Vector4& GetAnchor() const { return m_anchor; }
-    float GetAngle() const { return kAngle; }
-    float GetFieldOfView() const { return kFieldOfView; }
-    bool IsMultiplayer() const { return m_multiplayer != 0; }
-    float GetInitCoordinate() const { return m_coordinate; }
+    CGameCameraControl();
+
+    // The stage's route and map, read by Init and the section flow.
+    void Attach(CStageRoute* route, const CMsbMap* map)
+    {
+        m_route = route;
+        m_map = map;
+    }
+    void Init(bool wide, float startX);
+    void Update(float dt);
+    void PushTarget(uint32_t handle);
+    // Multiplayer host: answers whether a new scroll target was sent.
+    bool SetPlayerLimit(int32_t player, float x);
+    void SetNarrowScroll() { m_scrollWidth = 12.0f; }
+    void SetWideScroll() { m_scrollWidth = 24.0f; }
+    void LockScrollForSectionEnd();
+    void RequestNextSection() { m_nextSectionRequested = 1; }
+    // A guest's new scroll target from the host.
+    void OnScrollTarget(float x);
+    bool IsChangingSection() const { return m_phase >= kPhaseSectionCleared && m_phase <= kPhaseFadingIn; }
+    bool IsRouteEntryPassed(int32_t pointId) const;
+    bool IsRouteEntryBlocked(int32_t pointId) const;
+    bool IsScrollInRegion(int32_t key) const;
+    void SetZoom(bool on, float percent)
+    {
+        m_zoomOverride = on ? 1 : 0;
+        m_zoomPercent = percent;
+    }
+
+    // View queries.
+    float ProjectToView(const Vector4& v) const { return Project(m_camera, v); }
+    float ProjectToWindow(const Vector4& v) const { return Project(m_windowCamera, v); }
+    float ProjectToScroll(const Vector4& v) const { return Project(GetScrollOrigin(), v); }
+    Vector4 GetScrollOrigin() const;
+    bool IsInView(const Vector4& v) const;
+    bool IsInViewWithMargins(const Vector4& v) const;
+    bool IsInWindow(const Vector4& v) const;
+    bool IsInScrollWindow(const Vector4& v) const;
+    float DistanceOutsideView(const Vector4& v) const;
+    float DistanceOutsideWindow(const Vector4& v) const;
+    float DistanceOutsideScroll(const Vector4& v) const;
+    void GetVisibleRange(float* left, float* right) const;
+    float ClampToView(Vector4* position) const;
+    float ClampToScroll(Vector4* position) const;
+    const Vector4& GetWindowCamera() const { return m_windowCamera; }
+
+    const Vector4& GetCamera() const { return m_camera; }
+    const Vector4& GetWantedCamera() const { return m_wantedCamera; }
+    float GetPitch() const { return m_pitch; }
+    float GetFieldOfView() const { return m_fovH; }
+    float GetScrollX() const { return m_scrollX; }
+    float GetScrollWidth() const { return m_scrollWidth; }
+    float GetVisibleLeft() const { return m_visibleLeft; }
+    float GetVisibleRight() const { return m_visibleRight; }
+    float GetVisibleCenter() const { return m_visibleCenter; }
+    float GetLastLeadX() const { return m_lastLeadX; }
+    float GetReferenceDepth() const { return m_referenceDepth; }
+    int32_t GetPhase() const { return m_phase; }
+    int32_t GetSectionIndex() const { return m_sectionIndex; }
+    bool IsScrollLocked() const { return m_scrollLocked != 0; }
+    int32_t GetTargetCount() const { return m_targetCount; }
+    uint32_t GetTargetAt(int32_t i) const;
+    int32_t GetTrackedCharacterCount() const { return m_trackedCharacterCount; }
+    int32_t GetTrackedSpotCount() const { return m_trackedSpotCount; }
+    int32_t GetSectionRegionCount() const { return m_regionCount; }
     int32_t GetInitCount() const { return m_initCount; }
 
+    // The range operations of the visible-range step, open for the tests of
+    // the range rules.
+    void SetRange(float left, float right, float center)
+    {
+        m_visibleLeft = left;
+        m_visibleRight = right;
+        m_visibleCenter = center;
+    }
+    void SetScrollX(float x) { m_scrollX = x; }
+    void SetLastLeadX(float x) { m_lastLeadX = x; }
+    void ClampRange(float width);
+    void ExtendRange(float x);
+    void TightenRange(float x);
+    // The look-ahead decision of the visible-range step for a lead at x and
+    // the range width w.
+    void LookAhead(float leadX, float width);
+
+    static float Project(const Vector4& camera, const Vector4& v);
+
 private:
-    Vector4 m_anchor{0, kAnchorHeight, kAnchorDepth, 1};
-    float m_coordinate = 0;
+    struct Target
+    {
+        uint32_t handle;
+        float seconds;
+    };
+    struct Region
+    {
+        uint16_t key;
+        MsbPointEntry point;
+    };
+
+    void UpdateTargets(float dt);
+    void Prune();
+    void Scroll();
+    void ScrollMultiplayer();
+    void ProjectAll();
+    void ProjectParty(StageCharacter& c) const;
+    void ProjectOther(StageCharacter& c) const;
+    void ProjectSpots();
+    void UpdateVisibleRange();
+    void PlaceCamera();
+    void FlagAll();
+    void FlagParty(StageCharacter& c) const;
+    void FlagOther(StageCharacter& c) const;
+    void FlagSpots();
+    void SectionFlow();
+    void BuildRegions();
+    bool IsTracked(const uint32_t* list, int32_t count, uint32_t handle) const;
+    bool AnyMemberLeftOfView() const;
+    Vector4 PartyPoint(const float* p) const;
+    float ScrollOfParty(const float* p) const { return ProjectToScroll(PartyPoint(p)); }
+    bool InV(float x) const;
+    bool InN(float x) const;
+    bool InPair(float x, float lo, float hi, int32_t pair) const;
+
+    uint32_t m_eligibleMasks[kMaskFrames] = {};
+    uint32_t m_stableMask = 0;
+    float m_referenceDepth = kOutside;
+    float m_scrollX = 0;
+    float m_scrollTarget = 0;
+    float m_playerLimits[4] = {};
+    float m_fovH = 0;
+    float m_baseDistance = 0;
+    float m_baseHeight = 0;
+    float m_pitch = 0;
+    float m_halfWidthPerDistance = 0;
+    float m_distancePerHalfWidth = 0;
+    float m_heightPerDistance = 0;
+    float m_fovH2 = 0;
+    float m_narrowHalfWidthPerDistance = 0;
+    float m_scrollWidth = 12.0f;
+    Vector4 m_wantedCamera;
+    Vector4 m_windowCamera;
+    Vector4 m_camera;
+    float m_margins[7][2] = {};
+    float m_visibleLeft = 0;
+    float m_visibleRight = 0;
+    float m_visibleCenter = 0;
+    Target m_targets[kTargetRoom] = {};
+    int32_t m_targetHead = 0;
+    int32_t m_targetCount = 0;
+    uint8_t m_zoomOverride = 0;
+    float m_zoomPercent = 100.0f;
+    uint32_t m_trackedCharacters[kListRoom] = {};
+    int32_t m_trackedCharacterCount = 0;
+    int32_t m_trackedSpots[kListRoom] = {};
+    int32_t m_trackedSpotCount = 0;
+    Region m_regions[kRegionRoom] = {};
+    int32_t m_regionCount = 0;
+    float m_lastLeadX = kNoLead;
+    int32_t m_phase = kPhaseScrolling;
+    uint8_t m_sectionIndex = 255;
+    uint8_t m_scrollLocked = 0;
+    uint8_t m_nextSectionRequested = 0;
+    uint8_t m_maskIndex = 0;
+    uint8_t m_scrollFramesLeft = 0;
+    uint8_t m_pollCountdown = 0;
+    // The section flow does not run again from inside itself (the party
+    // move may reach back into the stage).
+    uint8_t m_inSectionFlow = 0;
     int32_t m_initCount = 0;
-    uint8_t m_multiplayer = 0;
-    uint8_t m_pastOpening = 0;
+
+    CStageRoute* m_route = nullptr;
+    const CMsbMap* m_map = nullptr;
+    // This frame's characters.
+    StageCharacter m_party[kPartyRoom];
+    int32_t m_partyCount = 0;
+    StageCharacter m_others[kOtherRoom];
+    int32_t m_otherCount = 0;
 };

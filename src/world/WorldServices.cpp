@@ -1,5 +1,7 @@
 #include "world/WorldServices.h"
 
+#include "world/Stage.h"
+
 namespace {
 
 WorldServices g_services;
@@ -14,7 +16,13 @@ bool WorldIsPhase1() { return g_services.isPhase1 != nullptr && g_services.isPha
 float WorldDuskFraction() { return g_services.duskFraction != nullptr ? g_services.duskFraction() : 0.0f; }
 bool WorldStageVisibleRange(float* xMin, float* xMax)
 {
-    return g_services.stageVisibleRange != nullptr && g_services.stageVisibleRange(xMin, xMax);
+    if (g_services.stageVisibleRange != nullptr)
+        return g_services.stageVisibleRange(xMin, xMax);
+    const CStage* stage = CStage::Get();
+    if (stage == nullptr)
+        return false;
+    stage->GetCameraControl().GetVisibleRange(xMin, xMax);
+    return true;
 }
 
 float WorldSceneSeRange(bool useDefault)

@@ -14,6 +14,7 @@ struct WorldServices
     // The local racer's position; false when there is none.
     bool (*localRacerPosition)(float* xyz) = nullptr;
     // The stage camera's horizontal view range; false when there is no stage.
+    // Without an installation the stage's camera control answers.
     bool (*stageVisibleRange)(float* xMin, float* xMax) = nullptr;
     // The range of positional sound effects for the current scene kind, or
     // (useDefault) the scene-kind record's default range.

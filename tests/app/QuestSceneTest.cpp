@@ -228,13 +228,11 @@ TEST_F(QuestSceneTest, AQuestWithoutItsMapStillPlaysAndLeavesNothingBehind)
     EXPECT_EQ(UiFlagGet(20), 1);
     for (int32_t i = 0; i < 5; ++i)
         Frame();
-    EXPECT_GT(CStage::Get()->GetUpdateCount(), 0);
+    // No map: no route, and the progress shows 0 of 0.
+    EXPECT_EQ(UiValueGet(CStage::kLengthValue), 0);
+    EXPECT_EQ(UiValueGet(CStage::kProgressValue), 0);
 
     Finish();
-    const CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
-    EXPECT_EQ(bag.GetPrepareCount(), 1);
-    EXPECT_EQ(bag.GetResultCount(), 1);
-    EXPECT_EQ(bag.GetFinishCount(), 1);
     EXPECT_EQ(CStage::Get(), nullptr);
     EXPECT_EQ(g_questGauge, nullptr);
     EXPECT_EQ(GetItemUsePool(), nullptr);
@@ -258,8 +256,11 @@ TEST_F(QuestSceneTest, WithNoPartyCharacterTheCameraStartsTwoLeftOfZero)
     ASSERT_TRUE(RunUntilStep(CQuestScene::kStepPlay));
     const CGameCameraControl& control = CStage::Get()->GetCameraControl();
     EXPECT_EQ(control.GetInitCount(), 1);
-    EXPECT_FLOAT_EQ(control.GetInitCoordinate(), -2.0f);
-    EXPECT_FALSE(control.IsMultiplayer());
+    EXPECT_FLOAT_EQ(control.GetScrollX(), -2.0f);
+    EXPECT_FLOAT_EQ(control.GetScrollWidth(), 12.0f);
+    EXPECT_NEAR(control.GetCamera().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(control.GetCamera().y, 3.32062f, 1e-4f);
+    EXPECT_NEAR(control.GetCamera().z, 25.44029f, 1e-4f);
     EXPECT_NE(m_scene->GetGameCamera(), nullptr);
     EXPECT_NE(m_scene->GetSoundPoints(), nullptr);
     ASSERT_NE(m_scene->GetDimmer(), nullptr);
@@ -292,9 +293,11 @@ TEST_P(QuestSceneItemTest, QuestItemsMoveWholeIntoTheStockWhenItHasRoom)
             ASSERT_TRUE(ItemStorageAdd(storage, CItemId(4800 + i), c.counts[i], kItemPoolBox, true));
         }
     }
-    for (int32_t i = 0; i < c.stockedBefore; ++i) {
-        ASSERT_TRUE(stock.AddItem(CItemId(4801), 1));
+    // Full stacks of 99 fill the list.
+    if (c.stockedBefore > 0) {
+        ASSERT_TRUE(stock.AddPrepared(CItemId(4801), 99u * uint32_t(c.stockedBefore)));
     }
+    ASSERT_EQ(stock.GetItemCount(), c.stockedBefore);
     const bool room = c.stockedBefore < CPartyStock::kItemRoom;
     Start(kMissingMap);
     ASSERT_TRUE(RunUntilStep(CQuestScene::kStepPlay));
@@ -312,8 +315,11 @@ TEST_P(QuestSceneItemTest, QuestItemsMoveWholeIntoTheStockWhenItHasRoom)
     }
     EXPECT_EQ(stock.GetItemCount(), c.stockedBefore + moved);
     const CPartyBag& bag = data->GetPartyRecord().GetBag();
-    EXPECT_EQ(bag.GetStackCount(), std::min(stock.GetItemCount(), bag.GetCapacity()));
+    EXPECT_EQ(bag.GetCarriedCount(), stock.GetItemCount());
     Finish();
+    // The carried consumables are back in the box once the field ends.
+    for (int32_t i = 0; i < 3 && room; ++i)
+        EXPECT_EQ(ItemStorageCount(storage, CItemId(4800 + i), kItemPoolBox), c.counts[i]) << "item " << 4800 + i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuestSceneItemTest,

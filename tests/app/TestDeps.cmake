@@ -28,3 +28,8 @@ set(SceneCastTest_DEPS tool_param tool_tks tool_fmg foundation_system)
 set(GameTagSourcesTest_DEPS tool_param tool_fmg)
 set(MapAreaPairsTest_DEPS chr tool_chract tool_param foundation_system)
 set(QuestSceneTest_DEPS tool_evd tool_param tool_fmg tool_msb foundation_system platform_pad)
+# The sample quest's stage, route and sections on the sample disc.
+set(QuestStageSampleTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_QuestStageSampleTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_QuestStageSampleTest sample_disc)

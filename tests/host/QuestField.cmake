@@ -1,7 +1,8 @@
 # The sample quest 1001 played from start-up with --view-quest and
 # quest_field_script.txt. Each picture is read for what it must show:
 #   quest-field.png: the quest's field map (16 colours or more) with the
-#     player's blue-grey coat in the middle and none of it at the left;
+#     player's blue-grey coat at the left, where the stage's camera frames
+#     the party's start, and none of it further right;
 #   quest-give-up.png: the give-up question in its box, three lines (the
 #     question and the choices 100 and 101) with the choice mark on the
 #     second.
@@ -28,10 +29,10 @@ endif()
 
 set(coat 8090D0,40)
 picture_probe(whole ${WORK}/quest-field.png)
-picture_probe(player ${WORK}/quest-field.png RECT 200,60,280,180 MATCH ${coat})
-picture_probe(left ${WORK}/quest-field.png RECT 0,0,180,272 MATCH ${coat})
-if(whole_colours LESS 16 OR player_match LESS 200 OR left_match GREATER 0)
+picture_probe(player ${WORK}/quest-field.png RECT 0,40,60,240 MATCH ${coat})
+picture_probe(right ${WORK}/quest-field.png RECT 60,0,400,272 MATCH ${coat})
+if(whole_colours LESS 16 OR player_match LESS 200 OR right_match GREATER 0)
   message(FATAL_ERROR "quest-field.png is not the quest's field with the player: ${whole_colours} colours, "
-                      "${player_match} coat pixels in the middle, ${left_match} at the left")
+                      "${player_match} coat pixels at the left, ${right_match} further right")
 endif()
 expect_text_panel(${WORK}/quest-give-up.png 240 110 3 CURSOR 1)

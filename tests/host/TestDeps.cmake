@@ -193,6 +193,12 @@ add_test(NAME host.TheSampleQuestPlaysItsFieldAndGivesUpOnStart
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_field
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_field_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestField.cmake)
+# The sample quest's stage from the side: the camera on the party's start.
+add_test(NAME host.TheSampleQuestsStageShowsThePartysStartFromTheSide
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_stage
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_stage_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestStage.cmake)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>

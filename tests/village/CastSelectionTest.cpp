@@ -296,6 +296,19 @@ TEST_F(CastSelectionTest, ConditionsFilterGateAndEnd)
         EXPECT_EQ(Evaluate(c.role), c.cat) << c.what;
 }
 
+// Kind 94 casts the cat of a party place, also one an earlier condition
+// took out; an empty place or one outside the table casts nobody.
+TEST_F(CastSelectionTest, APartyPlaceCastsItsCat)
+{
+    Start({{{.id = 10, .resident = true}, 10}, {{.id = 11, .resident = true}, 30}});
+    ASSERT_TRUE(GetGameData()->GetPartyRecord().GetStock().SetPartyEntry(3, PartyEntry{11, 0, 1, 255}));
+    constexpr int32_t kPartyPlace = 94;
+    EXPECT_EQ(Evaluate({.id = 1, .kinds = {kPartyPlace}, .params = {3}}), 11);
+    EXPECT_EQ(Evaluate({.id = 1, .kinds = {kCatId, kPartyPlace}, .params = {10, 3}}), 11);
+    EXPECT_EQ(Evaluate({.id = 1, .kinds = {kPartyPlace}, .params = {4}}), -1);
+    EXPECT_EQ(Evaluate({.id = 1, .kinds = {kPartyPlace}, .params = {24}}), -1);
+}
+
 // Gates and filters on the facilities and the village's level records.
 TEST_F(CastSelectionTest, FacilityAndLevelConditionsReadTheirRecords)
 {

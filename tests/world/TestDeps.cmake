@@ -24,3 +24,5 @@ set(ScenePlayerTest_DEPS foundation_system platform_display tool_ani tool_binder
     tool_sfxparam)
 set(SceneHolderTest_DEPS foundation_memory tool_param)
 set(MapSoundPointsTest_DEPS tool_msb tool_sfxparam)
+set(StageTest_DEPS tool_msb tool_param)
+set(GameCameraControlTest_DEPS tool_msb tool_param)

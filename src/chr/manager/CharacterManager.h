@@ -120,6 +120,11 @@ public:
     // The quest mode's least spawn until the party's is built: the local
     // player of the map's first player start (part type 4), nothing else.
     void SpawnQuestField(int32_t entryKey, int32_t startPlaceId);
+    // Until the party's spawn is built: the party list's characters at the
+    // type-9 part of the resume id (their spacing kept, inside the stage's
+    // walls), then the stage route on to its next entry. Nothing outside
+    // the field modes or without a stage.
+    void EnterQuestSection(int32_t resumePartId);
     // Puts the cat's character back at its post; outAreaId gets the post's
     // area id when known, else -1. False only without a spawned map, or
     // without an activity list for a post that is a part.

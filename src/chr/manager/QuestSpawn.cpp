@@ -1,4 +1,5 @@
-// The quest field: the local player at the map's player start.
+// The quest field: the local player at the map's player start, and the
+// party moved on between the stage's stretches.
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -7,11 +8,15 @@
 #include "chr/manager/SceneCharacterFiles.h"
 #include "foundation/memory/HeapManager.h"
 #include "world/MsbMap.h"
+#include "world/Stage.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int32_t kPlayerStartType = 4;
 constexpr int32_t kDefaultEmotion = 200;
+constexpr int32_t kResumePartType = 9;
 
 }  // namespace
 
@@ -32,9 +37,38 @@ void CCharacterManager::SpawnQuestField(int32_t entryKey, int32_t startPlaceId)
         CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
         if (status != nullptr && status->HasFlags(kStatusLocalPlayer))
             m_localPlayerHandle = actor->GetHandle();
-        // The stage's camera, which puts the party on stage, is not built:
-        // the player stands on stage from the start.
+        // On stage from the start: the stage's camera marks it each frame
+        // from its first update on.
         if (auto* common = dynamic_cast<CCharacterStatusCommon*>(status))
             common->viewFlags |= kViewFlagOnStage;
     }
+}
+
+void CCharacterManager::EnterQuestSection(int32_t resumePartId)
+{
+    CStage* stage = CStage::Get();
+    if (stage == nullptr || !IsFieldMode())
+        return;
+    const CMsbMap* map = m_area;
+    const int32_t count = map != nullptr ? map->GetPartCount(kResumePartType) : 0;
+    MsbPartEntry resume;
+    for (int32_t i = 0; i < count && !resume; ++i) {
+        const MsbPartEntry part = map->GetPartOfType(kResumePartType, i);
+        if (part && part.GetTypeDataBytes() >= 4 && part.GetTypeDataS32(0) == resumePartId)
+            resume = part;
+    }
+    if (resume) {
+        const Vector4 at = resume.GetPosition();
+        for (uint32_t i = 0; i < m_party.Count(); ++i) {
+            CActorRef* ref = m_party[i]->GetRef();
+            CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
+            if (status == nullptr)
+                continue;
+            // The party keeps its spacing, inside the stage's walls.
+            Vector4 place{at.x + status->stageEdgeOffset, at.y, status->position[2], 1.0f};
+            place.x = std::clamp(place.x, stage->GetLeftLimit(at), stage->GetRightLimit(at));
+            ref->SetPosition(place, status->rotation[1]);
+        }
+    }
+    stage->GetRoute().Advance();
 }

@@ -1,0 +1,139 @@
+#include "app/GameApp.h"
+#include "app/GameSequence.h"
+#include "app/QuestScene.h"
+#include "app/TaskManager.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/CollectSpotManager.h"
+#include "graphics/FadeSet.h"
+#include "menu/UiSystem.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "world/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSampleQuest = 1001;
+
+// The game booted on the sample disc straight into sample quest 1001, as
+// the host's quest view starts it, run until its field has faded in.
+class QuestStageSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        SetQuestViewStart(kSampleQuest);
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
+            GameAppUpdate(g_gameApp);
+        ASSERT_TRUE(InPlay());
+        for (int32_t frame = 0; frame < 30; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+    void TearDown() override
+    {
+        if (m_started)
+            GameAppFinalize(g_gameApp);
+        SetQuestViewStart(-1);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+
+    static bool InPlay()
+    {
+        for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
+            const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
+            if (scene != nullptr && scene->Step() == CQuestScene::kStepPlay)
+                return true;
+        }
+        return false;
+    }
+
+    static CActor* Player()
+    {
+        CCharacterManager* characters = CCharacterManager::Get();
+        return characters != nullptr && characters->GetParty().Count() > 0 ? characters->GetParty()[0] : nullptr;
+    }
+
+    bool m_started = false;
+};
+
+TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSections)
+{
+    CStage* stage = CStage::Get();
+    ASSERT_NE(stage, nullptr);
+    const CStageRoute& route = stage->GetRoute();
+    const CGameCameraControl& control = stage->GetCameraControl();
+    // From x -2 to 60, split at 18 (on from 22) and 38 (on from 42).
+    ASSERT_EQ(route.GetEntryCount(), 3);
+    EXPECT_EQ(route.GetTotalLength(), 20 + 16 + 18);
+    EXPECT_EQ(UiValueGet(CStage::kLengthValue), route.GetTotalLength());
+    EXPECT_EQ(stage->GetLeftWallCount(), 1);
+    EXPECT_EQ(stage->GetRightWallCount(), 1);
+    EXPECT_FLOAT_EQ(stage->GetLeftLimit({10, 0, 0, 1}), -4.0f);
+    EXPECT_FLOAT_EQ(stage->GetRightLimit({10, 0, 0, 1}), 62.0f);
+    // Chance 100: the pick always lands, here on the first spot's object.
+    EXPECT_EQ(stage->GetPickedCount(), 1);
+    EXPECT_EQ(stage->GetPickedObjectId(), 901);
+    ASSERT_NE(g_collectSpotManager, nullptr);
+    int32_t active = 0;
+    for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h)
+        active += g_collectSpotManager->GetSpot(h)->active;
+    EXPECT_EQ(active, 1);
+    // No party member left of the player at x 0: the window starts at -2.
+    EXPECT_EQ(control.GetInitCount(), 1);
+    EXPECT_FLOAT_EQ(control.GetScrollX(), -2.0f);
+    EXPECT_EQ(control.GetPhase(), CGameCameraControl::kPhaseScrolling);
+
+    // The quest player walks right (its own walk is not built: the test
+    // moves it as the stick would).
+    CActor* player = Player();
+    ASSERT_NE(player, nullptr);
+    CActorRef* ref = player->GetRef();
+    auto* status = dynamic_cast<CCharacterStatusCommon*>(ref->GetStatus());
+    ASSERT_NE(status, nullptr);
+    EXPECT_NE(status->viewFlags & kViewFlagOnStage, 0);
+    std::vector<int32_t> phases{control.GetPhase()};
+    float lastScroll = control.GetScrollX();
+    float x = status->position[0];
+    for (int32_t frame = 0; frame < 1500 && control.GetPhase() != CGameCameraControl::kPhaseLastSection; ++frame) {
+        if (!control.IsChangingSection() && !control.IsScrollLocked()) {
+            x = std::max(x, status->position[0]) + 0.1f;
+            ref->SetPosition({x, status->position[1], status->position[2], 1.0f}, status->rotation[1]);
+        }
+        GameAppUpdate(g_gameApp);
+        const float scroll = control.GetScrollX();
+        ASSERT_GE(scroll, lastScroll) << frame;
+        if (phases.size() == 1 && status->stagePosition <= -2.0f + 6.0f) {
+            EXPECT_FLOAT_EQ(scroll, -2.0f) << frame;
+        }
+        EXPECT_GE(control.GetVisibleLeft(), scroll - 1e-3f) << frame;
+        EXPECT_LE(control.GetVisibleRight(), scroll + 12.0f + 1e-3f) << frame;
+        if (control.GetPhase() != phases.back())
+            phases.push_back(control.GetPhase());
+        if (phases.size() == 6) {
+            EXPECT_TRUE(route.IsBlocked(1));
+            EXPECT_TRUE(route.IsPassed(0));
+        }
+        lastScroll = scroll;
+    }
+    EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 3, 4, 6, 0, 1, 3, 4, 6, 7}));
+    EXPECT_TRUE(control.IsRouteEntryPassed(1));
+    EXPECT_TRUE(control.IsRouteEntryBlocked(2));
+    // The party stands at the last stretch's resume part.
+    EXPECT_NEAR(status->position[0], 42.0f, 3.0f);
+}
+
+}  // namespace
