@@ -25,12 +25,14 @@
 #include "app/GameTagSources.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/progress/VillageProgress.h"
+#include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
 #include "menu/NoticeQueue.h"
 #include "resource/MessageBank.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "village/Lottery.h"
+#include "village/StepSequencer.h"
 #include "field/CardRequest.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
@@ -196,6 +198,16 @@ void InstallGameDataHooks()
     // The characters' emotion pick over the game data's answers.
     InstallEmotionVariantPick();
     InstallGameTagSources();
+    PartyReturnHooks returnHooks;
+    returnHooks.questDone = [](int32_t questId) {
+        if (g_villageStepSequencer != nullptr)
+            g_villageStepSequencer->SetQuestId(questId);
+    };
+    returnHooks.courseOpened = [](int32_t course) {
+        if (g_villageStepSequencer != nullptr)
+            g_villageStepSequencer->SetNoticeIndex(course);
+    };
+    SetPartyReturnHooks(returnHooks);
 }
 
 template <typename Screen>

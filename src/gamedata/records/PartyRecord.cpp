@@ -6,6 +6,9 @@
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/progress/QuestProgress.h"
 #include "gamedata/progress/QuestProgressEntry.h"
+#include "gamedata/records/CelebrationRecord.h"
+#include "gamedata/records/CultureShockRecord.h"
+#include "gamedata/records/MedalRecord.h"
 #include "resource/QuestRow.h"
 #include "save/PlayerProfile.h"
 #include "village/rules/SharedRules.h"
@@ -14,6 +17,8 @@
 #include <cstring>
 
 namespace {
+
+PartyReturnHooks s_returnHooks;
 
 constexpr uint32_t kItemKindOffset = 116;
 constexpr uint32_t kStoragePool = 2;
@@ -234,14 +239,14 @@ void CPartyBag::PrepareForQuest()
     FreeBitTables();
     if (GetGameData() == nullptr)
         return;
-    // The culture-shock record keeps no points or bit tables yet: the
-    // working copies start from zero and nothing is copied back.
-    m_points = 0;
+    const CCultureShockRecord& shocks = GetGameData()->GetCultureShockRecord();
+    m_points = shocks.GetPoints();
     for (int32_t table = 0; table < kPreparedTables; ++table) {
         auto* buffer = static_cast<uint8_t*>(AllocFromHeap(kBitTableBytes, kHeapGameResource));
         if (buffer == nullptr)
             continue;
         std::memset(buffer, 0, kBitTableBytes);
+        shocks.CopyTableOut(table, buffer);
         m_tables.Insert({table, buffer});
     }
 }
@@ -280,10 +285,11 @@ void CPartyBag::OpenQuestCourse()
         return;
     const int32_t course = row.GetRow().S8(kRowCourseOffset);
     CRaceCourseRecord& courses = village->GetRaceCourseRecord();
-    if (courses.IsCourseOpen(course) == 0)
+    if (courses.IsCourseOpen(course) == 0) {
         courses.SetCourse(course, 1);
-    // The step sequencer's notice of the opened course comes with the
-    // sequencer.
+        if (courses.GetRequestedStage() > 0 && s_returnHooks.courseOpened != nullptr)
+            s_returnHooks.courseOpened(course);
+    }
 }
 
 void CPartyBag::FinishQuest(bool multiplayer)
@@ -300,21 +306,28 @@ void CPartyBag::FinishQuest(bool multiplayer)
             progress->TagQuest(questId);
     }
     m_points = std::clamp(m_points, 0, kMaxPoints);
+    CCultureShockRecord& shocks = data->GetCultureShockRecord();
+    shocks.SetPoints(m_points);
     const CQuestRow row(static_cast<uint32_t>(questId));
-    // The points and tables go back to the culture-shock record once it
-    // keeps them; the copies are freed either way.
+    for (uint32_t i = m_tables.Begin(); i < m_tables.End(); ++i)
+        if (m_tables.At(i).value != nullptr)
+            shocks.CopyTableIn(m_tables.At(i).key, m_tables.At(i).value);
     FreeBitTables();
 
     if (data->GetPlayerIndex() == 0 && m_cleared != 0 && progress != nullptr) {
         const bool first = progress->IsQuest412Done();
         if (CQuestProgressEntry* entry = progress->FindQuest(questId)) {
             if (!entry->IsDone() && row.IsValid()) {
+                if (s_returnHooks.questDone != nullptr)
+                    s_returnHooks.questDone(questId);
                 OpenQuestCourse();
                 entry->SetDone(true);
                 progress->RefillGroup(row.GetRow().S8(kRowKindOffset), row.GetRow().U8(kRowGroupOffset));
                 if (!first && progress->IsQuest412Done())
                     progress->RefillGroup(4, 2);
                 village->GetProgress().MarkQuestMilestone(questId);
+                CheckMedalQuestLine(data->GetMedalRecord());
+                data->GetCelebrationRecord().SetPendingForQuest(questId);
             }
             // Again in every case: the done day moves to today.
             entry->SetDone(true);
@@ -340,6 +353,8 @@ void CPartyBag::FinishQuest(bool multiplayer)
     }
     m_returnHandled = 0;
 }
+
+void SetPartyReturnHooks(const PartyReturnHooks& hooks) { s_returnHooks = hooks; }
 
 void AddToPartyBag(int32_t itemNumber, uint32_t n)
 {

@@ -217,3 +217,13 @@ private:
 // A field item picked up: AddCollected on the game data's bag, when there
 // is game data.
 void AddToPartyBag(int32_t itemNumber, uint32_t n);
+
+// The village's step sequencer lives above the game data: the finished
+// quest whose rewards it hands out and the course whose opening it
+// announces reach it through these (each null: no sequencer).
+struct PartyReturnHooks
+{
+    void (*questDone)(int32_t questId) = nullptr;
+    void (*courseOpened)(int32_t course) = nullptr;
+};
+void SetPartyReturnHooks(const PartyReturnHooks& hooks);
