@@ -96,8 +96,7 @@ void CFishKindIndex::FillFromTable()
     for (int32_t i = 0; i < count; ++i) {
         const CFishRow row(params->GetRowViewByIndex(CFishRow::kTableKey, i));
         if (row.IsValid())
-            Insert(static_cast<int16_t>(row.ItemId()),
-                   static_cast<int16_t>(params->GetRowId(CFishRow::kTableKey, i)));
+            Insert(static_cast<int16_t>(row.ItemId()), static_cast<int16_t>(params->GetRowId(CFishRow::kTableKey, i)));
     }
 }
 
@@ -216,8 +215,7 @@ void CFishSchool::ChooseBiters(const Vector4& bait)
     chosen->RequestApproach(bait);
     const uint32_t lookers = FishRandom().NextIntInRange(0, 2);
     for (uint32_t k = 0; k < lookers && count > 0; ++k)
-        take(static_cast<int32_t>(FishRandom().NextIntInRange(0, static_cast<uint32_t>(count - 1))))
-            ->RequestLook(bait);
+        take(static_cast<int32_t>(FishRandom().NextIntInRange(0, static_cast<uint32_t>(count - 1))))->RequestLook(bait);
 }
 
 void CFishSchool::CancelAll()

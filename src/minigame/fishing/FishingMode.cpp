@@ -96,11 +96,11 @@ void SetStatusFlag(CActorRef& ref, uint16_t bit, bool on)
 }  // namespace
 
 const CFishingMode::StepFn CFishingMode::kSteps[kStepCount] = {
-    &CFishingMode::StepIdle,           &CFishingMode::StepLineOut,      &CFishingMode::StepShowCatch,
-    &CFishingMode::StepCatchNotice,    &CFishingMode::StepWaitNotice,   &CFishingMode::StepItemTalk,
-    &CFishingMode::StepWaitItemTalk,   &CFishingMode::StepWaitFullTalk, &CFishingMode::StepSpecialTalkEnd,
-    &CFishingMode::StepSpecialEvent,   &CFishingMode::StepTooEarly,     &CFishingMode::StepTooEarlyEnd,
-    &CFishingMode::StepTooLate,        &CFishingMode::StepTooLateEnd,
+    &CFishingMode::StepIdle,         &CFishingMode::StepLineOut,      &CFishingMode::StepShowCatch,
+    &CFishingMode::StepCatchNotice,  &CFishingMode::StepWaitNotice,   &CFishingMode::StepItemTalk,
+    &CFishingMode::StepWaitItemTalk, &CFishingMode::StepWaitFullTalk, &CFishingMode::StepSpecialTalkEnd,
+    &CFishingMode::StepSpecialEvent, &CFishingMode::StepTooEarly,     &CFishingMode::StepTooEarlyEnd,
+    &CFishingMode::StepTooLate,      &CFishingMode::StepTooLateEnd,
 };
 const CFishingMode::DrawFn CFishingMode::kDraws[1] = {&CFishingMode::DrawNothing};
 
@@ -315,7 +315,7 @@ void CFishingMode::StepShowCatch(float dt)
     if (player == nullptr || !player->IsMotionFinished())
         return;
     player->SetEmotion(m_mapId == kMap610 && g_fishingState != nullptr ? g_fishingState->GetCatchMotionId()
-                                                                         : kEmotionShow);
+                                                                       : kEmotionShow);
     if (m_hookedRow == kSpecialRow) {
         CActorRef* special = FindSpecialCharacter();
         if (special == nullptr || special->GetStatus() == nullptr)

@@ -68,7 +68,8 @@ void CFishingState::BuildSchools(const CMsbMap* map)
     const int32_t n = map->GetPointCount(kFishingPointType);
     const int32_t level = m_mapId == kMap301 ? FacilityLevel(4) : m_mapId == kMap610 ? FacilityLevel(9) : 0;
     const auto addSchool = [&](int32_t spot, const MsbPointEntry& point) {
-        CFishSchool* school = NewInHeap<CFishSchool>(kHeapGameResource, spot, point.GetPosition(), point.GetShapeValue(0));
+        CFishSchool* school =
+            NewInHeap<CFishSchool>(kHeapGameResource, spot, point.GetPosition(), point.GetShapeValue(0));
         if (school != nullptr && m_schoolCount < kMaxSchools)
             m_schools[m_schoolCount++] = school;
     };
