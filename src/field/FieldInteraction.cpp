@@ -1,6 +1,7 @@
 #include "field/FieldInteraction.h"
 
 #include "app/flow/SceneRequests.h"
+#include "field/FieldSpots.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
 #include "field/TalkManager.h"
@@ -212,7 +213,12 @@ void CFieldInteraction::Update(float dt)
     }
 
     const uint32_t pressed = menupad::GetPressed(kFieldLayer);
-    if (!restricted && m_preferredObject == -1 && !CanEndDay() && ChooseTalkTarget(m_preferredId, pressed, player)) {
+    if (!restricted && m_preferredObject == -1 && !CanEndDay() &&
+        (ChooseTalkTarget(m_preferredId, pressed, player) || TrySpots(m_regions, player, pressed))) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    if (!IsPhase4() && TryExit(m_regions, player, pressed) >= 0) {
         SwitchFieldMarks(false);
         return;
     }
