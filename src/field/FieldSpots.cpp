@@ -24,6 +24,7 @@ constexpr uint32_t kPadSquare = 0x80;
 constexpr int32_t kPromptCounter = 7;
 constexpr int32_t kBaitFacility = 4;
 constexpr int32_t kRodFacility = 9;
+constexpr int32_t kFirstMapNumber = 100;
 
 CounterActivityHook g_counterActivity = nullptr;
 
@@ -125,8 +126,10 @@ int32_t TryExit(const CMsbMap* regions, const CFieldCharacterView& player, uint3
     const int32_t exits = regions->GetPointCount(kExitType);
     for (int32_t i = 0; i < exits; ++i) {
         const MsbPointEntry point = regions->GetPointOfType(kExitType, i);
-        // No village exit states are kept yet, so every exit is open.
-        if (!point || !MsbInRegion(point, position))
+        // No village exit states are kept yet, so every exit is open. The
+        // cast placements are type-1 points too, their first word a small
+        // cast id: only a map number makes an exit.
+        if (!point || DataS32(point, 0) < kFirstMapNumber || !MsbInRegion(point, position))
             continue;
         ActionKeyGuideSet59(DataS32(point, 12));
         if ((pressed & kPadCircle) == 0)

@@ -28,6 +28,13 @@
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
 #include "menu/UiSystem.h"
+#include "minigame/fishing/FishSchool.h"
+#include "minigame/fishing/FishingMode.h"
+#include "minigame/fishing/FishingState.h"
+#include "app/PadFocus.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "platform/pad/Pad.h"
 #include "host/HostRunner.h"
 #include "image/ImageWriters.h"
 #include "layout/LayoutDialog.h"
@@ -1091,6 +1098,155 @@ TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_quest_board_menu_script.txt", &WatchBoardMenu), testing::ExitedWithCode(0),
                 "village run ok");
+}
+
+// village_fishing_script.txt makes a new game into the village; from frame
+// 1400 the hook gives facility 4 its first level and 5 units of bait, stands
+// the player in the way to map 301 and presses circle; on map 301 the player
+// enters at counter 0 facing the pond and presses square: the cast. Once a
+// fish holds the bait, circle lands it.
+struct FishingRunState
+{
+    int32_t phase = 0;
+    uint64_t since = 0;
+    int32_t item = 0;
+    int32_t castDayTime = -1;
+    bool sawSuspend = false;
+};
+FishingRunState s_fishing;
+
+void Tap(uint32_t button, uint64_t frame, uint64_t at)
+{
+    if (frame == at)
+        plat::PadInjectPress(button);
+    else if (frame == at + 1)
+        plat::PadInjectRelease(button);
+}
+
+const CFishingMode* RunningFishingMode()
+{
+    for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i)
+        if (const auto* mode = dynamic_cast<const CFishingMode*>(g_taskManager->TaskAt(i)))
+            return mode;
+    return nullptr;
+}
+
+void WatchFishing(uint64_t frame)
+{
+    FishingRunState& st = s_fishing;
+    if (frame < 1400)
+        return;
+    const CMapAreaScene* area = RunningMapArea();
+    CVillageData* village = GameDataVillage();
+    CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (village == nullptr)
+        Verdict(false, "no village at frame " + std::to_string(frame));
+    CFacilityKind& bait = *village->GetFacility(4);
+    const std::string at = " at frame " + std::to_string(frame);
+    switch (st.phase) {
+    case 0:
+        if (area == nullptr || area->GetMapNumber() != 100 || area->Step() != kMapAreaPlayStep || player == nullptr)
+            return;
+        bait.SetLevel(1);
+        bait.CommitLevel();
+        bait.SetLooseUnits(5);
+        player->GetRef()->SetPosition({1.0f, 0.0f, 12.5f, 1.0f}, 0.0f);
+        st.phase = 1;
+        st.since = frame;
+        return;
+    case 1:
+        Tap(plat::kPadButtonCircle, frame, st.since + 5);
+        if (area != nullptr && area->GetMapNumber() == 301 && area->Step() == kMapAreaPlayStep && player != nullptr) {
+            st.phase = 2;
+            st.since = frame;
+        } else if (frame > st.since + 600) {
+            Verdict(false, "circle in the exit did not lead to map 301" + at);
+        }
+        return;
+    case 2: {
+        Tap(plat::kPadButtonSquare, frame, st.since + 30);
+        const CFishingMode* mode = RunningFishingMode();
+        if (mode != nullptr && mode->Step() == CFishingMode::kLineOut) {
+            const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+            if (school == nullptr || school->GetFishCount() != 5)
+                Verdict(false, "map 301 has no school of five fish");
+            if (g_fieldInteraction == nullptr || g_fieldInteraction->GetSuspendCount() != 1 ||
+                !GetPadFocus().IsWindowLayerSet())
+                Verdict(false, "the cast holds neither the field nor the pad");
+            st.castDayTime = village->GetProgress().GetDayTime();
+            st.phase = 3;
+            st.since = frame;
+        } else if (frame > st.since + 300) {
+            Verdict(false, "square at counter 0 did not cast (fishing step " +
+                               std::to_string(mode != nullptr ? mode->Step() : -1) + ")" + at);
+        }
+        return;
+    }
+    case 3:
+        if (g_fishingState == nullptr || g_fishingState->GetBiteState() != CFishingState::kBiteHooked) {
+            if (frame > st.since + 900)
+                Verdict(false, "no fish took the bait" + at);
+            return;
+        }
+        st.item = g_fishingState->GetHookedItemId();
+        st.phase = 4;
+        st.since = frame;
+        return;
+    case 4:
+        Tap(plat::kPadButtonCircle, frame, st.since + 1);
+        if (frame < st.since + 60)
+            return;
+        {
+            const uint32_t stored = ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(st.item), kItemPoolBox);
+            const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
+            const bool open = text != nullptr && std::string(text).find("A fish!") != std::string::npos;
+            if (stored != 1 || bait.GetTotalUnits() != 4 || bait.GetUseCount() != 1 || bait.GetUseCountToday() != 1 ||
+                !bait.IsUsed() || !open)
+                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item) + ", " +
+                                   std::to_string(bait.GetTotalUnits()) + " units, uses " +
+                                   std::to_string(bait.GetUseCount()) + "/" + std::to_string(bait.GetUseCountToday()) +
+                                   (open ? ", its talk open" : ", no catch talk"));
+        }
+        st.phase = 5;
+        st.since = frame;
+        return;
+    case 5: {
+        // Circle through the talks until the attempt ends.
+        if ((frame - st.since) % 20 == 0)
+            plat::PadInjectPress(plat::kPadButtonCircle);
+        else if ((frame - st.since) % 20 == 1)
+            plat::PadInjectRelease(plat::kPadButtonCircle);
+        const CFishingMode* mode = RunningFishingMode();
+        if (mode != nullptr && mode->Step() == CFishingMode::kIdle) {
+            const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+            if (GetPadFocus().IsWindowLayerSet() || g_fieldInteraction->GetSuspendCount() != 0 || camera == nullptr ||
+                camera->GetKind() != kCameraKindMap)
+                Verdict(false, "the attempt's end left the window layer, the field hold or the cast camera");
+            if (village->GetProgress().GetDayTime() <= st.castDayTime)
+                Verdict(false, "day time stood still while fishing");
+            st.phase = 6;
+            st.since = frame;
+        } else if (frame > st.since + 900) {
+            Verdict(false, "the attempt did not end" + at);
+        }
+        return;
+    }
+    default: {
+        const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+        if (school != nullptr && school->GetFishCount() == 5)
+            Verdict(true, "fished item " + std::to_string(st.item));
+        if (frame > st.since + 256)
+            Verdict(false, "the school did not refill");
+        return;
+    }
+    }
+}
+
+TEST(VillageRunTest, ThePlayerFishesAtTheCounterOfMap301)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_fishing_script.txt", &WatchFishing), testing::ExitedWithCode(0), "village run ok");
 }
 
 }  // namespace

@@ -139,6 +139,14 @@ void CFishingMode::UpdateFish(float dt)
         g_fishingState->UpdateSchools(dt);
 }
 
+void CFishingMode::PlayEmotion(CActorRef& player, int32_t id) { m_emotionPlaying = player.SetEmotion(id) ? 1 : 0; }
+
+bool CFishingMode::EmotionDone(const CActorRef& player) const
+{
+    // An emotion the player could not play is not waited for.
+    return m_emotionPlaying == 0 || player.IsMotionFinished();
+}
+
 void CFishingMode::TalkWithSound(int32_t talkId, int32_t soundId)
 {
     UiValueSet(kWindowValue, 1);
@@ -177,7 +185,7 @@ void CFishingMode::StartCast(int32_t spot)
     player->SetPositionAndHeading(stand);
     GetPadFocus().EnableWindowLayer();
     PlayCastCamera(spot);
-    player->SetEmotion(kEmotionCast);
+    PlayEmotion(*player, kEmotionCast);
     m_playerEmotion = kEmotionCast;
     m_savedMood = player->GetMoodId();
     NextStep();
@@ -225,7 +233,7 @@ void CFishingMode::EndFishing()
         return;
     GetPadFocus().DisableWindowLayer();
     m_step = kIdle;
-    player->SetEmotion(-1);
+    PlayEmotion(*player, -1);
     if (g_cameraManager != nullptr)
         g_cameraManager->PopCamera();
     m_hookedRow = -1;
@@ -240,7 +248,7 @@ void CFishingMode::StrikeSpecial()
     CActorRef* player = FindPlayer();
     if (player == nullptr)
         return;
-    player->SetEmotion(kEmotionSpecialStrike);
+    PlayEmotion(*player, kEmotionSpecialStrike);
     g_fishingState->CancelBite();
     if (CVillageData* village = GameDataVillage())
         village->GetProgress().GetFlags().Set(kSpecialFlag, true);
@@ -272,11 +280,11 @@ void CFishingMode::StepLineOut(float dt)
     if (player == nullptr)
         return;
     ShowLine(g_fishingState->GetBiteState() == CFishingState::kBiteHooked ? kLineHooked : kLineWaiting);
-    if (m_playerEmotion == kEmotionCast && player->IsMotionFinished()) {
-        player->SetEmotion(kEmotionWait);
+    if (m_playerEmotion == kEmotionCast && EmotionDone(*player)) {
+        PlayEmotion(*player, kEmotionWait);
         m_playerEmotion = kEmotionWait;
         BeginBite();
-    } else if (m_playerEmotion == kEmotionWait && player->IsMotionFinished()) {
+    } else if (m_playerEmotion == kEmotionWait && EmotionDone(*player)) {
         m_playerEmotion = 0;
     }
     if ((GetPadFocus().GetPressed(CPadFocus::kWindowLayer) & kPadDecide) == 0)
@@ -288,19 +296,19 @@ void CFishingMode::StepLineOut(float dt)
         if (m_hookedRow == kSpecialRow) {
             StrikeSpecial();
         } else {
-            player->SetEmotion(kEmotionReel);
+            PlayEmotion(*player, kEmotionReel);
             m_landed = static_cast<uint8_t>(g_fishingState->LandCatch(true));
             g_fishingState->CancelBite();
         }
         m_step = kShowCatch;
         break;
     case CFishingState::kBiteLetGo:
-        player->SetEmotion(kEmotionEmpty);
+        PlayEmotion(*player, kEmotionEmpty);
         g_fishingState->CancelBite();
         m_step = kTooLate;
         break;
     default:
-        player->SetEmotion(kEmotionEmpty);
+        PlayEmotion(*player, kEmotionEmpty);
         g_fishingState->CancelBite();
         m_step = kTooEarly;
         break;
@@ -312,10 +320,10 @@ void CFishingMode::StepShowCatch(float dt)
     if (!BeginStep(dt))
         return;
     CActorRef* player = FindPlayer();
-    if (player == nullptr || !player->IsMotionFinished())
+    if (player == nullptr || !EmotionDone(*player))
         return;
-    player->SetEmotion(m_mapId == kMap610 && g_fishingState != nullptr ? g_fishingState->GetCatchMotionId()
-                                                                       : kEmotionShow);
+    PlayEmotion(*player,
+                m_mapId == kMap610 && g_fishingState != nullptr ? g_fishingState->GetCatchMotionId() : kEmotionShow);
     if (m_hookedRow == kSpecialRow) {
         CActorRef* special = FindSpecialCharacter();
         if (special == nullptr || special->GetStatus() == nullptr)
@@ -434,7 +442,7 @@ void CFishingMode::StepTooEarly(float dt)
     if (!BeginStep(dt))
         return;
     CActorRef* player = FindPlayer();
-    if (player == nullptr || !player->IsMotionFinished())
+    if (player == nullptr || !EmotionDone(*player))
         return;
     if (g_talkManager != nullptr)
         TalkWithSound(90001320, 83);
@@ -448,7 +456,7 @@ void CFishingMode::StepTooEarlyEnd(float dt)
     if (g_talkManager == nullptr || g_talkManager->IsBusy())
         return;
     if (CActorRef* player = FindPlayer())
-        player->SetEmotion(m_savedMood);
+        PlayEmotion(*player, m_savedMood);
     EndFishing();
 }
 
@@ -457,7 +465,7 @@ void CFishingMode::StepTooLate(float dt)
     if (!BeginStep(dt))
         return;
     CActorRef* player = FindPlayer();
-    if (player == nullptr || !player->IsMotionFinished())
+    if (player == nullptr || !EmotionDone(*player))
         return;
     if (GetGameData() != nullptr) {
         CVillageData* village = GameDataVillage();

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kSpecialRow = 15;
 
     // Steps.
-    enum Step : int8_t {
+    enum StepIndex : int8_t {
         kIdle = 0,
         kLineOut,
         kShowCatch,
@@ -81,6 +81,9 @@ private:
     void EndFishing();
     void StrikeSpecial();
     void TalkWithSound(int32_t talkId, int32_t soundId);
+    // The player's emotion, and whether it has played out.
+    void PlayEmotion(CActorRef& player, int32_t id);
+    bool EmotionDone(const CActorRef& player) const;
 
     static const StepFn kSteps[kStepCount];
     static const DrawFn kDraws[1];
@@ -93,4 +96,5 @@ private:
     // The item of the landed fish: the storage keeps no last-added item.
     int32_t m_caughtItem = -1;
     int32_t m_lineEffect = 0;
+    uint8_t m_emotionPlaying = 0;
 };
