@@ -1102,7 +1102,7 @@ TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
 
 // village_fishing_script.txt makes a new game into the village; from frame
 // 1400 the hook gives facility 4 its first level and 5 units of bait, stands
-// the player in the way to map 301 and presses circle; on map 301 the player
+// the player at the start place, in the way to map 301, and presses circle; on map 301 the player
 // enters at counter 0 facing the pond and presses square: the cast. Once a
 // fish holds the bait, circle lands it.
 struct FishingRunState
@@ -1151,7 +1151,7 @@ void WatchFishing(uint64_t frame)
         bait.SetLevel(1);
         bait.CommitLevel();
         bait.SetLooseUnits(5);
-        player->GetRef()->SetPosition({1.0f, 0.0f, 12.5f, 1.0f}, 0.0f);
+        player->GetRef()->SetPosition({1.0f, 0.0f, 10.0f, 1.0f}, 0.0f);
         st.phase = 1;
         st.since = frame;
         return;
