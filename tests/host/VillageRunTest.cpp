@@ -28,6 +28,11 @@
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
 #include "menu/UiSystem.h"
+#include "chr/items/CultureShockRecord.h"
+#include "minigame/fishing/FishEntity.h"
+#include "village/HoldMask.h"
+#include "gamedata/facilities/FacilityKinds.h"
+#include <cstring>
 #include "minigame/fishing/FishSchool.h"
 #include "minigame/fishing/FishingMode.h"
 #include "minigame/fishing/FishingState.h"
@@ -1101,17 +1106,23 @@ TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
 }
 
 // village_fishing_script.txt makes a new game into the village; from frame
-// 1400 the hook gives facility 4 its first level and 5 units of bait, stands
-// the player at the start place, in the way to map 301, and presses circle; on map 301 the player
-// enters at counter 0 facing the pond and presses square: the cast. Once a
-// fish holds the bait, circle lands it.
+// 1400 the hook gives facility 4 its first level and 5 units of bait (none
+// for the no-bait case), stands the player at the start place, in the way to
+// map 301, and presses circle; on map 301 the player enters at counter 0
+// facing the pond and presses square: the cast. Then each case plays its
+// attempt.
+enum class FishingCase { Catch, TooEarly, TooLate, FullStorage, HoldMask, NoBait };
+
 struct FishingRunState
 {
+    FishingCase which = FishingCase::Catch;
     int32_t phase = 0;
     uint64_t since = 0;
     int32_t item = 0;
     int32_t castDayTime = -1;
-    bool sawSuspend = false;
+    int32_t shocks = 0;
+    std::string talks;
+    Matrix44 held;
 };
 FishingRunState s_fishing;
 
@@ -1131,6 +1142,47 @@ const CFishingMode* RunningFishingMode()
     return nullptr;
 }
 
+const CFishEntity* FirstFish()
+{
+    const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+    for (int32_t k = 0; school != nullptr && k < school->GetSlotCount(); ++k)
+        if (const CFishEntity* fish = school->GetFishAt(k))
+            return fish;
+    return nullptr;
+}
+
+// Circle through the talks until the attempt is back in its idle step; the
+// talks' texts are kept. True once it is.
+bool CloseTalks(FishingRunState& st, uint64_t frame)
+{
+    if (const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr)
+        if (*text != 0 && st.talks.find(text) == std::string::npos)
+            st.talks += std::string(text) + "|";
+    Tap(plat::kPadButtonCircle, frame, st.since + 20 * ((frame - st.since) / 20));
+    const CFishingMode* mode = RunningFishingMode();
+    if (frame > st.since + 900)
+        Verdict(false, "the attempt did not end (talks: " + st.talks + ")");
+    return mode != nullptr && mode->Step() == CFishingMode::kIdle &&
+           (g_talkManager == nullptr || !g_talkManager->IsBusy());
+}
+
+void ExpectEnded(const CVillageData& village, const FishingRunState& st)
+{
+    const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    if (GetPadFocus().IsWindowLayerSet() || g_fieldInteraction->GetSuspendCount() != 0 || camera == nullptr ||
+        camera->GetKind() != kCameraKindMap)
+        Verdict(false, "the attempt's end left the window layer, the field hold or the cast camera");
+    if (village.GetProgress().GetDayTime() <= st.castDayTime)
+        Verdict(false, "day time stood still while fishing");
+}
+
+void ExpectBait(CFacilityKind& bait, int32_t units, int32_t uses, const std::string& what)
+{
+    if (bait.GetTotalUnits() != units || bait.GetUseCount() != uses || bait.GetUseCountToday() != uses)
+        Verdict(false, what + ": " + std::to_string(bait.GetTotalUnits()) + " units, " +
+                           std::to_string(bait.GetUseCount()) + " uses");
+}
+
 void WatchFishing(uint64_t frame)
 {
     FishingRunState& st = s_fishing;
@@ -1144,13 +1196,19 @@ void WatchFishing(uint64_t frame)
         Verdict(false, "no village at frame " + std::to_string(frame));
     CFacilityKind& bait = *village->GetFacility(4);
     const std::string at = " at frame " + std::to_string(frame);
+    const CFishingMode* mode = RunningFishingMode();
+    const int32_t bite = g_fishingState != nullptr ? g_fishingState->GetBiteState() : -1;
     switch (st.phase) {
     case 0:
         if (area == nullptr || area->GetMapNumber() != 100 || area->Step() != kMapAreaPlayStep || player == nullptr)
             return;
         bait.SetLevel(1);
         bait.CommitLevel();
-        bait.SetLooseUnits(5);
+        bait.SetLooseUnits(st.which == FishingCase::NoBait ? 0 : 5);
+        if (st.which == FishingCase::FullStorage) {
+            // Stacks of 99 of item 1801 fill the box pool.
+            ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(1801), 99 * 600, kItemPoolBox, false);
+        }
         player->GetRef()->SetPosition({1.0f, 0.0f, 10.0f, 1.0f}, 0.0f);
         st.phase = 1;
         st.since = frame;
@@ -1164,9 +1222,17 @@ void WatchFishing(uint64_t frame)
             Verdict(false, "circle in the exit did not lead to map 301" + at);
         }
         return;
-    case 2: {
+    case 2:
         Tap(plat::kPadButtonSquare, frame, st.since + 30);
-        const CFishingMode* mode = RunningFishingMode();
+        if (st.which == FishingCase::NoBait) {
+            if (frame < st.since + 90)
+                return;
+            const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
+            const bool refused = text != nullptr && std::string(text).find("no bait") != std::string::npos;
+            Verdict(refused && mode != nullptr && mode->Step() == CFishingMode::kIdle &&
+                        (g_fishingState == nullptr || g_fishingState->GetSpotIndex() == -1),
+                    refused ? "square without bait plays the no-bait talk and casts nothing" : "no no-bait talk");
+        }
         if (mode != nullptr && mode->Step() == CFishingMode::kLineOut) {
             const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
             if (school == nullptr || school->GetFishCount() != 5)
@@ -1175,6 +1241,7 @@ void WatchFishing(uint64_t frame)
                 !GetPadFocus().IsWindowLayerSet())
                 Verdict(false, "the cast holds neither the field nor the pad");
             st.castDayTime = village->GetProgress().GetDayTime();
+            st.shocks = GetRecordedCultureShockCount();
             st.phase = 3;
             st.since = frame;
         } else if (frame > st.since + 300) {
@@ -1182,11 +1249,35 @@ void WatchFishing(uint64_t frame)
                                std::to_string(mode != nullptr ? mode->Step() : -1) + ")" + at);
         }
         return;
-    }
     case 3:
-        if (g_fishingState == nullptr || g_fishingState->GetBiteState() != CFishingState::kBiteHooked) {
-            if (frame > st.since + 900)
-                Verdict(false, "no fish took the bait" + at);
+        // The line is out: the case decides when to strike.
+        if (st.which == FishingCase::TooEarly) {
+            if (bite == CFishingState::kBiteHooked)
+                Verdict(false, "a fish bit before the early strike");
+            st.phase = 4;
+            st.since = frame;
+            return;
+        }
+        if (st.which == FishingCase::HoldMask) {
+            if (frame == st.since + 10) {
+                SeHoldAdd(4);
+                st.held = FirstFish()->GetMatrix();
+            } else if (frame > st.since + 10 && frame <= st.since + 40) {
+                if (std::memcmp(&st.held, &FirstFish()->GetMatrix(), sizeof(Matrix44)) != 0 ||
+                    mode->Step() != CFishingMode::kLineOut ||
+                    g_fishingState->GetBiteState() == CFishingState::kBiteHooked)
+                    Verdict(false, "the fish moved or the attempt went on while the game was held" + at);
+            } else if (frame == st.since + 41) {
+                SeHoldRemove(4);
+            } else if (frame == st.since + 45) {
+                Verdict(std::memcmp(&st.held, &FirstFish()->GetMatrix(), sizeof(Matrix44)) != 0,
+                        "the fish stand still while the game is held and swim on after");
+            }
+            return;
+        }
+        if (bite != (st.which == FishingCase::TooLate ? CFishingState::kBiteLetGo : CFishingState::kBiteHooked)) {
+            if (frame > st.since + 1200)
+                Verdict(false, "no fish took the bait (bite state " + std::to_string(bite) + ")" + at);
             return;
         }
         st.item = g_fishingState->GetHookedItemId();
@@ -1197,41 +1288,41 @@ void WatchFishing(uint64_t frame)
         Tap(plat::kPadButtonCircle, frame, st.since + 1);
         if (frame < st.since + 60)
             return;
-        {
+        if (st.which == FishingCase::Catch) {
             const uint32_t stored = ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(st.item), kItemPoolBox);
             const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
             const bool open = text != nullptr && std::string(text).find("A fish!") != std::string::npos;
-            if (stored != 1 || bait.GetTotalUnits() != 4 || bait.GetUseCount() != 1 || bait.GetUseCountToday() != 1 ||
-                !bait.IsUsed() || !open)
-                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item) + ", " +
-                                   std::to_string(bait.GetTotalUnits()) + " units, uses " +
-                                   std::to_string(bait.GetUseCount()) + "/" + std::to_string(bait.GetUseCountToday()) +
+            if (stored != 1 || !bait.IsUsed() || !open)
+                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item) +
                                    (open ? ", its talk open" : ", no catch talk"));
+            ExpectBait(bait, 4, 1, "the catch");
         }
         st.phase = 5;
         st.since = frame;
         return;
-    case 5: {
-        // Circle through the talks until the attempt ends.
-        if ((frame - st.since) % 20 == 0)
-            plat::PadInjectPress(plat::kPadButtonCircle);
-        else if ((frame - st.since) % 20 == 1)
-            plat::PadInjectRelease(plat::kPadButtonCircle);
-        const CFishingMode* mode = RunningFishingMode();
-        if (mode != nullptr && mode->Step() == CFishingMode::kIdle) {
-            const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
-            if (GetPadFocus().IsWindowLayerSet() || g_fieldInteraction->GetSuspendCount() != 0 || camera == nullptr ||
-                camera->GetKind() != kCameraKindMap)
-                Verdict(false, "the attempt's end left the window layer, the field hold or the cast camera");
-            if (village->GetProgress().GetDayTime() <= st.castDayTime)
-                Verdict(false, "day time stood still while fishing");
+    case 5:
+        if (!CloseTalks(st, frame))
+            return;
+        ExpectEnded(*village, st);
+        switch (st.which) {
+        case FishingCase::TooEarly:
+            ExpectBait(bait, 5, 0, "the early strike");
+            Verdict(st.talks.find("Too early") != std::string::npos, "the early strike's talk: " + st.talks);
+        case FishingCase::TooLate:
+            ExpectBait(bait, 4, 1, "the late strike");
+            Verdict(st.talks.find("Too late") != std::string::npos, "the late strike's talk: " + st.talks);
+        case FishingCase::FullStorage:
+            ExpectBait(bait, 4, 1, "the catch into a full storage");
+            Verdict(st.talks.find("bag is full") != std::string::npos && GetRecordedCultureShockCount() == st.shocks,
+                    "the full storage's talk: " + st.talks + ", culture shocks " +
+                        std::to_string(GetRecordedCultureShockCount() - st.shocks));
+        default:
+            if (GetRecordedCultureShockCount() != st.shocks + 1)
+                Verdict(false, "the catch recorded no culture-shock entry");
             st.phase = 6;
             st.since = frame;
-        } else if (frame > st.since + 900) {
-            Verdict(false, "the attempt did not end" + at);
+            return;
         }
-        return;
-    }
     default: {
         const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
         if (school != nullptr && school->GetFishCount() == 5)
@@ -1243,10 +1334,25 @@ void WatchFishing(uint64_t frame)
     }
 }
 
-TEST(VillageRunTest, ThePlayerFishesAtTheCounterOfMap301)
+class VillageFishingTest : public testing::TestWithParam<FishingCase>
+{};
+
+TEST_P(VillageFishingTest, AnAttemptAtTheCounterOfMap301)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    s_fishing.which = GetParam();
     EXPECT_EXIT(RunGame("village_fishing_script.txt", &WatchFishing), testing::ExitedWithCode(0), "village run ok");
 }
+
+std::string FishingCaseName(const testing::TestParamInfo<FishingCase>& info)
+{
+    static const char* const kNames[] = {"Catch", "TooEarly", "TooLate", "FullStorage", "HoldMask", "NoBait"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(VillageRunTest, VillageFishingTest,
+                         testing::Values(FishingCase::Catch, FishingCase::TooEarly, FishingCase::TooLate,
+                                         FishingCase::FullStorage, FishingCase::HoldMask, FishingCase::NoBait),
+                         FishingCaseName);
 
 }  // namespace

@@ -141,6 +141,23 @@ TEST_F(FishSchoolTest, TheCatchGoesToStorageWithAUseAndABaitSpent)
     EXPECT_EQ(school->GetChosenRowId(), -1);
 }
 
+TEST_F(FishSchoolTest, Map610CountsTheUseOnFacilityNineAndSpendsFacilityFoursBait)
+{
+    BootWith({FishKind{}});
+    Facility(4).SetLooseUnits(5);
+    {
+        // Map 610's lottery has no rows here: one fish is added by hand.
+        CFishSchool school(0, kCentre, 3.0f);
+        school.Populate({}, 610);
+        ASSERT_NE(school.AddFish(0), nullptr);
+        school.ChooseBiters(kCentre);
+        EXPECT_EQ(school.GiveChosenFish(), 1);
+    }
+    EXPECT_EQ(Facility(9).GetUseCount(), 1);
+    EXPECT_EQ(Facility(4).GetUseCount(), 0);
+    EXPECT_EQ(Facility(4).GetTotalUnits(), 4);
+}
+
 TEST_F(FishSchoolTest, FishThatCannotBeMadeAreLeftOut)
 {
     // Item 1900 has no fish kind; the fish objects refuse null parts.
