@@ -123,6 +123,14 @@ void CFishingState::DestroySchools()
     }
 }
 
+bool CFishingState::AdoptSchool(CFishSchool* school)
+{
+    if (school == nullptr || m_schoolCount >= kMaxSchools)
+        return false;
+    m_schools[m_schoolCount++] = school;
+    return true;
+}
+
 void CFishingState::UpdateSchools(float dt)
 {
     for (int32_t i = 0; i < m_schoolCount; ++i)

@@ -48,6 +48,9 @@ public:
     void BuildSchools();
     void BuildSchools(const CMsbMap* map);
     void DestroySchools();
+    // Appends a school the state then owns (deletes with its own); false,
+    // and the school left to the caller, when the list is full.
+    bool AdoptSchool(CFishSchool* school);
     void UpdateSchools(float dt);
     // The school of that spot number sends its fish for the bait (bite state
     // 1). A spot without a school leaves everything as it is, so a strike
