@@ -48,7 +48,9 @@ int main(int argc, char** argv)
         }
     }
     if (argc - first != 2) {
-        std::fprintf(stderr, "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... SOURCE STICK_FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... SOURCE STICK_FOLDER\n");
         return 2;
     }
     std::ifstream in(argv[first]);

@@ -152,7 +152,7 @@ uint32_t FacilityFormOffset(int32_t type)
 {
     // The forms' order in the core form: 0, 5, then 1, 6, 4, 9, 3, 8, then 2, 7.
     constexpr uint32_t kSize = 1080;
-    constexpr uint32_t kCoreOffsets[10] = {57984, 60400, 67216, 60400 + 4 * kSize, 60400 + 2 * kSize,
+    constexpr uint32_t kCoreOffsets[10] = {57984, 60400,         67216,         60400 + 4 * kSize, 60400 + 2 * kSize,
                                            59064, 60400 + kSize, 67216 + kSize, 60400 + 5 * kSize, 60400 + 3 * kSize};
     return type >= 0 && type < 10 ? kVillageOffset + kCoreOffsets[type] : 0;
 }

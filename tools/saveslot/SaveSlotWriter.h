@@ -42,11 +42,11 @@ struct SlotSource
     std::vector<uint8_t> image;  // empty: a blank image (head only)
     std::string playerName;      // patched into the image when not empty
     std::string villageName;
-    int32_t day = -1;                   // patched when 1..32767
-    int32_t dayTime = -1;               // the village's time of day in ms, patched when 0..1,800,000
-    std::vector<OpenQuest> openQuests;  // patched into the quest list's entries of their ids
+    int32_t day = -1;                       // patched when 1..32767
+    int32_t dayTime = -1;                   // the village's time of day in ms, patched when 0..1,800,000
+    std::vector<OpenQuest> openQuests;      // patched into the quest list's entries of their ids
     std::vector<FacilityPatch> facilities;  // level (also committed and highest) and loose units
-    std::vector<BytePatch> patches;     // in source order; each lies inside the image
+    std::vector<BytePatch> patches;         // in source order; each lies inside the image
     Damage damage = Damage::None;
     uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
     bool systemSlot = true;    // also write the system slot naming this slot

@@ -70,7 +70,8 @@ TEST(SaveSlotWriterTest, AFacilityPatchLandsOnTheGamesFacilityForm)
     // The forms' places in the village core: 0, 5, then 1, 6, 4, 9, 3, 8, then 2, 7.
     EXPECT_EQ(FacilityFormOffset(0), kVillageOffset + CVillageCore::kFacility0Offset);
     EXPECT_EQ(FacilityFormOffset(5), kVillageOffset + CVillageCore::kFacility5Offset);
-    EXPECT_EQ(FacilityFormOffset(4), kVillageOffset + CVillageCore::kFacilities6Offset + 2 * CVillageCore::kFacilitySize);
+    EXPECT_EQ(FacilityFormOffset(4),
+              kVillageOffset + CVillageCore::kFacilities6Offset + 2 * CVillageCore::kFacilitySize);
     EXPECT_EQ(FacilityFormOffset(7), kVillageOffset + CVillageCore::kFacilities2Offset + CVillageCore::kFacilitySize);
     EXPECT_EQ(FacilityFormOffset(10), 0u);
 
