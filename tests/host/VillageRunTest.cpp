@@ -1107,8 +1107,8 @@ TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
 
 // village_fishing_script.txt makes a new game into the village; from frame
 // 1400 the hook gives facility 4 its first level and 5 units of bait (none
-// for the no-bait case), stands the player at the start place, in the way to
-// map 301, and presses circle; on map 301 the player enters at counter 0
+// for the no-bait case), stands the player in the way to map 301 west of the
+// start place, and presses circle; on map 301 the player enters at counter 0
 // facing the pond and presses square: the cast. Then each case plays its
 // attempt.
 enum class FishingCase { Catch, TooEarly, TooLate, FullStorage, HoldMask, NoBait };
@@ -1209,7 +1209,7 @@ void WatchFishing(uint64_t frame)
             // Stacks of 99 of item 1801 fill the box pool.
             ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(1801), 99 * 600, kItemPoolBox, false);
         }
-        player->GetRef()->SetPosition({1.0f, 0.0f, 10.0f, 1.0f}, 0.0f);
+        player->GetRef()->SetPosition({-1.2f, 0.0f, 10.0f, 1.0f}, 0.0f);
         st.phase = 1;
         st.since = frame;
         return;
