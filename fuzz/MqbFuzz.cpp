@@ -1,10 +1,13 @@
 // Scene descriptions (".mqb"): the reader built as the scene binder builds it,
 // then every lookup the scene player makes and the evaluation of every cut's
-// camera and tracks at frames before, inside and after them.
+// camera and tracks at frames before, inside and after them, and the scene
+// player's own reads: cast records, track data blocks and resource folders.
 #include "FuzzEnvironment.h"
 #include "foundation/memory/HeapManager.h"
 #include "graphics/MqbPlayer.h"
 #include "graphics/MqbReader.h"
+#include "foundation/text/String.h"
+#include "world/SceneCast.h"
 
 #include <cstring>
 #include <vector>
@@ -61,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 while (path[0] != 0 || path[1] != 0)
                     path += 2;
             }
+            CString32 folder;
+            SceneResourceDirectory(reader.GetResourcePath(i), folder);
+            fuzzenv::TouchString(folder.Data());
         }
         for (int32_t c = -1; c <= reader.GetCutCount() && c < 16; ++c) {
             MqbCut cut = reader.GetCut(c);
@@ -71,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 MqbActorBinding binding = reader.GetActorBinding(cut, b);
                 for (int32_t p = 0; p < binding.GetParamCount() && p < 16; ++p)
                     Walk(reader.GetActorBindingParam(binding, p));
+                SceneCastRecord cast;
+                if (ReadSceneCastRecord(reader, binding, &cast))
+                    g_sink = g_sink + float(cast.characterId + cast.sceneParam + cast.objectParam + cast.jobTool);
             }
             CMqbPlayer player(reader, c, Root, nullptr);
             for (float x : {-10.0f, 0.0f, 15.5f, 45.0f, 1e6f}) {
@@ -86,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
             for (int32_t t = 0; t < cut.GetTrackCount() && t < 64; ++t) {
+                const CParamRowView block = SceneTrackData(reader, reader.GetTrack(cut, c, t));
+                g_sink = g_sink + float(block.Read<int32_t>(0, -1) + block.Read<int32_t>(4, -1) + block.U8(8)) +
+                         block.Read<float>(4, -1.0f);
                 MqbTrackData trackData = reader.GetTrackData(reader.GetTrack(cut, c, t));
                 for (int32_t type = 0; type < kMqbNoiseTypes; ++type) {
                     for (int32_t ch = 0; ch < int32_t(trackData.channels[type]) && ch < 16; ++ch) {

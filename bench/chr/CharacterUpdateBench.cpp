@@ -1,8 +1,15 @@
 // One frame of a village: the player and 64 villagers, each running an
-// 8-state action script whose states test three transitions a frame, through
-// the character manager's update and draw.
+// 8-state action script whose states test three transitions a frame, with
+// their event slots, animation event listener, emotion part (a mood of
+// Emotion.param) and effect attachment list, the player and one villager
+// each holding a lifted villager on an item object, through the character
+// manager's update and draw and the item objects' update. Without motions
+// (the binders hold none) the target is below 50 µs a frame; the optimised
+// build measured 3.6 µs before these parts and the lifts, 7.9 µs after.
 #include "BenchSupport.h"
 
+#include "chr/actor/ActorRef.h"
+#include "chr/items/ItemObjectManager.h"
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/manager/CharacterManager.h"
@@ -51,6 +58,7 @@ struct VillageFixture
     CBenchHeaps heaps;
     std::vector<uint8_t> script = Script();
     std::vector<uint8_t> characters;
+    std::vector<uint8_t> emotions;
     CCharacterPlacement placement;
 
     VillageFixture()
@@ -72,6 +80,15 @@ struct VillageFixture
         }
         characters = rows.Build();
         GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, characters.data(), uint32_t(characters.size()));
+        // Mood 1: no motion, expression or effect of its own.
+        CParamWriter moods;
+        CParamRowBuilder mood(48);
+        mood.S32(0, -1).S32(4, -1).S32(8, -1).S32(20, -1).S8(24, -1);
+        moods.AddRow(1, mood.Bytes());
+        emotions = moods.Build();
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 4, emotions.data(), uint32_t(emotions.size()));
+        CItemObjectManager::Create();
+        GetItemObjectManager()->Init();
         for (const char* name : {"c0100", "c0000"})
             g_chrModelManager->InsertAndAddRef(NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
         g_chrAnimBinderManager->InsertAndAddRef(NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "c0100_00");
@@ -90,6 +107,8 @@ struct VillageFixture
             std::fprintf(stderr, "bench: the player was not made\n");
         manager->SetLocalPlayerHandle(manager->AddCharacter(player));
         params.characterId = params.rowId = 100;
+        params.emotionId = 1;
+        std::vector<CActor*> villagers;
         for (int32_t i = 0; i < kVillagers; ++i) {
             placement.position[0] = float(i % 8);
             placement.position[2] = float(i / 8);
@@ -97,6 +116,16 @@ struct VillageFixture
             if (!villager->Create("c0100", GetHeap(kHeapGameResource), params))
                 std::fprintf(stderr, "bench: villager %d was not made\n", i);
             manager->AddCharacter(villager);
+            villagers.push_back(villager);
+        }
+        // Two lifts held: the player holds villager 0, villager 1 holds 2.
+        manager->Update(0.0f);
+        const std::pair<CActor*, CActor*> lifts[] = {{player, villagers[0]}, {villagers[1], villagers[2]}};
+        for (const auto& [holder, held] : lifts) {
+            holder->GetRef()->TakeLiftTarget(int32_t(held->GetHandle()));
+            holder->GetRef()->GrabLiftTarget();
+            if (holder->GetRef()->GetHeldItemHandle() == -1)
+                std::fprintf(stderr, "bench: a lift was not made\n");
         }
     }
 };
@@ -111,6 +140,7 @@ void BM_VillageFrame(benchmark::State& state)
     CCharacterManager* manager = CCharacterManager::Get();
     for (auto _ : state) {
         manager->Update(1.0f / 30);
+        GetItemObjectManager()->Update(1.0f / 30);
         manager->Draw();
     }
     state.SetItemsProcessed(state.iterations());
@@ -121,6 +151,8 @@ void Teardown()
 {
     if (!g_village)
         return;
+    GetItemObjectManager()->Shutdown();
+    CItemObjectManager::Destroy();
     CCharacterManager::Destroy();
     g_village.reset();
 }

@@ -76,6 +76,12 @@ void CAiActorBrain::Update(float dt)
     }
     if (characters->IsCarriedOrHeld(character))
         return;
+    if (m_restart != 0) {
+        m_restart = 0;
+        m_flags &= ~(kFlagStuck | kFlagStuckForGood);
+        m_areaAction = CAiAreaAction{};
+        m_lastRegion = -1;
+    }
     m_steering.SetCharacter(character);
     if ((m_flags & kFlagStuck) != 0 && (m_flags & kFlagStuckForGood) == 0 && m_route.hasRoute != 0)
         Recover(character, dt);

@@ -33,6 +33,10 @@ public:
     void Suspend();
     void Resume() { m_flags &= ~kFlagSuspended; }
     void Stop();
+    // The next update starts the walk's current action over (the area
+    // action and the stuck state are dropped).
+    void RequestRestart() { m_restart = 1; }
+    bool IsRestartRequested() const { return m_restart != 0; }
     bool IsSuspended() const { return (m_flags & kFlagSuspended) != 0; }
     bool IsStopped() const { return (m_flags & kFlagStopped) != 0; }
     uint32_t GetFlags() const { return m_flags; }
@@ -58,6 +62,7 @@ private:
     CAiAreaAction m_areaAction;
     int32_t m_lastRegion = -1;
     uint8_t m_routeEnabled = 0;
+    uint8_t m_restart = 0;
     float m_windowTime = 0.0f;
     float m_windowPath = 0.0f;
     float m_displacement = 0.0f;

@@ -256,6 +256,17 @@ void CAiManager::SuspendCharacterAi(int32_t characterId)
         GetAiCharacters()->SetActionCode(character, 0);
 }
 
+void CAiManager::RestartBehaviour(int32_t characterId)
+{
+    CAiAgent* agent = FindAgentOfCharacterId(characterId);
+    CAiActorBrain* brain = agent != nullptr ? agent->GetActorBrain() : nullptr;
+    if (brain == nullptr)
+        return;
+    brain->RequestRestart();
+    if (CActor* character = brain->GetCharacter(); character != nullptr && GetAiCharacters()->HasKindData(character))
+        GetAiCharacters()->SetActionCode(character, 0);
+}
+
 void CAiManager::ResumeCharacterAi(int32_t characterId)
 {
     CAiAgent* agent = FindAgentOfCharacterId(characterId);

@@ -91,6 +91,10 @@ public:
     void SuspendCharacterAi(int32_t characterId);
     void ResumeCharacterAi(int32_t characterId);
     void StopCharacterAi(int32_t characterId);
+    // The character's brain starts its current behaviour over at its next
+    // update and the behaviour's kind-data word (the action code) is 0;
+    // nothing without an agent or an actor brain.
+    void RestartBehaviour(int32_t characterId);
     void SwitchCompanionProgram(int32_t characterId, int32_t logicIndex);
     void SwitchOtherProgram(int32_t characterId, int32_t logicIndex);
 

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameEventServices.h"
+#include "app/GameSceneServices.h"
 #include "app/GameTalkWorld.h"
 
 #include "app/BootSequence.h"
@@ -12,6 +13,7 @@
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
 #include "chr/AttachmentModel.h"
+#include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -186,6 +188,8 @@ void InstallGameDataHooks()
     importHooks.localPlayer = GameDataPlayerIndex;
     SetImportHooks(importHooks);
     InstallGameDataRowServices();
+    // The characters' emotion pick over the game data's answers.
+    InstallEmotionVariantPick();
     InstallGameTagSources();
 }
 
@@ -384,6 +388,7 @@ void GameAppInitialize(CGameApp& app)
     world.holdMask = GetSeHoldMask;
     world.isPhase1 = IsPhase1;
     SetWorldServices(world);
+    SetSceneServices(GetGameSceneServices());
 
     RegisterMaterialParamNames();
     NetSessionCreate();

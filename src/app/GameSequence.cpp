@@ -404,7 +404,37 @@ void StartFishingAtCounter(int32_t counter, const float position[3], const float
         g_fishingState->SetSpot(counter, position, rotation);
 }
 
+int32_t s_questView = -1;
+bool s_questViewBegun = false;
+bool s_questViewScenePending = false;
+
 }  // namespace
+
+void SetQuestViewStart(int32_t questId)
+{
+    s_questView = questId;
+    s_questViewBegun = false;
+    s_questViewScenePending = false;
+}
+
+bool BeginQuestViewGame()
+{
+    CGameData* data = GetGameData();
+    if (s_questView < 0 || s_questViewBegun || data == nullptr)
+        return false;
+    data->ClearAll();
+    data->GetPartyRecord().GetStock().SetQuestId(s_questView);
+    s_questViewBegun = true;
+    s_questViewScenePending = true;
+    return true;
+}
+
+bool TakeQuestViewScene()
+{
+    const bool pending = s_questViewScenePending;
+    s_questViewScenePending = false;
+    return pending;
+}
 
 void CGameSequence::StepStartGame(float)
 {
@@ -474,6 +504,12 @@ void CGameSequence::StepStartDay(float)
         g_villageNewsPresenter->StartMorning();
     else if (g_villageNewsPresenter != nullptr)
         g_villageNewsPresenter->StartDayRoute(daysSinceDinner);
+    if (TakeQuestViewScene()) {
+        // The day begins in the quest's field; its row names the map.
+        g_sceneRequests.mapAreaRequest = SceneRequests::kNone;
+        g_sceneRequests.mapAreaParameter = SceneRequests::kNone;
+        g_sceneRequests.questFieldRequest = 0;
+    }
     g_gameFlowRequests.dayEndRequest = -1;
     g_gameFlowRequests.flowRequest = 0;
     NextStep();

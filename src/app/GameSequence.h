@@ -153,3 +153,14 @@ private:
 // True while any of the three multiplayer tests holds (shared play, the
 // day's network-play flag, shared play started).
 bool IsAnyMultiplayerPlay();
+
+// A quest viewed straight from start-up (the host's --view-quest): once
+// armed with a Quest.param row id, the title skips its screens into a
+// cleared new game whose party holds the quest, and that game's first scene
+// request is the quest field instead of the village. -1 disarms it.
+void SetQuestViewStart(int32_t questId);
+// The title's part: true (the game data cleared, the quest set) the first
+// time it is asked while armed with game data; false otherwise.
+bool BeginQuestViewGame();
+// The game master's part: true once after BeginQuestViewGame.
+bool TakeQuestViewScene();

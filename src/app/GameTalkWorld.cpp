@@ -3,8 +3,14 @@
 #include "app/PadFocus.h"
 
 #include "ai/AiManager.h"
+#include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/items/ItemObjectManager.h"
+#include "chr/parts/CharacterLink.h"
+#include "resource/CharacterRow.h"
+#include "sound/SePlayer.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/EventInstance.h"
@@ -12,6 +18,9 @@
 #include "gamedata/cats/CatRoster.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/SceneHolder.h"
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +49,15 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
     view.active = ref->IsActive();
     view.held = ref->IsHeld();
     view.carried = ref->IsCarried();
+    view.handle = ref->GetHandle();
+    const CActionScriptPlayer* player =
+        ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
+    view.freeToTurn = player == nullptr || player->GetCurrentState() != player->GetTable().GetNamedState(kNamedCarried);
+    if (view.id >= 0) {
+        const CCharacterRow row(static_cast<uint32_t>(view.id));
+        view.liftAllowed = row.IsValid() && row.GetLiftAllowed() != 0;
+        view.carryAllowed = row.IsValid() && row.GetCarryAllowed() != 0;
+    }
     const CCatRoster* roster = CurrentCatRoster();
     view.hasCatRecord = roster != nullptr && roster->FindByIdConst(view.id) != nullptr;
     *out = view;
@@ -61,7 +79,110 @@ CActorRef* FindRef(int32_t id)
     return actor != nullptr ? actor->GetRef() : nullptr;
 }
 
+CActorRef* LocalPlayerRef()
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    CActor* actor = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    return actor != nullptr ? actor->GetRef() : nullptr;
+}
+
+constexpr float kEyeHeight = 0.8f;
+constexpr int32_t kSightGroup = 0, kSightMask = 1127, kSpaceGroup = 1, kSpaceMask = 5122;
+constexpr int32_t kRefusalSound = 7, kRefusalVolume = 127;
+
 }  // namespace
+
+bool CGameTalkWorld::IsHandleFree(uint32_t handle) const
+{
+    return IsHandleTargetFree(int32_t(handle), int32_t(HandleKind(handle)));
+}
+
+bool CGameTalkWorld::HasLineOfSight(const float to[3]) const
+{
+    const CActorRef* player = LocalPlayerRef();
+    const CCharacterStatus* status = player != nullptr ? player->GetStatus() : nullptr;
+    if (status == nullptr)
+        return false;
+    const Vector4 from{status->position[0], status->position[1] + kEyeHeight, status->position[2], 1.0f};
+    const Vector4 at{to[0], to[1] + kEyeHeight, to[2], 1.0f};
+    return !MapSweepHits(from, at, 0.3f, kSightGroup, kSightMask, false);
+}
+
+bool CGameTalkWorld::CanPlayerReach(const float to[3]) const
+{
+    const CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->CanSeeForPickUp(Vector4{to[0], to[1], to[2], 1.0f});
+}
+
+bool CGameTalkWorld::IsSpaceFreeAhead() const
+{
+    const CActorRef* player = LocalPlayerRef();
+    const CCharacterStatus* status = player != nullptr ? player->GetStatus() : nullptr;
+    if (status == nullptr)
+        return false;
+    // The point 0.8 in front (the character faces +z at heading 0), raised
+    // by 0.8.
+    const float s = std::sin(status->rotation[1]), c = std::cos(status->rotation[1]);
+    const Vector4 from{status->position[0], status->position[1] + kEyeHeight, status->position[2], 1.0f};
+    const Vector4 ahead{status->position[0] + 0.8f * s, status->position[1] + kEyeHeight,
+                        status->position[2] + 0.8f * c, 1.0f};
+    return !MapSweepHits(from, ahead, 0.5f, kSightGroup, kSightMask, false) &&
+           !MapSweepHits(from, ahead, 0.5f, kSpaceGroup, kSpaceMask, true);
+}
+
+bool CGameTalkWorld::CanSetDownHere() const
+{
+    const CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->CanPutDownAhead();
+}
+
+bool CGameTalkWorld::LiftCharacter(uint32_t handle)
+{
+    CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->LiftTarget(int32_t(handle));
+}
+
+bool CGameTalkWorld::ReleaseHeld()
+{
+    CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->ReleaseLiftTarget();
+}
+
+bool CGameTalkWorld::PickUpCharacter(uint32_t handle)
+{
+    CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->PickUpCharacter(int32_t(handle));
+}
+
+bool CGameTalkWorld::PutDownCharacter()
+{
+    CActorRef* player = LocalPlayerRef();
+    return player != nullptr && player->PutDownCharacter();
+}
+
+int32_t CGameTalkWorld::GetHeldItemHandle() const
+{
+    const CActorRef* player = LocalPlayerRef();
+    return player != nullptr ? player->GetHeldItemHandle() : -1;
+}
+
+int32_t CGameTalkWorld::GetCarryItemHandle() const
+{
+    const CActorRef* player = LocalPlayerRef();
+    return player != nullptr ? player->GetLinkHandle() : -1;
+}
+
+bool CGameTalkWorld::GetItemCharacter(int32_t itemHandle, CFieldCharacterView* out) const
+{
+    const CItemObjectManager* items = GetItemObjectManager();
+    const CItemObject* object = items != nullptr ? items->Find(itemHandle) : nullptr;
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (object == nullptr || manager == nullptr || object->GetHeldKind() != kHeldKindCharacter)
+        return false;
+    return Describe(manager->Resolve(uint32_t(object->GetHeldHandle())), out);
+}
+
+void CGameTalkWorld::PlayRefusal() { PlaySe(kRefusalSound, kRefusalVolume); }
 
 uint32_t CGameTalkWorld::GetCharacterCount() const
 {
@@ -258,4 +379,10 @@ CGameTalkWorld& GetGameTalkWorld()
 {
     static CGameTalkWorld world;
     return world;
+}
+
+bool CGameTalkWorld::IsSceneHolderFree() const
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    return holder == nullptr || (!holder->IsBusy() && holder->GetNextScene() < 0);
 }

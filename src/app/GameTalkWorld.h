@@ -35,11 +35,28 @@ public:
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;
+    // No scene context and no scene asked for (also without a holder).
+    bool IsSceneHolderFree() const override;
     bool StartTalkAction(int32_t actionId, int32_t partner) override;
     bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override;
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;
+
+    // The local player's lift and carry.
+    bool IsHandleFree(uint32_t handle) const override;
+    bool HasLineOfSight(const float to[3]) const override;
+    bool CanPlayerReach(const float to[3]) const override;
+    bool IsSpaceFreeAhead() const override;
+    bool CanSetDownHere() const override;
+    bool LiftCharacter(uint32_t handle) override;
+    bool ReleaseHeld() override;
+    bool PickUpCharacter(uint32_t handle) override;
+    bool PutDownCharacter() override;
+    int32_t GetHeldItemHandle() const override;
+    int32_t GetCarryItemHandle() const override;
+    bool GetItemCharacter(int32_t itemHandle, CFieldCharacterView* out) const override;
+    void PlayRefusal() override;
 };
 
 // The game's instance (static storage).

@@ -7,6 +7,7 @@
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
+#include "world/SceneHolder.h"
 
 uint32_t CGameVillageServices::GetPadHeld(int32_t layer) const { return GetPadFocus().GetHeld(layer); }
 
@@ -54,6 +55,12 @@ float CGameVillageServices::GetSceneSeRange() const
 float CGameVillageServices::GetSceneSeRangeDefault() const
 {
     return g_sceneKind != nullptr ? g_sceneKind->GetDefaultRange() : CVillageServices::GetSceneSeRangeDefault();
+}
+
+bool CGameVillageServices::HasSceneContext() const
+{
+    const CSceneHolder* holder = GetSceneHolder();
+    return holder != nullptr && holder->IsBusy();
 }
 
 int32_t CGameVillageServices::PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,

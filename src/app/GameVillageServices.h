@@ -26,6 +26,8 @@ public:
     int32_t GetSceneKind() const override;
     float GetSceneSeRange() const override;
     float GetSceneSeRangeDefault() const override;
+    // The scene holder has a scene context.
+    bool HasSceneContext() const override;
 
     // A notice is the index of the handle these services hold on the posted
     // entry; kInvalidNotice when the queue is missing or full, or all the

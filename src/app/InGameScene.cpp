@@ -349,6 +349,8 @@ bool CInGameScene::BringUpVillageServices()
 void CInGameScene::StepMapToQuest(float)
 {
     TearDownVillageServices();
+    if (CGameData* data = GetGameData())
+        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
     CastStep(s_hooks.releaseVillageCast, &CSceneCast::ReleaseVillageCast);
     CastStep(s_hooks.loadQuestCast, &CSceneCast::LoadQuestCast);
     m_step = kStepMakeQuest;
@@ -369,6 +371,8 @@ void CInGameScene::StepQuestToMap(float)
 void CInGameScene::StepMapToRace(float)
 {
     TearDownVillageServices();
+    if (CGameData* data = GetGameData())
+        data->GetPartyRecord().GetBag().SetCapacity(CPartyBag::kBaseCapacity);
     // The race changes the cats' status words; the village gets its own back.
     if (CCatRoster* roster = CurrentCatRoster())
         roster->SaveMoods();
@@ -430,10 +434,12 @@ CSequence* CInGameScene::MakeQuestScene(int32_t fallbackMap)
         return nullptr;
     const CQuestRow row(static_cast<uint32_t>(GetGameData()->GetPartyRecord().GetStock().GetQuestId()));
     if (row.IsValid()) {
-        scene->m_mapNumber = row.GetRow().Read<int32_t>(0);
-        scene->m_mapLayer = row.GetRow().Read<int32_t>(4);
-        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(8);
-        scene->m_eventNumber = row.GetRow().Read<int32_t>(12);
+        // The field map and what goes with it follow the name id and the
+        // board order.
+        scene->m_mapNumber = row.GetRow().Read<int32_t>(8);
+        scene->m_mapLayer = row.GetRow().Read<int32_t>(12);
+        scene->m_arrangementNumber = row.GetRow().Read<int32_t>(16);
+        scene->m_eventNumber = row.GetRow().Read<int32_t>(20);
     } else {
         scene->m_mapNumber = fallbackMap;
     }
@@ -459,6 +465,7 @@ void CInGameScene::StepMakeQuest(float)
     SetSceneKind(CSceneKind::kQuestField);
     SceneRequests& requests = g_sceneRequests;
     CSequence* child = MakeQuestScene(requests.questFieldRequest);
+    GetGameData()->GetPartyRecord().GetBag().Reset();
     requests.questFieldRequest = SceneRequests::kNone;
     Adopt(child, kChildQuestField);
 }

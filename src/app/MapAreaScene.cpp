@@ -13,6 +13,9 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
+#include "resource/CharacterRow.h"
 #include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
 #include "field/InteractionMarks.h"
@@ -219,6 +222,9 @@ CMapAreaScene::~CMapAreaScene()
         sets->ReleaseMapSet();
     DeleteInHeap(m_dimmer);
     m_dimmer = nullptr;
+    // The sound points keep pointers into the map's events: they stop first.
+    if (CMapSoundPointPool* pool = GetMapSoundPointPool())
+        pool->Clear();
     DeleteInHeap(m_map);
     m_map = nullptr;
     DestroyObjectManager();
@@ -442,8 +448,88 @@ void CMapAreaScene::StepBuild(float)
     if (CGameData* data = GetGameData())
         if (CVillageData* village = data->GetCurrentVillage())
             village->AddVisitedMap(m_mapNumber);
+    RestorePairs();
     UiValueSet(kLeavingValue, 0);
     StartMap();
+}
+
+namespace {
+
+CActor* FindCharacterActor(int32_t id)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const int32_t handle = manager != nullptr && id >= 0 ? manager->FindHandleByCharacterId(id) : -1;
+    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
+}
+
+// Free to be paired: in the world, neither held nor carried, holding and
+// carrying nothing.
+bool CanPair(const CActor* actor)
+{
+    const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+    return ref != nullptr && ref->IsActive() && !ref->IsHeld() && !ref->IsCarried() && !ref->IsActionState11To13() &&
+           !ref->IsActionState14To16() && ref->GetHeldItemHandle() == -1 && ref->GetLinkHandle() == -1;
+}
+
+constexpr int32_t kPairCarry = 1;
+constexpr int32_t kPairHold = 2;
+
+// The holder takes the other at once, without the pick-up actions, and both
+// are placed in the same frame.
+void RestorePair(CActor* holder, CActor* held, int32_t kind)
+{
+    CActorRef& a = *holder->GetRef();
+    CActorRef& b = *held->GetRef();
+    if (kind == kPairHold) {
+        a.TakeLiftTarget(int32_t(b.GetHandle()));
+        a.GrabLiftTarget();
+        a.RequestHoldState();
+        b.RequestHeldState();
+    } else {
+        a.TakeCharacter(int32_t(b.GetHandle()));
+        a.GrabCharacter();
+        a.RequestCarryState();
+        b.RequestCarriedState();
+    }
+    holder->Update(0.0f);
+    held->Update(0.0f);
+    if (CItemObjectManager* items = GetItemObjectManager())
+        items->Update(0.0f);
+    held->Update(0.0f);
+}
+
+}  // namespace
+
+void CMapAreaScene::RestorePairs() { RestoreMapPairs(m_mapNumber); }
+
+void RestoreMapPairs(int32_t mapNumber)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (CResidentActivityList* list = g_residentActivityList) {
+        CActor* cat = FindCharacterActor(list->m_carriedCharacter);
+        const int32_t kind = list->m_carryMode;
+        if ((kind == kPairHold || kind == kPairCarry) && cat != nullptr && cat != player && CanPair(player) &&
+            CanPair(cat))
+            RestorePair(player, cat, kind);
+        list->m_carriedCharacter = -1;
+        list->m_carryMode = 0;
+    }
+    // Cats that follow a partner at their place take it up.
+    CCatRoster* roster = CurrentCatRoster();
+    const uint32_t count = roster != nullptr ? roster->GetUsedCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const CCatRecord* record = roster->GetByIndexConst(int32_t(i));
+        if (record == nullptr || record->GetMapId() != mapNumber)
+            continue;
+        const CCharacterRow row(uint32_t(record->GetId()));
+        if (!row.IsValid() || CCatRecord::EffectiveKind(row) != 2 || row.GetRow().S32(160) < 0)
+            continue;
+        CActor* carrier = FindCharacterActor(record->GetId());
+        CActor* partner = FindCharacterActor(row.GetRow().S32(160));
+        if (carrier != nullptr && partner != nullptr && carrier != partner && CanPair(carrier) && CanPair(partner))
+            RestorePair(carrier, partner, kPairCarry);
+    }
 }
 
 void CMapAreaScene::StartMap()

@@ -46,6 +46,8 @@ public:
     CMapStudioMap* GetMap() const { return m_map; }
     CMapCamera* GetMapCamera() const { return m_mapCamera; }
     const CScreenTint* GetDimmer() const { return m_dimmer; }
+    // The map's ambient sounds and effects; null before the map stands.
+    const CMapSoundPoints* GetSoundPoints() const { return SoundPoints(); }
 
 private:
     enum : int8_t {
@@ -69,6 +71,9 @@ private:
     void StepFileErrorWait(float dt);
     void StepLoadingMode(float dt);
     void StepBuild(float dt);
+    // The hold or carry the player had before the map change, and the
+    // partner carries of the cats at this map.
+    void RestorePairs();
     void StepSharedStart(float dt);
     void StepPlay(float dt);
     void StepScriptedScene(float dt);
@@ -118,3 +123,9 @@ private:
     CInfoWindow m_dialog;
     CAdhocWatcher* m_watcher = nullptr;
 };
+
+// The pairs a map build sets up at once: the hold (kind 2) or the carry
+// (kind 1) of the cat the resident activity list names, which it then
+// forgets, and each cat at this map that follows a partner carrying it.
+// Both characters must be free; each pair is placed in the same frame.
+void RestoreMapPairs(int32_t mapNumber);

@@ -38,6 +38,10 @@ void CTitleSequence::StepPrepare(float)
     UseResourceHeapForTextures();
     ResetBgmPrepareFlag();
     LoadSeBank("title.sec");
+    if (BeginQuestViewGame()) {
+        m_step = kStepStartGame;
+        return;
+    }
     UiFlagSet(kTopLevelFlag, 1);
     UiFlagSet(kLogoFlag, 1);
     if (g_sceneLightSystem != nullptr)

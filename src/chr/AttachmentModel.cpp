@@ -2,6 +2,9 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/ModelResource.h"
+#include "graphics/MotionBoneMap.h"
+#include "graphics/MotionController.h"
+#include "resource/ModelBinderResources.h"
 
 namespace {
 
@@ -10,6 +13,14 @@ CModelAttachment* MakeAttachment(CHeap* heap) { return NewInHeap<CAttachmentMode
 }  // namespace
 
 void InstallAttachmentModels() { SetAttachmentFactory(&MakeAttachment); }
+
+CAttachmentModel::~CAttachmentModel()
+{
+    m_effects.Init();
+    m_modelEffects.SetEnabled(false);
+    DeleteInHeap(m_boneMap);
+    DeleteInHeap(m_motion);
+}
 
 int32_t CAttachmentModel::Load(const char* name, CHeap* heap)
 {
@@ -20,17 +31,40 @@ int32_t CAttachmentModel::Load(const char* name, CHeap* heap)
     if (resource == nullptr || m_model.SetupFromResource(resource, heap) == 0)
         return 0;
     m_loaded = 1;
+    const auto* binder = dynamic_cast<const CObjModelResource*>(resource);
+    CMotionSet* motions = binder != nullptr ? binder->GetMotionSet() : nullptr;
+    if (motions == nullptr)
+        return 1;
+    m_motion = NewInHeap<CMotionController>(heap);
+    if (m_motion == nullptr || !m_motion->Bind(motions, m_model.GetBoneCount(), false)) {
+        DeleteInHeap(m_motion);
+        m_motion = nullptr;
+        return 1;
+    }
+    m_motion->SetApplyScale(true);
+    m_boneMap = NewInHeap<CMotionBoneMap>(heap);
+    if (m_boneMap != nullptr)
+        m_motion->BindBones(m_boneMap);
     return 1;
 }
 
 void CAttachmentModel::Update(float dt)
 {
-    if (m_loaded && m_visible)
+    if (m_loaded && m_visible) {
+        if (m_motion != nullptr) {
+            m_motion->Update(dt);
+            m_motion->Apply();
+            if (m_boneMap != nullptr)
+                m_model.BindPose(*m_boneMap);
+        }
         m_model.Update(dt);
-    m_effects.SetEnabled(m_drawn != 0);
+        m_effects.SetEnabledByte(m_drawn);
+        m_effects.Update(m_model);
+    }
+    m_modelEffects.SetEnabled(m_drawn != 0);
     m_drawn = 0;
     if (m_loaded)
-        m_effects.Update(&m_model, dt);
+        m_modelEffects.Update(&m_model, dt);
 }
 
 int32_t CAttachmentModel::Draw(float depthBias)
@@ -49,39 +83,27 @@ int32_t CAttachmentModel::Submit(float depthBias)
     return m_model.Submit(depthBias);
 }
 
-void CAttachmentModel::SetVisible(uint8_t visible)
-{
-    m_visible = visible;
-    m_effects.SetEnabled(visible != 0);
-}
-
 void CAttachmentModel::SetMatrix(const Matrix44& matrix)
 {
+    if (!m_visible)
+        return;
     m_model.SetWorldMatrix(matrix);
     m_model.MarkBoneTableChanged();
 }
 
-void CAttachmentModel::SetParam(int32_t a, int32_t b)
+void CAttachmentModel::SetVisible(uint8_t visible)
 {
-    if (!m_visible)
+    if ((m_visible != 0) == (visible != 0))
         return;
-    m_param[0] = a;
-    m_param[1] = b;
+    m_visible = visible != 0 ? 1 : 0;
+    m_effects.SetEnabled(m_visible != 0);
+    m_modelEffects.SetEnabled(m_visible != 0);
 }
 
-void CAttachmentModel::RequestEffect(int32_t effectId, int32_t dummyId)
+void CAttachmentModel::PlayMotion(int32_t motion, bool loop)
 {
-    m_effectId = effectId;
-    m_effectDummy = dummyId;
-    m_effectPending = 1;
+    if (m_visible && m_motion != nullptr)
+        m_motion->Play(motion, loop, 0.0f, 0.0f, 1.0f);
 }
 
-bool CAttachmentModel::TakeEffectRequest(int32_t* effectId, int32_t* dummyId)
-{
-    if (!m_effectPending)
-        return false;
-    *effectId = m_effectId;
-    *dummyId = m_effectDummy;
-    m_effectPending = 0;
-    return true;
-}
+int32_t CAttachmentModel::AddNodeEffect(int32_t effectId, int32_t node) { return m_effects.Add(effectId, node); }

@@ -135,6 +135,14 @@ void CFieldInteraction::Reset()
     m_preferredId = -1;
 }
 
+void RefreshInteractionTarget()
+{
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->RefreshTarget();
+}
+
+void RefreshCarryInteractionTarget() { RefreshInteractionTarget(); }
+
 void CFieldInteraction::OnHeldReleased() { m_heldDownDelay = m_heldDownId; }
 
 void CFieldInteraction::OnCarriedReleased() { m_carriedDownDelay = m_carriedDownId; }
@@ -155,10 +163,143 @@ bool CFieldInteraction::GatesHold() const
 
 void CFieldInteraction::Update(float dt)
 {
+    m_focusMarkWanted = -1;
+    UpdateSteps(dt);
+    SyncFocusMark();
+}
+
+void CFieldInteraction::SyncFocusMark()
+{
+    if (g_interactionMarks == nullptr || m_focusMarkWanted == m_shownFocusId)
+        return;
+    // A hide or show held back while the kind switches is tried again next
+    // update.
+    if (m_shownFocusId >= 0 && !g_interactionMarks->Hide(CInteractionMarks::kFocus, m_shownFocusId))
+        return;
+    m_shownFocusId = -1;
+    if (m_focusMarkWanted >= 0 && g_interactionMarks->Show(CInteractionMarks::kFocus, m_focusMarkWanted))
+        m_shownFocusId = m_focusMarkWanted;
+}
+
+void CFieldInteraction::NoteReleasedCharacter(int32_t itemHandle)
+{
+    if (m_releasedHandle != -1)
+        return;
+    CFieldCharacterView c;
+    if (GetTalkWorld().GetItemCharacter(itemHandle, &c) && (c.handle >> 24) == 2)
+        m_releasedHandle = int32_t(c.handle);
+}
+
+void CFieldInteraction::NoteReleasedCarried(int32_t characterHandle)
+{
+    if (m_eventReleasedHandle == -1)
+        m_eventReleasedHandle = characterHandle;
+}
+
+bool CFieldInteraction::IsTakeCandidate(const CFieldCharacterView& c, const CFieldCharacterView& player) const
+{
+    // The ownership mark of single play is the only one there is yet.
+    const bool lifting = c.actionState >= 11 && c.actionState <= 16;
+    if (!c.active || c.held || c.carried || lifting || !c.freeToTurn || !c.hasCatRecord || c.id == player.id)
+        return false;
+    CParamManager* params = GetParamManager();
+    const CParamRowView area = params != nullptr ? params->GetRowView(kCheckAreaTable, kCheckAreaRow) : CParamRowView{};
+    if (!area.IsValid() || DistanceSquared(player.position, c.position) >= kTakeReachSquared)
+        return false;
+    const float halfCone = area.F32(4) * kPi / 180.0f * 0.5f;
+    return HorizontalAngleTo(player.heading, player.position, c.position) <= halfCone;
+}
+
+bool CFieldInteraction::ScanCarryTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t* found)
+{
+    CTalkWorld& world = GetTalkWorld();
+    *found = -1;
+    const uint32_t total = world.GetCharacterCount();
+    for (uint32_t i = 0; i < total; ++i) {
+        CFieldCharacterView c;
+        if (!world.GetCharacter(i, &c) || !c.carryAllowed || !IsTakeCandidate(c, player) ||
+            !world.CanPlayerReach(c.position))
+            continue;
+        *found = c.id;
+        if ((pressed & kPadCircle) == 0) {
+            ActionKeyGuideSet59(kPromptCarry);
+            return false;
+        }
+        if (!world.IsHandleFree(c.handle))
+            continue;
+        ActionKeyGuideReset();
+        m_preferredId = -1;
+        m_preferredObject = -1;
+        m_carryTakenId = static_cast<int16_t>(c.id);
+        world.PickUpCharacter(c.handle);
+        if (g_interactionMarks != nullptr)
+            g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
+        return true;
+    }
+    return false;
+}
+
+bool CFieldInteraction::ScanLiftTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t preferredId,
+                                        int32_t* found)
+{
+    CTalkWorld& world = GetTalkWorld();
+    *found = -1;
+    if (IsPhase4())
+        return false;
+    const uint32_t total = world.GetCharacterCount();
+    for (uint32_t i = 0; i < total; ++i) {
+        CFieldCharacterView c;
+        if (!world.GetCharacter(i, &c) || !c.liftAllowed || !IsTakeCandidate(c, player) ||
+            (preferredId >= 0 && c.id != preferredId) || !world.HasLineOfSight(c.position))
+            continue;
+        *found = c.id;
+        ActionKeyGuideSet60(kPromptLift);
+        if ((pressed & kPadSquare) == 0 || !world.IsHandleFree(c.handle))
+            return false;
+        ActionKeyGuideReset();
+        m_preferredId = -1;
+        m_preferredObject = -1;
+        m_liftedId = static_cast<int16_t>(c.id);
+        world.LiftCharacter(c.handle);
+        if (g_interactionMarks != nullptr) {
+            g_interactionMarks->Hide(CInteractionMarks::kFocus, c.id);
+            g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
+        }
+        return true;
+    }
+    // Map objects are lifted once they have a pickup component.
+    return false;
+}
+
+void CFieldInteraction::TryPutDown(uint32_t pressed)
+{
+    CTalkWorld& world = GetTalkWorld();
+    // Blocking regions come with the region set.
+    if (!world.IsSpaceFreeAhead()) {
+        if ((pressed & kPadSquare) != 0)
+            world.PlayRefusal();
+        return;
+    }
+    ActionKeyGuideSet60(kPromptPutDown);
+    if ((pressed & kPadSquare) == 0)
+        return;
+    const int32_t item = world.GetHeldItemHandle();
+    NoteReleasedCharacter(item);
+    CFieldCharacterView held;
+    if (world.GetItemCharacter(item, &held))
+        m_heldDownId = static_cast<int16_t>(held.id);
+    world.ReleaseHeld();
+}
+
+void CFieldInteraction::UpdateSteps(float dt)
+{
     m_focusId = -1;
     m_liftStartedNow = -1;
     m_carryStartedNow = -1;
 
+    // After a put-down the first update copies the id into the delay again
+    // and the second clears it: both are skipped.
+    const bool putDownSettling = m_heldDownDelay > 0 || m_carriedDownDelay > 0;
     if (m_heldDownDelay > 0) {
         m_heldDownDelay = m_heldDownId;
         m_heldDownId = -1;
@@ -167,7 +308,7 @@ void CFieldInteraction::Update(float dt)
         m_carriedDownDelay = m_carriedDownId;
         m_carriedDownId = -1;
     }
-    if (m_heldDownDelay > 0 || m_carriedDownDelay > 0)
+    if (putDownSettling)
         return;
 
     CFieldCharacterView player;
@@ -196,7 +337,6 @@ void CFieldInteraction::Update(float dt)
     // it cannot keep the player from talking, so only the action state does.
     const bool restricted = player.actionState == kRestrictedActionState;
     const bool talkReady = !restricted && !IsTalkManagerBusy() && g_talkManager != nullptr && g_talkManager->IsReady();
-    (void)talkReady;
     SwitchFieldMarks(true);
 
     if (!IsMultiplayerActive() && g_villageClock != nullptr && CanEndDay() && menupad::IsFieldLayerEnabled()) {
@@ -204,15 +344,67 @@ void CFieldInteraction::Update(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    // Lifting and carrying: the player's hold and carry parts own the
-    // buttons while either runs.
-    if (player.actionState >= 11 && player.actionState <= 16) {
+    CTalkWorld& world = GetTalkWorld();
+    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
+    const auto focusOff = [] {
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
+    };
+    // Carrying: the put-down prompt while the carry is under way. Exits and
+    // blocking regions come with the region set.
+    if (player.actionState >= 14 && player.actionState <= 16) {
+        if (player.actionState == 15) {
+            m_carryStartedNow = m_carryTakenId;
+            m_carryTakenId = -1;
+            if (m_carryStartedNow == -1) {
+                if (world.CanSetDownHere()) {
+                    ActionKeyGuideSet59(kPromptPutDownCarried);
+                    if ((pressed & kPadCircle) != 0) {
+                        const int32_t item = world.GetCarryItemHandle();
+                        NoteReleasedCharacter(item);
+                        CFieldCharacterView carried;
+                        if (world.GetItemCharacter(item, &carried))
+                            m_carriedDownId = static_cast<int16_t>(carried.id);
+                        world.PutDownCharacter();
+                    }
+                }
+            } else {
+                world.RaiseInputWait(2, 2);
+            }
+        }
+        focusOff();
         return;
     }
+    if (m_carriedDownId > 0) {
+        focusOff();
+        return;
+    }
+    if (player.actionState >= 11 && player.actionState <= 13) {
+        if (player.actionState == 12) {
+            m_liftStartedNow = m_liftedId;
+            m_liftedId = -1;
+            if (m_liftStartedNow == -1)
+                TryPutDown(pressed);
+        }
+        focusOff();
+        return;
+    }
+    if (m_heldDownId > 0) {
+        focusOff();
+        return;
+    }
+    if (talkReady) {
+        int32_t carryFound = -1;
+        if (ScanCarryTargets(pressed, player, &carryFound))
+            return;
+        m_preferredId = static_cast<int16_t>(carryFound);
+        int32_t liftFound = -1;
+        if (ScanLiftTargets(pressed, player, m_preferredId, &liftFound))
+            return;
+        if (m_preferredId == -1)
+            m_preferredId = static_cast<int16_t>(liftFound);
+    }
 
-    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
     if (!restricted && m_preferredObject == -1 && !CanEndDay() &&
         (ChooseTalkTarget(m_preferredId, pressed, player) || TrySpots(m_regions, player, pressed))) {
         SwitchFieldMarks(false);
@@ -248,7 +440,8 @@ bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, 
         CFieldCharacterView c;
         if (!world.GetCharacter(i, &c) || !IsTalkCandidate(c))
             continue;
-        if (g_interactionMarks != nullptr)
+        // The mark stays on the cat it is shown on; the focus sync moves it.
+        if (g_interactionMarks != nullptr && c.id != m_shownFocusId)
             g_interactionMarks->Hide(CInteractionMarks::kFocus, c.id);
         if (!area.IsValid() || FindCat(c.id) == nullptr)
             continue;
@@ -304,11 +497,10 @@ bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, 
         m_focusId = static_cast<int16_t>(target);
     if (UiFlagGet(kHideFocusFlag) != 0 || (g_talkManager != nullptr && g_talkManager->IsCharacterTalk()))
         focus = false;
-    if (g_interactionMarks != nullptr) {
-        if (focus && m_focusId == target)
-            g_interactionMarks->Show(CInteractionMarks::kFocus, target);
+    if (focus && m_focusId == target)
+        m_focusMarkWanted = target;
+    if (g_interactionMarks != nullptr)
         g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, focus);
-    }
     return started;
 }
 
@@ -443,7 +635,7 @@ void CFieldInteraction::UpdateMarks(float dt)
             marks.Hide(CInteractionMarks::kGiftPartner, c.id);
             CFieldCharacterView player;
             const bool holding = world.GetLocalPlayer(&player) && player.actionState >= 11 && player.actionState <= 16;
-            if (!holding)
+            if (!holding && c.id != m_shownFocusId)
                 marks.Hide(CInteractionMarks::kFocus, c.id);
             world.TickMarks(c.id, dt);
         } else if (!c.active) {

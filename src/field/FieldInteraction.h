@@ -32,6 +32,14 @@ public:
     static constexpr uint32_t kPadStart = 0x800;
     // Circle prompt of a talk (message 9900).
     static constexpr int32_t kPromptTalk = 1;
+    // Square prompts of the lift (9913) and the put-down (9914); circle
+    // prompts of the carry (9904) and its put-down (9905).
+    static constexpr int32_t kPromptLift = 4;
+    static constexpr int32_t kPromptPutDown = 5;
+    static constexpr int32_t kPromptCarry = 5;
+    static constexpr int32_t kPromptPutDownCarried = 6;
+    // Lifting, carrying and putting down reach a cat within 1.0.
+    static constexpr float kTakeReachSquared = 1.0f;
     // Triangle prompt of a cat's menu (message 9920).
     static constexpr int32_t kPromptCatMenu = 1;
 
@@ -62,6 +70,8 @@ public:
     void Update(float dt);
     void OnHeldReleased();
     void OnCarriedReleased();
+    // The next update shows the focus mark anew.
+    void RefreshTarget() { m_shownFocusId = -1; }
 
     // The marks pass of each update.
     void UpdateMarks(float dt);
@@ -77,6 +87,25 @@ public:
     int32_t GetLiftStartedNow() const { return m_liftStartedNow; }
     int32_t GetCarryStartedNow() const { return m_carryStartedNow; }
 
+    // The character an item object of the player's holds becomes the one
+    // whose new place is written back (when none is noted yet).
+    void NoteReleasedCharacter(int32_t itemHandle);
+    void NoteReleasedCarried(int32_t characterHandle);
+    int32_t GetReleasedHandle() const { return m_releasedHandle; }
+    int32_t GetHeldDownId() const { return m_heldDownId; }
+    int32_t GetCarriedDownId() const { return m_carriedDownId; }
+    int32_t GetShownFocusId() const { return m_shownFocusId; }
+
+    // The carry scan: the first cat in front that may be carried; on circle
+    // it is taken up. True when taken; *found gets the id offered (or -1).
+    bool ScanCarryTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t* found);
+    // The lift scan (only the preferred cat when one is given); on square it
+    // is lifted. True when lifted.
+    bool ScanLiftTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t preferredId, int32_t* found);
+    // The put-down of the held cat on square, refused with a sound when the
+    // space in front is not free.
+    void TryPutDown(uint32_t pressed);
+
     // The talk choice: the cat in front nearest the player's facing, a
     // preferred id first. True when something started.
     bool ChooseTalkTarget(int32_t preferredId, uint32_t pressed, const CFieldCharacterView& player);
@@ -91,6 +120,11 @@ public:
 private:
     bool GatesHold() const;
     void SwitchFieldMarks(bool on);
+    void UpdateSteps(float dt);
+    // Shows the focus mark on the cat this update wants it on, once, and
+    // hides it where it no longer belongs.
+    void SyncFocusMark();
+    bool IsTakeCandidate(const CFieldCharacterView& c, const CFieldCharacterView& player) const;
 
     const CMsbMap* m_regions = nullptr;
     int32_t m_releasedHandle = -1;
@@ -108,10 +142,19 @@ private:
     int16_t m_preferredId = -1;
     int8_t m_suspendCount = 0;
     int16_t m_focusId = -1;
+    // The character the focus mark was last shown on; kept while it stays
+    // the target, so the mark is not spawned anew every frame.
+    int32_t m_shownFocusId = -1;
+    int32_t m_focusMarkWanted = -1;
 };
 
 // Null outside the village map area or when the heap had no room.
 extern CFieldInteraction* g_fieldInteraction;
+
+// A lifted or a carried character is free again: the controller chooses its
+// target anew (its focus mark is shown again). Nothing without a controller.
+void RefreshInteractionTarget();
+void RefreshCarryInteractionTarget();
 
 // The village services' field part: the talk manager, the interaction
 // controller and the news presenter; the layers that own the rest (pad,

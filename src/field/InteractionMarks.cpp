@@ -35,14 +35,18 @@ void CInteractionMarks::SetEnabled(int32_t kind, bool on)
     m_timer[kind] = kSwitchHold;
 }
 
-void CInteractionMarks::Show(int32_t kind, int32_t characterId)
+bool CInteractionMarks::Show(int32_t kind, int32_t characterId)
 {
-    if (IsKind(kind) && m_timer[kind] < 0.0f && m_enabled[kind] == 1)
-        GetTalkWorld().ShowMark(characterId, kind);
+    if (!IsKind(kind) || m_timer[kind] >= 0.0f || m_enabled[kind] != 1)
+        return false;
+    GetTalkWorld().ShowMark(characterId, kind);
+    return true;
 }
 
-void CInteractionMarks::Hide(int32_t kind, int32_t characterId)
+bool CInteractionMarks::Hide(int32_t kind, int32_t characterId)
 {
-    if (IsKind(kind) && m_timer[kind] < 0.0f)
-        GetTalkWorld().HideMark(characterId, kind);
+    if (!IsKind(kind) || m_timer[kind] >= 0.0f)
+        return false;
+    GetTalkWorld().HideMark(characterId, kind);
+    return true;
 }

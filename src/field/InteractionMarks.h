@@ -24,9 +24,10 @@ public:
 
     void Tick(float dt);
     void SetEnabled(int32_t kind, bool on);
-    // Through the character's mark part; held back while the kind switches.
-    void Show(int32_t kind, int32_t characterId);
-    void Hide(int32_t kind, int32_t characterId);
+    // Through the character's mark part; held back while the kind switches
+    // (false then).
+    bool Show(int32_t kind, int32_t characterId);
+    bool Hide(int32_t kind, int32_t characterId);
     bool IsEnabled(int32_t kind) const { return IsKind(kind) && m_enabled[kind] != 0; }
 
 private:

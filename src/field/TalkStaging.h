@@ -8,10 +8,11 @@ class CCatRecord;
 // the player and back, the talk camera, the page's village event. Partner
 // ids are Character.param ids.
 
-// Emotion.param row flags read by talk (bytes, non-zero set).
+// Emotion.param row flags read by talk (bytes, non-zero set), beside the
+// emotion part's action lock, blend frames and voice kind at 26 to 28.
 constexpr uint32_t kEmotionFacesSpeakerOffset = 25;
-constexpr uint32_t kEmotionTurnsBackOffset = 26;
-constexpr uint32_t kEmotionKeptInTalkOffset = 27;
+constexpr uint32_t kEmotionTurnsBackOffset = 29;
+constexpr uint32_t kEmotionKeptInTalkOffset = 30;
 constexpr int32_t kEmotionTable = 4;
 
 bool EmotionFacesSpeaker(int32_t emotionId);

@@ -15,6 +15,12 @@ struct CFieldCharacterView
     bool held = false;
     bool carried = false;
     bool hasCatRecord = false;
+    uint32_t handle = 0xFFFFFFFFu;  // the character manager's handle
+    // The Character row's lift-allowed and carry-allowed bytes.
+    bool liftAllowed = false;
+    bool carryAllowed = false;
+    // No face-player or turn-back request pending, not in the carried state.
+    bool freeToTurn = true;
 };
 
 // The field world that conversations stage in and the interaction controller
@@ -163,6 +169,54 @@ public:
         (void)frames;
         (void)limit;
     }
+
+    // Lifting and carrying by the local player. Whether the item objects may
+    // take the character now (not busy).
+    virtual bool IsHandleFree(uint32_t handle) const
+    {
+        (void)handle;
+        return false;
+    }
+    // Nothing of the map between 0.8 above the player and 0.8 above to.
+    virtual bool HasLineOfSight(const float to[3]) const
+    {
+        (void)to;
+        return false;
+    }
+    // The player's link can reach the position (its clearance test).
+    virtual bool CanPlayerReach(const float to[3]) const
+    {
+        (void)to;
+        return false;
+    }
+    // The space in front of the player holds nothing a held cat would meet.
+    virtual bool IsSpaceFreeAhead() const { return false; }
+    // The carried cat can be set down in front of the player.
+    virtual bool CanSetDownHere() const { return false; }
+    virtual bool LiftCharacter(uint32_t handle)
+    {
+        (void)handle;
+        return false;
+    }
+    virtual bool ReleaseHeld() { return false; }
+    virtual bool PickUpCharacter(uint32_t handle)
+    {
+        (void)handle;
+        return false;
+    }
+    virtual bool PutDownCharacter() { return false; }
+    // The item objects of the player's hold and carry (-1 none).
+    virtual int32_t GetHeldItemHandle() const { return -1; }
+    virtual int32_t GetCarryItemHandle() const { return -1; }
+    // The character an item object holds; false when it holds none.
+    virtual bool GetItemCharacter(int32_t itemHandle, CFieldCharacterView* out) const
+    {
+        (void)itemHandle;
+        (void)out;
+        return false;
+    }
+    // A short refusal sound.
+    virtual void PlayRefusal() {}
 
     // The field is busy elsewhere: a fade on layer 0, the item pickup, the
     // culture-shock notices, the scene holder.

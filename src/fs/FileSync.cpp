@@ -90,6 +90,8 @@ void ServiceFiles()
     fileManager.Sleep(1);
 }
 
+void PumpFileLoader() { GetFileManager().Service(); }
+
 bool FileExists(const char* path)
 {
     CString256 copy(path);

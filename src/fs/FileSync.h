@@ -25,6 +25,9 @@ bool CancelLoad(uint32_t requestId);
 // Once per frame: advances the loader (unless another thread holds the file
 // lock), then sleeps 1 microsecond.
 void ServiceFiles();
+// Advances the loader once, so that a step issuing many requests keeps its
+// rings moving.
+void PumpFileLoader();
 bool FileExists(const char* path);
 // -1 when missing.
 int32_t GetFileSizeSync(const char* path);

@@ -209,6 +209,24 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.viewQuestBoard =
                 HostOptions::QuestBoardView{static_cast<int32_t>(group), static_cast<int32_t>(entry)};
+        } else if (name == "--view-scene") {
+            if (!value(v))
+                return false;
+            uint64_t scene = 0;
+            if (!ParseCount(v, scene) || scene > 9999) {
+                error = "--view-scene needs a scene number below 10000, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewScene = static_cast<int32_t>(scene);
+        } else if (name == "--view-quest") {
+            if (!value(v))
+                return false;
+            uint64_t quest = 0;
+            if (!ParseCount(v, quest) || quest > INT32_MAX) {
+                error = "--view-quest needs a quest id (a Quest.param row), not '" + std::string(v) + "'";
+                return false;
+            }
+            options.viewQuest = static_cast<int32_t>(quest);
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -275,6 +293,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         error = "--view-quest-board opens the game's board: not with a viewer";
         return false;
     }
+    if (options.viewQuest && (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard)) {
+        error = "--view-quest starts the game in a quest: not with a viewer or --view-quest-board";
+        return false;
+    }
     return true;
 }
 
@@ -335,5 +357,11 @@ std::string HostUsage(const char* program)
            "                         once the village map runs, open the quest board of board\n"
            "                         group G (0..3) on its first tab (E 0, default) or on the\n"
            "                         cleared quests' tab (E 1), as a resident's talk choice does\n"
+           "  --view-scene N         once the first map area allows scenes, ask for scene N\n"
+           "                         (game:/model/scn/scnNNNN.bnd) as the play-scene command does:\n"
+           "                         start cut 0, scene point 1, fades of 0.5 s\n"
+           "  --view-quest ID        skip the title into a cleared new game whose party holds quest\n"
+           "                         ID (a Quest.param row) and whose first scene is that quest's\n"
+           "                         field; prints when the quest is given up\n"
            "  --help                 this text\n";
 }

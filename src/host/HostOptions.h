@@ -62,6 +62,8 @@ struct HostOptions
         int32_t entry;  // 0 the first tab, 1 the cleared quests' tab
     };
     std::optional<QuestBoardView> viewQuestBoard;  // --view-quest-board GROUP[,ENTRY]: opened once the village runs
+    int32_t viewScene = -1;                        // --view-scene N: scene N asked for in the first map area
+    std::optional<int32_t> viewQuest;              // --view-quest ID: a new game that starts in quest ID's field
     std::optional<uint32_t> geThreads;             // threads of the software graphics engine; default: the cores
     bool skipUnseen = false;                       // headless: the engine draws only the frames pictures are taken of
     bool help = false;

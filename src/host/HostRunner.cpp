@@ -3,6 +3,10 @@
 #include "host/MapViewer.h"
 #include "host/ModelViewer.h"
 
+#include "app/GameSequence.h"
+#include "app/QuestScene.h"
+#include "app/TaskManager.h"
+#include "event/QuestGauge.h"
 #include "foundation/util/RandomGenerator.h"
 #include "fs/FileSync.h"
 #include "fs/IndexedHeapBuffer.h"
@@ -14,6 +18,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/GeCapture.h"
 #include "platform/display/GeExecute.h"
+#include "platform/host/CallTrace.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
@@ -26,6 +31,10 @@
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
 #include "platform/umd/Umd.h"
+#include "world/SceneHolder.h"
+#include "field/VillageNewsPresenter.h"
+#include "graphics/FadeSet.h"
+#include "village/HoldMask.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,6 +59,11 @@ struct HostRun
     HostOptions options;
     plat::HostScript script;
     bool questBoardOpened = false;
+    bool sceneRequested = false;
+    // --view-quest: the quest field seen in play, and a drain of its gauge
+    // (traced by the gauge) waiting to be reported after its frame.
+    bool questInPlay = false;
+    bool questGaugeReset = false;
     // The engine capture asked for and not yet written: its index in
     // options.geDumps (-1: none) and the bytes the engine records into.
     int32_t geDump = -1;
@@ -213,6 +227,49 @@ void OpenQuestBoardView(uint64_t framesDone)
                 static_cast<unsigned long long>(framesDone));
 }
 
+// --view-scene: the request the play-scene command would write, once the
+// first map area lets scenes start and the village shows (its morning news,
+// which blacks the screen out, has ended).
+void RequestViewedScene()
+{
+    CSceneHolder* holder = GetSceneHolder();
+    if (s_run.options.viewScene < 0 || s_run.sceneRequested || holder == nullptr || holder->GetScenesAllowed() == 0)
+        return;
+    if ((g_villageNewsPresenter != nullptr && g_villageNewsPresenter->IsPresenting()) || !IsFadeClear(0))
+        return;
+    holder->RequestScene(s_run.options.viewScene, 0, 1, 0.5f, 0.5f);
+    s_run.sceneRequested = true;
+    std::printf("lumitara: scene %d asked for\n", s_run.options.viewScene);
+}
+
+void NoteQuestTrace(const char* call, void*)
+{
+    if (std::string_view(call) == "CQuestGauge::Reset")
+        s_run.questGaugeReset = true;
+}
+
+// With --view-quest: says when the quest field is in play and when its gauge
+// was drained, with the hold mask that frame left.
+void ReportQuestView(uint64_t framesDone)
+{
+    if (!s_run.options.viewQuest)
+        return;
+    for (uint32_t i = 0; !s_run.questInPlay && g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
+        const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
+        if (scene == nullptr || scene->Step() != CQuestScene::kStepPlay)
+            continue;
+        s_run.questInPlay = true;
+        std::printf("lumitara: quest %d in play on map %d after frame %llu\n", *s_run.options.viewQuest,
+                    scene->m_mapNumber, static_cast<unsigned long long>(framesDone));
+    }
+    if (!s_run.questGaugeReset)
+        return;
+    s_run.questGaugeReset = false;
+    std::printf("lumitara: quest gauge reset to %d after frame %llu, hold mask %u\n",
+                g_questGauge != nullptr ? g_questGauge->GetValue() : -1, static_cast<unsigned long long>(framesDone),
+                GetSeHoldMask());
+}
+
 // Writes the engine capture once its list has run, then asks for those due
 // after this frame (one at a time: one due while another waits is refused).
 void DumpGeLists(uint64_t framesDone)
@@ -275,6 +332,9 @@ bool HostStart(const HostOptions& options, std::string& error)
 {
     s_run.options = options;
     s_run.questBoardOpened = false;
+    s_run.sceneRequested = false;
+    s_run.questInPlay = false;
+    s_run.questGaugeReset = false;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -354,6 +414,9 @@ bool HostStart(const HostOptions& options, std::string& error)
         viewer.spawnValue = options.viewSfxValue.value_or(-1);
         InstallMapViewer(viewer);
     }
+    SetQuestViewStart(options.viewQuest.value_or(-1));
+    if (options.viewQuest)
+        plat::SetCallTrace(&NoteQuestTrace, nullptr);
     plat::SetFileFaultHandler(&OnFileFault);
     if (options.skipUnseen) {
         for (const HostOptions::Screenshot& shot : options.screenshots)
@@ -394,6 +457,8 @@ void HostOnFrame(uint64_t framesDone, void*)
         DumpFiles();
     DumpSaves(framesDone);
     OpenQuestBoardView(framesDone);
+    RequestViewedScene();
+    ReportQuestView(framesDone);
     DumpGeLists(framesDone);
     if (options.frames && framesDone >= *options.frames) {
         if (s_run.geDump >= 0)

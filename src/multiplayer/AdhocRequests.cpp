@@ -40,6 +40,14 @@ void SetAdhocMapEntered(uint8_t entered)
     g_state.mapEntered = entered;
 }
 
+bool IsAdhocQuestReady() { return g_state.questReady; }
+
+void SetAdhocQuestEntered(uint8_t entered)
+{
+    plat::TraceCall("SetAdhocQuestEntered");
+    g_state.questEntered = entered;
+}
+
 bool IsAdhocExchangeRequested() { return g_state.exchangeRequested != 0; }
 bool IsAdhocTransferRequested() { return g_state.transferRequested != 0; }
 bool IsAdhocGiftRequested() { return g_state.giftRequested != 0; }

@@ -59,6 +59,9 @@ struct AdhocStandInState
     bool mapReady = false;
     bool worldFrozen = false;
     uint8_t mapEntered = 0;
+    // The exchange's flags around a quest field.
+    bool questReady = false;
+    uint8_t questEntered = 0;
 };
 
 // The stand-in's state; tests reset it with `= {}`.
@@ -93,6 +96,10 @@ void SetAdhocTransferRequest(int32_t request, int32_t parameter);
 bool IsAdhocMapReady();
 bool IsAdhocWorldFrozen();
 void SetAdhocMapEntered(uint8_t entered);
+// The exchange's quest-ready flag, read by the quest field during ad hoc
+// play; it reports entering the quest field (traced).
+bool IsAdhocQuestReady();
+void SetAdhocQuestEntered(uint8_t entered);
 
 // The four remembered booleans of the host-state notices; they outlive the
 // screens that read them.

@@ -59,6 +59,11 @@ public:
     int32_t GetImportedTalkId() const;
     // The row's own talk file (u16 at 8).
     int32_t GetTalkFile() const { return m_row.U16(8); }
+    // Whether the player may lift (u8 at 64) or carry (u8 at 65) the cat.
+    // The cat record has no bytes of its own for them: the field reads its
+    // Character row's.
+    int32_t GetLiftAllowed() const { return m_row.U8(64); }
+    int32_t GetCarryAllowed() const { return m_row.U8(65); }
 
     // The visited village's card and Character row of the guest link; null
     // for no link, a link outside 1..3 or an empty slot.

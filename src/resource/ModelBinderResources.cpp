@@ -236,6 +236,8 @@ int32_t CObjModelResource::UpdateLoad()
     return built ? 1 : 0;
 }
 
+bool CObjModelResource::HasReadEnded() const { return m_built || m_file == nullptr || m_file->IsFinished(); }
+
 CObjModelResource* CObjModelResource::AcquireBinder(CResourceManager* manager, const char* path, const char* name,
                                                     bool transient, bool async, bool smallFileCache, bool withHmd)
 {

@@ -59,6 +59,9 @@ public:
     ~CObjModelResource() override;
     // 1 once built (the build's result), 0 while the read runs.
     int32_t UpdateLoad();
+    // The read is over: built, or failed (UpdateLoad then stays 0), so a
+    // poller need not wait on.
+    bool HasReadEnded() const;
     CFlverModelResource* GetModel() const { return m_model; }
     // The binder's model as game models take it; the references are the
     // binder's, given back to the manager that made it.

@@ -248,7 +248,7 @@ CHeap* GetSfxHeap()
     return s_subHeap != nullptr ? static_cast<CHeap*>(s_subHeap) : ::GetHeap(kHeapGameResource);
 }
 
-void CreateSfxSubHeap()
+void CSfxManager::UseQuestHeap()
 {
     CHeap* resourceHeap = ::GetHeap(kHeapGameResource);
     if (resourceHeap == nullptr || GetSfxHeap() != resourceHeap)
@@ -264,7 +264,7 @@ void CreateSfxSubHeap()
     s_subHeapBlock = block;
 }
 
-void DestroySfxSubHeap()
+void CSfxManager::UseDefaultHeap()
 {
     if (s_subHeap == nullptr)
         return;

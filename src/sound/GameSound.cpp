@@ -45,11 +45,18 @@ void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
 namespace {
 char s_seBank[32] = {};
 int32_t s_currentBgm = -1;
+int32_t s_preparedBgm = -1;
+float s_lastStopSeconds = -1.0f;
+constexpr int32_t kMaxBgmNumber = 9999;
 }
 
 void ResetBgmPrepareFlag() { plat::TraceCall("ResetBgmPrepareFlag"); }
 
-void CancelPreparedBgm() { plat::TraceCall("CancelPreparedBgm"); }
+void CancelPreparedBgm()
+{
+    plat::TraceCall("CancelPreparedBgm");
+    s_preparedBgm = -1;
+}
 
 int32_t LoadSeBank(const char* name)
 {
@@ -76,7 +83,13 @@ void StopAllSeVoices(int32_t) { plat::TraceCall("StopAllSeVoices"); }
 
 void StopBgmChannel(int32_t channel, float fadeSeconds) { StopBgmChannel(channel, false, fadeSeconds); }
 
-void StopBgmChannel(int32_t, bool, float) { plat::TraceCall("StopBgmChannel"); }
+void StopBgmChannel(int32_t, bool, float fadeSeconds)
+{
+    plat::TraceCall("StopBgmChannel");
+    s_lastStopSeconds = fadeSeconds;
+}
+
+float GetLastBgmStopSeconds() { return s_lastStopSeconds; }
 
 void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
 
@@ -93,3 +106,37 @@ void LoadMenuBgm(int32_t) { plat::TraceCall("LoadMenuBgm"); }
 void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }
 
 bool IsBgmIdle() { return true; }
+
+bool PrepareBgm(int32_t number, int32_t, int32_t)
+{
+    plat::TraceCall("PrepareBgm");
+    if (number < 1 || number > kMaxBgmNumber)
+        return false;
+    s_preparedBgm = number;
+    return true;
+}
+
+bool IsBgmPrepared() { return s_preparedBgm >= 0; }
+
+int32_t GetPreparedBgmNumber() { return s_preparedBgm; }
+
+void StartPreparedBgm()
+{
+    plat::TraceCall("StartPreparedBgm");
+    if (s_preparedBgm < 0)
+        return;
+    s_currentBgm = s_preparedBgm;
+    s_preparedBgm = -1;
+}
+
+void PlayBgmWhenPrepared(int32_t number, int32_t, int32_t)
+{
+    plat::TraceCall("PlayBgmWhenPrepared");
+    s_currentBgm = number;
+}
+
+void StopBgmAndWait(int32_t)
+{
+    plat::TraceCall("StopBgmAndWait");
+    s_currentBgm = -1;
+}

@@ -47,11 +47,32 @@ void StopBgmChannel(int32_t channel, bool immediate, float fadeSeconds);
 void StopMenuBgm();
 // Starts music number at volume 0..127 at once; it becomes the current music.
 void PlayBgmNow(int32_t number, int32_t volume);
-// The music last started by PlayBgmNow; -1 when none plays.
+// The music last started (PlayBgmNow, StartPreparedBgm, PlayBgmWhenPrepared);
+// -1 when none plays.
 int32_t GetCurrentBgmNumber();
 // Menu music 0 (the title) or 1 (the save and install screens).
 void LoadMenuBgm(int32_t number);
 void StopSasPlayerAndWait();
 bool IsBgmIdle();
+
+// Music prepared for streaming, then started. The stand-ins record each call
+// (call trace) and the numbers involved, and have no stream to wait for: a
+// prepared number is ready at once and the players are always idle, so a
+// caller that waits for either goes on in the same frame.
+// Prepares "bgm%04d" without starting it; false (nothing prepared) for a
+// number outside 1..9999.
+bool PrepareBgm(int32_t number, int32_t volume, int32_t channel);
+// A number is prepared.
+bool IsBgmPrepared();
+// -1 when none.
+int32_t GetPreparedBgmNumber();
+// The prepared number becomes the current music; nothing without one.
+void StartPreparedBgm();
+// Prepares and starts at once: number becomes the current music.
+void PlayBgmWhenPrepared(int32_t number, int32_t volume, int32_t channel);
+// Stops the channel; no music is current afterwards.
+void StopBgmAndWait(int32_t channel);
+// The fade of the last StopBgmChannel, in seconds (-1 before any).
+float GetLastBgmStopSeconds();
 // The voice table of SePlayer.h answers it.
 bool IsSePlaying(int32_t handle);

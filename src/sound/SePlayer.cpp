@@ -56,6 +56,8 @@ struct SeVoice
 {
     int32_t handle = kSeNoHandle;
     int32_t id = -1;
+    Vector4 position;
+    float range = 0;
 };
 
 SeVoice s_voices[kSeVoiceCount];
@@ -71,7 +73,7 @@ SeVoice* VoiceOf(int32_t handle)
 
 }  // namespace
 
-int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4&, float)
+int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4& position, float range)
 {
     plat::TraceCall("PlaySe3d");
     (void)volume;
@@ -82,6 +84,8 @@ int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4&, float)
         s_generation = (s_generation + 1) & 0x1FFF;
         s_voices[i].handle = (s_generation << 10) | i;
         s_voices[i].id = id;
+        s_voices[i].position = position;
+        s_voices[i].range = range;
         return s_voices[i].handle;
     }
     return kSeNoHandle;
@@ -108,6 +112,16 @@ int32_t GetPlayingSeId(int32_t handle)
 {
     const SeVoice* voice = VoiceOf(handle);
     return voice != nullptr ? voice->id : -1;
+}
+
+bool GetPlayingSePlace(int32_t handle, Vector4* position, float* range)
+{
+    const SeVoice* voice = VoiceOf(handle);
+    if (voice == nullptr)
+        return false;
+    *position = voice->position;
+    *range = voice->range;
+    return true;
 }
 
 void ResetSeVoices()

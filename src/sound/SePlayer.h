@@ -43,4 +43,6 @@ bool IsSePlaying(int32_t handle);
 // (-1 when none), every voice freed.
 int32_t GetPlayingSeCount();
 int32_t GetPlayingSeId(int32_t handle);
+// Where and how far the voice plays; false for a handle that owns none.
+bool GetPlayingSePlace(int32_t handle, Vector4* position, float* range);
 void ResetSeVoices();

@@ -82,6 +82,8 @@ public:
     virtual int32_t GetGravityHolderState() const = 0;
     // The attach notice; answers the character's AI record or null.
     virtual void* OnHitBodyAttach(bool attach) = 0;
+    // The body's thrown mark was set or cleared.
+    virtual void OnThrownMarkChanged(bool thrown) { (void)thrown; }
 
 protected:
     ~IHitBodyOwner() = default;

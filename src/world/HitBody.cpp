@@ -290,6 +290,24 @@ bool CHitBody::MoveRacer(Vector4 wanted, const Vector4& gravity, Vector4* resolv
     return true;
 }
 
+void CHitBody::ResetMotion()
+{
+    verticalSpeed = 0.0f;
+    returnState = 0;
+    returnTimer = 0.0f;
+    returnTime = 0.0f;
+}
+
+void CHitBody::SetThrown(bool on)
+{
+    if ((thrown != 0) == on || attachLocked != 0)
+        return;
+    thrown = on ? 1 : 0;
+    if (owner != nullptr)
+        owner->OnThrownMarkChanged(on);
+    ResetMotion();
+}
+
 void CHitBody::SetPosition(const Vector4& foot)
 {
     Vector4 centre = HitAdd(foot, Up(radius));

@@ -36,6 +36,16 @@ public:
     void SetPosition(const Vector4& foot);
     int32_t SetCollisionDisabled(bool disable);
     bool IsResting() const { return verticalSpeed == 0.0f; }
+    // Exactly 0 once the body stands (a landing sets it so, never near 0).
+    bool IsOffsetZZero() const { return verticalSpeed == 0.0f; }
+    // The thrown mark of a lifted or carried body set down: nothing when it
+    // has that value or the body is locked; else the owner is told and the
+    // motion state reset.
+    void MarkThrown() { SetThrown(true); }
+    void ClearThrown() { SetThrown(false); }
+    bool IsThrown() const { return thrown != 0; }
+    // Forgets the fall and the drift back: the body starts again from rest.
+    void ResetMotion();
     void SetGroup(int32_t group, int32_t collideMask);
     void Attach();
     void* Detach();
@@ -61,8 +71,10 @@ public:
     IHitBodyOwner* owner = nullptr;
     int32_t touchedId = -1;
     int32_t groundAttribute = -1;
+    uint8_t thrown = 0;
 
 private:
+    void SetThrown(bool on);
     struct ReturnOffset
     {
         bool hasDir = false;

@@ -382,6 +382,10 @@ void CHitWorld::Destroy()
     g_hitWorld = nullptr;
 }
 
+void CreateQuestCollisionWorld() { CHitWorld::Create(); }
+
+void DestroyQuestCollisionWorld() { CHitWorld::Destroy(); }
+
 bool CHitWorld::Add(CHitShape* shape, int32_t group, int32_t collideMask)
 {
     if (shape == nullptr)

@@ -141,6 +141,11 @@ private:
 extern CMapHitWorld* g_mapHitWorld;
 extern CHitWorld* g_hitWorld;
 
+// The quest field's collision world (g_hitWorld): made only when absent;
+// destroyed when it exists.
+void CreateQuestCollisionWorld();
+void DestroyQuestCollisionWorld();
+
 // Squared distance of point q from the segment start + s × dir, s in 0..1.
 float SweptPointDistanceSq(const Vector4& q, const Vector4& start, const Vector4& dir);
 // Smallest squared distance of p0 + s d0 and p1 + t d1 over s, t in 0..1.

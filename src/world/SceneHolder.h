@@ -1,18 +1,20 @@
 #pragma once
 
+#include "graphics/MathTypes.h"
+
 #include <cstdint>
 
 class CMsbMap;
+class CSceneContext;
+class CSceneModelCache;
 
-// Stand-in for the scene holder of the scene player until the scripted scenes
-// are built. It keeps what the real holder keeps (the pending request, the
-// map, the two start flags, the following movie, the 32 scene and 8 object
-// parameters) and takes requests the same way, but a scene it starts is
-// played at once: Update consumes the pending request as a start would, ends
-// the scene in the same call (handing a following movie to the movie request
-// and clearing the parameters, as the end of a scene does) and counts it. So
-// no scene is ever busy or playing, and waiters go on. Calls are reported to
-// the call trace.
+// The scripted-scene player's holder, one while the in-game scene exists.
+// It takes scene requests (five pending values that callers fill), keeps
+// the 32 scene and 8 object parameters through which event scripts and the
+// village rules choose the cast, and owns at most one playing scene context
+// (a task of the task list that loads and plays the scene) with the model
+// cache of its cuts. Others only set requests and parameters and poll
+// IsBusy and IsScenePlaying.
 class CSceneHolder
 {
 public:
@@ -30,11 +32,28 @@ public:
     };
 
     CSceneHolder();
+    // Ends a running scene first: its context would otherwise run on in the
+    // task list and read the freed holder when it leaves it.
+    ~CSceneHolder();
+    CSceneHolder(const CSceneHolder&) = delete;
+    CSceneHolder& operator=(const CSceneHolder&) = delete;
 
     // Once a frame from the system task: starts a pending scene while scenes
-    // are allowed (the stand-in plays and ends it here), and ends a running
-    // scene once scenes are no longer allowed.
+    // are allowed, keeps the console awake while one runs, and ends it once
+    // its context has left the task list or scenes are no longer allowed.
     void Update(float dt);
+    // Ends any current scene, switches the pad's scene layer on, makes the
+    // model cache and a context with the five values and adds the context to
+    // the task list, then clears the pending request (the end fade stays).
+    // 1 when a context was made; 0 when the cache, the context or its place
+    // in the task list cannot be had (the pad layer is off again and the
+    // request cleared: a request that cannot start never starts).
+    int32_t SceneStart(int32_t number, int32_t startCut, int32_t point, float loadFadeSeconds, float endFadeSeconds);
+    // With a context: every scene and object parameter -1, the context out
+    // of the task list (its OnRemove runs once, when it had not left already)
+    // and deleted, the model cache deleted with every model in it, the pad's
+    // scene layer off. Nothing without one.
+    void EndScene();
 
     // Writes the pending request; the holder consumes it.
     void RequestScene(int32_t number, int32_t startCut, int32_t point, float loadFadeSeconds, float endFadeSeconds);
@@ -43,11 +62,14 @@ public:
     const PendingScene& GetPending() const { return m_pending; }
     int32_t GetNextScene() const { return m_pending.number; }
 
-    // Ends the current scene: nothing when none runs (always, for the
-    // stand-in, outside Update).
-    void EndScene();
-    bool IsBusy() const { return false; }
-    bool IsScenePlaying() const { return false; }
+    // A context exists.
+    bool IsBusy() const { return m_context != nullptr; }
+    // A context plays its cuts (its steps 13 to 15).
+    bool IsScenePlaying() const;
+    CSceneContext* GetContext() const { return m_context; }
+    CSceneModelCache* GetModelCache() const { return m_modelCache; }
+    // The current scene's origin of its actors; identity without a context.
+    const Matrix44& GetSceneTransform() const;
 
     // Set by the map area scene once its map stands, cleared when it ends.
     void SetMap(const CMsbMap* map) { m_map = map; }
@@ -68,27 +90,29 @@ public:
     void SetObjectParam(int32_t index, int32_t value);
     int32_t GetObjectParam(int32_t index) const;
     void ClearObjectParams();
-
-    // Stand-in record: scenes played so far and the number of the last one
-    // (-1 before any).
-    uint32_t GetPlayedCount() const { return m_playedCount; }
-    int32_t GetLastPlayedScene() const { return m_lastPlayedScene; }
+    // Parameters 0..13 from the village: 0 the first player; 1 the first cat
+    // of workplace 4; 2..10 up to nine residents of workplace 12 and 11..13
+    // up to three residents of Character kind 3, the latest joined first.
+    // A parameter no cat is found for keeps its value.
+    void FillVillageCast();
 
 private:
-    PendingScene m_pending;
+    void ClearPending();
+
+    CSceneContext* m_context = nullptr;
     const CMsbMap* m_map = nullptr;
+    CSceneModelCache* m_modelCache = nullptr;
     uint8_t m_scenesAllowed = 0;
     uint8_t m_mapAreaFlag = 0;
+    PendingScene m_pending;
     int32_t m_followingMovie = -1;
     int32_t m_parameters[kParameterCount];
     int32_t m_objectParameters[kObjectParameterCount];
-    uint32_t m_playedCount = 0;
-    int32_t m_lastPlayedScene = -1;
 };
 
 // The holder lives as long as the in-game scene. Create makes it in the
 // game-resource heap (false when the heap has no room; an existing holder is
-// kept); Destroy deletes it, nothing when absent.
+// kept); Destroy ends its scene and deletes it, nothing when absent.
 bool CreateSceneHolder();
 void DestroySceneHolder();
 // Null while no in-game scene exists.

@@ -288,4 +288,21 @@ TEST_F(AiAgentsTest, VillageAgentsAreActorBrainsSuspendedAndStoppedById)
     manager->SuspendCharacterAi(99);  // no such character: nothing
 }
 
+TEST_F(AiAgentsTest, RestartingABehaviourMarksTheBrainAndClearsTheActionCode)
+{
+    CActor* cat = chars.Add(0, 2);
+    CActor* other = chars.Add(0, 3);
+    manager->BeginMode(CAiManager::kModeMapArea);
+    CAiActorBrain* brain = manager->ResolveAgent(manager->FindAgentByKey(chars.Of(cat).handle))->GetActorBrain();
+    CAiActorBrain* otherBrain = manager->ResolveAgent(manager->FindAgentByKey(chars.Of(other).handle))->GetActorBrain();
+    chars.Of(cat).actionCode = 16;
+    chars.Of(other).actionCode = 16;
+    manager->RestartBehaviour(2);
+    EXPECT_TRUE(brain->IsRestartRequested());
+    EXPECT_EQ(chars.Of(cat).actionCode, 0);
+    EXPECT_FALSE(otherBrain->IsRestartRequested());
+    EXPECT_EQ(chars.Of(other).actionCode, 16);
+    manager->RestartBehaviour(99);  // no such character: nothing
+}
+
 }  // namespace

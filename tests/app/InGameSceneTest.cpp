@@ -1,5 +1,6 @@
 #include "app/InGameScene.h"
 #include "app/MapAreaScene.h"
+#include "app/QuestScene.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
@@ -12,6 +13,7 @@
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
+#include "resource/QuestRow.h"
 
 #include <gtest/gtest.h>
 
@@ -144,13 +146,18 @@ protected:
     CInGameScene* m_scene = nullptr;
 };
 
-// Every (pending request, running child) pair of the choice table with the
-// game's quest and race scenes (which end at once): the casts released and
-// loaded on the way and the kind of the child that follows. A request of kind
-// 0 stands for none: the scene's own end request then ends it after
-// releasing the running child's cast.
+// Every (pending request, running child) pair of the choice table with a
+// quest field that ends when asked and the game's race scene (which ends at
+// once): the casts released and loaded on the way and the kind of the child
+// that follows. A request of kind 0 stands for none: the scene's own end
+// request then ends it after releasing the running child's cast.
 TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
 {
+    InGameSceneHooks hooks = TracingHooks();
+    hooks.makeQuestScene = [](int32_t) -> CSequence* {
+        return NewInHeap<CFakeChild>(kHeapGameResource, CInGameScene::kChildQuestField);
+    };
+    SetInGameSceneHooks(hooks);
     struct Case
     {
         int32_t request;
@@ -300,6 +307,39 @@ TEST_F(InGameSceneVillageTest, BackFromAQuestThePlayerIsHomeAndACelebrationIsAsk
         ASSERT_TRUE(RunUntilChild(CInGameScene::kChildMapArea));
         EXPECT_EQ(Cat(0).GetMood(), 200);
         EXPECT_EQ(g_gameFlowRequests.flowRequest, pending ? GameFlowRequests::kCelebration : 0);
+    }
+}
+
+// The quest field takes its map, layer, arrangement and event from the
+// words after the quest's name id and board order; a quest without a row
+// gets the request as its map and the defaults.
+TEST_F(InGameSceneTest, TheQuestFieldTakesItsNumbersFromTheQuestRow)
+{
+    CParamWriter quests;
+    quests.AddRow(1001,
+                  CParamRowBuilder(116).S32(0, 7).S32(4, -1).S32(8, 1001).S32(12, 2).S32(16, 5).S32(20, 1002).Bytes());
+    m_params.Attach(CQuestRow::kTableKey, quests);
+    struct Case
+    {
+        int32_t questId;
+        int32_t map, layer, arrangement, event;
+    };
+    for (const Case& c : {Case{1001, 1001, 2, 5, 1002}, Case{999, 700, -1, 1, 9999}}) {
+        SCOPED_TRACE(testing::Message() << "quest " << c.questId);
+        GetGameData()->GetPartyRecord().GetStock().SetQuestId(c.questId);
+        Start();
+        Request(CInGameScene::kChildQuestField);
+        ASSERT_TRUE(RunUntilChild(CInGameScene::kChildQuestField));
+        const auto* quest = dynamic_cast<const CQuestScene*>(m_scene->GetChild());
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->m_mapNumber, c.map);
+        EXPECT_EQ(quest->m_mapLayer, c.layer);
+        EXPECT_EQ(quest->m_arrangementNumber, c.arrangement);
+        EXPECT_EQ(quest->m_eventNumber, c.event);
+        g_taskManager->RemoveNow(m_scene);
+        DeleteInHeap(m_scene);
+        m_scene = nullptr;
+        g_sceneRequests = SceneRequests{};
     }
 }
 

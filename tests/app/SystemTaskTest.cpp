@@ -5,6 +5,9 @@
 #include "sound/SePlayer.h"
 #include "world/GameHeapFixture.h"
 #include "world/SceneHolder.h"
+#include "world/SceneServices.h"
+#include "app/task/TaskList.h"
+#include "platform/kernel/Power.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +62,19 @@ TEST_F(SystemTaskSceneTest, UpdatesTheSceneHolderOnlyWhileItExists)
     task.Update(1.0f / 30);  // no holder yet: nothing to update
 
     ASSERT_TRUE(CreateSceneHolder());
+    static CTaskList s_tasks;
+    SetSceneServices({[] { return &s_tasks; }});
     CSceneHolder* holder = GetSceneHolder();
     holder->SetStartFlags(1);
     holder->RequestScene(40, 0.5f);
+    const uint64_t ticks = plat::GetPowerTickCount();
     task.Update(1.0f / 30);
-    EXPECT_EQ(holder->GetPlayedCount(), 1u);
+    EXPECT_TRUE(holder->IsBusy());
     EXPECT_EQ(holder->GetNextScene(), -1);
+    EXPECT_EQ(plat::GetPowerTickCount(), ticks + 1);
+    DestroySceneHolder();
+    EXPECT_EQ(s_tasks.PendingAdditions(), 0u);
+    SetSceneServices({});
 }
 
 TEST_F(SystemTaskSceneTest, WhileARaceRunsItsCameraPlacesTheListener)

@@ -152,9 +152,11 @@ TEST_F(CharactersTest, AVillagerIsMadeFromCachedFilesAndRunsItsScript)
     CVillager* villager = Make<CVillager>(m_params);
     ASSERT_NE(villager, nullptr);
     CActorComponents* parts = villager->GetComponents();
-    for (int32_t slot : {0, 3, 4, 32, 35})
+    // Every villager can be lifted and carried, has event slots and an
+    // emotion part; without a motion set there is no event listener.
+    for (int32_t slot : {0, 3, 4, 6, 7, 9, 10, 11, 15, 16, 32, 35})
         EXPECT_TRUE(parts->HasPart(slot)) << slot;
-    for (int32_t slot : {1, 2, 5, 7, 11, 17, 26})
+    for (int32_t slot : {1, 2, 5, 17, 26})
         EXPECT_FALSE(parts->HasPart(slot)) << slot;
     EXPECT_EQ(parts->frameEventValueB, -1);
     EXPECT_EQ(parts->frameEventValueA, 0);

@@ -1,4 +1,5 @@
 #include "field/FieldInteraction.h"
+#include "field/InteractionMarks.h"
 
 #include "app/flow/SceneRequests.h"
 #include "field/TalkManager.h"
@@ -127,6 +128,50 @@ public:
         *out = player;
         return true;
     }
+    // The marks shown and hidden, by kind.
+    void ShowMark(int32_t id, int32_t kind) override { marks.push_back({id, kind, true}); }
+    void HideMark(int32_t id, int32_t kind) override { marks.push_back({id, kind, false}); }
+    int32_t CountMarks(int32_t id, int32_t kind, bool shown) const
+    {
+        int32_t n = 0;
+        for (const Mark& m : marks)
+            n += m.id == id && m.kind == kind && m.shown == shown ? 1 : 0;
+        return n;
+    }
+    // Lifting and carrying: every cat's handle is free, in sight and in
+    // reach; the player's hold and carry are the item objects 8 and 9.
+    bool IsHandleFree(uint32_t) const override { return true; }
+    bool HasLineOfSight(const float[3]) const override { return true; }
+    bool CanPlayerReach(const float[3]) const override { return true; }
+    bool IsSpaceFreeAhead() const override { return spaceFree; }
+    bool CanSetDownHere() const override { return spaceFree; }
+    bool LiftCharacter(uint32_t handle) override
+    {
+        lifted = handle;
+        return true;
+    }
+    bool ReleaseHeld() override { return ++released, true; }
+    bool PickUpCharacter(uint32_t handle) override
+    {
+        carried = handle;
+        return true;
+    }
+    bool PutDownCharacter() override { return ++putDown, true; }
+    int32_t GetHeldItemHandle() const override { return 8; }
+    int32_t GetCarryItemHandle() const override { return 9; }
+    bool GetItemCharacter(int32_t item, CFieldCharacterView* out) const override
+    {
+        const uint32_t handle = item == 8 ? lifted : item == 9 ? carried : 0xFFFFFFFFu;
+        for (const CFieldCharacterView& cat : cats)
+            if (cat.handle == handle) {
+                *out = cat;
+                return true;
+            }
+        return false;
+    }
+    void PlayRefusal() override { ++refusals; }
+    void RaiseInputWait(int32_t frames, int32_t) override { inputWait = frames; }
+
     // A cat at the distance, degrees off the player's facing.
     void Add(int32_t id, float distance, float degrees)
     {
@@ -138,8 +183,24 @@ public:
         cat.statusFlags = CFieldInteraction::kStatusTalkable;
         cat.active = true;
         cat.hasCatRecord = true;
+        cat.handle = 0x02000000u | uint32_t(id);
         cats.push_back(cat);
     }
+
+    struct Mark
+    {
+        int32_t id;
+        int32_t kind;
+        bool shown;
+    };
+    std::vector<Mark> marks;
+    bool spaceFree = true;
+    uint32_t lifted = 0xFFFFFFFFu;
+    uint32_t carried = 0xFFFFFFFFu;
+    int32_t released = 0;
+    int32_t putDown = 0;
+    int32_t refusals = 0;
+    int32_t inputWait = 0;
 
     CFieldCharacterView player = [] {
         CFieldCharacterView view;
@@ -189,6 +250,7 @@ protected:
     {
         menupad::SetLayerHooks({});
         SetTalkWorld(nullptr);
+        CInteractionMarks::Destroy();
         CFieldInteraction::Destroy();
         DestroyTalkManager();
         CUiSystem::Destroy();
@@ -254,6 +316,113 @@ TEST_F(FieldTalkChoiceTest, AVillagePlayerIsOfferedTheTalkButNotInActionState620
     EXPECT_EQ(UiValueGet(kKeyGuideCircle), 0);
     EXPECT_EQ(g_fieldInteraction->GetFocusId(), -1);
     EXPECT_EQ(UiFlagGet(63), 0);
+}
+
+// Frames of the controller; pressed goes to the first of them.
+void RunField(int32_t frames, uint32_t pressed = 0)
+{
+    for (int32_t i = 0; i < frames; ++i) {
+        g_fieldPressed = i == 0 ? pressed : 0;
+        g_fieldInteraction->Update(1.0f / 30);
+    }
+    g_fieldPressed = 0;
+}
+
+TEST_F(FieldTalkChoiceTest, TheFocusMarkIsShownOnceWhileItsCatStaysTheTarget)
+{
+    CInteractionMarks::Create();
+    m_field.Add(10, 1.0f, 0.0f);
+    RunField(30);
+    EXPECT_EQ(m_field.CountMarks(10, CInteractionMarks::kFocus, true), 1);
+    EXPECT_EQ(g_fieldInteraction->GetShownFocusId(), 10);
+    // Kept while it stays the target: never hidden and shown anew, so its
+    // effect runs on through its pulse and cells.
+    m_field.marks.clear();
+    RunField(30);
+    EXPECT_EQ(m_field.CountMarks(10, CInteractionMarks::kFocus, true), 0);
+    EXPECT_EQ(m_field.CountMarks(10, CInteractionMarks::kFocus, false), 0);
+    // Another cat nearer the facing takes it: hidden on the first, shown
+    // once on the second.
+    m_field.Add(11, 1.0f, 0.0f);
+    m_field.cats[0].position[0] = 0.5f;
+    RunField(30);
+    EXPECT_GE(m_field.CountMarks(10, CInteractionMarks::kFocus, false), 1);
+    EXPECT_EQ(m_field.CountMarks(11, CInteractionMarks::kFocus, true), 1);
+    // No target: hidden.
+    m_field.marks.clear();
+    m_field.cats.clear();
+    RunField(30);
+    EXPECT_EQ(m_field.CountMarks(11, CInteractionMarks::kFocus, false), 1);
+    EXPECT_EQ(g_fieldInteraction->GetShownFocusId(), -1);
+}
+
+TEST_F(FieldTalkChoiceTest, SquareLiftsTheCatInFrontAndPutsItDownWhenTheSpaceIsFree)
+{
+    m_field.Add(10, 0.8f, 0.0f);
+    m_field.cats[0].liftAllowed = true;
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideSquare), CFieldInteraction::kPromptLift);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);  // beside the talk
+    RunField(1, CFieldInteraction::kPadSquare);
+    EXPECT_EQ(m_field.lifted, m_field.cats[0].handle);
+    // Held: the lift is established at the first update in holding.
+    m_field.player.actionState = 12;
+    m_field.cats[0].held = true;
+    RunField(1);
+    EXPECT_EQ(g_fieldInteraction->GetLiftStartedNow(), 10);
+    // Then the put-down is offered; with the space taken square is refused.
+    m_field.spaceFree = false;
+    RunField(1, CFieldInteraction::kPadSquare);
+    EXPECT_EQ(m_field.refusals, 1);
+    EXPECT_EQ(m_field.released, 0);
+    m_field.spaceFree = true;
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideSquare), CFieldInteraction::kPromptPutDown);
+    RunField(1, CFieldInteraction::kPadSquare);
+    EXPECT_EQ(m_field.released, 1);
+    EXPECT_EQ(g_fieldInteraction->GetHeldDownId(), 10);
+    EXPECT_EQ(g_fieldInteraction->GetReleasedHandle(), int32_t(m_field.cats[0].handle));
+    // The put-down completes: two updates are skipped (the key guide is not
+    // reset), then the controller runs again.
+    m_field.player.actionState = 1;
+    m_field.cats[0].held = false;
+    g_fieldInteraction->OnHeldReleased();
+    int32_t skipped = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        UiFlagSet(kKeyGuideFlag, 0);
+        RunField(1);
+        skipped += UiFlagGet(kKeyGuideFlag) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(skipped, 2);
+    EXPECT_EQ(g_fieldInteraction->GetHeldDownId(), -1);
+}
+
+TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
+{
+    m_field.Add(10, 0.8f, 0.0f);
+    m_field.cats[0].carryAllowed = true;
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptCarry);
+    RunField(1, CFieldInteraction::kPadCircle);
+    EXPECT_EQ(m_field.carried, m_field.cats[0].handle);
+    m_field.player.actionState = 15;
+    m_field.cats[0].carried = true;
+    RunField(1);
+    EXPECT_EQ(g_fieldInteraction->GetCarryStartedNow(), 10);
+    EXPECT_EQ(m_field.inputWait, 2);
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptPutDownCarried);
+    RunField(1, CFieldInteraction::kPadCircle);
+    EXPECT_EQ(m_field.putDown, 1);
+    EXPECT_EQ(g_fieldInteraction->GetCarriedDownId(), 10);
+    // Not allowed to be carried or lifted, a cat is only talked to.
+    m_field.player.actionState = 1;
+    m_field.cats[0].carried = false;
+    m_field.cats[0].carryAllowed = false;
+    g_fieldInteraction->OnCarriedReleased();
+    RunField(3);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);
+    EXPECT_EQ(UiValueGet(kKeyGuideSquare), 0);
 }
 
 // Triangle beside a cat with a menu opens the NPC talk menu on the cat's

@@ -8,6 +8,7 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/PartModel.h"
 #include "graphics/Texture.h"
+#include "sfx/NodeEffectList.h"
 #include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayer.h"
@@ -387,10 +388,10 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_TRUE(attachment->IsVisible());
     EXPECT_EQ(attachment->GetModel()->GetInstance()->GetRenderBucket(), 2);
     EXPECT_EQ(attachment->GetModel()->GetLayerMask(), 4);
-    int32_t effect = 0, dummy = 0;
-    ASSERT_TRUE(attachment->TakeEffectRequest(&effect, &dummy));
-    EXPECT_EQ(effect, 304);
-    EXPECT_EQ(dummy, 43);
+    // A job tool keeps effect 304 at its node 43.
+    EXPECT_EQ(attachment->GetNodeEffects().GetEffectId(), 304);
+    EXPECT_EQ(attachment->GetNodeEffects().GetNode(), 43);
+    EXPECT_EQ(attachment->GetNodeEffects().GetState(), CNodeEffectList::kStartPending);
     EXPECT_EQ(weapon->refs, 2);  // the slot and the attachment's model
     // An occupied slot is kept.
     EXPECT_EQ(character->AttachWeapon(12, GetHeap(kHeapGameResource), 0, 2), 0);
@@ -410,7 +411,7 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     other.AttachWeapon(12, GetHeap(kHeapGameResource), 0, 0);
     auto* held = static_cast<CAttachmentModel*>(other.GetAttachment(0));
     ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->TakeEffectRequest(&effect, &dummy));  // option bit 0 set
+    EXPECT_EQ(held->GetNodeEffects().GetCount(), 0);  // option bit 0 set
     other.Update(0);
     const Matrix44& at = held->GetModel()->GetWorldMatrix();
     EXPECT_FLOAT_EQ(at(3, 0), 0.5f);
@@ -492,6 +493,58 @@ TEST_F(CharacterModelTest, PartResourcesCanBeKeptAndRestored)
     ASSERT_EQ(character->ReloadHeadBody(3, 4, -1, -1, GetHeap(kHeapGameResource)), 1);
     EXPECT_EQ(m_table.refs, 0);  // the reload gives the table back
     EXPECT_EQ(head->refs, 2);
+}
+
+TEST_F(CharacterModelTest, AToolsNodeEffectRunsWhileItIsShownAndDrawn)
+{
+    ASSERT_TRUE(CreateSfxManager());
+    AddLastingEffect(GetSfxManager()->GetBinder(), 304);
+    FlverModelDesc tool = MakeFlverCube({});
+    FlverDummy tip;
+    tip.reference = 43;
+    tool.dummies = {tip};
+    Cache("wp0012", tool, true);
+    s_services.jobTools.insert(12);
+    auto character = MakeCharacter();
+    character->SetAttachmentEnabled(0, 1);
+    character->AttachWeapon(12, GetHeap(kHeapGameResource), 0, 0);
+    auto* attachment = static_cast<CAttachmentModel*>(character->GetAttachment(0));
+    ASSERT_NE(attachment, nullptr);
+    const CNodeEffectList& effects = attachment->GetNodeEffects();
+    // A binder without motions: a static attachment; one node effect only.
+    EXPECT_FALSE(attachment->IsAnimated());
+    attachment->PlayMotion(1, true);
+    EXPECT_EQ(attachment->AddNodeEffect(5, 1), -1);
+    EXPECT_EQ(effects.GetEffectId(), 304);
+    // The effect starts once the attachment was drawn.
+    character->Update(0);
+    EXPECT_EQ(effects.GetState(), CNodeEffectList::kStartPending);
+    attachment->Draw(0);
+    EXPECT_EQ(attachment->GetDrawn(), 1);
+    character->Update(0);
+    EXPECT_EQ(attachment->GetDrawn(), 0);
+    ASSERT_EQ(effects.GetState(), CNodeEffectList::kRunning);
+    const SfxHandle first = effects.GetHandle();
+    // Hidden: the effect ends, and nothing is placed, updated or drawn.
+    character->SetAttachmentEnabled(0, 0);
+    EXPECT_EQ(effects.GetState(), CNodeEffectList::kEnded);
+    const float x = attachment->GetModel()->GetWorldMatrix()(3, 0);
+    character->GetWorldMatrix()(3, 0) = x + 7.0f;
+    attachment->SetMatrix(character->GetWorldMatrix());
+    character->Update(0);
+    EXPECT_EQ(attachment->GetModel()->GetWorldMatrix()(3, 0), x);
+    EXPECT_EQ(attachment->Draw(0), 0);
+    EXPECT_EQ(attachment->Submit(0), 0);
+    EXPECT_EQ(attachment->GetDrawn(), 0);
+    // Shown again: the effect starts anew.
+    character->SetAttachmentEnabled(0, 1);
+    EXPECT_EQ(effects.GetState(), CNodeEffectList::kStartPending);
+    attachment->Submit(0);
+    character->Update(0);
+    EXPECT_EQ(effects.GetState(), CNodeEffectList::kRunning);
+    EXPECT_NE(effects.GetHandle(), first);
+    character.reset();
+    DestroySfxManager();
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "--view-model",
                        "game:/model/obj/o000100.bnd,o000100",
                        "--view-time=0.25",
+                       "--view-scene=12",
                        "--view-motion",
                        "game:/model/chr/c0100_00.anibnd,12"},
                       options, error))
@@ -74,6 +75,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.geThreads, 3u);
     EXPECT_EQ(options.viewModel, "game:/model/obj/o000100.bnd,o000100");
     EXPECT_EQ(options.viewTime, 0.25f);
+    EXPECT_EQ(options.viewScene, 12);
     EXPECT_EQ(options.viewMotion, "game:/model/chr/c0100_00.anibnd");
     EXPECT_EQ(options.viewMotionId, 12);
     EXPECT_FALSE(options.help);
@@ -110,6 +112,9 @@ TEST(HostOptionsTest, TheQuestBoardViewTakesAGroupAndAnEntryTab)
     EXPECT_EQ(options.viewQuestBoard->group, 0);
     EXPECT_EQ(options.viewQuestBoard->entry, 1);
     EXPECT_NE(HostUsage("lumitara").find("--view-quest-board"), std::string::npos);
+    ASSERT_TRUE(Parse({"--view-quest", "1001"}, options, error)) << error;
+    EXPECT_EQ(options.viewQuest, 1001);
+    EXPECT_NE(HostUsage("lumitara").find("--view-quest ID"), std::string::npos);
 }
 
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
@@ -185,6 +190,11 @@ TEST(HostOptionsTest, BadCommandLinesAreRefused)
          "--view-quest-board needs GROUP[,ENTRY] (a board group from 0 to 3, entry 0 or 1), not '0,'"},
         {{"--view-quest-board", "0", "--view-map", "m0100"},
          "--view-quest-board opens the game's board: not with a viewer"},
+        {{"--view-scene", "10000"}, "--view-scene needs a scene number below 10000, not '10000'"},
+        {{"--view-scene=-1"}, "--view-scene needs a scene number below 10000, not '-1'"},
+        {{"--view-quest", "-1"}, "--view-quest needs a quest id (a Quest.param row), not '-1'"},
+        {{"--view-quest", "1001", "--view-quest-board", "0"},
+         "--view-quest starts the game in a quest: not with a viewer or --view-quest-board"},
         {{"--fast"}, "unknown option --fast"},
         {{"a", "b"}, "more than one disc given"},
     };

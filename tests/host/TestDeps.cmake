@@ -159,6 +159,14 @@ add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks up to cat 2130 and presses square: the key guide
+# offers the lift, the cat goes over the player's head and walks with it,
+# square again puts it down in front of the player.
+add_test(NAME host.SquareLiftsCat2130OverThePlayerAndPutsItDownInFront
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_lift
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1610
+                 -DCHECK=lift -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same walk with the host skipping the pixels of frames nobody looks at:
 # the same pictures and the same save image at the end.
 add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
@@ -187,6 +195,13 @@ add_test(NAME host.ThePlayerCastsAtTheFishingCounterOfMap301
                  -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/fishing_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/Fishing.cmake)
+# The sample quest from start-up: its field with the player, START's give-up
+# question, and its first choice giving the quest up.
+add_test(NAME host.TheSampleQuestPlaysItsFieldAndGivesUpOnStart
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_field
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_field_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestField.cmake)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
@@ -213,6 +228,9 @@ add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
+# The lift on the sample disc in process: the holdable part's states, the
+# held cat at the player's node 27, its landing in front and its talk.
+cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
@@ -221,3 +239,11 @@ add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewSfx.cmake)
 set(ViewSfxTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_ViewSfxTest sample_disc)
+# Scene 1 of the sample disc in the village (--view-scene): its cuts, the
+# village after it, and START skipping it.
+add_test(NAME host.TheSampleSceneLoadsPlaysItsTwoCutsAndGivesTheVillageBack
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_scene
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_script.txt
+                 -DSKIP_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_skip_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageScene.cmake)

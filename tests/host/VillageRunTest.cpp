@@ -75,6 +75,18 @@
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
+#include "field/VillageNewsPresenter.h"
+#include "app/PadFocus.h"
+#include "world/SceneCameraActor.h"
+#include "world/SceneCharacterActor.h"
+#include "world/SceneContext.h"
+#include "world/SceneCut.h"
+#include "world/SceneHolder.h"
+#include "world/MapSoundPoints.h"
+#include "sound/SePlayer.h"
+#include "world/SceneMotionActor.h"
+#include "graphics/MotionController.h"
+#include "graphics/CharacterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -602,7 +614,9 @@ void WatchTalk(uint64_t frame)
                                std::to_string(s_mark.centre[1]) + ")");
         return;
     }
-    if (frame == kTalkOffered + 3 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
+    // The mark is kept while its cat stays the target; the talk's start at
+    // circle (read in frame kTalkOffered + 2) hides it.
+    if (frame == kTalkOffered + 4 && GetSfxManager()->GetPlayer(0)->IsAlive(s_mark.handle))
         Verdict(false, "the focus mark of the frame before circle still lives two updates after it was hidden");
     if (frame < kTalkShown)
         return;
@@ -886,7 +900,7 @@ constexpr uint64_t kPlaceFrom = 1400;
 constexpr uint64_t kPress = 1450;
 
 // The player 0.8 to the cat's left, facing it; false without either.
-bool PlacePlayerBeside(int32_t catId)
+bool PlacePlayerBeside(int32_t catId, float distance = 0.8f)
 {
     const CCharacterStatus* cat = CatStatus(catId);
     const CCharacterManager* manager = CCharacterManager::Get();
@@ -894,8 +908,8 @@ bool PlacePlayerBeside(int32_t catId)
     if (cat == nullptr || player == nullptr || player->GetRef() == nullptr)
         return false;
     const float side = cat->rotation[1] + std::numbers::pi_v<float> / 2;
-    const Vector4 at{cat->position[0] + 0.8f * std::sin(side), cat->position[1],
-                     cat->position[2] + 0.8f * std::cos(side), 1.0f};
+    const Vector4 at{cat->position[0] + distance * std::sin(side), cat->position[1],
+                     cat->position[2] + distance * std::cos(side), 1.0f};
     player->GetRef()->SetPosition(at, std::atan2(cat->position[0] - at.x, cat->position[2] - at.z));
     return true;
 }
@@ -987,15 +1001,18 @@ TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTal
 // village_cat_events_script.txt: circle twice beside cat 3012, whose cast
 // row's first talk step is village event 5 of the village's events: the
 // first circle plays it (its flag is set, no talk opens), the second, with
-// the event done, opens the cat's talk.
+// the event done, opens the cat's talk. Cat 3012 may be carried, and
+// circle within 1.0 of it takes it up: the player stands beyond that, in
+// the talk's reach.
 constexpr int32_t kScheduledCat = 3012;
 constexpr uint32_t kScheduledEventFlag = 5;
+constexpr float kBeyondCarryReach = 1.2f;
 
 void WatchCatEvents(uint64_t frame)
 {
     if (frame < kPlaceFrom)
         return;
-    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat))
+    if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat, kBeyondCarryReach))
         Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
     const CCatRoster* roster = CurrentCatRoster();
     const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;
@@ -1354,5 +1371,269 @@ INSTANTIATE_TEST_SUITE_P(VillageRunTest, VillageFishingTest,
                          testing::Values(FishingCase::Catch, FishingCase::TooEarly, FishingCase::TooLate,
                                          FishingCase::FullStorage, FishingCase::HoldMask, FishingCase::NoBait),
                          FishingCaseName);
+
+// Scene 1 of the sample disc asked for as --view-scene does (once the map
+// area allows scenes and the morning news has gone): the holder is busy at
+// once and plays its cuts from the cut steps on while the day's clock
+// stands; cut 0 shows through the scene camera, whose eye at cut frames 0
+// and 30 is the scene's eye keys placed at map 100's scene point 1 (at
+// (-1, 0, 9), facing south: (x - 1, y, 9 - z)); the cat's model stands where
+// its motion's root puts it. After the scene the map's camera is back, the
+// scene pad layer off, the clock runs, and the game-resource heap and every
+// model cache hold what they held before. With START in cut 0
+// (village_scene_skip_script.txt) the screen fades for half a second, the
+// scene ends at the end of the cut and its following movie is asked for.
+struct SceneRunState
+{
+    int32_t phase = 0;
+    bool skip = false;
+    uint64_t requested = 0;
+    Snapshot before;
+    int32_t heldDayTime = -1;
+    int32_t holds = 0;
+    const CGameCamera* mapCamera = nullptr;
+    bool played = false;
+    bool eyes[2] = {};
+    int32_t catFrames = 0;
+    float catFirstX = 0.0f;
+    float catLastX = 0.0f;
+    uint64_t skipped = 0;
+    uint64_t leftCut = 0;
+    uint64_t ended = 0;
+};
+SceneRunState s_scene;
+
+constexpr int32_t kFollowingMovie = 7;
+
+bool NearPoint(const Vector4& v, float x, float y, float z)
+{
+    return std::fabs(v.x - x) < 1e-3f && std::fabs(v.y - y) < 1e-3f && std::fabs(v.z - z) < 1e-3f;
+}
+
+// The point p placed by m (translation in its last row).
+Vector4 Place(const Matrix44& m, const Matrix44& p)
+{
+    Vector4 out;
+    out.x = p(3, 0) * m(0, 0) + p(3, 1) * m(1, 0) + p(3, 2) * m(2, 0) + m(3, 0);
+    out.y = p(3, 0) * m(0, 1) + p(3, 1) * m(1, 1) + p(3, 2) * m(2, 1) + m(3, 1);
+    out.z = p(3, 0) * m(0, 2) + p(3, 1) * m(1, 2) + p(3, 2) * m(2, 2) + m(3, 2);
+    return out;
+}
+
+void WatchScenePlay(const CSceneContext& context, uint64_t frame)
+{
+    const CSceneCut* cut = context.GetCutPlayer();
+    if (!CSceneContext::IsPlayingStep(context.Step()) || cut == nullptr)
+        return;
+    if (!s_scene.played) {
+        s_scene.played = true;
+        if (context.GetCurrentCut() != 0)
+            Verdict(false, "the scene began at cut " + std::to_string(context.GetCurrentCut()));
+    }
+    if (context.GetCurrentCut() != 0)
+        return;
+    const auto* camera = dynamic_cast<const CSceneCameraActor*>(cut->GetActor(0));
+    if (camera == nullptr || camera->GetCamera() == nullptr ||
+        g_cameraManager->GetActiveCamera() != camera->GetCamera())
+        Verdict(false, "cut 0 does not show through the scene camera at frame " + std::to_string(frame));
+    // The hook sees the cut time after the step that evaluated it.
+    const float evaluated = context.GetCutTime() - 1.0f / 30;
+    const Vector4 eye = camera->GetCamera()->eye;
+    if (std::fabs(evaluated) < 1e-4f) {
+        s_scene.eyes[0] = true;
+        // The float track's view angle 1.2 at frame 0, in degrees over the
+        // screen's aspect ratio.
+        const float fov = 1.2f * 180.0f / std::numbers::pi_v<float> / (480.0f / 272.0f);
+        if (std::fabs(camera->GetCamera()->fieldOfView - fov) > 1e-3f)
+            Verdict(false, "the field of view at cut frame 0 is " + std::to_string(camera->GetCamera()->fieldOfView));
+        if (!NearPoint(eye, -2.5f, 1.5f, 13.2f))
+            Verdict(false, "the eye at cut frame 0 is " + std::to_string(eye.x) + "," + std::to_string(eye.y) + "," +
+                               std::to_string(eye.z));
+    } else if (std::fabs(evaluated - 1.0f) < 1e-3f) {
+        s_scene.eyes[1] = true;
+        if (!NearPoint(eye, -2.0f, 1.35f, 12.6f))
+            Verdict(false, "the eye at cut frame 30 is " + std::to_string(eye.x) + "," + std::to_string(eye.y) + "," +
+                               std::to_string(eye.z));
+    }
+    const auto* cat = dynamic_cast<const CSceneCharacterActor*>(cut->GetActor(2));
+    const auto* motion = dynamic_cast<const CSceneMotionActor*>(cut->GetActor(1));
+    if (cat == nullptr || cat->GetModel() == nullptr || motion == nullptr || motion->GetController() == nullptr)
+        Verdict(false, "cut 0 has no cat c0100 under its motion set");
+    if (!cat->IsDrawnNext())
+        return;
+    const Matrix44* root = motion->GetController()->GetTrackWorldMatrix(cat->GetMappedTrack(0));
+    if (root == nullptr)
+        Verdict(false, "the cat's first bone follows no track of its motion");
+    const Vector4 expected = Place(*motion->GetMatrix(), *root);
+    const Matrix44& world = cat->GetModel()->GetWorldMatrix();
+    const Vector4 at{world(3, 0), world(3, 1), world(3, 2), 1.0f};
+    if (!NearPoint(at, expected.x, expected.y, expected.z) || std::fabs(at.x + 1.0f) > 3.0f ||
+        std::fabs(at.z - 9.0f) > 3.0f)
+        Verdict(false, "the cat stands at " + std::to_string(at.x) + "," + std::to_string(at.z) + ", its root at " +
+                           std::to_string(expected.x) + "," + std::to_string(expected.z));
+    if (s_scene.catFrames++ == 0)
+        s_scene.catFirstX = at.x;
+    s_scene.catLastX = at.x;
+}
+
+void WatchScene(uint64_t frame)
+{
+    CSceneHolder* holder = GetSceneHolder();
+    CVillageData* village = GetGameData() != nullptr ? GetGameData()->GetCurrentVillage() : nullptr;
+    if (frame > 3000)
+        Verdict(false, "the scene run stopped in phase " + std::to_string(s_scene.phase));
+    if (s_scene.phase == 0) {
+        if (holder == nullptr || holder->GetScenesAllowed() == 0 || village == nullptr || !IsDayTimeRunning() ||
+            (g_villageNewsPresenter != nullptr && g_villageNewsPresenter->IsPresenting()) || !IsFadeClear(0))
+            return;
+        s_scene.before = TakeSnapshot();
+        s_scene.holds = g_villageClock->GetHoldCount();
+        s_scene.mapCamera = g_cameraManager->GetActiveCamera();
+        holder->RequestScene(1, 0, 1, 0.5f, 0.5f);
+        if (s_scene.skip)
+            holder->SetFollowingMovie(kFollowingMovie);
+        s_scene.requested = frame;
+        s_scene.phase = 1;
+        return;
+    }
+    if (holder == nullptr || village == nullptr)
+        Verdict(false, "the village went during the scene");
+    if (s_scene.phase == 1) {
+        const CSceneContext* context = holder->GetContext();
+        if (context == nullptr || holder->GetNextScene() != -1 || holder->IsScenePlaying())
+            Verdict(false, "the holder is not loading the scene the frame after the request");
+        s_scene.phase = 2;
+        return;
+    }
+    if (s_scene.phase == 2) {
+        if (const CSceneContext* context = holder->GetContext()) {
+            // From the frame its hold was first seen the day stands.
+            const int32_t now = village->GetProgress().GetDayTime();
+            if (g_villageClock->GetHoldCount() > s_scene.holds) {
+                if (s_scene.heldDayTime < 0)
+                    s_scene.heldDayTime = now;
+                else if (now != s_scene.heldDayTime)
+                    Verdict(false, "the day's time ran on during the scene at frame " + std::to_string(frame));
+            } else if (context->Step() > 0 && context->Step() < CSceneContext::kStepPlayCut) {
+                Verdict(false, "the scene holds no clock while it loads");
+            }
+            WatchScenePlay(*context, frame);
+            if (context->IsSkipped() && s_scene.skipped == 0)
+                s_scene.skipped = frame;
+            if (s_scene.skipped != 0 && s_scene.leftCut == 0 && context->Step() != CSceneContext::kStepPlayCut)
+                s_scene.leftCut = frame;
+            return;
+        }
+        s_scene.ended = frame;
+        std::string wrong;
+        if (!s_scene.played || !s_scene.eyes[0] || (!s_scene.skip && !s_scene.eyes[1]))
+            wrong += " the cut frames were not all seen;";
+        if (!s_scene.skip && (s_scene.catFrames < 20 || std::fabs(s_scene.catLastX - s_scene.catFirstX) < 0.05f))
+            wrong += " the cat did not walk (" + std::to_string(s_scene.catFirstX) + " to " +
+                     std::to_string(s_scene.catLastX) + ");";
+        if (GetPadFocus().IsSceneLayerSet())
+            wrong += " the scene pad layer is on;";
+        if (g_villageClock->GetHoldCount() != s_scene.holds)
+            wrong += " the clock is still held;";
+        if (s_scene.skip) {
+            const uint64_t fade = s_scene.leftCut - s_scene.skipped;
+            if (s_scene.skipped == 0 || fade < 14 || fade > 17)
+                wrong += " START faded for " + std::to_string(fade) + " frames;";
+            if (g_sceneRequests.movieRequest != kFollowingMovie || holder->GetFollowingMovie() != -1)
+                wrong += " the following movie was not asked for;";
+            Verdict(wrong.empty(), wrong.empty() ? "scene skipped" : wrong);
+        } else if (s_scene.skipped != 0) {
+            wrong += " the scene was skipped;";
+        }
+        if (!wrong.empty())
+            Verdict(false, wrong);
+        s_scene.phase = 3;
+        return;
+    }
+    // The frame after: cameras given back are gone.
+    std::string wrong;
+    if (g_cameraManager->GetActiveCamera() != s_scene.mapCamera)
+        wrong += " the map camera is not active;";
+    if (s_scene.heldDayTime < 0 || !(village->GetProgress().GetDayTime() > s_scene.heldDayTime))
+        wrong += " the day's time does not run again;";
+    const Snapshot now = TakeSnapshot();
+    if (now.used != s_scene.before.used)
+        wrong += " the game-resource heap holds " + std::to_string(now.used) + " after, " +
+                 std::to_string(s_scene.before.used) + " before;";
+    for (size_t i = 0; i < now.entries.size(); ++i)
+        if (now.entries[i] != s_scene.before.entries[i])
+            wrong += " cache " + std::string(GetResourceManagerRows()[i].name) + " " +
+                     std::to_string(s_scene.before.entries[i]) + " then " + std::to_string(now.entries[i]) + ";";
+    Verdict(wrong.empty(), wrong.empty() ? "scene played and gave everything back" : wrong);
+}
+
+TEST(VillageRunTest, TheSampleSceneHoldsTheClockPlaysThroughItsCameraAndGivesEverythingBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_scene_script.txt", &WatchScene), testing::ExitedWithCode(0), "village run ok");
+}
+
+TEST(VillageRunTest, StartInTheSampleScenesFirstCutFadesAndEndsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    s_scene.skip = true;
+    EXPECT_EXIT(RunGame("village_scene_skip_script.txt", &WatchScene), testing::ExitedWithCode(0), "village run ok");
+}
+
+// Map 100's ambience while the village plays: its EVENT of type 4 holds a
+// looping sound 300 at the well (POINT node_well, (10, 0, -8), heard 12
+// around) in the voice table and its EVENT of type 5 a live effect 1 there,
+// every frame until the map area ends; then both have stopped.
+struct AmbienceState
+{
+    uint64_t since = 0;
+    int32_t voice = -1;
+    SfxHandle effect = kSfxHandleEmpty;
+};
+AmbienceState s_ambience;
+
+void WatchAmbience(uint64_t frame)
+{
+    const CMapAreaScene* map = RunningMapArea();
+    if (frame > 4000)
+        Verdict(false, "the village never played");
+    if (s_ambience.since == 0) {
+        if (map == nullptr || map->Step() != kMapAreaPlayStep)
+            return;
+        const CMapSoundPoints* points = map->GetSoundPoints();
+        if (points == nullptr || points->GetSoundCount() != 1 || points->GetEffectCount() != 1)
+            Verdict(false, "map 100 has no ambience of one sound and one effect");
+        s_ambience.voice = points->GetSound(0)->voice;
+        s_ambience.effect = points->GetEffect(0)->effect;
+        Vector4 where;
+        float range = 0.0f;
+        if (GetPlayingSeId(s_ambience.voice) != 300 || !GetPlayingSePlace(s_ambience.voice, &where, &range) ||
+            !NearPoint(where, 10.0f, 0.0f, -8.0f) || range != 12.0f)
+            Verdict(false, "the well's sound is not playing at the well");
+        s_ambience.since = frame;
+        return;
+    }
+    const bool alive = GetSfxManager()->GetPlayer(0)->IsAlive(s_ambience.effect) ||
+                       GetSfxManager()->GetPlayer(1)->IsAlive(s_ambience.effect);
+    if (map != nullptr && map->GetSoundPoints() != nullptr) {
+        if (!alive || !IsSePlaying(s_ambience.voice))
+            Verdict(false, "the ambience stopped while the map plays, at frame " + std::to_string(frame));
+        if (frame == s_ambience.since + 60) {
+            g_mapAreaSaveRequest = 2;
+            g_sceneRequests.mapAreaRequest = 100;
+        }
+        return;
+    }
+    if (map != nullptr)
+        return;
+    Verdict(!alive && !IsSePlaying(s_ambience.voice),
+            alive ? "the well's effect outlived the map area" : "the map area ended and took its ambience");
+}
+
+TEST(VillageRunTest, TheVillagesAmbiencePlaysAtItsPointsUntilTheMapAreaEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchAmbience), testing::ExitedWithCode(0), "village run ok");
+}
 
 }  // namespace

@@ -7,7 +7,12 @@
 #   CHECK talk (pictures talk-before, talk-after): the village with its HUD
 #     and the key guide's plate offering the talk, then the cat's balloon with
 #     its text inside it.
-#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DCHECK=walk|talk] -P VillageWalk.cmake
+#   CHECK lift (pictures lift-before, lift-held, lift-after): the key guide
+#     offering the lift beside the talk; the brown cat 2130 over the bluish
+#     player (in one column, its pixels' centre 25 rows or more higher); the
+#     cat down in front of the player again (25 rows or more lower than held,
+#     no longer over it) with the lift offered anew.
+#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DCHECK=walk|talk|lift] -P VillageWalk.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 if(NOT FRAMES)
   set(FRAMES 1500)
@@ -32,13 +37,47 @@ endforeach()
 expect_village(${before})
 if(CHECK STREQUAL "walk")
   expect_village(${after})
-  # The player stands in front of the camera, x 190..290 below the houses.
-  picture_probe(start ${before} RECT 190,100,290,272 MATCH 394B82,40)
-  picture_probe(end ${after} RECT 190,100,290,272 MATCH 394B82,40)
+  # The player stands in front of the camera, x 190..290 below the houses
+  # and above the key guide (whose dark plate would count as the player).
+  picture_probe(start ${before} RECT 190,100,290,230 MATCH 394B82,40)
+  picture_probe(end ${after} RECT 190,100,290,230 MATCH 394B82,40)
   math(EXPR rise "${start_y} - ${end_y}")
   if(start_match LESS 300 OR end_match LESS 300 OR rise LESS 10)
     message(FATAL_ERROR "the player did not walk away from the camera: ${start_match} pixels at row ${start_y}, "
                         "then ${end_match} at row ${end_y}")
+  endif()
+elseif(CHECK STREQUAL "lift")
+  set(held ${WORK}/lift-held.png)
+  if(NOT EXISTS ${held})
+    message(FATAL_ERROR "no ${held}:\n${out}\n${err}")
+  endif()
+  expect_village(${held})
+  expect_village(${after})
+  # The key guide's plate now holds the lift's word left of the talk's.
+  expect_readable(${before} 255,236,335,260 290,232,400,264)
+  expect_readable(${after} 255,236,335,260)
+  # The player and the cat in the column in front of the map camera.
+  set(column 205,60,275,215)
+  foreach(shot held after)
+    picture_probe(${shot}_cat ${WORK}/lift-${shot}.png RECT ${column} MATCH 7B5121,24)
+    picture_probe(${shot}_player ${WORK}/lift-${shot}.png RECT ${column} MATCH 394B82,40)
+    if(${shot}_cat_match LESS 200 OR ${shot}_player_match LESS 200)
+      message(FATAL_ERROR "lift-${shot}.png: no cat (${${shot}_cat_match} pixels) or no player "
+                          "(${${shot}_player_match} pixels) in front of the camera")
+    endif()
+    math(EXPR ${shot}_dx "${${shot}_cat_x} - ${${shot}_player_x}")
+    math(EXPR ${shot}_above "${${shot}_player_y} - ${${shot}_cat_y}")
+    if(${shot}_dx GREATER 12 OR ${shot}_dx LESS -12)
+      message(FATAL_ERROR "lift-${shot}.png: the cat is not with the player (${${shot}_dx} columns aside)")
+    endif()
+  endforeach()
+  math(EXPR came_down "${after_cat_y} - ${held_cat_y}")
+  if(held_above LESS 25)
+    message(FATAL_ERROR "lift-held.png: the cat is not over the player (${held_above} rows above)")
+  endif()
+  if(came_down LESS 25 OR NOT after_above LESS 25)
+    message(FATAL_ERROR "lift-after.png: the cat did not come down in front of the player "
+                        "(${came_down} rows down, ${after_above} rows above the player)")
   endif()
 else()
   # The key guide's plate, bottom right: its light name on the dark plate.

@@ -106,9 +106,11 @@ protected:
         Village().ReadSave(CVillageData::SaveSource(form.data(), form.size()));
     }
 
-    // Builds facility type at level (committed) with loose units, open today.
+    // Builds facility type at level (committed) with loose units, open today,
+    // without the bonus a new game gives one facility at random.
     void Build(int32_t type, int32_t level, int32_t loose)
     {
+        Facility(type).SetBonus(false);
         Facility(type).SetLevel(level);
         Facility(type).CommitLevel();
         Facility(type).SetLooseUnits(loose);

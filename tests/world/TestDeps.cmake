@@ -19,3 +19,8 @@ set(ObjectSampleMapTest_DEPS app platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_world_ObjectSampleMapTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_world_ObjectSampleMapTest sample_disc)
+# The scene player over scene binders, models and motions the tools write.
+set(ScenePlayerTest_DEPS foundation_system platform_display tool_ani tool_binder tool_flver tool_mqb tool_msb
+    tool_sfxparam)
+set(SceneHolderTest_DEPS foundation_memory tool_param)
+set(MapSoundPointsTest_DEPS tool_msb tool_sfxparam)

@@ -10,6 +10,9 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/CharacterLink.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/HeldItemPart.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionTrack.h"
 #include "world/HitBody.h"
@@ -231,7 +234,15 @@ void Kind2Begin(const CActionBlock&, CCharacterLoaderBase* loader, CActorCompone
     RootOn(components);
     if (const CCharacterStatus* status = StatusOf(loader))
         SetWork(loader, 0, status->rotation[1]);
-    // The emotion part's refresh comes with that part.
+    if (CEmotionPart* emotion = components != nullptr ? components->GetEmotion() : nullptr)
+        emotion->Reapply();
+}
+
+void Kind2End(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
+{
+    RootOff(components);
+    if (CEmotionPart* emotion = components != nullptr ? components->GetEmotion() : nullptr)
+        emotion->Reset();
 }
 
 void Kind2Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder*,
@@ -365,14 +376,56 @@ void Kind7Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorCompon
     PlayCountdown(loader, components, dt);
 }
 
-// Kind 8 moves to the linked character and grabs it; the link part is not
-// built, and without a link target nothing moves (rather than heading for
-// the origin).
+// Kind 8 moves to the linked character over the motion's length, then
+// stands on it and grabs it.
+void Kind8Begin(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder*)
+{
+    RootOn(components);
+    const CCharacterLink* link = components != nullptr ? components->GetLink() : nullptr;
+    const CCharacterStatus* status = StatusOf(loader);
+    const CMotionController* motion = components != nullptr ? components->GetMotionController() : nullptr;
+    if (link == nullptr || status == nullptr)
+        return;
+    Vector4 target;
+    link->GetTargetPosition(&target);
+    const float seconds = motion != nullptr ? motion->GetDuration() : 0.0f;
+    if (!(seconds > 0.0f))
+        return;
+    const float d[3] = {target.x - status->position[0], target.y - status->position[1], target.z - status->position[2]};
+    for (int32_t i = 0; i < 3; ++i)
+        if (d[i] != 0.0f)
+            SetWork(loader, i, d[i] / seconds);
+}
+
+void Kind8End(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder*)
+{
+    RootOff(components);
+    CCharacterLink* link = components != nullptr ? components->GetLink() : nullptr;
+    CCharacterStatus* status = StatusOf(loader);
+    if (link == nullptr)
+        return;
+    Vector4 target;
+    if (status != nullptr && link->GetTargetPosition(&target)) {
+        status->position[0] = target.x;
+        status->position[1] = target.y;
+        status->position[2] = target.z;
+    }
+    link->Grab();
+}
+
 void Kind8Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents*, CKindDataHolder*, float dt)
 {
     if (CCharacterStatus* status = StatusOf(loader))
         for (int32_t i = 0; i < 3; ++i)
             status->position[i] += GetWork(loader, i) * dt;
+}
+
+// Kind 11: the lift target goes onto an item object over the head.
+void Kind11Begin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
+{
+    RootOn(components);
+    if (CHeldItemPart* held = components != nullptr ? components->GetHeldItem() : nullptr)
+        held->Grab();
 }
 
 // Kind 101: walk forward or backward with the motion's root; the sideways
@@ -556,15 +609,14 @@ constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
 {
     std::array<ActionEventRow, kActionKindCount> t{};
     t[1] = {BeginRootOn, Kind1Update, EndRootOff};
-    t[2] = {Kind2Begin, Kind2Update, EndRootOff};
+    t[2] = {Kind2Begin, Kind2Update, Kind2End};
     t[5] = {Kind5Begin, Kind5Update, EndRootOff};
     t[6] = {Kind6Begin, Kind6Update, EndRootOff};
     t[7] = {Kind7Begin, Kind7Update, Nothing};
-    t[8] = {BeginRootOn, Kind8Update, EndRootOff};
+    t[8] = {Kind8Begin, Kind8Update, Kind8End};
     t[9] = t[12] = {BeginRootOn, UpdateNothing, EndRootOff};
     t[10] = {Nothing, UpdateNothing, Nothing};
-    // The held-item part's grab step comes with that part.
-    t[11] = {BeginRootOn, UpdateNothing, EndRootOff};
+    t[11] = {Kind11Begin, UpdateNothing, EndRootOff};
     t[101] = {BeginRootOn, Kind101Update, EndRootOff};
     t[102] = t[107] = t[108] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
     // The party item use of kind 103 needs the item-use pool of the quest

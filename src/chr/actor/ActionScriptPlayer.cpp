@@ -7,6 +7,12 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/parts/CharacterLink.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HeldItemPart.h"
+#include "sound/SePlayer.h"
+#include "village/VillageRules.h"
 #include "graphics/MotionController.h"
 #include "multiplayer/NetHandle.h"
 #include "world/HitBody.h"
@@ -186,8 +192,15 @@ void CActionScriptPlayer::OnEnterState(const CStateRecordRef& state)
         work->Clear();
     StartStateMotion(state);
     DispatchActionBegin(state.GetActionKind(), state.GetParameters(), m_loader, m_components, m_holder);
-    // The held-item and link parts' steps for action numbers 13 and 16 come
-    // with those parts.
+    const CCharacterStatus* status = Status();
+    if (status != nullptr && !status->HasFlags(kStatusNetworkCopy)) {
+        // The put-downs: the held or carried thing leaves its item object.
+        const int32_t number = GetActionNumber();
+        if (number == 13 && m_components->GetHeldItem() != nullptr)
+            m_components->GetHeldItem()->DetachItemObject();
+        else if (number == 16 && m_components->GetLink() != nullptr)
+            m_components->GetLink()->DetachItemObject();
+    }
     m_firstEntry = 0;
 }
 
@@ -225,6 +238,14 @@ bool CActionScriptPlayer::OnUpdateState(const CStateRecordRef& state, float dt)
 void CActionScriptPlayer::OnLeaveState(const CStateRecordRef& state)
 {
     DispatchActionEnd(state.GetActionKind(), state.GetParameters(), m_loader, m_components, m_holder);
+    if (m_components == nullptr)
+        return;
+    const CStateAttributes attributes = state.GetAttributes();
+    const int32_t number = attributes.IsPresent() ? attributes.GetActionNumber() : 0;
+    if (number == 13 && m_components->GetHeldItem() != nullptr)
+        m_components->GetHeldItem()->FinishRelease();
+    else if (number == 16 && m_components->GetLink() != nullptr)
+        m_components->GetLink()->FinishRelease();
 }
 
 bool CActionScriptPlayer::IsStateMotionLooped(const CStateRecordRef& state) const
@@ -254,12 +275,58 @@ float CActionScriptPlayer::StateSpeedFactor(const CStateRecordRef& state) const
     return s;
 }
 
+bool CActionScriptPlayer::StartEmotionMotion(const CStateRecordRef& state)
+{
+    CEmotionPart* emotion = m_components->GetEmotion();
+    const int32_t kind = state.GetActionKind();
+    if (emotion == nullptr || (kind != 0 && kind != 2))
+        return false;
+    CCharacterStatus* status = Status();
+    auto* villager =
+        status != nullptr && !status->HasAnyFlag(kNotPlain) ? dynamic_cast<CVillagerStatus*>(status) : nullptr;
+    const CEmotionRow& transient = emotion->GetTransientRow();
+    if (kind == 2 && transient && transient.GetMotionId() >= 0) {
+        const float blend = m_firstEntry != 0 ? 0.0f : float(transient.GetBlendFrames());
+        if (m_components->PlayMotion(transient.GetMotionId(), transient.GetLooping() != 0, blend, 0.0f, 1.0f)) {
+            emotion->MarkStarted();
+            if (transient.GetBindEvents() != 0)
+                m_components->BindMotionEvents(transient.GetMotionId());
+            else
+                m_components->UnbindMotionEvents();
+            m_emotionLock = transient.GetActionLock();
+            if (villager != nullptr)
+                villager->viewTest = transient.GetViewBoxTest();
+            m_components->SetHitBodyHoldFlag(transient.HoldsBody() ? 1 : 0);
+            return true;
+        }
+    }
+    const CEmotionRow& mood = emotion->GetMoodRow();
+    if (!mood || mood.GetMotionId() < 0)
+        return false;
+    m_emotionLock = mood.GetActionLock();
+    if (m_components->IsPlayingMotion(mood.GetMotionId(), true, 1.0f))
+        return true;
+    const float blend = m_firstEntry != 0 ? 0.0f : float(mood.GetBlendFrames());
+    if (!m_components->PlayMotion(mood.GetMotionId(), true, blend, 0.0f, 1.0f))
+        return true;
+    if (mood.GetBindEvents() != 0)
+        m_components->BindMotionEvents(mood.GetMotionId());
+    else
+        m_components->UnbindMotionEvents();
+    m_components->SetHitBodyHoldFlag(mood.HoldsBody() ? 1 : 0);
+    if (villager != nullptr)
+        villager->viewTest = mood.GetViewBoxTest();
+    return true;
+}
+
 void CActionScriptPlayer::StartStateMotion(const CStateRecordRef& state)
 {
     m_emotionLock = 0;
     m_components->SetHitBodyHoldFlag(0);
-    // Emotion and mood motions (kinds 0 and 2) come with the emotion part,
-    // the racers' motions with their records: the state's own motion plays.
+    if (StartEmotionMotion(state))
+        return;
+    // The racers' motions come with their records: the state's own motion
+    // plays.
     const CStateAttributes attributes = state.GetAttributes();
     const int32_t motionId = state.GetMotionId();
     const bool loop = IsStateMotionLooped(state);
@@ -304,10 +371,26 @@ void CActionScriptPlayer::CheckCommandReactions()
     const int16_t stateA = table.GetNamedState(kNamedCommandA);
     if (attributes.GetCommandReactionA() != 0 && !busy && c == 450 && stateA >= 0 && stateA != GetCurrentState())
         SetRequestedState(stateA);
-    // The effects and sounds of codes 461 to 465 come with the event slots.
-    if (!status->HasFlags(kStatusNetworkCopy) && (c == 461 || c == 462 || c == 464 || c == 465) &&
-        attributes.GetCommandReactionB() != 0 && !busy)
-        RequestNamed(kNamedCommandB, true);
+    if (!status->HasFlags(kStatusNetworkCopy) && (c == 461 || c == 462 || c == 464 || c == 465)) {
+        struct Cue
+        {
+            uint32_t code;
+            int32_t effect;
+            int32_t sound;
+        };
+        static constexpr Cue kCues[] = {{465, 27, 206}, {464, 21, 72}, {462, 28, 46}, {461, 26, 205}};
+        constexpr int32_t kCueSlot = 1, kCueNode = 50;
+        for (const Cue& cue : kCues) {
+            if (cue.code != c)
+                continue;
+            if (CEventSlotsPart* slots = m_components->GetEventSlots())
+                slots->StartKeepEffect(kCueSlot, cue.effect, kCueNode, false, false);
+            PlaySe3d(cue.sound, 127, Vector4{status->position[0], status->position[1], status->position[2], 1.0f},
+                     GetSceneSeRange());
+        }
+        if (attributes.GetCommandReactionB() != 0 && !busy)
+            RequestNamed(kNamedCommandB, true);
+    }
     if (attributes.GetCommandReactionC() != 0 && !busy && (c == 480 || c == 470 || c == 400))
         RequestNamed(kNamedCommandC, true);
     if (attributes.GetCommandReactionD() != 0 && !busy && c == 402)

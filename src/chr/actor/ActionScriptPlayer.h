@@ -96,6 +96,9 @@ protected:
 
 private:
     void StartStateMotion(const CStateRecordRef& state);
+    // The transient emotion's motion (kind 2) or the mood's (kinds 0 and 2);
+    // true when one of them decided the motion.
+    bool StartEmotionMotion(const CStateRecordRef& state);
     // Requests named state n when it is 0 or more and (unless always) not
     // the current state.
     bool RequestNamed(int32_t n, bool evenWhenCurrent = false);

@@ -8,6 +8,15 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/CarriedPart.h"
+#include "chr/parts/CharacterEventListener.h"
+#include "chr/parts/CharacterLink.h"
+#include "chr/parts/EffectAttachmentList.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HeldItemPart.h"
+#include "chr/parts/HoldablePart.h"
+#include "multiplayer/NetSession.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/GameModel.h"
 #include "graphics/MathConstants.h"
@@ -81,6 +90,22 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_actionWindow != nullptr;
     case kSlotFade:
         return m_fade != nullptr;
+    case kSlotEventListener:
+        return m_listener != nullptr;
+    case kSlotAttachmentList:
+        return m_attachments != nullptr;
+    case kSlotEventSlots:
+        return m_eventSlots != nullptr;
+    case kSlotHeldItem:
+        return m_heldItem != nullptr;
+    case kSlotHoldable:
+        return m_holdable != nullptr;
+    case kSlotEmotion:
+        return m_emotion != nullptr;
+    case kSlotLink:
+        return m_link != nullptr;
+    case kSlotCarried:
+        return m_carried != nullptr;
     case kSlotFrameEventValueB:
     case kSlotFrameEventValueA:
         return m_loader != nullptr;
@@ -131,6 +156,9 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
                 m_motion->BindBones(loader->GetBoneMap());
         }
     }
+    const uint32_t handle = m_owner != nullptr ? m_owner->GetHandle() : 0xFFFFFFFFu;
+    if (m_motion != nullptr)
+        m_listener = NewInHeap<CCharacterEventListener>(heap, handle, m_motion, this, loader);
 
     // The shadow comes from the object-model cache; a missing model leaves
     // the slot empty.
@@ -159,11 +187,42 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
     // the game model has one.
 
     const CHitShapeChoice shape = SelectHitShape(status);
-    const int32_t handle = m_owner != nullptr ? int32_t(m_owner->GetHandle()) : -1;
-    m_hitBody = NewInHeap<CHitBody>(heap, handle, this, !status.HasFlags(kStatusCombatant), shape.secondShape);
+    m_hitBody = NewInHeap<CHitBody>(heap, int32_t(handle), this, !status.HasFlags(kStatusCombatant), shape.secondShape);
     if (m_hitBody != nullptr && shape.hasShape) {
         const Vector4 foot{status.position[0], status.position[1], status.position[2], 1.0f};
         m_hitBody->Init(foot, shape.kind, shape.mask, shape.kind2, shape.mask2, shape.radius);
+    }
+
+    m_attachments = NewInHeap<CEffectAttachmentList>(heap);
+    if (m_attachments != nullptr)
+        m_attachments->SetModel(m_bodyModel);
+    m_eventSlots = NewInHeap<CEventSlotsPart>(heap, handle, this, loader);
+
+    if (!status.HasFlags(kStatusCombatant)) {
+        if (status.IsRacer()) {
+            m_heldItem = NewInHeap<CRacerHeldItemPart>(heap, this, loader, holder);
+            m_holdable = NewInHeap<CRacerHoldablePart>(heap, m_hitBody);
+        } else {
+            m_heldItem = NewInHeap<CHeldItemPart>(heap, this, loader, holder);
+            m_holdable = NewInHeap<CHoldablePart>(heap, m_hitBody);
+        }
+        m_link = NewInHeap<CCharacterLink>(heap, handle, this, loader, holder);
+        m_carried = NewInHeap<CCarriedPart>(heap, m_hitBody);
+        int16_t mode = kHoldLocal;
+        if (!status.IsRacer() && IsMultiplayerActive() && status.HasFlags(kStatusLocalPlayer))
+            mode = kHoldReporting;
+        else if (!status.IsRacer() && status.HasFlags(kStatusNetworkCopy))
+            mode = kHoldReplaying;
+        if (m_heldItem != nullptr)
+            m_heldItem->SetNetworkMode(mode);
+        if (m_link != nullptr)
+            m_link->SetNetworkMode(mode);
+    }
+
+    m_emotion = NewInHeap<CEmotionPart>(heap, this, loader, holder);
+    if (m_emotion != nullptr) {
+        m_emotion->SetMood(setup.initialMood);
+        m_emotion->Reset();
     }
 
     if (!status.HasFlags(kStatusLocalPlayer))
@@ -182,10 +241,57 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
     return 1;
 }
 
-void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float)
+void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float dt)
 {
     if (m_player != nullptr)
         m_player->CheckCommandReactions();
+    if (m_heldItem != nullptr)
+        m_heldItem->PreUpdate(dt);
+    if (m_link != nullptr)
+        m_link->PreUpdate(dt);
+}
+
+void CActorComponents::BindMotionEvents(int32_t id)
+{
+    m_boundEventMotion = id;
+    if (m_listener != nullptr)
+        m_listener->BindMotion(id);
+}
+
+int32_t CActorComponents::GetHoldableState() const { return m_holdable != nullptr ? m_holdable->GetState() : -1; }
+
+int32_t CActorComponents::GetCarriedState() const { return m_carried != nullptr ? m_carried->GetState() : -1; }
+
+bool CActorComponents::IsLinkActive() const
+{
+    return m_link != nullptr && (m_link->IsTaking() || m_link->IsReleasing());
+}
+
+void CActorComponents::SyncExpression(CCharacterLoaderBase* loader)
+{
+    const CCharacterStatus* status = GetStatus();
+    if (m_bodyModel == nullptr || status == nullptr)
+        return;
+    const int32_t request = loader->expressionRequest;
+    const uint8_t loop = (loader->flags & kLoaderExpressionOnce) != 0 ? 0 : 1;
+    if (request >= 0 || !status->HasFlags(kStatusFriendly)) {
+        if (request >= 0)
+            m_bodyModel->SetExpressionNow(request, loop);
+        else
+            m_bodyModel->SetExpressionNow(0, 1);
+        return;
+    }
+    if (m_emotion == nullptr)
+        return;
+    if (status->HasFlags(kStatusCombatant) || status->IsRacer()) {
+        m_emotion->ShowMoodExpression();
+        return;
+    }
+    const int32_t transient = m_emotion->GetTransientExpression();
+    if (m_player != nullptr && m_player->GetCurrentActionId() == 2 && transient >= 0)
+        m_bodyModel->SetExpressionNow(transient, 1);
+    else if (m_emotion->GetMoodId() >= 0)
+        m_emotion->ShowMoodExpression();
 }
 
 void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, float dt)
@@ -207,17 +313,39 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         loader->flags =
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
         loader->expressionRequest = -1;
+        if (m_listener != nullptr)
+            m_listener->UpdateEvents();
+        SyncExpression(loader);
     }
     FollowHitBody(dt);
     const CCharacterManager* manager = CCharacterManager::Get();
-    if (manager == nullptr || !manager->IsFieldMode())
+    if (manager == nullptr || !manager->IsFieldMode()) {
+        Land();
         FollowGroundLayer();
+    }
     // An inactive character was switched off by SetActive already.
     ComposeWorldMatrix();
     if (m_fade != nullptr)
         m_fade->Update(dt);
     if (m_bodyModel != nullptr)
         m_bodyModel->Update(dt);
+    if (m_heldItem != nullptr)
+        m_heldItem->Update(dt);
+    if (m_holdable != nullptr)
+        m_holdable->Update(dt);
+    if (m_link != nullptr)
+        m_link->Update(dt);
+    if (m_carried != nullptr) {
+        const CActor* carrier = nullptr;
+        if (const CCharacterManager* characters = CCharacterManager::Get())
+            carrier = characters->Resolve(uint32_t(m_carried->GetCarrier()));
+        const CActorComponents* parts = carrier != nullptr ? carrier->GetComponents() : nullptr;
+        m_carried->Update(dt, parts != nullptr ? parts->GetHitBody() : nullptr);
+    }
+    if (m_attachments != nullptr)
+        m_attachments->Update(dt);
+    if (m_eventSlots != nullptr)
+        m_eventSlots->Update(dt);
     if (m_levelCounter != nullptr)
         m_levelCounter->Update(dt);
     FollowShadow();
@@ -239,12 +367,28 @@ void CActorComponents::DestroyParts()
     m_levelCounter = nullptr;
     DeleteInHeap(m_markerEffects);
     m_markerEffects = nullptr;
+    DeleteInHeap(m_emotion);
+    m_emotion = nullptr;
+    DeleteInHeap(m_carried);
+    m_carried = nullptr;
+    DeleteInHeap(m_link);
+    m_link = nullptr;
+    DeleteInHeap(m_holdable);
+    m_holdable = nullptr;
+    DeleteInHeap(m_heldItem);
+    m_heldItem = nullptr;
+    DeleteInHeap(m_eventSlots);
+    m_eventSlots = nullptr;
+    DeleteInHeap(m_attachments);
+    m_attachments = nullptr;
     DeleteInHeap(m_hitBody);
     m_hitBody = nullptr;
     DeleteInHeap(m_shadow);
     m_shadow = nullptr;
     DeleteInHeap(m_player);
     m_player = nullptr;
+    DeleteInHeap(m_listener);
+    m_listener = nullptr;
     DeleteInHeap(m_motion);
     m_motion = nullptr;
     DeleteInHeap(m_actionWindow);

@@ -7,6 +7,14 @@
 class CActionScriptPlayer;
 class CActionWindowPart;
 class CActor;
+class CCarriedPart;
+class CCharacterEventListener;
+class CCharacterLink;
+class CEffectAttachmentList;
+class CEmotionPart;
+class CEventSlotsPart;
+class CHeldItemPart;
+class CHoldablePart;
 class CFadePart;
 class CLevelCounterPart;
 class CMarkerEffectPart;
@@ -27,7 +35,15 @@ enum EComponentSlot : int32_t {
     kSlotMotion = 2,
     kSlotActionScript = 3,
     kSlotHitBody = 4,
+    kSlotEventListener = 5,
+    kSlotAttachmentList = 6,
+    kSlotEventSlots = 7,
+    kSlotHeldItem = 9,
+    kSlotHoldable = 10,
+    kSlotEmotion = 11,
     kSlotMarkerEffect = 13,
+    kSlotLink = 15,
+    kSlotCarried = 16,
     kSlotLevelCounter = 17,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
@@ -97,6 +113,14 @@ public:
     CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
     CFadePart* GetFadePart() const { return m_fade; }
+    CCharacterEventListener* GetEventListener() const { return m_listener; }
+    CEffectAttachmentList* GetAttachmentList() const { return m_attachments; }
+    CEventSlotsPart* GetEventSlots() const { return m_eventSlots; }
+    CHeldItemPart* GetHeldItem() const { return m_heldItem; }
+    CHoldablePart* GetHoldable() const { return m_holdable; }
+    CEmotionPart* GetEmotion() const { return m_emotion; }
+    CCharacterLink* GetLink() const { return m_link; }
+    CCarriedPart* GetCarried() const { return m_carried; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -109,8 +133,9 @@ public:
     // Whether the controller plays id with that loop flag and speed, not
     // finished.
     virtual bool IsPlayingMotion(int32_t id, bool loop, float speed) const;
-    void BindMotionEvents(int32_t id) { m_boundEventMotion = id; }
-    void UnbindMotionEvents() { m_boundEventMotion = -1; }
+    // The motion whose animation events go to the event listener.
+    void BindMotionEvents(int32_t id);
+    void UnbindMotionEvents() { BindMotionEvents(-1); }
     int32_t GetBoundEventMotion() const { return m_boundEventMotion; }
     void SetHitBodyHoldFlag(int32_t on) { m_hitBodyHold = uint8_t(on); }
     int32_t GetHitBodyHoldFlag() const { return m_hitBodyHold; }
@@ -144,14 +169,15 @@ public:
     // IHitBodyOwner.
     Vector4 GetStatusPosition() const override;
     uint16_t GetStatusFlags() const override;
-    int32_t GetHoldableState() const override { return -1; }
-    int32_t GetCarriedState() const override { return -1; }
-    bool IsLinkActive() const override { return false; }
+    int32_t GetHoldableState() const override;
+    int32_t GetCarriedState() const override;
+    bool IsLinkActive() const override;
     bool HasActionScriptPlayer() const override { return m_player != nullptr; }
     int32_t GetCurrentActionId() const override;
     bool IsGravityEnabled() const override;
     int32_t GetGravityHolderState() const override { return -1; }
     void* OnHitBodyAttach(bool) override { return nullptr; }
+    void OnThrownMarkChanged(bool thrown) override { SetLiftedHitShape(thrown); }
     // The hit body's thrown mark set or cleared: an ordinary villager (no
     // combatant, player, network or racer flag) switches its hit shape.
     // True when the shape changed.
@@ -159,6 +185,10 @@ public:
 
 private:
     void FollowHitBody(float dt);
+    // A set-down holdable or carried part is free once its body stands.
+    void Land();
+    // The face the events, the transient emotion or the mood ask for.
+    void SyncExpression(CCharacterLoaderBase* loader);
     void FollowGroundLayer();
     void FollowShadow();
     // Draws the body model and, when asked and allowed, the shadow; whether
@@ -169,16 +199,24 @@ private:
     void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
-    CGameModel* m_bodyModel = nullptr;             // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;              // slot 1
-    CMotionController* m_motion = nullptr;         // slot 2
-    CActionScriptPlayer* m_player = nullptr;       // slot 3
-    CHitBody* m_hitBody = nullptr;                 // slot 4
-    CMarkerEffectPart* m_markerEffects = nullptr;  // slot 13
-    CLevelCounterPart* m_levelCounter = nullptr;   // slot 17
-    CActionWindowPart* m_actionWindow = nullptr;   // slot 26
-    CFadePart* m_fade = nullptr;                   // slot 35
-    CActor* m_owner = nullptr;                     // slot 32, not owned
+    CGameModel* m_bodyModel = nullptr;               // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;                // slot 1
+    CMotionController* m_motion = nullptr;           // slot 2
+    CActionScriptPlayer* m_player = nullptr;         // slot 3
+    CHitBody* m_hitBody = nullptr;                   // slot 4
+    CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
+    CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;     // slot 26
+    CFadePart* m_fade = nullptr;                     // slot 35
+    CCharacterEventListener* m_listener = nullptr;   // slot 5
+    CEffectAttachmentList* m_attachments = nullptr;  // slot 6
+    CEventSlotsPart* m_eventSlots = nullptr;         // slot 7
+    CHeldItemPart* m_heldItem = nullptr;             // slot 9
+    CHoldablePart* m_holdable = nullptr;             // slot 10
+    CEmotionPart* m_emotion = nullptr;               // slot 11
+    CCharacterLink* m_link = nullptr;                // slot 15
+    CCarriedPart* m_carried = nullptr;               // slot 16
+    CActor* m_owner = nullptr;                       // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

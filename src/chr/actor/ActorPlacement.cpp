@@ -8,6 +8,9 @@
 #include "chr/actor/Actor.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/parts/CarriedPart.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HoldablePart.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MotionController.h"
@@ -31,7 +34,7 @@ constexpr float kDefaultShadowScale = 0.5f;
 constexpr uint8_t kGroundKindMapObject = 1;
 constexpr uint8_t kGroundKindMapPart = 3;
 // View flag words the quest field's stage camera writes.
-constexpr int32_t kViewOnStage = 0x800;
+constexpr int32_t kViewOnStage = kViewFlagOnStage;
 constexpr int32_t kViewShown = 0x40000;
 constexpr int32_t kViewDrawMask = 0x2000000 | 0x100000 | kViewOnStage;
 // The hit shapes of an ordinary villager, thrown and standing.
@@ -91,12 +94,21 @@ void CActorComponents::FollowHitBody(float dt)
     // Sensor spheres follow here once the sensor part exists.
 }
 
+void CActorComponents::Land()
+{
+    if (m_hitBody == nullptr || !m_hitBody->IsOffsetZZero())
+        return;
+    if (m_holdable != nullptr && m_holdable->GetState() == CHoldablePart::kSettling)
+        m_holdable->Land();
+    if (m_carried != nullptr && m_carried->GetState() == CCarriedPart::kSettling)
+        m_carried->Land();
+}
+
 void CActorComponents::FollowGroundLayer()
 {
     const CCharacterStatus* status = GetStatus();
     if (m_hitBody == nullptr || m_bodyModel == nullptr || status == nullptr)
         return;
-    // The holdable and carried parts settle here once they exist.
     int32_t mask = 0, value = 0;
     if (!GroundLayers(m_hitBody->touchedId, &mask, &value))
         return;
@@ -170,14 +182,18 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
     if (!active) {
         if (m_hitBody != nullptr)
             m_hitBody->SetCollisionDisabled(true);
-        // Sensors, event slots and the delayed-spawn part switch off here
-        // once they exist.
+        // The sensors and the delayed-spawn part switch off here once they
+        // exist.
+        if (m_eventSlots != nullptr)
+            m_eventSlots->SuspendAll();
         return 1;
     }
     if (m_player != nullptr)
         m_player->SetFirstEntry();
     if (m_hitBody != nullptr)
         m_hitBody->SetCollisionDisabled(false);
+    if (m_eventSlots != nullptr)
+        m_eventSlots->RestoreKeepEffects();
     return 1;
 }
 
@@ -282,12 +298,14 @@ void CActorComponents::DrawGeneric(CCharacterStatus& status, CCharacterLoaderBas
     if (drawn) {
         status.flags |= kStatusDrawn | kStatusShown;
         MarkShape(m_hitBody, true);
-        // The holdable and carried parts' shadow bytes join the test once
-        // those parts exist.
-        DrawShadowIf(status.stamina >= 1 && (loader->flags & kLoaderNoShadow) == 0);
+        const bool shadow = (m_holdable == nullptr || m_holdable->IsShadowShown()) &&
+                            (m_carried == nullptr || m_carried->IsShadowShown());
+        DrawShadowIf(status.stamina >= 1 && (loader->flags & kLoaderNoShadow) == 0 && shadow);
+    } else if ((m_carried != nullptr && m_carried->GetState() != 0) ||
+               (m_holdable != nullptr && m_holdable->GetState() != 0)) {
+        // A held or carried character off screen still counts as shown.
+        status.flags |= kStatusShown;
     }
-    // Not drawn: a held or carried character still counts as shown, once
-    // those parts exist.
 }
 
 void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader)

@@ -10,8 +10,18 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/CarriedPart.h"
+#include "chr/parts/CharacterLink.h"
+#include "chr/parts/EffectAttachmentList.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HeldItemPart.h"
+#include "chr/parts/HoldablePart.h"
 #include "graphics/MotionController.h"
+#include "multiplayer/NetSession.h"
+#include "sfx/SfxManager.h"
 #include "world/HitBody.h"
 
 #include <cmath>
@@ -142,8 +152,11 @@ bool CActorRef::IsMotionFinished() const
 
 bool CActorRef::IsMotionAndEmotionDone() const
 {
-    // Without the emotion part there is no transient emotion to wait for.
-    return IsMotionFinished();
+    const CMotionController* motion = m_components != nullptr ? m_components->GetMotionController() : nullptr;
+    if (motion != nullptr && (motion->IsLooping() || !motion->IsFinished()))
+        return false;
+    const CEmotionPart* emotion = m_components != nullptr ? m_components->GetEmotion() : nullptr;
+    return emotion == nullptr || emotion->IsStarted() || emotion->GetTransientRow().GetMotionId() < 0;
 }
 
 void CActorRef::StopMotionLoop()
@@ -291,8 +304,186 @@ int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
 }
 
 // Both answer through the link part (slot 15), which no character has yet.
-bool CActorRef::IsLinkTaking() const { return false; }
-bool CActorRef::IsLinkReleasing() const { return false; }
+CHeldItemPart* CActorRef::Held() const { return m_components != nullptr ? m_components->GetHeldItem() : nullptr; }
+CHoldablePart* CActorRef::Holdable() const { return m_components != nullptr ? m_components->GetHoldable() : nullptr; }
+CCharacterLink* CActorRef::Link() const { return m_components != nullptr ? m_components->GetLink() : nullptr; }
+CCarriedPart* CActorRef::Carried() const { return m_components != nullptr ? m_components->GetCarried() : nullptr; }
+CEmotionPart* CActorRef::Emotion() const { return m_components != nullptr ? m_components->GetEmotion() : nullptr; }
+CEventSlotsPart* CActorRef::Slots() const { return m_components != nullptr ? m_components->GetEventSlots() : nullptr; }
+
+bool CActorRef::IsActionState11To13() const { return Held() != nullptr && Held()->IsLifting(); }
+bool CActorRef::IsActionState14To16() const { return Link() != nullptr && Link()->IsCarrying(); }
+
+int32_t CActorRef::GetGroundKind() const
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    return body != nullptr ? body->groundAttribute : -1;
+}
+
+void CActorRef::SetThrownMark(bool on)
+{
+    CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body == nullptr)
+        return;
+    if (on)
+        body->MarkThrown();
+    else
+        body->ClearThrown();
+}
+
+bool CActorRef::SetEmotion(int32_t id) { return Emotion() != nullptr && Emotion()->Play(id, -1); }
+bool CActorRef::SetMood(int32_t id) { return Emotion() != nullptr && Emotion()->SetMood(id); }
+void CActorRef::ResetEmotion()
+{
+    if (CEmotionPart* emotion = Emotion())
+        emotion->Reset();
+}
+bool CActorRef::PlayVoice(int32_t kind) { return Emotion() != nullptr && Emotion()->PlayVoice(kind); }
+int32_t CActorRef::GetEmotionId() const { return Emotion() != nullptr ? Emotion()->GetEmotionId() : -1; }
+int32_t CActorRef::GetMoodId() const { return Emotion() != nullptr ? Emotion()->GetMoodId() : -1; }
+
+void CActorRef::PlaySpawnEffect()
+{
+    constexpr int32_t kSpawnEffect = 54, kSpawnNode = 30, kSpawnSlot = 3;
+    if (CEventSlotsPart* slots = Slots())
+        slots->StartKeepEffect(kSpawnSlot, kSpawnEffect, kSpawnNode, true, true);
+}
+
+void CActorRef::StopLoopingSounds()
+{
+    if (CEventSlotsPart* slots = Slots())
+        slots->StopLoopingSounds();
+}
+
+uint32_t CActorRef::SpawnEffect(int32_t effectId, int32_t node)
+{
+    CSfxManager* sfx = GetSfxManager();
+    const CGameModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr;
+    if (sfx == nullptr || model == nullptr)
+        return kSfxHandleEmpty;
+    Matrix44 at = model->GetWorldMatrix();
+    if (node >= 0 && model->GetDummyWorldMatrix(node, &at) == 0)
+        return kSfxHandleEmpty;
+    const SfxHandle handle = sfx->SpawnAtMatrixFlagged(effectId, at);
+    if (handle != kSfxHandleEmpty && node >= 0)
+        if (CEffectAttachmentList* list = m_components->GetAttachmentList())
+            list->Add(AttachmentEntry{node, kAttachedEffect, int32_t(handle)});
+    return handle;
+}
+
+bool CActorRef::DetachEffect(uint32_t handle, int32_t node)
+{
+    if (m_components != nullptr)
+        if (CEffectAttachmentList* list = m_components->GetAttachmentList())
+            list->Remove(node, int32_t(handle), kAttachedEffect);
+    CSfxManager* sfx = GetSfxManager();
+    return sfx != nullptr && sfx->Stop(handle);
+}
+
+bool CActorRef::LiftTarget(int32_t handle) { return Held() != nullptr && Held()->Lift(handle); }
+void CActorRef::TakeLiftTarget(int32_t handle)
+{
+    if (CHeldItemPart* held = Held())
+        held->Take(handle);
+}
+void CActorRef::GrabLiftTarget()
+{
+    if (CHeldItemPart* held = Held())
+        held->Grab();
+}
+bool CActorRef::ReleaseLiftTarget() { return Held() != nullptr && Held()->Release(); }
+int32_t CActorRef::GetLiftState() const { return Held() != nullptr ? Held()->GetTransferState() : 0; }
+int32_t CActorRef::GetLiftTarget() const { return Held() != nullptr ? Held()->GetTarget() : -1; }
+void CActorRef::HoldableRequest()
+{
+    if (CHoldablePart* holdable = Holdable())
+        holdable->Request();
+}
+void CActorRef::HoldableNotifyRelease()
+{
+    if (CHoldablePart* holdable = Holdable())
+        holdable->NotifyRelease();
+}
+void CActorRef::HoldableLift()
+{
+    if (CHoldablePart* holdable = Holdable())
+        holdable->Lift();
+}
+void CActorRef::HoldableDrop()
+{
+    if (CHoldablePart* holdable = Holdable())
+        holdable->Release();
+}
+bool CActorRef::IsHoldableRequested() const { return Holdable() != nullptr && Holdable()->GetState() == 1; }
+bool CActorRef::IsHeld() const { return Holdable() != nullptr && Holdable()->IsHeld(); }
+int32_t CActorRef::GetHoldableState() const { return Holdable() != nullptr ? Holdable()->GetState() : -1; }
+int32_t CActorRef::GetHoldableEvent() const { return Holdable() != nullptr ? Holdable()->GetEvent() : 0; }
+int32_t CActorRef::GetHeldItemHandle() const { return Held() != nullptr ? Held()->GetItemObject() : -1; }
+
+CActorRef* CActorRef::GetHeldItemCharacter() const
+{
+    const CItemObjectManager* items = GetItemObjectManager();
+    const CItemObject* object = items != nullptr ? items->Find(GetHeldItemHandle()) : nullptr;
+    return object != nullptr ? FindCharacterRef(uint32_t(object->GetHeldHandle())) : nullptr;
+}
+
+void CActorRef::ReleaseHoldAndCarry()
+{
+    if (IsMultiplayerActive())
+        return;
+    if (CHoldablePart* holdable = Holdable())
+        holdable->Land();
+    if (CCarriedPart* carried = Carried())
+        carried->Land();
+}
+
+bool CActorRef::PickUpCharacter(int32_t handle) { return Link() != nullptr && Link()->PickUp(handle); }
+void CActorRef::TakeCharacter(int32_t handle)
+{
+    if (CCharacterLink* link = Link())
+        link->Take(handle);
+}
+void CActorRef::GrabCharacter()
+{
+    if (CCharacterLink* link = Link())
+        link->Grab();
+}
+bool CActorRef::PutDownCharacter() { return Link() != nullptr && Link()->Release(); }
+int32_t CActorRef::GetLinkState() const { return Link() != nullptr ? Link()->GetTransferState() : 0; }
+int32_t CActorRef::GetLinkTarget() const { return Link() != nullptr ? Link()->GetTarget() : -1; }
+int32_t CActorRef::GetLinkHandle() const { return Link() != nullptr ? Link()->GetItemObject() : -1; }
+bool CActorRef::IsLinkTaking() const { return Link() != nullptr && Link()->IsTaking(); }
+bool CActorRef::IsLinkReleasing() const { return Link() != nullptr && Link()->IsReleasing(); }
+bool CActorRef::CanSeeForPickUp(const Vector4& position) const
+{
+    return Link() != nullptr && Link()->CanSeeTarget(position);
+}
+bool CActorRef::CanPutDownAhead() const { return Link() != nullptr && Link()->CanPutDownAhead(); }
+void CActorRef::BeginCarriedBy(int32_t carrier)
+{
+    if (CCarriedPart* carried = Carried())
+        carried->BeginCarriedBy(carrier);
+}
+void CActorRef::ResetCarried()
+{
+    if (CCarriedPart* carried = Carried())
+        carried->ResetCarried();
+}
+void CActorRef::BeginCarried()
+{
+    if (CCarriedPart* carried = Carried())
+        carried->BeginCarried();
+}
+void CActorRef::EndCarried()
+{
+    if (CCarriedPart* carried = Carried())
+        carried->EndCarried();
+}
+bool CActorRef::IsCarried() const { return Carried() != nullptr && Carried()->IsCarried(); }
+bool CActorRef::IsCarriedGrabbed() const { return Carried() != nullptr && Carried()->IsGrabbed(); }
+bool CActorRef::IsCarriedSettling() const { return Carried() != nullptr && Carried()->IsSettling(); }
+int32_t CActorRef::GetCarriedState() const { return Carried() != nullptr ? Carried()->GetState() : -1; }
+int32_t CActorRef::GetCarriedEvent() const { return Carried() != nullptr ? Carried()->GetEvent() : 0; }
 
 bool CActorRef::IsRacerDashing() const
 {

@@ -6,6 +6,12 @@
 
 class CActionScriptPlayer;
 class CActorComponents;
+class CCarriedPart;
+class CCharacterLink;
+class CEmotionPart;
+class CEventSlotsPart;
+class CHeldItemPart;
+class CHoldablePart;
 class CActorExtraPart;
 class CCharacterController;
 class CCharacterLoaderBase;
@@ -55,8 +61,10 @@ public:
     int32_t GetActionState() const;
     int32_t GetActionStateId() const;
     bool IsActionNumber(int32_t n) const;
-    bool IsActionState11To13() const { return false; }
-    bool IsActionState14To16() const { return false; }
+    // Lifting and carrying by the held-item part and the link; false
+    // without them.
+    bool IsActionState11To13() const;
+    bool IsActionState14To16() const;
     bool SetActionMode(uint8_t mode);
     int32_t GetActionMode() const;
     void SetRequestedState(int32_t id);
@@ -91,7 +99,9 @@ public:
     void FaceAreaHeading();
     float GetBodyHeight() const;
     int32_t GetGroundAttribute() const;
-    int32_t GetGroundKind() const { return -1; }
+    int32_t GetGroundKind() const;
+    // The hit body's thrown mark (the body calls the container back).
+    void SetThrownMark(bool on);
     bool IsOnGroundKind11() const { return GetGroundKind() == 11; }
     void SetInteractionMark(uint8_t v);
     uint8_t GetInteractionMark() const;
@@ -100,15 +110,20 @@ public:
     void SetActionWindowRestricted(bool on);
     void SetActionWindowForcedId(int16_t id);
 
-    // Emotions, effects, sounds (their parts are not built yet).
-    bool SetEmotion(int32_t) { return false; }
-    bool SetMood(int32_t) { return false; }
-    void ResetEmotion() {}
-    bool PlayVoice(int32_t) { return false; }
-    int32_t GetEmotionId() const { return -1; }
-    int32_t GetMoodId() const { return -1; }
-    void PlaySpawnEffect() {}
-    void StopLoopingSounds() {}
+    // Emotions, effects, sounds (emotion part, effect attachment list, event
+    // slots).
+    bool SetEmotion(int32_t id);
+    bool SetMood(int32_t id);
+    void ResetEmotion();
+    bool PlayVoice(int32_t kind);
+    int32_t GetEmotionId() const;
+    int32_t GetMoodId() const;
+    void PlaySpawnEffect();
+    void StopLoopingSounds();
+    // An effect at a node (the model's matrix for a negative node) that
+    // follows it; the empty handle when the node or the effect is missing.
+    uint32_t SpawnEffect(int32_t effectId, int32_t node);
+    bool DetachEffect(uint32_t handle, int32_t node);
 
     // Reactions, hit points and drops.
     bool React() { return false; }
@@ -119,21 +134,49 @@ public:
     int32_t FindDropTriggerSlot(int32_t id) const;
     int32_t GetCompanionCounter(int32_t) const { return 0; }
 
-    // Lifting and carrying (parts not built yet).
-    int32_t GetLiftState() const { return 0; }
-    bool IsHoldableRequested() const { return false; }
-    bool IsHeld() const { return false; }
-    int32_t GetHoldableEvent() const { return 0; }
-    int32_t GetHeldItemHandle() const { return -1; }
-    int32_t GetLinkState() const { return 0; }
-    int32_t GetLinkTarget() const { return -1; }
-    int32_t GetLinkHandle() const { return -1; }
+    // Lifting (held-item part on the lifter, holdable part on what is
+    // lifted). Each answers its default without the part.
+    bool LiftTarget(int32_t handle);
+    void TakeLiftTarget(int32_t handle);
+    void GrabLiftTarget();
+    bool ReleaseLiftTarget();
+    int32_t GetLiftState() const;
+    int32_t GetLiftTarget() const;
+    void HoldableRequest();
+    void HoldableNotifyRelease();
+    void HoldableLift();
+    void HoldableDrop();
+    bool IsHoldableRequested() const;
+    bool IsHeld() const;
+    int32_t GetHoldableState() const;
+    int32_t GetHoldableEvent() const;
+    int32_t GetHeldItemHandle() const;
+    // The character the held item object keeps; null when either lookup fails.
+    CActorRef* GetHeldItemCharacter() const;
+    // Outside a session: a set-down holdable or carried part is free now.
+    void ReleaseHoldAndCarry();
+
+    // Carrying (link on the carrier, carried part on the carried).
+    bool PickUpCharacter(int32_t handle);
+    void TakeCharacter(int32_t handle);
+    void GrabCharacter();
+    bool PutDownCharacter();
+    int32_t GetLinkState() const;
+    int32_t GetLinkTarget() const;
+    int32_t GetLinkHandle() const;
     bool IsLinkTaking() const;
     bool IsLinkReleasing() const;
-    bool IsCarried() const { return false; }
-    bool IsCarriedGrabbed() const { return false; }
-    bool IsCarriedSettling() const { return false; }
-    int32_t GetCarriedEvent() const { return 0; }
+    bool CanSeeForPickUp(const Vector4& position) const;
+    bool CanPutDownAhead() const;
+    void BeginCarriedBy(int32_t carrier);
+    void ResetCarried();
+    void BeginCarried();
+    void EndCarried();
+    bool IsCarried() const;
+    bool IsCarriedGrabbed() const;
+    bool IsCarriedSettling() const;
+    int32_t GetCarriedState() const;
+    int32_t GetCarriedEvent() const;
 
     // Racers (their records come with the race): false for every character.
     bool IsRacerFinishState() const { return false; }
@@ -159,6 +202,12 @@ public:
 
 private:
     CActionScriptPlayer* Player() const;
+    CHeldItemPart* Held() const;
+    CHoldablePart* Holdable() const;
+    CCharacterLink* Link() const;
+    CCarriedPart* Carried() const;
+    CEmotionPart* Emotion() const;
+    CEventSlotsPart* Slots() const;
     int32_t ViewFlags() const;
 
     CActorComponents* m_components;

@@ -9,6 +9,7 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/EmotionPart.h"
 #include "foundation/util/RandomGenerator.h"
 #include "graphics/MotionController.h"
 #include "resource/ParamManager.h"
@@ -230,8 +231,18 @@ int32_t TurnSide(const CActionBlock& args, Loader* loader, Parts*, Holder* holde
     }
 }
 
-// The emotion part is not built: there is no transient emotion to wait for.
-int32_t EmotionOver(const CActionBlock&, Loader*, Parts*, Holder*, float) { return 1; }
+// The transient emotion is over: none, or a motion that plays once and has
+// finished; a looping one never is.
+int32_t EmotionOver(const CActionBlock&, Loader*, Parts* parts, Holder*, float)
+{
+    const CEmotionPart* emotion = parts != nullptr ? parts->GetEmotion() : nullptr;
+    if (emotion == nullptr || emotion->GetEmotionId() == -1)
+        return 1;
+    if (emotion->GetTransientRow().GetLooping() != 0)
+        return 0;
+    const CMotionController* motion = parts->GetMotionController();
+    return motion == nullptr || motion->IsFinished() ? 1 : 0;
+}
 
 CVillagePlayerController* VillagePlayerControllerOf(const Loader* loader, Holder* holder)
 {

@@ -125,9 +125,15 @@ void CVillagerController::Update(CActorRef& ref, float)
     else if (ref.GetLinkState() == 2)
         set(0x1000200);
     else if (const CCharacterManager* manager = CCharacterManager::Get()) {
-        // The local player's held-item and link targets come with those
-        // parts; without them no villager is its target.
-        (void)manager;
+        // The target of the local player's hold, else of its carry.
+        const CActor* player = manager->Resolve(manager->GetLocalPlayerHandle());
+        const CActorRef* own = player != nullptr ? player->GetRef() : nullptr;
+        const CCharacterStatus* status = own != nullptr ? own->GetStatus() : nullptr;
+        if (status != nullptr && (status->flags2 & 0x0004) != 0) {
+            const int32_t target = own->GetLiftTarget() != -1 ? own->GetLiftTarget() : own->GetLinkTarget();
+            if (target != -1 && uint32_t(target) == ref.GetHandle())
+                command |= 0x20000;
+        }
     }
     if (requestA != 0)
         set(0x1000);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CHeap;
+struct CPeerCharacterRecord;
 struct CCharacterSpawnParams;
 
 // Status flags of CCharacterStatus::flags.
@@ -25,6 +26,10 @@ constexpr uint16_t kStatusMapPart6 = 0x2000;
 constexpr uint16_t kStatusBusyA = 0x4000;
 constexpr uint16_t kStatusBusyB = 0x8000;
 constexpr uint16_t kStatusAnyRacer = kStatusRacer | kStatusRider | kStatusPig;
+
+// The view flag the quest field's stage camera sets on a character it has on
+// stage (a party character is drawn only then).
+constexpr int32_t kViewFlagOnStage = 0x800;
 
 constexpr uint16_t kStatus2AlternateDraw = 0x0001;
 constexpr uint16_t kStatus2Costume = 0x0002;
@@ -138,8 +143,10 @@ class CRemoteVillagePlayerStatus final : public CCharacterResource
 {
 public:
     bool Init(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
-    // Null: the stand-in session resolves no peer.
-    const void* GetSyncRecord() const { return nullptr; }
+    // The peer record of the player it stands for; null until the session
+    // (or a test) gives one.
+    CPeerCharacterRecord* GetSyncRecord() const { return syncRecord; }
+    CPeerCharacterRecord* syncRecord = nullptr;
     CNetHandle netObject;
 };
 

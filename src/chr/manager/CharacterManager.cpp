@@ -88,6 +88,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         s_modeSpawns[spawnMode](*this, entryKey, startPlaceId);
     else if (spawnMode == kSceneModeArea)
         SpawnArea(entryKey, startPlaceId);
+    else if (spawnMode == kSceneModeQuestField)
+        SpawnQuestField(entryKey, startPlaceId);
     if (mode != kSceneModeQuestField)
         SpawnEffectPass();
 }

@@ -48,8 +48,9 @@ public:
     // Makes a mode's characters: PrepareSpawn with its capacity, then the
     // factories through AddCharacter.
     using ModeSpawn = void (*)(CCharacterManager& manager, int32_t entryKey, int32_t startPlaceId);
-    // The hook of the spawning code for a mode (null: the mode makes no
-    // characters, except the area mode, which then runs SpawnArea).
+    // The hook of the spawning code for a mode (null: the area mode runs
+    // SpawnArea, the quest mode SpawnQuestField, the race mode makes no
+    // characters).
     static void SetModeSpawn(uint8_t mode, ModeSpawn spawn);
 
     // The manager in the game-resource heap; the pointer is null when that
@@ -116,6 +117,9 @@ public:
 
     // The area mode's spawn.
     void SpawnArea(int32_t entryKey, int32_t startPlaceId);
+    // The quest mode's least spawn until the party's is built: the local
+    // player of the map's first player start (part type 4), nothing else.
+    void SpawnQuestField(int32_t entryKey, int32_t startPlaceId);
     // Puts the cat's character back at its post; outAreaId gets the post's
     // area id when known, else -1. False only without a spawned map, or
     // without an activity list for a post that is a part.

@@ -3,6 +3,7 @@
 #include "platform/kernel/KernelErrors.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace plat {
@@ -20,6 +21,8 @@ PowerTable& Table()
     static PowerTable* table = new PowerTable;  // outlives every thread, never destroyed
     return *table;
 }
+
+std::atomic<uint64_t> s_powerTicks{0};
 
 }  // namespace
 
@@ -98,5 +101,13 @@ int32_t InjectExitRequest()
     }
     return callback != 0 && NotifyCallback(callback, 0) == 0 ? 1 : 0;
 }
+
+int32_t PowerTick(int32_t)
+{
+    s_powerTicks.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+uint64_t GetPowerTickCount() { return s_powerTicks.load(std::memory_order_relaxed); }
 
 }  // namespace plat

@@ -36,4 +36,11 @@ int32_t RegisterExitCallback(CallbackId callback);
 // registered, else 0.
 int32_t InjectExitRequest();
 
+// The console's power tick: keeps it from dimming or sleeping (type 0: every
+// idle timer). The host has no idle timer, so the tick is only counted.
+// Returns 0.
+int32_t PowerTick(int32_t type);
+// Ticks since the process started.
+uint64_t GetPowerTickCount();
+
 }  // namespace plat

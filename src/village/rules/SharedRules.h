@@ -7,6 +7,9 @@
 
 // 0 -> 100, 1 -> 110, 2 and 3 -> 130, anything else 110.
 int32_t VillageMapIdForType(int32_t type);
+// The build's item multiplier (how many units one stored quest item stands
+// for): 1.
+constexpr int32_t GetBuildOption() { return 1; }
 // The event-script number of a map (0 for maps without one); +100 on a day
 // played in network play.
 int32_t MapEventScriptNumber(int32_t mapId, bool networkDay);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/memory/BlockPool.h"
+
+#include <cstdint>
+
+// A doubly linked list of item pointers whose nodes come from a block pool
+// of exactly Capacity nodes kept inside the list, between a head and a tail
+// sentinel. The free lists and active lists of the field-item pools.
+template <typename T, uint32_t Capacity>
+class CPooledList
+{
+public:
+    CPooledList()
+    {
+        m_pool.Init(m_storage, sizeof m_storage, sizeof(Node));
+        m_head.next = &m_tail;
+        m_tail.previous = &m_head;
+    }
+    CPooledList(const CPooledList&) = delete;
+    CPooledList& operator=(const CPooledList&) = delete;
+    ~CPooledList() { Clear(); }
+
+    // False (nothing linked) when every node is in use.
+    bool PushFront(T* item)
+    {
+        Node* node = static_cast<Node*>(m_pool.Alloc());
+        if (node == nullptr)
+            return false;
+        node->item = item;
+        node->previous = &m_head;
+        node->next = m_head.next;
+        m_head.next->previous = node;
+        m_head.next = node;
+        return true;
+    }
+    // The item of the last node, whose node goes back to the pool; null when
+    // the list is empty.
+    T* PopBack()
+    {
+        Node* node = m_tail.previous;
+        if (node == &m_head)
+            return nullptr;
+        T* item = node->item;
+        Unlink(node);
+        return item;
+    }
+    // Unlinks and frees every node.
+    void Clear()
+    {
+        while (m_head.next != &m_tail)
+            Unlink(m_head.next);
+    }
+
+    uint32_t GetSize() const { return m_pool.GetUsedCount(); }
+    bool IsEmpty() const { return m_head.next == &m_tail; }
+
+private:
+    struct Node
+    {
+        T* item = nullptr;
+        Node* next = nullptr;
+        Node* previous = nullptr;
+    };
+
+    void Unlink(Node* node)
+    {
+        node->previous->next = node->next;
+        node->next->previous = node->previous;
+        m_pool.Free(node);
+    }
+
+    alignas(Node) uint8_t m_storage[sizeof(Node) * Capacity];
+    CBlockPool m_pool;
+    Node m_head;
+    Node m_tail;
+};

@@ -1,0 +1,263 @@
+#include "chr/parts/CharacterEventListener.h"
+
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/actor/SmallActionParts.h"
+#include "chr/kinds/CharacterLoader.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "chr/parts/CharacterLink.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HeldItemPart.h"
+#include "foundation/util/LittleEndian.h"
+#include "graphics/GameModel.h"
+#include "graphics/MotionController.h"
+#include "graphics/MotionLibrary.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ParamRowHelpers.h"
+#include "world/MapObject.h"
+#include "world/ObjectManager.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kItemTable = 7;
+constexpr uint32_t kItemUseDamageRow = 106;
+
+// Reads a field of the event's parameter block; false past its end.
+template <typename T>
+bool ReadParam(const AnimEventInfo& info, uint32_t offset, T* out)
+{
+    if (info.params == nullptr || offset + sizeof(T) > info.paramBytes)
+        return false;
+    std::memcpy(out, info.params + offset, sizeof(T));
+    return true;
+}
+
+template <typename T>
+T ParamOr(const AnimEventInfo& info, uint32_t offset, T fallback)
+{
+    T value = fallback;
+    ReadParam(info, offset, &value);
+    return value;
+}
+
+}  // namespace
+
+int64_t CCharacterEventListener::EventTriggerKey(int32_t listId, int32_t id)
+{
+    if (listId < 0 || id < 0)
+        return -1;
+    const int64_t key = int64_t(listId) * 10000 + id;
+    return key > INT32_MAX ? -1 : key;
+}
+
+void CCharacterEventListener::BindMotion(int32_t motionId)
+{
+    m_boundMotion = motionId;
+    const CChrAnimBinder* binder = m_loader != nullptr ? m_loader->GetAnimBinder() : nullptr;
+    const CMotionLibrary* library = binder != nullptr ? binder->GetMotionTable() : nullptr;
+    if (motionId < 0 || library == nullptr) {
+        SetEventList(TaeEventList{});
+        return;
+    }
+    SetEventList(library->FindTaeEntry(motionId));
+}
+
+void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
+{
+    CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (status == nullptr || m_components == nullptr)
+        return;
+    CEventSlotsPart* slots = m_components->GetEventSlots();
+    CActor* owner = m_components->GetOwner();
+    CActorRef* ref = owner != nullptr ? owner->GetRef() : nullptr;
+    const bool begins = info.began != 0;
+    switch (info.type) {
+    case 1: {
+        AttackRequest request;
+        if (slots == nullptr || !ReadParam(info, 0, &request.slot))
+            return;
+        if (!begins) {
+            slots->KeepAttack(request.slot);
+            return;
+        }
+        request.rowId = ParamOr<int32_t>(info, 4, -1);
+        request.node = ParamOr<int32_t>(info, 8, -1);
+        request.ownerReaction = ParamOr<int8_t>(info, 12, -1);
+        if (status->HasFlags(kStatusCombatant) && !status->HasFlags(kStatusFriendly))
+            if (const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status))
+                if (const CParamRowView combat = common->GetCombatRow())
+                    request.rowId += combat.S16(6);
+        slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1);
+        return;
+    }
+    case 3: {
+        int32_t expression = -1;
+        if (!ReadParam(info, 0, &expression))
+            return;
+        m_loader->expressionRequest = expression;
+        if (ParamOr<uint8_t>(info, 4, 0) != 0)
+            m_loader->flags = uint8_t(m_loader->flags | kLoaderExpressionOnce);
+        else
+            m_loader->flags = uint8_t(m_loader->flags & ~kLoaderExpressionOnce);
+        return;
+    }
+    case 17:
+        m_loader->flags = uint8_t(m_loader->flags | kLoaderNoShadow);
+        return;
+    case 18:
+        m_loader->flags = uint8_t(m_loader->flags | kLoaderNotTarget);
+        return;
+    case 20:
+        if (begins && ref != nullptr)
+            ref->SetActive(false);
+        return;
+    case 32:
+        if (CHeldItemPart* held = m_components->GetHeldItem())
+            held->FinishRelease();
+        return;
+    case 34:
+        if (CCharacterLink* link = m_components->GetLink())
+            link->FinishRelease();
+        return;
+    case 65:
+        // Gathering into the hand needs the collection spots of the scene.
+        if (begins && !status->HasFlags(kStatusNetworkCopy))
+            status->heldItemId = -1;
+        return;
+    case 66: {
+        int32_t useKind = -1;
+        if (!begins || !ReadParam(info, 0, &useKind))
+            return;
+        bool clear = useKind == 0 || useKind == 2 || useKind == 3 || useKind == 100;
+        if (useKind == 1 && status->heldItemId >= 0) {
+            const CParamRowView item = LookUpParamRow(kItemTable, uint32_t(status->heldItemId));
+            clear = item && item.S16(kItemUseDamageRow) >= 0;
+        }
+        // The use itself needs the item-use pool of the quest field.
+        if (clear)
+            status->heldItemId = -1;
+        return;
+    }
+    case 80:
+        if (CActionWindowPart* window = m_components->GetActionWindow())
+            window->SetOpen();
+        return;
+    case 96: {
+        EffectRequest request;
+        if (slots == nullptr || !ReadParam(info, 0, &request.slot))
+            return;
+        // Effects marked copy-skip are the driving machine's.
+        if (ParamOr<uint8_t>(info, 15, 0) == 1 && status->HasFlags(kStatusCombatant) &&
+            status->HasFlags(kStatusNetworkCopy))
+            return;
+        if (!begins) {
+            slots->KeepActionEffect(request.slot);
+            return;
+        }
+        request.effectId = ParamOr<int32_t>(info, 4, -1);
+        request.node = ParamOr<int32_t>(info, 8, -1);
+        request.groundAdjusted = ParamOr<uint8_t>(info, 12, 0);
+        request.attachPoint = ParamOr<uint8_t>(info, 13, 0);
+        // A motion's event names no caller matrix.
+        request.matrixMode = 0;
+        slots->StartActionEffect(request);
+        return;
+    }
+    case 128: {
+        SoundRequest request;
+        if (slots == nullptr || !ReadParam(info, 0, &request.slot))
+            return;
+        const CCharacterManager* manager = CCharacterManager::Get();
+        if (!status->HasFlags(kStatusFriendly) && manager != nullptr && manager->IsQuestOver())
+            return;
+        if (info.from == info.to)
+            return;
+        if (!begins) {
+            slots->KeepSound(request.slot);
+            return;
+        }
+        request.soundId = ParamOr<int32_t>(info, 8, -1);
+        request.groundAdjusted = ParamOr<uint8_t>(info, 12, 0);
+        slots->PlaySound(request);
+        return;
+    }
+    case 129: {
+        int32_t voiceKind = 0;
+        if (!begins || info.from == info.to || !status->row || !ReadParam(info, 0, &voiceKind))
+            return;
+        if (CEmotionPart* emotion = m_components->GetEmotion())
+            emotion->PlayVoice(voiceKind);
+        return;
+    }
+    case 176: {
+        int32_t eventSet = -1, eventId = -1;
+        if (!begins || status->HasFlags(kStatusNetworkCopy) || !ReadParam(info, 0, &eventSet) ||
+            !ReadParam(info, 4, &eventId))
+            return;
+        // The trigger needs the event player's character triggers, which
+        // come with the field event regions; a key beyond 32 bits triggers
+        // nothing in any case.
+        (void)EventTriggerKey(m_boundMotion, status->characterId);
+        return;
+    }
+    case 183: {
+        uint8_t variant = 0;
+        if (ReadParam(info, 0, &variant))
+            if (CGameModel* model = m_components->GetBodyModel())
+                model->SelectPart(variant);
+        return;
+    }
+    case 198: {
+        const int32_t value = ParamOr<int32_t>(info, 0, -1);
+        if (value >= 0)
+            m_components->frameEventValueA = value;
+        return;
+    }
+    case 199:
+        if (begins)
+            ++status->aiCounter;
+        return;
+    case 200: {
+        const int32_t value = ParamOr<int32_t>(info, 0, -1);
+        if (value >= 0)
+            m_components->frameEventValueB = value;
+        return;
+    }
+    case 201:
+        m_loader->flags = uint8_t(m_loader->flags | kLoaderNoDraw);
+        return;
+    case 202:
+        m_loader->flags = uint8_t(m_loader->flags | kLoaderHideAttachment);
+        return;
+    case 203:
+    case 204:
+    case 205: {
+        int32_t objectId = -1;
+        if (g_objectManager == nullptr || !ReadParam(info, 0, &objectId))
+            return;
+        CMapObject* object = g_objectManager->FindById(objectId);
+        if (object == nullptr)
+            return;
+        if (info.type == 203) {
+            int32_t motion = -1;
+            if (begins && ReadParam(info, 4, &motion))
+                object->PlayMotion(motion, false);
+        } else if (info.type == 204) {
+            object->SetFlags(uint16_t(object->GetFlags() | 0x10));
+        } else {
+            object->SetFlags(uint16_t(object->GetFlags() & ~0x10));
+        }
+        return;
+    }
+    default:
+        // 33, 112, 146, 147 and 195 mean nothing; the others' targets (the
+        // bullets, drops, collection spots, AI cues, pickup, culture shocks,
+        // cue and countdown parts) are not in this scene.
+        return;
+    }
+}

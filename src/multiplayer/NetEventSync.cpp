@@ -1,0 +1,50 @@
+#include "multiplayer/NetEventSync.h"
+
+#include "foundation/memory/HeapAlloc.h"
+#include "platform/host/CallTrace.h"
+
+CNetEventSync* g_netEventSync = nullptr;
+
+void CNetEventSync::Create()
+{
+    plat::TraceCall("CNetEventSync::Create");
+    if (g_netEventSync == nullptr)
+        g_netEventSync = NewInHeap<CNetEventSync>(kHeapNetwork);
+}
+
+void CNetEventSync::Destroy()
+{
+    if (g_netEventSync == nullptr)
+        return;
+    plat::TraceCall("CNetEventSync::Destroy");
+    DeleteInHeap(g_netEventSync);
+    g_netEventSync = nullptr;
+}
+
+void CNetEventSync::RegisterParty() { plat::TraceCall("CNetEventSync::RegisterParty"); }
+
+void CNetEventSync::FirstPass(float) {}
+
+void CNetEventSync::SecondPass(float) {}
+
+void CNetEventSync::Clear()
+{
+    plat::TraceCall("CNetEventSync::Clear");
+    giveUpReport = 0;
+    requestMark = 0;
+    giveUpRequestState = 0;
+}
+
+void CNetEventSync::SendGiveUp()
+{
+    plat::TraceCall("CNetEventSync::SendGiveUp");
+    ++m_giveUpsSent;
+    // The sender sees its own give-up as the others do.
+    giveUpReport = 1;
+}
+
+void CNetEventSync::SendGiveUpRequest()
+{
+    plat::TraceCall("CNetEventSync::SendGiveUpRequest");
+    ++m_requestsSent;
+}

@@ -1,0 +1,2 @@
+# The item objects are built into the characters' library.
+set(ItemObjectManagerTest_DEPS chr tool_chract tool_param foundation_system)

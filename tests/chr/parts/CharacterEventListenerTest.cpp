@@ -1,0 +1,186 @@
+#include "chr/parts/PartsTestSupport.h"
+
+#include "chr/kinds/CharacterLoader.h"
+#include "chr/parts/CharacterEventListener.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/HeldItemPart.h"
+#include "chr/parts/HoldablePart.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxTestEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using chrtest::PartsTest;
+
+// An event of the kind with its parameter block, delivered for the window
+// (from, to); began when it starts inside.
+struct Event
+{
+    int32_t kind;
+    std::vector<uint8_t> params;
+    bool began = true;
+    float from = 0.0f, to = 0.1f;
+};
+
+std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> bytes(words.size() * 4 + 4, 0);
+    uint32_t at = 0;
+    for (const int32_t w : words) {
+        std::memcpy(bytes.data() + at, &w, 4);
+        at += 4;
+    }
+    return bytes;
+}
+
+class CharacterEventListenerTest : public PartsTest
+{
+protected:
+    void SetUp() override
+    {
+        PartsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(CreateSfxManager());
+        AddLastingEffect(GetSfxManager()->GetBinder(), 20);
+        // ItemParam rows: 40 with a damage row for use kind 1, 41 without.
+        CParamWriter items;
+        items.AddRow(40, CParamRowBuilder(120).S16(106, 3).Bytes());
+        items.AddRow(41, CParamRowBuilder(120).S16(106, -1).Bytes());
+        AttachTable(7, items);
+        m_cat = Villager();
+        ASSERT_NE(m_cat, nullptr);
+        m_listener.emplace(m_cat->GetHandle(), nullptr, m_cat->GetComponents(), m_cat->GetLoader());
+    }
+    void TearDown() override
+    {
+        m_listener.reset();
+        CCharacterManager::Destroy();
+        DestroySfxManager();
+        PartsTest::TearDown();
+    }
+    void Deliver(const Event& e)
+    {
+        AnimEventInfo info;
+        info.type = e.kind;
+        info.params = e.params.data();
+        info.paramBytes = uint32_t(e.params.size());
+        info.from = e.from;
+        info.to = e.to;
+        info.began = e.began ? 1 : 0;
+        m_listener->OnEvent(info);
+    }
+    CCharacterStatus& Status() { return *m_cat->GetRef()->GetStatus(); }
+
+    CVillager* m_cat = nullptr;
+    std::optional<CCharacterEventListener> m_listener;
+};
+
+TEST_F(CharacterEventListenerTest, EffectAndSoundEventsStartOnTheirFirstFrameAndKeepAfter)
+{
+    CEventSlotsPart& slots = *m_cat->GetComponents()->GetEventSlots();
+    const Event effect{96, Words({0, 20, -1, 0})};
+    Deliver(effect);
+    const SfxHandle started = slots.GetActionEffect(0);
+    ASSERT_NE(started, kSfxHandleEmpty);
+    m_cat->Update(1.0f / 30);
+    Deliver({96, effect.params, false});
+    m_cat->Update(1.0f / 30);
+    EXPECT_EQ(slots.GetActionEffect(0), started);
+    // A sound while the motion stands still plays nothing.
+    Deliver({128, Words({1, 0, 300, 0}), true, 0.5f, 0.5f});
+    EXPECT_EQ(slots.GetSoundBits(), 0);
+    Deliver({128, Words({1, 0, 300, 0})});
+    EXPECT_EQ(slots.GetSoundBits(), 2);
+    // A parameter block too short for its fields is not read.
+    Deliver({96, {0, 0}});
+    EXPECT_EQ(slots.GetActionEffect(0), started);
+}
+
+TEST_F(CharacterEventListenerTest, TheSwitchOffActsOnlyWhereTheEventBegins)
+{
+    Deliver({20, Words({}), false});
+    EXPECT_TRUE(m_cat->GetRef()->IsActive());
+    Deliver({20, Words({})});
+    EXPECT_FALSE(m_cat->GetRef()->IsActive());
+    m_cat->GetRef()->SetActive(true);
+    Deliver({20, Words({}), false});
+    EXPECT_TRUE(m_cat->GetRef()->IsActive());
+}
+
+TEST_F(CharacterEventListenerTest, HeldItemEventsClearTheItemByUseKind)
+{
+    struct Case
+    {
+        int32_t kind;
+        int32_t param;
+        int32_t held;
+        bool networkCopy;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {65, 0, 40, false, -1},  // gathered into the hand
+        {65, 0, 40, true, 40},   // a remote player's character does nothing
+        {66, 0, 40, false, -1},   {66, 1, 40, false, -1},
+        {66, 1, 41, false, 41},  // use kind 1 without a damage row keeps the id
+        {66, 101, 40, false, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.param << " " << c.held);
+        Status().heldItemId = c.held;
+        Status().flags = c.networkCopy ? uint16_t(Status().flags | kStatusNetworkCopy)
+                                       : uint16_t(Status().flags & ~kStatusNetworkCopy);
+        Deliver({c.kind, Words({c.param})});
+        EXPECT_EQ(Status().heldItemId, c.after);
+    }
+}
+
+TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
+{
+    const uint16_t flags = Status().flags;
+    const uint8_t loaderFlags = m_cat->GetLoader()->flags;
+    for (const int32_t kind : {33, 112, 146, 147, 195, 2, 35, 64, 67, 68, 144, 145, 182, 196})
+        Deliver({kind, Words({1, 2, 3, 4})});
+    EXPECT_EQ(Status().flags, flags);
+    EXPECT_EQ(m_cat->GetLoader()->flags, loaderFlags);
+    // The frame's requests are set where their kinds say.
+    Deliver({17, Words({})});
+    Deliver({201, Words({})});
+    Deliver({3, Words({5, 1})});
+    EXPECT_EQ(m_cat->GetLoader()->flags & (kLoaderNoShadow | kLoaderNoDraw | kLoaderExpressionOnce),
+              kLoaderNoShadow | kLoaderNoDraw | kLoaderExpressionOnce);
+    EXPECT_EQ(m_cat->GetLoader()->expressionRequest, 5);
+    Deliver({198, Words({7})});
+    Deliver({200, Words({-1})});
+    EXPECT_EQ(m_cat->GetComponents()->frameEventValueA, 7);
+    EXPECT_EQ(m_cat->GetComponents()->frameEventValueB, -1);
+}
+
+TEST_F(CharacterEventListenerTest, TheEndOfAPutDownFinishesTheRelease)
+{
+    CVillagePlayer* player = Player();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->GetRef()->LiftTarget(Handle(m_cat)));
+    player->GetRef()->GrabLiftTarget();
+    ASSERT_TRUE(player->GetRef()->ReleaseLiftTarget());
+    CCharacterEventListener listener(player->GetHandle(), nullptr, player->GetComponents(), player->GetLoader());
+    AnimEventInfo info;
+    info.type = 32;
+    listener.OnEvent(info);
+    EXPECT_EQ(m_cat->GetComponents()->GetHoldable()->GetState(), CHoldablePart::kReleased);
+    EXPECT_EQ(player->GetRef()->GetHeldItemHandle(), -1);
+}
+
+TEST(CharacterEventTriggerKeyTest, IsComputedWideAndRefusedPast32Bits)
+{
+    EXPECT_EQ(CCharacterEventListener::EventTriggerKey(12, 2130), 122130);
+    EXPECT_EQ(CCharacterEventListener::EventTriggerKey(214748, 3647), 2147483647);
+    EXPECT_EQ(CCharacterEventListener::EventTriggerKey(214748, 3648), -1);
+    EXPECT_EQ(CCharacterEventListener::EventTriggerKey(-1, 5), -1);
+}
+
+}  // namespace

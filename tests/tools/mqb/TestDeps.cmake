@@ -1,0 +1,1 @@
+set(MqbTextTest_DEPS tool_mqb graphics)
