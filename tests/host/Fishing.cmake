@@ -7,7 +7,8 @@
 #     at the picture's left edge, and the player before it;
 #   fishing-cast.png: the cast camera (motion 11) close over the pond, its
 #     water reaching the picture's left edge; the player at the bottom,
-#     seen from behind at the counter; the yellow fish in the water.
+#     seen from behind at the counter; the orange line (effect 2420) from
+#     the rod's tip over the water; the yellow fish in the water.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DBOOT=... -P Fishing.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -57,6 +58,10 @@ if(pond_match LESS 15000 OR edge_match LESS 500)
 endif()
 if(body_match LESS 2000 OR body_y LESS 200)
   message(FATAL_ERROR "fishing-cast.png shows no player at the counter: ${body_match} pixels about y ${body_y}")
+endif()
+picture_probe(line ${cast} RECT 200,125,300,160 MATCH E08040,60)
+if(line_match LESS 150 OR line_x LESS 240 OR line_x GREATER 275)
+  message(FATAL_ERROR "fishing-cast.png shows no line over the water: ${line_match} pixels about x ${line_x}")
 endif()
 if(swim_match LESS 500)
   message(FATAL_ERROR "fishing-cast.png shows no fish in the water: ${swim_match} fish pixels")

@@ -1258,6 +1258,7 @@ void WatchFishing(uint64_t frame)
                 !GetPadFocus().IsWindowLayerSet())
                 Verdict(false, "the cast holds neither the field nor the pad");
             st.castDayTime = village->GetProgress().GetDayTime();
+
             st.shocks = GetRecordedCultureShockCount();
             st.phase = 3;
             st.since = frame;
@@ -1303,15 +1304,20 @@ void WatchFishing(uint64_t frame)
         return;
     case 4:
         Tap(plat::kPadButtonCircle, frame, st.since + 1);
-        if (frame < st.since + 60)
+        if (frame < st.since + 2)
             return;
         if (st.which == FishingCase::Catch) {
-            const uint32_t stored = ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(st.item), kItemPoolBox);
+            // The catch talk follows the reel-in emotion.
             const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
             const bool open = text != nullptr && std::string(text).find("A fish!") != std::string::npos;
-            if (stored != 1 || !bait.IsUsed() || !open)
-                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item) +
-                                   (open ? ", its talk open" : ", no catch talk"));
+            if (!open) {
+                if (frame > st.since + 400)
+                    Verdict(false, "no catch talk after the strike");
+                return;
+            }
+            const uint32_t stored = ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(st.item), kItemPoolBox);
+            if (stored != 1 || !bait.IsUsed())
+                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item));
             ExpectBait(bait, 4, 1, "the catch");
         }
         st.phase = 5;

@@ -2,10 +2,12 @@
 
 #include "app/PadFocus.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/items/CultureShockRecord.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/EventSlotsPart.h"
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
@@ -33,6 +35,8 @@ constexpr uint32_t kItemTalkOffset = 68;
 constexpr uint32_t kItemCultureShockOffset = 94;
 constexpr int32_t kWindowValue = 97;
 constexpr int32_t kLineNode = 42;
+constexpr int32_t kLineSlot = 3;
+constexpr float kBaitReach = 3.0f;
 constexpr int32_t kLineEndNode = 41;
 constexpr int32_t kLineWaiting = 2420;
 constexpr int32_t kLineHooked = 2440;
@@ -205,9 +209,27 @@ void CFishingMode::PlayCastCamera(int32_t value)
         g_cameraManager->ActivateMotionCamera(0, value + 11, true);
 }
 
-void CFishingMode::ShowLine(int32_t effectId) { m_lineEffect = effectId; }
+void CFishingMode::ShowLine(int32_t effectId)
+{
+    m_lineEffect = effectId;
+    CActorRef* player = FindPlayer();
+    CActorComponents* parts = player != nullptr ? player->GetComponents() : nullptr;
+    if (CEventSlotsPart* slots = parts != nullptr ? parts->GetEventSlots() : nullptr) {
+        EffectRequest line;
+        line.slot = kLineSlot;
+        line.effectId = effectId;
+        line.node = kLineNode;
+        slots->StartActionEffect(line);
+    }
+}
 
-void CFishingMode::KeepLine() {}
+void CFishingMode::KeepLine()
+{
+    CActorRef* player = FindPlayer();
+    CActorComponents* parts = player != nullptr ? player->GetComponents() : nullptr;
+    if (CEventSlotsPart* slots = parts != nullptr ? parts->GetEventSlots() : nullptr)
+        slots->KeepActionEffect(kLineSlot);
+}
 
 void CFishingMode::BeginBite()
 {
@@ -216,12 +238,13 @@ void CFishingMode::BeginBite()
         return;
     Matrix44 node;
     if (!player->GetNodeMatrix(kLineEndNode, &node)) {
+        // A model without the line's end: the bait lies that far ahead.
         const CCharacterStatus* status = player->GetStatus();
         if (status == nullptr)
             return;
-        node(3, 0) = status->position[0];
+        node(3, 0) = status->position[0] + kBaitReach * std::sin(status->rotation[1]);
         node(3, 1) = status->position[1];
-        node(3, 2) = status->position[2];
+        node(3, 2) = status->position[2] + kBaitReach * std::cos(status->rotation[1]);
     }
     g_fishingState->StartBite(g_fishingState->GetSpotIndex(), {node(3, 0), node(3, 1), node(3, 2), 1.0f});
 }
