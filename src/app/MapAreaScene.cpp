@@ -45,7 +45,7 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
-#include "minigame/FishingMode.h"
+#include "minigame/fishing/FishingMode.h"
 #include "multiplayer/AdhocWatcher.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterModelResources.h"

@@ -1,6 +1,7 @@
 #include "field/FieldInteraction.h"
 
 #include "app/flow/SceneRequests.h"
+#include "field/FieldSpots.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
 #include "field/TalkManager.h"
@@ -406,7 +407,12 @@ void CFieldInteraction::UpdateSteps(float dt)
             m_preferredId = static_cast<int16_t>(liftFound);
     }
 
-    if (!restricted && m_preferredObject == -1 && !CanEndDay() && ChooseTalkTarget(m_preferredId, pressed, player)) {
+    if (!restricted && m_preferredObject == -1 && !CanEndDay() &&
+        (ChooseTalkTarget(m_preferredId, pressed, player) || TrySpots(m_regions, player, pressed))) {
+        SwitchFieldMarks(false);
+        return;
+    }
+    if (!IsPhase4() && TryExit(m_regions, player, pressed) >= 0) {
         SwitchFieldMarks(false);
         return;
     }

@@ -188,6 +188,28 @@ bool IsItemNoted(int32_t key)
 
 bool IsKeyNineUnknown() { return !IsItemKnown(kPigRaceKey); }
 
+namespace {
+
+// Flag on set and flag off clear in the current village's progress.
+bool FlagPair(uint32_t on, uint32_t off)
+{
+    const CVillageData* village = GameDataVillage();
+    if (village == nullptr)
+        return false;
+    const CFlagBits& flags = village->GetProgress().GetFlags();
+    return flags.Test(on) && !flags.Test(off);
+}
+
+}  // namespace
+
+bool CanCatchSpecialFishA() { return FlagPair(923, 890); }
+
+bool CanCatchSpecialFishB() { return FlagPair(924, 891); }
+
+bool CanCatchSpecialFishC() { return GetGameData() != nullptr && IsKeyNineUnknown(); }
+
+bool CanCatchSpecialFishD() { return !IsSharedPlayActive() && FlagPair(390, 391); }
+
 bool RollItemDiscovery(int32_t key)
 {
     const int32_t itemNumber = KnownCandidate(key);

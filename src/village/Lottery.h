@@ -63,6 +63,14 @@ int32_t FindItemRowByKey(int32_t key);
 bool IsItemKnown(int32_t key);
 bool IsItemNoted(int32_t key);
 bool IsKeyNineUnknown();
+// Whether the special fish may swim in the fishing schools. A: village
+// progress flag 923 set and 890 clear; B: 924 set and 891 clear; C: the item
+// of key 9 is unknown; D (map 610 only): outside shared play, 390 set and
+// 391 clear. False without game data.
+bool CanCatchSpecialFishA();
+bool CanCatchSpecialFishB();
+bool CanCatchSpecialFishC();
+bool CanCatchSpecialFishD();
 // An unknown item of key is discovered with its row's chance (f32 percent at
 // byte 64); false for known items, no row or no game data.
 bool RollItemDiscovery(int32_t key);

@@ -10,7 +10,7 @@
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ModelInstance.h"
-#include "minigame/FishModels.h"
+#include "minigame/fishing/models/FishModels.h"
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"

@@ -186,6 +186,15 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
                  -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_board_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBoard.cmake)
+# Fishing at counter 0 of map 301, reached through the village's way there
+# from a resumed village whose slot holds bait; each picture read for what it
+# shows.
+add_test(NAME host.ThePlayerCastsAtTheFishingCounterOfMap301
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_fishing
+                 -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/fishing_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/Fishing.cmake)
 # The sample quest from start-up: its field with the player, START's give-up
 # question, and its first choice giving the quest up.
 add_test(NAME host.TheSampleQuestPlaysItsFieldAndGivesUpOnStart

@@ -28,6 +28,18 @@
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
 #include "menu/UiSystem.h"
+#include "chr/items/CultureShockRecord.h"
+#include "minigame/fishing/FishEntity.h"
+#include "village/HoldMask.h"
+#include "gamedata/facilities/FacilityKinds.h"
+#include <cstring>
+#include "minigame/fishing/FishSchool.h"
+#include "minigame/fishing/FishingMode.h"
+#include "minigame/fishing/FishingState.h"
+#include "app/PadFocus.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "platform/pad/Pad.h"
 #include "host/HostRunner.h"
 #include "image/ImageWriters.h"
 #include "layout/LayoutDialog.h"
@@ -1109,6 +1121,262 @@ TEST(VillageRunTest, TheQuestBoardOpensFromACatsMenu)
     EXPECT_EXIT(RunGame("village_quest_board_menu_script.txt", &WatchBoardMenu), testing::ExitedWithCode(0),
                 "village run ok");
 }
+
+// village_fishing_script.txt makes a new game into the village; from frame
+// 1400 the hook gives facility 4 its first level and 5 units of bait (none
+// for the no-bait case), stands the player in the way to map 301 west of the
+// start place, and presses circle; on map 301 the player enters at counter 0
+// facing the pond and presses square: the cast. Then each case plays its
+// attempt.
+enum class FishingCase { Catch, TooEarly, TooLate, FullStorage, HoldMask, NoBait };
+
+struct FishingRunState
+{
+    FishingCase which = FishingCase::Catch;
+    int32_t phase = 0;
+    uint64_t since = 0;
+    int32_t item = 0;
+    int32_t castDayTime = -1;
+    int32_t shocks = 0;
+    std::string talks;
+    Matrix44 held;
+};
+FishingRunState s_fishing;
+
+void Tap(uint32_t button, uint64_t frame, uint64_t at)
+{
+    if (frame == at)
+        plat::PadInjectPress(button);
+    else if (frame == at + 1)
+        plat::PadInjectRelease(button);
+}
+
+const CFishingMode* RunningFishingMode()
+{
+    for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i)
+        if (const auto* mode = dynamic_cast<const CFishingMode*>(g_taskManager->TaskAt(i)))
+            return mode;
+    return nullptr;
+}
+
+const CFishEntity* FirstFish()
+{
+    const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+    for (int32_t k = 0; school != nullptr && k < school->GetSlotCount(); ++k)
+        if (const CFishEntity* fish = school->GetFishAt(k))
+            return fish;
+    return nullptr;
+}
+
+// Circle through the talks until the attempt is back in its idle step; the
+// talks' texts are kept. True once it is.
+bool CloseTalks(FishingRunState& st, uint64_t frame)
+{
+    if (const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr)
+        if (*text != 0 && st.talks.find(text) == std::string::npos)
+            st.talks += std::string(text) + "|";
+    Tap(plat::kPadButtonCircle, frame, st.since + 20 * ((frame - st.since) / 20));
+    const CFishingMode* mode = RunningFishingMode();
+    if (frame > st.since + 900)
+        Verdict(false, "the attempt did not end (talks: " + st.talks + ")");
+    return mode != nullptr && mode->Step() == CFishingMode::kIdle &&
+           (g_talkManager == nullptr || !g_talkManager->IsBusy());
+}
+
+void ExpectEnded(const CVillageData& village, const FishingRunState& st)
+{
+    const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    if (GetPadFocus().IsWindowLayerSet() || g_fieldInteraction->GetSuspendCount() != 0 || camera == nullptr ||
+        camera->GetKind() != kCameraKindMap)
+        Verdict(false, "the attempt's end left the window layer, the field hold or the cast camera");
+    if (village.GetProgress().GetDayTime() <= st.castDayTime)
+        Verdict(false, "day time stood still while fishing");
+}
+
+void ExpectBait(CFacilityKind& bait, int32_t units, int32_t uses, const std::string& what)
+{
+    if (bait.GetTotalUnits() != units || bait.GetUseCount() != uses || bait.GetUseCountToday() != uses)
+        Verdict(false, what + ": " + std::to_string(bait.GetTotalUnits()) + " units, " +
+                           std::to_string(bait.GetUseCount()) + " uses");
+}
+
+void WatchFishing(uint64_t frame)
+{
+    FishingRunState& st = s_fishing;
+    if (frame < 1400)
+        return;
+    const CMapAreaScene* area = RunningMapArea();
+    CVillageData* village = GameDataVillage();
+    CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (village == nullptr)
+        Verdict(false, "no village at frame " + std::to_string(frame));
+    CFacilityKind& bait = *village->GetFacility(4);
+    const std::string at = " at frame " + std::to_string(frame);
+    const CFishingMode* mode = RunningFishingMode();
+    const int32_t bite = g_fishingState != nullptr ? g_fishingState->GetBiteState() : -1;
+    switch (st.phase) {
+    case 0:
+        if (area == nullptr || area->GetMapNumber() != 100 || area->Step() != kMapAreaPlayStep || player == nullptr)
+            return;
+        bait.SetLevel(1);
+        bait.CommitLevel();
+        bait.SetLooseUnits(st.which == FishingCase::NoBait ? 0 : 5);
+        if (st.which == FishingCase::FullStorage) {
+            // Stacks of 99 of item 1801 fill the box pool.
+            ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(1801), 99 * 600, kItemPoolBox, false);
+        }
+        player->GetRef()->SetPosition({-1.2f, 0.0f, 10.0f, 1.0f}, 0.0f);
+        st.phase = 1;
+        st.since = frame;
+        return;
+    case 1:
+        Tap(plat::kPadButtonCircle, frame, st.since + 5);
+        if (area != nullptr && area->GetMapNumber() == 301 && area->Step() == kMapAreaPlayStep && player != nullptr) {
+            st.phase = 2;
+            st.since = frame;
+        } else if (frame > st.since + 600) {
+            Verdict(false, "circle in the exit did not lead to map 301" + at);
+        }
+        return;
+    case 2:
+        Tap(plat::kPadButtonSquare, frame, st.since + 30);
+        if (st.which == FishingCase::NoBait) {
+            if (frame < st.since + 90)
+                return;
+            const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
+            const bool refused = text != nullptr && std::string(text).find("no bait") != std::string::npos;
+            Verdict(refused && mode != nullptr && mode->Step() == CFishingMode::kIdle &&
+                        (g_fishingState == nullptr || g_fishingState->GetSpotIndex() == -1),
+                    refused ? "square without bait plays the no-bait talk and casts nothing" : "no no-bait talk");
+        }
+        if (mode != nullptr && mode->Step() == CFishingMode::kLineOut) {
+            const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+            if (school == nullptr || school->GetFishCount() != 5)
+                Verdict(false, "map 301 has no school of five fish");
+            if (g_fieldInteraction == nullptr || g_fieldInteraction->GetSuspendCount() != 1 ||
+                !GetPadFocus().IsWindowLayerSet())
+                Verdict(false, "the cast holds neither the field nor the pad");
+            st.castDayTime = village->GetProgress().GetDayTime();
+
+            st.shocks = GetRecordedCultureShockCount();
+            st.phase = 3;
+            st.since = frame;
+        } else if (frame > st.since + 300) {
+            Verdict(false, "square at counter 0 did not cast (fishing step " +
+                               std::to_string(mode != nullptr ? mode->Step() : -1) + ")" + at);
+        }
+        return;
+    case 3:
+        // The line is out: the case decides when to strike.
+        if (st.which == FishingCase::TooEarly) {
+            if (bite == CFishingState::kBiteHooked)
+                Verdict(false, "a fish bit before the early strike");
+            st.phase = 4;
+            st.since = frame;
+            return;
+        }
+        if (st.which == FishingCase::HoldMask) {
+            if (frame == st.since + 10) {
+                SeHoldAdd(4);
+                st.held = FirstFish()->GetMatrix();
+            } else if (frame > st.since + 10 && frame <= st.since + 40) {
+                if (std::memcmp(&st.held, &FirstFish()->GetMatrix(), sizeof(Matrix44)) != 0 ||
+                    mode->Step() != CFishingMode::kLineOut ||
+                    g_fishingState->GetBiteState() == CFishingState::kBiteHooked)
+                    Verdict(false, "the fish moved or the attempt went on while the game was held" + at);
+            } else if (frame == st.since + 41) {
+                SeHoldRemove(4);
+            } else if (frame == st.since + 45) {
+                Verdict(std::memcmp(&st.held, &FirstFish()->GetMatrix(), sizeof(Matrix44)) != 0,
+                        "the fish stand still while the game is held and swim on after");
+            }
+            return;
+        }
+        if (bite != (st.which == FishingCase::TooLate ? CFishingState::kBiteLetGo : CFishingState::kBiteHooked)) {
+            if (frame > st.since + 1200)
+                Verdict(false, "no fish took the bait (bite state " + std::to_string(bite) + ")" + at);
+            return;
+        }
+        st.item = g_fishingState->GetHookedItemId();
+        st.phase = 4;
+        st.since = frame;
+        return;
+    case 4:
+        Tap(plat::kPadButtonCircle, frame, st.since + 1);
+        if (frame < st.since + 2)
+            return;
+        if (st.which == FishingCase::Catch) {
+            // The catch talk follows the reel-in emotion.
+            const char* text = g_talkManager != nullptr ? g_talkManager->GetCurrentText() : nullptr;
+            const bool open = text != nullptr && std::string(text).find("A fish!") != std::string::npos;
+            if (!open) {
+                if (frame > st.since + 400)
+                    Verdict(false, "no catch talk after the strike");
+                return;
+            }
+            const uint32_t stored = ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(st.item), kItemPoolBox);
+            if (stored != 1 || !bait.IsUsed())
+                Verdict(false, "the catch: " + std::to_string(stored) + " of item " + std::to_string(st.item));
+            ExpectBait(bait, 4, 1, "the catch");
+        }
+        st.phase = 5;
+        st.since = frame;
+        return;
+    case 5:
+        if (!CloseTalks(st, frame))
+            return;
+        ExpectEnded(*village, st);
+        switch (st.which) {
+        case FishingCase::TooEarly:
+            ExpectBait(bait, 5, 0, "the early strike");
+            Verdict(st.talks.find("Too early") != std::string::npos, "the early strike's talk: " + st.talks);
+        case FishingCase::TooLate:
+            ExpectBait(bait, 4, 1, "the late strike");
+            Verdict(st.talks.find("Too late") != std::string::npos, "the late strike's talk: " + st.talks);
+        case FishingCase::FullStorage:
+            ExpectBait(bait, 4, 1, "the catch into a full storage");
+            Verdict(st.talks.find("bag is full") != std::string::npos && GetRecordedCultureShockCount() == st.shocks,
+                    "the full storage's talk: " + st.talks + ", culture shocks " +
+                        std::to_string(GetRecordedCultureShockCount() - st.shocks));
+        default:
+            if (GetRecordedCultureShockCount() != st.shocks + 1)
+                Verdict(false, "the catch recorded no culture-shock entry");
+            st.phase = 6;
+            st.since = frame;
+            return;
+        }
+    default: {
+        const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
+        if (school != nullptr && school->GetFishCount() == 5)
+            Verdict(true, "fished item " + std::to_string(st.item));
+        if (frame > st.since + 256)
+            Verdict(false, "the school did not refill");
+        return;
+    }
+    }
+}
+
+class VillageFishingTest : public testing::TestWithParam<FishingCase>
+{};
+
+TEST_P(VillageFishingTest, AnAttemptAtTheCounterOfMap301)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    s_fishing.which = GetParam();
+    EXPECT_EXIT(RunGame("village_fishing_script.txt", &WatchFishing), testing::ExitedWithCode(0), "village run ok");
+}
+
+std::string FishingCaseName(const testing::TestParamInfo<FishingCase>& info)
+{
+    static const char* const kNames[] = {"Catch", "TooEarly", "TooLate", "FullStorage", "HoldMask", "NoBait"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(VillageRunTest, VillageFishingTest,
+                         testing::Values(FishingCase::Catch, FishingCase::TooEarly, FishingCase::TooLate,
+                                         FishingCase::FullStorage, FishingCase::HoldMask, FishingCase::NoBait),
+                         FishingCaseName);
 
 // Scene 1 of the sample disc asked for as --view-scene does (once the map
 // area allows scenes and the morning news has gone): the holder is busy at

@@ -1,6 +1,8 @@
-// saveslot [--open-quest ID[,cleared]]... SOURCE STICK_FOLDER: lays out the
-// save slot SOURCE describes (SaveSlotWriter.h) on the host memory-stick
-// folder, with each quest ID of the village's quest list open (and cleared).
+// saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]...
+// SOURCE STICK_FOLDER: lays out the save slot SOURCE describes
+// (SaveSlotWriter.h) on the host memory-stick folder, with each quest ID of
+// the village's quest list open (and cleared) and each facility TYPE at
+// LEVEL with UNITS of stock.
 // saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR;
 // saveslot --slot-seeds DIR: whole slots for the slot fuzz target.
 #include "saveslot/SaveSlotWriter.h"
@@ -23,17 +25,32 @@ int main(int argc, char** argv)
         return 0;
     }
     std::vector<saveslot::OpenQuest> quests;
+    std::vector<saveslot::FacilityPatch> facilities;
     int first = 1;
-    for (; first + 1 < argc && std::string(argv[first]) == "--open-quest"; first += 2) {
-        saveslot::OpenQuest quest;
-        if (!saveslot::ParseOpenQuest(argv[first + 1], quest)) {
-            std::fprintf(stderr, "saveslot: --open-quest needs ID[,cleared], not '%s'\n", argv[first + 1]);
-            return 2;
+    for (; first + 1 < argc; first += 2) {
+        const std::string option = argv[first];
+        if (option == "--open-quest") {
+            saveslot::OpenQuest quest;
+            if (!saveslot::ParseOpenQuest(argv[first + 1], quest)) {
+                std::fprintf(stderr, "saveslot: --open-quest needs ID[,cleared], not '%s'\n", argv[first + 1]);
+                return 2;
+            }
+            quests.push_back(quest);
+        } else if (option == "--facility") {
+            saveslot::FacilityPatch facility;
+            if (!saveslot::ParseFacility(argv[first + 1], facility)) {
+                std::fprintf(stderr, "saveslot: --facility needs TYPE,LEVEL,UNITS, not '%s'\n", argv[first + 1]);
+                return 2;
+            }
+            facilities.push_back(facility);
+        } else {
+            break;
         }
-        quests.push_back(quest);
     }
     if (argc - first != 2) {
-        std::fprintf(stderr, "usage: saveslot [--open-quest ID[,cleared]]... SOURCE STICK_FOLDER\n");
+        std::fprintf(
+            stderr,
+            "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... SOURCE STICK_FOLDER\n");
         return 2;
     }
     std::ifstream in(argv[first]);
@@ -47,6 +64,7 @@ int main(int argc, char** argv)
     std::string error;
     const bool parsed = saveslot::ParseSource(text.str(), source, error);
     source.openQuests.insert(source.openQuests.end(), quests.begin(), quests.end());
+    source.facilities.insert(source.facilities.end(), facilities.begin(), facilities.end());
     if (!parsed || !saveslot::WriteSlot(argv[first + 1], source, error)) {
         std::fprintf(stderr, "saveslot: %s\n", error.c_str());
         return 1;

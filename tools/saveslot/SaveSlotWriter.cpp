@@ -148,6 +148,31 @@ bool ParseOpenQuest(const std::string& text, OpenQuest& out)
     return true;
 }
 
+uint32_t FacilityFormOffset(int32_t type)
+{
+    // The forms' order in the core form: 0, 5, then 1, 6, 4, 9, 3, 8, then 2, 7.
+    constexpr uint32_t kSize = 1080;
+    constexpr uint32_t kCoreOffsets[10] = {57984, 60400,         67216,         60400 + 4 * kSize, 60400 + 2 * kSize,
+                                           59064, 60400 + kSize, 67216 + kSize, 60400 + 5 * kSize, 60400 + 3 * kSize};
+    return type >= 0 && type < 10 ? kVillageOffset + kCoreOffsets[type] : 0;
+}
+
+bool ParseFacility(const std::string& text, FacilityPatch& out)
+{
+    const size_t first = text.find(',');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    uint32_t type = 0;
+    uint32_t level = 0;
+    uint32_t units = 0;
+    if (!ParseNumber(text.substr(0, first), type) || !ParseNumber(text.substr(first + 1, second - first - 1), level) ||
+        !ParseNumber(text.substr(second + 1), units) || type > 9 || level > 6 || units > 255)
+        return false;
+    out = {int32_t(type), int32_t(level), int32_t(units)};
+    return true;
+}
+
 std::vector<uint8_t> BuildImage(const SlotSource& source)
 {
     std::vector<uint8_t> image = source.image;
@@ -172,6 +197,14 @@ std::vector<uint8_t> BuildImage(const SlotSource& source)
             continue;
         image[size_t(at) + kQuestOpenOffset] = 1;
         image[size_t(at) + kQuestClearedOffset] = quest.cleared ? 1 : 0;
+    }
+    for (const FacilityPatch& facility : source.facilities) {
+        const uint32_t at = FacilityFormOffset(facility.type);
+        if (at == 0)
+            continue;
+        for (const uint32_t level : {kFacilityLevelOffset, kFacilityCommittedOffset, kFacilityHighestOffset})
+            image[at + level] = uint8_t(facility.level);
+        image[at + kFacilityUnitsOffset] = uint8_t(facility.units);
     }
     for (const BytePatch& patch : source.patches)
         if (uint64_t(patch.offset) + patch.bytes.size() <= image.size())

@@ -18,6 +18,14 @@ struct OpenQuest
     bool cleared = false;
 };
 
+// A facility of the village set to a level with loose units of stock.
+struct FacilityPatch
+{
+    int32_t type = 0;
+    int32_t level = 0;
+    int32_t units = 0;
+};
+
 // Bytes laid over the image at an offset, after the named patches.
 struct BytePatch
 {
@@ -34,10 +42,11 @@ struct SlotSource
     std::vector<uint8_t> image;  // empty: a blank image (head only)
     std::string playerName;      // patched into the image when not empty
     std::string villageName;
-    int32_t day = -1;                   // patched when 1..32767
-    int32_t dayTime = -1;               // the village's time of day in ms, patched when 0..1,800,000
-    std::vector<OpenQuest> openQuests;  // patched into the quest list's entries of their ids
-    std::vector<BytePatch> patches;     // in source order; each lies inside the image
+    int32_t day = -1;                       // patched when 1..32767
+    int32_t dayTime = -1;                   // the village's time of day in ms, patched when 0..1,800,000
+    std::vector<OpenQuest> openQuests;      // patched into the quest list's entries of their ids
+    std::vector<FacilityPatch> facilities;  // level (also committed and highest) and loose units
+    std::vector<BytePatch> patches;         // in source order; each lies inside the image
     Damage damage = Damage::None;
     uint32_t damageValue = 0;  // truncate: bytes kept; size word: the word; flip: the byte offset; extend: bytes added
     bool systemSlot = true;    // also write the system slot naming this slot
@@ -59,6 +68,20 @@ constexpr uint32_t kQuestEntrySize = 32;
 constexpr uint32_t kQuestCapacity = 192;
 constexpr uint32_t kQuestOpenOffset = 8;
 constexpr uint32_t kQuestClearedOffset = 10;
+
+// The village's ten facility forms (1,080 bytes each) inside its core form
+// at kVillageOffset: s8 level at 0, u8 loose units at 2, s8 committed level
+// at 40, s8 highest level at 56.
+constexpr uint32_t kVillageOffset = 9632;
+constexpr uint32_t kFacilityLevelOffset = 0;
+constexpr uint32_t kFacilityUnitsOffset = 2;
+constexpr uint32_t kFacilityCommittedOffset = 40;
+constexpr uint32_t kFacilityHighestOffset = 56;
+// The image offset of facility type's form (0..9); 0 for another type.
+uint32_t FacilityFormOffset(int32_t type);
+
+// "TYPE,LEVEL,UNITS": type 0..9, level 0..6, units 0..255; false otherwise.
+bool ParseFacility(const std::string& text, FacilityPatch& out);
 
 // The offset of the first entry of the quest list holding id; -1 when none
 // does or the image is not a whole save image.

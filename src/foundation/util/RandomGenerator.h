@@ -44,15 +44,15 @@ constexpr int32_t kRandomGeneratorCount = 9;
 // Each group of users draws from its own generator: 0 effects and a few
 // village rules, 1 AI, 2 field, world, characters, fishing and quest
 // screens, 3 one world routine, 4 one graphics routine, 5 pig race,
-// characters and a parameter routine, 6 pig race and fishing, 7 the game's
-// general source, 8 pig race.
+// characters and a parameter routine, 6 pig race, 7 the game's general
+// source (also the special fish's chance), 8 pig race.
 constexpr int32_t kRandomEffects = 0;
 constexpr int32_t kRandomAi = 1;
 constexpr int32_t kRandomField = 2;
 constexpr int32_t kRandomWorld = 3;
 constexpr int32_t kRandomGraphics = 4;
 constexpr int32_t kRandomRaceCharacters = 5;
-constexpr int32_t kRandomRaceFishing = 6;
+constexpr int32_t kRandomRaceFishing = 6;  // the pig race's set variants and AI
 constexpr int32_t kRandomGame = 7;
 constexpr int32_t kRandomRace = 8;
 

@@ -1,5 +1,8 @@
 #include "saveslot/SaveSlotWriter.h"
 
+#include "gamedata/SaveImage.h"
+#include "gamedata/VillageCore.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,3 +63,28 @@ TEST(SaveSlotWriterTest, RefusesBytesOutsideTheImageAndValuesOutsideTheirType)
 }
 
 }  // namespace
+
+TEST(SaveSlotWriterTest, AFacilityPatchLandsOnTheGamesFacilityForm)
+{
+    using namespace saveslot;
+    // The forms' places in the village core: 0, 5, then 1, 6, 4, 9, 3, 8, then 2, 7.
+    EXPECT_EQ(FacilityFormOffset(0), kVillageOffset + CVillageCore::kFacility0Offset);
+    EXPECT_EQ(FacilityFormOffset(5), kVillageOffset + CVillageCore::kFacility5Offset);
+    EXPECT_EQ(FacilityFormOffset(4),
+              kVillageOffset + CVillageCore::kFacilities6Offset + 2 * CVillageCore::kFacilitySize);
+    EXPECT_EQ(FacilityFormOffset(7), kVillageOffset + CVillageCore::kFacilities2Offset + CVillageCore::kFacilitySize);
+    EXPECT_EQ(FacilityFormOffset(10), 0u);
+
+    FacilityPatch facility;
+    ASSERT_TRUE(ParseFacility("4,1,5", facility));
+    for (const char* bad : {"4,1", "10,1,5", "4,7,5", "4,1,256", "x,1,5"})
+        EXPECT_FALSE(ParseFacility(bad, facility)) << bad;
+    ASSERT_TRUE(ParseFacility("4,1,5", facility));
+    SlotSource source;
+    source.facilities.push_back(facility);
+    const std::vector<uint8_t> image = BuildImage(source);
+    const uint32_t at = FacilityFormOffset(4);
+    EXPECT_EQ(image[at + CFacilityRecord::kLevelOffset], 1);
+    EXPECT_EQ(image[at + CFacilityRecord::kCommittedOffset], 1);
+    EXPECT_EQ(image[at + CFacilityRecord::kLooseUnitsOffset], 5);
+}

@@ -1,1 +1,1 @@
-set(SaveSlotWriterTest_DEPS tool_saveslot)
+set(SaveSlotWriterTest_DEPS tool_saveslot gamedata)

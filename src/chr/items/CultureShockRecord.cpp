@@ -1,0 +1,32 @@
+#include "chr/items/CultureShockRecord.h"
+
+#include "platform/host/CallTrace.h"
+
+namespace {
+
+constexpr int32_t kKept = 16;
+
+CultureShockEntry g_entries[kKept] = {};
+int32_t g_count = 0;
+
+}  // namespace
+
+void RecordCultureShock(uint32_t characterHandle, int32_t table, int32_t id)
+{
+    plat::TraceCall("RecordCultureShock");
+    if (g_count == kKept) {
+        for (int32_t i = 1; i < kKept; ++i)
+            g_entries[i - 1] = g_entries[i];
+        --g_count;
+    }
+    g_entries[g_count++] = {characterHandle, table, id};
+}
+
+int32_t GetRecordedCultureShockCount() { return g_count; }
+
+CultureShockEntry GetRecordedCultureShock(int32_t index)
+{
+    return index >= 0 && index < g_count ? g_entries[index] : CultureShockEntry{0, -1, -1};
+}
+
+void ClearRecordedCultureShocks() { g_count = 0; }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// Stand-in for recording a character's culture-shock entries until the
+// culture-shock tables are built: each call is reported to the call trace
+// and kept, the last 16, so callers can be checked.
+struct CultureShockEntry
+{
+    uint32_t characterHandle;
+    int32_t table;  // 0..8: parameter tables 14..22
+    int32_t id;
+};
+
+void RecordCultureShock(uint32_t characterHandle, int32_t table, int32_t id);
+// The kept calls, oldest first.
+int32_t GetRecordedCultureShockCount();
+CultureShockEntry GetRecordedCultureShock(int32_t index);
+void ClearRecordedCultureShocks();

@@ -1,0 +1,68 @@
+# Fishing on the sample disc: a named new game's image dumped in the village,
+# laid out by the save-slot writer with the fishing facility (4) at level 1
+# and 5 units of bait, resumed with fishing_script.txt: circle in the way to
+# map 301, square at its counter 0. Each picture is read for what it must
+# show:
+#   fishing-map.png: map 301 under its map camera: the pond's water, not yet
+#     at the picture's left edge, and the player before it;
+#   fishing-cast.png: the cast camera (motion 11) close over the pond, its
+#     water reaching the picture's left edge; the player at the bottom,
+#     seen from behind at the counter; the orange line (effect 2420) from
+#     the rod's tip over the water; the yellow fish in the water.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DBOOT=... -P Fishing.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/boot/ms0 ${WORK}/pond/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1401 --memstick ${WORK}/boot/ms0
+                        --script ${BOOT} --dump-save 1400:${WORK}/image.sav
+                WORKING_DIRECTORY ${WORK}/boot RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
+  message(FATAL_ERROR "no game image:\n${out}\n${err}")
+endif()
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/image.sav\n")
+execute_process(COMMAND ${SAVESLOT} --facility 4,1,5 ${WORK}/slot.txt ${WORK}/pond/ms0
+                RESULT_VARIABLE wrote ERROR_VARIABLE err)
+if(NOT wrote EQUAL 0)
+  message(FATAL_ERROR "saveslot: ${err}")
+endif()
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1210 --memstick ${WORK}/pond/ms0
+                        --script ${SCRIPT}
+                WORKING_DIRECTORY ${WORK}/pond RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 301")
+  message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
+endif()
+foreach(shot fishing-map fishing-cast)
+  if(NOT EXISTS ${WORK}/pond/${shot}.png)
+    message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
+  endif()
+endforeach()
+
+set(water 1F4FA0,30)
+set(fish F0E020,40)
+set(player B8D0F8,40)
+set(map ${WORK}/pond/fishing-map.png)
+set(cast ${WORK}/pond/fishing-cast.png)
+picture_probe(pond ${map} RECT 60,100,420,220 MATCH ${water})
+picture_probe(edge ${map} RECT 40,190,90,215 MATCH ${water})
+if(pond_match LESS 8000 OR edge_match GREATER 0)
+  message(FATAL_ERROR "fishing-map.png is not map 301 under its map camera: ${pond_match} water pixels, "
+                      "${edge_match} at the left edge")
+endif()
+picture_probe(pond ${cast} RECT 60,100,420,220 MATCH ${water})
+picture_probe(edge ${cast} RECT 40,190,90,215 MATCH ${water})
+picture_probe(body ${cast} RECT 200,170,280,272 MATCH ${player})
+picture_probe(swim ${cast} RECT 60,100,420,200 MATCH ${fish})
+if(pond_match LESS 15000 OR edge_match LESS 500)
+  message(FATAL_ERROR "fishing-cast.png is not under the cast camera over the pond: ${pond_match} water pixels, "
+                      "${edge_match} at the left edge")
+endif()
+if(body_match LESS 2000 OR body_y LESS 200)
+  message(FATAL_ERROR "fishing-cast.png shows no player at the counter: ${body_match} pixels about y ${body_y}")
+endif()
+picture_probe(line ${cast} RECT 200,125,300,160 MATCH E08040,60)
+if(line_match LESS 150 OR line_x LESS 240 OR line_x GREATER 275)
+  message(FATAL_ERROR "fishing-cast.png shows no line over the water: ${line_match} pixels about x ${line_x}")
+endif()
+if(swim_match LESS 500)
+  message(FATAL_ERROR "fishing-cast.png shows no fish in the water: ${swim_match} fish pixels")
+endif()

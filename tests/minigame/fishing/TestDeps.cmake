@@ -1,0 +1,6 @@
+set(FishMotionTest_DEPS foundation_memory tool_param)
+set(FishSwimmerTest_DEPS foundation_memory tool_param)
+set(FishTest_DEPS foundation_memory tool_param)
+set(FishEntityTest_DEPS foundation_memory tool_param)
+set(FishSchoolTest_DEPS foundation_memory tool_param)
+set(FishingStateTest_DEPS foundation_memory tool_param tool_msb)
