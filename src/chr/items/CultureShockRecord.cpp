@@ -1,5 +1,7 @@
 #include "chr/items/CultureShockRecord.h"
 
+#include "gamedata/GameData.h"
+#include "gamedata/records/CultureShockRecord.h"
 #include "platform/host/CallTrace.h"
 
 namespace {
@@ -20,6 +22,11 @@ void RecordCultureShock(uint32_t characterHandle, int32_t table, int32_t id)
         --g_count;
     }
     g_entries[g_count++] = {characterHandle, table, id};
+    // Outside a quest's party the shock goes into the game data's record
+    // (points, bit and its medal check); the quest party's own record, the
+    // notice and the reaction come with the quest's combatants.
+    if (CGameData* data = GetGameData())
+        data->GetCultureShockRecord().Record(table, id);
 }
 
 int32_t GetRecordedCultureShockCount() { return g_count; }

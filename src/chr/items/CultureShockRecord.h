@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// Stand-in for recording a character's culture-shock entries until the
-// culture-shock tables are built: each call is reported to the call trace
-// and kept, the last 16, so callers can be checked.
+// A character's culture-shock entries: each is recorded into the game data's
+// culture-shock record, reported to the call trace and kept, the last 16, so
+// callers can be checked.
 struct CultureShockEntry
 {
     uint32_t characterHandle;

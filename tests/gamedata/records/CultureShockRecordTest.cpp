@@ -1,4 +1,5 @@
 #include "gamedata/VillageTestFixture.h"
+#include "chr/items/CultureShockRecord.h"
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/records/CultureShockRecord.h"
 
@@ -84,6 +85,20 @@ TEST_F(CultureShockRecordTest, RecordingEarnsPointsOnceUnlessRepeatableAndKeepsT
     EXPECT_EQ(Shocks().GetPoints(), 0);
     EXPECT_FALSE(Shocks().Record(1, 99));  // no row
     EXPECT_FALSE(Shocks().Record(9, 1));
+}
+
+// A character's culture shock met outside a quest party lands in the game
+// data's record: its points once, its bit set.
+TEST_F(CultureShockRecordTest, ACharactersShockIsRecordedIntoTheGameDatasRecord)
+{
+    AttachTable(3, {{12, 25}});
+    Boot();
+    ClearRecordedCultureShocks();
+    RecordCultureShock(7, 3, 12);
+    RecordCultureShock(7, 3, 12);
+    EXPECT_TRUE(Shocks().IsSet(3, 12));
+    EXPECT_EQ(Shocks().GetPoints(), 25);
+    EXPECT_EQ(GetRecordedCultureShockCount(), 2);
 }
 
 // The complete set: listed rows of every loaded table; hidden rows and
