@@ -47,7 +47,13 @@ public:
     // The activity row of the cat of this character id (its cast file slot
     // and row id); false when it has none.
     virtual bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const = 0;
+    // Asks the character's gauge in position 6 to start (a partner's
+    // catalogue action).
+    virtual void StartGaugeSix(CActor*) {}
 };
+
+// Status flags of the message routing.
+constexpr uint16_t kAiStatusCombatant = 0x0040;
 
 // Status flags the AI tests.
 constexpr uint16_t kAiStatusLocalPlayer = 0x0002;

@@ -2,16 +2,28 @@
 
 #include "ai/AiList.h"
 
+#include <cstddef>
 #include <cstdint>
 
-// A message to one agent: sixteen 32-bit words, copied whole. Word 1 is the
-// source handle, word 3 the kind, words 4-6 a position.
+// What game code outside the AI tells it: a fixed 64-byte record copied
+// whole into the receiving queue. Senders clear it (ClearAiMessage) and fill
+// only their fields; the reserved words stay 0.
 struct CAiMessage
 {
-    static constexpr int32_t kWordCount = 16;
-    uint32_t words[kWordCount] = {};
+    int32_t source = 0;  // handle of the character it is about, -1 none
+    int32_t target = 0;  // receiving character's handle, -1 every qualifying one
+    int32_t kind = 0;    // 0..6
+    float position[3] = {};
+    int32_t reserved6 = 0;
+    int32_t argC = 0;  // kind 6: the cue value
+    int32_t reserved8[2] = {};
+    int32_t argA = 0;
+    int32_t argB = 0;
+    int32_t reserved12[4] = {};
 };
 static_assert(sizeof(CAiMessage) == 64);
+static_assert(offsetof(CAiMessage, kind) == 8 && offsetof(CAiMessage, position) == 12);
+static_assert(offsetof(CAiMessage, argC) == 28 && offsetof(CAiMessage, argA) == 40 && offsetof(CAiMessage, argB) == 44);
 
 // The messages an agent received since its brain's last update, oldest
 // first. Holds 64; further messages are dropped until the brain empties it.

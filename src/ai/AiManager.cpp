@@ -5,6 +5,7 @@
 #include "ai/AiCharacters.h"
 #include "ai/AiFacade.h"
 #include "ai/AiMailbox.h"
+#include "ai/AiMessageBoard.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
 #include "foundation/memory/HeapManager.h"
@@ -391,6 +392,7 @@ void CAiManager::BeginMode(int32_t mode)
 {
     if (mode == kModeQuestField) {
         CAiFacade::Create();
+        CAiMessageBoard::Create();
         RegisterQuestAgents();
         m_mode = kModeQuestField;
     } else if (mode == kModeMapArea) {
@@ -406,6 +408,8 @@ void CAiManager::BeginMode(int32_t mode)
 void CAiManager::Update(float dt)
 {
     if (m_mode == kModeQuestField) {
+        if (CAiMessageBoard* board = CAiMessageBoard::Get())
+            board->Update(dt);
         const int32_t n = static_cast<int32_t>(m_updateList.GetCount()) + m_carry;
         m_carry = n % 4;
         const int32_t batch = n / 4;
@@ -456,6 +460,7 @@ void CAiManager::ReleasePrograms()
 void CAiManager::Shutdown()
 {
     CAiFacade::Destroy();
+    CAiMessageBoard::Destroy();
     CAffordanceBank::Destroy();
     if (CAiLogicBank* bank = GetAiLogicBank())
         bank->Release();

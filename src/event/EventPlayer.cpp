@@ -92,6 +92,12 @@ void CEventPlayer::Update(float dt)
     m_ringHead = m_ringTail = m_ringCount = 0;
 }
 
+void CQuestEventPlayer::Update(float dt)
+{
+    CEventPlayer::Update(dt);
+    m_drain.Update(dt);
+}
+
 void CEventPlayer::UpdateEvents(float dt)
 {
     for (uint32_t list = 0; list < kListCount; ++list) {

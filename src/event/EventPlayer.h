@@ -3,6 +3,7 @@
 #include "event/EventBanks.h"
 #include "event/EventFile.h"
 #include "event/EventSlot.h"
+#include "event/QuestGauge.h"
 #include "foundation/text/FixedVector.h"
 #include "resource/EventFileManager.h"
 #include "village/VillageClock.h"
@@ -119,6 +120,8 @@ public:
     static constexpr uint32_t kEnemyCapacity = 32;
 
     ~CQuestEventPlayer() override;
+    // The events, then the gauge's drain.
+    void Update(float dt) override;
     uint32_t GetKind() const override { return kKind; }
     CEventCommandRegistry* GetActionRegistry() const override { return m_actions; }
     CEventConditionRegistry* GetConditionRegistry() const override { return m_conditions; }
@@ -141,6 +144,7 @@ public:
     void* GetMapHolder() const { return m_mapHolder; }
     void SetRetreatRequest(bool on) { m_retreatRequest = on ? 1 : 0; }
     bool IsRetreatRequested() const { return m_retreatRequest != 0; }
+    CQuestGaugeDrain& GetDrain() { return m_drain; }
 
 protected:
     bool CreateRegistries() override;
@@ -159,6 +163,7 @@ private:
     EnemyPair m_enemies[kEnemyCapacity] = {};
     uint32_t m_enemyCount = 0;
     uint8_t m_retreatRequest = 0;
+    CQuestGaugeDrain m_drain;
 };
 
 // The village's player (kind 300): one from the start of the in-game scene

@@ -1,3 +1,4 @@
 set(AiManagerTest_DEPS tool_param tool_binder foundation_system)
 set(AiManagerAgentsTest_DEPS tool_param tool_binder foundation_system)
 set(AiActorBrainTest_DEPS tool_param tool_binder foundation_system event)
+set(AiMessagesTest_DEPS tool_param tool_binder foundation_system)

@@ -338,6 +338,9 @@ TEST_P(QuestSceneGiveUpTest, TheAnswerDecidesTheGauge)
     const int32_t choice = GetParam();
     Start(kMissingMap);
     ASSERT_TRUE(RunUntilPlaying());
+    // The map spawns no party cat to build the gauge's maximum: one stands in.
+    g_questGauge->AddMaximum(100);
+    g_questGauge->Fill();
     Press(plat::kPadButtonStart);
     ASSERT_TRUE(m_scene->GetGiveUpWindow().IsOpen());
     EXPECT_EQ(m_scene->GetGiveUpWindow().cursor, 1);
@@ -366,6 +369,9 @@ TEST_F(QuestSceneTest, TheTeardownClosesAnOpenQuestionAndItsHold)
 {
     Start(kMissingMap);
     ASSERT_TRUE(RunUntilStep(CQuestScene::kStepPlay));
+    // The map spawns no party cat to build the gauge's maximum: one stands in.
+    g_questGauge->AddMaximum(100);
+    g_questGauge->Fill();
     m_scene->RequestEnd();
     ASSERT_TRUE(RunUntilStep(CQuestScene::kStepResultScreen));
     // Once the quest's fade-in is over.
@@ -455,6 +461,9 @@ TEST_F(QuestSceneTest, TheHostAnswersAGuestsGiveUpRequestForEverybody)
     AdhocStandIn().multiplayerActive = true;
     Start(kSmallMap);
     ASSERT_TRUE(RunUntilPlaying());
+    // The map spawns no party cat to build the gauge's maximum: one stands in.
+    g_questGauge->AddMaximum(100);
+    g_questGauge->Fill();
     ASSERT_NE(g_netEventSync, nullptr);
     g_netEventSync->giveUpRequestState = CNetEventSync::kGiveUpRequested;
     Frame();

@@ -22,6 +22,8 @@
 #include "graphics/MotionController.h"
 #include "multiplayer/NetSession.h"
 #include "sfx/SfxManager.h"
+#include "sound/SePlayer.h"
+#include "village/VillageRules.h"
 #include "world/HitBody.h"
 
 #include <cmath>
@@ -347,6 +349,21 @@ void CActorRef::PlaySpawnEffect()
     constexpr int32_t kSpawnEffect = 54, kSpawnNode = 30, kSpawnSlot = 3;
     if (CEventSlotsPart* slots = Slots())
         slots->StartKeepEffect(kSpawnSlot, kSpawnEffect, kSpawnNode, true, true);
+}
+
+bool CActorRef::PlayGainFeedback()
+{
+    constexpr int32_t kGainEffect = 320, kGainNode = 21, kGainSlot = 0, kGainSound = 303, kGainVolume = 127;
+    const CCharacterStatus* status = GetStatus();
+    if (status == nullptr || !status->HasFlags(kStatusCombatant))
+        return false;
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    if (common != nullptr && (common->viewFlags & kViewFlagOnStage) != 0) {
+        if (CEventSlotsPart* slots = Slots())
+            slots->StartKeepEffect(kGainSlot, kGainEffect, kGainNode, false, false);
+    }
+    const Vector4 at{status->position[0], status->position[1], status->position[2], 1.0f};
+    return PlaySe3d(kGainSound, kGainVolume, at, GetSceneSeRange()) != kSeNoHandle;
 }
 
 void CActorRef::StopLoopingSounds()

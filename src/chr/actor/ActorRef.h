@@ -119,6 +119,9 @@ public:
     int32_t GetEmotionId() const;
     int32_t GetMoodId() const;
     void PlaySpawnEffect();
+    // A combatant's sign of a raised quest gauge: the gain effect while it
+    // is on stage, then the gain sound at its place. False for others.
+    bool PlayGainFeedback();
     void StopLoopingSounds();
     // An effect at a node (the model's matrix for a negative node) that
     // follows it; the empty handle when the node or the effect is missing.

@@ -1,5 +1,6 @@
 #include "chr/items/CultureShockRecord.h"
 
+#include "ai/AiMailbox.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/CultureShockRecord.h"
 #include "platform/host/CallTrace.h"
@@ -37,3 +38,12 @@ CultureShockEntry GetRecordedCultureShock(int32_t index)
 }
 
 void ClearRecordedCultureShocks() { g_count = 0; }
+
+void ConfirmCultureShock(const CAiMessage& message)
+{
+    if (message.kind != 0)
+        return;
+    CAiMessage copy = message;
+    copy.kind = 1;
+    RecordCultureShock(static_cast<uint32_t>(copy.source), copy.argA, copy.argB);
+}

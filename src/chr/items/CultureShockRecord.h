@@ -17,3 +17,9 @@ void RecordCultureShock(uint32_t characterHandle, int32_t table, int32_t id);
 int32_t GetRecordedCultureShockCount();
 CultureShockEntry GetRecordedCultureShock(int32_t index);
 void ClearRecordedCultureShocks();
+
+struct CAiMessage;
+// What an agent's logic does with an accepted kind-0 AI message: the copy,
+// turned into kind 1, records its source's entry (table A, id B). Other
+// kinds record nothing.
+void ConfirmCultureShock(const CAiMessage& message);

@@ -49,6 +49,12 @@ void CQuestPlayerStatus::UpdateCombatStatA()
                                      ImportedIndex(row));
 }
 
+int32_t CQuestPlayerStatus::ComputeGaugeShare() const
+{
+    return ComputeCombatStatB(int8_t(jobId), jobRow, questPlayerRow, abnormalBase, level, alternativeAction != 0,
+                              ImportedIndex(row));
+}
+
 bool CQuestPlayerStatus::InitAs(const CCharacterSpawnParams& params, uint16_t set, uint16_t clear, bool flagAsIs)
 {
     Begin(params, set, clear);

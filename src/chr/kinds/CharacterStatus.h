@@ -107,6 +107,8 @@ public:
     // alternative-action flag and the imported cat.
     void UpdateAttack();
     void UpdateCombatStatA();
+    // The cat's share of the party's quest gauge maximum.
+    int32_t ComputeGaugeShare() const;
 
     CParamRowView questPlayerRow;
     CParamRowView jobRow;

@@ -4,6 +4,7 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "event/QuestGauge.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 #include "resource/ParamFileBank.h"
@@ -124,6 +125,11 @@ public:
     // A cat's activity row is today's cast row: the row of its cast row id
     // in the cast file its record names. A cat without one, or whose cast
     // file is not loaded, has none.
+    void StartGaugeSix(CActor* actor) override
+    {
+        if (actor != nullptr && actor->GetRef() != nullptr)
+            actor->GetRef()->StartGaugeSix();
+    }
     bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const override
     {
         const CCatRoster* roster = CurrentCatRoster();
@@ -146,3 +152,43 @@ CAiCharacterAccess s_access;
 }  // namespace
 
 void InstallAiCharacterAccess(bool on) { SetAiCharacters(on ? &s_access : nullptr); }
+
+namespace {
+
+CActor* ResolveHandle(int32_t handle)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr && handle >= 0 ? manager->Resolve(static_cast<EntityHandle>(handle)) : nullptr;
+}
+
+// The quest gauge's view of the running character manager.
+class CQuestGaugeCharacterAccess final : public IQuestGaugeCharacters
+{
+public:
+    bool IsPartyMember(int32_t handle) const override
+    {
+        const CCharacterStatus* status = StatusOf(ResolveHandle(handle));
+        return status != nullptr && status->HasFlags(kStatusFriendly);
+    }
+    void PlayGainFeedback(int32_t handle) override
+    {
+        if (CActor* actor = ResolveHandle(handle); actor != nullptr && actor->GetRef() != nullptr)
+            actor->GetRef()->PlayGainFeedback();
+    }
+    uint8_t GetEventNumber(int32_t handle) const override
+    {
+        const auto* cat = dynamic_cast<const CQuestPlayerStatus*>(StatusOf(ResolveHandle(handle)));
+        return cat != nullptr && cat->partySlot >= 0 ? static_cast<uint8_t>(cat->partySlot & 0x1F) : 0x1F;
+    }
+    int32_t GetPartyCount() const override
+    {
+        const CCharacterManager* manager = CCharacterManager::Get();
+        return manager != nullptr ? static_cast<int32_t>(manager->GetParty().Count()) : 0;
+    }
+};
+
+CQuestGaugeCharacterAccess s_gaugeAccess;
+
+}  // namespace
+
+void InstallQuestGaugeCharacterAccess(bool on) { SetQuestGaugeCharacters(on ? &s_gaugeAccess : nullptr); }

@@ -46,6 +46,7 @@ void CCharacterManager::Create()
     if (s_manager == nullptr)
         s_manager = NewInHeap<CCharacterManager>(GetHeap(kHeapGameResource));
     InstallAiCharacterAccess(s_manager != nullptr);
+    InstallQuestGaugeCharacterAccess(s_manager != nullptr);
 }
 
 void CCharacterManager::Destroy()
@@ -53,6 +54,7 @@ void CCharacterManager::Destroy()
     DeleteInHeap(s_manager);
     s_manager = nullptr;
     InstallAiCharacterAccess(false);
+    InstallQuestGaugeCharacterAccess(false);
 }
 
 CCharacterManager* CCharacterManager::Get() { return s_manager; }

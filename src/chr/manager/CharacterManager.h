@@ -27,6 +27,8 @@ enum ESceneMode : uint8_t {
 // Installs (or, with false, drops) the AI's view of the characters; the
 // manager's Create and Destroy call it.
 void InstallAiCharacterAccess(bool on);
+// The quest gauge's view of the characters.
+void InstallQuestGaugeCharacterAccess(bool on);
 
 // Owns every character of the running scene: spawns them, updates them in
 // three passes a frame (far ones less often), draws them and finds them.

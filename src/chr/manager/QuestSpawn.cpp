@@ -6,6 +6,7 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/manager/SceneCharacterFiles.h"
+#include "event/QuestGauge.h"
 #include "foundation/memory/HeapManager.h"
 #include "world/MsbMap.h"
 #include "world/Stage.h"
@@ -37,6 +38,10 @@ void CCharacterManager::SpawnQuestField(int32_t entryKey, int32_t startPlaceId)
         CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
         if (status != nullptr && status->HasFlags(kStatusLocalPlayer))
             m_localPlayerHandle = actor->GetHandle();
+        // Each party cat adds its share to the gauge the scene fills next.
+        const auto* cat = dynamic_cast<const CQuestPlayerStatus*>(status);
+        if (cat != nullptr && cat->HasFlags(kStatusFriendly) && g_questGauge != nullptr)
+            g_questGauge->AddMaximum(cat->ComputeGaugeShare());
         // On stage from the start: the stage's camera marks it each frame
         // from its first update on.
         if (auto* common = dynamic_cast<CCharacterStatusCommon*>(status))
