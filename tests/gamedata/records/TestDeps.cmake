@@ -8,3 +8,4 @@ set(VillageSmallRecordsTest_DEPS gamedata foundation_memory foundation_util tool
 set(CultureShockRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(MedalRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(TradeRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
+set(GameDataRecordsTest_DEPS gamedata foundation_memory foundation_util tool_param)
