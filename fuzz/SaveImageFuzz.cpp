@@ -1,7 +1,8 @@
 // The save image: read into a booted game data (every section's record read
 // from its bytes), its village then taken through the day's passes over the
 // facilities and holders (the day change, the day end's production, the
-// commit of the levels) with small facility tables, written back out (every
+// commit of the levels) and the day start's card, visitor and gift passes
+// with small facility tables, written back out (every
 // record's state read again), and the village image check and each facility
 // kind's check over the same bytes. The first byte picks how the rest makes
 // the image:
@@ -21,8 +22,10 @@
 #include "resource/ParamManager.h"
 #include "village/CultureRules.h"
 #include "village/FacilityShop.h"
+#include "village/CardSummary.h"
 #include "village/FacilityStates.h"
 #include "village/ShopOffers.h"
+#include "village/VillageVisitors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,6 +103,17 @@ void RunDayPasses(CGameData& data)
         check(medals);
     village->UpdateHoldersForDay();
     village->RollFacilityOpening();
+    // The day start's card and visitor passes over the album, the visitor
+    // record, the card set and the gift record as read.
+    ChooseVisitorsForDay(data.GetVisitorSlots());
+    RefreshVisitorCards(data.GetVisitorSlots());
+    village->GetRoster().BeginDay();
+    RefreshVillageCardsForDay(true, false);
+    FillFromGameData(data.GetVillageCardAlbum().GetOwnCard(), false);
+    for (int32_t id = 8099; id <= 8103; ++id) {
+        data.GetVisitorSlots().TopicTalkFor(id);
+        data.GetVisitorSlots().GiftTalkFor(id);
+    }
 }
 
 void Setup()
@@ -108,6 +122,7 @@ void Setup()
     plat::UseVirtualClock(1000);
     plat::PinRtcTick(plat::kRtcTickAtUnixEpoch + 1'700'000'000ull * 1000000ull);
     AttachTables();
+    InstallVisitorTalkRules();
     g_data = NewInHeap<CGameData>(kHeapGameResource);
     if (g_data == nullptr || !g_data->BootInit())
         std::abort();

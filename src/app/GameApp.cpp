@@ -31,6 +31,8 @@
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "village/Lottery.h"
+#include "field/CardRequest.h"
+#include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "fs/DeviceSetup.h"
@@ -167,6 +169,8 @@ std::string SaveTitle()
 void InstallGameDataHooks()
 {
     InstallWorkAssignmentHook();
+    InstallVisitorTalkRules();
+    InstallCardRequests();
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
     CSaveDataManager::Hooks saveHooks;

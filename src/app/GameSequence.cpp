@@ -48,6 +48,7 @@
 #include "village/FacilityStates.h"
 #include "village/VillageClock.h"
 #include "village/VillageRules.h"
+#include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 
 #include <algorithm>
@@ -477,12 +478,16 @@ void CGameSequence::StepStartDay(float)
     if (newDay) {
         ApplyDayChange(networkPlay);
     } else if (CCatRoster* roster = CurrentCatRoster()) {
+        DayPass("RefreshVisitorCards");
+        RefreshVisitorCards(data->GetVisitorSlots());
         roster->ResumeDay();
     }
     DayPass("ClearQuestDailyCounts");
     progress->GetQuestProgress().ClearDailyCounts();
     if (newDay)
         StartFacilitiesDay(*progress);
+    DayPass("RefreshVillageCards");
+    RefreshVillageCardsForDay(newDay, networkPlay);
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);
     // The second ending day is the last: the next one is an ordinary day.
@@ -536,6 +541,9 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         DayPass("ResetBarterOffer");
         if (data != nullptr)
             data->GetBarterOffer().ResetForDay();
+        DayPass("ChooseVisitors");
+        if (data != nullptr)
+            ChooseVisitorsForDay(data->GetVisitorSlots());
     }
     DayPass("BeginCatDays");
     if (roster != nullptr)

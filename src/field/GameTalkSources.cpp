@@ -5,6 +5,7 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "village/FacilityShop.h"
 
@@ -104,4 +105,21 @@ int64_t CGameTalkSources::GetValue(Value value, int32_t catId, int32_t argument)
     default:
         return CTalkSelectorSources::GetValue(value, catId, argument);
     }
+}
+
+int32_t CGameTalkSources::GetSpecialResidentLink(int32_t catId)
+{
+    return catId >= 0 ? CCharacterRow(static_cast<uint32_t>(catId)).GetGuestLink() : 0;
+}
+
+int32_t CGameTalkSources::GetVisitorGiftEntry(int32_t catId)
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetVisitorSlots().GiftTalkFor(catId) : -1;
+}
+
+int32_t CGameTalkSources::GetVisitorTopicEntry(int32_t catId)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? data->GetVisitorSlots().TopicTalkFor(catId) : -1;
 }

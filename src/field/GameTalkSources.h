@@ -16,4 +16,7 @@ public:
     int32_t GetVillageDay() override;
     int32_t GetCatLevel(int32_t catId) override;
     int64_t GetValue(Value value, int32_t catId, int32_t argument) override;
+    int32_t GetSpecialResidentLink(int32_t catId) override;
+    int32_t GetVisitorGiftEntry(int32_t catId) override;
+    int32_t GetVisitorTopicEntry(int32_t catId) override;
 };

@@ -408,7 +408,10 @@ int32_t CTalkSelector::SelectConversation(CCatTalkMemory& memory)
         }
     }
 
-    // Special residents: no triple-slot record is kept yet.
+    if (m_sources.GetSpecialResidentLink(catId) >= 1 && talkFile >= 0) {
+        if (const int32_t entry = m_sources.GetVisitorGiftEntry(catId); entry >= 0)
+            return talkFile * kTalkIdScale + entry;
+    }
 
     if (m_sources.IsGuest() && talkFile >= 0) {
         const int32_t entry = RowYields(kGuestGreetingRow, talkFile, m_sources.HasGreetingFlag(catId), true);
@@ -430,6 +433,8 @@ int32_t CTalkSelector::SelectConversation(CCatTalkMemory& memory)
 
     if (Line(memory) == 0 && !FreeTopicTold(memory) && talkFile >= 0) {
         int32_t entry = ImportedFactEntry(memory);
+        if (m_sources.GetSpecialResidentLink(memory.GetCatId()) >= 1)
+            entry = m_sources.GetVisitorTopicEntry(memory.GetCatId());
         if (entry < 0)
             entry = WalkConditions(memory);
         if (entry >= 0) {

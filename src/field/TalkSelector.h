@@ -68,6 +68,11 @@ public:
     }
     // The imported cat the cat is linked to; false without one.
     virtual bool HasImportedCat(int32_t catId) { return (void)catId, false; }
+    // The special-resident link of the cat's Character row (1 or more:
+    // linked), and the visitor's gift and topic entries (-1 none).
+    virtual int32_t GetSpecialResidentLink(int32_t catId) { return (void)catId, 0; }
+    virtual int32_t GetVisitorGiftEntry(int32_t catId) { return (void)catId, -1; }
+    virtual int32_t GetVisitorTopicEntry(int32_t catId) { return (void)catId, -1; }
     // The entry the imported cat gives for fact 0..29, or -1.
     virtual int32_t GetImportedFactEntry(int32_t catId, int32_t fact) { return (void)catId, (void)fact, -1; }
 };

@@ -49,16 +49,22 @@ void CVillageNewsPresenter::Create()
     if (g_villageNewsPresenter == nullptr)
         g_villageNewsPresenter = NewInHeap<CVillageNewsPresenter>(kHeapGameResource);
     // The day change's arrived cats reach the morning news.
-    if (g_villageNewsPresenter != nullptr)
+    if (g_villageNewsPresenter != nullptr) {
         CCatRoster::SetArrivalHook([](int32_t id) {
             if (g_villageNewsPresenter != nullptr)
                 g_villageNewsPresenter->PushArrival(id);
         });
+        CCatRoster::SetImportedArrivalHook([](int32_t id) {
+            if (g_villageNewsPresenter != nullptr)
+                g_villageNewsPresenter->PushImportedArrival(id);
+        });
+    }
 }
 
 void CVillageNewsPresenter::Destroy()
 {
     CCatRoster::SetArrivalHook(nullptr);
+    CCatRoster::SetImportedArrivalHook(nullptr);
     DeleteInHeap(g_villageNewsPresenter);
     g_villageNewsPresenter = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "gamedata/GameDataRowServices.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/records/TripleSlotRecord.h"
 #include "save/ImportedCatTable.h"
 #include "village/rules/SharedRules.h"
 
@@ -8,7 +9,49 @@ namespace {
 
 const CGameDataRowServices g_services;
 
+// A visitor's card as the rows read it; the name is copied bounded.
+class CVisitorCardInfo : public CGuestCardInfo
+{
+public:
+    void Set(const CVillageCard* card)
+    {
+        m_card = card;
+        card->CopyPlayerName(m_name);
+    }
+    const char* GetPlayerName() const override { return m_name; }
+    int16_t GetValue638() const override { return static_cast<int16_t>(m_card->GetModelVariant()); }
+    uint8_t GetVoiceType() const override { return static_cast<uint8_t>(m_card->GetBodyType()); }
+
+private:
+    const CVillageCard* m_card = nullptr;
+    char m_name[CVillageCard::kNameSize] = {};
+};
+
+CVisitorCardInfo g_guestCards[CTripleSlotRecord::kSlotCount];
+
+const CTripleSlotRecord* VisitorRecord()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? &data->GetVisitorSlots() : nullptr;
+}
+
 }  // namespace
+
+const CGuestCardInfo* CGameDataRowServices::GetGuestCard(int32_t slot) const
+{
+    const CTripleSlotRecord* record = VisitorRecord();
+    const CVillageCard* card = record != nullptr ? record->SlotAt(slot) : nullptr;
+    if (card == nullptr || !card->IsUsed())
+        return nullptr;
+    g_guestCards[slot].Set(card);
+    return &g_guestCards[slot];
+}
+
+const CParamRowView* CGameDataRowServices::GetGuestRow(int32_t slot) const
+{
+    const CTripleSlotRecord* record = VisitorRecord();
+    return record != nullptr && record->SlotAt(slot) != nullptr ? record->OwnerRowAt(slot) : nullptr;
+}
 
 const CImportedCat* CGameDataRowServices::GetImportedCat(int32_t entry) const
 {

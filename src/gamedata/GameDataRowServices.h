@@ -4,13 +4,17 @@
 
 // What the typed parameter rows ask of the game data: the 20 imported cats
 // through the game data's imported-cat table (null while there is no game
-// data or no table), and the player model variant of the village rules. The
+// data or no table), the guest cards of the visitor record, and the player
+// model variant of the village rules. The
 // other answers stay the base's until their layers derive from this and add
 // theirs.
 class CGameDataRowServices : public CParamRowServices
 {
 public:
     const CImportedCat* GetImportedCat(int32_t entry) const override;
+    // The visitor record's card of slot 0..2 and its owner's row.
+    const CGuestCardInfo* GetGuestCard(int32_t slot) const override;
+    const CParamRowView* GetGuestRow(int32_t slot) const override;
     int16_t AddPlayerModelVariant(int16_t modelId) const override;
 };
 

@@ -17,9 +17,20 @@ const CGameDataTagSources g_sources;
 constexpr int32_t kTradeWorkplace = 13;
 constexpr uint32_t kTradeListCapacity = 10;
 constexpr int32_t kPlaceCount = 17;
-constexpr int32_t kAlbumCardCount = 100;
-constexpr int32_t kPamphletCardCount = 5;
-constexpr int32_t kPamphletExchangeTarget = 8;
+
+// A card's player or village name, ended within its field, in a text that
+// lasts until the next call.
+const char* CardName(const CVillageCard* card, bool player)
+{
+    static char text[CVillageCard::kNameSize];
+    if (card == nullptr)
+        return nullptr;
+    if (player)
+        card->CopyPlayerName(text);
+    else
+        card->CopyVillageName(text);
+    return text;
+}
 
 const CCatRecord* RosterCat(const CVillageData* village, int32_t id)
 {
@@ -196,30 +207,43 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
         // medal screen gives it one.
         return false;
     case MessageTagValue::HostCostumeCount:
+        out = data->GetVillageCardAlbum().GetOwnCard().GetCostumes();
+        return true;
     case MessageTagValue::HostGCatTotal:
-        // Stand-in (card album's own card): a new game's own card counts 0.
-        out = 0;
+        // The masters' byte: the certified cats' count shares the old word.
+        out = data->GetVillageCardAlbum().GetOwnCard().GetMasters();
         return true;
     case MessageTagValue::VisitedCultureId:
     case MessageTagValue::VisitedFirstCatId:
     case MessageTagValue::VisitedExplorationClears:
     case MessageTagValue::VisitedCostumeCount:
     case MessageTagValue::VisitedGCatTotal:
-    case MessageTagValue::VisitedVoiceGroupA:
-        // Stand-in (visitor record): a new game has no visitor in any slot.
-        return false;
+    case MessageTagValue::VisitedVoiceGroupA: {
+        const CVillageCard* card = data->GetVisitorSlots().SlotAt(argument);
+        if (card == nullptr)
+            return false;
+        out = value == MessageTagValue::VisitedCultureId           ? card->GetTrend()
+              : value == MessageTagValue::VisitedFirstCatId        ? card->GetCatId(0)
+              : value == MessageTagValue::VisitedExplorationClears ? card->GetExpeditionsCleared()
+              : value == MessageTagValue::VisitedCostumeCount      ? card->GetCostumes()
+              : value == MessageTagValue::VisitedGCatTotal         ? card->GetMasters()
+                                                                   : (IsVoiceTypeGroupA(card->GetBodyType()) ? 1 : 0);
+        return true;
+    }
     case MessageTagValue::PamphletCardExists:
     case MessageTagValue::PamphletCardValid:
     case MessageTagValue::PamphletFriendship:
-    case MessageTagValue::PamphletTarget:
-        // Stand-in (village card set of five): a new village selects card 0,
-        // an empty card (valid, no exchanges), against the target of 8.
+    case MessageTagValue::PamphletTarget: {
         if (village == nullptr)
             return false;
-        out = value == MessageTagValue::PamphletFriendship ? 0
-              : value == MessageTagValue::PamphletTarget   ? kPamphletExchangeTarget
-                                                           : 1;
+        const CVillageCardSet5& set = village->GetCardSet();
+        const CVillageCard* card = set.CardAt(set.GetSelectedIndex());
+        out = value == MessageTagValue::PamphletCardExists   ? (card != nullptr ? 1 : 0)
+              : value == MessageTagValue::PamphletCardValid  ? (card != nullptr && CVillageCard::IsValid(card) ? 1 : 0)
+              : value == MessageTagValue::PamphletFriendship ? (card != nullptr ? card->GetExchangeCount() : 0)
+                                                             : CVillageCardSet5::kExchangeTarget;
         return true;
+    }
     default:
         return false;
     }
@@ -243,17 +267,13 @@ const char* CGameDataTagSources::GetText(MessageTagText text, int32_t argument) 
             player = data->GetPlayerAt(static_cast<uint32_t>(argument));
         break;
     case MessageTagText::VisitedVillageName:
-        // Stand-in (visitor record): a new game has no visitor.
-        return nullptr;
+        return CardName(data->GetVisitorSlots().SlotAt(argument), false);
     case MessageTagText::AlbumCardPlayer:
-        // Stand-in (card album): a new game's cards are empty, without names.
-        return argument >= 0 && argument < kAlbumCardCount ? "" : nullptr;
+        return CardName(data->GetVillageCardAlbum().CardAt(argument), true);
     case MessageTagText::PamphletCardPlayer:
-        // Stand-in (village card set of five): a new village's cards are empty.
-        return village != nullptr && argument >= 0 && argument < kPamphletCardCount ? "" : nullptr;
+        return village != nullptr ? CardName(village->GetCardSet().CardAt(argument), true) : nullptr;
     case MessageTagText::PamphletHolderName:
-        // Stand-in (village card set of five): no card selected, the name empty.
-        return village != nullptr ? "" : nullptr;
+        return village != nullptr ? village->GetCardSet().GetSelectedName() : nullptr;
     default:
         return nullptr;
     }

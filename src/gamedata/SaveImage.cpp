@@ -148,6 +148,6 @@ SaveImageResult SaveImageRead(CGameData* gameData, std::span<const uint8_t> sour
     gameData->GetBarterOffer().ReadSave(image.subspan<kBarterOffset, CBarterOfferRecord::kSaveSize>());
     gameData->GetMemberSelection().ReadSave(image.subspan<kMemberSelectionOffset, CMemberSelection::kSaveSize>());
     gameData->GetCelebrationRecord().ReadSave(image.subspan<kCelebrationOffset, CCelebrationRecord::kSaveSize>());
-    // The downloadable quest flags come with the catalogue's own fields.
+    ApplyDlcQuestFlags();
     return kSaveImageApplied;
 }

@@ -211,7 +211,7 @@ void CVillageCore::Clear()
     ClearFacility(m_facility0);
     m_eventLevel.Clear();
     m_shopBuilding.Clear();
-    m_cardSet.Clear();
+    m_cardSet.NewGame();
     ClearFacility(m_facility5);
     m_decorationRecord.Clear();
     m_look.NewGame();
@@ -365,10 +365,10 @@ void CVillageCore::WriteSave(SaveDest destination) const
     m_decorationSet.WriteSave(std::span<uint8_t>(out + kDecorationSetOffset, CDecorationItemSet::kSaveSize));
     PutRecord(m_eventLevel, out, kEventLevelOffset);
     PutRecord(m_shopBuilding, out, kShopBuildingOffset);
-    Put(m_cardSet, out, kCardSetOffset);
+    PutRecord(m_cardSet, out, kCardSetOffset);
     m_dropGuarantees.WriteSave(
         CDropGuaranteeTable::SaveDest(out + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
-    Put(m_catGift, out, kCatGiftOffset);
+    PutRecord(m_catGift, out, kCatGiftOffset);
     for (int32_t i = 0; i < kEventBoxCount; ++i)
         m_eventBoxes[i].WriteSave(HolderForm<CItemHolder180>(out, kPlacedHoldersOffset, i));
     for (int32_t i = 0; i < kVillageSlotCount; ++i)
@@ -419,10 +419,10 @@ void CVillageCore::ReadSave(SaveSource source)
     m_decorationSet.ReadSave(std::span<const uint8_t>(in + kDecorationSetOffset, CDecorationItemSet::kSaveSize));
     TakeRecord(m_eventLevel, in, kEventLevelOffset);
     TakeRecord(m_shopBuilding, in, kShopBuildingOffset);
-    Take(m_cardSet, in, kCardSetOffset);
+    TakeRecord(m_cardSet, in, kCardSetOffset);
     m_dropGuarantees.ReadSave(
         CDropGuaranteeTable::SaveSource(in + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize));
-    Take(m_catGift, in, kCatGiftOffset);
+    TakeRecord(m_catGift, in, kCatGiftOffset);
     for (int32_t i = 0; i < kEventBoxCount; ++i)
         m_eventBoxes[i].ReadSave(HolderForm<CItemHolder180>(in, kPlacedHoldersOffset, i));
     for (int32_t i = 0; i < kVillageSlotCount; ++i)
@@ -480,7 +480,8 @@ bool CVillageCore::IsValidSaved(SaveSource source)
         !RecordValid<CShopOfferList>(in, kShopOfferOffset) || !RecordValid<CDayStateRecord>(in, kDayStateOffset))
         return false;
     if (!RecordValid<CEventLevelRecord>(in, kEventLevelOffset) ||
-        !RecordValid<CShopBuildingRecord>(in, kShopBuildingOffset))
+        !RecordValid<CShopBuildingRecord>(in, kShopBuildingOffset) ||
+        !RecordValid<CVillageCardSet5>(in, kCardSetOffset))
         return false;
     if (!CDropGuaranteeTable::IsValidSaved(
             CDropGuaranteeTable::SaveSource(in + kGuaranteedDropOffset, CDropGuaranteeTable::kSaveSize)))

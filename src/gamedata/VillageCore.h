@@ -6,11 +6,13 @@
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/items/ItemHolder.h"
 #include "gamedata/items/SpecialItemIdSet.h"
+#include "gamedata/records/CatGiftRecord.h"
 #include "gamedata/records/DropGuaranteeTable.h"
 #include "gamedata/records/FacilityShopRecord.h"
 #include "gamedata/records/RaceCourseRecord.h"
 #include "gamedata/records/ShopOfferRecords.h"
 #include "gamedata/records/TradeRecord.h"
+#include "gamedata/records/VillageCardSet5.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "gamedata/records/VillageLevelRecords.h"
 #include "gamedata/records/VillageLookRecord.h"
@@ -70,9 +72,9 @@ public:
     static constexpr uint32_t kEventLevelOffset = kDecorationSetOffset + CDecorationItemSet::kSaveSize;
     static constexpr uint32_t kShopBuildingOffset = kEventLevelOffset + CEventLevelRecord::kSaveSize;
     static constexpr uint32_t kCardSetOffset = kShopBuildingOffset + CShopBuildingRecord::kSaveSize;
-    static constexpr uint32_t kGuaranteedDropOffset = kCardSetOffset + 4568;
+    static constexpr uint32_t kGuaranteedDropOffset = kCardSetOffset + CVillageCardSet5::kSaveSize;
     static constexpr uint32_t kCatGiftOffset = kGuaranteedDropOffset + CDropGuaranteeTable::kSaveSize;
-    static constexpr uint32_t kPlacedHoldersOffset = kCatGiftOffset + 64;
+    static constexpr uint32_t kPlacedHoldersOffset = kCatGiftOffset + CCatGiftRecord::kSaveSize;
     static constexpr uint32_t kHolders68Offset = kPlacedHoldersOffset + kEventBoxCount * CItemHolder180::kSaveSize;
     static constexpr uint32_t kCollectionHoldersOffset =
         kHolders68Offset + kVillageSlotCount * CVillageSlotHolder::kSaveSize;
@@ -144,6 +146,10 @@ public:
     CVillageDecorationRecord& GetDecorationRecord() { return m_decorationRecord; }
     const CVillageDecorationRecord& GetDecorationRecord() const { return m_decorationRecord; }
     CDropGuaranteeTable& GetDropGuaranteeTable() { return m_dropGuarantees; }
+    CVillageCardSet5& GetCardSet() { return m_cardSet; }
+    const CVillageCardSet5& GetCardSet() const { return m_cardSet; }
+    CCatGiftRecord& GetCatGiftRecord() { return m_catGift; }
+    const CCatGiftRecord& GetCatGiftRecord() const { return m_catGift; }
     const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }
 
     // The facility of type 0..9; null for another type.
@@ -308,9 +314,9 @@ private:
     CDecorationItemSet m_decorationSet;
     CEventLevelRecord m_eventLevel;
     CShopBuildingRecord m_shopBuilding;
-    CSavedBytes<4568> m_cardSet;
+    CVillageCardSet5 m_cardSet;
     CDropGuaranteeTable m_dropGuarantees;
-    CSavedBytes<64> m_catGift;
+    CCatGiftRecord m_catGift;
     CItemHolder180 m_eventBoxes[kEventBoxCount];
     CVillageSlotHolder m_villageSlots[kVillageSlotCount];
     CItemHolder88 m_collectionPoints[kCollectionPointCount];

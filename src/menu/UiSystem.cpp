@@ -149,12 +149,24 @@ bool OwnFlag(uint32_t flag)
 
 }  // namespace
 
-// Album cards (index 0..99) carry the four facts in bits 0..3 of their byte
-// 823. Stand-in (card album): a new game's cards are empty, so every bit is 0.
+namespace {
+
+// Bit of album card index's state flags; 0 without the card.
+int32_t AlbumCardBit(int32_t index, int32_t bit)
+{
+    const CGameData* data = GetGameData();
+    const CVillageCard* card = data != nullptr ? data->GetVillageCardAlbum().CardAt(index) : nullptr;
+    return card != nullptr && card->IsUsed() && (card->GetStateFlags() & (1 << bit)) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// Album cards (index 0..99) carry the four facts in bits 0..3 of their state
+// flags; a negative index asks the own village.
 int32_t TestVillageMenuBit0(int32_t index)
 {
     if (index >= 0)
-        return 0;
+        return AlbumCardBit(index, 0);
     const CVillageProgress* progress = OwnProgress();
     return progress != nullptr && progress->IsStoryCleared() ? 1 : 0;
 }
@@ -162,18 +174,23 @@ int32_t TestVillageMenuBit0(int32_t index)
 int32_t TestVillageMenuBit1(int32_t index)
 {
     if (index >= 0)
-        return 0;
+        return AlbumCardBit(index, 1);
     const CVillageData* village = GameDataVillage();
     return village != nullptr && village->GetKitchenSecondGrade() > 0 ? 1 : 0;
 }
 
-int32_t TestVillageMenuBit2(int32_t index) { return index < 0 && OwnFlag(kMenuFlag974) ? 1 : 0; }
+int32_t TestVillageMenuBit2(int32_t index)
+{
+    if (index >= 0)
+        return AlbumCardBit(index, 2);
+    return OwnFlag(kMenuFlag974) ? 1 : 0;
+}
 
 // The own village's race-course byte 4 + 4: course 4 open.
 int32_t TestVillageMenuBit3(int32_t index)
 {
     if (index >= 0)
-        return 0;
+        return AlbumCardBit(index, 3);
     const CVillageData* village = GameDataVillage();
     return village != nullptr && village->GetRaceCourseRecord().IsCourseOpen(4) != 0 ? 1 : 0;
 }

@@ -24,6 +24,7 @@ bool CImportedCat::GetTextField(int32_t n, CString& out) const
 void CImportedCat::Clear()
 {
     m_valid = 0;
+    m_new = 0;
     m_name.Assign("");
     for (CString64& field : m_textFields)
         field.Assign("");

@@ -74,6 +74,13 @@ public:
     int32_t GetByte66() const { return m_values[kValueByte66]; }
     int32_t GetModelNumber() const { return m_values[kValueModelNumber]; }
     int32_t GetTalkId() const { return m_values[kValueTalkId]; }
+    // Imported since the roster last took it in (the day change rebuilds
+    // its record then); run-time only.
+    bool IsNew() const { return m_valid != 0 && m_new != 0; }
+    void ClearNewMark() { m_new = 0; }
+    void SetNew(bool on) { m_new = on ? 1 : 0; }
+    // The workplace the import gives the cat.
+    int32_t GetWorkplaceValue() const { return GetByte66(); }
     // A Coat.param row id (16 bits), -1 without data.
     int32_t GetCoatId() const { return m_valid != 0 ? m_coatId : -1; }
     // Writes text field n into out (cut to its capacity); false and out
@@ -100,4 +107,5 @@ private:
     int32_t m_formulaInputs[kFormulaInputCount];
     int16_t m_coatId = -1;
     uint8_t m_valid = 0;
+    uint8_t m_new = 0;
 };

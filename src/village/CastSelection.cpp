@@ -37,8 +37,6 @@ bool ImportLinkAllows(const CCharacterRow& row)
     return link == 0 || (link <= kImportLinkLast && row.GetImportedCat() != nullptr);
 }
 
-bool IsCardGuestAbsent(const CCharacterRow& row) { return row.GetGuestLink() >= 1 && row.GetGuestCard() == nullptr; }
-
 void CollectCandidates(const CResidentActivityList& list, CCatRoster& roster, CCastCandidates& candidates)
 {
     for (uint32_t i = 0; i < roster.GetUsedCount(); ++i) {
@@ -190,7 +188,7 @@ int32_t EvaluateCastConditions(CResidentActivityList& list, const CParamRowView&
     }
     candidates.Filter([](const CCatRecord& cat) {
         const CCharacterRow catRow = CandidateRow(cat);
-        return ImportLinkAllows(catRow) && !IsCardGuestAbsent(catRow);
+        return ImportLinkAllows(catRow) && !CCatRecord::IsCardGuestAbsent(cat.GetId());
     });
     const CCatRecord* chosen = nullptr;
     for (uint32_t i = 0; i < candidates.Count(); ++i)

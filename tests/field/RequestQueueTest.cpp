@@ -1,6 +1,8 @@
 #include "field/RequestQueue.h"
+#include "field/CardRequest.h"
 #include "field/TalkLock.h"
 #include "field/VillageRequests.h"
+#include "gamedata/records/VillageCardSet5.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "resource/ResourceTestSupport.h"
@@ -211,6 +213,28 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
     EXPECT_FALSE(SubmitClosingRequest());
     EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
     EXPECT_FALSE(CreateTradeRequest(1));  // no Trade row either
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
+}
+
+// The pamphlet's card request goes through the card set's poster into the
+// queue and leaves it at its next update, its heap block given back.
+TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
+{
+    InstallCardRequests();
+    CVillageCardSet5 set;
+    const CVillageCard card;
+    EXPECT_TRUE(set.PostCardRequest(&card, 3, 1));
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    Queue().Update(0.1f);
+    Queue().Update(0.1f);
+    EXPECT_EQ(Queue().GetCount(), 0u);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
+    // Without a queue the request is refused and deleted.
+    CRequestQueue::Destroy();
+    const uint32_t withoutQueue = GetHeap(kHeapGameResource)->GetUsedSize();
+    EXPECT_FALSE(set.PostCardRequest(&card, 3, 1));
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), withoutQueue);
+    CVillageCardSet5::SetCardRequestPoster(nullptr);
     ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 

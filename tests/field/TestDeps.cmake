@@ -1,5 +1,5 @@
 set(FieldInteractionTest_DEPS foundation_memory tool_param tool_tks)
 set(TalkScriptTest_DEPS tool_tks tool_fmg foundation_system)
-set(RequestQueueTest_DEPS foundation_system)
+set(RequestQueueTest_DEPS foundation_system gamedata)
 set(TalkManagerTest_DEPS foundation_memory tool_param tool_tks)
 set(VillageNewsPresenterTest_DEPS foundation_memory tool_param tool_tks)

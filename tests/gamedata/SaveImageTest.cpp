@@ -145,7 +145,8 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
     // Records that keep fields rather than bytes take canonical content: the
     // arrival list, the keyed maps and switch bytes, the item storage and the
     // settings after it (levels are clamped), the item sets (sorted on read),
-    // the quest slots (none in use without the quest tables).
+    // the quest slots (none in use without the quest tables), the album's
+    // last 8 bytes (never written).
     const std::vector<uint8_t> canonical = Write(m_first);
     constexpr uint32_t kQuestSlots = kVillageOffset + 84228 + 4576 + 64;
     for (const auto& [from, to] :
@@ -161,7 +162,7 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
           std::pair{kVillageOffset + 66880, kVillageOffset + 67088},
           std::pair{kVillageOffset + 67152, kVillageOffset + 67216},
           std::pair{kVillageOffset + 69424, kVillageOffset + 69444}, std::pair{143016u, 145128u},
-          std::pair{145896u, 146168u}, std::pair{239468u, kTailOffset}})
+          std::pair{145896u, 146168u}, std::pair{239468u, kTailOffset}, std::pair{146168u + 92112u, 146168u + 92120u}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
     // So do each facility's item slots and building (stack counts and
     // records), after its saved area.
@@ -234,13 +235,18 @@ TEST_F(SaveImageTest, TwoSavesOfOneStateAreIdenticalWhileTheClocksRun)
     const std::vector<uint8_t> image = Write(m_first);
     plat::AdvanceVirtualClock(5'000'000);
     EXPECT_EQ(Write(m_first), image);
-    // The same new game made later differs only in the profile's time stamp.
+    // The same new game made later differs only in the profile's time stamp
+    // and the own card's creation tick.
     GetRandomGenerator(kGameRandomGenerator).SetSeed(kSeed);
     m_second->ClearAll();
     const std::vector<uint8_t> later = Write(m_second);
     EXPECT_EQ(Word(later, 32 + 48), Word(image, 32 + 48) + 5);
     std::vector<uint8_t> restamped = later;
     PutWord(restamped, 32 + 48, Word(image, 32 + 48));
+    constexpr uint32_t kOwnCardTick = 146168 + 91200 + 16;
+    EXPECT_NE(Word(later, kOwnCardTick), Word(image, kOwnCardTick));
+    PutWord(restamped, kOwnCardTick, Word(image, kOwnCardTick));
+    PutWord(restamped, kOwnCardTick + 4, Word(image, kOwnCardTick + 4));
     EXPECT_EQ(restamped, image);
 }
 

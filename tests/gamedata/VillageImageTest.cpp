@@ -90,7 +90,8 @@ protected:
             for (uint32_t i = from; i < to; ++i)
                 form[i] = static_cast<uint8_t>(i * 7 + seed);
         };
-        fill(CVillageCore::kCardSetOffset, CVillageCore::kGuaranteedDropOffset);
+        // The set's cards must pass the card check: only its trailing bytes.
+        fill(CVillageCore::kCardSetOffset + CVillageCardSet5::kEnabledOffset, CVillageCore::kGuaranteedDropOffset);
         fill(CVillageCore::kCatGiftOffset, CVillageCore::kPlacedHoldersOffset);
         fill(CVillageCore::kCastRolesOffset, CVillageCore::kPointMapOffset);
         fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);

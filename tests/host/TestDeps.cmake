@@ -224,6 +224,14 @@ add_test(NAME host.AContinuedVillageStartsItsDayWithItsCultureAndMedals
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/day_rules_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/DayRules.cmake)
+# A saved village with one album card, continued at a day's end, has that
+# card's village as today's visitor.
+add_test(NAME host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DVILLAGECARD=$<TARGET_FILE:villagecard> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_visitor_day
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VisitorDay.cmake)
 # 57,600 frames: like the first-day run.
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.

@@ -9,6 +9,7 @@
 #include "resource/JobRow.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
+#include "save/ImportedCat.h"
 #include "village/rules/JobSlots.h"
 #include "village/rules/StatFormulas.h"
 
@@ -612,4 +613,63 @@ int32_t CCatRecord::GetWorkStatValue() const
             return GetPartnerStatValue(false, job.GetRow(), IsMaster(), row.GetImportedLink() - 1);
     }
     return row.GetImportedLink() != 0 ? row.GetImportedValue26() : row.GetRow().S16(kRowWorkStatOffset);
+}
+
+bool CCatRecord::RefreshImported(CCatRoster& roster)
+{
+    const CCharacterRow row = RowOf(GetId());
+    const CImportedCat* cat = row.IsValid() && row.GetImportedLink() > 0 ? row.GetImportedCat() : nullptr;
+    if (cat == nullptr)
+        return false;
+    if (m_swappedOut != 0) {
+        SetState(kCatOutside);
+        return false;
+    }
+    if (cat->IsNew()) {
+        const int32_t id = GetId();
+        InitFromRow(id, row);
+        const_cast<CImportedCat*>(cat)->ClearNewMark();
+        const int32_t workplace = cat->GetWorkplaceValue();
+        // Behind the cats already there: the fresh record itself not listed.
+        SetWorkplaceOrder(-1);
+        CCatRecord* listed[CCatRoster::kOrderedPoolNodes] = {};
+        const uint32_t count = roster.ListGroupDescending(workplace, listed, CCatRoster::kOrderedPoolNodes);
+        SetWorkplace(workplace);
+        SetWorkplaceOrder(static_cast<int32_t>(count));
+        if (CCatRoster::ArrivalHook hook = CCatRoster::GetImportedArrivalHook())
+            hook(id);
+    }
+    m_talk.ClearNegativeMark();
+    SetState(kCatResident);
+    return true;
+}
+
+bool CCatRecord::RefreshCardGuest()
+{
+    const CCharacterRow row = RowOf(GetId());
+    if (!row.IsValid() || row.GetGuestLink() <= 0)
+        return false;
+    bool rebuilt = false;
+    if (row.GetGuestCard() != nullptr) {
+        InitFromRow(GetId(), row);
+        rebuilt = true;
+    }
+    SetState(kCatOutside);
+    return rebuilt;
+}
+
+bool CCatRecord::IsCardGuestAbsent(int32_t id)
+{
+    const CCharacterRow row = RowOf(id);
+    return row.IsValid() && row.GetGuestLink() >= 1 && row.GetGuestCard() == nullptr;
+}
+
+void CCatRecord::CopySavedFrom(const CCatRecord& other)
+{
+    if (&other == this)
+        return;
+    const int32_t id = GetId();
+    std::memcpy(m_block, other.m_block, kBlockSize);
+    SetS32(kIdOffset, id);
+    m_talk.CopyFrom(&other.m_talk);
 }

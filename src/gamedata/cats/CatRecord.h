@@ -110,6 +110,23 @@ public:
     // A fresh record for Character row id; a missing row leaves it cleared.
     void InitFromRow(int32_t id, const CCharacterRow& row);
 
+    // The day change's refresh of a cat that stands for an imported cat:
+    // false without a row, an import link or a cat holding data; a swapped-
+    // out record goes outside. A new import rebuilds the record at the
+    // import's workplace, after the cats already listed there. True when the
+    // cat is (again) a resident.
+    bool RefreshImported(CCatRoster& roster);
+    // A card guest is rebuilt while its guest-card slot holds a card (true)
+    // and is never resident; false without a row or a card link.
+    bool RefreshCardGuest();
+    // Row id exists, has a card link and that guest-card slot is empty.
+    static bool IsCardGuestAbsent(int32_t id);
+    // The other record's saved block but the cat id, and its talk memory's
+    // saved bytes.
+    void CopySavedFrom(const CCatRecord& other);
+    bool IsSwappedOut() const { return m_swappedOut != 0; }
+    void SetSwappedOut(bool on) { m_swappedOut = on ? 1 : 0; }
+
     // The cat's effective Character kind: the row's kind byte, or 2 for a row
     // whose imported cat or guest card is missing; -1 without a row.
     static int32_t EffectiveKind(const CCharacterRow& row);

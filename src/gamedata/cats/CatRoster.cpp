@@ -6,18 +6,19 @@
 #include "gamedata/VillageData.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamManager.h"
+#include "village/rules/StatFormulas.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int32_t kNoAssignedKind = 7;
-constexpr int32_t kGameRuleKey = 80;
 constexpr int32_t kRankRows = 9;
 constexpr int32_t kProfileWorkplace = 15;
 
 CCatRoster::AssignHook g_assignHook = nullptr;
 CCatRoster::ArrivalHook g_arrivalHook = nullptr;
+CCatRoster::ArrivalHook g_importedArrivalHook = nullptr;
 constexpr int32_t kMaxLevel = 9;
 
 CCharacterRow RowOf(int32_t id) { return id >= 0 ? CCharacterRow(static_cast<uint32_t>(id)) : CCharacterRow(); }
@@ -97,6 +98,10 @@ void CCatRoster::SetAssignHook(AssignHook hook) { g_assignHook = hook; }
 
 CCatRoster::AssignHook CCatRoster::GetAssignHook() { return g_assignHook; }
 void CCatRoster::SetArrivalHook(ArrivalHook hook) { g_arrivalHook = hook; }
+
+void CCatRoster::SetImportedArrivalHook(ArrivalHook hook) { g_importedArrivalHook = hook; }
+
+CCatRoster::ArrivalHook CCatRoster::GetImportedArrivalHook() { return g_importedArrivalHook; }
 
 void CCatRoster::Clear()
 {
@@ -526,8 +531,8 @@ void CCatRoster::BeginDay()
         record.SetTalkMark(false);
         if (record.GetState() == kCatJoining)
             record.SetState(kCatResident);
-        // The imported-cat and card-guest refreshes come with imported cats
-        // in the roster.
+        record.RefreshImported(*this);
+        record.RefreshCardGuest();
         record.GetTalkMemory().ResetDaily();
         record.ClearEventTalks();
         record.SetCarriedCharacter(-1);
@@ -541,6 +546,8 @@ void CCatRoster::ResumeDay()
         if (record.GetId() != 0) {
             ResetDailyFields(record);
             record.ClearEventTalks();
+            record.RefreshImported(*this);
+            record.RefreshCardGuest();
         }
         record.ResetParamBytes();
     }
@@ -564,4 +571,118 @@ CCatRoster* CurrentCatRoster()
     CGameData* data = GetGameData();
     CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
     return village != nullptr ? &village->GetRoster() : nullptr;
+}
+
+namespace {
+
+int32_t ImportLinkOf(const CCatRecord& record)
+{
+    const int32_t id = record.GetId();
+    return id >= 0 ? CCharacterRow(static_cast<uint32_t>(id)).GetImportedLink() : 0;
+}
+
+// Every record with an import link swapped out and so put outside.
+void SwapOutImported(CCatRoster& roster)
+{
+    for (int32_t i = 0; i < CCatRoster::kRecordCount; ++i) {
+        CCatRecord* record = roster.GetByIndex(i);
+        if (ImportLinkOf(*record) > 0) {
+            record->SetSwappedOut(true);
+            record->RefreshImported(roster);
+        }
+    }
+}
+
+void ClearSeatWork(CCatRecord& record)
+{
+    record.SetWorkplaceOrder(-1);
+    record.SetWorkplace(-1);
+    record.SetMaster(false);
+    record.SetChief(false);
+}
+
+// into takes from's data; from is swapped out and into back in.
+void MoveSeat(CCatRoster& roster, CCatRecord& from, CCatRecord& into)
+{
+    into.CopySavedFrom(from);
+    from.SetSwappedOut(true);
+    into.SetSwappedOut(false);
+    from.RefreshImported(roster);
+    into.RefreshImported(roster);
+}
+
+template <typename Step>
+void ForEachSeatTwin(CCatRoster& roster, Step step)
+{
+    const int32_t player = GameDataPlayerIndex();
+    if (player < 0 || player > 3)
+        return;
+    for (int32_t i = 0; i < CCatRoster::kRecordCount; ++i) {
+        CCatRecord* q = roster.GetByIndex(i);
+        const int32_t link = ImportLinkOf(*q);
+        if (link < 1 || link > 5)
+            continue;
+        const int32_t twinId = ImportedCatRowId(link - 1, player);
+        CCatRecord* twin = twinId >= 0 ? roster.FindById(twinId) : nullptr;
+        if (twin != nullptr)
+            step(*q, *twin);
+    }
+}
+
+}  // namespace
+
+void CCatRoster::MoveImportedCatsToSeat()
+{
+    SwapOutImported(*this);
+    CGameData* data = GetGameData();
+    ForEachSeatTwin(*this, [&](CCatRecord& q, CCatRecord& twin) {
+        MoveSeat(*this, q, twin);
+        if (q.GetId() == twin.GetId())
+            return;
+        ClearSeatWork(q);
+        if (data != nullptr)
+            data->GetMemberSelection().ReplaceId(q.GetId(), twin.GetId());
+    });
+}
+
+void CCatRoster::MoveImportedCatsBack()
+{
+    SwapOutImported(*this);
+    CGameData* data = GetGameData();
+    ForEachSeatTwin(*this, [&](CCatRecord& q, CCatRecord& twin) {
+        MoveSeat(*this, twin, q);
+        if (q.GetId() == twin.GetId())
+            return;
+        ClearSeatWork(twin);
+        if (data != nullptr)
+            data->GetMemberSelection().ReplaceId(twin.GetId(), q.GetId());
+    });
+}
+
+bool CCatRoster::IsLocalImportedCatId(int32_t id)
+{
+    for (int32_t slot = 0; slot < 5; ++slot)
+        if (id >= 0 && ImportedCatRowId(slot, GameDataPlayerIndex()) == id)
+            return true;
+    return false;
+}
+
+int32_t CCatRoster::CountVillageCatalogue() const
+{
+    CParamManager* params = GetParamManager();
+    if (params == nullptr)
+        return 0;
+    int32_t count = 0;
+    const int32_t rows = params->GetRowCount(CCharacterRow::kTableKey);
+    for (int32_t i = 0; i < rows; ++i) {
+        const CCharacterRow row(params->GetRowViewByIndex(CCharacterRow::kTableKey, i));
+        const int32_t kind = CCatRecord::EffectiveKind(row);
+        if (row.GetImportedLink() > 0) {
+            const int32_t id = static_cast<int32_t>(params->GetRowId(CCharacterRow::kTableKey, i));
+            count += kind == 0 && IsLocalImportedCatId(id) ? 1 : 0;
+        } else if (row.GetGuestLink() <= 0) {
+            count += kind == 0 || kind == 1 ? 1 : 0;
+        }
+    }
+    return count;
 }

@@ -51,6 +51,11 @@ public:
     using ArrivalHook = void (*)(int32_t catId);
     static void SetArrivalHook(ArrivalHook hook);
 
+    // Takes each imported cat the day change rebuilt as a new arrival: the
+    // field interaction's imported-arrival queue (null: none).
+    static void SetImportedArrivalHook(ArrivalHook hook);
+    static ArrivalHook GetImportedArrivalHook();
+
     CCatRoster() { Clear(); }
     CCatRoster(const CCatRoster&) = delete;
     CCatRoster& operator=(const CCatRoster&) = delete;
@@ -136,6 +141,15 @@ public:
     // that is not a new day.
     void BeginDay();
     void ResumeDay();
+    // Imported cats move into the local player's seat of a session (their
+    // twin records take their data) and back; the member selection follows.
+    void MoveImportedCatsToSeat();
+    void MoveImportedCatsBack();
+    // The local player's five companion ids hold id.
+    static bool IsLocalImportedCatId(int32_t id);
+    // Character rows that can belong to the village: without a card link
+    // of kind 0 or 1, and the local seat's imported rows of kind 0.
+    int32_t CountVillageCatalogue() const;
     // The mood of every used record, kept and put back.
     void SaveMoods();
     void RestoreMoods();
