@@ -6,7 +6,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
-#include "village/CastRoleTable.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "village/Lottery.h"
 
 namespace {
