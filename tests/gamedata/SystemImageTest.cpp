@@ -5,6 +5,7 @@
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageImage.h"
 #include "gamedata/cats/CastRoleTable.h"
+#include "gamedata/records/BreakfastRecord.h"
 #include "save/ImportedCat.h"
 #include "save/PlayerProfile.h"
 
@@ -121,6 +122,81 @@ TEST_F(SystemImageTest, WithoutTheDiscFileThePresetStartIsTheClearedStateAdjuste
     EXPECT_EQ(first->GetStateValue(), 0);
     EXPECT_EQ(m_data->GetPlayerAt(0)->GetImportedCat(1)->GetStateValue(), 0);
     EXPECT_FALSE(Village().GetSpecialSetA().Contains(5200));
+}
+
+// A save keeps the records of the preset start's village: written, read into
+// a freshly booted game data and written again it is the same, and each
+// record's fields lie at its offset.
+TEST_F(SystemImageTest, ASavedGameKeepsItsRecordsFieldForField)
+{
+    GetGameData()->Shutdown();
+    DestroyGameData();
+    CParamWriter gallery;
+    gallery.AddRow(4002, CParamRowBuilder(24).Bytes());
+    gallery.AddRow(700, CParamRowBuilder(24).Bytes());
+    m_params.Attach(79, gallery);
+    CParamWriter breakfasts;
+    breakfasts.AddRow(0, CParamRowBuilder(8).U8(6, 1).Bytes());
+    breakfasts.AddRow(5, CParamRowBuilder(8).S16(4, 2).Bytes());
+    m_params.Attach(78, breakfasts);
+    CParamWriter parties;
+    for (uint32_t id = 0; id < 4; ++id)
+        parties.AddRow(id, CParamRowBuilder(16).Bytes());
+    m_params.Attach(36, parties);
+    CParamWriter cats;
+    cats.AddRow(40, CatRow({.id = 40, .resident = true}).U8(67, 1).Bytes());
+    GetParamManager()->UnloadTable(kCharacterKey);
+    m_params.Attach(kCharacterKey, cats);
+    m_data = &Boot();
+
+    m_data->GetSpecialCatMarks().MarkCat(40);
+    m_data->GetGalleryUnlockRecord().SetUnlocked(700, true);
+    m_data->GetTutorialReadList().Add(31);
+    m_data->GetBreakfastRecord().EntryAt(1)->SetAvailable(true);
+    Village().GetProgress().AdvanceDay();
+    m_data->GetBreakfastRecord().Serve();
+    CEveningPartyList& partyList = m_data->GetEveningPartyList();
+    partyList.SetTimesHeld(2, 7);
+    partyList.SetScheduled(3, true);
+    partyList.SetCastId(4, 2130);
+    partyList.SetSecondSwitch(1);
+    Village().SetPointEnabled(88, false);
+
+    std::vector<uint8_t> first(SaveImageSize());
+    ASSERT_TRUE(SaveImageWrite(m_data, first));
+    m_data->Shutdown();
+    DestroyGameData();
+    m_data = &Boot();
+    ASSERT_EQ(SaveImageRead(m_data, first), kSaveImageApplied);
+    std::vector<uint8_t> second(SaveImageSize());
+    ASSERT_TRUE(SaveImageWrite(m_data, second));
+    EXPECT_EQ(first, second);
+
+    EXPECT_EQ(second[239280], 1);                       // the special cat's mark
+    EXPECT_EQ(LoadLe16(second.data() + 145896), 700u);  // gallery entry 0 (rows by id)
+    EXPECT_EQ(second[145896 + 256], 0x01);
+    EXPECT_EQ(LoadLe32(second.data() + 141864), 31u);     // the tutorial page
+    EXPECT_EQ(LoadLe16(second.data() + 145128 + 8), 5u);  // breakfast 1 served today
+    EXPECT_EQ(second[145128 + 8 + 3], 1);
+    EXPECT_EQ(LoadLe16(second.data() + 145128 + 8 + 4), uint32_t(Village().GetProgress().GetDayCounter()));
+    EXPECT_EQ(LoadLe16(second.data() + 142888 + 16 + 4), 7u);  // party 2 held 7 times
+    EXPECT_EQ(second[142888 + 24 + 6], 1);
+    EXPECT_EQ(LoadLe16(second.data() + 142888 + 32 + 8), 2130u);
+    EXPECT_EQ(second[142888 + 49], 1);
+    ASSERT_TRUE(m_data->GetBreakfastRecord().FindServedToday());
+    EXPECT_EQ(m_data->GetBreakfastRecord().FindServedToday()->GetRowId(), 5);
+    EXPECT_FALSE(Village().IsPointEnabled(88));
+    EXPECT_TRUE(m_data->GetSpecialCatMarks().IsCatMarked(40));
+
+    // A village image between the blocks carries the same village.
+    std::vector<uint8_t> image(VillageImageSize());
+    ASSERT_TRUE(m_data->WriteOwnVillageImage(image));
+    ASSERT_TRUE(m_data->EnterSharedPlay());
+    ASSERT_TRUE(m_data->ReadSharedVillageImage(image));
+    std::vector<uint8_t> again(VillageImageSize());
+    ASSERT_TRUE(m_data->WriteVillageImage(again, 1));
+    EXPECT_EQ(again, image);
+    m_data->LeaveSharedPlay();
 }
 
 // The received village's check over its whole save form.
