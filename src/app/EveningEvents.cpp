@@ -8,6 +8,7 @@
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 #include "multiplayer/NetSession.h"
+#include "village/EveningBooking.h"
 #include "resource/ParamRowView.h"
 
 #include <algorithm>
@@ -142,7 +143,19 @@ void RebuildExtraVillageEvents()
     }
 }
 
-void InstallExtraVillageEventTest() { SetExtraVillageEventTest(&IsExtraVillageEvent); }
+void InstallExtraVillageEventTest()
+{
+    SetExtraVillageEventTest(&IsExtraVillageEvent);
+    CMewlinShop::SetEventStarter([](int32_t group, int32_t number) {
+        CEventInstance* event =
+            g_villageEventPlayer != nullptr ? g_villageEventPlayer->FindEvent(0, group, number) : nullptr;
+        if (event == nullptr)
+            return false;
+        event->SetTrigger(1, 0, -1);
+        event->SetOrigin(1, 0, -1);
+        return true;
+    });
+}
 
 bool IsEveningEventPending()
 {

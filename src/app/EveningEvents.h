@@ -25,6 +25,7 @@ void RebuildExtraVillageEvents();
 using CatListEntrySource = int32_t (*)(const CCatRecord& cat);
 void SetCatListEntrySource(CatListEntrySource source);
 // Lets the village event player skip the extra groups' sets when asked.
+// Also the cat shop's start of an offer's event.
 void InstallExtraVillageEventTest();
 
 // A party is scheduled and its EveningPartyParam row exists; else a spa

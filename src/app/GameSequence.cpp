@@ -15,6 +15,7 @@
 #include "village/StepSequencer.h"
 #include "field/VillageRequests.h"
 #include "village/CastSelection.h"
+#include "village/EveningCasts.h"
 #include "village/ResidentActivityList.h"
 #include "village/rules/MapTables.h"
 #include "village/rules/SharedRules.h"
@@ -37,6 +38,7 @@
 #include "graphics/FadeSet.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
@@ -123,9 +125,6 @@ constexpr int32_t kPartyKey = 36;
 constexpr uint32_t kEveningSceneOffset = 4;
 constexpr uint32_t kFinalPartyOffset = 8;
 constexpr uint32_t kFinalFeastOffset = 10;
-// The party's and the feast's event number for the evening request: the
-// field is not fixed yet; its s16 at 6 stands in.
-constexpr uint32_t kEveningEventOffset = 6;
 constexpr uint32_t kCelebrationCastOffset = 4;
 constexpr uint32_t kCelebrationEventOffset = 6;
 constexpr int32_t kPhaseCelebration = 4;
@@ -534,6 +533,10 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
     CVillageData* village = CurrentVillageData();
     CVillageProgress* progress = Progress();
     CCatRoster* roster = CurrentCatRoster();
+    // A guest's special cats in state 3 keep their marks.
+    DayPass("MarkCatsInState3");
+    if (data != nullptr)
+        data->GetSpecialCatMarks().MarkCatsInState3(NetIsMultiplayerGuest());
     DayPass("ClearMapCounts");
     ClearDailyCounters();
     DayPass("ResetDayTime");
@@ -572,6 +575,12 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         }
         DayPass("DrawDailyOffers");
         DrawDailyOffers();
+        if (data != nullptr) {
+            DayPass("DrawPartyCast");
+            DrawPartyCast(data->GetEveningPartyList());
+            DayPass("DrawSpaCast");
+            DrawSpaCast(data->GetFeastSpaRecord());
+        }
         DayPass("RollDailyCondition");
         if (village != nullptr)
             village->GetProfile().RollDailyCondition();
@@ -815,17 +824,18 @@ void CGameSequence::StartEveningScene(int32_t sceneNumber, bool final, int32_t m
         g_talkManager->UnloadTalkFiles();
     g_sceneRequests.talkSetRelease = 1;
     UiFlagSet(kVillageScreensFlag, 0);
-    const CGameData* data = GetGameData();
+    CGameData* data = GetGameData();
     if (holder != nullptr && data != nullptr) {
+        int32_t places[kEveningScenePlaces];
         if (feast) {
-            const CFeastSpaRecord& feasts = data->GetFeastSpaRecord();
-            for (int32_t i = 0; i < feasts.GetCastCount(); ++i)
-                holder->SetParam(i, feasts.GetCastId(i));
+            const int32_t row = PendingFeast();
+            LayOutSpaScene(data->GetFeastSpaRecord(),
+                           row >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, row) : CParamRowView{}, places);
         } else {
-            const CEveningPartyList& parties = data->GetEveningPartyList();
-            for (int32_t i = 0; i < parties.GetCastCount(); ++i)
-                holder->SetParam(i, parties.GetCastId(i));
+            LayOutPartyScene(data->GetEveningPartyList(), places);
         }
+        for (int32_t i = 0; i < kEveningScenePlaces; ++i)
+            holder->SetParam(i, places[i]);
     }
     if (holder != nullptr)
         holder->RequestScene(sceneNumber, fade);
@@ -895,10 +905,7 @@ void CGameSequence::StepPartyPost(float)
         m_step = kStepEndGame;
         return;
     }
-    int32_t cast[CEveningPartyList::kCastCount];
-    for (int32_t i = 0; i < CEveningPartyList::kCastCount; ++i)
-        cast[i] = data->GetEveningPartyList().GetCastId(i);
-    PostEveningRequest(cast, CEveningPartyList::kCastCount, row.S16(kEveningEventOffset), 0);
+    PostPartyCastRequest(data->GetEveningPartyList(), row);
     NextStep();
 }
 
@@ -983,10 +990,8 @@ void CGameSequence::StepFeastPost(float)
         const CGameData* data = GetGameData();
         const int32_t feast = PendingFeast();
         const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
-        int32_t cast[CFeastSpaRecord::kCastCount];
-        for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
-            cast[i] = data != nullptr ? data->GetFeastSpaRecord().GetCastId(i) : -1;
-        PostEveningRequest(cast, CFeastSpaRecord::kCastCount, row.S16(kEveningEventOffset), 0);
+        if (data != nullptr)
+            PostSpaCastRequest(data->GetFeastSpaRecord(), row);
     }
     NextStep();
 }

@@ -362,6 +362,18 @@ bool CGameTalkWorld::StartVillageEvent(int32_t group, int32_t number, int32_t or
     return true;
 }
 
+bool CGameTalkWorld::StartBreakfastEvent(int32_t group, int32_t number)
+{
+    if (g_villageEventPlayer == nullptr)
+        return false;
+    CEventInstance* event = g_villageEventPlayer->FindEvent(kEventList, group, number);
+    if (event == nullptr)
+        return false;
+    event->SetTrigger(1, 0, -1);
+    event->SetOrigin(1, 0, -1);
+    return true;
+}
+
 bool CGameTalkWorld::IsTalkEnabled() const
 {
     return g_villageEventPlayer == nullptr || g_villageEventPlayer->IsTalkEnabled();

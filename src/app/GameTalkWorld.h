@@ -39,6 +39,7 @@ public:
     bool IsSceneHolderFree() const override;
     bool StartTalkAction(int32_t actionId, int32_t partner) override;
     bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override;
+    bool StartBreakfastEvent(int32_t group, int32_t number) override;
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;

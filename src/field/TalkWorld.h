@@ -156,6 +156,14 @@ public:
         (void)origin;
         return false;
     }
+    // Starts the morning's breakfast event (group, number) with no origin
+    // character; false when none started.
+    virtual bool StartBreakfastEvent(int32_t group, int32_t number)
+    {
+        (void)group;
+        (void)number;
+        return false;
+    }
     // The village event player exists and lets the player talk (its
     // talk-enabled flag); with no event player talk is allowed.
     virtual bool IsTalkEnabled() const { return true; }

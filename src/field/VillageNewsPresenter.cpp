@@ -5,6 +5,7 @@
 #include "field/TalkManager.h"
 #include "field/TalkWorld.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 #include "resource/CharacterRow.h"
@@ -212,10 +213,21 @@ void CVillageNewsPresenter::Close()
 {
     FadeIn(1, 0.0f);
     FadeIn(0, 0.5f);
-    // The breakfast record's day entry comes with the village rules.
+    ServeBreakfast();
     m_state = kClosing;
     m_currentId = -1;
     m_clockHold.Release();
+}
+
+void CVillageNewsPresenter::ServeBreakfast()
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    // Event numbers are group x 100,000 + number.
+    const int32_t event = data->GetBreakfastRecord().Serve();
+    if (event >= 0)
+        GetTalkWorld().StartBreakfastEvent(event / 100000, event % 100000);
 }
 
 void CVillageNewsPresenter::CloseImported()

@@ -95,6 +95,8 @@ private:
     void PresentJobChange();
     void Close();
     void CloseImported();
+    // The morning's breakfast served and its event started.
+    void ServeBreakfast();
 
     Ring m_arrivals;
     Ring m_importedArrivals;

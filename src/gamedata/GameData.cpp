@@ -149,7 +149,7 @@ void CGameData::ClearAll()
         m_celebration.Clear();
         PollSystemCallbacks();
     }
-    m_galleryUnlock.Reset();
+    m_galleryUnlock.ClearAll();
 }
 
 void CGameData::ResetHeader()

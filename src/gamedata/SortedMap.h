@@ -61,6 +61,16 @@ public:
         ++m_count;
     }
 
+    // Overwrites the key's entry even in a full map; else Insert.
+    void Assign(const Entry& entry)
+    {
+        const uint32_t at = Find(entry.key);
+        if (at != End())
+            m_entries[at] = entry;
+        else
+            Insert(entry);
+    }
+
     // Removes the entry at position, later ones moving down; returns the same
     // position, or End() with nothing changed for a position outside.
     uint32_t Erase(uint32_t position)

@@ -1,5 +1,7 @@
 #include "gamedata/VillageCore.h"
 
+#include "gamedata/cats/CastRoleTable.h"
+
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/util/LittleEndian.h"
 #include "foundation/util/RandomGenerator.h"
@@ -237,8 +239,11 @@ void CVillageCore::Clear()
     m_setB.Clear();
     m_dropGuarantees.Clear();
     m_catGift.Clear();
-    m_catGroupGrid.Clear();
-    m_castRoles.Clear();
+    // Row ids -1 and the grid from the new roster: zeros would name cat 0,
+    // the player, in every place.
+    CCastRoleTable(*this).Clear();
+    CCatGroupGrid grid(*this);
+    grid.ResetForNewGame(m_roster);
     for (CItemHolder180& box : m_eventBoxes)
         box.NewGame();
     for (CVillageSlotHolder& slot : m_villageSlots)
@@ -495,8 +500,111 @@ bool CVillageCore::IsValidSaved(SaveSource source)
     for (int32_t i = 0; i < kCollectionPointCount; ++i)
         if (!CItemHolder88::IsValidSaved(HolderForm<CItemHolder88>(in, kCollectionHoldersOffset, i)))
             return false;
+    // Any grid is accepted.
+    if (!CCastRoleTable::IsValidSaved(CCastRoleTable::ConstBytes(in + kCastRolesOffset, CCastRoleTable::kSaveSize)))
+        return false;
     return IsMapFormValid<kPointMapCapacity>(in + kPointMapOffset) &&
            IsMapFormValid<kRegionMapCapacity>(in + kRegionMapOffset);
+}
+
+void CVillageCore::ReadSystem(SystemSource source)
+{
+    const uint8_t* in = source.data();
+    for (int32_t i = 0; i < kVisitedMapCount; ++i)
+        m_visitedMaps[i] = static_cast<int16_t>(LoadLe16(in + kVisitedMapsOffset + 2 * i));
+    m_profile.ReadSystem(CVillageProfile::SaveSource(in + kProfileOffset, kProfileSize));
+    m_roster.ReadCompact(CCatRoster::CompactSource(in + kSystemRosterOffset, CCatRoster::kCompactSize));
+    auto facility = [in](uint32_t offset) { return CFacilityRecord::SaveSource(in + offset, kFacilitySize); };
+    m_facility0.ReadSystemImage(facility(kSystemFacility0Offset));
+    m_decorationRecord.ReadSystem(
+        CVillageDecorationRecord::SaveSource(in + kSystemDecorationOffset, CVillageDecorationRecord::kSaveSize));
+    m_look.ReadSystem(CVillageLookRecord::SaveSource(in + kSystemLookOffset, CVillageLookRecord::kSaveSize));
+    m_growth.ReadSystem(CGrowthLevelRecord::SaveSource(in + kSystemGrowthOffset, CGrowthLevelRecord::kSaveSize));
+    m_facility1.ReadSystemImage(facility(kSystemFacilities1Offset));
+    m_facility4.ReadSystemImage(facility(kSystemFacilities1Offset + kFacilitySize));
+    m_facility3.ReadSystemImage(facility(kSystemFacilities1Offset + 2 * kFacilitySize));
+    m_trade.ReadSystem(CTradeRecord::SystemSource(in + kSystemTradeOffset, CTradeRecord::kSystemSize));
+    m_raceCourse.ReadSystem(CRaceCourseRecord::SaveSource(in + kSystemRaceCourseOffset, CRaceCourseRecord::kSaveSize));
+    m_facility2.ReadSystemImage(facility(kSystemFacility2Offset));
+    m_facilityShop.ReadSystem(
+        CFacilityShopRecord::SystemSource(in + kSystemFacilityShopOffset, CFacilityShopRecord::kSystemSize));
+    TakeRecord(m_shopOffer, in, kSystemShopOfferOffset);
+    m_dayState.ReadSystem(CDayStateRecord::SystemSource(in + kSystemDayStateOffset, CDayStateRecord::kSystemSize));
+    m_setA.ReadSystem(std::span<const uint8_t>(in + kSystemSetAOffset, CSpecialItemSetA::kSystemSize));
+    m_setC.ReadSystem(std::span<const uint8_t>(in + kSystemSetCOffset, CSpecialItemSetC::kSystemSize));
+    m_setB.ReadSystem(std::span<const uint8_t>(in + kSystemSetBOffset, CSpecialItemSetB::kSystemSize));
+    m_decorationSet.ReadSystem(
+        std::span<const uint8_t>(in + kSystemDecorationSetOffset, CDecorationItemSet::kSystemSize));
+    for (int32_t i = 0; i < kEventBoxCount; ++i)
+        m_eventBoxes[i].ReadSystem(HolderForm<CItemHolder180>(in, kSystemPlacedHoldersOffset, i));
+    for (int32_t i = 0; i < kVillageSlotCount; ++i)
+        m_villageSlots[i].ReadSystem(HolderForm<CVillageSlotHolder>(in, kSystemHolders68Offset, i));
+    for (int32_t i = 0; i < kCollectionPointCount; ++i)
+        m_collectionPoints[i].ReadSystem(HolderForm<CItemHolder88>(in, kSystemCollectionHoldersOffset, i));
+    CCastRoleTable(*this).ReadCompact(
+        CCastRoleTable::ConstBytes(in + kSystemCastRolesOffset, CCastRoleTable::kCompactSize));
+    ReadMap<kSystemPointMapCapacity>(in + kSystemPointMapOffset,
+                                     [this](int32_t id, bool on) { SetPointEnabled(id, on); });
+    ReadMap<kRegionMapCapacity>(in + kSystemRegionMapOffset, [this](int32_t id, bool on) { SetRegionEnabled(id, on); });
+    for (const int32_t bit : {0, 1, 2, 3, 4, 5, 13, 14, 15, 16, 7, 9, 11})
+        SetBit(m_mapFlagsB, bit, true);
+}
+
+void CVillageCore::UpdateRegionPresence(int32_t id, bool inside, bool playerFree)
+{
+    const uint32_t at = m_presenceMap.Find(id);
+    if (at == m_presenceMap.End()) {
+        m_presenceMap.Insert({id, inside ? uint8_t{4} : uint8_t{0}});
+        return;
+    }
+    int32_t state = m_presenceMap.At(at).value;
+    // Each state is met at most twice in one call (4 -> 3 stops, 6 -> 0 ->
+    // 1 stops), so the walk is bounded.
+    for (bool more = true; more;) {
+        more = false;
+        switch (state) {
+        case 0:
+            if (inside) {
+                state = 1;
+                more = true;
+            }
+            break;
+        case 1:
+            if (playerFree)
+                state = 2;
+            break;
+        case 2:
+            state = 3;
+            more = true;
+            break;
+        case 3:
+            if (playerFree) {
+                state = 4;
+                more = true;
+            }
+            break;
+        case 4:
+            if (!inside) {
+                state = 5;
+                more = true;
+            } else if (!playerFree) {
+                state = 3;
+                more = true;
+            }
+            break;
+        case 5:
+            if (playerFree)
+                state = 6;
+            break;
+        case 6:
+            state = 0;
+            more = true;
+            break;
+        default:
+            break;
+        }
+    }
+    m_presenceMap.Assign({id, static_cast<uint8_t>(state)});
 }
 
 bool CVillageCore::IsEntryActive(int32_t id) const

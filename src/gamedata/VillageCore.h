@@ -101,8 +101,49 @@ public:
     static_assert(kRegionMapSize == 484 && kSwitchOffset == 84208 && kMapFlagsAOffset == 84212);
     static_assert(kMapFlagsBOffset == 84220 && kSaveSize == 84228);
 
+    // The older system form (34,852 bytes): the members in the save form's
+    // order, the roster compact, several members absent, the point map with
+    // 128 entries.
+    static constexpr uint32_t kSystemRosterOffset = kRosterOffset;
+    static constexpr uint32_t kSystemFacility0Offset = kSystemRosterOffset + CCatRoster::kCompactSize;
+    static constexpr uint32_t kSystemDecorationOffset = kSystemFacility0Offset + kFacilitySize;
+    static constexpr uint32_t kSystemLookOffset = kSystemDecorationOffset + CVillageDecorationRecord::kSystemSize;
+    static constexpr uint32_t kSystemGrowthOffset = kSystemLookOffset + CVillageLookRecord::kSystemSize;
+    static constexpr uint32_t kSystemFacilities1Offset = kSystemGrowthOffset + CGrowthLevelRecord::kSystemSize;
+    static constexpr uint32_t kSystemTradeOffset = kSystemFacilities1Offset + 3 * kFacilitySize;
+    static constexpr uint32_t kSystemRaceCourseOffset = kSystemTradeOffset + CTradeRecord::kSystemSize;
+    static constexpr uint32_t kSystemFacility2Offset = kSystemRaceCourseOffset + CRaceCourseRecord::kSystemSize;
+    static constexpr uint32_t kSystemFacilityShopOffset = kSystemFacility2Offset + kFacilitySize;
+    static constexpr uint32_t kSystemShopOfferOffset = kSystemFacilityShopOffset + CFacilityShopRecord::kSystemSize;
+    static constexpr uint32_t kSystemDayStateOffset = kSystemShopOfferOffset + CShopOfferList::kSaveSize;
+    static constexpr uint32_t kSystemSetAOffset = kSystemDayStateOffset + CDayStateRecord::kSystemSize;
+    static constexpr uint32_t kSystemSetCOffset = kSystemSetAOffset + CSpecialItemSetA::kSystemSize;
+    static constexpr uint32_t kSystemSetBOffset = kSystemSetCOffset + CSpecialItemSetC::kSystemSize;
+    static constexpr uint32_t kSystemDecorationSetOffset = kSystemSetBOffset + CSpecialItemSetB::kSystemSize;
+    static constexpr uint32_t kSystemPlacedHoldersOffset = kSystemDecorationSetOffset + CDecorationItemSet::kSystemSize;
+    static constexpr uint32_t kSystemHolders68Offset =
+        kSystemPlacedHoldersOffset + kEventBoxCount * CItemHolder180::kSaveSize;
+    static constexpr uint32_t kSystemCollectionHoldersOffset =
+        kSystemHolders68Offset + kVillageSlotCount * CVillageSlotHolder::kSaveSize;
+    static constexpr uint32_t kSystemCastRolesOffset =
+        kSystemCollectionHoldersOffset + kCollectionPointCount * CItemHolder88::kSaveSize;
+    static constexpr uint32_t kSystemPointMapCapacity = 128;
+    static constexpr uint32_t kSystemPointMapOffset = kSystemCastRolesOffset + 656;
+    static constexpr uint32_t kSystemRegionMapOffset = kSystemPointMapOffset + 4 + kSystemPointMapCapacity * 5;
+    static constexpr uint32_t kSystemSize = kSystemRegionMapOffset + kRegionMapSize;
+    static_assert(kSystemFacility0Offset == 21984 && kSystemDecorationOffset == 23064 && kSystemLookOffset == 23192);
+    static_assert(kSystemGrowthOffset == 23256 && kSystemFacilities1Offset == 23320 && kSystemTradeOffset == 26560);
+    static_assert(kSystemRaceCourseOffset == 26752 && kSystemFacility2Offset == 26816);
+    static_assert(kSystemFacilityShopOffset == 27896 && kSystemShopOfferOffset == 27916);
+    static_assert(kSystemDayStateOffset == 27936 && kSystemSetAOffset == 27952 && kSystemSetCOffset == 28152);
+    static_assert(kSystemSetBOffset == 28352 && kSystemDecorationSetOffset == 28372);
+    static_assert(kSystemPlacedHoldersOffset == 28972 && kSystemHolders68Offset == 31276);
+    static_assert(kSystemCollectionHoldersOffset == 31532 && kSystemCastRolesOffset == 33068);
+    static_assert(kSystemPointMapOffset == 33724 && kSystemRegionMapOffset == 34368 && kSystemSize == 34852);
+
     using SaveDest = std::span<uint8_t, kSaveSize>;
     using SaveSource = std::span<const uint8_t, kSaveSize>;
+    using SystemSource = std::span<const uint8_t, kSystemSize>;
 
     CVillageCore() { ClearContainers(); }
     CVillageCore(const CVillageCore&) = delete;
@@ -134,6 +175,9 @@ public:
     // level, race-course and decoration records'), every holder's form; map
     // counts 0..capacity and every key slot >= 0.
     static bool IsValidSaved(SaveSource source);
+    // The older form's members over the cleared block; the maps merge as in
+    // ReadSave, and the maps that such a village always has open are opened.
+    void ReadSystem(SystemSource source);
 
     CCatRoster& GetRoster() { return m_roster; }
     const CCatRoster& GetRoster() const { return m_roster; }
@@ -199,17 +243,26 @@ public:
     // which picks its home map.
     int32_t GetVillageType() const { return m_profile.GetAppliedStage(); }
 
-    void SetExitEnabled(int32_t id, bool on) { m_exitMap.Insert({id, on ? uint8_t{1} : uint8_t{0}}); }
+    // A held key is updated even in a full map; a full map takes no new key.
+    void SetExitEnabled(int32_t id, bool on) { m_exitMap.Assign({id, on ? uint8_t{1} : uint8_t{0}}); }
     bool IsExitEnabled(int32_t id) const { return ValueOr1(m_exitMap, id); }
-    void SetPointEnabled(int32_t id, bool on) { m_pointMap.Insert({id, on ? uint8_t{1} : uint8_t{0}}); }
+    void SetPointEnabled(int32_t id, bool on) { m_pointMap.Assign({id, on ? uint8_t{1} : uint8_t{0}}); }
     bool IsPointEnabled(int32_t id) const { return ValueOr1(m_pointMap, id); }
-    void SetRegionEnabled(int32_t id, bool on) { m_regionMap.Insert({id, on ? uint8_t{1} : uint8_t{0}}); }
+    void SetRegionEnabled(int32_t id, bool on) { m_regionMap.Assign({id, on ? uint8_t{1} : uint8_t{0}}); }
     bool IsRegionEnabled(int32_t id) const { return ValueOr1(m_regionMap, id); }
     // The presence map's state of id is 2 or 4 / 2 / 6.
     bool IsEntryActive(int32_t id) const;
     bool IsEntryJustEntered(int32_t id) const { return PresenceOf(id) == 2; }
     bool IsEntryJustLeft(int32_t id) const { return PresenceOf(id) == 6; }
     void ClearRegionMaps() { m_presenceMap.Clear(); }
+    // The frame's test of one region point: a region first seen starts in
+    // 4 (inside) or 0; otherwise its state steps 0 outside, 1 entered and
+    // waiting for a free player, 2 entry pulse, 3 inside and waiting, 4
+    // settled, 5 left and waiting, 6 exit pulse. Entering and leaving wait
+    // while the player cannot act.
+    void UpdateRegionPresence(int32_t id, bool inside, bool playerFree);
+    // -1 for a region not seen yet.
+    int32_t GetRegionPresence(int32_t id) const { return PresenceOf(id); }
     const CSortedMap<kPointMapCapacity>& GetPointMap() const { return m_pointMap; }
     const CSortedMap<kRegionMapCapacity>& GetRegionMap() const { return m_regionMap; }
 

@@ -53,6 +53,13 @@ void CVillageData::CopyCoreHeadFrom(const CVillageData& other)
         CopyVisitedMapsFrom(other);
 }
 
+void CVillageData::ReadSystem(SystemSource source)
+{
+    CVillageCore::ReadSystem(source.subspan<0, CVillageCore::kSystemSize>());
+    m_progress.ReadSystem(source.subspan<kSystemProgressOffset, CVillageProgress::kSystemSize>());
+    m_culture.ReadSystem(source.subspan<kSystemCultureOffset, CVillageCultureRecord::kSystemSize>());
+}
+
 bool CVillageData::IsValidSaved(SaveSource source)
 {
     return CVillageCore::IsValidSaved(source.subspan<kCoreOffset, kCoreSaveSize>());

@@ -24,10 +24,19 @@ public:
     static constexpr uint32_t kSaveSize = kCultureOffset + CVillageCultureRecord::kSaveSize;
     static_assert(kProgressOffset == 84228 && kCultureOffset == 111396 && kSaveSize == 111428);
 
+    // The older form: core, progress and culture record, then 128 bytes
+    // nothing reads.
+    static constexpr uint32_t kSystemProgressOffset = CVillageCore::kSystemSize;
+    static constexpr uint32_t kSystemCultureOffset = kSystemProgressOffset + CVillageProgress::kSystemSize;
+    static constexpr uint32_t kSystemSize = kSystemCultureOffset + CVillageCultureRecord::kSystemSize + 128;
+    static_assert(kSystemCultureOffset == 59844 && kSystemSize == 60004);
+
     using SaveDest = std::span<uint8_t, kSaveSize>;
     using SaveSource = std::span<const uint8_t, kSaveSize>;
+    using SystemSource = std::span<const uint8_t, kSystemSize>;
 
     static constexpr uint32_t GetSaveSize() { return kSaveSize; }
+    static constexpr uint32_t GetSystemSize() { return kSystemSize; }
 
     // Init hooks of the block's records (CGameData::InitVillage).
     void Init() { CVillageCore::Init(); }
@@ -40,12 +49,13 @@ public:
 
     void WriteSave(SaveDest destination) const;
     void ReadSave(SaveSource source);
+    void ReadSystem(SystemSource source);
     // Copies other's visited maps over this block's: the one part of the
     // host's own village that shared play keeps.
     void CopyCoreHeadFrom(const CVillageData& other);
 
-    // Range checks of a received village's save form (the core's; the
-    // progress and culture forms are not checked).
+    // Range checks of a received village's save form: every member form of
+    // the core (the progress and culture forms are not checked).
     static bool IsValidSaved(SaveSource source);
 
     // The day's commit of the profile's requested stage: its action on the

@@ -79,6 +79,9 @@ public:
     bool IsNew() const { return m_valid != 0 && m_new != 0; }
     void ClearNewMark() { m_new = 0; }
     void SetNew(bool on) { m_new = on ? 1 : 0; }
+    // The state value the disc's preset start resets: the new mark.
+    void SetStateValue(int32_t value) { m_new = static_cast<uint8_t>(value); }
+    int32_t GetStateValue() const { return m_new; }
     // The workplace the import gives the cat.
     int32_t GetWorkplaceValue() const { return GetByte66(); }
     // A Coat.param row id (16 bits), -1 without data.

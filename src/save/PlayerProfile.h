@@ -63,6 +63,11 @@ public:
     // Restores the profile and its imported cats from a save form; texts are
     // cut at their capacity, so an unterminated name cannot run on.
     void ReadSave(SaveSource source);
+    // The older system form's place: its fields are not laid out anywhere
+    // we know, so nothing is taken from it (the reader only steps over it).
+    static constexpr uint32_t kSystemSize = 3296;
+    static constexpr uint32_t GetSystemSize() { return kSystemSize; }
+    void ReadSystem(std::span<const uint8_t, kSystemSize>) {}
     // Range checks of a save form: the name is terminated within its 17
     // bytes, each cat's holds-data byte is 0 or 1 and its texts are
     // terminated.

@@ -7,7 +7,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
-#include "village/CastRoleTable.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "village/Lottery.h"
 
 namespace {
@@ -42,10 +42,12 @@ bool FacilityOpenToday(const CVillageData& village, int32_t type)
 int32_t KitchenSecondGrade(const CVillageData& village) { return village.GetKitchenRecord().GetSecondGrade(); }
 bool IsTradeKind5Unlocked(const CVillageData& village) { return village.GetTradeRecord().IsKind5Unlocked(); }
 
-// Records of the village core whose fields are not kept apart yet: their
-// saved bytes pass through, and these answer as a new game's records do.
-int32_t VillageTypeByte() { return 0; }
-bool IsCatMarked(int32_t) { return false; }
+bool IsCatMarked(int32_t id)
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr && data->GetSpecialCatMarks().IsCatMarked(id);
+}
+
 // The cat of a party table place; -1 without game data, outside the table
 // or for an empty place.
 int32_t PartyPlaceCat(int32_t place)
@@ -90,7 +92,7 @@ bool GateValue(const CVillageData& village, int32_t kind, int32_t* value, bool* 
             *value = village.GetLookRecord().GetAppliedStage();
             break;
         case 12:
-            *value = VillageTypeByte();
+            *value = village.GetVillageType();
             break;
         case 23:
             *value = village.GetGrowthRecord().GetCommittedLevel();

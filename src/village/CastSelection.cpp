@@ -10,7 +10,7 @@
 #include "resource/ParamFile.h"
 #include "resource/ParamFileBank.h"
 #include "village/CastConditions.h"
-#include "village/CastRoleTable.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "village/ResidentActivityList.h"
 
 #include <algorithm>

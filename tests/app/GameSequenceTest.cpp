@@ -384,7 +384,7 @@ TEST_F(GameSequenceTest, TheDaysPassesRunInTheirOrder)
         "UpdateHolders",         "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays",
         "ApplyDayEndProduction", "TickFacilityUpgrade",   "CommitPendingLevels", "AdvanceDay",
         "SpreadCultures",        "DrawDailyOffers",       "TradeDayUpdate",      "CheckMedals",
-        "CommitViewedShocks"};
+        "CommitViewedShocks",    "MarkCatsInState3",      "DrawPartyCast",       "DrawSpaCast"};
     static std::vector<std::string> trace;
     trace.clear();
     plat::SetCallTrace(
@@ -394,15 +394,15 @@ TEST_F(GameSequenceTest, TheDaysPassesRunInTheirOrder)
         },
         nullptr);
     const std::vector<std::string> soloDay = {
-        "ClearMapCounts",   "ResetDayTime",          "TickArrivals",        "AssignWork",
-        "ResetBarterOffer", "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
-        "SpreadCultures",   "DrawDailyOffers",       "RollDailyCondition",  "TradeDayUpdate",
-        "ClearItemCounts",  "TickShopCountdowns",    "MarkResidentStamps",  "CheckMedals",
-        "UpdateHolders",    "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
-    const std::vector<std::string> sharedDay = {"ClearMapCounts",        "ResetDayTime",        "TickArrivals",
-                                                "BeginCatDays",          "ClearFacilityToday",  "ClearProfileDay",
-                                                "MarkResidentStamps",    "CheckMedals",         "UpdateHolders",
-                                                "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
+        "MarkCatsInState3",      "ClearMapCounts",      "ResetDayTime",       "TickArrivals",       "AssignWork",
+        "ResetBarterOffer",      "BeginCatDays",        "ClearFacilityToday", "ClearProfileDay",    "SpreadCultures",
+        "DrawDailyOffers",       "DrawPartyCast",       "DrawSpaCast",        "RollDailyCondition", "TradeDayUpdate",
+        "ClearItemCounts",       "TickShopCountdowns",  "MarkResidentStamps", "CheckMedals",        "UpdateHolders",
+        "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
+    const std::vector<std::string> sharedDay = {
+        "MarkCatsInState3",      "ClearMapCounts",      "ResetDayTime",       "TickArrivals", "BeginCatDays",
+        "ClearFacilityToday",    "ClearProfileDay",     "MarkResidentStamps", "CheckMedals",  "UpdateHolders",
+        "ClearQuestDailyCounts", "RollFacilityOpening", "FestivalDisplays"};
     const std::vector<std::string> soloEnd = {"ApplyDayEndProduction", "CommitViewedShocks", "TickFacilityUpgrade",
                                               "CommitPendingLevels", "AdvanceDay"};
 

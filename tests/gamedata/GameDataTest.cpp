@@ -294,7 +294,7 @@ TEST_F(GameDataTest, ClearAllInTheSecondVillageKeepsTheRootRecords)
     EXPECT_STREQ(m_data->GetPlayerAt(0)->GetName(), "");
     EXPECT_EQ(FirstByte(*m_data->GetVillage(1)), 0);
     EXPECT_EQ(FirstByte(*m_data->GetVillage(0)), 0x66);
-    EXPECT_EQ(FirstByte(m_data->GetGalleryUnlockRecord()), 0);
+    EXPECT_EQ(FirstByte(m_data->GetGalleryUnlockRecord()), 0xFF);  // empty entries
     EXPECT_EQ(FirstByte(m_data->GetItemStorage()), 0x11);
     EXPECT_EQ(FirstByte(m_data->GetVillageCardAlbum()), 0x22);
 

@@ -157,11 +157,12 @@ TEST_F(SaveImageTest, EverySectionComesBackAtItsOffset)
           std::pair{kItemStorageOffset, kItemStorageOffset + 8616 + 32},
           // the trades (reserved bytes), the kitchen (grades 0..2), the shop
           // offers (ItemShop rows), the medals, dinners and celebrations
-          // (reserved bytes of their entries)
+          // (reserved bytes of their entries), the gallery (merged by id
+          // into the table's entries)
           std::pair{kVillageOffset + 66880, kVillageOffset + 67088},
           std::pair{kVillageOffset + 67152, kVillageOffset + 67216},
           std::pair{kVillageOffset + 69424, kVillageOffset + 69444}, std::pair{143016u, 145128u},
-          std::pair{239468u, kTailOffset}, std::pair{146168u + 92112u, 146168u + 92120u}})
+          std::pair{145896u, 146168u}, std::pair{239468u, kTailOffset}, std::pair{146168u + 92112u, 146168u + 92120u}})
         std::copy(canonical.begin() + from, canonical.begin() + to, image.begin() + from);
     // So do each facility's item slots and building (stack counts and
     // records), after its saved area.

@@ -104,14 +104,14 @@ TEST_F(VillageCoreTest, MapListsNameTheFlagBits)
     EXPECT_EQ(form[CVillageCore::kMapFlagsBOffset + 4], 0);
 }
 
-TEST_F(VillageCoreTest, FullPointMapTakesNoNewKeyAndNoUpdate)
+TEST_F(VillageCoreTest, FullPointMapTakesNoNewKeyButUpdatesItsOwn)
 {
     EXPECT_TRUE(m_core->IsPointEnabled(5));
     for (int32_t i = 0; i < 256; ++i)
         m_core->SetPointEnabled(1000 - i, true);
     m_core->SetPointEnabled(1000, false);
     m_core->SetPointEnabled(1, false);
-    EXPECT_TRUE(m_core->IsPointEnabled(1000));
+    EXPECT_FALSE(m_core->IsPointEnabled(1000));
     EXPECT_TRUE(m_core->IsPointEnabled(1));
     EXPECT_EQ(m_core->GetPointMap().Count(), 256u);
     m_core->SetRegionEnabled(40, false);

@@ -94,6 +94,10 @@ protected:
         fill(CVillageCore::kCardSetOffset + CVillageCardSet5::kEnabledOffset, CVillageCore::kGuaranteedDropOffset);
         fill(CVillageCore::kCatGiftOffset, CVillageCore::kPlacedHoldersOffset);
         fill(CVillageCore::kCastRolesOffset, CVillageCore::kPointMapOffset);
+        // The role table's row ids must be -1 or more: their top bytes 0.
+        for (uint32_t g = 0; g < 10; ++g)
+            for (uint32_t n = 0; n < 10; ++n)
+                form[CVillageCore::kCastRolesOffset + 16 + 64 * g + 4 * n + 3] = 0;
         fill(CVillageCore::kMapFlagsAOffset, CVillageData::kSaveSize);
         village.ReadSave(CVillageData::SaveSource(form.data(), form.size()));
     }

@@ -133,6 +133,14 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
+# The new game's preset start against the plain one, each into the village
+# with the status panel open.
+add_test(NAME host.APresetStartOpensTheVillageWithThePresetsMoneyAndGallery
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_preset_start
+                 -DPRESET=${CMAKE_CURRENT_SOURCE_DIR}/host/preset_start_script.txt
+                 -DPLAIN=${CMAKE_CURRENT_SOURCE_DIR}/host/village_hud_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PresetStart.cmake)
 # What `make run` shows without a display: the logos, a new game and the
 # village, in pictures.
 add_test(NAME host.MakeRunPlaysFromTheLogosIntoTheVillage

@@ -20,6 +20,9 @@
 #include "graphics/FadeSet.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "gamedata/records/BreakfastRecord.h"
+#include "gamedata/records/EveningPartyList.h"
+#include "gamedata/records/FeastSpaRecord.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SceneLightSystem.h"
 #include "graphics/GeStateCache.h"
@@ -714,6 +717,51 @@ TEST(VillageRunTest, TheHudDrawsTheDayDialAndLTogglesTheStatusPanel)
     EXPECT_EXIT(RunGame("village_hud_script.txt", &WatchHud), testing::ExitedWithCode(0), "village run ok");
     if (stdfs::exists(s_hudNoControllerMarker))
         GTEST_SKIP() << "the day dial draws; L is read by the interaction controller, which the village does not run";
+}
+
+// village_hud_script.txt's new game, once the morning's news has closed
+// (frame 1400): the day change drew the party's and the spa's casts from
+// the residents (the player's own cat not among them) and the news served
+// the sample disc's fallback breakfast (row 0) on today's day counter.
+void WatchEveningCasts(uint64_t frame)
+{
+    if (frame != 1400)
+        return;
+    CGameData* data = GetGameData();
+    const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        Verdict(false, "no village at frame 1400");
+    auto resident = [&](int32_t id) {
+        const CCatRecord* cat = village->GetRoster().FindByIdConst(id);
+        return id != 0 && cat != nullptr && cat->GetState() == 3;
+    };
+    int32_t party = 0;
+    for (int32_t i = 0; i < CEveningPartyList::kCastCount; ++i) {
+        const int32_t id = data->GetEveningPartyList().GetCastId(i);
+        if (id != -1 && !resident(id))
+            Verdict(false, "party place " + std::to_string(i) + " holds " + std::to_string(id));
+        party += id != -1 ? 1 : 0;
+    }
+    int32_t spa = 0;
+    for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i) {
+        const int32_t id = data->GetFeastSpaRecord().GetCastId(i);
+        if (id != -1 && !resident(id))
+            Verdict(false, "spa place " + std::to_string(i) + " holds " + std::to_string(id));
+        spa += id != -1 ? 1 : 0;
+    }
+    const int32_t residents = village->GetRoster().CountResidents(true) - (resident(0) ? 1 : 0);
+    if (party == 0 || spa == 0 || party != std::min(residents, 8))
+        Verdict(false, "casts of " + std::to_string(party) + " and " + std::to_string(spa) + " from " +
+                           std::to_string(residents) + " residents");
+    const auto served = data->GetBreakfastRecord().FindServedToday();
+    Verdict(served && served->GetRowId() == 0 && served->GetServingDay() == village->GetDayCounter(),
+            served ? "the casts are drawn and breakfast 0 served today" : "no breakfast served today");
+}
+
+TEST(VillageRunTest, TheDayChangeDrawsTheEveningCastsAndTheNewsServesBreakfast)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_hud_script.txt", &WatchEveningCasts), testing::ExitedWithCode(0), "village run ok");
 }
 
 // The day's cast of the sample disc after the named new game: cat 2130 stands

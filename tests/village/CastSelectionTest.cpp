@@ -4,7 +4,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/QuestProgress.h"
 #include "resource/ParamFileBank.h"
-#include "village/CastRoleTable.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "village/ResidentActivityList.h"
 
 #include <array>

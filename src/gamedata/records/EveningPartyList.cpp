@@ -125,3 +125,34 @@ void CEveningPartyList::SetSelection(uint8_t value)
     }
     SetCastId(0, kSelectedCatId);
 }
+
+void CEveningPartyList::ReadSystem(SystemSource source)
+{
+    for (int32_t i = 0; i < kCapacity; ++i)
+        std::memcpy(Entry(i), source.data() + 8 * uint32_t(i), 7);
+    std::memcpy(SavedBytes().data() + 32, source.data() + 32, 18);
+}
+
+int32_t CEveningPartyList::GetTotalHeld() const
+{
+    int32_t total = 0;
+    for (int32_t i = 0; i < kCapacity; ++i)
+        total += GetTimesHeld(i);
+    return total;
+}
+
+bool CEveningPartyList::CheckPartyParam36() const
+{
+    CParamManager* params = GetParamManager();
+    if (params == nullptr)
+        return false;
+    const int32_t count = GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = GetId(i);
+        if (id < 0 || (id & 0x8000) != 0 || GetTimesHeld(i) == 0)
+            continue;
+        if (params->GetRowView(kTableKey, static_cast<uint32_t>(id)).U8(8) != 0)
+            return true;
+    }
+    return false;
+}

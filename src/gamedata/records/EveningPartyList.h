@@ -16,6 +16,9 @@ public:
     static constexpr int32_t kCastCount = 8;
     static constexpr int32_t kSelectedCatId = 1000;
 
+    static constexpr uint32_t kSystemSize = kSaveSize;
+    using SystemSource = SaveSource;
+
     CEveningPartyList() { Reset(); }
 
     void BootInit() { ResetEntries(); }
@@ -23,12 +26,24 @@ public:
     // Everything reset, then entry i takes the id of the table's row i.
     void ClearAll();
 
+    static constexpr uint32_t GetSystemSize() { return kSystemSize; }
+    // Row id, times held and scheduled of each entry, the cast and both
+    // switches, from the save form's layout.
+    void ReadSystem(SystemSource source);
+
     // min(table rows, 4); 0 without the table.
     int32_t GetCount() const;
     // Index of the first used entry with that id; -1 when none.
     int32_t FindById(int32_t id) const;
     // Index of the first used entry scheduled for tonight; -1 when none.
     int32_t FindScheduled() const;
+    // The index itself for an entry in use; -1 otherwise.
+    int32_t EntryAt(int32_t index) const { return index >= 0 && index < GetCount() ? index : -1; }
+    // Times held over all four entries.
+    int32_t GetTotalHeld() const;
+    // Some party in use with a row (id without bit 15) whose byte 8 is set
+    // was held at least once.
+    bool CheckPartyParam36() const;
     int32_t GetId(int32_t index) const;
     uint16_t GetTimesHeld(int32_t index) const;
     void SetTimesHeld(int32_t index, uint16_t times);

@@ -2,13 +2,23 @@
 
 #include "gamedata/SavedFormStandIn.h"
 
-// Stands in for the tutorial read list until its fields are built.
+#include <cstdint>
+
+// The village tutorial pages the player opened: 256 s32 ids, 0 an empty
+// place, filled from the front. Saved as the 1,024 bytes; no system form.
 class CTutorialReadList : public CSavedFormStandIn<1024>
 {
 public:
-    // Boot and shutdown hooks: nothing to set up yet.
+    static constexpr int32_t kCapacity = 256;
+
     void BootInit() {}
     void Shutdown() {}
-    // The new-game state.
     void ClearAll() { ClearSavedForm(); }
+
+    // A search for 0 finds an empty place.
+    bool Contains(int32_t id) const;
+    // Into the first empty place, without looking for the id first; nothing
+    // when all 256 are used.
+    void Add(int32_t id);
+    int32_t GetId(int32_t index) const;
 };

@@ -541,9 +541,9 @@ void CNewGameMenu::StepQuestion(float)
             m_step = kStepStartMode;
             break;
         }
-        // Without the preset image the game starts from the new-game state.
-        if (CGameData* data = GetGameData(); data != nullptr && !LoadSystemSaveFile(data))
-            data->ClearAll();
+        // Without the preset image the load starts from the cleared state
+        // itself, then makes its adjustments.
+        LoadSystemSaveFile(GetGameData());
         LayoutSetVisible(Page("SelectStartMode"), false);
         LayoutSetVisible(Page("Edit"), true);
         DrawCatPage();

@@ -8,5 +8,6 @@ set(VillageSmallRecordsTest_DEPS gamedata foundation_memory foundation_util tool
 set(CultureShockRecordTest_DEPS gamedata chr_items foundation_memory foundation_util tool_param)
 set(MedalRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(TradeRecordTest_DEPS gamedata foundation_memory foundation_util tool_param)
+set(GameDataRecordsTest_DEPS gamedata foundation_memory foundation_util tool_param)
 set(VillageCardTest_DEPS gamedata foundation_memory tool_param tool_villagecard)
 set(VillageCardRecordsTest_DEPS gamedata foundation_memory tool_param tool_villagecard)

@@ -7,7 +7,7 @@ set(NoticePictureTest_DEPS app tool_image platform_umd platform_display platform
 cmake_language(DEFER CALL target_compile_definitions test_screens_front_NoticePictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_front_NoticePictureTest sample_disc)
-set(TitleScreenTest_DEPS tool_drb tool_fmg tool_saveslot fs)
+set(TitleScreenTest_DEPS tool_drb tool_fmg tool_saveslot tool_param fs)
 set(NewGameMenuTest_DEPS tool_drb tool_fmg tool_textconv fs)
 set(BalloonWindowTest_DEPS field)
 set(DataConvertMenuTest_DEPS tool_drb tool_fmg fs)

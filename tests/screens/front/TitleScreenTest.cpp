@@ -13,6 +13,8 @@
 #include "platform/host/CallTrace.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
+#include "param/ParamWriter.h"
+#include "resource/ParamManager.h"
 #include "menu/NoticeQueue.h"
 #include "gamedata/SaveImage.h"
 #include "save/PlayerProfile.h"
@@ -189,11 +191,22 @@ TEST_F(TitleScreenTest, BackingOutOfANewGameRestoresTheGalleryAndReadyStartsTheG
 {
     CGameData* data = CreateGameData();
     ASSERT_NE(data, nullptr);
-    std::array<uint8_t, CGalleryUnlockRecord::kSaveSize> before{};
-    before[0] = 0x5A;
-    before[100] = 0x33;
+    // A gallery of two pictures; the game data's clear builds its entries.
+    ASSERT_TRUE(CParamManager::Create());
+    CParamWriter gallery;
+    gallery.AddRow(4002, CParamRowBuilder(24).Bytes());
+    gallery.AddRow(4003, CParamRowBuilder(24).Bytes());
+    const std::vector<uint8_t> galleryImage = gallery.Build();
+    ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), CGalleryUnlockRecord::kTableKey,
+                                               galleryImage.data(), static_cast<uint32_t>(galleryImage.size())));
+    struct ParamsGone
+    {
+        ~ParamsGone() { CParamManager::Destroy(); }
+    } paramsGone;
     ToMenu();  // START without a stick clears the game data
-    data->GetGalleryUnlockRecord().ReadSave(before);
+    data->GetGalleryUnlockRecord().SetUnlocked(4003, true);
+    std::array<uint8_t, CGalleryUnlockRecord::kSaveSize> before{};
+    data->GetGalleryUnlockRecord().WriteSave(before);
     Press(menupad::kDecide);
     EXPECT_EQ(UiFlagGet(36), 1);
     EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::NewGame);

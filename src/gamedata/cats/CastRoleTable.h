@@ -18,6 +18,7 @@ class CCastRoleTable
 {
 public:
     static constexpr uint32_t kSaveSize = 656;
+    static constexpr uint32_t kCompactSize = 656;
     static constexpr int32_t kGroupCount = 10;
     static constexpr int32_t kRowsPerGroup = 10;
     using Bytes = std::span<uint8_t, kSaveSize>;
@@ -42,6 +43,9 @@ public:
     int32_t GetRoleRow(int32_t key, int32_t n) const;
     int32_t GetGroupCount() const;
 
+    // The system form (same layout): the group count and each group's row
+    // ids, filled count, key and required count; the reserved bytes stay.
+    void ReadCompact(ConstBytes bytes);
     // Every one of the 100 row ids is -1 or more.
     static bool IsValidSaved(ConstBytes bytes);
 
@@ -90,6 +94,11 @@ public:
     int32_t GetMemberId(int32_t group, int32_t member) const;
     // The first group (ascending) listing the id; -1 when none.
     int32_t FindGroupOfCat(int32_t catId) const;
+    // The first member whose cat the roster holds with the master flag; -1
+    // for a group outside 0..29 or none.
+    int32_t FindMasterMember(const CCatRoster& roster, int32_t group) const;
+    // The member's cat is in the roster and a master.
+    bool IsMemberMaster(const CCatRoster& roster, int32_t group, int32_t member) const;
 
 private:
     std::span<uint8_t, kSaveSize> m_bytes;

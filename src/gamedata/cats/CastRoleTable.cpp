@@ -1,4 +1,4 @@
-#include "village/CastRoleTable.h"
+#include "gamedata/cats/CastRoleTable.h"
 
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/VillageCore.h"
@@ -183,5 +183,32 @@ int32_t CCatGroupGrid::FindGroupOfCat(int32_t catId) const
         for (int32_t m = 0; m < kMemberCount; ++m)
             if (GetMemberId(g, m) == catId)
                 return g;
+    return -1;
+}
+
+void CCastRoleTable::ReadCompact(ConstBytes bytes)
+{
+    std::copy_n(bytes.data(), 4, m_bytes.data());
+    for (int32_t g = 0; g < kGroupCount; ++g) {
+        const uint32_t group = kHeaderSize + kGroupSize * uint32_t(g);
+        std::copy_n(bytes.data() + group, kRequiredOffset + 4, m_bytes.data() + group);
+    }
+}
+
+bool CCatGroupGrid::IsMemberMaster(const CCatRoster& roster, int32_t group, int32_t member) const
+{
+    const int32_t id = GetMemberId(group, member);
+    const CCatRecord* cat = id >= 0 ? roster.FindByIdConst(id) : nullptr;
+    return cat != nullptr && cat->IsMaster();
+}
+
+int32_t CCatGroupGrid::FindMasterMember(const CCatRoster& roster, int32_t group) const
+{
+    if (group < 0 || group >= kGroupCount)
+        return -1;
+    for (int32_t member = 0; member < kMemberCount; ++member) {
+        if (IsMemberMaster(roster, group, member))
+            return member;
+    }
     return -1;
 }

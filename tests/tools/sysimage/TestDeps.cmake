@@ -1,0 +1,1 @@
+set(SystemImageWriterTest_DEPS tool_sysimage)
