@@ -16,6 +16,8 @@ class CAiPerception
 {
 public:
     virtual ~CAiPerception() = default;
+    // Called at the start of each runner update.
+    virtual void Refresh() {}
     void Attach(CAiLogicContext* context, int32_t handle)
     {
         m_context = context;
@@ -63,32 +65,62 @@ struct CAiCallFrame
     int32_t cacheKey = -1;
 };
 
-// Runs an agent's logic program. Walking the program's states comes with the
-// logic files; until then an update chooses nothing (action code 0).
+// A command record of a logic program: the program it lies in bounds every
+// read of its argument block.
+struct CAiLogicRecord
+{
+    const CStmDataResource* program = nullptr;
+    const uint8_t* record = nullptr;
+};
+
+using AiActionHandler = void (*)(int32_t* actionCode, const CAiLogicRecord& action, CAiPerception* perception,
+                                 CAiLogicContext* context);
+using AiConditionHandler = bool (*)(const CAiLogicRecord& condition, CAiPerception* perception,
+                                    CAiLogicContext* context);
+using AiActionLookup = AiActionHandler (*)(int32_t id);
+using AiConditionLookup = AiConditionHandler (*)(int32_t id);
+
+// The command sets' lookups; null restores the built-in sets.
+void SetAiCommandLookups(AiActionLookup actions, AiConditionLookup conditions);
+
+// Walks an agent's logic program: transitions, interrupt states, actions,
+// switches, calls and returns.
 class CAiLogicRunner
 {
 public:
     static constexpr uint32_t kCallDepth = 4;
     static constexpr uint32_t kInterruptCapacity = 8;
+    static constexpr int32_t kGotoDone = 100;
+    static constexpr int32_t kGotoMissing = -100;
 
     CAiLogicRunner() = default;
     CAiLogicRunner(const CAiLogicRunner&) = delete;
     CAiLogicRunner& operator=(const CAiLogicRunner&) = delete;
     virtual ~CAiLogicRunner() = default;
-    virtual void Update(float) {}
+    // 1 when an action's conditions passed in this update, else 0.
+    virtual int32_t Update(float dt);
 
     // Also draws the perception's offsets: 0.8 +- 0.5 and 0 +- 1.
     void Bind(CAiPerception* perception, CAiLogicContext* context, CAiLogicBinder* binder, int32_t variant);
     void Release() {}
 
-    // Takes the program of logicIndex from the binder (none when it has no
-    // such program).
+    // Nothing for the current index; a missing index keeps the old program.
     void SwitchProgram(int32_t logicIndex);
-    // 1 when the program has a first state, else 0.
+    // 1 when the program has a first state, else 0 (nothing changes).
     int32_t ResetToFirstState();
-    // 0 when the binder holds no program of that index.
-    int32_t GotoProgram(int32_t logicIndex, int32_t state);
-    void ClearCallStack() { m_callStack.Clear(); }
+    // out 100 and true, or -100 and false (nothing changes) for a missing index.
+    bool GotoProgram(int32_t logicIndex, int32_t state, int32_t* out);
+    int32_t GotoProgram(int32_t logicIndex, int32_t state)
+    {
+        int32_t out = 0;
+        return GotoProgram(logicIndex, state, &out) ? 1 : 0;
+    }
+    // Refused right after a return, before any transition.
+    bool CallProgram(int32_t logicIndex, int32_t state, int32_t* out);
+    // False with no saved call.
+    bool ReturnFromProgram(int32_t* out);
+    void ClearCallStack();
+    void EnterState();
 
     int32_t GetActionCode() const { return m_actionCode; }
     const CAiProgramRef& GetProgram() const { return m_current; }
@@ -97,6 +129,10 @@ public:
     CAiPerception* GetPerception() const { return m_perception; }
     CAiLogicContext* GetContext() const { return m_context; }
     bool IsInterruptible() const { return m_interruptible != 0; }
+    void SetInterruptible(bool on) { m_interruptible = on ? 1 : 0; }
+    uint32_t GetInterruptCount() const { return m_interruptCount; }
+    uint32_t GetCallDepth() const { return m_callCount; }
+    bool WasProgramSwitched() const { return m_programSwitched != 0; }
 
 private:
     struct Interrupt
@@ -105,6 +141,11 @@ private:
         int32_t stateNumber = -1;
     };
 
+    bool TestConditions(const CStmDataResource* program, const uint8_t* record, uint32_t countAt,
+                        uint32_t tableAt) const;
+    bool RunActions(const CStmDataResource* program, int32_t state);
+    void TakeTransition(const uint8_t* transition);
+
     CAiPerception* m_perception = nullptr;
     CAiLogicContext* m_context = nullptr;
     CAiProgramRef m_current;
@@ -112,13 +153,15 @@ private:
     CAiLogicBinder* m_binder = nullptr;
     int32_t m_actionCode = 0;
     int32_t m_stateNumber = -1;
-    CAiPooledList<int32_t, kCallDepth> m_callStack;
+    CAiCallFrame m_callStack[kCallDepth];
+    uint32_t m_callCount = 0;
     int32_t m_stackDepthMark = -1;
     int32_t m_variant = -1;
     uint8_t m_flagA = 1;
     uint8_t m_interruptible = 1;
     uint8_t m_programSwitched = 0;
-    CAiPooledList<Interrupt, kInterruptCapacity> m_interrupts;
+    Interrupt m_interrupts[kInterruptCapacity];
+    uint32_t m_interruptCount = 0;
 };
 
 // Counts an item of the party stock (the weights of ChooseByStock); none
@@ -180,7 +223,16 @@ public:
     float GetGaugeValue() const { return m_gaugeValue; }
     void SetGaugeValue(float value) { m_gaugeValue = value; }
 
+    float GetRandomPercent() const { return m_randomPercent; }
+    float GetTimeInState() const { return m_timeInState; }
+    int32_t GetFrameFlag() const { return m_frame.flag; }
+    int32_t GetReturnValue() const { return m_returnValue; }
+    void SetReturnValue(int32_t value) { m_returnValue = value; }
+    int32_t GetStatusSnapshot() const { return m_statusSnapshot; }
+
 private:
+    friend class CAiLogicRunner;
+
     CAiCallFrame::Variable* Lookup(int32_t key, bool useCache);
     bool Set(int32_t key, int32_t type, int32_t bits);
 

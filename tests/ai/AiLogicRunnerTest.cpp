@@ -1,0 +1,268 @@
+#include "ai/AiLogic.h"
+#include "ai/AiLogicBinder.h"
+#include "binder/BinderWriter.h"
+#include "foundation/memory/Heap.h"
+#include "foundation/util/LittleEndian.h"
+#include "resource/FileDataManager.h"
+#include "resource/KeyedDataResource.h"
+#include "resource/ParamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Conditions: 1 true, 2 false, 3 integer variable 5 is set; 4 has no handler.
+// Actions write their id as the code, except 20 (go to program 2), 21 (call
+// program 2), 22 (return) and 23 (set variable 5).
+struct Cond
+{
+    int32_t id;
+};
+struct Act
+{
+    int32_t id;
+    std::vector<Cond> conds;
+};
+struct Trans
+{
+    uint16_t target;
+    bool chain;
+    std::vector<Cond> conds;
+};
+struct State
+{
+    bool interrupt = false;
+    std::vector<Act> acts;
+    std::vector<Trans> trans;
+};
+
+std::vector<uint8_t> Build(const std::vector<State>& states)
+{
+    std::vector<uint8_t> image(24 + 16 * states.size(), 0);
+    StoreLe32(image.data() + 8, 1);
+    StoreLe16(image.data() + 16, static_cast<uint16_t>(states.size()));
+    StoreLe32(image.data() + 20, 24);
+    auto block = [&image](size_t size) {
+        const size_t at = image.size();
+        image.resize(at + size, 0);
+        return static_cast<uint32_t>(at);
+    };
+    auto conditions = [&](const std::vector<Cond>& list) {
+        const uint32_t table = block(16 * list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            const uint32_t option = block(16);
+            StoreLe32(image.data() + table + 16 * i, static_cast<uint32_t>(list[i].id));
+            StoreLe32(image.data() + table + 16 * i + 8, option);
+            StoreLe32(image.data() + table + 16 * i + 12, option);
+        }
+        return table;
+    };
+    for (size_t s = 0; s < states.size(); ++s) {
+        const uint32_t option = block(8);
+        StoreLe32(image.data() + option + 4, states[s].interrupt ? 1 : 0);
+        const uint32_t acts = block(32 * states[s].acts.size());
+        const uint32_t trans = block(16 * states[s].trans.size());
+        uint8_t* record = image.data() + 24 + 16 * s;
+        record[2] = static_cast<uint8_t>(states[s].acts.size());
+        record[3] = static_cast<uint8_t>(states[s].trans.size());
+        StoreLe32(record + 4, option);
+        StoreLe32(record + 8, acts);
+        StoreLe32(record + 12, trans);
+        for (size_t a = 0; a < states[s].acts.size(); ++a) {
+            const uint32_t table = conditions(states[s].acts[a].conds);
+            uint8_t* act = image.data() + acts + 32 * a;
+            StoreLe32(act, static_cast<uint32_t>(states[s].acts[a].id));
+            act[6] = static_cast<uint8_t>(states[s].acts[a].conds.size());
+            StoreLe32(act + 8, option);
+            StoreLe32(act + 12, option);
+            StoreLe32(act + 16, table);
+        }
+        for (size_t t = 0; t < states[s].trans.size(); ++t) {
+            const uint32_t table = conditions(states[s].trans[t].conds);
+            const uint32_t tOption = block(16);
+            StoreLe32(image.data() + tOption + 12, states[s].trans[t].chain ? 1 : 0);
+            uint8_t* tr = image.data() + trans + 16 * t;
+            StoreLe16(tr, states[s].trans[t].target);
+            tr[2] = static_cast<uint8_t>(states[s].trans[t].conds.size());
+            StoreLe32(tr + 4, tOption);
+            StoreLe32(tr + 8, table);
+        }
+    }
+    return image;
+}
+
+bool TestCondition(const CAiLogicRecord& c, CAiPerception*, CAiLogicContext* context)
+{
+    const int32_t id = static_cast<int32_t>(LoadLe32(c.record));
+    int32_t value = 0;
+    return id == 1 || (id == 3 && context->GetInt(5, &value));
+}
+
+void TestAction(int32_t* code, const CAiLogicRecord& a, CAiPerception*, CAiLogicContext* context)
+{
+    const int32_t id = static_cast<int32_t>(LoadLe32(a.record));
+    int32_t out = 0;
+    CAiLogicRunner* runner = context->GetRunner();
+    if (id == 20)
+        runner->GotoProgram(2, 0, &out);
+    else if (id == 21)
+        runner->CallProgram(2, 0, &out);
+    else if (id == 22)
+        runner->ReturnFromProgram(&out);
+    else if (id == 23)
+        context->SetInt(5, 1);
+    else
+        *code = id;
+}
+
+AiConditionHandler ConditionLookup(int32_t id) { return id >= 1 && id <= 3 ? TestCondition : nullptr; }
+AiActionHandler ActionLookup(int32_t) { return TestAction; }
+
+class AiLogicRunnerTest : public paramtest::ParamTest
+{
+protected:
+    void SetUp() override
+    {
+        paramtest::ParamTest::SetUp();
+        CFileDataManager::Create();
+        ASSERT_TRUE(g_fileDataManager->AllocateBuckets());
+        SetAiCommandLookups(ActionLookup, ConditionLookup);
+        binderStore = std::make_unique<CAiLogicBinder>();  // once the heaps exist
+    }
+    void TearDown() override
+    {
+        SetAiCommandLookups(nullptr, nullptr);
+        binder().Unload();
+        binderStore.reset();
+        CFileDataManager::Destroy();
+        paramtest::ParamTest::TearDown();
+    }
+    // Program 1 and, when given, program 2; the runner starts on program 1.
+    void Load(const std::vector<State>& first, const std::vector<State>& second = {})
+    {
+        CBinderWriter writer;
+        writer.AddEntry(0, "com0001.stm", Build(first));
+        if (!second.empty())
+            writer.AddEntry(1, "com0002.stm", Build(second));
+        WriteFile("host/AI/test_logic.bnd", writer.Build());
+        ASSERT_TRUE(binder().AllocateBuckets());
+        ASSERT_GT(binder().Load(area, "game:/AI/test_logic.bnd", ::GetHeap(kHeapGameResource)), 0);
+        runner.Bind(&perception, &context, &binder(), 1);
+        runner.SwitchProgram(1);
+        ASSERT_EQ(runner.ResetToFirstState(), 1);
+    }
+
+    CAiLogicBinder& binder() { return *binderStore; }
+    std::unique_ptr<CAiLogicBinder> binderStore;
+    CStmDataResource* area[4] = {};
+    CAiPerception perception;
+    CAiLogicContext context;
+    CAiLogicRunner runner;
+};
+
+TEST_F(AiLogicRunnerTest, TransitionsTakeTheFirstPassingOneAndChainInOneUpdate)
+{
+    // 0 -> (false to 3, chained to 1, to 2); 1 -> chained to 2; 2 bare; 3 bare.
+    Load({{false, {}, {{3, false, {{2}}}, {1, true, {}}, {2, false, {}}}}, {false, {}, {{2, false, {{1}}}}}, {}, {}});
+    EXPECT_EQ(runner.Update(0.5f), 0);
+    EXPECT_EQ(runner.GetStateNumber(), 2);
+    EXPECT_FLOAT_EQ(context.GetTimeInState(), 0.0f);
+    runner.Update(0.5f);
+    runner.Update(0.25f);
+    EXPECT_EQ(runner.GetStateNumber(), 2);
+    EXPECT_FLOAT_EQ(context.GetTimeInState(), 0.75f);
+}
+
+TEST_F(AiLogicRunnerTest, AChainCycleStopsAtThePassCap)
+{
+    Load({{false, {{10, {}}}, {{1, true, {}}}}, {false, {{11, {}}}, {{0, true, {}}}}});
+    EXPECT_EQ(runner.Update(0.1f), 1);  // two passes: 0 -> 1 -> 0
+    EXPECT_EQ(runner.GetStateNumber(), 0);
+    EXPECT_EQ(runner.GetActionCode(), 10);
+}
+
+TEST_F(AiLogicRunnerTest, ActionsRunInOrderAndFailedListsSkip)
+{
+    // The later code stands; a missing condition handler fails its list even
+    // after a passing one.
+    Load({{false, {{10, {}}, {11, {{1}}}, {12, {{1}, {4}}}, {13, {{2}}}}, {}}});
+    EXPECT_EQ(runner.Update(0.1f), 1);
+    EXPECT_EQ(runner.GetActionCode(), 11);
+}
+
+TEST_F(AiLogicRunnerTest, ARunningInterruptSuppressesTheStateActions)
+{
+    Load({{false, {{10, {}}}, {}}, {true, {{30, {{3}}}}, {}}, {true, {{23, {}}}, {}}});
+    EXPECT_EQ(runner.GetInterruptCount(), 2u);
+    // State 1's interrupt waits for the variable state 2's sets; state 0's
+    // action never runs while either runs.
+    EXPECT_EQ(runner.Update(0.1f), 1);
+    EXPECT_EQ(runner.GetActionCode(), 0);
+    EXPECT_EQ(runner.Update(0.1f), 1);
+    EXPECT_EQ(runner.GetActionCode(), 30);
+    EXPECT_EQ(runner.GetStateNumber(), 0);
+}
+
+TEST_F(AiLogicRunnerTest, SwitchingKeepsOrFindsPrograms)
+{
+    Load({{true, {}, {}}}, {{}, {}});
+    runner.Update(0.0f);
+    runner.SwitchProgram(1);
+    EXPECT_FALSE(runner.WasProgramSwitched());
+    EXPECT_EQ(runner.GetInterruptCount(), 1u);
+    runner.SwitchProgram(9);
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+    int32_t out = 0;
+    EXPECT_FALSE(runner.GotoProgram(9, 0, &out));
+    EXPECT_EQ(out, CAiLogicRunner::kGotoMissing);
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+    EXPECT_TRUE(runner.GotoProgram(2, 1, &out));
+    EXPECT_EQ(out, CAiLogicRunner::kGotoDone);
+    EXPECT_EQ(runner.GetStateNumber(), 1);
+    EXPECT_EQ(runner.GetInterruptCount(), 0u);
+    EXPECT_TRUE(runner.GotoProgram(1, 7, &out));  // no state 7: the first
+    EXPECT_EQ(runner.GetStateNumber(), 0);
+}
+
+TEST_F(AiLogicRunnerTest, CallsSaveAndReturnRestoresTheCallersVariables)
+{
+    Load({{}, {}}, {{}});
+    int32_t out = 0;
+    EXPECT_FALSE(runner.ReturnFromProgram(&out));
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+
+    context.SetInt(1, 11);
+    runner.GotoProgram(1, 1, &out);
+    ASSERT_TRUE(runner.CallProgram(2, 0, &out));
+    context.SetInt(2, 22);  // set by the callee
+    int32_t value = 0;
+    EXPECT_TRUE(context.GetInt(1, &value));
+    ASSERT_TRUE(runner.ReturnFromProgram(&out));
+    EXPECT_EQ(out, CAiLogicRunner::kGotoDone);
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+    EXPECT_EQ(runner.GetStateNumber(), 1);
+    EXPECT_TRUE(context.GetInt(1, &value));
+    EXPECT_EQ(value, 11);
+    EXPECT_FALSE(context.GetInt(2, &value));
+    EXPECT_FALSE(runner.CallProgram(2, 0, &out));  // right after a return
+
+    runner.ClearCallStack();
+    for (int i = 0; i < 30; ++i)
+        context.SetInt(100 + i, i);
+    context.SetInt(200, 1);  // the 31st is dropped
+    EXPECT_FALSE(context.GetInt(200, &value));
+}
+
+TEST_F(AiLogicRunnerTest, AFifthCallRunsWithoutAFrame)
+{
+    Load({{}}, {{}});
+    int32_t out = 0;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(runner.CallProgram(i % 2 == 0 ? 2 : 1, 0, &out));
+    EXPECT_EQ(runner.GetCallDepth(), CAiLogicRunner::kCallDepth);
+}
+
+}  // namespace
