@@ -2,6 +2,7 @@
 
 #include "ai/AiCharacters.h"
 #include "ai/AiLogicBinder.h"
+#include "ai/AiLogicCommands.h"
 #include "ai/AiRandom.h"
 #include "resource/KeyedDataResource.h"
 
@@ -34,12 +35,8 @@ void CAiLogicRunner::Bind(CAiPerception* perception, CAiLogicContext* context, C
 
 namespace {
 
-AiActionHandler NoAction(int32_t) { return nullptr; }
-AiConditionHandler NoCondition(int32_t) { return nullptr; }
-
-// The command sets land with their handlers; until then no id has one.
-AiActionLookup s_actionLookup = NoAction;
-AiConditionLookup s_conditionLookup = NoCondition;
+AiActionLookup s_actionLookup = AiCommandHandlerA;
+AiConditionLookup s_conditionLookup = AiCommandHandlerB;
 
 // The word at byte at of the block the record's field names; 0 when the
 // block or the word lies outside the program.
@@ -72,8 +69,8 @@ void CopyFrame(CAiCallFrame* to, const CAiCallFrame& from)
 
 void SetAiCommandLookups(AiActionLookup actions, AiConditionLookup conditions)
 {
-    s_actionLookup = actions != nullptr ? actions : NoAction;
-    s_conditionLookup = conditions != nullptr ? conditions : NoCondition;
+    s_actionLookup = actions != nullptr ? actions : AiCommandHandlerA;
+    s_conditionLookup = conditions != nullptr ? conditions : AiCommandHandlerB;
 }
 
 bool CAiLogicRunner::TestConditions(const CStmDataResource* program, const uint8_t* record, uint32_t countAt,

@@ -1,5 +1,6 @@
 #include "ai/AiLogic.h"
 #include "ai/AiLogicBinder.h"
+#include "ai/AiLogicCommands.h"
 #include "binder/BinderWriter.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/util/LittleEndian.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,11 +24,14 @@ namespace {
 struct Cond
 {
     int32_t id;
+    std::vector<uint8_t> args = {};
+    bool negate = false;
 };
 struct Act
 {
     int32_t id;
     std::vector<Cond> conds;
+    std::vector<uint8_t> args = {};
 };
 struct Trans
 {
@@ -54,9 +61,12 @@ std::vector<uint8_t> Build(const std::vector<State>& states)
         const uint32_t table = block(16 * list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             const uint32_t option = block(16);
+            StoreLe32(image.data() + option + 12, list[i].negate ? 1 : 0);
+            const uint32_t args = block(list[i].args.size());
+            std::copy(list[i].args.begin(), list[i].args.end(), image.begin() + args);
             StoreLe32(image.data() + table + 16 * i, static_cast<uint32_t>(list[i].id));
             StoreLe32(image.data() + table + 16 * i + 8, option);
-            StoreLe32(image.data() + table + 16 * i + 12, option);
+            StoreLe32(image.data() + table + 16 * i + 12, args);
         }
         return table;
     };
@@ -73,16 +83,19 @@ std::vector<uint8_t> Build(const std::vector<State>& states)
         StoreLe32(record + 12, trans);
         for (size_t a = 0; a < states[s].acts.size(); ++a) {
             const uint32_t table = conditions(states[s].acts[a].conds);
+            const uint32_t args = block(states[s].acts[a].args.size());
+            std::copy(states[s].acts[a].args.begin(), states[s].acts[a].args.end(), image.begin() + args);
             uint8_t* act = image.data() + acts + 32 * a;
             StoreLe32(act, static_cast<uint32_t>(states[s].acts[a].id));
             act[6] = static_cast<uint8_t>(states[s].acts[a].conds.size());
             StoreLe32(act + 8, option);
-            StoreLe32(act + 12, option);
+            StoreLe32(act + 12, args);
             StoreLe32(act + 16, table);
         }
         for (size_t t = 0; t < states[s].trans.size(); ++t) {
-            const uint32_t table = conditions(states[s].trans[t].conds);
+            // Conditions last, so a short final argument block ends the image.
             const uint32_t tOption = block(16);
+            const uint32_t table = conditions(states[s].trans[t].conds);
             StoreLe32(image.data() + tOption + 12, states[s].trans[t].chain ? 1 : 0);
             uint8_t* tr = image.data() + trans + 16 * t;
             StoreLe16(tr, states[s].trans[t].target);
@@ -143,6 +156,7 @@ protected:
     // Program 1 and, when given, program 2; the runner starts on program 1.
     void Load(const std::vector<State>& first, const std::vector<State>& second = {})
     {
+        binder().Unload();
         CBinderWriter writer;
         writer.AddEntry(0, "com0001.stm", Build(first));
         if (!second.empty())
@@ -263,6 +277,118 @@ TEST_F(AiLogicRunnerTest, AFifthCallRunsWithoutAFrame)
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(runner.CallProgram(i % 2 == 0 ? 2 : 1, 0, &out));
     EXPECT_EQ(runner.GetCallDepth(), CAiLogicRunner::kCallDepth);
+}
+
+std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> bytes(4 * words.size());
+    size_t at = 0;
+    for (int32_t w : words) {
+        StoreLe32(bytes.data() + at, static_cast<uint32_t>(w));
+        at += 4;
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> KeyFloat(int32_t key, float value)
+{
+    std::vector<uint8_t> bytes = Words({key, 0});
+    StoreLe32(bytes.data() + 4, std::bit_cast<uint32_t>(value));
+    return bytes;
+}
+
+class AiLogicCommandsTest : public AiLogicRunnerTest
+{
+protected:
+    void SetUp() override
+    {
+        AiLogicRunnerTest::SetUp();
+        SetAiCommandLookups(nullptr, nullptr);
+    }
+    // Whether the condition lets state 0 move on to state 1.
+    bool Passes(const Cond& condition)
+    {
+        Load({{false, {}, {{1, false, {condition}}}}, {}});
+        runner.Update(0.0f);
+        return runner.GetStateNumber() == 1;
+    }
+};
+
+TEST_F(AiLogicCommandsTest, ConditionsReadTheirBlocksAndNegation)
+{
+    const struct
+    {
+        const char* name;
+        float variable;  // NaN: no variable
+        Cond condition;
+        bool expected;
+    } cases[] = {
+        {"998 set", NAN, {998, Words({1})}, true},
+        {"998 set, negated: still true", NAN, {998, Words({1}), true}, true},
+        {"998 clear", NAN, {998, Words({0})}, false},
+        {"998 clear, negated", NAN, {998, Words({0}), true}, true},
+        {"617 has no handler", NAN, {617, Words({1})}, false},
+        {"617 negated has no handler", NAN, {617, Words({1}), true}, false},
+        {"662 3.0000001 against 3", 3.0000001f, {662, Words({9, 3})}, true},
+        {"662 3.9 against 3", 3.9f, {662, Words({9, 3})}, true},
+        {"662 2.1 against 3", 2.1f, {662, Words({9, 3})}, true},
+        {"662 4.0 against 3", 4.0f, {662, Words({9, 3})}, false},
+        {"660 missing", NAN, {660, KeyFloat(9, 1.0f)}, false},
+        {"660 missing, negated", NAN, {660, KeyFloat(9, 1.0f), true}, true},
+        {"660 2.5 at least 2.5", 2.5f, {660, KeyFloat(9, 2.5f)}, true},
+        {"661 2.5 below 2.5", 2.5f, {661, KeyFloat(9, 2.5f)}, false},
+        {"799 nothing returned", NAN, {799, Words({0})}, false},
+    };
+    for (const auto& c : cases) {
+        context.ClearVariables();
+        if (!std::isnan(c.variable))
+            context.SetFloat(9, c.variable);
+        EXPECT_EQ(Passes(c.condition), c.expected) << c.name;
+    }
+}
+
+TEST_F(AiLogicCommandsTest, AShortArgumentBlockAtTheImageEndIsNeverRead)
+{
+    const std::vector<uint8_t> image = Build({{false, {}, {{1, false, {{998, {1, 0}}}}}}});
+    CStmDataResource program;
+    ASSERT_TRUE(program.Load(image.data(), static_cast<uint32_t>(image.size()), nullptr, false));
+    const CAiLogicRecord condition{&program, program.GetD(0, 0, 0)};
+    ASSERT_NE(condition.record, nullptr);
+    EXPECT_EQ(AiLogicBlock(condition, 12, 2), image.data() + image.size() - 2);
+    EXPECT_EQ(AiLogicBlock(condition, 12, 4), nullptr);
+    EXPECT_FALSE(AiCommandHandlerB(998)(condition, &perception, &context));
+}
+
+TEST_F(AiLogicCommandsTest, IntegerVariablesCompareAgainstClampedBounds)
+{
+    context.SetInt(9, 5);
+    EXPECT_TRUE(Passes({660, KeyFloat(9, 5.9f)}));
+    EXPECT_FALSE(Passes({660, KeyFloat(9, 1e10f)}));
+    EXPECT_TRUE(Passes({660, KeyFloat(9, NAN)}));
+    EXPECT_TRUE(Passes({662, Words({9, 5})}));
+}
+
+TEST_F(AiLogicCommandsTest, ACallHandsVariablesOverAndTheReturnValueComesBack)
+{
+    std::vector<uint8_t> call = Words({2, 0});
+    const std::vector<uint8_t> slots[8] = {Words({7, 0, 5}),  Words({8, -1, 5}), Words({-1, 0, 5}), Words({0, -1, 0}),
+                                           Words({0, -1, 0}), Words({0, -1, 0}), Words({0, -1, 0}), Words({0, -1, 0})};
+    for (const auto& slot : slots)
+        call.insert(call.end(), slot.begin(), slot.end());
+    Load({{false, {{798, {}, call}}, {{1, false, {{799, Words({0x00030001})}}}}}, {}},
+         {{false, {}, {{1, false, {{660, KeyFloat(7, 5.0f)}}}}}, {false, {{799, {}, Words({3})}}, {}}});
+    runner.Update(0.1f);  // calls program 2
+    EXPECT_EQ(runner.GetProgram().logicIndex, 2);
+    int32_t value = 0;
+    EXPECT_TRUE(context.GetInt(7, &value));
+    EXPECT_FALSE(context.GetInt(8, &value));
+    runner.Update(0.1f);  // sees variable 7, returns 3
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+    EXPECT_EQ(context.GetReturnValue(), 3);
+    EXPECT_FALSE(context.GetInt(7, &value));
+    runner.Update(0.1f);  // refuses a second call, takes the return
+    EXPECT_EQ(runner.GetProgram().logicIndex, 1);
+    EXPECT_EQ(runner.GetStateNumber(), 1);
 }
 
 }  // namespace

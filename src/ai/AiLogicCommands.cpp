@@ -1,0 +1,231 @@
+#include "ai/AiLogicCommands.h"
+
+#include "foundation/util/LittleEndian.h"
+#include "resource/KeyedDataResource.h"
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kArgsField = 12;
+constexpr uint32_t kOptionField = 8;
+
+int32_t S32(const uint8_t* p) { return static_cast<int32_t>(LoadLe32(p)); }
+int16_t S16(const uint8_t* p) { return static_cast<int16_t>(LoadLe16(p)); }
+float F32(const uint8_t* p) { return std::bit_cast<float>(LoadLe32(p)); }
+
+CAiLogicRunner* RunnerOf(CAiLogicContext* context) { return context != nullptr ? context->GetRunner() : nullptr; }
+
+// 794: go to a program's state.
+void ActGoto(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 8);
+    CAiLogicRunner* runner = RunnerOf(context);
+    int32_t out = 0;
+    if (args != nullptr && runner != nullptr)
+        runner->GotoProgram(S32(args), S32(args + 4), &out);
+}
+
+// 796: the running program may be replaced.
+void ActInterruptible(int32_t*, const CAiLogicRecord&, CAiPerception*, CAiLogicContext* context)
+{
+    if (CAiLogicRunner* runner = RunnerOf(context))
+        runner->SetInterruptible(true);
+}
+
+// 797: go to a program and forget every call.
+void ActJump(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 8);
+    CAiLogicRunner* runner = RunnerOf(context);
+    if (args == nullptr || runner == nullptr)
+        return;
+    int32_t out = 0;
+    runner->GotoProgram(S32(args), S32(args + 4), &out);
+    runner->ClearCallStack();
+    context->SetReturnValue(-1);
+}
+
+// 798: call a program and hand it up to eight variables.
+void ActCall(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 8 + 8 * 12);
+    CAiLogicRunner* runner = RunnerOf(context);
+    if (args == nullptr || runner == nullptr)
+        return;
+    int32_t out = 0;
+    runner->CallProgram(S32(args), S32(args + 4), &out);
+    for (uint32_t slot = 0; slot < 8; ++slot) {
+        const uint8_t* entry = args + 8 + slot * 12;
+        const int32_t key = S32(entry);
+        const int32_t type = S32(entry + 4);
+        if (key < 0 || type == -1)
+            continue;
+        if (type == 1)
+            context->SetFloat(key, F32(entry + 8));
+        else if (type == 0)
+            context->SetInt(key, S32(entry + 8));
+    }
+    context->SetReturnValue(-1);
+}
+
+// 799: return, leaving a value for condition 799.
+void ActReturn(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 4);
+    CAiLogicRunner* runner = RunnerOf(context);
+    if (args == nullptr || runner == nullptr)
+        return;
+    int32_t out = 0;
+    runner->ReturnFromProgram(&out);
+    context->SetReturnValue(S32(args));
+}
+
+// 657-659: timers; an index outside 0-4 does nothing.
+template <int kKind>
+void ActTimer(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 4);
+    if (args == nullptr || context == nullptr)
+        return;
+    const int32_t index = S32(args);
+    if (index < 0 || index >= CAiLogicContext::kTimerCount)
+        return;
+    if (kKind == 0)
+        context->StartTimer(index);
+    else if (kKind == 1)
+        context->StopTimer(index);
+    else
+        context->ResetTimer(index);
+}
+
+void ActNothing(int32_t*, const CAiLogicRecord&, CAiPerception*, CAiLogicContext*) {}
+
+// 660, 661: a variable at least / less than a value.
+template <bool kLess>
+bool CondVariableCompare(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
+    if (args == nullptr || context == nullptr)
+        return false;
+    const CAiCallFrame::Variable* v = context->FindVariable(S32(args));
+    if (v == nullptr)
+        return ApplyNegate(false, condition);
+    const float value = F32(args + 4);
+    bool atLeast = false;
+    if (v->type == 0) {
+        // Clamped as a float first: NaN or 1e10 must not reach the conversion.
+        const float bounded = std::isnan(value) ? 0.0f : std::fmax(-2147483520.0f, std::fmin(value, 2147483520.0f));
+        atLeast = v->value.i >= static_cast<int32_t>(bounded);
+    } else if (v->type == 1) {
+        atLeast = v->value.f >= value;
+    } else {
+        return false;
+    }
+    return ApplyNegate(kLess ? !atLeast : atLeast, condition);
+}
+
+// 662: a variable equals a value; a float within less than 1 of it.
+bool CondVariableEquals(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
+    if (args == nullptr || context == nullptr)
+        return false;
+    const CAiCallFrame::Variable* v = context->FindVariable(S32(args));
+    if (v == nullptr)
+        return ApplyNegate(false, condition);
+    const int32_t value = S32(args + 4);
+    if (v->type == 0)
+        return ApplyNegate(v->value.i == value, condition);
+    if (v->type == 1) {
+        const float difference = v->value.f - static_cast<float>(value);
+        return ApplyNegate(std::fabs(difference) < 1.0f, condition);
+    }
+    return false;
+}
+
+// 799: mode 0 asks for any return value, others for the value.
+bool CondReturnValue(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 4);
+    if (args == nullptr || context == nullptr)
+        return false;
+    const int32_t returned = context->GetReturnValue();
+    const bool result = S16(args) == 0 ? returned != -1 : returned == S16(args + 2);
+    return ApplyNegate(result, condition);
+}
+
+// 998: a constant; a true one ignores the negate flag.
+bool CondConstant(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext*)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 4);
+    if (args == nullptr)
+        return false;
+    return S32(args) != 0 ? true : ApplyNegate(false, condition);
+}
+
+}  // namespace
+
+const uint8_t* AiLogicBlock(const CAiLogicRecord& record, uint32_t field, uint32_t size)
+{
+    if (record.program == nullptr)
+        return nullptr;
+    const uint8_t* block = record.program->Resolve(record.record, field);
+    if (block == nullptr)
+        return nullptr;
+    const uint64_t offset = static_cast<uint64_t>(block - record.program->GetData());
+    return offset + size <= record.program->GetSize() ? block : nullptr;
+}
+
+bool ApplyNegate(bool result, const CAiLogicRecord& condition)
+{
+    const uint8_t* option = AiLogicBlock(condition, kOptionField, 16);
+    const bool negate = option != nullptr && LoadLe32(option + 12) != 0;
+    return negate ? !result : result;
+}
+
+// Ids of the sets not listed here have no handler yet.
+AiActionHandler AiCommandHandlerA(int32_t id)
+{
+    switch (id) {
+    case 657:
+        return ActTimer<0>;
+    case 658:
+        return ActTimer<1>;
+    case 659:
+        return ActTimer<2>;
+    case 794:
+        return ActGoto;
+    case 796:
+        return ActInterruptible;
+    case 797:
+        return ActJump;
+    case 798:
+        return ActCall;
+    case 799:
+        return ActReturn;
+    case 999:
+        return ActNothing;
+    default:
+        return nullptr;
+    }
+}
+
+AiConditionHandler AiCommandHandlerB(int32_t id)
+{
+    switch (id) {
+    case 660:
+        return CondVariableCompare<false>;
+    case 661:
+        return CondVariableCompare<true>;
+    case 662:
+        return CondVariableEquals;
+    case 799:
+        return CondReturnValue;
+    case 998:
+        return CondConstant;
+    default:
+        return nullptr;
+    }
+}
