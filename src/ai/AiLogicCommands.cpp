@@ -1,9 +1,12 @@
 #include "ai/AiLogicCommands.h"
 
+#include "ai/AiRandom.h"
+
 #include "foundation/util/LittleEndian.h"
 #include "resource/KeyedDataResource.h"
 
 #include <bit>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -100,6 +103,103 @@ void ActTimer(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicCo
         context->ResetTimer(index);
 }
 
+// Float bounds clamped before any integer conversion (NaN gives 0).
+int32_t TruncateClamped(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::fmax(-2147483520.0f, std::fmin(value, 2147483520.0f)));
+}
+
+int32_t ClampWide(int64_t value)
+{
+    return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : value));
+}
+
+// 602, 604, 606, 607: fixed codes.
+template <int32_t kCode>
+void ActCode(int32_t* code, const CAiLogicRecord&, CAiPerception*, CAiLogicContext*)
+{
+    *code = kCode;
+}
+
+// 610: one of two codes, or the code as it was.
+void ActChoice(int32_t* code, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext*)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 2);
+    if (args == nullptr)
+        return;
+    if (S16(args) == 0)
+        *code = 5920;
+    else if (S16(args) == 1)
+        *code = 5936;
+}
+
+// 660: a group weighted by the party's stock, else the fallback.
+void ActStockGroup(int32_t* code, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 16);
+    if (args == nullptr || context == nullptr)
+        return;
+    int32_t group = context->ChooseByStock(S32(args), S32(args + 4), S32(args + 8));
+    if (group < 0)
+        group = S32(args + 12);
+    *code = ClampWide(int64_t{group} * 16);
+}
+
+// 650: a random variable; high below low takes low.
+void ActRandomVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 16);
+    if (args == nullptr || context == nullptr)
+        return;
+    const int32_t key = S32(args);
+    const float high = F32(args + 8);
+    const float low = F32(args + 12);
+    if (S32(args + 4) == 0) {
+        const int32_t lo = TruncateClamped(low);
+        const int32_t hi = TruncateClamped(high);
+        context->SetInt(key, hi < lo ? lo : AiRandomIntRange(lo, hi));
+    } else if (S32(args + 4) == 1) {
+        context->SetFloat(key, AiRandomRange(low, high));
+    }
+}
+
+// 651: set a variable.
+void ActSetVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, 12);
+    if (args == nullptr || context == nullptr)
+        return;
+    if (S32(args + 4) == 0)
+        context->SetInt(S32(args), S32(args + 8));
+    else if (S32(args + 4) == 1)
+        context->SetFloat(S32(args), F32(args + 8));
+}
+
+// Adds delta to an existing variable, keeping its type.
+void AddToVariable(CAiLogicContext* context, int32_t key, float delta)
+{
+    const CAiCallFrame::Variable* v = context->FindVariable(key);
+    if (v == nullptr)
+        return;
+    if (v->type == 0)
+        context->SetInt(key, ClampWide(int64_t{v->value.i} + TruncateClamped(delta)));
+    else if (v->type == 1)
+        context->SetFloat(key, v->value.f + delta);
+}
+
+// 652, 653: step by one; 654, 655: by an amount.
+template <int kSign, bool kAmount>
+void ActStepVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(action, kArgsField, kAmount ? 12 : 4);
+    if (args == nullptr || context == nullptr)
+        return;
+    const float amount = kAmount ? F32(args + 8) : 1.0f;
+    AddToVariable(context, S32(args), kSign * amount);
+}
+
 void ActNothing(int32_t*, const CAiLogicRecord&, CAiPerception*, CAiLogicContext*) {}
 
 // 660, 661: a variable at least / less than a value.
@@ -189,12 +289,35 @@ bool ApplyNegate(bool result, const CAiLogicRecord& condition)
 AiActionHandler AiCommandHandlerA(int32_t id)
 {
     switch (id) {
+    case 602:
+    case 604:
+        return ActCode<0>;
+    case 606:
+        return ActCode<4800>;
+    case 607:
+        return ActCode<5440>;
+    case 610:
+        return ActChoice;
+    case 650:
+        return ActRandomVariable;
+    case 651:
+        return ActSetVariable;
+    case 652:
+        return ActStepVariable<1, false>;
+    case 653:
+        return ActStepVariable<-1, false>;
+    case 654:
+        return ActStepVariable<1, true>;
+    case 655:
+        return ActStepVariable<-1, true>;
     case 657:
         return ActTimer<0>;
     case 658:
         return ActTimer<1>;
     case 659:
         return ActTimer<2>;
+    case 660:
+        return ActStockGroup;
     case 794:
         return ActGoto;
     case 796:

@@ -156,6 +156,9 @@ protected:
     // Program 1 and, when given, program 2; the runner starts on program 1.
     void Load(const std::vector<State>& first, const std::vector<State>& second = {})
     {
+        // A fresh runner: the old one's program goes with the unload.
+        std::destroy_at(&runner);
+        std::construct_at(&runner);
         binder().Unload();
         CBinderWriter writer;
         writer.AddEntry(0, "com0001.stm", Build(first));
@@ -389,6 +392,65 @@ TEST_F(AiLogicCommandsTest, ACallHandsVariablesOverAndTheReturnValueComesBack)
     runner.Update(0.1f);  // refuses a second call, takes the return
     EXPECT_EQ(runner.GetProgram().logicIndex, 1);
     EXPECT_EQ(runner.GetStateNumber(), 1);
+}
+
+std::vector<uint8_t> Short(int16_t value)
+{
+    return {static_cast<uint8_t>(value & 0xff), static_cast<uint8_t>(value >> 8)};
+}
+
+std::vector<uint8_t> RandomArgs(int32_t key, int32_t type, float high, float low)
+{
+    std::vector<uint8_t> bytes = Words({key, type, 0, 0});
+    StoreLe32(bytes.data() + 8, std::bit_cast<uint32_t>(high));
+    StoreLe32(bytes.data() + 12, std::bit_cast<uint32_t>(low));
+    return bytes;
+}
+
+TEST_F(AiLogicCommandsTest, ActionsWriteCodesAndVariables)
+{
+    // 610 with choice 2 keeps the earlier code; 660 without stock takes the
+    // fallback group.
+    Load({{false, {{606, {}}, {610, {}, Short(2)}, {652, {}, Words({40})}}, {}}});
+    EXPECT_EQ(runner.Update(0.1f), 1);
+    EXPECT_EQ(runner.GetActionCode(), 4800);
+    EXPECT_EQ(context.FindVariable(40), nullptr);
+    Load({{false, {{610, {}, Short(1)}, {660, {}, Words({1, 2, 3, 21})}}, {}}});
+    runner.Update(0.1f);
+    EXPECT_EQ(runner.GetActionCode(), 21 * 16);
+
+    std::vector<uint8_t> step = Words({5, 0, 0});
+    StoreLe32(step.data() + 8, std::bit_cast<uint32_t>(2.7f));
+    std::vector<uint8_t> set = Words({6, 1, 0});
+    StoreLe32(set.data() + 8, std::bit_cast<uint32_t>(1.5f));
+    Load(
+        {{false,
+          {{651, {}, Words({5, 0, 10})}, {654, {}, step}, {653, {}, Words({5})}, {651, {}, set}, {652, {}, Words({6})}},
+          {}}});
+    runner.Update(0.1f);
+    int32_t whole = 0;
+    float part = 0.0f;
+    EXPECT_TRUE(context.GetInt(5, &whole));
+    EXPECT_EQ(whole, 11);
+    EXPECT_TRUE(context.GetFloat(6, &part));
+    EXPECT_FLOAT_EQ(part, 2.5f);
+}
+
+TEST_F(AiLogicCommandsTest, RandomIntegerVariablesDrawWithinTruncatedBounds)
+{
+    Load({{false, {{650, {}, RandomArgs(1, 0, 5.2f, 3.9f)}, {650, {}, RandomArgs(2, 0, 1.0f, 8.0f)}}, {}}});
+    bool seen[3] = {};
+    for (int i = 0; i < 300; ++i) {
+        runner.Update(0.1f);
+        int32_t value = 0;
+        ASSERT_TRUE(context.GetInt(1, &value));
+        ASSERT_GE(value, 3);
+        ASSERT_LE(value, 5);
+        seen[value - 3] = true;
+        ASSERT_TRUE(context.GetInt(2, &value));
+        ASSERT_EQ(value, 8);  // high below low takes low
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 }  // namespace
