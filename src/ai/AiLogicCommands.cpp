@@ -245,6 +245,47 @@ bool CondVariableEquals(const CAiLogicRecord& condition, CAiPerception*, CAiLogi
     return false;
 }
 
+// 609: time in state past the seconds.
+bool CondTimeInState(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 4);
+    if (args == nullptr || context == nullptr)
+        return false;
+    return ApplyNegate(context->GetTimeInState() > F32(args), condition);
+}
+
+// 624: time in state past a random limit held for the state.
+bool CondTimeInStateRandom(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
+    if (args == nullptr || context == nullptr)
+        return false;
+    return ApplyNegate(context->GetTimeInState() > context->GetHeldRandom(F32(args + 4), F32(args)), condition);
+}
+
+// 673 at least, 674 below, 675 within 1 of a value; a timer index outside
+// 0-4 is false.
+template <int kKind>
+bool CondTimer(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
+{
+    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
+    if (args == nullptr || context == nullptr)
+        return false;
+    const int32_t index = S32(args + 4);
+    if (index < 0 || index >= CAiLogicContext::kTimerCount)
+        return false;
+    const float timer = context->GetTimer(index);
+    const float value = F32(args);
+    bool result = false;
+    if (kKind == 0)
+        result = timer >= value;
+    else if (kKind == 1)
+        result = timer < value;
+    else
+        result = std::fabs(timer - value) < 1.0f;  // NaN compares false
+    return ApplyNegate(result, condition);
+}
+
 // 799: mode 0 asks for any return value, others for the value.
 bool CondReturnValue(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
@@ -338,12 +379,22 @@ AiActionHandler AiCommandHandlerA(int32_t id)
 AiConditionHandler AiCommandHandlerB(int32_t id)
 {
     switch (id) {
+    case 609:
+        return CondTimeInState;
+    case 624:
+        return CondTimeInStateRandom;
     case 660:
         return CondVariableCompare<false>;
     case 661:
         return CondVariableCompare<true>;
     case 662:
         return CondVariableEquals;
+    case 673:
+        return CondTimer<0>;
+    case 674:
+        return CondTimer<1>;
+    case 675:
+        return CondTimer<2>;
     case 799:
         return CondReturnValue;
     case 998:

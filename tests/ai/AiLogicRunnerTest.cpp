@@ -350,6 +350,31 @@ TEST_F(AiLogicCommandsTest, ConditionsReadTheirBlocksAndNegation)
     }
 }
 
+std::vector<uint8_t> FloatInt(float value, int32_t index)
+{
+    std::vector<uint8_t> bytes = Words({0, index});
+    StoreLe32(bytes.data(), std::bit_cast<uint32_t>(value));
+    return bytes;
+}
+
+TEST_F(AiLogicCommandsTest, TimersCompareAndIgnoreBadIndexes)
+{
+    context.StartTimer(2);
+    context.AdvanceTimer(2, 3.5f);
+    const struct
+    {
+        Cond condition;
+        bool expected;
+    } cases[] = {
+        {{673, FloatInt(3.5f, 2)}, true},  {{673, FloatInt(3.6f, 2)}, false},  {{674, FloatInt(3.6f, 2)}, true},
+        {{675, FloatInt(2.6f, 2)}, true},  {{675, FloatInt(2.5f, 2)}, false},  {{675, FloatInt(NAN, 2)}, false},
+        {{673, FloatInt(0.0f, 5)}, false}, {{673, FloatInt(0.0f, -1)}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Passes(c.condition), c.expected)
+            << c.condition.id << " index " << LoadLe32(c.condition.args.data() + 4);
+}
+
 TEST_F(AiLogicCommandsTest, AShortArgumentBlockAtTheImageEndIsNeverRead)
 {
     const std::vector<uint8_t> image = Build({{false, {}, {{1, false, {{998, {1, 0}}}}}}});
