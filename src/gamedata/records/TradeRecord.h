@@ -140,10 +140,18 @@ public:
     // Starts the row's slot with value and n units: every material's n units
     // are tested before any is removed, so a refused start keeps them all.
     bool Start(const Row& row, int32_t value, int32_t n);
+    // The draws of a trade's results, which the village rules own: the item
+    // that a discovery of key finds (-1 when it fails) and the item of a
+    // trade lottery over a TableTrade row (-1 without one). A missing draw
+    // fails.
+    struct Draws
+    {
+        int32_t (*discover)(int32_t key) = nullptr;
+        int32_t (*lottery)(int32_t tableTradeRow) = nullptr;
+    };
     // The day change's update: pending kinds become the unlocked ones, done
     // trades fill the result stacks and go idle, and resident cats of kind 0
     // lose their trade request byte. Nothing without game data.
-    struct Draws;
     void DayUpdate(const Draws& draws);
 
 private:
@@ -165,12 +173,3 @@ private:
 // installed by the field, none by default.
 using TradeDepartureHook = void (*)(const CTradeRecord::Row& row);
 void SetTradeDepartureHook(TradeDepartureHook hook);
-
-// The draws of a trade's results, which the village rules own: the item
-// that a discovery of key finds (-1 when it fails) and the item of a trade
-// lottery over a TableTrade row (-1 without one). A missing draw fails.
-struct CTradeRecord::Draws
-{
-    int32_t (*discover)(int32_t key) = nullptr;
-    int32_t (*lottery)(int32_t tableTradeRow) = nullptr;
-};
