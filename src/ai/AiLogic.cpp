@@ -208,11 +208,16 @@ int32_t CAiLogicRunner::ResetToFirstState()
 
 void CAiLogicRunner::EnterState()
 {
-    // The character's AI target and second status word are cleared by the
-    // character code once it keeps them.
     if (m_context == nullptr)
         return;
     m_context->m_timeInState = 0.0f;
+    IAiCharacters* characters = GetAiCharacters();
+    CActor* character = m_context->GetCharacter();
+    if (characters != nullptr && character != nullptr) {
+        characters->SetAiTarget(character, -1);
+        m_context->m_statusSnapshot = characters->GetHitPoints(character);
+        characters->SetAiCounter(character, 0);
+    }
     m_context->InvalidateHeldRandom();
     m_context->ResetChoice();
 }
