@@ -1,5 +1,7 @@
 #include "ai/AiLogicBinder.h"
 
+#include "ai/AiLogicCommands.h"
+
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/PackReader.h"
@@ -59,9 +61,15 @@ int32_t CAiLogicBinder::Load(CStmDataResource** area, const char* path, CHeap* h
             if (program == nullptr)
                 continue;
             if (!program->Load(data, static_cast<uint32_t>(size), nullptr, false)) {
+                const bool version = program->Validate(data, static_cast<uint32_t>(size));
+                std::fprintf(stderr, "ai logic: %s: %s refused: %s\n", path, name,
+                             version ? "a table or record lies past the program" : "its version is not 1");
                 DeleteInHeap(program);
                 continue;
             }
+            if (const int32_t shortBlocks = AiCountShortBlocks(*program))
+                std::fprintf(stderr, "ai logic: %s: %s: %d argument blocks shorter than their command reads\n", path,
+                             name, shortBlocks);
             program =
                 static_cast<CStmDataResource*>(m_cache.InsertAndAddRef(program, static_cast<ResourceKey>(number)));
             if (program == nullptr)

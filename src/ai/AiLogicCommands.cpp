@@ -326,6 +326,190 @@ bool ApplyNegate(bool result, const CAiLogicRecord& condition)
     return negate ? !result : result;
 }
 
+int32_t AiActionLayout(int32_t id)
+{
+    switch (id) {
+    case 602:
+    case 604:
+    case 606:
+    case 607:
+    case 795:
+    case 796:
+    case 999:
+        return 0;
+    case 603:
+    case 610:
+        return 2;
+    case 605:
+    case 652:
+    case 653:
+    case 656:
+    case 657:
+    case 658:
+    case 659:
+    case 661:
+    case 799:
+        return 4;
+    case 611:
+    case 612:
+    case 613:
+    case 614:
+        return 6;
+    case 620:
+    case 621:
+    case 630:
+    case 631:
+    case 794:
+    case 797:
+        return 8;
+    case 601:
+    case 608:
+    case 609:
+        return 10;
+    case 651:
+    case 654:
+    case 655:
+        return 12;
+    case 622:
+    case 623:
+    case 624:
+    case 632:
+    case 633:
+    case 634:
+        return 14;
+    case 650:
+    case 660:
+        return 16;
+    case 798:
+        return 8 + 8 * 12;
+    default:
+        return -1;
+    }
+}
+
+int32_t AiConditionLayout(int32_t id)
+{
+    switch (id) {
+    case 610:
+    case 611:
+    case 612:
+    case 613:
+    case 620:
+    case 621:
+    case 622:
+    case 623:
+    case 626:
+    case 629:
+    case 639:
+    case 654:
+    case 655:
+    case 681:
+    case 686:
+        return 0;
+    case 601:
+    case 602:
+    case 603:
+    case 604:
+    case 628:
+    case 630:
+    case 631:
+    case 632:
+    case 633:
+    case 638:
+    case 656:
+    case 682:
+    case 683:
+    case 687:
+    case 688:
+        return 2;
+    case 605:
+    case 606:
+    case 609:
+    case 614:
+    case 615:
+    case 625:
+    case 627:
+    case 634:
+    case 635:
+    case 636:
+    case 637:
+    case 640:
+    case 649:
+    case 651:
+    case 652:
+    case 663:
+    case 664:
+    case 665:
+    case 670:
+    case 671:
+    case 672:
+    case 676:
+    case 677:
+    case 678:
+    case 679:
+    case 680:
+    case 684:
+    case 689:
+    case 799:
+    case 998:
+    case 999:
+        return 4;
+    case 607:
+    case 608:
+        return 6;
+    case 616:
+    case 624:
+    case 650:
+    case 653:
+    case 660:
+    case 661:
+    case 662:
+    case 667:
+    case 668:
+    case 669:
+    case 673:
+    case 674:
+    case 675:
+        return 8;
+    case 666:
+        return 12;
+    case 618:
+    case 619:
+        return 16;
+    default:
+        return -1;
+    }
+}
+
+bool AiHasArguments(const CAiLogicRecord& record, int32_t layout)
+{
+    return layout <= 0 || AiLogicBlock(record, kArgsField, static_cast<uint32_t>(layout)) != nullptr;
+}
+
+int32_t AiCountShortBlocks(const CStmDataResource& program)
+{
+    int32_t shortBlocks = 0;
+    auto conditions = [&](const uint8_t* record, uint32_t countAt, uint32_t tableAt) {
+        const uint8_t* table = program.Resolve(record, tableAt);
+        for (uint32_t i = 0; table != nullptr && i < record[countAt]; ++i) {
+            const uint8_t* condition = table + i * CStmDataResource::kCRecordSize;
+            if (!AiHasArguments({&program, condition}, AiConditionLayout(S32(condition))))
+                ++shortBlocks;
+        }
+    };
+    for (int32_t s = 0; s < program.GetStateCount(); ++s) {
+        for (int32_t a = 0; a < program.GetACount(s); ++a) {
+            const uint8_t* action = program.GetA(s, a);
+            if (!AiHasArguments({&program, action}, AiActionLayout(S32(action))))
+                ++shortBlocks;
+            conditions(action, 6, 16);
+        }
+        for (int32_t b = 0; b < program.GetBCount(s); ++b)
+            conditions(program.GetB(s, b), 2, 8);
+    }
+    return shortBlocks;
+}
+
 // Ids of the sets not listed here have no handler yet.
 AiActionHandler AiCommandHandlerA(int32_t id)
 {
