@@ -259,6 +259,10 @@ public:
     int32_t GetReturnValue() const { return m_returnValue; }
     void SetReturnValue(int32_t value) { m_returnValue = value; }
     int32_t GetStatusSnapshot() const { return m_statusSnapshot; }
+    bool IsOrderAccepted() const { return m_orderAccepted != 0; }
+    void SetOrderAccepted(bool on) { m_orderAccepted = on ? 1 : 0; }
+    bool IsSeparated() const { return m_separated != 0; }
+    void SetSeparated(bool on) { m_separated = on ? 1 : 0; }
 
 private:
     friend class CAiLogicRunner;
