@@ -528,7 +528,8 @@ bool InReach(CAiPerception* perception, CAiLogicContext* context, int32_t kind)
 {
     CActor* own = Own(context);
     float dx = 0.0f;
-    return TargetDx(perception, own, kind, &dx) &&
+    // A NaN distance is no distance: false, not a truncated 0.
+    return TargetDx(perception, own, kind, &dx) && !std::isnan(dx) &&
            static_cast<float>(TruncateClamped(std::fabs(dx))) < ailogic::RankReach(own);
 }
 
@@ -682,7 +683,7 @@ bool CondTargetHeight(const CAiLogicRecord& condition, CAiPerception* perception
         else if (kKind == 1)
             result = p[1] < height;
         else
-            result = TruncateClamped(p[1] - height) == 0;
+            result = std::fabs(p[1] - height) < 1.0f;  // truncates to 0; NaN is false
     }
     return ApplyNegate(result, condition);
 }
@@ -909,7 +910,8 @@ bool CondScan(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* 
                 continue;
             // NaN ranges compare false: nobody is in range.
             const float range = F32(args + 4);
-            if (!(static_cast<float>(TruncateClamped(std::fabs(ownX - OwnX(c)))) <= range))
+            const float d = std::fabs(ownX - OwnX(c));
+            if (std::isnan(d) || !(static_cast<float>(TruncateClamped(d)) <= range))
                 continue;
             if (kId == 666)
                 result = ailogic::IsHoldState(c, S32(args + 8));
