@@ -199,13 +199,13 @@ TEST_F(AiEnemyProgramTest, IdlesApproachesTurnsAndSwings)
         int32_t code;
         int32_t state;
     } frames[] = {
-        {10.0f, -1.5708f, 0, 0},   // 10 units away: idle
-        {4.5f, -1.5708f, 17, 1},   // within 5: walks toward -x, facing it
-        {4.0f, 1.5708f, 24, 1},    // facing away: the turn of move group 1
-        {1.5f, -1.5708f, 320, 2},  // within reach: the swing at the cat
-        {1.5f, -1.5708f, 320, 2},  // and for a second more
-        {1.5f, -1.5708f, 320, 2}, {1.5f, -1.5708f, 320, 2}, {1.5f, -1.5708f, 17, 1},  // then approaches again
-        {8.0f, -1.5708f, 0, 0},                                                       // the cat left the 5 units: idle
+        {10.0f, -1.5708f, 0, 1},   // settled in; 10 units away: idle
+        {4.5f, -1.5708f, 17, 2},   // within 5: walks toward -x, facing it
+        {4.0f, 1.5708f, 24, 2},    // facing away: the turn of move group 1
+        {1.5f, -1.5708f, 320, 3},  // within reach: the swing at the cat
+        {1.5f, -1.5708f, 320, 3},  // and for a second more
+        {1.5f, -1.5708f, 320, 3}, {1.5f, -1.5708f, 320, 3}, {1.5f, -1.5708f, 17, 2},  // then approaches again
+        {8.0f, -1.5708f, 0, 1},                                                       // the cat left the 5 units: idle
     };
     int frame = 0;
     for (const auto& f : frames) {

@@ -110,6 +110,14 @@ TEST_F(AiPerceptionTest, CandidatesAreLivingEnabledInViewAndAtMostSixteen)
     EXPECT_EQ(CAiCandidateCache::Get()->GetOpponentCount(), 16u);
     EXPECT_NE(perception.GetTargetHandle(2), HandleOf(seventeenth));
     EXPECT_NE(perception.GetTargetHandle(2), -1);
+
+    // Without the stage's view, the camera's sensed bit alone decides.
+    SetAiQuestField(nullptr);
+    chars.Of(seventeenth).position[0] = 500.0f;
+    EXPECT_TRUE(IsCharacterInView1(seventeenth));
+    chars.Of(seventeenth).viewFlags = kAiViewListed;
+    EXPECT_FALSE(IsCharacterInView1(seventeenth));
+    SetAiQuestField(&field);
 }
 
 TEST_F(AiPerceptionTest, SpotsNeedTheLocalPlayerFlagAndGroupsNeedACompanion)

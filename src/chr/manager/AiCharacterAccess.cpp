@@ -1,6 +1,8 @@
 #include "ai/AiCharacters.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -172,6 +174,28 @@ public:
     {
         if (actor->GetRef() != nullptr)
             actor->GetRef()->SetActionMode(static_cast<uint8_t>(mode));
+    }
+    bool TestStatusBit(const CActor* actor, int32_t bit) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->TestStatusBit(bit);
+    }
+    float GetGaugeRatio(const CActor* actor, int32_t gauge) const override
+    {
+        return actor->GetRef() != nullptr ? actor->GetRef()->GetGaugeRatio(gauge) : 0.0f;
+    }
+    // The rank is the level counter's value (its bands are the level's).
+    int32_t GetRankValue(const CActor* actor) const override
+    {
+        const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
+        const CLevelCounterPart* counter = parts != nullptr ? parts->GetLevelCounter() : nullptr;
+        return counter != nullptr ? counter->GetValue() : 0;
+    }
+    // -1 for a character without the holdable part (combatants), so "held
+    // or free" is never true of them by a default 0.
+    int32_t GetHoldState(const CActor* actor) const override
+    {
+        const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
+        return parts != nullptr ? parts->GetHoldableState() : -1;
     }
     bool GetRowField(const CActor* actor, uint32_t offset, int32_t* out) const override
     {
