@@ -19,6 +19,30 @@ void FillCommonEventActions(CEventCommandTable& table);
 // Village group 51: the route graph's enabled ids through the AI facade.
 void FillAreaGridActions(CEventCommandTable& table);
 
+// Quest actions: the stage, other quest events, music, the gauge drain,
+// the tutorial; the empty group both registries hold.
+void FillQuestStageCommands(CEventCommandTable& table);
+void FillQuestEventCommands(CEventCommandTable& table);
+void FillQuestMusicCommands(CEventCommandTable& table);
+void FillQuestTimerCommands(CEventCommandTable& table);
+void FillQuestTutorialCommands(CEventCommandTable& table);
+void FillEmptyCommands(CEventCommandTable& table);
+// Village actions: cameras, screens, the player, map objects and map-part
+// objects, map access, cut-scenes, scene flags and transitions.
+void FillCameraActions(CEventCommandTable& table);
+void FillScreenActions(CEventCommandTable& table);
+void FillPlayerActions(CEventCommandTable& table);
+void FillIndirectPlayerActions(CEventCommandTable& table);
+void FillMapObjectActions(CEventCommandTable& table);
+void FillIndirectMapObjectActions(CEventCommandTable& table);
+void FillMapPartObjectActions(CEventCommandTable& table);
+void FillMapAccessActions(CEventCommandTable& table);
+void FillCutSceneActions(CEventCommandTable& table);
+void FillMapAreaFlagActions(CEventCommandTable& table);
+void FillSceneTransitionActions(CEventCommandTable& table);
+void FillReservedActions41(CEventCommandTable& table);
+void FillReservedActions42(CEventCommandTable& table);
+
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);
 void FillVariableConditions(CEventConditionTable& table);
@@ -26,11 +50,27 @@ void FillTimerConditions(CEventConditionTable& table);
 // Quest conditions.
 void FillTriggerConditions(CEventConditionTable& table);
 void FillQuestReservedConditions(CEventConditionTable& table);
+void FillStageConditions(CEventConditionTable& table);
+void FillPartyPositionConditions(CEventConditionTable& table);
+void FillQuestCatConditions(CEventConditionTable& table);
+void FillQuestScreenConditions(CEventConditionTable& table);
+// The play-time reminder: quest group 121 and village group 100.
+void FillPlayTimeConditions(CEventConditionTable& table);
 // Village conditions.
 void FillScenePlaybackConditions(CEventConditionTable& table);
 void FillVillageReservedConditions(CEventConditionTable& table);
 void FillEventStateConditions(CEventConditionTable& table);
 void FillIndirectTimerConditions(CEventConditionTable& table);
+void FillPlayerConditions(CEventConditionTable& table);
+void FillCameraConditions(CEventConditionTable& table);
+void FillMapObjectConditions(CEventConditionTable& table);
+void FillIndirectMapObjectConditions(CEventConditionTable& table);
+void FillScenePlayerConditions(CEventConditionTable& table);
+void FillScreenConditions(CEventConditionTable& table);
+void FillTalkConditions(CEventConditionTable& table);
+void FillTalkChoiceConditions(CEventConditionTable& table);
+void FillTalkIdleConditions(CEventConditionTable& table);
+void FillSceneStepConditions(CEventConditionTable& table);
 
 // The arithmetic of the variable commands: 0 add, 1 subtract, 2 multiply,
 // 3 divide, 4 remainder, modulo 2^32. False (nothing to store) for another
