@@ -1,6 +1,9 @@
 #pragma once
 
 #include "event/EventRegistry.h"
+#include "graphics/MathTypes.h"
+
+class CMsbMap;
 
 // Fillers of the command groups built so far (each clears nothing itself:
 // the registry clears a table before filling it).
@@ -82,3 +85,19 @@ bool RandomInRange(int32_t minimum, int32_t maximum, uint32_t draw, int32_t* res
 // (measured OP argument) by comparison code 0..5; any other code fails.
 bool CompareByCode(uint32_t code, int32_t measured, int32_t argument);
 bool CompareFloatByCode(uint32_t code, float measured, float argument);
+
+// The quest map's region test: the first type-4 point whose region id is
+// regionId answers; none fails.
+bool QuestRegionContains(const CMsbMap& map, int32_t regionId, const Vector4& position);
+// How far a member stands ahead of a cat along x in the direction it faces
+// (mode 0, heading > 0 facing +x) or behind it (mode 1), in [minimum,
+// maximum); any other mode fails.
+bool MemberFacingDistancePasses(int32_t mode, float catX, float catHeading, float memberX, float minimum,
+                                float maximum);
+// minimum <= |member x - cat x| < maximum.
+bool MemberSpanPasses(float catX, float memberX, float minimum, float maximum);
+// The map part the player warps to for spawn selector 1..6; -1 otherwise.
+int32_t VillageSpawnPartId(int32_t selector, bool sharedPlay, int32_t playerIndex);
+// heading turned by the angle to the direction from -> to, toward the side
+// the cross product gives; not wrapped.
+float HeadingTowardPoint(float heading, const Vector4& from, const Vector4& to);

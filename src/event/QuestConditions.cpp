@@ -154,13 +154,7 @@ const CMsbMap* QuestMap()
 
 bool InQuestRegion(const CMsbMap& map, int32_t regionId, const CCharacterStatus& status)
 {
-    const int32_t count = map.GetPointCount(4);
-    for (int32_t i = 0; i < count; ++i) {
-        const MsbPointEntry point = map.GetPointOfType(4, i);
-        if (point && point.GetId() == regionId)
-            return MsbInRegion(point, EventPositionOf(status));
-    }
-    return false;
+    return QuestRegionContains(map, regionId, EventPositionOf(status));
 }
 
 // Calls test on every party member until one answers stop; the result is
@@ -200,21 +194,15 @@ int32_t AreAllMembersInRegion(const EvdConditionRecord*, const EvdArgs& args, CE
     return !AnyMember([&](const CCharacterStatus& s) { return InQuestRegion(*map, region, s); }, false);
 }
 
-// How far the member stands ahead of the cat in its facing (mode 0) or
-// behind it (mode 1), along the stage's x.
 bool FacingDistancePasses(int32_t mode, const CCharacterStatus& cat, const CCharacterStatus& member, float minimum,
                           float maximum)
 {
-    const float ahead = member.position[0] - cat.position[0];
-    const bool facesRight = cat.rotation[1] > 0.0f;
-    const float d = (mode == 0) == facesRight ? ahead : -ahead;
-    return minimum <= d && d < maximum;
+    return MemberFacingDistancePasses(mode, cat.position[0], cat.rotation[1], member.position[0], minimum, maximum);
 }
 
 bool SpanPasses(const CCharacterStatus& cat, const CCharacterStatus& member, float minimum, float maximum)
 {
-    const float d = std::fabs(member.position[0] - cat.position[0]);
-    return minimum <= d && d < maximum;
+    return MemberSpanPasses(cat.position[0], member.position[0], minimum, maximum);
 }
 
 template <bool All>
@@ -325,6 +313,31 @@ int32_t TestRosterCatStatusBit(const EvdConditionRecord*, const EvdArgs& args, C
 int32_t IsTutorialClosed(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return UiFlagGet(6) == 0; }
 
 }  // namespace
+
+bool QuestRegionContains(const CMsbMap& map, int32_t regionId, const Vector4& position)
+{
+    const int32_t count = map.GetPointCount(4);
+    for (int32_t i = 0; i < count; ++i) {
+        const MsbPointEntry point = map.GetPointOfType(4, i);
+        if (point && point.GetId() == regionId)
+            return MsbInRegion(point, position);
+    }
+    return false;
+}
+
+bool MemberFacingDistancePasses(int32_t mode, float catX, float catHeading, float memberX, float minimum, float maximum)
+{
+    const float ahead = memberX - catX;
+    const bool facesRight = catHeading > 0.0f;
+    const float d = (mode == 0) == facesRight ? ahead : -ahead;
+    return minimum <= d && d < maximum;
+}
+
+bool MemberSpanPasses(float catX, float memberX, float minimum, float maximum)
+{
+    const float d = std::fabs(memberX - catX);
+    return minimum <= d && d < maximum;
+}
 
 void FillStageConditions(CEventConditionTable& table)
 {

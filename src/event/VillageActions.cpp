@@ -330,33 +330,13 @@ void PlayerFaceSubjectCat(const EvdStepRecord*, const EvdArgs&, CEventInstance* 
         TurnPlayerToward(EventPositionOf(*status));
 }
 
-// Spawn parts: the single-play part, or the first shared-play part plus the
-// local player's index.
-int32_t SpawnPartFor(int32_t selector)
-{
-    const bool shared = IsMultiplayerActive() && IsMultiplayerPlayStarted();
-    const int32_t p = GameDataPlayerIndex();
-    switch (selector) {
-    case 1:
-    case 2:
-        return shared ? 640893 + p : 640887;
-    case 3:
-    case 4:
-        return shared ? 640897 + p : 640888;
-    case 5:
-    case 6:
-        return shared ? 640901 + p : 640889;
-    default:
-        return -1;
-    }
-}
-
 void WarpPlayerToSpawnPart(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
     const int32_t selector = in.S32();
     if (in.Ok())
-        WarpPlayerToPart(SpawnPartFor(selector));
+        WarpPlayerToPart(
+            VillageSpawnPartId(selector, IsMultiplayerActive() && IsMultiplayerPlayStarted(), GameDataPlayerIndex()));
 }
 
 void WarpPlayerToHomePart(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
@@ -405,24 +385,6 @@ Vector4 ObjectPosition(const CMapObject& object)
     return p != nullptr ? Vector4{p[0], p[1], p[2], 1.0f} : Vector4{0, 0, 0, 1.0f};
 }
 
-// Turns by the angle between the facing and the direction to the object;
-// rounding can push the dot product past 1, so it is clamped before arccos.
-float HeadingTowardObject(float heading, const Vector4& from, const Vector4& to)
-{
-    float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (length > 0.0f) {
-        dx /= length;
-        dy /= length;
-        dz /= length;
-    }
-    const float fx = std::sin(heading), fz = std::cos(heading);
-    const double dot = std::clamp(double{fx} * dx + double{fz} * dz, -1.0, 1.0);
-    const auto angle = static_cast<float>(std::acos(dot));
-    const float crossY = fz * dx - fx * dz;
-    return crossY <= 0.0f ? heading - angle : heading + angle;
-}
-
 void PlayerFaceMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -431,7 +393,7 @@ void PlayerFaceMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstan
     const CMapObject* object = in.Ok() ? FindObject(*id) : nullptr;
     if (status == nullptr || object == nullptr || object->GetPosition() == nullptr)
         return;
-    status->rotation[1] = HeadingTowardObject(status->rotation[1], EventPositionOf(*status), ObjectPosition(*object));
+    status->rotation[1] = HeadingTowardPoint(status->rotation[1], EventPositionOf(*status), ObjectPosition(*object));
 }
 
 // Groups 17 and 87: map objects.
@@ -759,6 +721,41 @@ void SetSceneFollowUp(const EvdStepRecord*, const EvdArgs& args, CEventInstance*
 }
 
 }  // namespace
+
+int32_t VillageSpawnPartId(int32_t selector, bool sharedPlay, int32_t playerIndex)
+{
+    switch (selector) {
+    case 1:
+    case 2:
+        return sharedPlay ? 640893 + playerIndex : 640887;
+    case 3:
+    case 4:
+        return sharedPlay ? 640897 + playerIndex : 640888;
+    case 5:
+    case 6:
+        return sharedPlay ? 640901 + playerIndex : 640889;
+    default:
+        return -1;
+    }
+}
+
+// Rounding can push the dot product past 1 (a NaN heading): it is clamped
+// before the arccos.
+float HeadingTowardPoint(float heading, const Vector4& from, const Vector4& to)
+{
+    float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length > 0.0f) {
+        dx /= length;
+        dy /= length;
+        dz /= length;
+    }
+    const float fx = std::sin(heading), fz = std::cos(heading);
+    const double dot = std::clamp(double{fx} * dx + double{fz} * dz, -1.0, 1.0);
+    const auto angle = static_cast<float>(std::acos(dot));
+    const float crossY = fz * dx - fx * dz;
+    return crossY <= 0.0f ? heading - angle : heading + angle;
+}
 
 void FillCameraActions(CEventCommandTable& table)
 {
