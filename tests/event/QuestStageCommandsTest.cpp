@@ -245,7 +245,7 @@ TEST_F(QuestStageCommandsTest, ARestartedEventRunsAgainFromItsFirstStepWithItsOw
     std::string error;
     ASSERT_TRUE(evdtool::WriteFromText(R"(kind 130
 event 1
-step CalcVariableConst args=0:u16:1,2:u16:0,4:u16:1,6:u16:0,8:u32:0,12:s32:1
+step CalcVariableConst wait args=0:u16:1,2:u16:0,4:u16:1,6:u16:0,8:u32:0,12:s32:1
 cond TestFlag args=0:u16:0,2:u16:0,4:u16:0
 step SetFlag args=0:u16:0,2:u16:0,4:u16:1
 step RestartThisEvent
