@@ -273,6 +273,19 @@ step TriggerQuestEvent args=0:u16:1
     }
 }
 
+TEST_F(QuestStageCommandsTest, StageTestsAnswerFalseWithoutAStage)
+{
+    CStage::Destroy();
+    for (uint32_t id : {11u, 12u, 16u, 17u, 32u})
+        EXPECT_FALSE(Test(1, id)) << id;
+    for (uint32_t id : {21u, 33u, 34u})
+        EXPECT_FALSE(Test(1, id, {1, 0})) << id;
+    Act(1, 1);
+    Act(1, 22);
+    EXPECT_EQ(UiFlagGet(21), 0);
+    CStage::Create();
+}
+
 TEST_F(QuestStageCommandsTest, EnemyCountsPassAtZeroForAnyEnemy)
 {
     std::vector<uint8_t> none;
