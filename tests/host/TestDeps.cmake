@@ -287,3 +287,5 @@ add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_events_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestEvents.cmake)
 cmake_language(DEFER CALL add_dependencies test_host_QuestEventsTest sample_disc)
+# The staging commands on the live player and the mill of the sample village.
+cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_disc)
