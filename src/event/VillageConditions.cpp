@@ -9,6 +9,7 @@
 #include "fs/SystemTimeMs.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "save/PlayerProfile.h"
@@ -111,6 +112,16 @@ int32_t IsPlayerMotionFinished(const EvdConditionRecord*, const EvdArgs&, CEvent
 {
     const CActorRef* ref = EventPlayerRef();
     return ref != nullptr && ref->IsMotionFinished();
+}
+
+int32_t CompareFreeCatCount(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t code = in.U16();
+    const uint16_t value = in.U16();
+    CGameData* data = GetGameData();
+    const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    return in.Ok() && village != nullptr && CompareByCode(code, village->GetRoster().CountFreeCats(), value);
 }
 
 int32_t IsPlayerCostume(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
@@ -255,6 +266,7 @@ void FillPlayerConditions(CEventConditionTable& table)
     table.SetTest(8, IsTrackedId<1>);
     table.SetTest(9, IsTrackedId<2>);
     table.SetTest(10, IsPlayerMotionFinished);
+    table.SetTest(20, CompareFreeCatCount);
     table.SetTest(21, IsPlayerCostume);
     table.SetTest(31, IsPlayerHoldingObject);
     table.SetTest(32, HasPlayerSecondaryFlag);
