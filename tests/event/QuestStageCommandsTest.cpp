@@ -334,6 +334,35 @@ TEST_F(QuestStageCommandsTest, PartyTestsWithoutMembersOrMap)
     EXPECT_TRUE(Test(1, 41));
 }
 
+TEST_F(QuestStageCommandsTest, ShortArgumentBlocksDoNothingAndTestsAreFalse)
+{
+    CEventInstance event(m_quest, nullptr, nullptr, 1001);
+    const std::vector<uint8_t> blocks[] = {{}, {0}};
+    // The finish requests the village and the scroll commands freeze: both
+    // take no arguments, so they are left out here.
+    for (uint32_t group : {1u, 11u, 12u, 21u, 51u, 121u}) {
+        const CEventCommandTable* table = m_quest->GetActionRegistry()->GetTable(group);
+        ASSERT_NE(table, nullptr) << group;
+        for (uint32_t id = 0; id < CEventCommandTable::kCount; ++id)
+            if (table->Get(id) != nullptr && !(group == 1 && (id == 1 || id == 22 || id == 23)))
+                for (const std::vector<uint8_t>& block : blocks)
+                    table->Get(id)(nullptr, View(block), &event);
+    }
+    EXPECT_FALSE(Camera().IsZoomOverridden());
+    EXPECT_FALSE(CStage::Get()->HasRequirement(CStage::kItems));
+    EXPECT_EQ(UiFlagGet(6), 0);
+    for (uint32_t id : {21u, 33u, 34u, 42u, 43u, 44u, 45u})
+        EXPECT_FALSE(Test(1, id, {0})) << id;
+    for (uint32_t group : {21u, 22u}) {
+        for (uint32_t id = 0; id < CEventConditionTable::kCount; ++id) {
+            const bool present = m_quest->GetConditionRegistry()->GetTable(group)->GetTest(id) != nullptr;
+            if (present && !(group == 22 && id == 31)) {
+                EXPECT_FALSE(Test(group, id, {0})) << group << "." << id;
+            }
+        }
+    }
+}
+
 TEST(QuestRegionTest, TheFirstPointWithTheIdAnswersAndAnUnknownIdFails)
 {
     const char* source = R"(section POINT_PARAM_ST

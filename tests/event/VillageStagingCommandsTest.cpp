@@ -381,6 +381,43 @@ TEST_F(VillageStagingCommandsTest, TheReminderWaitsForItsIntervalAndNotWhileLoad
               m_player->GetConditionRegistry()->GetTable(100)->GetTest(3));
 }
 
+TEST_F(VillageStagingCommandsTest, ShortArgumentBlocksDoNothingAndTestsAreFalse)
+{
+    // One byte is shorter than every field but the u8 ones, which take it.
+    ParameterEvent event(m_player, nullptr, nullptr, 1);
+    const std::vector<uint8_t> blocks[] = {{}, {0}};
+    for (uint32_t group : {15u, 30u, 13u, 83u, 17u, 87u, 140u, 8u, 29u, 52u, 138u, 41u, 42u, 120u}) {
+        const CEventCommandTable* table = m_player->GetActionRegistry()->GetTable(group);
+        ASSERT_NE(table, nullptr) << group;
+        for (uint32_t id = 0; id < CEventCommandTable::kCount; ++id)
+            if (table->Get(id) != nullptr)
+                for (const std::vector<uint8_t>& block : blocks)
+                    table->Get(id)(nullptr, View(block), &event);
+    }
+    g_mapAreaFlagA = 0;
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, -1);
+    EXPECT_EQ(g_sceneRequests.questFieldRequest, -1);
+    EXPECT_EQ(UiFlagGet(64), 0);
+    EXPECT_EQ(UiFlagGet(6), 0);
+
+    const struct
+    {
+        uint32_t group;
+        std::vector<uint32_t> ids;
+    } takingArguments[] = {{13, {1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 31}}, {17, {1}}, {87, {1}}};
+    for (const auto& row : takingArguments)
+        for (uint32_t id : row.ids)
+            EXPECT_FALSE(Test(row.group, id, {0}, &event)) << row.group << "." << id;
+    EXPECT_FALSE(Test(25, 10, {}, &event));
+    for (uint32_t group : {13u, 15u, 17u, 87u, 41u, 30u, 26u, 25u, 139u, 138u, 100u}) {
+        const CEventConditionTable* table = m_player->GetConditionRegistry()->GetTable(group);
+        ASSERT_NE(table, nullptr) << group;
+        for (uint32_t id = 0; id < CEventConditionTable::kCount; ++id)
+            if (table->GetTest(id) != nullptr)
+                table->GetTest(id)(nullptr, View({}), &event);
+    }
+}
+
 TEST(VillageSpawnPartTest, SelectorsPickThePartBySessionState)
 {
     const struct
