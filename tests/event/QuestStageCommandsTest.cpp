@@ -251,6 +251,10 @@ step SetFlag args=0:u16:0,2:u16:0,4:u16:1
 step RestartThisEvent
 event 2
 step TriggerQuestEvent args=0:u16:1
+event 3
+step SetFlag args=0:u16:0,2:u16:5,4:u16:1
+step SetFlag wait args=0:u16:0,2:u16:6,4:u16:1
+cond TestFlag args=0:u16:1,2:u16:99,4:u16:1
 )",
                                        &image, &error))
         << error;
@@ -261,16 +265,18 @@ step TriggerQuestEvent args=0:u16:1
     const int32_t runs = *m_quest->GetPlayerVariables().ValueAt(0);
     EXPECT_GE(runs, 2);
 
-    // A trigger on the running event changes nothing.
-    CEventInstance* first = m_quest->FindEvent(0, 1001, 1);
-    ASSERT_NE(first, nullptr);
-    if (first->IsRunning()) {
-        const int32_t kind = first->GetTriggerKind();
-        CEventInstance* second = m_quest->FindEvent(0, 1001, 2);
-        ASSERT_NE(second, nullptr);
-        Act(11, 1, {1, 0}, second);
-        EXPECT_EQ(first->GetTriggerKind(), kind);
-    }
+    // A trigger on a running event changes nothing; a done one takes it.
+    CEventInstance* running = m_quest->FindEvent(0, 1001, 3);
+    CEventInstance* done = m_quest->FindEvent(0, 1001, 2);
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(running->IsRunning());
+    ASSERT_TRUE(done->IsDone());
+    Act(11, 1, {3, 0}, done);
+    EXPECT_EQ(running->GetTriggerKind(), 0);
+    Act(11, 1, {2, 0}, running);
+    EXPECT_EQ(done->GetTriggerKind(), 1);
+    EXPECT_EQ(done->GetTriggerSource(), running->GetEventId());
 }
 
 TEST_F(QuestStageCommandsTest, StageTestsAnswerFalseWithoutAStage)
