@@ -1,5 +1,7 @@
 #include "InProcessGame.h"
 #include "app/flow/SceneRequests.h"
+#include "event/EventPlayer.h"
+#include "event/EventRegistry.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "menu/UiSystem.h"
@@ -27,6 +29,16 @@ void WatchQuestEvents(uint64_t frame)
     if (s_watch.frozenAt == 0 && stage != nullptr && stage->GetCameraControl().IsScrollLocked() &&
         stage->GetState() != CStage::kStateFinished) {
         s_watch.frozenAt = frame;
+        // The party stands in the start region: some member is inside it.
+        const uint8_t region[4] = {9, 0, 0, 0};
+        EvdArgs args;
+        args.data = region;
+        args.size = 4;
+        const EventConditionTest anyInside = g_questEventPlayer != nullptr
+                                                 ? g_questEventPlayer->GetConditionRegistry()->GetTable(21)->GetTest(10)
+                                                 : nullptr;
+        if (anyInside == nullptr || (anyInside(nullptr, args, nullptr) & 0xFF) == 0)
+            Verdict(false, "no party member stands in the start region when the scroll froze");
         if (UiValueGet(14) != 1 || UiValueGet(9) != 4800)
             Verdict(false, "the requirement is not on the HUD when the scroll froze: values 14 and 9 are " +
                                std::to_string(UiValueGet(14)) + " and " + std::to_string(UiValueGet(9)));
