@@ -1,10 +1,12 @@
 #include "app/GameEventServices.h"
 
+#include "app/InGameScene.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/VillageNewsPresenter.h"
 #include "gamedata/cats/CatRoster.h"
+#include "screens/village/CultureShockQueue.h"
 
 int32_t CGameEventServices::GetChoiceCatId(int32_t index) const
 {
@@ -28,6 +30,16 @@ bool CGameEventServices::HasNewsPresenter() const { return g_villageNewsPresente
 uint32_t CGameEventServices::GetImportedArrivalCount() const
 {
     return g_villageNewsPresenter != nullptr ? g_villageNewsPresenter->GetImportedArrivals().Count() : 0;
+}
+
+void CGameEventServices::SetMapAreaEntry(int32_t entry) const { SetMapAreaEntryPoint(entry); }
+
+int32_t CGameEventServices::GetNoticeQueueState() const
+{
+    const CCultureShockQueue* queue = GetCultureShockQueue();
+    if (queue == nullptr)
+        return kNoticeQueueAbsent;
+    return queue->GetCount() == 0 && queue->IsEnabled() ? kNoticeQueueIdle : kNoticeQueueBusy;
 }
 
 CGameEventServices& GetGameEventServices()

@@ -13,6 +13,8 @@ public:
     bool IsCharacterMotionFinished(int32_t characterId) const override;
     bool HasNewsPresenter() const override;
     uint32_t GetImportedArrivalCount() const override;
+    void SetMapAreaEntry(int32_t entry) const override;
+    int32_t GetNoticeQueueState() const override;
 };
 
 // The game's instance (static storage).

@@ -357,9 +357,26 @@ bool CGameTalkWorld::StartVillageEvent(int32_t group, int32_t number, int32_t or
     CEventInstance* event = g_villageEventPlayer->FindEvent(kEventList, group, number);
     if (event == nullptr || event->IsDone())
         return false;
-    event->SetTrigger(1, -1, origin);
+    // Try the event at once; when it does not start now, nothing of what
+    // was set for it stays.
+    const bool wasTriggered = event->HasTrigger();
+    const int32_t originKind = event->GetOriginKind();
+    const int32_t originSource = event->GetOriginSource();
+    const int32_t originValue = event->GetOriginValue();
+    const int32_t executor = event->GetLastExecutor();
+    if (!wasTriggered)
+        event->SetTrigger(1, -1, origin);
     event->SetOrigin(1, -1, origin);
-    return true;
+    if (executor >= 0)
+        event->SetLastExecutor(0);
+    event->Update(0.0f);
+    if (event->IsRunning() || event->IsDone())
+        return true;
+    if (!wasTriggered)
+        event->SetTrigger(0, -1, -1);
+    event->SetOrigin(originKind, originSource, originValue);
+    event->SetLastExecutor(executor);
+    return false;
 }
 
 bool CGameTalkWorld::StartBreakfastEvent(int32_t group, int32_t number)

@@ -634,6 +634,13 @@ void CMapAreaScene::StepPlay(float dt)
         }
         return;
     }
+    // An event's presentation request: the sequence behind it is only its
+    // fade, layers 0 and 2 coming in over half a second.
+    if (g_mapAreaSpecialSequenceRequest != 0) {
+        g_mapAreaSpecialSequenceRequest = 0;
+        FadeIn(0, 0.5f);
+        FadeIn(2, 0.5f);
+    }
     ApplyMapVariant();
     if (m_watcher != nullptr)
         m_watcher->Update(dt);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "event/EventRegistry.h"
+#include "graphics/MathTypes.h"
+
+class CMsbMap;
 
 // Fillers of the command groups built so far (each clears nothing itself:
 // the registry clears a table before filling it).
@@ -19,6 +22,30 @@ void FillCommonEventActions(CEventCommandTable& table);
 // Village group 51: the route graph's enabled ids through the AI facade.
 void FillAreaGridActions(CEventCommandTable& table);
 
+// Quest actions: the stage, other quest events, music, the gauge drain,
+// the tutorial; the empty group both registries hold.
+void FillQuestStageCommands(CEventCommandTable& table);
+void FillQuestEventCommands(CEventCommandTable& table);
+void FillQuestMusicCommands(CEventCommandTable& table);
+void FillQuestTimerCommands(CEventCommandTable& table);
+void FillQuestTutorialCommands(CEventCommandTable& table);
+void FillEmptyCommands(CEventCommandTable& table);
+// Village actions: cameras, screens, the player, map objects and map-part
+// objects, map access, cut-scenes, scene flags and transitions.
+void FillCameraActions(CEventCommandTable& table);
+void FillScreenActions(CEventCommandTable& table);
+void FillPlayerActions(CEventCommandTable& table);
+void FillIndirectPlayerActions(CEventCommandTable& table);
+void FillMapObjectActions(CEventCommandTable& table);
+void FillIndirectMapObjectActions(CEventCommandTable& table);
+void FillMapPartObjectActions(CEventCommandTable& table);
+void FillMapAccessActions(CEventCommandTable& table);
+void FillCutSceneActions(CEventCommandTable& table);
+void FillMapAreaFlagActions(CEventCommandTable& table);
+void FillSceneTransitionActions(CEventCommandTable& table);
+void FillReservedActions41(CEventCommandTable& table);
+void FillReservedActions42(CEventCommandTable& table);
+
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);
 void FillVariableConditions(CEventConditionTable& table);
@@ -26,11 +53,27 @@ void FillTimerConditions(CEventConditionTable& table);
 // Quest conditions.
 void FillTriggerConditions(CEventConditionTable& table);
 void FillQuestReservedConditions(CEventConditionTable& table);
+void FillStageConditions(CEventConditionTable& table);
+void FillPartyPositionConditions(CEventConditionTable& table);
+void FillQuestCatConditions(CEventConditionTable& table);
+void FillQuestScreenConditions(CEventConditionTable& table);
+// The play-time reminder: quest group 121 and village group 100.
+void FillPlayTimeConditions(CEventConditionTable& table);
 // Village conditions.
 void FillScenePlaybackConditions(CEventConditionTable& table);
 void FillVillageReservedConditions(CEventConditionTable& table);
 void FillEventStateConditions(CEventConditionTable& table);
 void FillIndirectTimerConditions(CEventConditionTable& table);
+void FillPlayerConditions(CEventConditionTable& table);
+void FillCameraConditions(CEventConditionTable& table);
+void FillMapObjectConditions(CEventConditionTable& table);
+void FillIndirectMapObjectConditions(CEventConditionTable& table);
+void FillScenePlayerConditions(CEventConditionTable& table);
+void FillScreenConditions(CEventConditionTable& table);
+void FillTalkConditions(CEventConditionTable& table);
+void FillTalkChoiceConditions(CEventConditionTable& table);
+void FillTalkIdleConditions(CEventConditionTable& table);
+void FillSceneStepConditions(CEventConditionTable& table);
 
 // The arithmetic of the variable commands: 0 add, 1 subtract, 2 multiply,
 // 3 divide, 4 remainder, modulo 2^32. False (nothing to store) for another
@@ -42,3 +85,19 @@ bool RandomInRange(int32_t minimum, int32_t maximum, uint32_t draw, int32_t* res
 // (measured OP argument) by comparison code 0..5; any other code fails.
 bool CompareByCode(uint32_t code, int32_t measured, int32_t argument);
 bool CompareFloatByCode(uint32_t code, float measured, float argument);
+
+// The quest map's region test: the first type-4 point whose region id is
+// regionId answers; none fails.
+bool QuestRegionContains(const CMsbMap& map, int32_t regionId, const Vector4& position);
+// How far a member stands ahead of a cat along x in the direction it faces
+// (mode 0, heading > 0 facing +x) or behind it (mode 1), in [minimum,
+// maximum); any other mode fails.
+bool MemberFacingDistancePasses(int32_t mode, float catX, float catHeading, float memberX, float minimum,
+                                float maximum);
+// minimum <= |member x - cat x| < maximum.
+bool MemberSpanPasses(float catX, float memberX, float minimum, float maximum);
+// The map part the player warps to for spawn selector 1..6; -1 otherwise.
+int32_t VillageSpawnPartId(int32_t selector, bool sharedPlay, int32_t playerIndex);
+// heading turned by the angle to the direction from -> to, toward the side
+// the cross product gives; not wrapped.
+float HeadingTowardPoint(float heading, const Vector4& from, const Vector4& to);

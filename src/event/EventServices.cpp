@@ -1,6 +1,7 @@
 #include "event/EventServices.h"
 
 #include "event/EventInstance.h"
+#include "app/flow/SceneRequests.h"
 #include "field/TalkManager.h"
 
 namespace {
@@ -11,6 +12,8 @@ CEventServices* g_services = nullptr;
 }  // namespace
 
 CEventServices& GetEventServices() { return g_services != nullptr ? *g_services : g_baseServices; }
+
+void CEventServices::SetMapAreaEntry(int32_t entry) const { g_sceneRequests.entryPoint = entry; }
 
 void SetEventServices(CEventServices* services) { g_services = services; }
 

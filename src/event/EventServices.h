@@ -20,6 +20,24 @@ public:
     // Whether the news presenter exists, and its second queue's count.
     virtual bool HasNewsPresenter() const { return false; }
     virtual uint32_t GetImportedArrivalCount() const { return 0; }
+    // The entry point of the next map area; the base stores it as it is,
+    // the game offsets it for the local member of a shared session.
+    virtual void SetMapAreaEntry(int32_t entry) const;
+    // The map area's camera points (the field's camera regions, made with
+    // the map area): mark the first of that key entered, or play its camera
+    // data on the map camera. The base has no points.
+    virtual void SetCameraPointEntered(int32_t, bool) const {}
+    virtual void PlayCameraPoint(int32_t) const {}
+    // The culture-shock notice queue: absent, holding or barring notices, or
+    // empty and enabled.
+    static constexpr int32_t kNoticeQueueAbsent = -1;
+    static constexpr int32_t kNoticeQueueBusy = 0;
+    static constexpr int32_t kNoticeQueueIdle = 1;
+    virtual int32_t GetNoticeQueueState() const { return kNoticeQueueAbsent; }
+    // Whether a production facility has products for the total popup.
+    virtual bool HasProductsToReport() const { return false; }
+    // The current village's featured cat (its ranking's top pick); 0 none.
+    virtual int32_t GetFeaturedCatId() const { return 0; }
 };
 
 CEventServices& GetEventServices();

@@ -174,6 +174,11 @@ public:
     void SetPartyRequestSent(bool on) { m_partyRequestSent = on ? 1 : 0; }
     int32_t GetTimedConditionInterval() const { return m_timedInterval; }
     bool IsTimedConditionOn() const { return m_timedSwitch != 0; }
+    void SetTimedCondition(int32_t interval, bool on)
+    {
+        m_timedInterval = interval;
+        m_timedSwitch = on ? 1 : 0;
+    }
 
     CItemStorage& GetItemStorage() { return m_itemStorage; }
     CSystemSettings& GetSystemSettings() { return m_systemSettings; }

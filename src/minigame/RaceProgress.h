@@ -17,10 +17,21 @@ public:
 
     void GetListenerMatrix(Matrix44& out) const;
     void SetListenerStandIn(const Matrix44& listener) { m_listener = listener; }
+    // The race's state; 8 while the heat runs. The stand-in never runs one.
+    static constexpr int32_t kStateRunning = 8;
+    int32_t GetState() const { return m_state; }
+    void SetState(int32_t state) { m_state = state; }
 
 private:
     Matrix44 m_listener;
+    int32_t m_state = 0;
 };
+
+// The race progress is running its heat; false without one.
+inline bool IsRaceRunning(const CRaceProgress* progress)
+{
+    return progress != nullptr && progress->GetState() == CRaceProgress::kStateRunning;
+}
 
 // Null outside a race.
 extern CRaceProgress* g_raceProgress;

@@ -93,6 +93,15 @@ public:
     int32_t GetMode() const { return m_mode; }
     void SetMode(int32_t value) { m_mode = value; }
     uint32_t GetTimeStamp() const { return m_timeStamp; }
+    void SetTimeStamp(uint32_t seconds) { m_timeStamp = seconds; }
+    // Where an event put the player aside (position x, y, z, then rotation
+    // x angle, heading, z angle); run time only, never saved.
+    const float* GetSavedPlacement() const { return m_savedPlacement; }
+    void SetSavedPlacement(const float placement[6])
+    {
+        for (int i = 0; i < 6; ++i)
+            m_savedPlacement[i] = placement[i];
+    }
     int32_t GetQuestCount() const { return m_questCount; }
     // Adds one quest, capped at kQuestCountMax.
     void AddQuestCount();
@@ -127,6 +136,7 @@ private:
     int32_t m_currentQuestId = -1;
     int32_t m_mode = 0;
     uint32_t m_timeStamp = 0;
+    float m_savedPlacement[6] = {};
     int32_t m_questCount = 0;
     int16_t m_lastQuestDay = 0;
     int16_t m_daily = 0;

@@ -74,6 +74,18 @@ public:
         m_zoomOverride = on ? 1 : 0;
         m_zoomPercent = percent;
     }
+    bool IsZoomOverridden() const { return m_zoomOverride != 0; }
+    float GetZoomPercent() const { return m_zoomPercent; }
+    // Event scripts stop and restart the automatic scroll; the frozen scroll
+    // is the section end's lock, so either one holds it.
+    void SetScrollFrozen(bool on) { m_scrollLocked = on ? 1 : 0; }
+    // Scroll and its target at x at once, no glide, and frozen there.
+    void FreezeScrollAt(float x)
+    {
+        m_scrollX = m_scrollTarget = x;
+        m_scrollFramesLeft = 0;
+        m_scrollLocked = 1;
+    }
 
     // View queries.
     float ProjectToView(const Vector4& v) const { return Project(m_camera, v); }

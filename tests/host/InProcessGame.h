@@ -14,8 +14,9 @@
 // The game in this process on the sample disc, driven by a host script of
 // tests/host/; the hook runs after the host's own at the end of every frame.
 // Runs inside a death test's child, which the hook ends with its verdict.
-// The memory stick is ms0 in a fresh folder, the working directory.
-inline void RunGame(const char* script, void (*hook)(uint64_t))
+// The memory stick is ms0 in a fresh folder, the working directory. A
+// quest id starts a new game in that quest's field (--view-quest).
+inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQuest = -1)
 {
     namespace stdfs = std::filesystem;
     static void (*s_hook)(uint64_t) = nullptr;
@@ -28,6 +29,8 @@ inline void RunGame(const char* script, void (*hook)(uint64_t))
     options.virtualClock = 0;
     options.memStick = (stdfs::path(pattern) / "ms0").string();
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
+    if (viewQuest >= 0)
+        options.viewQuest = viewQuest;
     stdfs::create_directories(options.memStick);
     stdfs::current_path(pattern);
     std::string error;

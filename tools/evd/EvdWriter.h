@@ -13,7 +13,9 @@
 //   step <action> [wait] [mode=run|test|skip] [logic=<kind>] [args=<fields>]
 //   cond <condition> [not] [args=<fields>]   a condition of the last step
 // An action or condition is a name of the groups the engine builds (the
-// quest or village set by kind) or a raw "group.id". Fields are
+// quest or village set by kind) or a raw "group.id"; a name that several
+// groups of a set share is written "group.Name" (21.NoOp, 26.IsTalkIdle).
+// Fields are
 // <offset>:<type>:<value> separated by commas, type u8 s8 u16 s16 u32 s32 f32.
 namespace evdtool {
 

@@ -14,3 +14,7 @@ void SceneRequests::Reset()
     returnMap = kNone;
 }
 int32_t g_mapAreaSaveRequest = 0;
+
+uint8_t g_mapAreaFlagA = 0;
+uint8_t g_mapAreaSpecialSequenceRequest = 0;
+uint8_t g_inGameSceneStepFlag = 0;

@@ -34,3 +34,10 @@ extern SceneRequests g_sceneRequests;
 // Read by the map-area scene each frame: 1 opens the save screen, 2 leaves
 // the village; 0 nothing. Set by the village screens.
 extern int32_t g_mapAreaSaveRequest;
+
+// One-shot bytes of the scene code that village events set: the map area's
+// flag A, its request for the special presentation sequence (the map area
+// fades layers 0 and 2 in and clears it) and the in-game scene's step flag.
+extern uint8_t g_mapAreaFlagA;
+extern uint8_t g_mapAreaSpecialSequenceRequest;
+extern uint8_t g_inGameSceneStepFlag;

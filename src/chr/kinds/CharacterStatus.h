@@ -67,6 +67,9 @@ public:
     uint8_t farFlag = 0;
     int32_t targetWord = -1;
     int32_t aiCounter = 0;
+    // A roster cat's keys in the quest party (its roster entry, its group).
+    int32_t rosterKey = -1;
+    int32_t groupKey = -1;
 
 protected:
     // The flags a kind's Init sets and clears, and the character id.

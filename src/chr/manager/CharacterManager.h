@@ -137,6 +137,9 @@ public:
     void Draw();
     void StopCharacterSounds();
     void StopOtherCharacterSounds();
+    // Set when a quest ends with its gauge up: the field's sounds are over.
+    void SetSoundMuted(bool on) { m_soundMuted = on ? 1 : 0; }
+    bool IsSoundMuted() const { return m_soundMuted != 0; }
     // Removes one character from both lists and the table, and destroys it.
     void RemoveCharacter(CActor* actor);
     void RemoveAllButLocalPlayer();
@@ -204,6 +207,7 @@ private:
     uint8_t m_frameCounter = 0;
     uint8_t m_arrangeKindsRegistered = 0;
     uint8_t m_questOver = 0;
+    uint8_t m_soundMuted = 0;
     uint8_t m_snapThisFrame = 0;
     uint8_t m_forceUpdateThisFrame = 0;
     uint8_t m_areaHeadingValid = 0;

@@ -268,6 +268,17 @@ uint16_t CCatRoster::CountResidentsOfKind(int32_t kind) const
     return count;
 }
 
+uint16_t CCatRoster::CountFreeCats() const
+{
+    uint16_t count = 0;
+    ForEachUsed(m_records, m_usedCount, [&](const CCatRecord& record) {
+        const int32_t kind = KindOf(record);
+        if (kind == 0 || kind == 1 || kind == 6)
+            ++count;
+    });
+    return count;
+}
+
 uint16_t CCatRoster::CountCastToday() const
 {
     uint16_t count = 0;

@@ -96,6 +96,10 @@ public:
     // of that kind.
     uint16_t CountResidentsOfKind(int32_t kind) const;
     uint16_t CountCastToday() const;
+    // Used records whose Character row exists with kind 0, 1 or 6 and whose
+    // secondary state is clear; no record keeps that state yet, so it is 0
+    // for every one.
+    uint16_t CountFreeCats() const;
     uint16_t CountMet() const;
     int32_t SumResidentExperience() const;
     // 0..9: the first GameRule row 0..8 whose first int the experience sum

@@ -1,0 +1,65 @@
+#include "InProcessGame.h"
+#include "app/flow/SceneRequests.h"
+#include "event/EventPlayer.h"
+#include "event/EventRegistry.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "menu/UiSystem.h"
+#include "village/rules/SharedRules.h"
+#include "world/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// quest_events_script.txt with --view-quest 1001: the quest's events
+// freeze the scroll with the requirement on the HUD, then finish the quest,
+// which requests the village's map area.
+struct QuestWatch
+{
+    uint64_t frozenAt = 0;
+};
+QuestWatch s_watch;
+
+void WatchQuestEvents(uint64_t frame)
+{
+    const CStage* stage = CStage::Get();
+    if (s_watch.frozenAt == 0 && stage != nullptr && stage->GetCameraControl().IsScrollLocked() &&
+        stage->GetState() != CStage::kStateFinished) {
+        s_watch.frozenAt = frame;
+        // The party stands in the start region: some member is inside it.
+        const uint8_t region[4] = {9, 0, 0, 0};
+        EvdArgs args;
+        args.data = region;
+        args.size = 4;
+        const EventConditionTest anyInside = g_questEventPlayer != nullptr
+                                                 ? g_questEventPlayer->GetConditionRegistry()->GetTable(21)->GetTest(10)
+                                                 : nullptr;
+        if (anyInside == nullptr || (anyInside(nullptr, args, nullptr) & 0xFF) == 0)
+            Verdict(false, "no party member stands in the start region when the scroll froze");
+        if (UiValueGet(14) != 1 || UiValueGet(9) != 4800)
+            Verdict(false, "the requirement is not on the HUD when the scroll froze: values 14 and 9 are " +
+                               std::to_string(UiValueGet(14)) + " and " + std::to_string(UiValueGet(9)));
+    }
+    if (s_watch.frozenAt != 0 && g_sceneRequests.mapAreaRequest >= 0) {
+        const CGameData* data = GetGameData();
+        const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+        const int32_t type = village != nullptr ? village->GetVillageType() : 1;
+        Verdict(g_sceneRequests.mapAreaRequest == VillageMapIdForType(type) && UiFlagGet(20) == 0,
+                "the quest's end requested map " + std::to_string(g_sceneRequests.mapAreaRequest) + " at frame " +
+                    std::to_string(frame) + ", the scroll froze at frame " + std::to_string(s_watch.frozenAt));
+    }
+    if (frame == 900)
+        Verdict(false, s_watch.frozenAt == 0 ? "the scroll never froze" : "the quest never ended");
+}
+
+TEST(QuestEventsTest, TheSampleQuestsEventsFreezeTheScrollAndEndTheQuest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("quest_events_script.txt", &WatchQuestEvents, 1001), testing::ExitedWithCode(0),
+                "village run ok");
+}
+
+}  // namespace
