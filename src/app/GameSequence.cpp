@@ -3,7 +3,6 @@
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
 #include "event/EventPlayer.h"
-#include "field/EveningRequests.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"

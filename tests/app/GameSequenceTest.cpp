@@ -12,6 +12,7 @@
 #include "field/TalkManager.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
+#include "field/VillageRequests.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
@@ -31,6 +32,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "resource/ParamFileBank.h"
+#include "village/EveningCasts.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "village/WorkAssigner.h"
@@ -733,6 +735,33 @@ TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
     EXPECT_EQ(StepsOver(400), (std::vector<int32_t>{10, 11, 12, 13, 14, 8, 26}));
     EXPECT_EQ(parties.GetTimesHeld(parties.FindById(3)), 1);
     EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
+}
+
+// The party's cast leaves as a request through the village's queue, which
+// the running scene updates: the evening reaches its wait step with the
+// request alive and ends the scene only once the queue has let it go.
+TEST_F(GameSequenceEveningTest, TheEveningWaitsWhileThePartysCastRequestLives)
+{
+    StartEveningGame(false);
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    const int32_t waiting = CGameSequence::kStepParty + 3;
+    ASSERT_TRUE(RunUntil(waiting, 400));
+    EXPECT_EQ(CCastRequest::CountAlive(), 1);
+    EXPECT_FALSE(AreEveningRequestsDone());
+    while (m_game->Step() == waiting) {
+        const int32_t alive = CCastRequest::CountAlive();
+        Frame();
+        if (m_game->Step() != waiting) {
+            EXPECT_EQ(alive, 0);
+        }
+    }
+    EXPECT_EQ(m_game->Step(), waiting + 1);
+    EXPECT_EQ(CCastRequest::CountAlive(), 0);
+    CRequestQueue::ClearAll();
+    CRequestQueue::Destroy();
 }
 
 // A feast requested while dinner 5 waits: the evening is the feast, which
