@@ -790,6 +790,36 @@ TEST_F(GameSequenceEveningTest, AFeastEveningSettlesTheFeastAndLeavesTheDinner)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner, 400));
 }
 
+// Byte 10 of the feast's row asks for the best workers: the scene is cast
+// from the ten picks (the drawn cast is gone, places 11..16 stay empty), and
+// the feast is no final one: the usual fade and no staff roll.
+TEST_F(GameSequenceEveningTest, AFeastAskingForTheBestWorkersCastsThemAndIsNoFinalFeast)
+{
+    CParamWriter feasts;
+    feasts.AddRow(0, CParamRowBuilder(16).S16(4, 41).U8(10, 1).Bytes());
+    m_params.Attach(CFeastSpaRecord::kTableKey, feasts);
+    StartEveningGame(false);
+    CFeastSpaRecord& feast = GetGameData()->GetFeastSpaRecord();
+    for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
+        feast.SetCastId(i, 700 + i);
+    feast.SetRequest(0, true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepFeast + 1, 400));
+    const CSceneHolder* holder = GetSceneHolder();
+    EXPECT_EQ(holder->GetNextScene(), 41);
+    EXPECT_EQ(holder->GetParam(0), 0);
+    int32_t picked = 0;
+    for (int32_t i = 1; i <= CFeastSpaRecord::kCastCount; ++i) {
+        const int32_t id = holder->GetParam(i);
+        EXPECT_TRUE(id == -1 || id < 700 || id >= 700 + CFeastSpaRecord::kCastCount) << i;
+        EXPECT_TRUE(i <= 10 || id == -1) << i;
+        picked += id >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(picked, 0);  // the sample's workers
+    EXPECT_FLOAT_EQ(holder->GetPending().endFadeSeconds, 0.5f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterFeast, 0);
+}
+
 TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)
 {
     StartEveningGame(true);
