@@ -112,6 +112,13 @@ int32_t CGameVillageServices::CountBlockingRequests() const { return CBlockingRe
 
 void CGameVillageServices::SubmitClosingRequest() { ::SubmitClosingRequest(); }
 
+bool CGameVillageServices::SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
+{
+    return ::SubmitCastRequest(ids, count, firstValue, secondValue);
+}
+
+int32_t CGameVillageServices::CountCastRequests() const { return CCastRequest::CountAlive(); }
+
 bool CGameVillageServices::IsMultiplayerSessionActive() const { return IsMultiplayerActive(); }
 
 int32_t CGameVillageServices::GetSelectedCatId() const { return UiValueGet(kSelectedCatValue); }
