@@ -1,2 +1,3 @@
 # The item objects are built into the characters' library.
 set(ItemObjectManagerTest_DEPS chr tool_chract tool_param foundation_system)
+set(DropItemSourceTest_DEPS chr_items chr tool_chract tool_param foundation_system)

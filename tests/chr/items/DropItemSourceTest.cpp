@@ -1,0 +1,174 @@
+#include "chr/items/FieldItemsTestSupport.h"
+
+#include "chr/items/DropItemSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using chrtest::FieldItemsTest;
+
+class DropItemSourceTest : public FieldItemsTest
+{};
+
+// The remaining count: unlimited never runs out, a failing draw still uses
+// up the drop, a bad slot uses nothing.
+TEST_F(DropItemSourceTest, RemainingCountsEveryDropThatPassesTheSlotTest)
+{
+    CDropItemSource unlimited(0);
+    unlimited.SetRemaining(-1);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(unlimited.Drop(-1, {0, 0, 0, 1}, 0, kDropRow), 1) << i;
+    EXPECT_EQ(unlimited.GetRemaining(), -1);
+    EXPECT_EQ(BagCount(kItem), 5u);
+
+    struct Case
+    {
+        const char* what;
+        int32_t slot;
+        int32_t row;
+        int32_t remainingAfter;
+    };
+    const Case cases[] = {
+        {"failing draw", 0, kFailingRow, 0},
+        {"missing drop row", 0, 99, 0},
+        {"item without a row", 0, kRowlessItemRow, 0},
+        {"slot 6", 6, kDropRow, 1},
+        {"slot -1", -1, kDropRow, 1},
+    };
+    for (const Case& c : cases) {
+        CDropItemSource source(0);
+        source.SetRemaining(1);
+        EXPECT_EQ(source.Drop(-1, {0, 0, 0, 1}, c.slot, c.row), 0) << c.what;
+        EXPECT_EQ(source.GetRemaining(), c.remainingAfter) << c.what;
+    }
+    EXPECT_EQ(BagCount(kItem), 5u);
+    CDropItemSource exhausted(0);
+    EXPECT_FALSE(exhausted.HasRemaining());
+    EXPECT_EQ(exhausted.Drop(-1, {0, 0, 0, 1}, 0, kDropRow), 0);
+    // A selector beyond the six drop tables finds no row.
+    CDropItemSource beyond(6);
+    beyond.SetRemaining(1);
+    EXPECT_EQ(beyond.Drop(-1, {0, 0, 0, 1}, 0, kDropRow), 0);
+}
+
+// Each slot spreads its drops 0, +0.5, -0.5 along x on its own; every drop
+// lands in the bag and on the field HUD's notice.
+TEST_F(DropItemSourceTest, DropsOfOneSlotSpreadAndSlotsSpreadApart)
+{
+    CDropItemSource source(0);
+    source.SetRemaining(-1);
+    const float expected[] = {10.0f, 10.5f, 9.5f, 10.0f};
+    for (float x : expected) {
+        ASSERT_EQ(source.Drop(-1, {10, 1, 2, 1}, 2, kDropRow), 1);
+        const Vector4 at = LastSoundPlace();
+        EXPECT_FLOAT_EQ(at.x, x);
+        EXPECT_FLOAT_EQ(at.y, 1.0f);
+        EXPECT_FLOAT_EQ(at.z, 2.0f);
+    }
+    ASSERT_EQ(source.Drop(-1, {10, 1, 2, 1}, 3, kDropRow), 1);
+    EXPECT_FLOAT_EQ(LastSoundPlace().x, 10.0f);
+    EXPECT_EQ(BagCount(kItem), 5u);
+    ASSERT_EQ(GetFieldHudObtainedCount(), 5);
+    EXPECT_EQ(GetFieldHudObtainedItem(4), kItem);
+}
+
+// A knockout drops what is left one by one; an unlimited source gives
+// nothing rather than never ending.
+TEST_F(DropItemSourceTest, AKnockoutDropsWhileDropsRemainAndNothingWhenUnlimited)
+{
+    CDropItemSource source(0);
+    source.SetRemaining(3);
+    EXPECT_EQ(DropEnemyItems(&source, {0, 0, 0, 1}, kDropRow), 3);
+    EXPECT_FALSE(source.HasRemaining());
+    EXPECT_EQ(BagCount(kItem), 3u);
+    source.SetRemaining(-1);
+    EXPECT_EQ(DropEnemyItems(&source, {0, 0, 0, 1}, kDropRow), 0);
+    EXPECT_EQ(source.GetRemaining(), -1);
+    source.SetRemaining(2);
+    EXPECT_EQ(DropEnemyItems(&source, {0, 0, 0, 1}, kFailingRow), 0);
+    EXPECT_FALSE(source.HasRemaining());
+    EXPECT_EQ(DropEnemyItems(nullptr, {0, 0, 0, 1}, kDropRow), 0);
+}
+
+// A give puts the item in the cat's paws and nothing in the bag; a give to
+// nobody still uses the drop.
+TEST_F(DropItemSourceTest, AGiveHandsTheItemToTheCharacterOnly)
+{
+    CVillager* cat = Villager();
+    ASSERT_NE(cat, nullptr);
+    CDropItemSource source(0);
+    source.SetRemaining(2);
+    EXPECT_EQ(source.GiveToCharacter(Handle(cat), {0, 0, 0, 1}, 1, kDropRow), 1);
+    EXPECT_EQ(cat->GetRef()->GetStatus()->heldItemId, kItem);
+    EXPECT_EQ(BagCount(kItem), 0u);
+    EXPECT_EQ(GetFieldHudObtainedCount(), 0);
+    EXPECT_EQ(source.GiveToCharacter(Handle(cat) + 0x10000, {0, 0, 0, 1}, 1, kDropRow), 0);
+    EXPECT_FALSE(source.HasRemaining());
+}
+
+class CultureShockTest : public FieldItemsTest
+{
+protected:
+    static CCultureShockRecord& Persistent() { return GetGameData()->GetCultureShockRecord(); }
+};
+
+// Recording outside a quest's party: points once for a plain entry, every
+// time for a repeatable one, each taken shock one notice; the total stops at
+// its limit.
+TEST_F(CultureShockTest, APlainEntryCountsOnceARepeatableOneEveryTime)
+{
+    CVillager* cat = Villager();
+    ASSERT_NE(cat, nullptr);
+    const uint32_t h = cat->GetHandle();
+    RecordCultureShock(h, 3, 12);
+    RecordCultureShock(h, 3, 12);
+    EXPECT_EQ(Persistent().GetPoints(), 5);
+    EXPECT_EQ(GetCultureShockQueue()->GetCount(), 1);
+    RecordCultureShock(h, 3, 13);
+    RecordCultureShock(h, 3, 13);
+    EXPECT_EQ(Persistent().GetPoints(), 19);
+    EXPECT_EQ(GetCultureShockQueue()->GetCount(), 3);
+    Persistent().SetPoints(CCultureShockRecord::kPointsMax - 10);
+    RecordCultureShock(h, 1, 4);
+    EXPECT_EQ(Persistent().GetPoints(), CCultureShockRecord::kPointsMax);
+    // No row, a table past 8 or nobody: nothing recorded, nothing queued.
+    RecordCultureShock(h, 3, 99);
+    RecordCultureShock(h, 9, 12);
+    RecordCultureShock(h + 0x10000, 3, 13);
+    EXPECT_EQ(GetCultureShockQueue()->GetCount(), 4);
+    EXPECT_EQ(GetRecordedCultureShockCount(), 8);
+}
+
+// A combatant's entry goes into the quest party's record, its points
+// unbounded by the persistent limit; the persistent record stays as it was.
+TEST_F(CultureShockTest, ACombatantsEntryGoesToThePartyRecordOnly)
+{
+    CVillager* cat = Villager();
+    ASSERT_NE(cat, nullptr);
+    cat->GetRef()->GetStatus()->flags |= kStatusCombatant;
+    Bag().PrepareForQuest();
+    Bag().SetPoints(2147483640);
+    RecordCultureShock(cat->GetHandle(), 1, 4);
+    RecordCultureShock(cat->GetHandle(), 1, 4);
+    EXPECT_TRUE(Bag().TestBit(1, 4));
+    EXPECT_EQ(Bag().GetPoints(), 2147483647);
+    EXPECT_FALSE(Persistent().IsSet(1, 4));
+    EXPECT_EQ(Persistent().GetPoints(), 0);
+    EXPECT_EQ(GetCultureShockQueue()->GetCount(), 1);
+}
+
+// The notice queue holds 16: a 17th shock is recorded and its notice lost.
+TEST_F(CultureShockTest, ASeventeenthNoticeIsDroppedWhileTheEntryIsRecorded)
+{
+    CVillager* cat = Villager();
+    ASSERT_NE(cat, nullptr);
+    for (int32_t i = 0; i < 16; ++i)
+        RecordCultureShock(cat->GetHandle(), 3, 13);
+    RecordCultureShock(cat->GetHandle(), 3, 12);
+    EXPECT_TRUE(Persistent().IsSet(3, 12));
+    EXPECT_EQ(GetCultureShockQueue()->GetCount(), 16);
+    EXPECT_EQ(Persistent().GetPoints(), 16 * 7 + 5);
+}
+
+}  // namespace
