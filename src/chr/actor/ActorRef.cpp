@@ -372,6 +372,12 @@ void CActorRef::StopLoopingSounds()
         slots->StopLoopingSounds();
 }
 
+bool CActorRef::StartAttackArea(int32_t table, const AttackRequest& request)
+{
+    CEventSlotsPart* slots = Slots();
+    return slots != nullptr && slots->StartExtraAttack(table, request);
+}
+
 uint32_t CActorRef::SpawnEffect(int32_t effectId, int32_t node)
 {
     CSfxManager* sfx = GetSfxManager();

@@ -17,6 +17,7 @@ class CCharacterController;
 class CCharacterLoaderBase;
 class CCharacterStatus;
 class CKindDataHolder;
+struct AttackRequest;
 
 // The one way other code looks at or commands a character. Stateless: each
 // operation reads or changes one field of the status record or loader, or
@@ -126,6 +127,9 @@ public:
     // An effect at a node (the model's matrix for a negative node) that
     // follows it; the empty handle when the node or the effect is missing.
     uint32_t SpawnEffect(int32_t effectId, int32_t node);
+    // The extra attack slot's hit area from damage table 8 or 9; false
+    // without the event slots.
+    bool StartAttackArea(int32_t table, const AttackRequest& request);
     bool DetachEffect(uint32_t handle, int32_t node);
 
     // Reactions, hit points and drops.

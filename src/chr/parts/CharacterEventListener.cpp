@@ -4,6 +4,8 @@
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/ItemUsePool.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -138,9 +140,11 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             const CParamRowView item = LookUpParamRow(kItemTable, uint32_t(status->heldItemId));
             clear = item && item.S16(kItemUseDamageRow) >= 0;
         }
-        // The use itself needs the item-use pool of the quest field.
+        const int32_t previous = status->heldItemId;
         if (clear)
             status->heldItemId = -1;
+        if (previous >= 0 && GetItemUsePool() != nullptr)
+            UseHeldItem(previous, int32_t(m_owner), useKind);
         return;
     }
     case 80:
