@@ -90,7 +90,7 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     ASSERT_NE(g_collectSpotManager, nullptr);
     int32_t active = 0;
     for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h)
-        active += g_collectSpotManager->GetSpot(h)->active;
+        active += g_collectSpotManager->GetSpotAt(h)->IsActive() ? 1 : 0;
     EXPECT_EQ(active, 1);
     // No party member left of the player at x 0: the window starts at -2.
     EXPECT_EQ(control.GetInitCount(), 1);

@@ -5,7 +5,6 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/items/ItemUsePool.h"
-#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
