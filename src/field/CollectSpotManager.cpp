@@ -103,14 +103,16 @@ bool CCollectSpot::IsGatherable() const
 
 bool CCollectSpot::HasRemaining() const { return m_behaviour != nullptr && m_behaviour->HasRemaining(); }
 
+// A cat's gather names its spot by a target word it kept: a spot hidden
+// since then (a child not yet placed, a depleted point) gives nothing.
 int32_t CCollectSpot::GatherDrop(int32_t gatherer, int32_t actionCode, const Vector4* at)
 {
-    return m_behaviour != nullptr ? m_behaviour->GatherDrop(gatherer, actionCode, at) : 0;
+    return m_active != 0 && m_behaviour != nullptr ? m_behaviour->GatherDrop(gatherer, actionCode, at) : 0;
 }
 
 int32_t CCollectSpot::GatherToHand(int32_t gatherer, int32_t actionCode, const Vector4* at)
 {
-    return m_behaviour != nullptr ? m_behaviour->GatherToHand(gatherer, actionCode, at) : 0;
+    return m_active != 0 && m_behaviour != nullptr ? m_behaviour->GatherToHand(gatherer, actionCode, at) : 0;
 }
 
 bool CCollectSpot::Activate()

@@ -2,3 +2,4 @@
 set(ItemObjectManagerTest_DEPS chr tool_chract tool_param foundation_system)
 set(DropItemSourceTest_DEPS chr_items chr tool_chract tool_param foundation_system)
 set(ItemUseTest_DEPS chr_items chr tool_chract tool_param foundation_system)
+set(CollectBehavioursTest_DEPS chr_items chr field tool_chract tool_param foundation_system)
