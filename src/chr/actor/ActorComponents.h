@@ -6,6 +6,7 @@
 
 class CActionScriptPlayer;
 class CActionWindowPart;
+class CDropItemSource;
 class CActor;
 class CCarriedPart;
 class CCharacterEventListener;
@@ -45,6 +46,7 @@ enum EComponentSlot : int32_t {
     kSlotLink = 15,
     kSlotCarried = 16,
     kSlotLevelCounter = 17,
+    kSlotDropSource = 18,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
     kSlotActionWindow = 26,
@@ -112,6 +114,7 @@ public:
     CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
     CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
+    CDropItemSource* GetDropSource() const { return m_dropSource; }
     CFadePart* GetFadePart() const { return m_fade; }
     CCharacterEventListener* GetEventListener() const { return m_listener; }
     CEffectAttachmentList* GetAttachmentList() const { return m_attachments; }
@@ -207,6 +210,7 @@ private:
     CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
     CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
     CActionWindowPart* m_actionWindow = nullptr;     // slot 26
+    CDropItemSource* m_dropSource = nullptr;         // slot 18
     CFadePart* m_fade = nullptr;                     // slot 35
     CCharacterEventListener* m_listener = nullptr;   // slot 5
     CEffectAttachmentList* m_attachments = nullptr;  // slot 6

@@ -137,7 +137,12 @@ public:
     // Hit points the driving machine reports. The knock-out drops stop at
     // the drop source's count; an unlimited (negative) count gives none.
     bool ApplyRemoteStamina(int32_t value);
-    bool CanUseCounterAction() const { return false; }
+    // A standing combatant whose drop source has drops left.
+    bool CanUseCounterAction() const;
+    // A drop at a hit by the giver: the combat row's entry of the trigger id
+    // (or the open action window's forced id) drops at the character. The
+    // drop's result; 0 when it may not.
+    int32_t UseCounterAction(int32_t giver, int32_t id);
     int32_t FindDropTriggerSlot(int32_t id) const;
     int32_t GetCompanionCounter(int32_t) const { return 0; }
 
