@@ -4,14 +4,17 @@
 #include "app/TaskManager.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/CollectSpotManager.h"
+#include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/front/FieldHudNotices.h"
 #include "world/Stage.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int32_t kSampleQuest = 1001;
+constexpr int32_t kBerry = 1712;
 
 // The game booted on the sample disc straight into sample quest 1001, as
 // the host's quest view starts it, run until its field has faded in.
@@ -34,6 +38,7 @@ protected:
         plat::DisplaySetHeadless(true);
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         SetQuestViewStart(kSampleQuest);
+        ClearFieldHudNotices();
         GameAppInitialize(g_gameApp);
         m_started = true;
         for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
@@ -102,6 +107,11 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     CActor* player = Player();
     ASSERT_NE(player, nullptr);
     CActorRef* ref = player->GetRef();
+    // The wild berry lying at x 5 waits for the player.
+    ASSERT_NE(GetItemUsePool(), nullptr);
+    EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 1u);
+    const CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
+    EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 0u);
     auto* status = dynamic_cast<CCharacterStatusCommon*>(ref->GetStatus());
     ASSERT_NE(status, nullptr);
     EXPECT_NE(status->viewFlags & kViewFlagOnStage, 0);
@@ -134,6 +144,12 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     EXPECT_TRUE(control.IsRouteEntryBlocked(2));
     // The party stands at the last stretch's resume part.
     EXPECT_NEAR(status->position[0], 42.0f, 3.0f);
+    // The player walked into the berry on screen: it is in the bag once,
+    // announced, and its pickup is free again.
+    EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);
+    EXPECT_EQ(GetItemGetNoticeCount(), 1);
+    EXPECT_EQ(GetItemGetNoticeItem(0), kBerry);
+    EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
 }
 
 }  // namespace

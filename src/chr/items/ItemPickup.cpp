@@ -77,10 +77,15 @@ void CItemPickup::Update(float)
     }
 }
 
+// The map hit world holds the bodies where one exists; the quest field
+// registers its characters' bodies with its collision world instead, and
+// the pickup meets them there.
 void CItemPickup::TestCollision()
 {
     if (g_mapHitWorld != nullptr)
         g_mapHitWorld->TestAreaDynamic(&m_shape, this);
+    else if (g_hitWorld != nullptr)
+        g_hitWorld->TestAreaDynamic(&m_shape, this);
 }
 
 bool CItemPickup::CanCollect(const CHitShape& body) const
