@@ -1,5 +1,6 @@
 #include "chr/items/FieldItemsTestSupport.h"
 
+#include "chr/actor/ActorComponents.h"
 #include "chr/items/DropItemSource.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,70 @@ TEST_F(CultureShockTest, ASeventeenthNoticeIsDroppedWhileTheEntryIsRecorded)
     EXPECT_TRUE(Persistent().IsSet(3, 12));
     EXPECT_EQ(GetCultureShockQueue()->GetCount(), 16);
     EXPECT_EQ(Persistent().GetPoints(), 16 * 7 + 5);
+}
+
+}  // namespace
+
+namespace {
+
+using chrtest::FieldItemsTest;
+
+// An enemy of EnemyParam row 200 (10 hit points): two drops by its default
+// entry, entry 1 (drop row 1) triggered by id 7.
+class EnemyDropTest : public FieldItemsTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldItemsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CParamWriter enemies;
+        CParamRowBuilder enemy(132);
+        enemy.S16(8, 10).S32(76, -1).F32(124, 1.0f).S16(130, -1);
+        enemy.S16(98, kDropRow).S16(100, 2).S16(102, kDropRow).S16(104, 7);
+        enemies.AddRow(200, enemy.Bytes());
+        AttachTable(3, enemies);
+        Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
+        Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "e0200_01");
+        m_enemy = Add<CEnemy>(200, 3.0f, "e0200");
+        ASSERT_NE(m_enemy, nullptr);
+    }
+
+    CActorRef& Ref() { return *m_enemy->GetRef(); }
+    CDropItemSource& Source() { return *m_enemy->GetComponents()->GetDropSource(); }
+
+    CEnemy* m_enemy = nullptr;
+};
+
+// A counter action drops by its trigger's entry while the enemy stands and
+// has drops; an id it does not list uses nothing.
+TEST_F(EnemyDropTest, ACounterActionDropsTheEntryOfItsTrigger)
+{
+    ASSERT_TRUE(m_enemy->GetComponents()->HasPart(kSlotDropSource));
+    EXPECT_EQ(Source().GetSelector(), 1);
+    EXPECT_EQ(Source().GetRemaining(), 2);
+    EXPECT_TRUE(Ref().CanUseCounterAction());
+    EXPECT_EQ(Ref().FindDropTriggerSlot(7), 1);
+    EXPECT_EQ(Ref().UseCounterAction(-1, 8), 0);
+    EXPECT_EQ(Source().GetRemaining(), 2);
+    // Drop table 1 of the enemy selector is DropItemTableEnemy: none here.
+    EXPECT_EQ(Ref().UseCounterAction(-1, 7), 0);
+    EXPECT_EQ(Source().GetRemaining(), 1);
+    CParamWriter drops;
+    drops.AddRow(kDropRow, DropRow(kItem));
+    AttachTable(24, drops);
+    EXPECT_EQ(Ref().UseCounterAction(-1, 7), 1);
+    EXPECT_EQ(BagCount(kItem), 1u);
+    EXPECT_FALSE(Ref().CanUseCounterAction());
+    EXPECT_EQ(Ref().UseCounterAction(-1, 7), 0);
+
+    // Knocked out (no hit points) it may not; its drop source stays.
+    Source().SetRemaining(2);
+    m_enemy->GetRef()->GetStatus()->stamina = 0;
+    EXPECT_FALSE(Ref().CanUseCounterAction());
+    EXPECT_EQ(DropEnemyItems(&Source(), {3, 0, 0, 1}, kDropRow), 2);
+    EXPECT_EQ(BagCount(kItem), 3u);
 }
 
 }  // namespace
