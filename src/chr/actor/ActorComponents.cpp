@@ -91,6 +91,8 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_actionWindow != nullptr;
     case kSlotDropSource:
         return m_dropSource != nullptr;
+    case kSlotCollectSignal:
+        return m_collectSignal != nullptr;
     case kSlotFade:
         return m_fade != nullptr;
     case kSlotEventListener:
@@ -242,6 +244,7 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         if (m_dropSource != nullptr && common != nullptr)
             m_dropSource->SetRemaining(common->GetCombatRow().S16(kCombatDropCount));
         m_actionWindow = NewInHeap<CActionWindowPart>(heap);
+        m_collectSignal = NewInHeap<CCollectSignalPart>(heap);
     }
     frameEventValueB = -1;
     frameEventValueA = 0;
@@ -404,6 +407,8 @@ void CActorComponents::DestroyParts()
     m_actionWindow = nullptr;
     DeleteInHeap(m_dropSource);
     m_dropSource = nullptr;
+    DeleteInHeap(m_collectSignal);
+    m_collectSignal = nullptr;
 }
 
 bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)

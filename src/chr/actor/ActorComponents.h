@@ -6,6 +6,7 @@
 
 class CActionScriptPlayer;
 class CActionWindowPart;
+class CCollectSignalPart;
 class CDropItemSource;
 class CActor;
 class CCarriedPart;
@@ -50,6 +51,7 @@ enum EComponentSlot : int32_t {
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
     kSlotActionWindow = 26,
+    kSlotCollectSignal = 28,
     kSlotOwner = 32,
     kSlotFade = 35,
     kSlotCount = 36,
@@ -115,6 +117,7 @@ public:
     CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
     CDropItemSource* GetDropSource() const { return m_dropSource; }
+    CCollectSignalPart* GetCollectSignal() const { return m_collectSignal; }
     CFadePart* GetFadePart() const { return m_fade; }
     CCharacterEventListener* GetEventListener() const { return m_listener; }
     CEffectAttachmentList* GetAttachmentList() const { return m_attachments; }
@@ -211,6 +214,7 @@ private:
     CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
     CActionWindowPart* m_actionWindow = nullptr;     // slot 26
     CDropItemSource* m_dropSource = nullptr;         // slot 18
+    CCollectSignalPart* m_collectSignal = nullptr;   // slot 28
     CFadePart* m_fade = nullptr;                     // slot 35
     CCharacterEventListener* m_listener = nullptr;   // slot 5
     CEffectAttachmentList* m_attachments = nullptr;  // slot 6

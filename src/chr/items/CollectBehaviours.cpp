@@ -1,7 +1,9 @@
 #include "chr/items/CollectBehaviours.h"
 
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/items/DropItemSource.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -9,8 +11,6 @@
 #include "resource/ParamRowHelpers.h"
 
 namespace {
-
-CollectSignalLookup s_signalLookup = nullptr;
 
 // CollectPointParam fields of gather types 1-5: drop row at 8 + 4 (t - 1),
 // action code at 10 + 4 (t - 1).
@@ -23,11 +23,14 @@ CActor* Resolve(int32_t handle)
     return manager != nullptr && handle != -1 ? manager->Resolve(EntityHandle(handle)) : nullptr;
 }
 
-CollectSignal* SignalOf(int32_t handle) { return s_signalLookup != nullptr ? s_signalLookup(handle) : nullptr; }
+// The carrying character's collection signal (slot 28); null without it.
+CCollectSignalPart* SignalOf(int32_t handle)
+{
+    CActor* actor = Resolve(handle);
+    return actor != nullptr && actor->GetComponents() != nullptr ? actor->GetComponents()->GetCollectSignal() : nullptr;
+}
 
 }  // namespace
-
-void SetCollectSignalLookup(CollectSignalLookup lookup) { s_signalLookup = lookup; }
 
 CCollectPoint::~CCollectPoint() { DeleteInHeap(m_source); }
 
@@ -135,11 +138,11 @@ bool CCharacterCollectPoint::HideCheck()
         m_state = kLooking;
         return true;
     }
-    CollectSignal* signal = SignalOf(m_character);
-    if (signal != nullptr && signal->state == 2) {
+    CCollectSignalPart* signal = SignalOf(m_character);
+    if (signal != nullptr && signal->GetState() == CCollectSignalPart::kHide) {
         if (m_ownSpot != nullptr)
             m_ownSpot->Deactivate();
-        signal->state = 0;
+        signal->Clear();
         m_state = kHidden;
         return true;
     }
@@ -168,19 +171,19 @@ void CCharacterCollectPoint::Update(float)
             m_state = kLooking;
             return;
         }
-        CollectSignal* signal = SignalOf(m_character);
-        if (signal == nullptr || signal->state != 1) {
+        CCollectSignalPart* signal = SignalOf(m_character);
+        if (signal == nullptr || signal->GetState() != CCollectSignalPart::kShow) {
             HideCheck();
             return;
         }
         Matrix44 node;
-        if (actor->GetRef() != nullptr && actor->GetRef()->GetNodeMatrix(signal->node, &node)) {
+        if (actor->GetRef() != nullptr && actor->GetRef()->GetNodeMatrix(signal->GetNode(), &node)) {
             m_ownSpot->PlaceAt({node(3, 0), node(3, 1), node(3, 2), 1.0f}, node);
             m_ownSpot->Activate();
             m_ownSpot->PlayObjectMotion(kEmergeMotion, false);
             m_state = kEmerging;
         }
-        signal->state = 0;
+        signal->Clear();
         return;
     }
     case kEmerging:

@@ -115,16 +115,3 @@ private:
     CollectSpotPlacement m_placement;
     int32_t m_remaining = 0;
 };
-
-// The collection signal of a character (the show-at-node and hide requests
-// its motion events leave): the character-borne points read and clear it.
-// State 0 nothing, 1 show at the node, 2 hide.
-struct CollectSignal
-{
-    int32_t state = 0;
-    int32_t node = -1;
-};
-// The character's signal, or null while it has none. Installed by the part
-// that keeps it; without one every character-borne spot stays hidden.
-using CollectSignalLookup = CollectSignal* (*)(int32_t characterHandle);
-void SetCollectSignalLookup(CollectSignalLookup lookup);

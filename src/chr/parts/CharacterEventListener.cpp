@@ -200,6 +200,13 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             SendCounterAction(NetworkIndexOf(status), NetworkIndexOf(other), trigger);
         return;
     }
+    case 69: {
+        int32_t node = -1;
+        if (begins && ReadParam(info, 0, &node))
+            if (CCollectSignalPart* signal = m_components->GetCollectSignal())
+                signal->Signal(node);
+        return;
+    }
     case 80:
         if (CActionWindowPart* window = m_components->GetActionWindow())
             window->SetOpen();

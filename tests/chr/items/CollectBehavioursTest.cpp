@@ -1,6 +1,7 @@
 #include "chr/items/FieldItemsTestSupport.h"
 
 #include "chr/items/CollectBehaviours.h"
+#include "chr/actor/SmallActionParts.h"
 #include "chr/items/DropItemSource.h"
 #include "field/CollectSpotManager.h"
 #include "foundation/util/LittleEndian.h"
@@ -362,6 +363,46 @@ TEST_F(CollectBehavioursTest, AParentShakesPlacesItsChildrenAndRunsOutByItsBudge
     auto* many = dynamic_cast<CParentCollectPoint*>(Spots().GetSpot(wide)->GetBehaviour());
     EXPECT_NE(many->GetChild(11), -1);
     EXPECT_EQ(Spots().GetCount(), 3 + 2 + 2 + 12);
+}
+
+// A spot carried by an enemy: found by its key, hidden until the enemy
+// signals; a signal at a node its model lacks is cleared and the spot stays
+// hidden; a hide signal or the enemy gone hides it again.
+TEST_F(CollectBehavioursTest, ACarriedSpotFollowsItsCharactersSignals)
+{
+    CParamWriter enemies;
+    enemies.AddRow(200, CParamRowBuilder(132).S16(8, 10).S32(76, -1).F32(124, 1.0f).S16(130, -1).Bytes());
+    AttachTable(3, enemies);
+    Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
+    Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "e0200_01");
+    CEnemy* enemy = Add<CEnemy>(200, 3.0f, "e0200");
+    ASSERT_NE(enemy, nullptr);
+    dynamic_cast<CEnemyStatus*>(enemy->GetRef()->GetStatus())->key = 9;
+    ASSERT_TRUE(CCharacterManager::Get()->AddToOthers(enemy));
+    CCollectSignalPart* signal = enemy->GetComponents()->GetCollectSignal();
+    ASSERT_NE(signal, nullptr);
+
+    const int32_t h = Spots().AddCharacterSpot(kChild, m_objects.Add(), 9);
+    ASSERT_NE(h, -1);
+    auto* carried = dynamic_cast<CCharacterCollectPoint*>(Spots().GetSpot(h)->GetBehaviour());
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetKey(), 9);
+    Spots().Update(0.0f);
+    EXPECT_EQ(carried->GetState(), CCharacterCollectPoint::kHidden);
+    EXPECT_EQ(carried->GetCharacterHandle(), Handle(enemy));
+    signal->Signal(33);
+    Spots().Update(0.0f);
+    EXPECT_EQ(signal->GetState(), CCollectSignalPart::kNothing);
+    EXPECT_EQ(carried->GetState(), CCharacterCollectPoint::kHidden);
+    EXPECT_FALSE(Spots().IsGatherable(h));
+    signal->Hide();
+    Spots().Update(0.0f);
+    EXPECT_EQ(signal->GetState(), CCollectSignalPart::kNothing);
+    EXPECT_EQ(carried->GetState(), CCharacterCollectPoint::kHidden);
+    CCharacterManager::Get()->RemoveCharacter(enemy);
+    Spots().Update(0.0f);
+    EXPECT_EQ(carried->GetState(), CCharacterCollectPoint::kLooking);
+    EXPECT_EQ(carried->GetCharacterHandle(), -1);
 }
 
 }  // namespace
