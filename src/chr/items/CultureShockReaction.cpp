@@ -17,7 +17,7 @@ CCultureShockReaction* g_cultureShockReaction = nullptr;
 CCharacterStatus* LocalPlayerStatus()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
-    CActor* player = manager != nullptr ? manager->GetLocalPlayer() : nullptr;
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     return player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
 }
 

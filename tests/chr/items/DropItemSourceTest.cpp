@@ -1,7 +1,12 @@
 #include "chr/items/FieldItemsTestSupport.h"
 
 #include "chr/actor/ActorComponents.h"
+#include "chr/items/CultureShockReaction.h"
 #include "chr/items/DropItemSource.h"
+#include "chr/items/ItemNoticeFlow.h"
+#include "gamedata/VillageData.h"
+#include "world/CameraManager.h"
+#include "world/GameCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +239,99 @@ TEST_F(EnemyDropTest, ACounterActionDropsTheEntryOfItsTrigger)
     EXPECT_FALSE(Ref().CanUseCounterAction());
     EXPECT_EQ(DropEnemyItems(&Source(), {3, 0, 0, 1}, kDropRow), 2);
     EXPECT_EQ(BagCount(kItem), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+using chrtest::FieldItemsTest;
+
+// The village player's reaction: the cat's emotion, the player held and a
+// focus camera pushed unless a talk or focus camera is active; all undone
+// once the notices are shown.
+class CultureShockReactionTest : public FieldItemsTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldItemsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreateCameraManager();
+        ASSERT_NE(g_cameraManager, nullptr);
+        ASSERT_NE(g_cameraManager->CreateSceneCamera(0.1f, 100.0f), nullptr);
+        ASSERT_NE(g_cameraManager->CreateFocusCamera(0.1f, 100.0f), nullptr);
+        ASSERT_TRUE(CCultureShockReaction::Create());
+        m_player = Player();
+        m_cat = Villager();
+        ASSERT_TRUE(m_player && m_cat);
+    }
+    void TearDown() override
+    {
+        CCultureShockReaction::Destroy();
+        DestroyCameraManager();
+        FieldItemsTest::TearDown();
+    }
+    bool PlayerHeld() const { return m_player->GetRef()->GetStatus()->HasFlags(kStatusHeldByScript); }
+
+    CVillagePlayer* m_player = nullptr;
+    CVillager* m_cat = nullptr;
+};
+
+TEST_F(CultureShockReactionTest, AShockHoldsThePlayerAndFocusesUntilItsNoticeIsShown)
+{
+    CCultureShockReaction& reaction = *GetCultureShockReaction();
+    ASSERT_NE(g_cameraManager->ActivateSceneCamera(), nullptr);
+    const int32_t stack = g_cameraManager->GetStackCount();
+    RecordCultureShock(m_cat->GetHandle(), 3, 12);
+    EXPECT_EQ(reaction.GetState(), CCultureShockReaction::kReacting);
+    EXPECT_TRUE(PlayerHeld());
+    EXPECT_EQ(g_cameraManager->GetStackCount(), stack + 1);
+    EXPECT_EQ(g_cameraManager->GetActiveCamera()->GetKind(), kCameraKindFocus);
+    reaction.Update(0.0f);  // the notice still waits
+    EXPECT_EQ(reaction.GetState(), CCultureShockReaction::kReacting);
+    GetCultureShockQueue()->Pop();
+    reaction.Update(0.0f);
+    EXPECT_EQ(reaction.GetState(), CCultureShockReaction::kIdle);
+    EXPECT_FALSE(PlayerHeld());
+    EXPECT_EQ(g_cameraManager->GetStackCount(), stack);
+
+    // Under the focus camera: held, nothing pushed, nothing popped.
+    ASSERT_NE(g_cameraManager->ActivateCameraKind(kCameraKindFocus), nullptr);
+    const int32_t before = g_cameraManager->GetStackCount();
+    RecordCultureShock(m_cat->GetHandle(), 3, 13);
+    EXPECT_TRUE(PlayerHeld());
+    EXPECT_FALSE(reaction.IsCameraPushed());
+    EXPECT_EQ(g_cameraManager->GetStackCount(), before);
+    GetCultureShockQueue()->Pop();
+    reaction.Update(0.0f);
+    EXPECT_FALSE(PlayerHeld());
+    EXPECT_EQ(g_cameraManager->GetStackCount(), before);
+    // A player held by someone else stays held.
+    m_player->GetRef()->GetStatus()->flags |= kStatusHeldByScript;
+    RecordCultureShock(m_cat->GetHandle(), 3, 13);
+    GetCultureShockQueue()->Pop();
+    reaction.Update(0.0f);
+    EXPECT_TRUE(PlayerHeld());
+}
+
+// The facility's notice flow with nothing in its output stacks is idle at
+// the next update, recording nothing.
+TEST_F(CultureShockReactionTest, AFacilityNoticeWithEmptyStacksEndsAtOnce)
+{
+    ASSERT_TRUE(CItemNoticeFlow::Create());
+    CItemNoticeFlow& flow = *GetItemNoticeFlow();
+    GetGameData()->GetCurrentVillage()->SetCurrentFacilityType(0);
+    flow.StartFacility();
+    EXPECT_FALSE(flow.IsIdle());
+    flow.Update(0.0f);
+    EXPECT_TRUE(flow.IsIdle());
+    EXPECT_EQ(GetRecordedCultureShockCount(), 0);
+    // Without the talk manager the single notice does not start.
+    flow.Start();
+    EXPECT_TRUE(flow.IsIdle());
+    CItemNoticeFlow::Destroy();
 }
 
 }  // namespace
