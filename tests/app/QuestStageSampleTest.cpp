@@ -15,6 +15,8 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "screens/front/FieldHudNotices.h"
+#include "world/MapObject.h"
+#include "world/ObjectManager.h"
 #include "world/Stage.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,34 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     EXPECT_EQ(GetItemGetNoticeCount(), 1);
     EXPECT_EQ(GetItemGetNoticeItem(0), kBerry);
     EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
+}
+
+// The spot the stage picked gives the party's cat a berry a gather, two in
+// all, and then hides.
+TEST_F(QuestStageSampleTest, ThePickedSpotGivesTwoBerriesAndHides)
+{
+    CStage* stage = CStage::Get();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->GetPickedCount(), 1);
+    ASSERT_NE(g_objectManager, nullptr);
+    const CMapObject* object = g_objectManager->FindById(stage->GetPickedObjectId());
+    ASSERT_NE(object, nullptr);
+    CCollectSpot* spot =
+        g_collectSpotManager->GetSpot(g_collectSpotManager->FindByObject(int32_t(object->GetHandle())));
+    ASSERT_NE(spot, nullptr);
+    ASSERT_TRUE(spot->IsGatherable());
+    CActor* player = Player();
+    ASSERT_NE(player, nullptr);
+    const CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 1);
+    EXPECT_EQ(bag.CountItem(CItemId(1710)), 1u);
+    EXPECT_TRUE(spot->IsGatherable());
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 1);
+    EXPECT_EQ(bag.CountItem(CItemId(1710)), 2u);
+    EXPECT_FALSE(spot->IsGatherable());
+    EXPECT_FALSE(spot->IsActive());
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 0);
+    EXPECT_EQ(GetFieldHudObtainedCount(), 2);
 }
 
 }  // namespace
