@@ -1,5 +1,7 @@
 #include "chr/items/FieldItemsTestSupport.h"
 
+#include "ai/AiManager.h"
+#include "ai/AiMessages.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/items/CultureShockReaction.h"
 #include "chr/items/DropItemSource.h"
@@ -162,6 +164,48 @@ TEST_F(CultureShockTest, ACombatantsEntryGoesToThePartyRecordOnly)
     EXPECT_FALSE(Persistent().IsSet(1, 4));
     EXPECT_EQ(Persistent().GetPoints(), 0);
     EXPECT_EQ(GetCultureShockQueue()->GetCount(), 1);
+}
+
+// A stimulus tells the AI of an entry the cat has not met: tables 0 and 1
+// to every quest player, table 3 to the cat's own agent, others to nobody;
+// nothing once met.
+TEST_F(CultureShockTest, AStimulusReachesTheAgentsItsTableNames)
+{
+    ASSERT_TRUE(CAiManager::Create());
+    CAiManager& ai = *CAiManager::Get();
+    CVillagePlayer* player = Player();
+    CVillager* other = Villager();
+    ASSERT_TRUE(player && other);
+    for (CActor* cat : {static_cast<CActor*>(player), static_cast<CActor*>(other)}) {
+        cat->GetRef()->GetStatus()->flags |= kStatusCombatant | kStatusLocalPlayer;
+        ASSERT_NE(ai.RegisterAgent(-1, cat, 1, 0), kNullAiHandle);
+    }
+    Bag().PrepareForQuest();
+    const auto mail = [&ai](const CActor* cat) {
+        return ai.ResolveAgent(ai.FindAgentByKey(int32_t(cat->GetHandle())))->GetMailbox()->GetCount();
+    };
+    PostCultureShockStimulus(Handle(player), 2, 12);
+    EXPECT_EQ(mail(player) + mail(other), 0u);
+    PostCultureShockStimulus(Handle(player), 3, 12);
+    EXPECT_EQ(mail(player), 1u);
+    EXPECT_EQ(mail(other), 0u);
+    PostCultureShockStimulus(Handle(player), 1, 4);
+    EXPECT_EQ(mail(player), 2u);
+    EXPECT_EQ(mail(other), 1u);
+    const CAiMessage& last =
+        ai.ResolveAgent(ai.FindAgentByKey(Handle(other)))->GetMailbox()->GetMessages().First()->value;
+    EXPECT_EQ(last.kind, kAiMessageCultureShock);
+    EXPECT_EQ(last.source, Handle(player));
+    EXPECT_EQ(last.argA, 1);
+    EXPECT_EQ(last.argB, 4);
+    // Met already (the party's record), or a negative id: nothing.
+    Bag().SetBit(3, 12, true);
+    PostCultureShockStimulus(Handle(player), 3, 12);
+    PostCultureShockStimulus(Handle(player), 3, -1);
+    EXPECT_EQ(mail(player), 2u);
+    ai.RemoveAllAgents();
+    ai.Shutdown();
+    CAiManager::Destroy();
 }
 
 // The notice queue holds 16: a 17th shock is recorded and its notice lost.
