@@ -95,10 +95,12 @@ int32_t CGameVillageServices::GetItemNoticeBusy() const
     return flow->IsIdle() ? 0 : 1;
 }
 
-void CGameVillageServices::StartItemNotice(int32_t item, int32_t count)
+// The storage add that came first made the item the profile's last
+// obtained one: the flow takes it from there.
+void CGameVillageServices::StartItemNotice(int32_t, int32_t)
 {
     if (CItemNoticeFlow* flow = GetItemNoticeFlow())
-        flow->Start(item, count);
+        flow->Start();
 }
 
 bool CGameVillageServices::HasRequestQueue() const { return GetRequestQueue() != nullptr; }

@@ -304,7 +304,7 @@ void CQuestScene::BuildMapServices()
         stage->GetRoute().Build(msb);
     }
     if (CItemUsePool* uses = GetItemUsePool())
-        uses->PlaceItemEvents(msb);
+        uses->PlaceFromMap(msb);
     const bool multiplayer = IsMultiplayerActive();
     if (multiplayer)
         ReDealDepths();

@@ -55,3 +55,21 @@ bool CNetEventSync::SendGameEvent(int32_t event, const void*, uint32_t, bool)
     m_lastGameEvent = event;
     return true;
 }
+
+bool SendGatheredItem(int32_t networkIndex, int32_t itemId)
+{
+    plat::TraceCall("SendGatheredItem");
+    if (g_netEventSync == nullptr)
+        return false;
+    const uint8_t payload[3] = {uint8_t(networkIndex), uint8_t(itemId & 0xFF), uint8_t((itemId >> 8) & 0xFF)};
+    return g_netEventSync->SendGameEvent(7, payload, sizeof payload, false);
+}
+
+bool SendCounterAction(int32_t networkIndex, int32_t partnerIndex, int32_t actionId)
+{
+    plat::TraceCall("SendCounterAction");
+    if (g_netEventSync == nullptr)
+        return false;
+    const uint8_t payload[3] = {uint8_t(networkIndex), uint8_t(partnerIndex), uint8_t(actionId)};
+    return g_netEventSync->SendGameEvent(13, payload, sizeof payload, true);
+}

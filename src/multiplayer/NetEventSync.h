@@ -50,3 +50,13 @@ private:
 };
 
 extern CNetEventSync* g_netEventSync;
+
+// The item a quest player gathered into its paws, for the other members:
+// event 7, three bytes (the character's network index, the 16-bit item id).
+// False without the event sync.
+bool SendGatheredItem(int32_t networkIndex, int32_t itemId);
+
+// A partner's catalogue action asked by a character, for the host: event
+// 13, three bytes (both network indexes, the action id's low byte). False
+// without the event sync.
+bool SendCounterAction(int32_t networkIndex, int32_t partnerIndex, int32_t actionId);

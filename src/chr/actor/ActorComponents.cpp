@@ -4,6 +4,7 @@
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/MarkerEffectPart.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/DropItemSource.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -88,6 +89,10 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_levelCounter != nullptr;
     case kSlotActionWindow:
         return m_actionWindow != nullptr;
+    case kSlotDropSource:
+        return m_dropSource != nullptr;
+    case kSlotCollectSignal:
+        return m_collectSignal != nullptr;
     case kSlotFade:
         return m_fade != nullptr;
     case kSlotEventListener:
@@ -232,7 +237,14 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         // without it the counter stays 0.
         m_levelCounter = NewInHeap<CLevelCounterPart>(heap, this, loader);
     } else if (status.HasFlags(kStatusCombatant) && !status.HasFlags(kStatusFriendly)) {
+        // An enemy drops what its combat row's default entry counts.
+        constexpr uint32_t kCombatDropCount = 100;
+        const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
+        m_dropSource = NewInHeap<CDropItemSource>(heap, 1);
+        if (m_dropSource != nullptr && common != nullptr)
+            m_dropSource->SetRemaining(common->GetCombatRow().S16(kCombatDropCount));
         m_actionWindow = NewInHeap<CActionWindowPart>(heap);
+        m_collectSignal = NewInHeap<CCollectSignalPart>(heap);
     }
     frameEventValueB = -1;
     frameEventValueA = 0;
@@ -393,6 +405,10 @@ void CActorComponents::DestroyParts()
     m_motion = nullptr;
     DeleteInHeap(m_actionWindow);
     m_actionWindow = nullptr;
+    DeleteInHeap(m_dropSource);
+    m_dropSource = nullptr;
+    DeleteInHeap(m_collectSignal);
+    m_collectSignal = nullptr;
 }
 
 bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)

@@ -6,6 +6,8 @@
 
 class CActionScriptPlayer;
 class CActionWindowPart;
+class CCollectSignalPart;
+class CDropItemSource;
 class CActor;
 class CCarriedPart;
 class CCharacterEventListener;
@@ -45,9 +47,11 @@ enum EComponentSlot : int32_t {
     kSlotLink = 15,
     kSlotCarried = 16,
     kSlotLevelCounter = 17,
+    kSlotDropSource = 18,
     kSlotFrameEventValueB = 19,
     kSlotFrameEventValueA = 23,
     kSlotActionWindow = 26,
+    kSlotCollectSignal = 28,
     kSlotOwner = 32,
     kSlotFade = 35,
     kSlotCount = 36,
@@ -112,6 +116,8 @@ public:
     CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
     CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
+    CDropItemSource* GetDropSource() const { return m_dropSource; }
+    CCollectSignalPart* GetCollectSignal() const { return m_collectSignal; }
     CFadePart* GetFadePart() const { return m_fade; }
     CCharacterEventListener* GetEventListener() const { return m_listener; }
     CEffectAttachmentList* GetAttachmentList() const { return m_attachments; }
@@ -207,6 +213,8 @@ private:
     CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
     CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
     CActionWindowPart* m_actionWindow = nullptr;     // slot 26
+    CDropItemSource* m_dropSource = nullptr;         // slot 18
+    CCollectSignalPart* m_collectSignal = nullptr;   // slot 28
     CFadePart* m_fade = nullptr;                     // slot 35
     CCharacterEventListener* m_listener = nullptr;   // slot 5
     CEffectAttachmentList* m_attachments = nullptr;  // slot 6

@@ -10,6 +10,7 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/items/DropItemSource.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CarriedPart.h"
@@ -293,6 +294,35 @@ bool CActorRef::ApplyRemoteStamina(int32_t)
     return false;
 }
 
+bool CActorRef::CanUseCounterAction() const
+{
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(GetStatus());
+    const CDropItemSource* source = m_components != nullptr ? m_components->GetDropSource() : nullptr;
+    return common != nullptr && common->HasFlags(kStatusCombatant) &&
+           !common->HasAnyFlag(kStatusFriendly | kStatusDisabled) && common->stamina >= 1 && common->GetCombatRow() &&
+           source != nullptr && source->HasRemaining();
+}
+
+int32_t CActorRef::UseCounterAction(int32_t giver, int32_t id)
+{
+    if (!CanUseCounterAction())
+        return 0;
+    if (const CActionWindowPart* window = m_components->GetActionWindow()) {
+        if (!window->IsOpen())
+            return 0;
+        if (window->GetForcedId() >= 0)
+            id = window->GetForcedId();
+    }
+    const int32_t k = FindDropTriggerSlot(id);
+    if (k < 1)
+        return 0;
+    const auto* common = static_cast<const CCharacterStatusCommon*>(GetStatus());
+    // The sensor's centre comes with the sensor part; until then the
+    // character's own place.
+    const Vector4 at{common->position[0], common->position[1], common->position[2], 1.0f};
+    return m_components->GetDropSource()->Drop(giver, at, k, common->GetCombatRow().S16(98 + 4 * uint32_t(k)));
+}
+
 int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
 {
     const auto* common = dynamic_cast<const CCharacterStatusCommon*>(GetStatus());
@@ -370,6 +400,12 @@ void CActorRef::StopLoopingSounds()
 {
     if (CEventSlotsPart* slots = Slots())
         slots->StopLoopingSounds();
+}
+
+bool CActorRef::StartAttackArea(int32_t table, const AttackRequest& request)
+{
+    CEventSlotsPart* slots = Slots();
+    return slots != nullptr && slots->StartExtraAttack(table, request);
 }
 
 uint32_t CActorRef::SpawnEffect(int32_t effectId, int32_t node)

@@ -17,6 +17,7 @@ class CCharacterController;
 class CCharacterLoaderBase;
 class CCharacterStatus;
 class CKindDataHolder;
+struct AttackRequest;
 
 // The one way other code looks at or commands a character. Stateless: each
 // operation reads or changes one field of the status record or loader, or
@@ -126,6 +127,9 @@ public:
     // An effect at a node (the model's matrix for a negative node) that
     // follows it; the empty handle when the node or the effect is missing.
     uint32_t SpawnEffect(int32_t effectId, int32_t node);
+    // The extra attack slot's hit area from damage table 8 or 9; false
+    // without the event slots.
+    bool StartAttackArea(int32_t table, const AttackRequest& request);
     bool DetachEffect(uint32_t handle, int32_t node);
 
     // Reactions, hit points and drops.
@@ -133,7 +137,12 @@ public:
     // Hit points the driving machine reports. The knock-out drops stop at
     // the drop source's count; an unlimited (negative) count gives none.
     bool ApplyRemoteStamina(int32_t value);
-    bool CanUseCounterAction() const { return false; }
+    // A standing combatant whose drop source has drops left.
+    bool CanUseCounterAction() const;
+    // A drop at a hit by the giver: the combat row's entry of the trigger id
+    // (or the open action window's forced id) drops at the character. The
+    // drop's result; 0 when it may not.
+    int32_t UseCounterAction(int32_t giver, int32_t id);
     int32_t FindDropTriggerSlot(int32_t id) const;
     int32_t GetCompanionCounter(int32_t) const { return 0; }
 

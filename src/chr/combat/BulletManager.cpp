@@ -41,3 +41,9 @@ void CBulletManager::Clear()
 void CBulletManager::Update(float) {}
 
 CBulletManager* GetBulletManager() { return s_bulletManager; }
+
+int32_t FireBullet(CBulletManager*, int32_t, int32_t, const Matrix44&, int32_t, uint8_t)
+{
+    plat::TraceCall("FireBullet");
+    return -1;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/MathTypes.h"
+
 #include <cstdint>
 
 // Stand-in for the bullets of the quest field and the pig race until they
@@ -29,3 +31,9 @@ private:
 
 // Null outside the field scenes that make it.
 CBulletManager* GetBulletManager();
+
+// Fires a bullet of kind from the matrix's place and rotation for the
+// shooter; the bullet's handle, or -1. The stand-in fires nothing: the call
+// is reported to the call trace and answers -1.
+int32_t FireBullet(CBulletManager* manager, int32_t kind, int32_t damageOffset, const Matrix44& matrix,
+                   int32_t shooterHandle, uint8_t ownerReaction);

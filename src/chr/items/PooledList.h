@@ -52,6 +52,29 @@ public:
             Unlink(m_head.next);
     }
 
+    // The item of the last node; null when the list is empty.
+    T* Back() const { return m_tail.previous != &m_head ? m_tail.previous->item : nullptr; }
+    // Unlinks the first node of item; false when none holds it.
+    bool Remove(T* item)
+    {
+        for (Node* node = m_head.next; node != &m_tail; node = node->next)
+            if (node->item == item) {
+                Unlink(node);
+                return true;
+            }
+        return false;
+    }
+    // Calls f on each item from the back to the front; f may unlink the item
+    // it is given (and only that one).
+    template <typename F>
+    void ForEachFromBack(F&& f)
+    {
+        for (Node* node = m_tail.previous; node != &m_head;) {
+            Node* previous = node->previous;
+            f(node->item);
+            node = previous;
+        }
+    }
     uint32_t GetSize() const { return m_pool.GetUsedCount(); }
     bool IsEmpty() const { return m_head.next == &m_tail; }
 

@@ -78,6 +78,7 @@ public:
     EntityHandle AddCharacter(CActor* actor);
     // Puts a character into the party list (a factory's choice).
     bool AddToParty(CActor* actor) { return m_party.PushBack(actor); }
+    bool AddToOthers(CActor* actor) { return m_others.PushBack(actor); }
 
     // Factories: each makes one character on the game-resource heap and
     // registers it, or answers null (false) with nothing registered.

@@ -1,9 +1,11 @@
 #include "chr/parts/CharacterEventListener.h"
 
+#include "ai/AiMessages.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -11,10 +13,13 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
+#include "field/CollectSpotManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionLibrary.h"
+#include "multiplayer/NetEventSync.h"
+#include "multiplayer/NetHandle.h"
 #include "resource/ChrAnimBinder.h"
 #include "resource/ParamRowHelpers.h"
 #include "world/MapObject.h"
@@ -23,6 +28,17 @@
 #include <cstring>
 
 namespace {
+
+// The low five bits that name a character in the quest field's network
+// messages.
+int32_t NetworkIndexOf(const CCharacterStatus* status)
+{
+    if (const auto* player = dynamic_cast<const CQuestPlayerStatus*>(status))
+        return player->networkIndex & 0x1F;
+    if (const auto* enemy = dynamic_cast<const CEnemyStatus*>(status))
+        return enemy->networkIndex & 0x1F;
+    return 0;
+}
 
 constexpr int32_t kItemTable = 7;
 constexpr uint32_t kItemUseDamageRow = 106;
@@ -124,11 +140,29 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         if (CCharacterLink* link = m_components->GetLink())
             link->FinishRelease();
         return;
-    case 65:
-        // Gathering into the hand needs the collection spots of the scene.
-        if (begins && !status->HasFlags(kStatusNetworkCopy))
-            status->heldItemId = -1;
+    case 64: {
+        int32_t code = -1;
+        if (!begins || !ReadParam(info, 0, &code))
+            return;
+        if (CCollectSpot* spot =
+                g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(status->targetWord) : nullptr)
+            spot->GatherDrop(int32_t(m_owner), code, nullptr);
         return;
+    }
+    case 65: {
+        if (!begins || status->HasFlags(kStatusNetworkCopy))
+            return;
+        status->heldItemId = -1;
+        int32_t code = -1;
+        if (ReadParam(info, 0, &code))
+            if (CCollectSpot* spot =
+                    g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(status->targetWord) : nullptr)
+                spot->GatherToHand(int32_t(m_owner), code, nullptr);
+        const auto* player = dynamic_cast<const CQuestPlayerStatus*>(status);
+        if (IsSessionRunning() && player != nullptr && status->HasFlags(kStatusLocalPlayer | kStatusCombatant))
+            SendGatheredItem(NetworkIndexOf(player), status->heldItemId);
+        return;
+    }
     case 66: {
         int32_t useKind = -1;
         if (!begins || !ReadParam(info, 0, &useKind))
@@ -138,9 +172,39 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             const CParamRowView item = LookUpParamRow(kItemTable, uint32_t(status->heldItemId));
             clear = item && item.S16(kItemUseDamageRow) >= 0;
         }
-        // The use itself needs the item-use pool of the quest field.
+        const int32_t previous = status->heldItemId;
         if (clear)
             status->heldItemId = -1;
+        if (previous >= 0 && GetItemUsePool() != nullptr)
+            UseHeldItem(previous, int32_t(m_owner), useKind);
+        return;
+    }
+    case 67: {
+        int32_t trigger = -1;
+        const CCharacterManager* manager = CCharacterManager::Get();
+        CActor* partner = manager != nullptr ? manager->Resolve(EntityHandle(status->targetWord)) : nullptr;
+        if (!begins || partner == nullptr || partner->GetRef() == nullptr || !ReadParam(info, 0, &trigger))
+            return;
+        if (trigger >= 0) {
+            partner->GetRef()->UseCounterAction(int32_t(m_owner), trigger);
+            CAiMessage message;
+            ClearAiMessage(&message);
+            message.source = int32_t(m_owner);
+            message.target = int32_t(partner->GetHandle());
+            message.kind = kAiMessagePartnerAction;
+            message.argA = trigger;
+            PostAiMessage(&message);
+        }
+        const CCharacterStatus* other = partner->GetRef()->GetStatus();
+        if (IsMultiplayerActive() && other != nullptr && other->HasFlags(kStatusNetworkCopy))
+            SendCounterAction(NetworkIndexOf(status), NetworkIndexOf(other), trigger);
+        return;
+    }
+    case 69: {
+        int32_t node = -1;
+        if (begins && ReadParam(info, 0, &node))
+            if (CCollectSignalPart* signal = m_components->GetCollectSignal())
+                signal->Signal(node);
         return;
     }
     case 80:
