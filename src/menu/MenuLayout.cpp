@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "layout/LayoutMenuDialog.h"
+#include "menu/MenuPagedList.h"
 #include "menu/MenuWoodFrame.h"
 
 #include <cstring>
@@ -74,9 +75,26 @@ CLayoutDialog* CLayoutHandlerList::Create(const char* name) const
 
 CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap, nullptr)
 {
-    // Only the message box's frame is built so far; the other widget rows
-    // come with their dialogs.
+    // Rows whose widget is not built yet give the plain menu dialog; rows
+    // 7 and 8 ("Village_menu", "Layout_Option") come with their highlight
+    // dialog, until then those names fall through to the plain dialog too.
+    AddWidget<CMenuPagedList>(*this, "List");
+    AddWidget<CLayoutMenuDialog>(*this, "Item_menu_L_set");
+    AddWidget<CLayoutMenuDialog>(*this, "Item_menu_R1_2");
+    AddWidget<CLayoutMenuDialog>(*this, "Warehouse_L");
+    AddWidget<CLayoutMenuDialog>(*this, "Warehouse_R");
+    AddWidget<CLayoutMenuDialog>(*this, "Item_Number");
+    AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
+    AddWidget<CLayoutMenuDialog>(*this, "Layout_Multiplay");
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu");
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
+    // A second party-member list under the same name: never reached.
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
+    AddWidget<CLayoutMenuDialog>(*this, "ItemTrademenu");
     AddWidget<CMenuWoodFrame>(*this, "Dialog_1b");
+    AddWidget<CLayoutMenuDialog>(*this, "Download_contents_menu_L");
+    AddWidget<CLayoutMenuDialog>(*this, "Item_L3");
+    AddWidget<CLayoutMenuDialog>(*this, "sabri_Kemi_select");
 }
 
 CMenuWidgetRegistryHolder::CMenuWidgetRegistryHolder(CHeap* heap)
