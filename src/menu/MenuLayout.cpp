@@ -1,8 +1,11 @@
 #include "menu/MenuLayout.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "layout/DrbFile.h"
 #include "layout/LayoutMenuDialog.h"
+#include "menu/LayoutModelControl.h"
 #include "menu/MenuPagedList.h"
+#include "menu/MenuValueBox.h"
 #include "menu/MenuWoodFrame.h"
 
 #include <cstring>
@@ -83,7 +86,7 @@ CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap,
     AddWidget<CLayoutMenuDialog>(*this, "Item_menu_R1_2");
     AddWidget<CLayoutMenuDialog>(*this, "Warehouse_L");
     AddWidget<CLayoutMenuDialog>(*this, "Warehouse_R");
-    AddWidget<CLayoutMenuDialog>(*this, "Item_Number");
+    AddWidget<CMenuValueBox>(*this, "Item_Number");
     AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
     AddWidget<CLayoutMenuDialog>(*this, "Layout_Multiplay");
     AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu");
@@ -118,6 +121,19 @@ CLayoutDialog* CMenuLayoutDialogFactory::Create(const char* templateName, int32_
     if (dialog != nullptr)
         dialog->SetTemplateIndex(templateIndex);
     return dialog;
+}
+
+CLayoutControl* CMenuLayoutControlFactory::Create(const uint8_t* itemRecord, CLayout* set)
+{
+    if (itemRecord != nullptr && set != nullptr) {
+        const CDrbFile& file = set->GetFile();
+        if (const uint8_t* control = file.Ref(itemRecord, drb::kDlgoControl, DrbChunk::Ctrl)) {
+            const char* type = file.Name(control, drb::kCtrlType);
+            if (type != nullptr && std::strcmp(type, "Model") == 0)
+                return NewInHeap<CLayoutModelControl>(m_heap);
+        }
+    }
+    return CControlFactory::Create(itemRecord, set);
 }
 
 CMenuLayout::CMenuLayout(CHeap* heap, CLayoutManager* manager, CMenuWidgetRegistryHolder* holder)
