@@ -4,6 +4,7 @@
 #include "layout/DrbFile.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
+#include "menu/MenuItemPanel.h"
 #include "menu/MenuPagedList.h"
 #include "menu/MenuValueBox.h"
 #include "menu/MenuWoodFrame.h"
@@ -82,10 +83,10 @@ CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap,
     // 7 and 8 ("Village_menu", "Layout_Option") come with their highlight
     // dialog, until then those names fall through to the plain dialog too.
     AddWidget<CMenuPagedList>(*this, "List");
-    AddWidget<CLayoutMenuDialog>(*this, "Item_menu_L_set");
-    AddWidget<CLayoutMenuDialog>(*this, "Item_menu_R1_2");
-    AddWidget<CLayoutMenuDialog>(*this, "Warehouse_L");
-    AddWidget<CLayoutMenuDialog>(*this, "Warehouse_R");
+    AddWidget<CMenuItemPanel>(*this, "Item_menu_L_set");
+    AddWidget<CMenuItemPanel>(*this, "Item_menu_R1_2");
+    AddWidget<CMenuItemPanel>(*this, "Warehouse_L");
+    AddWidget<CMenuItemPanel>(*this, "Warehouse_R");
     AddWidget<CMenuValueBox>(*this, "Item_Number");
     AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
     AddWidget<CLayoutMenuDialog>(*this, "Layout_Multiplay");

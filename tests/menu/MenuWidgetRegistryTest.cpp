@@ -5,6 +5,7 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
+#include "menu/MenuItemPanel.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuPagedList.h"
 #include "menu/MenuValueBox.h"
@@ -46,6 +47,10 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
     const Row rows[] = {
         {"List", typeid(CMenuPagedList)},
         {"Motion_Expression_MenuSet", typeid(CMenuPagedList)},
+        {"Item_menu_L_set", typeid(CMenuItemPanel)},
+        {"Item_menu_R1_2", typeid(CMenuItemPanel)},
+        {"Warehouse_L", typeid(CMenuItemPanel)},
+        {"Warehouse_R", typeid(CMenuItemPanel)},
         {"Item_Number", typeid(CMenuValueBox)},
         {"Dialog_1b", typeid(CMenuWoodFrame)},
         // Not exact matches, the cursor prefix, and names whose widget
