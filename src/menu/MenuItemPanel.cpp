@@ -30,6 +30,18 @@ void CMenuItemPanel::OnOpen()
     SetTotal(0);
 }
 
+bool CMenuItemPanel::SetFocus(CLayoutControl* item)
+{
+    if (!CMenuItemList::SetFocus(item))
+        return false;
+    if (m_frame != nullptr) {
+        float rect[4];
+        item->GetRect(rect);
+        m_frame->MoveTo(rect[0], rect[1]);
+    }
+    return true;
+}
+
 void CMenuItemPanel::Clear()
 {
     m_count = 0;

@@ -21,9 +21,11 @@ public:
     static constexpr int32_t kArrowsAbove = 50;
     static constexpr uint32_t kSortKeyOffset = 128, kUsableOffset = 49;
 
-    ~CMenuItemPanel() override { Clear(); }
+    ~CMenuItemPanel() override { m_count = 0; }
 
     void OnOpen() override;
+    // The select frame follows the focused cell.
+    bool SetFocus(CLayoutControl* item) override;
     void OnDecide(int32_t entry, int32_t indexOnPage) override;
     void OnFocusMoved(int32_t entry, int32_t oldEntry) override;
     void OnPageShown(int32_t, int32_t) override {}
