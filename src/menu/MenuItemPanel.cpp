@@ -50,7 +50,8 @@ void CMenuItemPanel::Clear()
 
 void CMenuItemPanel::Fill(CItemStorage& storage, uint32_t poolFlags, bool usableOnly)
 {
-    Clear();
+    // Emptied without laying the rows out: the new total below does, once.
+    m_count = 0;
     struct Keyed
     {
         int64_t key;

@@ -80,7 +80,8 @@ dialog Arrow rect=0,0,10,10 schedules=pop,-,-,-,-
 dialog Item_menu_L_set rect=0,0,240,80
 )") + Cells(12) +
            kExtras + "\ndialog Warehouse_R rect=0,0,240,80\n" + Cells(20) + kExtras +
-           "\ndialog Warehouse_L rect=0,0,240,80\n" + kExtras + "\nschedule pop length=4\n";
+           "\ndialog Warehouse_L rect=0,0,240,80\n" + kExtras + "\ndialog Item_menu_R1_2 rect=0,0,240,300\n" +
+           Cells(101) + "\nschedule pop length=4\n";
 }
 
 constexpr int32_t kItemKey = 7;
@@ -186,6 +187,18 @@ TEST_F(MenuItemPanelTest, TwelveRowsMakeTwoPagesOfTenByTwoAndMovesWrapOrClamp)
     EXPECT_NE(bare->GetArrow(true), nullptr);
     bare->OnCommand(0x180, 0x0A, 0);
     EXPECT_EQ(bare->GetCursor(), 0);
+    // Neither frame nor stacks nor rows to show: it fills and lays out.
+    bare->Fill(*m_storage, kItemPoolBox, false);
+    EXPECT_EQ(bare->GetCount(), 0);
+
+    // A 101st row is not collected.
+    CMenuItemPanel* many = Open("Item_menu_R1_2");
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->GetRowCount(), CMenuItemList::kMaxRows);
+    EXPECT_EQ(many->GetFrame(), nullptr);
+    float rect[4] = {1, 1, 1, 1};
+    many->GetFrameRect(rect);
+    EXPECT_EQ(rect[2], 0);
 }
 
 TEST_F(MenuItemPanelTest, FillSortsByKeyKeepsStorageOrderOnTiesAndShowsArrowsPastFifty)

@@ -31,8 +31,9 @@ std::string ReadSource(const char* name)
     return text.str();
 }
 
-// The sample disc's "Layout_Item" over items 200..299 (sort key 1000 - id;
-// 290..299 cannot be given), on a new game.
+// The sample disc's "Layout_Item" over items 200..299 (sort key 1000 - id,
+// 297 unsorted; 290..299 cannot be given; even ids priced, every third a
+// present), on a new game.
 class ItemListMenuTest : public menutest::MenuTest
 {
 protected:
@@ -45,9 +46,13 @@ protected:
         CParamWriter items;
         for (uint32_t id = 200; id < 300; ++id)
             items.AddRow(id, CParamRowBuilder(140)
+                                 .S32(16, static_cast<int32_t>(id % 20))
+                                 .S32(44, id % 2 == 0 ? 10 : -1)
+                                 .U8(48, id % 3 == 0 ? 1 : 0)
                                  .U8(49, id < 290 ? 1 : 0)
+                                 .U8(63, id == 204 ? 1 : 0)
                                  .U8(123, 99)
-                                 .S32(128, 1000 - static_cast<int32_t>(id))
+                                 .S32(128, id == 297 ? -1 : 1000 - static_cast<int32_t>(id))
                                  .Bytes());
         m_params.Attach(7, items);
         ASSERT_NE(CreateGameData(), nullptr);
@@ -266,6 +271,31 @@ TEST_F(ItemListMenuTest, AShrunkListKeepsItsPageWithTheCursorOnItsLastItem)
     EXPECT_EQ(left->GetPage(), 1);
     EXPECT_EQ(left->GetCursor(), 58);
     EXPECT_EQ(menu->CursorItem(), 201);
+}
+
+TEST_F(ItemListMenuTest, ShopAndPresentRecordsTakeSortedStacksOfPoolTwoInStorageOrder)
+{
+    for (const int32_t item : {206, 297, 204, 205, 201})
+        Give(item, 2);
+    Give(208, 1, kItemPoolWarehouse);
+    CShopItemRecordList list;
+    BuildShopItemRecords(list, false);
+    // Priced and sorted: 206, 204 (297 has no sort key, 205 and 201 no price).
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.records[0].itemId, 206);
+    EXPECT_EQ(list.records[0].storageIndex, 0);
+    EXPECT_EQ(list.records[1].itemId, 204);
+    EXPECT_EQ(list.records[1].storageIndex, 2);
+    EXPECT_EQ(list.records[1].iconIndex, 4);
+    EXPECT_EQ(list.records[1].heart, 1);
+    EXPECT_EQ(list.records[1].sortKey, 796);
+    BuildShopItemRecords(list, true);
+    EXPECT_EQ(list.count, 4);
+    // Presents: every third id (297 is unsorted).
+    BuildPresentItemRecords(list);
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.records[0].itemId, 204);
+    EXPECT_EQ(list.records[1].itemId, 201);
 }
 
 class ItemListMissingCountTest : public ItemListMenuTest
