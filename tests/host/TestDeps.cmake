@@ -289,3 +289,16 @@ add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
 cmake_language(DEFER CALL add_dependencies test_host_QuestEventsTest sample_disc)
 # The staging commands on the live player and the mill of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_disc)
+# The village's item spot opens the item list to choose from: fifty icons a
+# page in sort-key order with hearts, the frame on the cursor, the details
+# of its stack, L and R turning pages. It waits for the item spot's event
+# to run (the field's spots and the screen commands of village events):
+# until both are in the game the check is registered but disabled.
+add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_items
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+set_tests_properties(host.TheItemSpotOpensTheItemListInSortKeyOrder PROPERTIES DISABLED TRUE)
