@@ -79,11 +79,16 @@ void ReleaseTo(Manager* manager, Resource*& resource)
 
 CModelViewBase::CModelViewBase() = default;
 
-CModelViewBase::~CModelViewBase()
+CModelViewBase::~CModelViewBase() { DestroyModel(); }
+
+void CModelViewBase::DestroyModel()
 {
     DeleteInHeap(m_controller);
     DeleteInHeap(m_boneMap);
     DeleteInHeap(m_model);
+    m_controller = nullptr;
+    m_boneMap = nullptr;
+    m_model = nullptr;
 }
 
 void CModelViewBase::Begin(CHeap* heap, float delay)
@@ -231,9 +236,8 @@ CModelView::CModelView() { m_motionId = kIdleMotion; }
 
 CModelView::~CModelView()
 {
-    // The model goes before the parts and binders it was made of.
-    DeleteInHeap(m_model);
-    m_model = nullptr;
+    // The model and its motions go before the parts and binders they hold.
+    DestroyModel();
     ReleaseResources();
 }
 
@@ -329,8 +333,7 @@ int32_t CModelView::GetFurPattern() const { return m_model != nullptr ? m_model-
 
 CObjectModelView::~CObjectModelView()
 {
-    DeleteInHeap(m_model);
-    m_model = nullptr;
+    DestroyModel();
     ReleaseTo(g_objModelManager, m_binder);
 }
 

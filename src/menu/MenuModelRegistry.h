@@ -87,6 +87,9 @@ protected:
     void BindMotions(CMotionSet* set);
     // The world matrix into the model.
     void PlaceModel();
+    // The controller, bone map and model; derived views call it before they
+    // release the binders these read.
+    void DestroyModel();
 
     CCharacterModel* m_model = nullptr;
     CMotionSet* m_motionSet = nullptr;

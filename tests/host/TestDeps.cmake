@@ -160,6 +160,14 @@ add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks the player east along the lane: its camera region
+# turns the map camera onto the side path, and circle in its exit builds the
+# village again at the second entry point.
+add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_stage
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_stage_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageStage.cmake)
 # The same new game walks the player up to cat 2130 and presses circle: the
 # key guide offers the talk, then the cat's balloon shows.
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
@@ -278,3 +286,5 @@ add_test(NAME host.TheSampleSceneLoadsPlaysItsTwoCutsAndGivesTheVillageBack
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_script.txt
                  -DSKIP_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_skip_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageScene.cmake)
+# The lane of the sample village: its camera region, presence region and exit.
+cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
