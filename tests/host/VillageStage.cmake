@@ -7,7 +7,7 @@
 # with the player in front of the map camera.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P VillageStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
-set(FRAMES 1910)
+set(FRAMES 2170)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}

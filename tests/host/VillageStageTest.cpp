@@ -3,6 +3,10 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "event/EventInstance.h"
+#include "event/EventPlayer.h"
+#include "event/EventInstance.h"
+#include "event/EventPlayer.h"
 #include "field/CameraRegions.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -12,12 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 // village_stage_script.txt: the frames of its pictures.
-constexpr uint64_t kWalkShot = 1455, kCameraShot = 1490, kExitShot = 1900;
+constexpr uint64_t kWalkShot = 1455, kCameraShot = 1490, kExitShot = 1900, kSpots = 2160;
 constexpr int32_t kLanePresence = 600;
 
 const CCharacterStatus* PlayerStatus()
@@ -42,10 +47,12 @@ std::string Where(const CCharacterStatus& status)
 // The lane: before its camera region the map camera rides path 0, inside it
 // path 1 with the region's blend, and the presence region has noted the
 // player; after circle in the exit the village is built again with the
-// player at entry point 100005 (-4, 12).
+// player at entry point 100005 (-4, 12). Circle on the west spot and square
+// on the south event spot run events 20 and 21 of map 100 to their end.
 void WatchStage(uint64_t frame)
 {
-    if (frame != kWalkShot && frame != kCameraShot && frame != kExitShot)
+    const bool later = frame > kExitShot && frame % 10 == 0;
+    if (frame != kWalkShot && frame != kCameraShot && frame != kExitShot && !later)
         return;
     const CCharacterStatus* status = PlayerStatus();
     const CMapCamera* camera = MapCamera();
@@ -65,9 +72,23 @@ void WatchStage(uint64_t frame)
                                std::to_string(camera->easeDuration) + at);
         return;
     }
-    const bool atEntry = std::hypot(status->position[0] + 4.0f, status->position[2] - 12.0f) < 0.1f;
-    Verdict(atEntry && camera->GetMotionId(0) == 0,
-            "after the exit" + at + ", path " + std::to_string(camera->GetMotionId(0)));
+    if (frame == kExitShot) {
+        const bool atEntry = std::hypot(status->position[0] + 4.0f, status->position[2] - 12.0f) < 0.1f;
+        if (!atEntry || camera->GetMotionId(0) != 0)
+            Verdict(false, "after the exit" + at + ", path " + std::to_string(camera->GetMotionId(0)));
+        return;
+    }
+    if (frame < kSpots)
+        return;
+    const CEventInstance* west =
+        g_villageEventPlayer != nullptr ? g_villageEventPlayer->FindEvent(0, 1500, 20) : nullptr;
+    const CEventInstance* south =
+        g_villageEventPlayer != nullptr ? g_villageEventPlayer->FindEvent(0, 1500, 21) : nullptr;
+    if (west == nullptr || south == nullptr)
+        Verdict(false, "no events 20 and 21 of map 100");
+    Verdict(west->IsDone() && south->IsDone(), std::string("the spots' events: west ") +
+                                                   (west->IsDone() ? "done" : "not done") + ", south " +
+                                                   (south->IsDone() ? "done" : "not done") + at);
 }
 
 TEST(VillageStageTest, TheLanesCameraRegionSwingsTheMapCameraAndItsExitRebuildsTheVillage)
