@@ -361,7 +361,7 @@ void CFieldInteraction::UpdateSteps(float dt)
             m_carryStartedNow = m_carryTakenId;
             m_carryTakenId = -1;
             if (m_carryStartedNow == -1) {
-                if (world.CanSetDownHere()) {
+                if (world.CanSetDownHere() && !IsInBlockRegion(m_regions, player)) {
                     ActionKeyGuideSet59(kPromptPutDownCarried);
                     if ((pressed & kPadCircle) != 0) {
                         const int32_t item = world.GetCarryItemHandle();
