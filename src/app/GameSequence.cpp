@@ -449,6 +449,7 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
     SetCounterActivityHook(StartFishingAtCounter);
+    SetExitTargetCheck(ExitTargetOnDisc);
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);

@@ -160,6 +160,14 @@ add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks the player east along the lane: its camera region
+# turns the map camera onto the side path, and circle in its exit builds the
+# village again at the second entry point.
+add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_stage
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_stage_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageStage.cmake)
 # The same new game walks the player up to cat 2130 and presses circle: the
 # key guide offers the talk, then the cat's balloon shows.
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
@@ -292,8 +300,7 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_d
 # The village's item spot opens the item list to choose from: fifty icons a
 # page in sort-key order with hearts, the frame on the cursor, the details
 # of its stack, L and R turning pages. It waits for the item spot's event
-# to run (the field's spots and the screen commands of village events):
-# until both are in the game the check is registered but disabled.
+# to run (the field's spots and the screen commands of village events).
 add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_items
@@ -301,4 +308,5 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
-set_tests_properties(host.TheItemSpotOpensTheItemListInSortKeyOrder PROPERTIES DISABLED TRUE)
+# The lane of the sample village: its camera region, presence region and exit.
+cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)

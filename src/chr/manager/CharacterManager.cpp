@@ -4,10 +4,10 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "field/CameraRegions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "world/CameraManager.h"
-#include "world/CameraRegionSet.h"
 #include "world/GameCamera.h"
 
 namespace {
@@ -261,7 +261,8 @@ void CCharacterManager::FollowLocalPlayer()
     if (status == nullptr || m_area == nullptr)
         return;
     // The map camera's follow target is not built yet; the regions are.
-    CCameraRegionSet::Check(m_area, Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
+    if (g_cameraRegions != nullptr)
+        g_cameraRegions->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
 }
 
 void CCharacterManager::Draw()
