@@ -18,6 +18,14 @@ class CHoldablePart;
 class CFadePart;
 class CLevelCounterPart;
 class CMarkerEffectPart;
+class CMoodCyclePart;
+class CReactionMeterPart;
+class CSensorPart;
+class CValuePart;
+struct CCollectSignalPart;
+struct CFrameEventBitsPart;
+struct CGravityGatePart;
+struct CHitSuspendPart;
 class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
@@ -38,17 +46,25 @@ enum EComponentSlot : int32_t {
     kSlotEventListener = 5,
     kSlotAttachmentList = 6,
     kSlotEventSlots = 7,
+    kSlotReactionMeter = 8,
     kSlotHeldItem = 9,
     kSlotHoldable = 10,
     kSlotEmotion = 11,
+    kSlotMoodCycle = 12,
     kSlotMarkerEffect = 13,
     kSlotLink = 15,
     kSlotCarried = 16,
     kSlotLevelCounter = 17,
     kSlotFrameEventValueB = 19,
+    kSlotValue = 20,
     kSlotFrameEventValueA = 23,
     kSlotActionWindow = 26,
+    kSlotCollectSignal = 28,
+    kSlotFrameEventBits = 29,
+    kSlotSensor = 30,
     kSlotOwner = 32,
+    kSlotGravityGate = 33,
+    kSlotHitSuspend = 34,
     kSlotFade = 35,
     kSlotCount = 36,
 };
@@ -121,6 +137,14 @@ public:
     CEmotionPart* GetEmotion() const { return m_emotion; }
     CCharacterLink* GetLink() const { return m_link; }
     CCarriedPart* GetCarried() const { return m_carried; }
+    CReactionMeterPart* GetReactionMeter() const { return m_reactionMeter; }
+    CMoodCyclePart* GetMoodCycle() const { return m_moodCycle; }
+    CValuePart* GetValuePart() const { return m_value; }
+    CCollectSignalPart* GetCollectSignal() const { return m_collectSignal; }
+    CFrameEventBitsPart* GetFrameEventBits() const { return m_frameEventBits; }
+    CSensorPart* GetSensor() const { return m_sensor; }
+    CGravityGatePart* GetGravityGate() const { return m_gravityGate; }
+    CHitSuspendPart* GetHitSuspend() const { return m_hitSuspend; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -199,24 +223,32 @@ private:
     void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
-    CGameModel* m_bodyModel = nullptr;               // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;                // slot 1
-    CMotionController* m_motion = nullptr;           // slot 2
-    CActionScriptPlayer* m_player = nullptr;         // slot 3
-    CHitBody* m_hitBody = nullptr;                   // slot 4
-    CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
-    CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
-    CActionWindowPart* m_actionWindow = nullptr;     // slot 26
-    CFadePart* m_fade = nullptr;                     // slot 35
-    CCharacterEventListener* m_listener = nullptr;   // slot 5
-    CEffectAttachmentList* m_attachments = nullptr;  // slot 6
-    CEventSlotsPart* m_eventSlots = nullptr;         // slot 7
-    CHeldItemPart* m_heldItem = nullptr;             // slot 9
-    CHoldablePart* m_holdable = nullptr;             // slot 10
-    CEmotionPart* m_emotion = nullptr;               // slot 11
-    CCharacterLink* m_link = nullptr;                // slot 15
-    CCarriedPart* m_carried = nullptr;               // slot 16
-    CActor* m_owner = nullptr;                       // slot 32, not owned
+    CGameModel* m_bodyModel = nullptr;                // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;                 // slot 1
+    CMotionController* m_motion = nullptr;            // slot 2
+    CActionScriptPlayer* m_player = nullptr;          // slot 3
+    CHitBody* m_hitBody = nullptr;                    // slot 4
+    CMarkerEffectPart* m_markerEffects = nullptr;     // slot 13
+    CLevelCounterPart* m_levelCounter = nullptr;      // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;      // slot 26
+    CFadePart* m_fade = nullptr;                      // slot 35
+    CCharacterEventListener* m_listener = nullptr;    // slot 5
+    CEffectAttachmentList* m_attachments = nullptr;   // slot 6
+    CEventSlotsPart* m_eventSlots = nullptr;          // slot 7
+    CHeldItemPart* m_heldItem = nullptr;              // slot 9
+    CHoldablePart* m_holdable = nullptr;              // slot 10
+    CEmotionPart* m_emotion = nullptr;                // slot 11
+    CCharacterLink* m_link = nullptr;                 // slot 15
+    CCarriedPart* m_carried = nullptr;                // slot 16
+    CReactionMeterPart* m_reactionMeter = nullptr;    // slot 8
+    CMoodCyclePart* m_moodCycle = nullptr;            // slot 12
+    CValuePart* m_value = nullptr;                    // slot 20
+    CCollectSignalPart* m_collectSignal = nullptr;    // slot 28
+    CFrameEventBitsPart* m_frameEventBits = nullptr;  // slot 29
+    CSensorPart* m_sensor = nullptr;                  // slot 30
+    CGravityGatePart* m_gravityGate = nullptr;        // slot 33
+    CHitSuspendPart* m_hitSuspend = nullptr;          // slot 34
+    CActor* m_owner = nullptr;                        // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

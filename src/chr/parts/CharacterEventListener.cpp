@@ -11,6 +11,7 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
+#include "chr/parts/MinorParts.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
@@ -112,6 +113,18 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
     case 18:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNotTarget);
         return;
+    case 19:
+        if (CFrameEventBitsPart* bits = m_components->GetFrameEventBits())
+            bits->Add(ParamOr<uint32_t>(info, 0, 0));
+        return;
+    case 21:
+        if (CHitSuspendPart* suspend = m_components->GetHitSuspend())
+            suspend->Request();
+        return;
+    case 22:
+        if (CGravityGatePart* gate = m_components->GetGravityGate())
+            gate->suspend = 1;
+        return;
     case 20:
         if (begins && ref != nullptr)
             ref->SetActive(false);
@@ -141,6 +154,13 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         // The use itself needs the item-use pool of the quest field.
         if (clear)
             status->heldItemId = -1;
+        return;
+    }
+    case 69: {
+        int32_t node = -1;
+        if (begins && ReadParam(info, 0, &node))
+            if (CCollectSignalPart* signal = m_components->GetCollectSignal())
+                signal->Signal(node);
         return;
     }
     case 80:
