@@ -55,3 +55,9 @@ bool CNetEventSync::SendGameEvent(int32_t event, const void*, uint32_t, bool)
     m_lastGameEvent = event;
     return true;
 }
+
+void CNetEventSync::SendSectionX(float x)
+{
+    ++m_sectionMessagesSent;
+    m_lastSectionX = x;
+}
