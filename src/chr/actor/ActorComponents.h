@@ -220,7 +220,8 @@ private:
     bool DrawBody(bool viewTest);
     void DrawShadowIf(bool allowed);
     void DrawGeneric(CCharacterStatus& status, CCharacterLoaderBase* loader);
-    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    // wasShown: flag 0x20 as the last draw left it.
+    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
     CGameModel* m_bodyModel = nullptr;                // slot 0, the actor's

@@ -265,12 +265,13 @@ void CActorComponents::Draw(CCharacterLoaderBase* loader)
     CCharacterStatus* status = GetStatus();
     if (status == nullptr || loader == nullptr || (loader->flags & kLoaderNoDraw) != 0)
         return;
+    const bool wasShown = status->HasFlags(kStatusShown);
     status->flags = uint16_t(status->flags & ~(kStatusShown | kStatusDrawn));
     MarkShape(m_hitBody, false);
     if (m_sensor != nullptr)
         m_sensor->SetOnScreenAll(true);
     if (status->HasFlags(kStatusCombatant))
-        DrawQuestField(*status, loader);
+        DrawQuestField(*status, loader, wasShown);
     else if (status->IsRacer())
         DrawRacer(*status, loader);
     else
@@ -315,7 +316,7 @@ void CActorComponents::DrawGeneric(CCharacterStatus& status, CCharacterLoaderBas
     }
 }
 
-void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader)
+void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown)
 {
     const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
     const int32_t view = common != nullptr ? common->viewFlags : 0;
@@ -326,7 +327,8 @@ void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoader
     } else {
         bool newlyShown = false;
         if (IsBusy() || (view & kViewShown) != 0) {
-            newlyShown = !status.HasFlags(kStatusShown);
+            // Against the last draw's flag: this draw cleared it already.
+            newlyShown = !wasShown;
             status.flags |= kStatusShown;
         }
         // Walking out past the stage edge (unless view flag 0x20000) is
