@@ -13,10 +13,13 @@
 #include "host/HostRunner.h"
 #include "menu/UiSystem.h"
 #include "platform/kernel/Callback.h"
+#include "world/GameCameraControl.h"
 #include "world/HitBody.h"
+#include "world/Stage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +114,79 @@ void WatchBegin(uint64_t frame)
                            std::to_string(UiValueGet(2)) + " for the gauge's " + std::to_string(value) + "/" +
                            std::to_string(maximum) + "/" + std::to_string(level));
     Verdict(true, "party and first stretch in place");
+}
+
+// The next stretch: the player pushed right as the stick would (the quest
+// player's own walk comes with its logic) until the camera's section flow
+// has changed stretches once; then the first stretch's enemies and agents
+// are gone, the second's stand with theirs, and for the rest of the
+// stretch no second change follows.
+struct SectionRun
+{
+    std::vector<uint32_t> firstEnemies;
+    uint64_t changedAt = 0;
+    float x = 0.0f;
+};
+SectionRun s_run;
+
+void WatchSections(uint64_t frame)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const CAiManager* ai = CAiManager::Get();
+    const CStage* stage = CStage::Get();
+    if (frame < kBeginPicture)
+        return;
+    if (manager == nullptr || ai == nullptr || stage == nullptr || manager->GetParty().Count() != 1)
+        Verdict(false, "no quest field with its party at frame " + std::to_string(frame));
+    CActorRef* player = manager->GetParty()[0]->GetRef();
+    CCharacterStatus* status = player->GetStatus();
+    const CGameCameraControl& control = stage->GetCameraControl();
+    if (frame == kBeginPicture) {
+        for (const CActor* enemy : manager->GetOthers())
+            s_run.firstEnemies.push_back(enemy->GetHandle());
+        s_run.x = status->position[0];
+        if (s_run.firstEnemies.size() != 2)
+            Verdict(false, "the first stretch has " + std::to_string(s_run.firstEnemies.size()) + " enemies");
+    }
+    if (manager->GetSectionChangeCount() > 1)
+        Verdict(false, "a second section change at frame " + std::to_string(frame));
+    if (s_run.changedAt == 0 && manager->GetSectionChangeCount() == 1)
+        s_run.changedAt = frame;
+    if (s_run.changedAt == 0) {
+        if (frame > kBeginPicture + 1500)
+            Verdict(false, "no section change by frame " + std::to_string(frame));
+        if (!control.IsChangingSection() && !control.IsScrollLocked()) {
+            s_run.x = std::max(s_run.x, status->position[0]) + 0.1f;
+            player->SetPosition({s_run.x, status->position[1], status->position[2], 1.0f}, status->rotation[1]);
+        }
+        return;
+    }
+    if (frame < s_run.changedAt + 120)
+        return;
+    for (uint32_t handle : s_run.firstEnemies)
+        if (manager->Resolve(handle) != nullptr || ai->FindAgentByKey(int32_t(handle)) != 0)
+            Verdict(false, "a first stretch's enemy or its agent is left");
+    std::vector<float> xs;
+    for (const CActor* enemy : manager->GetOthers()) {
+        xs.push_back(enemy->GetRef()->GetStatus()->position[0]);
+        if (ai->FindAgentByKey(int32_t(enemy->GetHandle())) == 0)
+            Verdict(false, "a second stretch's enemy without its agent");
+    }
+    if (xs != std::vector<float>{28.0f, 32.0f})
+        Verdict(false, "the second stretch's enemies stand at" + Xs(manager->GetOthers()));
+    if (ai->FindAgentByKey(int32_t(manager->GetParty()[0]->GetHandle())) == 0 || ai->GetUpdateListLength() != 3)
+        Verdict(false, std::to_string(ai->GetUpdateListLength()) + " agents for the party and the second stretch");
+    // The party at the stretch's resume part (x 22), facing +x.
+    if (status->position[0] < 21.0f || status->position[0] > 25.0f || !(status->rotation[1] > 0.0f))
+        Verdict(false, "the player stands at " + std::to_string(status->position[0]) + " facing " +
+                           std::to_string(status->rotation[1]));
+    Verdict(true, "one section change at frame " + std::to_string(s_run.changedAt));
+}
+
+TEST(QuestRunTest, TheNextStretchTakesTheFirstStretchsEnemiesAwayAndStandsItsOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunQuest("quest_sections_script.txt", &WatchSections), testing::ExitedWithCode(0), "quest run ok");
 }
 
 TEST(QuestRunTest, TheFieldOpensWithThePartyAtTheLeftAndOnlyTheFirstStretchsEnemies)
