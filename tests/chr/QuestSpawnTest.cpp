@@ -277,7 +277,8 @@ TEST_F(QuestSpawnTest, NoSectionChangeOnAGuestOutsideTheFieldOrWithoutAStage)
 
 TEST_F(QuestSpawnTest, ASharedQuestMakesCopiesForOtherMembersAndNothingForAnEmptySlot)
 {
-    Arrange({ArrangeRow(1, 800, 0), ArrangeRow(1, 800, 1), ArrangeRow(1, 800, 2), ArrangeRow(2, 810, kEnemy)});
+    Arrange({ArrangeRow(1, 800, 0), ArrangeRow(1, 800, 1), ArrangeRow(1, 800, 2), ArrangeRow(2, 810, kEnemy),
+             ArrangeRow(2, 813, kEnemy)});
     GetGameData()->GetPartyRecord().GetStock().SetPartyEntry(2, PartyEntry{kCatB, 0, 0, 255});
     ASSERT_TRUE(GetGameData()->EnterSharedPlay());
     CSessionBlock* block = GetGameData()->GetSessionBlock();
@@ -298,6 +299,21 @@ TEST_F(QuestSpawnTest, ASharedQuestMakesCopiesForOtherMembersAndNothingForAnEmpt
     EXPECT_NE(dynamic_cast<CRemoteQuestPlayer*>(Manager().GetParty()[1]), nullptr);
     ASSERT_EQ(Manager().GetOthers().Count(), 1u);
     EXPECT_NE(dynamic_cast<CRemoteEnemy*>(Manager().GetOthers()[0]), nullptr);
+
+    // The host's section message moves the guest on: copies of the next
+    // stretch's enemies, the party at its edge, the cursor on.
+    CNetEventSync::Create();
+    ASSERT_NE(g_netEventSync, nullptr);
+    const int32_t cursor = CStage::Get()->GetRoute().GetCurrentIndex();
+    Manager().EnterQuestSection(601);  // not on a guest
+    EXPECT_EQ(Manager().GetSectionChangeCount(), 0);
+    Manager().EnterQuestSectionAt(22.0f);
+    EXPECT_EQ(EnemyXs(), (std::vector<float>{30.0f}));
+    EXPECT_NE(dynamic_cast<CRemoteEnemy*>(Manager().GetOthers()[0]), nullptr);
+    EXPECT_FLOAT_EQ(StatusOf(Manager().GetParty()[0])->position[0], 22.0f);
+    EXPECT_EQ(g_netEventSync->sectionByte, 5);
+    EXPECT_EQ(g_netEventSync->GetEnemyIndexings(), 1);
+    EXPECT_EQ(CStage::Get()->GetRoute().GetCurrentIndex(), cursor + 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/GameMain.h"
 #include "app/QuestScene.h"
 #include "app/TaskManager.h"
+#include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -92,8 +93,9 @@ void WatchBegin(uint64_t frame)
         Verdict(false, "no quest field at frame " + std::to_string(frame));
     const auto& party = manager->GetParty();
     const auto& enemies = manager->GetOthers();
-    if (party.Count() != 1 || party[0]->GetRef()->GetStatus()->position[0] > 1.0f)
-        Verdict(false, "party of " + std::to_string(party.Count()) + " not at the left");
+    if (party.Count() != 1 || party[0]->GetRef()->GetStatus()->position[0] > 1.0f ||
+        party[0]->GetComponents()->GetActionScriptPlayer() == nullptr)
+        Verdict(false, "party of " + std::to_string(party.Count()) + " not at the left with its action file");
     std::vector<float> xs;
     for (const CActor* enemy : enemies) {
         const CActorComponents* parts = enemy->GetComponents();

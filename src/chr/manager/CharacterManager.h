@@ -138,6 +138,9 @@ public:
     // one's, the party at its left edge facing in and the camera there.
     // Nothing on a guest, outside the field modes or without a stage.
     void EnterQuestSection(int32_t pointId);
+    // A guest's move to the stretch at the host's x; what stopping the
+    // ramble camera answers.
+    int32_t EnterQuestSectionAt(float x);
     // The party cat of a slot at a part; null without its cat or row.
     CActor* CreatePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset);
     CActor* CreateRemotePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset);

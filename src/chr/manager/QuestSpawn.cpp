@@ -61,6 +61,7 @@ constexpr int32_t kEnemyTable = 3;
 constexpr float kFacingIn = 1.5707964f;
 constexpr float kTrackLead = 2.0f;
 constexpr uint8_t kSectionByteHost = 30;
+constexpr uint8_t kSectionByteGuest = 5;
 
 // Arrangement rows.
 constexpr int32_t kKindParty = 1;
@@ -417,12 +418,29 @@ void CCharacterManager::SpawnSectionEnemies(float low, float high)
     ApplyMapFloorCode();
 }
 
+namespace {
+
+// Set for the whole of a section change: the camera step inside it runs the
+// section flow, which must not start a second change.
+bool s_changingSection = false;
+
+struct CSectionChangeGuard
+{
+    CSectionChangeGuard() { s_changingSection = true; }
+    ~CSectionChangeGuard() { s_changingSection = false; }
+    CSectionChangeGuard(const CSectionChangeGuard&) = delete;
+    CSectionChangeGuard& operator=(const CSectionChangeGuard&) = delete;
+};
+
+}  // namespace
+
 void CCharacterManager::EnterQuestSection(int32_t pointId)
 {
     CStage* stage = CStage::Get();
     const bool multiplayer = IsMultiplayerActive();
-    if (!IsFieldMode() || !IsHostMachine() || stage == nullptr)
+    if (s_changingSection || !IsFieldMode() || !IsHostMachine() || stage == nullptr)
         return;
+    const CSectionChangeGuard guard;
     stage->GetRoute().Advance();
     const MsbPartEntry part = FindPointPart(pointId);
     if (!part)
@@ -444,6 +462,28 @@ void CCharacterManager::EnterQuestSection(int32_t pointId)
     }
     if (g_cameraManager != nullptr)
         g_cameraManager->StopRambleCamera();
+}
+
+int32_t CCharacterManager::EnterQuestSectionAt(float x)
+{
+    CStage* stage = CStage::Get();
+    if (s_changingSection || stage == nullptr)
+        return 0;
+    const CSectionChangeGuard guard;
+    const Vector4 at{x, 0.0f, 0.0f, 1.0f};
+    const float low = stage->GetLeftLimit(at);
+    const float high = stage->GetRightLimit(at);
+    ++m_sectionChanges;
+    RemoveOtherCharacters();
+    SpawnSectionEnemies(low, high);
+    if (g_netEventSync != nullptr)
+        g_netEventSync->IndexEnemies();
+    MovePartyToSection(x);
+    WarpCameraToSection(*stage, x, true);
+    if (g_netEventSync != nullptr)
+        g_netEventSync->sectionByte = kSectionByteGuest;
+    stage->GetRoute().Advance();
+    return g_cameraManager != nullptr ? g_cameraManager->StopRambleCamera() : 0;
 }
 
 void CCharacterManager::MovePartyToSection(float x)
