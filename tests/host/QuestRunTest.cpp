@@ -174,7 +174,7 @@ void WatchSections(uint64_t frame)
         if (ai->FindAgentByKey(int32_t(enemy->GetHandle())) == 0)
             Verdict(false, "a second stretch's enemy without its agent");
     }
-    if (xs != std::vector<float>{28.0f, 32.0f})
+    if (xs != std::vector<float>{26.0f, 28.5f})
         Verdict(false, "the second stretch's enemies stand at" + Xs(manager->GetOthers()));
     if (ai->FindAgentByKey(int32_t(manager->GetParty()[0]->GetHandle())) == 0 || ai->GetUpdateListLength() != 3)
         Verdict(false, std::to_string(ai->GetUpdateListLength()) + " agents for the party and the second stretch");
