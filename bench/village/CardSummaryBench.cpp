@@ -5,20 +5,13 @@
 // full fill (the day change, the pamphlet screens) is to stay below 5 ms, the
 // quick fill (the village status display, when it opens) below 0.2 ms; the
 // optimised build measured 0.61 ms and 52 us.
-#include "BenchSupport.h"
-
-#include "foundation/memory/HeapAlloc.h"
-#include "gamedata/GameData.h"
+#include "BenchGameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/records/VillageCard.h"
-#include "param/ParamWriter.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Rtc.h"
-#include "resource/ParamManager.h"
 #include "village/CardSummary.h"
 
-#include <cstdlib>
-#include <list>
 #include <vector>
 
 namespace {
@@ -30,25 +23,14 @@ constexpr int32_t kShockRows = 10000;
 
 struct SummaryFixture
 {
-    CBenchHeaps heaps;
-    std::list<std::vector<uint8_t>> tables;
+    CBenchGameData game;
     CGameData* data = nullptr;
     CVillageCard card;
-
-    void Attach(int32_t key, const CParamWriter& writer)
-    {
-        tables.push_back(writer.Build());
-        if (!GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, tables.back().data(),
-                                            static_cast<uint32_t>(tables.back().size())))
-            std::abort();
-    }
 
     SummaryFixture()
     {
         plat::UseVirtualClock(1000);
         plat::PinRtcTick(plat::kRtcTickAtUnixEpoch + 1'700'000'000ull * 1000000ull);
-        if (!CParamManager::Create())
-            std::abort();
         CParamWriter characters;
         for (int32_t id = 1; id <= kCharacterRows; ++id) {
             CParamRowBuilder row(164);
@@ -56,21 +38,19 @@ struct SummaryFixture
             row.S32(152, 5000 + id % kItemRows).S32(156, 5000 + (id * 7) % kItemRows);
             characters.AddRow(static_cast<uint32_t>(id), row.Bytes());
         }
-        Attach(2, characters);
+        game.Attach(2, characters);
         CParamWriter items;
         for (int32_t i = 0; i < kItemRows; ++i)
             items.AddRow(static_cast<uint32_t>(5000 + i),
                          CParamRowBuilder(140).U8(121, i % 3 == 0 ? 21 : 1).U8(123, 99).Bytes());
-        Attach(7, items);
+        game.Attach(7, items);
         for (int32_t t = 0; t < 9; ++t) {
             CParamWriter shocks;
             for (int32_t id = 0; id < kShockRows; id += 7)
                 shocks.AddRow(static_cast<uint32_t>(id), CParamRowBuilder(20).S32(16, id % 5 == 0 ? -1 : 1).Bytes());
-            Attach(14 + t, shocks);
+            game.Attach(14 + t, shocks);
         }
-        data = CreateGameData();
-        if (data == nullptr || !data->BootInit())
-            std::abort();
+        data = &game.Boot();
         CCatRoster& roster = data->GetVillage(0)->GetRoster();
         for (int32_t id = 1; id <= kCountedCats; ++id) {
             CCatRecord& cat = *roster.FindById(id);
@@ -123,11 +103,6 @@ BENCHMARK(BM_QuickFill)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv, [] {
-        if (g_fixture == nullptr)
-            return;
-        g_fixture->data->Shutdown();
-        DestroyGameData();
-        CParamManager::Destroy();
         delete g_fixture;
         g_fixture = nullptr;
     });

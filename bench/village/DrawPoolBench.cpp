@@ -1,20 +1,11 @@
 // The pre-drawn pool's Next over a wide lottery with rare ids spread: the
 // refills (a draw of 75 or more ids and a spread) spread over the calls.
 // Target: below 1 microsecond a call on average.
-#include "BenchSupport.h"
-#include "foundation/memory/HeapManager.h"
+#include "BenchGameData.h"
 #include "foundation/util/RandomGenerator.h"
-#include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
-#include "param/ParamWriter.h"
-#include "resource/ParamManager.h"
 #include "village/DrawPool.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -24,23 +15,16 @@ void Setup()
     if (ready)
         return;
     ready = true;
-    static CBenchHeaps* heaps = new CBenchHeaps();
-    (void)heaps;
-    if (!CParamManager::Create())
-        std::abort();
-    static std::vector<uint8_t> table;
+    // Kept to the end of the process: the pool reads the village's facility.
+    static CBenchGameData* game = new CBenchGameData();
     CParamWriter writer;
     CParamRowBuilder row(60);
     // Two common ids and eighteen rare ones (1..3 % each).
     for (uint32_t i = 0; i < 20; ++i)
         row.S16(2 * i, static_cast<int16_t>(1 + i)).U8(40 + i, i < 2 ? 100 : static_cast<uint8_t>(3 + i % 3));
     writer.AddRow(900, row.Bytes());
-    table = writer.Build();
-    if (!GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 23, table.data(), uint32_t(table.size())))
-        std::abort();
-    CGameData* data = CreateGameData();
-    if (data == nullptr || !data->BootInit())
-        std::abort();
+    game->Attach(23, writer);
+    CGameData* data = &game->Boot();
     data->GetVillage(0)->GetFacility(4)->SetSlotValue(0, 900);
 }
 

@@ -50,7 +50,73 @@ public:
     // Asks the character's gauge in position 6 to start (a partner's
     // catalogue action).
     virtual void StartGaugeSix(CActor*) {}
+
+    // What the logic programs read and write of a quest-field character.
+    // The defaults are a character without those parts.
+    virtual int32_t GetHitPoints(const CActor*) const { return 0; }
+    // The view flag word (on stage, in view, sensor bits).
+    virtual int32_t GetViewFlags(const CActor*) const { return 0; }
+    // The coordinate along the stage that the quest camera keeps.
+    virtual float GetStageX(const CActor* actor) const
+    {
+        float p[3] = {0.0f, 0.0f, 0.0f};
+        GetPosition(actor, p);
+        return p[0];
+    }
+    virtual bool GetSensorCentre(const CActor* actor, float out[3]) const { return GetPosition(actor, out); }
+    // The target word (a character handle) and the AI counter word.
+    virtual void SetAiTarget(CActor*, int32_t) {}
+    virtual int32_t GetAiCounter(const CActor*) const { return 0; }
+    virtual void SetAiCounter(CActor*, int32_t) {}
+    // The level counter's value; 0 without one.
+    virtual int32_t GetRankValue(const CActor*) const { return 0; }
+    virtual bool TestStatusBit(const CActor*, int32_t) const { return false; }
+    virtual int32_t GetActionState(const CActor*) const { return 0; }
+    virtual int32_t GetActionMode(const CActor*) const { return 0; }
+    virtual void SetActionMode(CActor*, int32_t) {}
+    virtual float GetGaugeRatio(const CActor*, int32_t) const { return 0.0f; }
+    // Mark bytes 0-3 of the hit counters; 0 without them.
+    virtual int32_t GetMarkByte(const CActor*, int32_t) const { return 0; }
+    virtual void ClearMarkByte(CActor*, int32_t) {}
+    // The holdable state; -1 for a character that cannot be held.
+    virtual int32_t GetHoldState(const CActor*) const { return -1; }
+    virtual int32_t GetPropertyValue(const CActor*) const { return 0; }
+    virtual int32_t GetRosterKey(const CActor*) const { return -1; }
+    virtual int32_t GetRosterByteB(const CActor*) const { return 0; }
+    // The int16 at byte offset of the character's parameter row.
+    virtual bool GetRowField(const CActor*, uint32_t, int32_t*) const { return false; }
 };
+
+// What the logic programs read of the quest stage: its camera's views and
+// the collection spots. Null outside quest fields, where nothing is in view.
+class CCollectSpot;
+class IAiQuestField
+{
+public:
+    virtual ~IAiQuestField() = default;
+    // The camera's range tests 1 and 2 of an x along the stage.
+    virtual bool IsInView(int32_t test, float x) const = 0;
+    // 0 inside the visible x range widened by 6 on each side, else the signed
+    // distance beyond the nearer bound.
+    virtual float GetOverrun(const float point[3]) const = 0;
+    virtual float GetFocusX() const = 0;
+    virtual float GetAnchorX() const = 0;
+    // The point the camera control keeps.
+    virtual bool GetKeptPoint(float out[3]) const = 0;
+
+    virtual uint32_t GetSpotCount() const = 0;
+    virtual CCollectSpot* GetSpot(uint32_t index) const = 0;
+    virtual int32_t GetSpotHandle(const CCollectSpot* spot) const = 0;
+    virtual bool IsSpotGatherable(const CCollectSpot* spot) const = 0;
+    virtual int32_t GetSpotViewFlags(const CCollectSpot* spot) const = 0;
+    virtual int32_t GetSpotKind(const CCollectSpot* spot) const = 0;
+    virtual float GetSpotStageX(const CCollectSpot* spot) const = 0;
+    // A spot's position by handle; false for a stale one.
+    virtual bool GetSpotPosition(int32_t handle, float out[3]) const = 0;
+};
+
+void SetAiQuestField(IAiQuestField* field);
+IAiQuestField* GetAiQuestField();
 
 // Status flags of the message routing.
 constexpr uint16_t kAiStatusCombatant = 0x0040;
@@ -60,6 +126,13 @@ constexpr uint16_t kAiStatusLocalPlayer = 0x0002;
 constexpr uint16_t kAiStatusFriendly = 0x0004;
 constexpr uint16_t kAiStatusNetworkCopy = 0x0008;
 constexpr uint16_t kAiStatusStuckTest = 0x0010;
+constexpr uint16_t kAiStatusDisabled = 0x0080;
+
+// View flag word bits the perception tests.
+constexpr int32_t kAiViewListed = 0x0200;
+constexpr int32_t kAiViewSensed = 0x8000;
+// A collection spot's flag of being on stage.
+constexpr int32_t kAiSpotOnStage = 0x0020;
 
 void SetAiCharacters(IAiCharacters* characters);
 IAiCharacters* GetAiCharacters();

@@ -84,8 +84,11 @@ bool CAiLogicRunner::TestConditions(const CStmDataResource* program, const uint8
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* condition = table + i * CStmDataResource::kCRecordSize;
-        AiConditionHandler handler = s_conditionLookup(static_cast<int32_t>(LoadLe32(condition)));
-        if (handler == nullptr || !handler({program, condition}, m_perception, m_context))
+        const int32_t id = static_cast<int32_t>(LoadLe32(condition));
+        AiConditionHandler handler = s_conditionLookup(id);
+        // A block shorter than the command reads makes it false unread.
+        if (handler == nullptr || !AiHasArguments({program, condition}, AiConditionLayout(id)) ||
+            !handler({program, condition}, m_perception, m_context))
             return false;
     }
     return true;
@@ -100,7 +103,9 @@ bool CAiLogicRunner::RunActions(const CStmDataResource* program, int32_t state)
         if (action == nullptr || !TestConditions(program, action, 6, 16))
             continue;
         any = true;
-        if (AiActionHandler handler = s_actionLookup(static_cast<int32_t>(LoadLe32(action))))
+        const int32_t id = static_cast<int32_t>(LoadLe32(action));
+        AiActionHandler handler = s_actionLookup(id);
+        if (handler != nullptr && AiHasArguments({program, action}, AiActionLayout(id)))
             handler(&m_actionCode, {program, action}, m_perception, m_context);
     }
     return any;
@@ -208,11 +213,16 @@ int32_t CAiLogicRunner::ResetToFirstState()
 
 void CAiLogicRunner::EnterState()
 {
-    // The character's AI target and second status word are cleared by the
-    // character code once it keeps them.
     if (m_context == nullptr)
         return;
     m_context->m_timeInState = 0.0f;
+    IAiCharacters* characters = GetAiCharacters();
+    CActor* character = m_context->GetCharacter();
+    if (characters != nullptr && character != nullptr) {
+        characters->SetAiTarget(character, -1);
+        m_context->m_statusSnapshot = characters->GetHitPoints(character);
+        characters->SetAiCounter(character, 0);
+    }
     m_context->InvalidateHeldRandom();
     m_context->ResetChoice();
 }

@@ -10,28 +10,58 @@ class CAiLogicContext;
 class CAiMailbox;
 class CStmDataResource;
 
-// What the logic knows of its surroundings. The base kind holds only the two
-// random offsets drawn when its runner is bound.
+// What the logic knows of its surroundings: the driven character and,
+// refreshed at the start of each runner update, the nearest character of the
+// other side and the nearest usable collection spots, found over the quest
+// field's candidate cache. Distances compare stage x only.
 class CAiPerception
 {
 public:
+    static constexpr int32_t kFoundCount = 5;
+
     virtual ~CAiPerception() = default;
+    // Stores the context, then SetSelf; answers the self character.
+    virtual CActor* Attach(CAiLogicContext* context, int32_t handle);
+    virtual void Unused() {}
+    // -1 without a self character; 9999 without the opposing target.
+    virtual float GetTargetDistance() const;
+    // -1 without a self character.
+    virtual float GetSelfX() const;
+    // False for a kind without a position.
+    virtual bool GetTargetPosition(int32_t kind, float out[3]) const;
+    virtual CActor* SetSelf(int32_t handle);
+    virtual CActor* GetSelfCharacter() const { return m_self; }
+
     // Called at the start of each runner update.
-    virtual void Refresh() {}
-    void Attach(CAiLogicContext* context, int32_t handle)
-    {
-        m_context = context;
-        m_handle = handle;
-    }
+    void Refresh();
+    // -1 for none.
+    int32_t GetTargetHandle(int32_t kind) const;
+    bool HasTarget(int32_t kind) const;
+
     float GetOffset(int32_t index) const { return m_offsets[index & 1]; }
     void SetOffset(int32_t index, float value) { m_offsets[index & 1] = value; }
+    void SetFound(int32_t index, bool found)
+    {
+        if (index >= 0 && index < kFoundCount)
+            m_found[index] = found ? 1 : 0;
+    }
+    bool WasFound(int32_t index) const { return index >= 0 && index < kFoundCount && m_found[index] != 0; }
     CAiLogicContext* GetContext() const { return m_context; }
     int32_t GetHandle() const { return m_handle; }
 
 private:
-    CAiLogicContext* m_context = nullptr;
-    int32_t m_handle = -1;
+    void FindOpposing(float selfX, uint16_t selfFlags);
+    void FindSpots(float selfX, uint16_t selfFlags);
+
+    int32_t m_handle = 0;
+    CActor* m_self = nullptr;
+    int32_t m_opposing = -1;
+    int32_t m_spot = -1;
+    int32_t m_spotGroup1 = -1;
+    int32_t m_spotGroup2 = -1;
+    uint8_t m_found[kFoundCount] = {};
     float m_offsets[2] = {0.0f, 0.0f};
+    CAiLogicContext* m_context = nullptr;
 };
 
 // A logic program in use: its data and logic index.
@@ -229,6 +259,10 @@ public:
     int32_t GetReturnValue() const { return m_returnValue; }
     void SetReturnValue(int32_t value) { m_returnValue = value; }
     int32_t GetStatusSnapshot() const { return m_statusSnapshot; }
+    bool IsOrderAccepted() const { return m_orderAccepted != 0; }
+    void SetOrderAccepted(bool on) { m_orderAccepted = on ? 1 : 0; }
+    bool IsSeparated() const { return m_separated != 0; }
+    void SetSeparated(bool on) { m_separated = on ? 1 : 0; }
 
 private:
     friend class CAiLogicRunner;

@@ -1,5 +1,7 @@
 #include "ai/AiLogicBinder.h"
 
+#include "ai/AiLogicCommands.h"
+
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/PackReader.h"
@@ -51,23 +53,41 @@ int32_t CAiLogicBinder::Load(CStmDataResource** area, const char* path, CHeap* h
         if (size <= 0 || name == nullptr || data == nullptr || std::strstr(name, ".stm") == nullptr ||
             std::sscanf(name, "com%04d.stm", &number) != 1 || number < 0)
             continue;
-        CStmDataResource* program = Find(number);
-        if (program != nullptr) {
-            program->AddRef();
-        } else {
-            program = NewInHeap<CStmDataResource>(kHeapGameResource);
-            if (program == nullptr)
-                continue;
-            if (!program->Load(data, static_cast<uint32_t>(size), nullptr, false)) {
-                DeleteInHeap(program);
-                continue;
-            }
-            program =
-                static_cast<CStmDataResource*>(m_cache.InsertAndAddRef(program, static_cast<ResourceKey>(number)));
-            if (program == nullptr)
-                continue;
-        }
+        CStmDataResource* program = Add(data, static_cast<uint32_t>(size), number, path, name);
+        if (program == nullptr)
+            continue;
         area[count++] = program;
     }
     return count;
+}
+
+CStmDataResource* CAiLogicBinder::Add(const uint8_t* data, uint32_t size, int32_t number, const char* path,
+                                      const char* name)
+{
+    if (data == nullptr || number < 0)
+        return nullptr;
+    CStmDataResource* program = Find(number);
+    if (program != nullptr) {
+        program->AddRef();
+        return program;
+    }
+    program = NewInHeap<CStmDataResource>(kHeapGameResource);
+    if (program == nullptr)
+        return nullptr;
+    if (!program->Load(data, size, nullptr, false)) {
+        const bool version = program->Validate(data, size);
+        std::fprintf(stderr, "ai logic: %s: %s refused: %s\n", path, name,
+                     version ? "a table or record lies past the program" : "its version is not 1");
+        DeleteInHeap(program);
+        return nullptr;
+    }
+    if (const int32_t shortBlocks = AiCountShortBlocks(*program))
+        std::fprintf(stderr, "ai logic: %s: %s: %d argument blocks shorter than their command reads\n", path, name,
+                     shortBlocks);
+    return static_cast<CStmDataResource*>(m_cache.InsertAndAddRef(program, static_cast<ResourceKey>(number)));
+}
+
+CStmDataResource* CAiLogicBinder::Adopt(const uint8_t* data, uint32_t size, int32_t logicIndex)
+{
+    return Add(data, size, logicIndex, "(memory)", "program");
 }

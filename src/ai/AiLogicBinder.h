@@ -33,12 +33,18 @@ public:
     // that cannot be read as a pack.
     int32_t Load(CStmDataResource** area, const char* path, CHeap* heap);
 
+    // A program of bytes the caller keeps for the binder's life, under a
+    // logic index, as Load takes an entry; null when refused.
+    CStmDataResource* Adopt(const uint8_t* data, uint32_t size, int32_t logicIndex);
+
     // The program of a logic index, or null.
     CStmDataResource* Find(int32_t logicIndex) const;
     // Drops one reference of a program; destroyed with its last.
     void Release(CStmDataResource* program);
 
 private:
+    CStmDataResource* Add(const uint8_t* data, uint32_t size, int32_t number, const char* path, const char* name);
+
     CKeyedResourceManager m_cache;
     CFileDataResource* m_fileData = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ai/AiCharacters.h"
 #include "ai/AiFacade.h"
 #include "ai/AiMailbox.h"
+#include "ai/AiCandidateCache.h"
 #include "ai/AiMessageBoard.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
@@ -410,6 +411,8 @@ void CAiManager::Update(float dt)
     if (m_mode == kModeQuestField) {
         if (CAiMessageBoard* board = CAiMessageBoard::Get())
             board->Update(dt);
+        if (CAiCandidateCache* cache = CAiCandidateCache::Get())
+            cache->MarkStale();
         const int32_t n = static_cast<int32_t>(m_updateList.GetCount()) + m_carry;
         m_carry = n % 4;
         const int32_t batch = n / 4;
@@ -461,6 +464,7 @@ void CAiManager::Shutdown()
 {
     CAiFacade::Destroy();
     CAiMessageBoard::Destroy();
+    CAiCandidateCache::Destroy();
     CAffordanceBank::Destroy();
     if (CAiLogicBank* bank = GetAiLogicBank())
         bank->Release();
@@ -480,6 +484,7 @@ void AiManagerSetup(CAiManager* manager, int32_t mode)
     manager->ClearHandleTable();
     if (mode == CAiManager::kModeQuestField) {
         manager->LoadBinders();
+        CAiCandidateCache::Create();
         if (CAffordanceBank::Create()) {
             CAffordanceBank* affordances = GetAffordanceBank();
             affordances->Load();

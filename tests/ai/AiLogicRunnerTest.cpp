@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -476,6 +477,57 @@ TEST_F(AiLogicCommandsTest, RandomIntegerVariablesDrawWithinTruncatedBounds)
         ASSERT_EQ(value, 8);  // high below low takes low
     }
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST_F(AiLogicCommandsTest, ShortBlocksDoNothingAndAreFalseEvenNegated)
+{
+    // 651 reads 12 bytes and 660 eight: each block ends the image short.
+    Load({{false, {{651, {}, Words({5, 0})}}, {}}});
+    EXPECT_EQ(AiCountShortBlocks(*runner.GetProgram().program), 1);
+    EXPECT_EQ(runner.Update(0.1f), 1);  // its (empty) conditions passed
+    EXPECT_EQ(context.FindVariable(5), nullptr);
+    for (const bool shortBlock : {true, false}) {
+        Load({{false, {{606, {{660, shortBlock ? Words({9}) : KeyFloat(9, 0.5f), true}}}}, {}}});
+        context.SetFloat(9, 0.0f);
+        EXPECT_EQ(AiCountShortBlocks(*runner.GetProgram().program), shortBlock ? 1 : 0);
+        EXPECT_EQ(runner.Update(0.1f), shortBlock ? 0 : 1);
+    }
+}
+
+TEST_F(AiLogicRunnerTest, MalformedProgramsAreRefusedWithOneDiagnosticNamingTheirEntry)
+{
+    std::vector<uint8_t> good = Build({{false, {{10, {{1}}}}, {{0, false, {{1}}}}}});
+    std::vector<uint8_t> version = good;
+    StoreLe32(version.data() + 8, 2);
+    std::vector<uint8_t> stateTable = good;
+    StoreLe16(stateTable.data() + 16, 200);
+    std::vector<uint8_t> records = good;
+    StoreLe32(records.data() + 24 + 8, static_cast<uint32_t>(good.size()) - 8);
+    std::vector<uint8_t> conditions = good;
+    conditions[24 + 3] = 0;  // no transition, and the action's table moved past the end
+    StoreLe32(conditions.data() + LoadLe32(good.data() + 24 + 8) + 16, static_cast<uint32_t>(good.size()) - 4);
+    CBinderWriter writer;
+    writer.AddEntry(0, "com0001.stm", good);
+    writer.AddEntry(1, "com0002.stm", version);
+    writer.AddEntry(2, "com0003.stm", stateTable);
+    writer.AddEntry(3, "com0004.stm", records);
+    writer.AddEntry(4, "com0005.stm", conditions);
+    WriteFile("host/AI/bad_logic.bnd", writer.Build());
+    ASSERT_TRUE(binder().AllocateBuckets());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(binder().Load(area, "game:/AI/bad_logic.bnd", ::GetHeap(kHeapGameResource)), 1);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_NE(binder().Find(1), nullptr);
+    for (int32_t index = 2; index <= 5; ++index) {
+        const std::string entry = "com000" + std::to_string(index) + ".stm refused";
+        EXPECT_EQ(binder().Find(index), nullptr) << index;
+        const size_t at = diagnostics.find(entry);
+        EXPECT_NE(at, std::string::npos) << index;
+        EXPECT_EQ(diagnostics.find(entry, at + 1), std::string::npos) << index;
+    }
+    EXPECT_NE(diagnostics.find("com0002.stm refused: its version is not 1"), std::string::npos);
+    EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), 4);
+    binder().Release(area[0]);
 }
 
 }  // namespace

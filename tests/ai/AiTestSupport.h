@@ -32,6 +32,21 @@ public:
         bool carried = false;
         int32_t linked = -1;
         std::vector<uint8_t> activity;
+        int32_t hitPoints = 1;
+        int32_t viewFlags = 0;
+        int32_t aiTarget = -1;
+        int32_t aiCounter = 0;
+        int32_t rank = 0;
+        uint32_t statusBits = 0;
+        int32_t actionState = 0;
+        int32_t actionMode = 0;
+        float gaugeRatio = 0.0f;
+        int32_t marks[4] = {};
+        int32_t hold = -1;
+        int32_t property = 0;
+        int32_t rosterKey = -1;
+        int32_t rosterB = 0;
+        int32_t rowField8 = 0;
     };
 
     FakeCharacters() { SetAiCharacters(this); }
@@ -116,10 +131,107 @@ public:
         return 0.0f;
     }
 
+    int32_t GetHitPoints(const CActor* a) const override { return C(a).hitPoints; }
+    int32_t GetViewFlags(const CActor* a) const override { return C(a).viewFlags; }
+    void SetAiTarget(CActor* a, int32_t handle) override { Of(a).aiTarget = handle; }
+    int32_t GetAiCounter(const CActor* a) const override { return C(a).aiCounter; }
+    void SetAiCounter(CActor* a, int32_t v) override { Of(a).aiCounter = v; }
+    int32_t GetRankValue(const CActor* a) const override { return C(a).rank; }
+    bool TestStatusBit(const CActor* a, int32_t bit) const override
+    {
+        return bit >= 0 && bit < 32 && (C(a).statusBits >> bit & 1u) != 0;
+    }
+    int32_t GetActionState(const CActor* a) const override { return C(a).actionState; }
+    int32_t GetActionMode(const CActor* a) const override { return C(a).actionMode; }
+    void SetActionMode(CActor* a, int32_t mode) override { Of(a).actionMode = mode; }
+    float GetGaugeRatio(const CActor* a, int32_t) const override { return C(a).gaugeRatio; }
+    int32_t GetMarkByte(const CActor* a, int32_t i) const override { return i >= 0 && i < 4 ? C(a).marks[i] : 0; }
+    void ClearMarkByte(CActor* a, int32_t i) override
+    {
+        if (i >= 0 && i < 4)
+            Of(a).marks[i] = 0;
+    }
+    int32_t GetHoldState(const CActor* a) const override { return C(a).hold; }
+    int32_t GetPropertyValue(const CActor* a) const override { return C(a).property; }
+    int32_t GetRosterKey(const CActor* a) const override { return C(a).rosterKey; }
+    int32_t GetRosterByteB(const CActor* a) const override { return C(a).rosterB; }
+    bool GetRowField(const CActor* a, uint32_t offset, int32_t* out) const override
+    {
+        if (!C(a).hasRow || offset != 8)
+            return false;
+        *out = C(a).rowField8;
+        return true;
+    }
+
 private:
     static const Character& C(const CActor* actor) { return *reinterpret_cast<const Character*>(actor); }
     std::vector<Character*> m_all;
     std::vector<std::unique_ptr<Character>> m_owned;
+};
+
+// A quest stage whose camera sees x in [viewLow, viewHigh] and whose spots
+// are plain records.
+class FakeQuestField final : public IAiQuestField
+{
+public:
+    struct Spot
+    {
+        int32_t handle = 0;
+        bool gatherable = true;
+        int32_t viewFlags = kAiSpotOnStage;
+        int32_t kind = 0;
+        float x = 0.0f;
+    };
+
+    FakeQuestField() { SetAiQuestField(this); }
+    ~FakeQuestField() override { SetAiQuestField(nullptr); }
+
+    bool IsInView(int32_t, float x) const override { return x >= viewLow && x <= viewHigh; }
+    float GetOverrun(const float p[3]) const override
+    {
+        if (p[0] < viewLow - 6.0f)
+            return p[0] - (viewLow - 6.0f);
+        if (p[0] > viewHigh + 6.0f)
+            return p[0] - (viewHigh + 6.0f);
+        return 0.0f;
+    }
+    float GetFocusX() const override { return focusX; }
+    float GetAnchorX() const override { return anchorX; }
+    bool GetKeptPoint(float out[3]) const override
+    {
+        out[0] = focusX;
+        out[1] = out[2] = 0.0f;
+        return true;
+    }
+    uint32_t GetSpotCount() const override { return static_cast<uint32_t>(spots.size()); }
+    CCollectSpot* GetSpot(uint32_t i) const override
+    {
+        return reinterpret_cast<CCollectSpot*>(const_cast<Spot*>(&spots[i]));
+    }
+    int32_t GetSpotHandle(const CCollectSpot* s) const override { return S(s).handle; }
+    bool IsSpotGatherable(const CCollectSpot* s) const override { return S(s).gatherable; }
+    int32_t GetSpotViewFlags(const CCollectSpot* s) const override { return S(s).viewFlags; }
+    int32_t GetSpotKind(const CCollectSpot* s) const override { return S(s).kind; }
+    float GetSpotStageX(const CCollectSpot* s) const override { return S(s).x; }
+    bool GetSpotPosition(int32_t handle, float out[3]) const override
+    {
+        for (const Spot& s : spots)
+            if (s.handle == handle) {
+                out[0] = s.x;
+                out[1] = out[2] = 0.0f;
+                return true;
+            }
+        return false;
+    }
+
+    float viewLow = -100.0f;
+    float viewHigh = 100.0f;
+    float focusX = 0.0f;
+    float anchorX = 0.0f;
+    std::vector<Spot> spots;
+
+private:
+    static const Spot& S(const CCollectSpot* s) { return *reinterpret_cast<const Spot*>(s); }
 };
 
 }  // namespace aitest

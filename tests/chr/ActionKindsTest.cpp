@@ -16,9 +16,11 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
+#include "event/QuestGauge.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
+#include "multiplayer/NetSession.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
@@ -670,6 +672,53 @@ TEST_F(ActionKindsTest, RacerKindsNeedARacer)
     // racer record it does not have.
     for (int32_t kind = 201; kind <= 238; ++kind)
         EXPECT_EQ(DispatchActionCondition(kind, {}, Loader(), Parts(), m_villager->GetKindData(), 0.0f), 0) << kind;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionKindsTest, AnEmptyQuestGaugeKnocksOutACombatantPartyCat)
+{
+    chract::ActionFile file = OneState(0, 0);
+    chract::State knockout = file.states[0];
+    knockout.attributes->actionNumber = 77;
+    file.states.push_back(knockout);
+    file.named[12] = 1;
+    ASSERT_NO_FATAL_FAILURE(MakeVillager(file));
+    CreateQuestGauge();
+    ASSERT_NE(g_questGauge, nullptr);
+    g_questGauge->AddMaximum(10);
+    g_questGauge->Fill();
+    Status().stamina = 5;
+    Status().flags = static_cast<uint16_t>(Status().flags & ~kStatusCombatant) | kStatusFriendly;
+    g_questGauge->Add(-10, -1, false);
+    Step();
+    EXPECT_EQ(Status().stamina, 5);  // not a combatant
+    Status().flags |= kStatusCombatant;
+    g_questGauge->Set(1, false, -1);
+    Step();
+    EXPECT_EQ(Status().stamina, 5);  // the gauge holds a value
+    EXPECT_NE(m_villager->GetRef()->GetActionState(), 77);
+    g_questGauge->Set(0, false, -1);
+    Step();
+    EXPECT_EQ(Status().stamina, 0);
+    EXPECT_EQ(m_villager->GetRef()->GetActionState(), 77);
+
+    // Kind 118 drains the gauge, except in shared play, where the host owns
+    // it.
+    g_questGauge->Set(6, false, -1);
+    DispatchActionBegin(118, Block({}), Loader(), Parts(), m_villager->GetKindData());
+    EXPECT_EQ(g_questGauge->GetValue(), 0);
+    NetSessionCreate();
+    if (g_netSession != nullptr) {
+        g_netSession->SetPlayStarted(true);
+        g_questGauge->Set(6, false, -1);
+        DispatchActionBegin(118, Block({}), Loader(), Parts(), m_villager->GetKindData());
+        EXPECT_EQ(g_questGauge->GetValue(), 6);
+        NetSessionDestroy();
+    }
+    DestroyQuestGauge();
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/HeldItemPart.h"
+#include "event/QuestGauge.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionTrack.h"
+#include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
 #include "world/HitBody.h"
 
 #include <array>
@@ -180,6 +183,8 @@ void Deactivate(CActorComponents* components)
         owner->GetRef()->SetActive(false);
 }
 
+constexpr int32_t kKind118UiFlag = 20;
+
 // Handlers that only switch the root.
 void BeginRootOn(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
 {
@@ -189,6 +194,18 @@ void BeginRootOn(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* c
 void EndRootOff(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
 {
     RootOff(components);
+}
+
+// Kind 118: the quest's end for the party. Unless in shared play, where the
+// host owns the gauge, the HUD's request 20 closes and the gauge drains.
+void Kind118Begin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
+{
+    RootOn(components);
+    if (IsMultiplayerActive())
+        return;
+    UiFlagSet(kKind118UiFlag, 0);
+    if (g_questGauge != nullptr)
+        g_questGauge->Reset();
 }
 
 void Nothing(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) {}
@@ -631,10 +648,10 @@ constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
     t[110] = {BeginRootOn, UpdateNothing, EndRootOff};
     t[111] = {Kind111Begin, UpdateNothing, EndRootOff};
     t[113] = {Kind113Begin, Kind113Update, EndRootOff};
-    // The party bag of kinds 115 to 117 and the quest gauge and UI flag of
-    // 118 belong to the quest game data; the root steps are the same.
+    // The party bag of kinds 115 to 117 belongs to the quest game data; the
+    // root steps are the same.
     t[115] = t[116] = t[117] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
-    t[118] = {BeginRootOn, UpdateNothing, EndRootOff};
+    t[118] = {Kind118Begin, UpdateNothing, EndRootOff};
     return t;
 }
 

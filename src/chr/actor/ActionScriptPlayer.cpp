@@ -11,6 +11,7 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
+#include "event/QuestGauge.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
 #include "graphics/MotionController.h"
@@ -209,6 +210,14 @@ bool CActionScriptPlayer::OnUpdateState(const CStateRecordRef& state, float dt)
     CCharacterStatus* status = Status();
     if (m_loader == nullptr || m_components == nullptr || status == nullptr)
         return false;
+    // A combatant party cat whose quest gauge ran out is knocked out. The
+    // timed status gauges that would stop with it are not kept yet.
+    if (status->HasFlags(kStatusCombatant | kStatusFriendly) && status->stamina >= 1 &&
+        !status->HasFlags(kStatusDisabled) && g_questGauge != nullptr && g_questGauge->GetValue() < 1 &&
+        RequestKnockoutState()) {
+        status->stamina = 0;
+        return true;
+    }
     CMotionController* motion = m_components->GetMotionController();
     if (motion != nullptr)
         motion->Update(dt);

@@ -130,6 +130,58 @@ public:
         if (actor != nullptr && actor->GetRef() != nullptr)
             actor->GetRef()->StartGaugeSix();
     }
+    int32_t GetHitPoints(const CActor* actor) const override
+    {
+        const CCharacterStatus* status = StatusOf(actor);
+        return status != nullptr ? status->stamina : 0;
+    }
+    int32_t GetViewFlags(const CActor* actor) const override
+    {
+        const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
+        return status != nullptr ? status->viewFlags : 0;
+    }
+    float GetStageX(const CActor* actor) const override
+    {
+        const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
+        return status != nullptr ? status->stagePosition : 0.0f;
+    }
+    void SetAiTarget(CActor* actor, int32_t handle) override
+    {
+        if (CCharacterStatus* status = actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr)
+            status->targetWord = handle;
+    }
+    int32_t GetAiCounter(const CActor* actor) const override
+    {
+        const CCharacterStatus* status = StatusOf(actor);
+        return status != nullptr ? status->aiCounter : 0;
+    }
+    void SetAiCounter(CActor* actor, int32_t value) override
+    {
+        if (CCharacterStatus* status = actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr)
+            status->aiCounter = value;
+    }
+    int32_t GetActionState(const CActor* actor) const override
+    {
+        return actor->GetRef() != nullptr ? actor->GetRef()->GetActionState() : 0;
+    }
+    int32_t GetActionMode(const CActor* actor) const override
+    {
+        return actor->GetRef() != nullptr ? actor->GetRef()->GetActionMode() : 0;
+    }
+    void SetActionMode(CActor* actor, int32_t mode) override
+    {
+        if (actor->GetRef() != nullptr)
+            actor->GetRef()->SetActionMode(static_cast<uint8_t>(mode));
+    }
+    bool GetRowField(const CActor* actor, uint32_t offset, int32_t* out) const override
+    {
+        const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
+        const CParamRowView row = status != nullptr ? status->GetCombatRow() : CParamRowView{};
+        if (!row.IsValid() || offset + 2 > row.size)
+            return false;
+        *out = row.S16(offset);
+        return true;
+    }
     bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const override
     {
         const CCatRoster* roster = CurrentCatRoster();
