@@ -218,8 +218,9 @@ add_test(NAME host.TheSampleQuestsStageShowsThePartysStartFromTheSide
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_stage_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestStage.cmake)
 # The sample quest's sections: the party and only the first stretch's
-# enemies once the field has faded in.
-add_test(NAME host.TheSampleQuestOpensWithThePartyAndTheFirstStretchsEnemies
+# enemies once the field has faded in, then the second stretch once the
+# party has walked on.
+add_test(NAME host.TheSampleQuestsPartyWalksFromTheFirstStretchIntoTheSecond
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_sections
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_sections_script.txt
