@@ -428,6 +428,8 @@ bool BeginQuestViewGame()
         return false;
     data->ClearAll();
     data->GetPartyRecord().GetStock().SetQuestId(s_questView);
+    // The viewed quest's party: the player in slot 0.
+    data->GetPartyRecord().GetStock().SetPartyEntry(0, PartyEntry{0, 0, 0, 0});
     s_questViewBegun = true;
     s_questViewScenePending = true;
     return true;

@@ -273,6 +273,10 @@ bool CQuestScene::LoadMap()
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
             g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
+        // The walls first: the spawn makes only the enemies between the walls
+        // round the party's start.
+        if (CStage* stage = CStage::Get(); stage != nullptr && msb != nullptr)
+            stage->LoadLimits(msb);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeQuestField, -1, -1);
     }
@@ -299,10 +303,8 @@ void CQuestScene::BuildMapServices()
     if (m_soundPoints != nullptr)
         m_soundPoints->Build(msb);
     CStage* stage = CStage::Get();
-    if (stage != nullptr) {
-        stage->LoadLimits(msb);
+    if (stage != nullptr)
         stage->GetRoute().Build(msb);
-    }
     if (CItemUsePool* uses = GetItemUsePool())
         uses->PlaceFromMap(msb);
     const bool multiplayer = IsMultiplayerActive();

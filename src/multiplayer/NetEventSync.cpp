@@ -73,3 +73,9 @@ bool SendCounterAction(int32_t networkIndex, int32_t partnerIndex, int32_t actio
     const uint8_t payload[3] = {uint8_t(networkIndex), uint8_t(partnerIndex), uint8_t(actionId)};
     return g_netEventSync->SendGameEvent(13, payload, sizeof payload, true);
 }
+
+void CNetEventSync::SendSectionX(float x)
+{
+    ++m_sectionMessagesSent;
+    m_lastSectionX = x;
+}

@@ -39,6 +39,16 @@ public:
     int32_t GetGameEventsSent() const { return m_gameEventsSent; }
     int32_t GetLastGameEvent() const { return m_lastGameEvent; }
 
+    // The quest field's enemies numbered anew after a section change.
+    void IndexEnemies() { ++m_enemyIndexings; }
+    // Section message (kind 15): the host's new section x.
+    void SendSectionX(float x);
+    int32_t GetEnemyIndexings() const { return m_enemyIndexings; }
+    int32_t GetSectionMessagesSent() const { return m_sectionMessagesSent; }
+    float GetLastSectionX() const { return m_lastSectionX; }
+    // 30 after the host's section change, 5 after a guest's.
+    uint8_t sectionByte = 0;
+
     int32_t GetGiveUpsSent() const { return m_giveUpsSent; }
     int32_t GetRequestsSent() const { return m_requestsSent; }
 
@@ -47,6 +57,9 @@ private:
     int32_t m_requestsSent = 0;
     int32_t m_gameEventsSent = 0;
     int32_t m_lastGameEvent = -1;
+    int32_t m_enemyIndexings = 0;
+    int32_t m_sectionMessagesSent = 0;
+    float m_lastSectionX = 0.0f;
 };
 
 extern CNetEventSync* g_netEventSync;

@@ -87,10 +87,13 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     ASSERT_EQ(route.GetEntryCount(), 3);
     EXPECT_EQ(route.GetTotalLength(), 20 + 16 + 18);
     EXPECT_EQ(UiValueGet(CStage::kLengthValue), route.GetTotalLength());
-    EXPECT_EQ(stage->GetLeftWallCount(), 1);
-    EXPECT_EQ(stage->GetRightWallCount(), 1);
+    // Each stretch has its walls: -4 to 20, 21 to 40, 41 to 62.
+    EXPECT_EQ(stage->GetLeftWallCount(), 3);
+    EXPECT_EQ(stage->GetRightWallCount(), 3);
     EXPECT_FLOAT_EQ(stage->GetLeftLimit({10, 0, 0, 1}), -4.0f);
-    EXPECT_FLOAT_EQ(stage->GetRightLimit({10, 0, 0, 1}), 62.0f);
+    EXPECT_FLOAT_EQ(stage->GetRightLimit({10, 0, 0, 1}), 20.0f);
+    EXPECT_FLOAT_EQ(stage->GetLeftLimit({30, 0, 0, 1}), 21.0f);
+    EXPECT_FLOAT_EQ(stage->GetRightLimit({30, 0, 0, 1}), 40.0f);
     // Chance 100: the pick always lands, here on the first spot's object.
     EXPECT_EQ(stage->GetPickedCount(), 1);
     EXPECT_EQ(stage->GetPickedObjectId(), 901);

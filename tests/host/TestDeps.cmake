@@ -108,6 +108,7 @@ add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
 # The HUD run reads its pictures back.
 set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
+cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
@@ -224,6 +225,14 @@ add_test(NAME host.TheSampleQuestsStageShowsThePartysStartFromTheSide
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_stage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_stage_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestStage.cmake)
+# The sample quest's sections: the party and only the first stretch's
+# enemies once the field has faded in, then the second stretch once the
+# party has walked on.
+add_test(NAME host.TheSampleQuestsPartyWalksFromTheFirstStretchIntoTheSecond
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_sections
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_sections_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestSections.cmake)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>

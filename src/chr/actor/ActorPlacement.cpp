@@ -11,6 +11,7 @@
 #include "chr/parts/CarriedPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "chr/parts/SensorPart.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MotionController.h"
@@ -91,7 +92,8 @@ void CActorComponents::FollowHitBody(float dt)
     status->position[0] = resolved.x;
     status->position[1] = resolved.y;
     status->position[2] = resolved.z;
-    // Sensor spheres follow here once the sensor part exists.
+    if (m_sensor != nullptr)
+        m_sensor->UpdateAll(dt);
 }
 
 void CActorComponents::Land()
@@ -182,8 +184,9 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
     if (!active) {
         if (m_hitBody != nullptr)
             m_hitBody->SetCollisionDisabled(true);
-        // The sensors and the delayed-spawn part switch off here once they
-        // exist.
+        if (m_sensor != nullptr)
+            m_sensor->SetDisabledAll(true);
+        // The delayed-spawn part is armed here once it exists.
         if (m_eventSlots != nullptr)
             m_eventSlots->SuspendAll();
         return 1;
@@ -192,6 +195,8 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
         m_player->SetFirstEntry();
     if (m_hitBody != nullptr)
         m_hitBody->SetCollisionDisabled(false);
+    if (m_sensor != nullptr)
+        m_sensor->SetDisabledAll(false);
     if (m_eventSlots != nullptr)
         m_eventSlots->RestoreKeepEffects();
     return 1;
@@ -260,10 +265,13 @@ void CActorComponents::Draw(CCharacterLoaderBase* loader)
     CCharacterStatus* status = GetStatus();
     if (status == nullptr || loader == nullptr || (loader->flags & kLoaderNoDraw) != 0)
         return;
+    const bool wasShown = status->HasFlags(kStatusShown);
     status->flags = uint16_t(status->flags & ~(kStatusShown | kStatusDrawn));
     MarkShape(m_hitBody, false);
+    if (m_sensor != nullptr)
+        m_sensor->SetOnScreenAll(true);
     if (status->HasFlags(kStatusCombatant))
-        DrawQuestField(*status, loader);
+        DrawQuestField(*status, loader, wasShown);
     else if (status->IsRacer())
         DrawRacer(*status, loader);
     else
@@ -308,7 +316,7 @@ void CActorComponents::DrawGeneric(CCharacterStatus& status, CCharacterLoaderBas
     }
 }
 
-void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader)
+void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown)
 {
     const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
     const int32_t view = common != nullptr ? common->viewFlags : 0;
@@ -319,7 +327,8 @@ void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoader
     } else {
         bool newlyShown = false;
         if (IsBusy() || (view & kViewShown) != 0) {
-            newlyShown = !status.HasFlags(kStatusShown);
+            // Against the last draw's flag: this draw cleared it already.
+            newlyShown = !wasShown;
             status.flags |= kStatusShown;
         }
         // Walking out past the stage edge (unless view flag 0x20000) is
@@ -328,12 +337,16 @@ void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoader
             return;
         status.flags |= kStatusDrawn;
         MarkShape(m_hitBody, true);
+        if (m_sensor != nullptr)
+            m_sensor->SetOnScreenAll(false);
         if (newlyShown)
             return;
     }
     if (status.HasFlags(kStatusFriendly)) {
         status.flags |= kStatusDrawn;
         MarkShape(m_hitBody, true);
+        if (m_sensor != nullptr)
+            m_sensor->SetOnScreenAll(false);
     }
     if (m_bodyModel != nullptr && DrawBody(false)) {
         status.flags |= kStatusShown;

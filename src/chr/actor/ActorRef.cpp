@@ -20,12 +20,15 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "chr/parts/MinorParts.h"
+#include "chr/parts/SensorPart.h"
 #include "graphics/MotionController.h"
 #include "multiplayer/NetSession.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
 #include "world/HitBody.h"
+#include "world/HitShape.h"
 
 #include <cmath>
 #include <numbers>
@@ -625,4 +628,24 @@ void CActorRef::SetActionWindowForcedId(int16_t id)
 {
     if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
         window->SetForcedId(id);
+}
+
+int32_t CActorRef::GetFrameEventBits() const
+{
+    const CFrameEventBitsPart* bits = m_components != nullptr ? m_components->GetFrameEventBits() : nullptr;
+    return bits != nullptr ? int32_t(bits->bits) : 0;
+}
+
+bool CActorRef::GetSensorCentre(Vector4* out) const
+{
+    const CSensorPart* sensor = m_components != nullptr ? m_components->GetSensor() : nullptr;
+    if (sensor != nullptr && sensor->GetCount() > 0) {
+        sensor->GetCentre(0, out);
+        return true;
+    }
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body == nullptr || body->GetPrimary() == nullptr)
+        return false;
+    *out = body->GetPrimary()->pointA;
+    return true;
 }

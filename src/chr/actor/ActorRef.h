@@ -206,7 +206,11 @@ public:
     // Further queries.
     int32_t GetFrameEventValueA() const;
     int32_t GetFrameEventValueB() const;
-    int32_t GetFrameEventBits() const { return 0; }
+    // Slot 29's bits of this frame's animation events; 0 without it.
+    int32_t GetFrameEventBits() const;
+    // The first sensor sphere's centre (slot 30), else the hit body's
+    // position; false when the character has neither.
+    bool GetSensorCentre(Vector4* out) const;
     bool HasFeatureBit2() const { return (ViewFlags() & 2) != 0; }
     bool HasFeatureBit8() const { return (ViewFlags() & 8) != 0; }
     bool IsInAlternateForm() const;

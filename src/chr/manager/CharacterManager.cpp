@@ -7,6 +7,7 @@
 #include "field/CameraRegions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "multiplayer/NetSession.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 
@@ -59,7 +60,11 @@ void CCharacterManager::Destroy()
 
 CCharacterManager* CCharacterManager::Get() { return s_manager; }
 
-CCharacterManager::~CCharacterManager() { DestroyAll(); }
+CCharacterManager::~CCharacterManager()
+{
+    UnregisterArrangeKinds();
+    DestroyAll();
+}
 
 void CCharacterManager::DestroyAll()
 {
@@ -90,6 +95,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         s_modeSpawns[spawnMode](*this, entryKey, startPlaceId);
     else if (spawnMode == kSceneModeArea)
         SpawnArea(entryKey, startPlaceId);
+    else if (spawnMode == kSceneModeQuestField && IsMultiplayerActive())
+        SpawnMultiplayerQuestField(entryKey, startPlaceId);
     else if (spawnMode == kSceneModeQuestField)
         SpawnQuestField(entryKey, startPlaceId);
     if (mode != kSceneModeQuestField)

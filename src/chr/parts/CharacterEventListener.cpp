@@ -14,6 +14,7 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "field/CollectSpotManager.h"
+#include "chr/parts/MinorParts.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
@@ -127,6 +128,18 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         return;
     case 18:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNotTarget);
+        return;
+    case 19:
+        if (CFrameEventBitsPart* bits = m_components->GetFrameEventBits())
+            bits->Add(ParamOr<uint32_t>(info, 0, 0));
+        return;
+    case 21:
+        if (CHitSuspendPart* suspend = m_components->GetHitSuspend())
+            suspend->Request();
+        return;
+    case 22:
+        if (CGravityGatePart* gate = m_components->GetGravityGate())
+            gate->suspend = 1;
         return;
     case 20:
         if (begins && ref != nullptr)
