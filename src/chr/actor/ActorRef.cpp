@@ -590,3 +590,16 @@ void CActorRef::SetActionWindowForcedId(int16_t id)
     if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
         window->SetForcedId(id);
 }
+
+void CActorRef::ReactToHit(const CHitArea&) {}
+
+void CActorRef::RecordHitKey(int32_t areaHandle)
+{
+    const CCharacterStatus* status = GetStatus();
+    if (status == nullptr || status->IsRacer() || status->HasFlags(kStatusNetworkCopy | kStatusFriendly))
+        return;
+    if (CEventSlotsPart* slots = Slots())
+        slots->MarkHit(areaHandle);
+}
+
+void CActorRef::IncrementCompanionCounter(int32_t) {}

@@ -12,6 +12,7 @@ class CEmotionPart;
 class CEventSlotsPart;
 class CHeldItemPart;
 class CHoldablePart;
+class CHitArea;
 class CActorExtraPart;
 class CCharacterController;
 class CCharacterLoaderBase;
@@ -130,6 +131,12 @@ public:
 
     // Reactions, hit points and drops.
     bool React() { return false; }
+    // A hit area touched the character: its reaction controller takes it.
+    void ReactToHit(const CHitArea& area);
+    // An attack area of this character landed: its attack slot marks the
+    // hit (not for racers or the player side's network copies).
+    void RecordHitKey(int32_t areaHandle);
+    void IncrementCompanionCounter(int32_t index);
     // Hit points the driving machine reports. The knock-out drops stop at
     // the drop source's count; an unlimited (negative) count gives none.
     bool ApplyRemoteStamina(int32_t value);

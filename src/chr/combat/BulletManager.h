@@ -22,6 +22,9 @@ public:
     void Update(float dt);
 
     int32_t GetFreeCount() const { return m_free; }
+    // A live bullet and its shooter (shooter may be null); none are fired.
+    bool FindShooter(int32_t, int32_t*) const { return false; }
+    void OnHit(int32_t) {}
 
 private:
     int32_t m_free = 0;
