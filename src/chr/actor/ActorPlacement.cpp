@@ -3,6 +3,7 @@
 // shadow, the active bit, the stage edge and the three ways of drawing.
 
 #include "chr/actor/ActorComponents.h"
+#include "chr/combat/TimerParts.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
@@ -182,10 +183,13 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
     if (!active) {
         if (m_hitBody != nullptr)
             m_hitBody->SetCollisionDisabled(true);
-        // The sensors and the delayed-spawn part switch off here once they
-        // exist.
+        // The sensors switch off here once they exist.
         if (m_eventSlots != nullptr)
             m_eventSlots->SuspendAll();
+        const CCharacterStatus* status = GetStatus();
+        if (m_delayedSpawn != nullptr && status != nullptr &&
+            (status->stamina < 1 || status->HasFlags(kStatusDisabled)))
+            m_delayedSpawn->Arm();
         return 1;
     }
     if (m_player != nullptr)

@@ -1,5 +1,7 @@
 #include "chr/kinds/CharacterKinds.h"
 
+#include "chr/combat/TimerParts.h"
+
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/KindDataHolder.h"
@@ -264,6 +266,8 @@ bool CEnemy::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& 
     if (!CreateContainerAndModel(heap, params) || !SetupComponents(name, heap, params))
         return false;
     SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+    if (CDelayedSpawnPart* respawn = GetComponents()->GetDelayedSpawn())
+        respawn->Fill(this, status->position, status->rotation, params.delayedSpawnMode, params.delayedSpawnTime);
     return CreateView(heap);
 }
 
@@ -298,4 +302,6 @@ void CRemoteEnemy::AfterSetup(const CCharacterSpawnParams&)
 {
     auto* status = static_cast<CEnemyStatus*>(m_loader->GetStatus());
     SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+    if (CDelayedSpawnPart* respawn = GetComponents() != nullptr ? GetComponents()->GetDelayedSpawn() : nullptr)
+        respawn->Fill(this, status->position, status->rotation, 0, 0.0f);
 }

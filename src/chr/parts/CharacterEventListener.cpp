@@ -1,5 +1,7 @@
 #include "chr/parts/CharacterEventListener.h"
 
+#include "chr/combat/TimerParts.h"
+
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -106,6 +108,10 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             m_loader->flags = uint8_t(m_loader->flags & ~kLoaderExpressionOnce);
         return;
     }
+    case 16:
+        if (CCountdownPart* countdown = m_components->GetCountdown())
+            countdown->busyMark = 1;
+        return;
     case 17:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNoShadow);
         return;
@@ -254,6 +260,12 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         }
         return;
     }
+    case 197:
+        if (CCuePart* cue = m_components->GetCue()) {
+            cue->active = 1;
+            cue->cueValue = ParamOr<int32_t>(info, 0, 0);
+        }
+        return;
     default:
         // 33, 112, 146, 147 and 195 mean nothing; the others' targets (the
         // bullets, drops, collection spots, AI cues, pickup, culture shocks,
