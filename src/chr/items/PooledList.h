@@ -76,6 +76,8 @@ public:
         Unlink(node);
         return item;
     }
+    // The first item; null when the list is empty.
+    T* Front() const { return m_head.next != &m_tail ? m_head.next->item : nullptr; }
     // Unlinks the first node holding item; false when none does.
     bool Remove(const T* item)
     {
