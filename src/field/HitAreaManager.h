@@ -105,7 +105,10 @@ void SetHitAreaServices(IHitAreaServices* services);
 IHitAreaServices* GetHitAreaServices();
 
 // A short-lived sphere carrying one damage row: each character it touches is
-// hit once, through the collision world.
+// hit once, through the collision world. Outside the pig race the shape is
+// planar: it keeps the x and y of every point and sets z to 0, and the
+// combatants' bodies are planar too, so the touch test (a distance in all
+// three axes) never sees the depth a cat is dealt to.
 class CHitArea : public CHandleItem, public IHitAreaHandler
 {
 public:
