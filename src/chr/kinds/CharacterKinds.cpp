@@ -1,5 +1,6 @@
 #include "chr/kinds/CharacterKinds.h"
 
+#include "chr/combat/StatusGauge.h"
 #include "chr/combat/TimerParts.h"
 
 #include "chr/actor/ActorComponents.h"
@@ -164,6 +165,15 @@ void CVillagePlayer::BeforeSetup(const CCharacterSpawnParams&)
     if (auto* controller = dynamic_cast<CVillagePlayerController*>(m_holder->Get()))
         controller->components = m_components;
     m_loader->GetStatus()->modelHeight = GetNodeHeight(m_bodyModel);
+}
+
+void CQuestPlayer::UpdateKindData(float dt)
+{
+    CActor::UpdateKindData(dt);
+    const CCharacterController* controller = m_holder != nullptr ? m_holder->Get() : nullptr;
+    CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    if (controller != nullptr && gauges != nullptr && (controller->command >> 4) == 501)
+        gauges->ForceGauge(17);
 }
 
 void CVillagePlayer::UpdateKindData(float dt)
