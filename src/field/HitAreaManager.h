@@ -127,9 +127,9 @@ public:
     void Update(float dt);
     void MoveTo(const Matrix44& matrix);
 
-    bool CanHit(const CHitShape& body);
+    // The collision world asks CanHit, tests the overlap, then ApplyHit.
+    bool CanHit(const CHitShape& body) override;
     void ApplyHit(CHitShape& body) override;
-    bool AcceptsTarget(const CHitShape& body) override { return CanHit(body); }
 
     int32_t GetOwnHandle() const { return static_cast<int32_t>(GetHandle()); }
     int32_t GetVictimCount() const { return victimCount; }
