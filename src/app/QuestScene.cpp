@@ -10,6 +10,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/combat/BulletManager.h"
+#include "field/HitAreaManager.h"
 #include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -409,6 +410,7 @@ void CQuestScene::StepBuild(float)
         g_cameraManager->CreateRambleCamera();
 
     CCharacterManager::Create();
+    CreateHitAreaManager();
     CItemUsePool::Create();
     CCollectSpotManager::Create();
     if (CQuestEventPlayer* events = CreateQuestEventPlayer()) {
@@ -495,6 +497,8 @@ void CQuestScene::UpdateWorld(float dt)
             g_collectSpotManager->Update(dt);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Update(dt);
+        if (CHitAreaManager* areas = GetHitAreaManager())
+            areas->Update(dt);
         if (CItemUsePool* uses = GetItemUsePool())
             uses->Update(dt);
         if (g_questGauge != nullptr)
@@ -887,6 +891,7 @@ void CQuestScene::TakeWorldDown()
     CBulletManager::Destroy();
     CCollectSpotManager::Destroy();
     CItemUsePool::Destroy();
+    DestroyHitAreaManager();
     CCharacterManager::Destroy();
     if (g_questEventPlayer != nullptr) {
         g_questEventPlayer->ClearLists();

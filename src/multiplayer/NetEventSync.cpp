@@ -49,6 +49,32 @@ void CNetEventSync::SendGiveUpRequest()
     ++m_requestsSent;
 }
 
+void CNetEventSync::SendEnemyHit(int32_t character, int32_t attacker, int32_t rowId, int32_t table, bool direct)
+{
+    plat::TraceCall("CNetEventSync::SendEnemyHit");
+    ++m_combat.enemyHits;
+    m_combat.lastCharacter = character;
+    m_combat.lastAttacker = attacker;
+    m_combat.lastRow = rowId;
+    m_combat.lastTable = table;
+    m_combat.lastDirect = direct;
+}
+
+void CNetEventSync::SendHitPoints(int32_t character, int32_t hitPoints)
+{
+    plat::TraceCall("CNetEventSync::SendHitPoints");
+    ++m_combat.hitPoints;
+    m_combat.lastCharacter = character;
+    m_combat.lastValue = hitPoints;
+}
+
+void CNetEventSync::SendRespawn(int32_t character)
+{
+    plat::TraceCall("CNetEventSync::SendRespawn");
+    ++m_combat.respawns;
+    m_combat.lastCharacter = character;
+}
+
 bool CNetEventSync::SendGameEvent(int32_t event, const void*, uint32_t, bool)
 {
     ++m_gameEventsSent;

@@ -48,6 +48,25 @@ public:
     float GetLastSectionX() const { return m_lastSectionX; }
     // 30 after the host's section change, 5 after a guest's.
     uint8_t sectionByte = 0;
+    // The combat messages, recorded: a hit on an enemy's copy to the
+    // machine that drives it (table is the key less 8), an enemy's hit
+    // points from its host, and a respawned enemy.
+    struct CombatRecord
+    {
+        int32_t enemyHits = 0;
+        int32_t hitPoints = 0;
+        int32_t respawns = 0;
+        int32_t lastCharacter = -1;
+        int32_t lastAttacker = -1;
+        int32_t lastRow = -1;
+        int32_t lastTable = -1;
+        int32_t lastValue = 0;
+        bool lastDirect = false;
+    };
+    void SendEnemyHit(int32_t character, int32_t attacker, int32_t rowId, int32_t table, bool direct);
+    void SendHitPoints(int32_t character, int32_t hitPoints);
+    void SendRespawn(int32_t character);
+    const CombatRecord& GetCombatRecord() const { return m_combat; }
 
     int32_t GetGiveUpsSent() const { return m_giveUpsSent; }
     int32_t GetRequestsSent() const { return m_requestsSent; }
@@ -60,6 +79,7 @@ private:
     int32_t m_enemyIndexings = 0;
     int32_t m_sectionMessagesSent = 0;
     float m_lastSectionX = 0.0f;
+    CombatRecord m_combat;
 };
 
 extern CNetEventSync* g_netEventSync;

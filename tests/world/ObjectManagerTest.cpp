@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
-        ResetHitAreas();
+        ASSERT_TRUE(CreateHitAreaManager());
         SetGrowthFractionStandIn(0.0f);
 
         CParamWriter rows;
@@ -122,7 +122,7 @@ protected:
         CParamManager::Destroy();
         SetGrowthFractionStandIn(0.0f);
         ResetSeVoices();
-        ResetHitAreas();
+        DestroyHitAreaManager();
         ModelResourceTest::TearDown();
     }
 
@@ -549,30 +549,33 @@ TEST_F(ObjectManagerTest, HitAreasLiveWhileTouchedAndGoWithTheirObject)
     ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
     ASSERT_TRUE(attachments->AttachHitArea(3, 6, -1, 0));
     const int32_t area = attachments->GetHitAreaHandle(0);
-    ASSERT_NE(GetHitAreaDesc(area), nullptr);
-    EXPECT_EQ(GetHitAreaDesc(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
-    EXPECT_EQ(GetHitAreaDesc(area)->flags, 0x02u);
-    EXPECT_EQ(GetLiveHitAreaCount(), 2);
+    ASSERT_NE(CHitAreaManager::Find(area), nullptr);
+    EXPECT_EQ(CHitAreaManager::Find(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
+    EXPECT_EQ(CHitAreaManager::Find(area)->targetFlags, 0x02u);
+    EXPECT_EQ(CHitAreaManager::Find(area)->hitKind, 2u);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 2u);
     // Slots outside 0-3 are refused.
     EXPECT_FALSE(attachments->AttachHitArea(-1, 6, -1, 0));
     EXPECT_FALSE(attachments->AttachHitArea(4, 6, -1, 0));
-    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+    EXPECT_EQ(GetHitAreaManager()->GetActiveCount(), 2u);
 
     // The same row and dummy keep the area; one update without a touch ends it.
     attachments->Update();
     ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
     EXPECT_EQ(attachments->GetHitAreaHandle(0), area);
     attachments->Update();
-    EXPECT_EQ(GetHitAreaCreateCount(), 2);
-    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->GetActiveCount(), 2u);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 1u);
     attachments->TouchHitArea(0);
     attachments->Update();
-    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 1u);
 
     // Deleting the object releases the area it still holds.
     g_objectManager->DeleteObject(mill->GetHandle());
-    EXPECT_EQ(GetLiveHitAreaCount(), 0);
-    EXPECT_EQ(GetHitAreaReleaseCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 0u);
+    ASSERT_NE(CHitAreaManager::Find(area), nullptr);
+    GetHitAreaManager()->Update(0.0f);
+    EXPECT_EQ(CHitAreaManager::Find(area), nullptr);
 }
 
 TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)

@@ -5,6 +5,10 @@
 #include "chr/actor/MarkerEffectPart.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/items/DropItemSource.h"
+#include "chr/combat/GaugeCharacter.h"
+#include "chr/combat/GaugeSets.h"
+#include "chr/combat/HitReaction.h"
+#include "chr/combat/TimerParts.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -140,6 +144,18 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_gravityGate != nullptr;
     case kSlotHitSuspend:
         return m_hitSuspend != nullptr;
+    case kSlotCountdown:
+        return m_countdown != nullptr;
+    case kSlotReactions:
+        return m_reactions != nullptr;
+    case kSlotGaugeSet:
+        return m_gaugeSet != nullptr;
+    case kSlotHitCounters:
+        return m_hitCounters != nullptr;
+    case kSlotCue:
+        return m_cue != nullptr;
+    case kSlotDelayedSpawn:
+        return m_delayedSpawn != nullptr;
     case kSlotFrameEventValueB:
     case kSlotFrameEventValueA:
         return m_loader != nullptr;
@@ -299,10 +315,9 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         if (!status.HasFlags(kStatusFriendly)) {
             // An enemy drops what its combat row's default entry counts.
             constexpr uint32_t kCombatDropCount = 100;
-            const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
             m_dropSource = NewInHeap<CDropItemSource>(heap, 1);
-            if (m_dropSource != nullptr && common != nullptr)
-                m_dropSource->SetRemaining(common->GetCombatRow().S16(kCombatDropCount));
+            if (m_dropSource != nullptr && combat)
+                m_dropSource->SetRemaining(combat.S16(kCombatDropCount));
             m_value = NewInHeap<CValuePart>(heap);
             m_actionWindow = NewInHeap<CActionWindowPart>(heap);
             m_collectSignal = NewInHeap<CCollectSignalPart>(heap);
@@ -315,11 +330,38 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         // without it the counter stays 0.
         m_levelCounter = NewInHeap<CLevelCounterPart>(heap, this, loader);
     }
+    if (status.HasFlags(kStatusCombatant))
+        SetupCombatParts(heap, status);
     frameEventValueB = -1;
     frameEventValueA = 0;
     if (!status.HasFlags(kStatusCombatant) && !status.IsRacer())
         m_fade = NewInHeap<CFadePart>(heap, this);
     return 1;
+}
+
+void CActorComponents::SetupCombatParts(CHeap* heap, const CCharacterStatus& status)
+{
+    const int32_t handle = m_owner != nullptr ? int32_t(m_owner->GetHandle()) : -1;
+    if (!status.HasFlags(kStatusLocalPlayer))
+        m_delayedSpawn = NewInHeap<CDelayedSpawnPart>(heap);
+    m_countdown = NewInHeap<CCountdownPart>(heap, 0.0f, 0.0f, this, m_loader);
+    m_hitCounters = NewInHeap<CHitCounters>(heap);
+    m_gaugeCharacter = NewInHeap<CGaugeCharacter>(heap, this, m_loader, handle);
+    if (status.HasFlags(kStatusFriendly)) {
+        if (m_gaugeCharacter != nullptr)
+            m_gaugeSet = NewInHeap<CQuestPlayerGaugeSet>(heap, *m_gaugeCharacter);
+        if (status.HasFlags(kStatusLocalPlayer))
+            m_reactions = NewInHeap<CQuestPlayerHitReaction>(heap, this, m_loader, handle);
+    } else {
+        m_cue = NewInHeap<CCuePart>(heap);
+        if (m_cue != nullptr)
+            m_cue->Init(handle, this);
+        if (m_gaugeCharacter != nullptr)
+            m_gaugeSet = NewInHeap<CEnemyGaugeSet>(heap, *m_gaugeCharacter);
+        m_reactions = NewInHeap<CEnemyHitReaction>(heap, this, m_loader, handle);
+    }
+    if (m_gaugeSet != nullptr)
+        m_gaugeSet->Build();
 }
 
 void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float dt)
@@ -402,6 +444,10 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         loader->flags =
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
         loader->expressionRequest = -1;
+        if (m_countdown != nullptr)
+            m_countdown->busyMark = 0;
+        if (m_cue != nullptr)
+            m_cue->active = 0;
         if (m_listener != nullptr)
             m_listener->UpdateEvents();
         SyncExpression(loader);
@@ -433,14 +479,24 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         const CActorComponents* parts = carrier != nullptr ? carrier->GetComponents() : nullptr;
         m_carried->Update(dt, parts != nullptr ? parts->GetHitBody() : nullptr);
     }
+    if (m_cue != nullptr)
+        m_cue->Update(dt);
     if (m_attachments != nullptr)
         m_attachments->Update(dt);
     if (m_eventSlots != nullptr)
         m_eventSlots->Update(dt);
+    if (m_countdown != nullptr)
+        m_countdown->Update(dt);
     if (m_levelCounter != nullptr)
         m_levelCounter->Update(dt);
     if (m_reactionMeter != nullptr)
         m_reactionMeter->Update(dt);
+    if (m_gaugeSet != nullptr)
+        m_gaugeSet->Update(dt);
+    if (m_reactions != nullptr)
+        m_reactions->Update(dt);
+    if (m_delayedSpawn != nullptr)
+        m_delayedSpawn->Update(dt);
     FollowShadow();
 }
 
@@ -458,6 +514,8 @@ void CActorComponents::DestroyParts()
     m_fade = nullptr;
     DeleteInHeap(m_levelCounter);
     m_levelCounter = nullptr;
+    DeleteInHeap(m_countdown);
+    m_countdown = nullptr;
     DeleteInHeap(m_markerEffects);
     m_markerEffects = nullptr;
     DeleteInHeap(m_moodCycle);
@@ -504,6 +562,18 @@ void CActorComponents::DestroyParts()
     m_collectSignal = nullptr;
     DeleteInHeap(m_frameEventBits);
     m_frameEventBits = nullptr;
+    DeleteInHeap(m_reactions);
+    m_reactions = nullptr;
+    DeleteInHeap(m_gaugeSet);
+    m_gaugeSet = nullptr;
+    DeleteInHeap(m_gaugeCharacter);
+    m_gaugeCharacter = nullptr;
+    DeleteInHeap(m_hitCounters);
+    m_hitCounters = nullptr;
+    DeleteInHeap(m_cue);
+    m_cue = nullptr;
+    DeleteInHeap(m_delayedSpawn);
+    m_delayedSpawn = nullptr;
 }
 
 bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)

@@ -5,6 +5,13 @@
 #include <cstdint>
 
 class CActionScriptPlayer;
+class CCountdownPart;
+class CCuePart;
+class CDelayedSpawnPart;
+class CGaugeCharacter;
+class CHitCounters;
+class CReactionController;
+class CStatusGaugeSet;
 class CActionWindowPart;
 class CCollectSignalPart;
 class CDropItemSource;
@@ -53,17 +60,23 @@ enum EComponentSlot : int32_t {
     kSlotEmotion = 11,
     kSlotMoodCycle = 12,
     kSlotMarkerEffect = 13,
+    kSlotCountdown = 14,
     kSlotLink = 15,
     kSlotCarried = 16,
     kSlotLevelCounter = 17,
     kSlotDropSource = 18,
     kSlotFrameEventValueB = 19,
     kSlotValue = 20,
+    kSlotReactions = 21,
+    kSlotGaugeSet = 22,
     kSlotFrameEventValueA = 23,
+    kSlotHitCounters = 24,
     kSlotActionWindow = 26,
+    kSlotCue = 27,
     kSlotCollectSignal = 28,
     kSlotFrameEventBits = 29,
     kSlotSensor = 30,
+    kSlotDelayedSpawn = 31,
     kSlotOwner = 32,
     kSlotGravityGate = 33,
     kSlotHitSuspend = 34,
@@ -148,6 +161,12 @@ public:
     CSensorPart* GetSensor() const { return m_sensor; }
     CGravityGatePart* GetGravityGate() const { return m_gravityGate; }
     CHitSuspendPart* GetHitSuspend() const { return m_hitSuspend; }
+    CCountdownPart* GetCountdown() const { return m_countdown; }
+    CReactionController* GetReactions() const { return m_reactions; }
+    CStatusGaugeSet* GetGaugeSet() const { return m_gaugeSet; }
+    CHitCounters* GetHitCounters() const { return m_hitCounters; }
+    CCuePart* GetCue() const { return m_cue; }
+    CDelayedSpawnPart* GetDelayedSpawn() const { return m_delayedSpawn; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -211,6 +230,8 @@ public:
     bool SetLiftedHitShape(bool thrown);
 
 private:
+    // Slots 14, 21, 22, 24, 27 and 31 of a combatant.
+    void SetupCombatParts(CHeap* heap, const CCharacterStatus& status);
     void FollowHitBody(float dt);
     // A set-down holdable or carried part is free once its body stands.
     void Land();
@@ -253,7 +274,15 @@ private:
     CSensorPart* m_sensor = nullptr;                  // slot 30
     CGravityGatePart* m_gravityGate = nullptr;        // slot 33
     CHitSuspendPart* m_hitSuspend = nullptr;          // slot 34
-    CActor* m_owner = nullptr;                        // slot 32, not owned
+    CCountdownPart* m_countdown = nullptr;            // slot 14
+    CReactionController* m_reactions = nullptr;       // slot 21
+    CStatusGaugeSet* m_gaugeSet = nullptr;            // slot 22
+    CHitCounters* m_hitCounters = nullptr;            // slot 24
+    CCuePart* m_cue = nullptr;                        // slot 27
+    CDelayedSpawnPart* m_delayedSpawn = nullptr;      // slot 31
+    // What the gauge set acts on (the character through this container).
+    CGaugeCharacter* m_gaugeCharacter = nullptr;
+    CActor* m_owner = nullptr;  // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

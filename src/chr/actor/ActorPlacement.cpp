@@ -3,6 +3,7 @@
 // shadow, the active bit, the stage edge and the three ways of drawing.
 
 #include "chr/actor/ActorComponents.h"
+#include "chr/combat/TimerParts.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
@@ -186,9 +187,12 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
             m_hitBody->SetCollisionDisabled(true);
         if (m_sensor != nullptr)
             m_sensor->SetDisabledAll(true);
-        // The delayed-spawn part is armed here once it exists.
         if (m_eventSlots != nullptr)
             m_eventSlots->SuspendAll();
+        const CCharacterStatus* status = GetStatus();
+        if (m_delayedSpawn != nullptr && status != nullptr &&
+            (status->stamina < 1 || status->HasFlags(kStatusDisabled)))
+            m_delayedSpawn->Arm();
         return 1;
     }
     if (m_player != nullptr)

@@ -48,6 +48,7 @@ void CCharacterManager::Create()
         s_manager = NewInHeap<CCharacterManager>(GetHeap(kHeapGameResource));
     InstallAiCharacterAccess(s_manager != nullptr);
     InstallQuestGaugeCharacterAccess(s_manager != nullptr);
+    InstallCombatCharacterAccess(s_manager != nullptr);
 }
 
 void CCharacterManager::Destroy()
@@ -56,6 +57,7 @@ void CCharacterManager::Destroy()
     s_manager = nullptr;
     InstallAiCharacterAccess(false);
     InstallQuestGaugeCharacterAccess(false);
+    InstallCombatCharacterAccess(false);
 }
 
 CCharacterManager* CCharacterManager::Get() { return s_manager; }

@@ -33,6 +33,8 @@ enum ESceneMode : uint8_t {
 void InstallAiCharacterAccess(bool on);
 // The quest gauge's view of the characters.
 void InstallQuestGaugeCharacterAccess(bool on);
+// The hit areas' and the collision world's view of the characters.
+void InstallCombatCharacterAccess(bool on);
 
 // Owns every character of the running scene: spawns them, updates them in
 // three passes a frame (far ones less often), draws them and finds them.

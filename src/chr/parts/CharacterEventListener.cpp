@@ -1,6 +1,8 @@
 #include "chr/parts/CharacterEventListener.h"
 
 #include "ai/AiMessages.h"
+#include "chr/combat/BulletManager.h"
+#include "chr/combat/TimerParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -26,6 +28,7 @@
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -60,6 +63,22 @@ T ParamOr(const AnimEventInfo& info, uint32_t offset, T fallback)
     T value = fallback;
     ReadParam(info, offset, &value);
     return value;
+}
+
+// The character's own rotation (about z, then x, then y) at position.
+Matrix44 OwnRotationAt(const CCharacterStatus& status, float x, float y, float z)
+{
+    const float cx = std::cos(status.rotation[0]), sx = std::sin(status.rotation[0]);
+    const float cy = std::cos(status.rotation[1]), sy = std::sin(status.rotation[1]);
+    const float cz = std::cos(status.rotation[2]), sz = std::sin(status.rotation[2]);
+    const Matrix44 rz{{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const Matrix44 rx{{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1}};
+    const Matrix44 ry{{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1}};
+    Matrix44 m = Multiply(Multiply(rz, rx), ry);
+    m(3, 0) = x;
+    m(3, 1) = y;
+    m(3, 2) = z;
+    return m;
 }
 
 }  // namespace
@@ -112,6 +131,27 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1);
         return;
     }
+    case 2: {
+        // A bullet: node, bullet id, use-node-rotation byte and reaction
+        // index, in 32-bit fields as the attack's. The racers' steering
+        // comes with the race.
+        if (!begins || info.params == nullptr || status->HasFlags(kStatusRider))
+            return;
+        const int32_t node = ParamOr<int32_t>(info, 0, -1);
+        Matrix44 place;
+        if (node < 0 || ref == nullptr || !ref->GetNodeMatrix(node, &place))
+            place = Matrix44{};
+        if (ParamOr<uint8_t>(info, 8, 0) == 0)
+            place = OwnRotationAt(*status, place(3, 0), place(3, 1), place(3, 2));
+        int32_t offset = 0;
+        if (status->HasFlags(kStatusCombatant) && !status->HasFlags(kStatusFriendly))
+            if (const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status))
+                offset = common->GetCombatRow().S16(6);
+        FireBullet(GetBulletManager(), ParamOr<int32_t>(info, 4, -1), offset, place,
+                   m_components->GetOwner() != nullptr ? int32_t(m_components->GetOwner()->GetHandle()) : -1,
+                   ParamOr<int8_t>(info, 12, -1));
+        return;
+    }
     case 3: {
         int32_t expression = -1;
         if (!ReadParam(info, 0, &expression))
@@ -123,6 +163,10 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             m_loader->flags = uint8_t(m_loader->flags & ~kLoaderExpressionOnce);
         return;
     }
+    case 16:
+        if (CCountdownPart* countdown = m_components->GetCountdown())
+            countdown->busyMark = 1;
+        return;
     case 17:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNoShadow);
         return;
@@ -331,10 +375,16 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         }
         return;
     }
+    case 197:
+        if (CCuePart* cue = m_components->GetCue()) {
+            cue->active = 1;
+            cue->cueValue = ParamOr<int32_t>(info, 0, 0);
+        }
+        return;
     default:
         // 33, 112, 146, 147 and 195 mean nothing; the others' targets (the
-        // bullets, drops, collection spots, AI cues, pickup, culture shocks,
-        // cue and countdown parts) are not in this scene.
+        // drops, collection spots, AI cues, pickup and culture shocks) are
+        // not in this scene.
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "chr/items/CollectBehaviours.h"
 #include "chr/items/DropItemSource.h"
+#include "chr/combat/BulletManager.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/parts/CharacterEventListener.h"
 #include "chr/parts/EventSlotsPart.h"
@@ -198,6 +199,41 @@ TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
     Deliver({200, Words({-1})});
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueA, 7);
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueB, -1);
+}
+
+TEST_F(CharacterEventListenerTest, ABulletEventFiresFromTheCharacterOnItsFirstFrame)
+{
+    CParamWriter damage;
+    damage.AddRow(4, CParamRowBuilder(40).F32(12, 0.3f).Bytes());
+    AttachTable(8, damage);
+    CParamWriter bullets;
+    bullets.AddRow(1, CParamRowBuilder(96)
+                          .S32(0, 4)
+                          .S32(4, -1)
+                          .F32(20, 1.0f)
+                          .F32(52, 2.0f)
+                          .S32(72, -1)
+                          .S32(76, -1)
+                          .S32(88, -1)
+                          .S16(92, -1)
+                          .Bytes());
+    AttachTable(6, bullets);
+    ASSERT_TRUE(CreateBulletManager());
+    GetBulletManager()->Init();
+    // Node -1, bullet 1, the character's own rotation, reaction index 5.
+    Deliver({2, Words({-1, 1, 0, 5}), false});
+    EXPECT_EQ(GetBulletManager()->GetLiveCount(), 0);
+    Deliver({2, Words({-1, 1, 0, 5})});
+    ASSERT_EQ(GetBulletManager()->GetLiveCount(), 1);
+    const CBullet* bullet = GetBulletManager()->GetSlot(0);
+    EXPECT_EQ(bullet->shooter, int32_t(m_cat->GetHandle()));
+    EXPECT_EQ(bullet->reaction, 5);
+    EXPECT_EQ(bullet->kind, 1);
+    // An unknown bullet fires nothing.
+    Deliver({2, Words({-1, 9, 0, 5})});
+    EXPECT_EQ(GetBulletManager()->GetLiveCount(), 1);
+    GetBulletManager()->Clear();
+    DestroyBulletManager();
 }
 
 TEST_F(CharacterEventListenerTest, TheEndOfAPutDownFinishesTheRelease)
