@@ -45,7 +45,7 @@ public:
     SfxHandle GetEffect() const { return m_effect; }
 
     // The map hit world's area test.
-    bool AcceptsTarget(const CHitShape& shape) override { return CanCollect(shape); }
+    bool CanHit(const CHitShape& shape) override { return CanCollect(shape); }
     void ApplyHit(CHitShape& shape) override { Collect(shape); }
 
 private:
