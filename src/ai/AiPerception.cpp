@@ -114,11 +114,9 @@ bool IsCharacterInView1(const CActor* character)
 {
     IAiCharacters* characters = GetAiCharacters();
     IAiQuestField* field = GetAiQuestField();
-    if (character == nullptr || characters == nullptr || (characters->GetViewFlags(character) & kAiViewSensed) == 0)
+    if (character == nullptr || characters == nullptr || field == nullptr ||
+        (characters->GetViewFlags(character) & kAiViewSensed) == 0)
         return false;
-    // Without the stage's view the camera's own sensed bit decides.
-    if (field == nullptr)
-        return true;
     float centre[3] = {0.0f, 0.0f, 0.0f};
     if (!characters->GetSensorCentre(character, centre))
         return false;
