@@ -57,6 +57,6 @@ private:
 // True when the stretch of x from the character's sensor centre minus its
 // hit radius to the centre plus it has an end inside the camera's view of
 // the range test, and its view flag word has the sensed bit. Without the
-// quest field's view (IAiQuestField) the sensed bit alone decides.
+// quest field's view (IAiQuestField) nobody is in view.
 bool IsCharacterInView1(const CActor* character);
 bool IsTargetInView1(int32_t handle);

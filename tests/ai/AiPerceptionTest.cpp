@@ -111,13 +111,14 @@ TEST_F(AiPerceptionTest, CandidatesAreLivingEnabledInViewAndAtMostSixteen)
     EXPECT_NE(perception.GetTargetHandle(2), HandleOf(seventeenth));
     EXPECT_NE(perception.GetTargetHandle(2), -1);
 
-    // Without the stage's view, the camera's sensed bit alone decides.
+    // Without the stage's view nobody is in view, even sensed and close.
     SetAiQuestField(nullptr);
-    chars.Of(seventeenth).position[0] = 500.0f;
-    EXPECT_TRUE(IsCharacterInView1(seventeenth));
-    chars.Of(seventeenth).viewFlags = kAiViewListed;
     EXPECT_FALSE(IsCharacterInView1(seventeenth));
+    Perceive(cat);
+    EXPECT_EQ(CAiCandidateCache::Get()->GetOpponentCount(), 0u);
+    EXPECT_EQ(perception.GetTargetHandle(2), -1);
     SetAiQuestField(&field);
+    EXPECT_TRUE(IsCharacterInView1(seventeenth));
 }
 
 TEST_F(AiPerceptionTest, SpotsNeedTheLocalPlayerFlagAndGroupsNeedACompanion)
