@@ -1,11 +1,14 @@
 #include "InProcessGame.h"
 #include "app/flow/SceneRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/manager/CharacterManager.h"
 #include "event/EventPlayer.h"
 #include "event/EventRegistry.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "menu/UiSystem.h"
 #include "village/rules/SharedRules.h"
+#include "world/GameCameraControl.h"
 #include "world/Stage.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +17,10 @@
 
 namespace {
 
-// quest_events_script.txt with --view-quest 1001: the quest's events
-// freeze the scroll with the requirement on the HUD, then finish the quest,
-// which requests the village's map area.
+// quest_events_script.txt with --view-quest 1001: once the party has walked
+// on into the second stretch, the quest's events freeze the scroll with the
+// requirement on the HUD, then finish the quest, which requests the
+// village's map area.
 struct QuestWatch
 {
     uint64_t frozenAt = 0;
@@ -26,10 +30,19 @@ QuestWatch s_watch;
 void WatchQuestEvents(uint64_t frame)
 {
     const CStage* stage = CStage::Get();
-    if (s_watch.frozenAt == 0 && stage != nullptr && stage->GetCameraControl().IsScrollLocked() &&
-        stage->GetState() != CStage::kStateFinished) {
+    // The section end holds the scroll too while the stretches change; only
+    // a hold while the camera scrolls is the events' freeze.
+    const CGameCameraControl* camera = stage != nullptr ? &stage->GetCameraControl() : nullptr;
+    const bool frozen = camera != nullptr && camera->IsScrollLocked() &&
+                        (camera->GetPhase() == CGameCameraControl::kPhaseScrolling ||
+                         camera->GetPhase() == CGameCameraControl::kPhaseLastSection);
+    if (s_watch.frozenAt == 0 && frozen && stage->GetState() != CStage::kStateFinished) {
         s_watch.frozenAt = frame;
-        // The party stands in the start region: some member is inside it.
+        const CCharacterManager* manager = CCharacterManager::Get();
+        if (manager == nullptr || manager->GetSectionChangeCount() != 1)
+            Verdict(false, "the scroll froze at frame " + std::to_string(frame) + " before the second stretch");
+        // The party has walked into the second stretch's region: some member
+        // is inside it.
         const uint8_t region[4] = {9, 0, 0, 0};
         EvdArgs args;
         args.data = region;
@@ -38,7 +51,7 @@ void WatchQuestEvents(uint64_t frame)
                                                  ? g_questEventPlayer->GetConditionRegistry()->GetTable(21)->GetTest(10)
                                                  : nullptr;
         if (anyInside == nullptr || (anyInside(nullptr, args, nullptr) & 0xFF) == 0)
-            Verdict(false, "no party member stands in the start region when the scroll froze");
+            Verdict(false, "no party member stands in region 9 when the scroll froze");
         if (UiValueGet(14) != 1 || UiValueGet(9) != 4800)
             Verdict(false, "the requirement is not on the HUD when the scroll froze: values 14 and 9 are " +
                                std::to_string(UiValueGet(14)) + " and " + std::to_string(UiValueGet(9)));
@@ -51,7 +64,7 @@ void WatchQuestEvents(uint64_t frame)
                 "the quest's end requested map " + std::to_string(g_sceneRequests.mapAreaRequest) + " at frame " +
                     std::to_string(frame) + ", the scroll froze at frame " + std::to_string(s_watch.frozenAt));
     }
-    if (frame == 900)
+    if (frame == 1000)
         Verdict(false, s_watch.frozenAt == 0 ? "the scroll never froze" : "the quest never ended");
 }
 

@@ -295,9 +295,9 @@ add_test(NAME host.TheSampleSceneLoadsPlaysItsTwoCutsAndGivesTheVillageBack
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_script.txt
                  -DSKIP_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_scene_skip_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageScene.cmake)
-# The sample quest's events: the scroll freezes with the party at its start
-# (quest-events.png) and the quest ends; in process, the frozen flag, the
-# requirement on the HUD and the village requested back.
+# The sample quest's events: the scroll freezes once the party has walked
+# into the second stretch (quest-events.png) and the quest ends; in process,
+# the frozen flag, the requirement on the HUD and the village requested back.
 add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_events
