@@ -4,6 +4,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/manager/CharacterManager.h"
+#include "field/CameraRegions.h"
 #include "field/VillageNewsPresenter.h"
 #include "gamedata/cats/CatRoster.h"
 #include "screens/village/CultureShockQueue.h"
@@ -33,6 +34,18 @@ uint32_t CGameEventServices::GetImportedArrivalCount() const
 }
 
 void CGameEventServices::SetMapAreaEntry(int32_t entry) const { SetMapAreaEntryPoint(entry); }
+
+void CGameEventServices::SetCameraPointEntered(int32_t key, bool entered) const
+{
+    if (g_cameraRegions != nullptr)
+        g_cameraRegions->SetEntered(key, entered ? 1 : 0);
+}
+
+void CGameEventServices::PlayCameraPoint(int32_t key) const
+{
+    if (g_cameraRegions != nullptr)
+        g_cameraRegions->PlayByKey(key);
+}
 
 int32_t CGameEventServices::GetNoticeQueueState() const
 {

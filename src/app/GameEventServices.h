@@ -4,7 +4,8 @@
 
 // The event services as the running game answers them: the choice cats are
 // the current village's applicants, a character's motion is its actor's, and
-// the imported arrivals are the village news presenter's second queue.
+// the imported arrivals are the village news presenter's second queue, the
+// camera points are the map area's camera regions.
 // Installed at start-up.
 class CGameEventServices final : public CEventServices
 {
@@ -14,6 +15,8 @@ public:
     bool HasNewsPresenter() const override;
     uint32_t GetImportedArrivalCount() const override;
     void SetMapAreaEntry(int32_t entry) const override;
+    void SetCameraPointEntered(int32_t key, bool entered) const override;
+    void PlayCameraPoint(int32_t key) const override;
     int32_t GetNoticeQueueState() const override;
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "menu/LayoutModelControl.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
@@ -28,10 +29,18 @@ CUiSystem::CUiSystem()
     m_values.SetDefaults();
     m_modelRegistry = NewInHeap<CMenuModelRegistry>(kHeapGameResource);
     m_textureLoader = NewInHeap<CMenuTextureLoader>(kHeapGameResource);
+    // The layouts' "Model" controls draw these views at their place.
+    if (m_modelRegistry != nullptr)
+        SetMenuModelDrawer([] {
+            if (CMenuModelRegistry* registry = GetMenuModelRegistry())
+                registry->Draw();
+        });
 }
 
 CUiSystem::~CUiSystem()
 {
+    if (m_modelRegistry != nullptr)
+        SetMenuModelDrawer(nullptr);
     DeleteInHeap(m_textureLoader);
     DeleteInHeap(m_modelRegistry);
 }

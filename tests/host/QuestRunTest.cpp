@@ -225,12 +225,8 @@ void WatchSections(uint64_t frame)
     // Two stretches' enemies and the party, each moved by its logic.
     if (s_run.runners.size() != 5)
         Verdict(false, std::to_string(s_run.runners.size()) + " runners seen");
-    // The party's walk program leaves its first state only for a swing at
-    // an opponent in reach, which its perception does not report yet: only
-    // the enemies' runners are held to a transition.
-    const uint32_t partyHandle = manager->GetParty()[0]->GetHandle();
     for (const auto& [handle, seen] : s_run.runners)
-        if ((!seen.first && handle != partyHandle) || !seen.second)
+        if (!seen.first || !seen.second)
             Verdict(false, "the runner of character " + std::to_string(handle) +
                                (seen.first ? " wrote no code" : " took no transition"));
     if (s_run.furthestX < s_run.startX + 15.0f)
