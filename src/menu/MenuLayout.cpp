@@ -4,6 +4,8 @@
 #include "layout/DrbFile.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
+#include "menu/MenuDownloadList.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/MenuImportCatList.h"
 #include "menu/MenuItemPanel.h"
 #include "menu/MenuItemTrade.h"
@@ -128,7 +130,7 @@ CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap,
     AddWidget<CMenuPartyMembers>(*this, "Multi_Play_Menu_Details");
     AddWidget<CMenuItemTrade>(*this, "ItemTrademenu");
     AddWidget<CMenuWoodFrame>(*this, "Dialog_1b");
-    AddWidget<CLayoutMenuDialog>(*this, "Download_contents_menu_L");
+    AddValueWidget<CMenuDownloadList, CMenuGalleryGrid, kDownloadListValue>(*this, "Download_contents_menu_L");
     AddValueWidget<CMenuMusicList, CLayoutMenuDialog, kMusicListValue>(*this, "Item_L3");
     AddWidget<CMenuImportCatList>(*this, "sabri_Kemi_select");
 }

@@ -6,6 +6,8 @@
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
 #include "menu/Menu2DLayer.h"
+#include "menu/MenuDownloadList.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/MenuImportCatList.h"
 #include "menu/MenuItemPanel.h"
 #include "menu/MenuItemTrade.h"
@@ -72,11 +74,15 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
         {"Village_menu", typeid(CLayoutMenuDialog)},
         {"Layout_Option", typeid(CLayoutMenuDialog)},
         {"Item_L3", typeid(CLayoutMenuDialog)},
-        {"Download_contents_menu_L", typeid(CLayoutMenuDialog)},
     };
     for (const Row& row : rows)
         EXPECT_TRUE(Made(row.name) == row.type) << row.name;
-    // The music list only while its UI value is set.
+    // The gallery grid or the download list by UI value 106; the music
+    // list only while value 109 is set.
+    UiValueSet(106, 0);
+    EXPECT_TRUE(Made("Download_contents_menu_L") == typeid(CMenuGalleryGrid));
+    UiValueSet(106, 1);
+    EXPECT_TRUE(Made("Download_contents_menu_L") == typeid(CMenuDownloadList));
     UiValueSet(109, 1);
     EXPECT_TRUE(Made("Item_L3") == typeid(CMenuMusicList));
     UiValueSet(109, 0);
