@@ -8,7 +8,10 @@
 #include "menu/MenuDownloadList.h"
 #include "menu/MenuGalleryGrid.h"
 #include "menu/MenuImportCatList.h"
+#include "menu/MenuItemTrade.h"
 #include "menu/MenuMusicList.h"
+#include "menu/MenuPartyMembers.h"
+#include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
 #include "resource/ParamManager.h"
 #include "save/SaveImportSession.h"
@@ -610,6 +613,103 @@ TEST_F(MenuDownloadTest, AnEmptyCatalogueHidesEveryPlateAndDividesByNothing)
     Pad(list, 0x10, true);
     EXPECT_FALSE(list->IsItemMode());
     EXPECT_EQ(list->GetCursor(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every list widget on a dialog of its name that holds none of its plates,
+// texts, frames or arrows: it builds, takes input and runs its operations
+// without drawing them.
+TEST_F(MenuListWidgetsTest, WidgetsOnBareDialogsBuildAndRunWithoutTheirElements)
+{
+    RegisterLayout("Bare", "Bare.drb", 4, R"(dialog Download_contents_menu_L rect=0,0,100,100
+dialog Item_L3 rect=0,0,100,100
+dialog sabri_Kemi_select rect=0,0,100,100
+dialog Layout_Multiplay rect=0,0,100,100
+dialog Multi_Play_Menu rect=0,0,100,100
+dialog Multi_Play_Menu_Details rect=0,0,100,100
+dialog ItemTrademenu rect=0,0,100,100
+)");
+    g_menuManager->SelectSet("Bare");
+    CDlcCatalog& catalog = GetGameData()->GetDlcCatalog();
+    ASSERT_TRUE(catalog.CreateList());
+    CDlcCatalog::Item items[1] = {{2001, "Cat", "cat", 5}};
+    CDlcCatalog::Group groups[2] = {{1, items, "Cats"}, {1, items, "More"}};
+    catalog.GetList()->groups = groups;
+    catalog.GetList()->groupCount = 2;
+    catalog.GetList()->images[5].size = 1;
+    CSaveImportSession::SetContents(CSaveImportSession::kKindFirst, kFakeCats);
+    ASSERT_NE(CreateSaveImportSession(), nullptr);
+    GetSaveImportSession()->m_kind = CSaveImportSession::kKindFirst;
+    CNetPlayerRecord record;
+    CNetMember host;
+    host.player = &record;
+    AdhocStandIn() = {};
+    AdhocStandIn().hasParty = true;
+    AdhocStandIn().host = AdhocStandIn().self = &host;
+    AdhocStandIn().foundPartyCount = 3;
+    CNetTradeRecord trade;
+    trade.offers[0][0] = {1, 0, 2};
+    AdhocStandIn().trade = &trade;
+    CVillageMusicList music;
+    music.ids[0] = 10;
+    SetVillageMusicList(&music);
+
+    const char* const names[] = {
+        "Download_contents_menu_L", "Download_contents_menu_L", "Item_L3",      "sabri_Kemi_select", "Layout_Multiplay",
+        "Multi_Play_Menu",          "Multi_Play_Menu_Details",  "ItemTrademenu"};
+    for (size_t n = 0; n < std::size(names); ++n) {
+        UiValueSet(106, n == 0 ? 1 : 0);
+        UiValueSet(109, 1);
+        g_menuManager->OpenLayout(names[n], names[n], 0);
+        CLayoutDialog* dialog = g_menuManager->FindLayout(names[n]);
+        ASSERT_NE(dialog, nullptr) << names[n];
+        if (auto* list = dynamic_cast<CMenuDownloadList*>(dialog)) {
+            list->SetDescriptionDialog(nullptr);
+            list->SetPageElement(nullptr);
+            list->SetKeyHelpDialog(nullptr);
+        }
+        if (auto* cats = dynamic_cast<CMenuImportCatList*>(dialog)) {
+            cats->SetSourceSlot(0);
+            cats->OnOpen();
+        }
+        for (uint32_t bits : {0x01u, 0x02u, 0x04u, 0x08u, 0x100u, 0x200u, 0x10u, 0x02u, 0x10u}) {
+            menutest::TestPad::Get().pressed[2] = bits;
+            dialog->DispatchCommand(0x180, static_cast<int32_t>(bits), 0);
+            menutest::TestPad::Get().Release();
+            if (auto* list = dynamic_cast<CMenuDownloadList*>(dialog)) {
+                list->UpdateList(0);
+                list->UpdateThumbnail(dialog);
+            }
+            if (auto* grid = dynamic_cast<CMenuGalleryGrid*>(dialog))
+                grid->UpdateThumbnail(0);
+            if (auto* party = dynamic_cast<CMenuPartyMembers*>(dialog)) {
+                party->RefreshBySlots();
+                party->RefreshByProfiles(nullptr);
+            }
+            if (auto* tradeDialog = dynamic_cast<CMenuItemTrade*>(dialog))
+                tradeDialog->Refresh(dialog);
+        }
+        if (auto* list = dynamic_cast<CMenuDownloadList*>(dialog)) {
+            list->Back();
+            list->Back();
+        }
+        if (auto* grid = dynamic_cast<CMenuGalleryGrid*>(dialog)) {
+            grid->Back();
+            grid->Back();
+        }
+        Frames(2);
+        Close(names[n]);
+    }
+    SetVillageMusicList(nullptr);
+    AdhocStandIn() = {};
+    catalog.GetList()->groups = nullptr;
+    catalog.GetList()->groupCount = 0;
+    catalog.ReleaseList();
+    DestroySaveImportSession();
+    CSaveImportSession::SetContents(CSaveImportSession::kKindFirst, {});
 }
 
 }  // namespace
