@@ -713,3 +713,38 @@ dialog ItemTrademenu rect=0,0,100,100
 }
 
 }  // namespace
+
+namespace {
+
+// Each category's received rule greys its item: quests by their slot,
+// cats by the current selections, contents by their index; category 3's
+// own record holds nothing yet.
+TEST_F(MenuDownloadTest, EachCategoryGreysWhatItsRuleCallsReceived)
+{
+    CDlcCatalog::Item items[6] = {{9712, "Q", "q", 0}, {2001, "C", "c", 0}, {3005, "T", "t", 0},
+                                  {1, "X", "x", 0},    {5005, "F", "f", 0}, {6005, "S", "s", 0}};
+    CDlcCatalog::Group groups[6];
+    for (int32_t i = 0; i < 6; ++i)
+        groups[i] = {1, &items[i], "G"};
+    m_list->groups = groups;
+    m_list->groupCount = 6;
+    CDlcCatalog& catalog = GetGameData()->GetDlcCatalog();
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    for (bool received : {false, true}) {
+        for (int32_t slot : {21, 105, 155, 165})
+            catalog.SetFlag(slot, received);
+        catalog.SetFirstKindCat(received ? 2001 : 0);
+        for (int32_t category = 0; category < 6; ++category) {
+            Enter(list, category);
+            ASSERT_TRUE(list->IsItemMode());
+            uint32_t colour = 0;
+            Item(list, "Contents_00", "member_Character")->GetShape()->GetColor(&colour);
+            const bool grey = received && category != 3;
+            EXPECT_EQ(colour, kMenuTextColors[grey ? 2 : 1]) << category << received;
+            list->Back();
+        }
+    }
+}
+
+}  // namespace
