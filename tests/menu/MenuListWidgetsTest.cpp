@@ -460,6 +460,11 @@ TEST_F(MenuGalleryTest, PicturePagesLockTitlesAndFollowTheFocusWithOneThumbnailR
     Pad(grid, 0x10, true);
     EXPECT_EQ(grid->GetGroup(), 2);
     EXPECT_EQ(grid->GetPagedWindow()->GetTotal(), 6);
+    // A group without pictures still has a page of six.
+    grid->ShowGroup(3);
+    EXPECT_EQ(grid->GetPictureCount(), 0);
+    EXPECT_EQ(grid->GetPagedWindow()->GetTotal(), 6);
+    EXPECT_EQ(grid->GetPageCount(), 1);
 }
 
 // The download list over a catalogue the test fills.
@@ -723,14 +728,16 @@ TEST_F(MenuDownloadTest, EachCategoryGreysWhatItsRuleCallsReceived)
 {
     CDlcCatalog::Item items[6] = {{9712, "Q", "q", 0}, {2001, "C", "c", 0}, {3005, "T", "t", 0},
                                   {1, "X", "x", 0},    {5005, "F", "f", 0}, {6005, "S", "s", 0}};
-    CDlcCatalog::Group groups[6];
-    for (int32_t i = 0; i < 6; ++i)
-        groups[i] = {1, &items[i], "G"};
+    // A seventh category has no plate: the window covers six.
+    CDlcCatalog::Group groups[7];
+    for (int32_t i = 0; i < 7; ++i)
+        groups[i] = {1, &items[i % 6], "G"};
     m_list->groups = groups;
-    m_list->groupCount = 6;
+    m_list->groupCount = 7;
     CDlcCatalog& catalog = GetGameData()->GetDlcCatalog();
     auto* list = OpenList();
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetPagedWindow()->GetTotal(), 6);
     for (bool received : {false, true}) {
         for (int32_t slot : {21, 105, 155, 165})
             catalog.SetFlag(slot, received);
