@@ -435,6 +435,28 @@ bool BeginQuestViewGame()
     return true;
 }
 
+namespace {
+
+bool s_titleHeld = false;
+bool s_titleHolding = false;
+
+}  // namespace
+
+void SetTitleHold(bool held)
+{
+    s_titleHeld = held;
+    s_titleHolding = false;
+}
+
+bool TitleHoldsAtStart()
+{
+    if (s_titleHeld)
+        s_titleHolding = true;
+    return s_titleHeld;
+}
+
+bool IsTitleHolding() { return s_titleHolding; }
+
 bool TakeQuestViewScene()
 {
     const bool pending = s_questViewScenePending;

@@ -164,3 +164,10 @@ void SetQuestViewStart(int32_t questId);
 bool BeginQuestViewGame();
 // The game master's part: true once after BeginQuestViewGame.
 bool TakeQuestViewScene();
+
+// The title held at its start (the host's --view-layout shows a layout in
+// its place): while held the title raises none of its screens.
+void SetTitleHold(bool held);
+// The title's part: true while held; from then on IsTitleHolding is true.
+bool TitleHoldsAtStart();
+bool IsTitleHolding();

@@ -34,6 +34,8 @@ void CTitleSequence::OnRemove()
 
 void CTitleSequence::StepPrepare(float)
 {
+    if (TitleHoldsAtStart())
+        return;
     CreateAnimationHeap();
     UseResourceHeapForTextures();
     ResetBgmPrepareFlag();

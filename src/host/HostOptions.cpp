@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,47 @@ bool ParseCount(std::string_view text, uint64_t& value)
         return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSigned(std::string_view text, int32_t& value)
+{
+    if (text.empty())
+        return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// SET:NAME[,V=N...]; names are kept to the layout engine's 31 bytes.
+bool ParseLayoutView(std::string_view text, std::optional<HostOptions::LayoutView>& out)
+{
+    constexpr int32_t kUiValueCount = 114;
+    constexpr size_t kNameMax = 31;
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > kNameMax)
+        return false;
+    HostOptions::LayoutView view;
+    view.set = std::string(text.substr(0, colon));
+    std::string_view rest = text.substr(colon + 1);
+    const size_t comma = rest.find(',');
+    view.name = std::string(rest.substr(0, comma));
+    if (view.name.empty() || view.name.size() > kNameMax)
+        return false;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    while (comma != std::string_view::npos) {
+        const size_t next = rest.find(',');
+        const std::string_view pair = rest.substr(0, next);
+        const size_t equals = pair.find('=');
+        int32_t index = 0, number = 0;
+        if (equals == std::string_view::npos || !ParseSigned(pair.substr(0, equals), index) || index < 0 ||
+            index >= kUiValueCount || !ParseSigned(pair.substr(equals + 1), number))
+            return false;
+        view.values.emplace_back(index, number);
+        if (next == std::string_view::npos)
+            break;
+        rest = rest.substr(next + 1);
+    }
+    out = std::move(view);
+    return true;
 }
 
 }  // namespace
@@ -227,6 +269,14 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             options.viewQuest = static_cast<int32_t>(quest);
+        } else if (name == "--view-layout") {
+            if (!value(v))
+                return false;
+            if (!ParseLayoutView(v, options.viewLayout)) {
+                error = "--view-layout needs SET:NAME[,V=N...] (a layout set, a template and UI values 0..113), not '" +
+                        std::string(v) + "'";
+                return false;
+            }
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -291,6 +341,12 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     }
     if (options.viewQuestBoard && (!options.viewMap.empty() || !options.viewModel.empty())) {
         error = "--view-quest-board opens the game's board: not with a viewer";
+        return false;
+    }
+    if (options.viewLayout &&
+        (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard || options.viewQuest)) {
+        error =
+            "--view-layout shows a layout in place of the title: not with a viewer, --view-quest-board or --view-quest";
         return false;
     }
     if (options.viewQuest && (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard)) {
@@ -363,5 +419,9 @@ std::string HostUsage(const char* program)
            "  --view-quest ID        skip the title into a cleared new game whose party holds quest\n"
            "                         ID (a Quest.param row) and whose first scene is that quest's\n"
            "                         field; prints when the quest is given up\n"
+           "  --view-layout SET:NAME[,V=N...]\n"
+           "                         in place of the title, on a cleared game data: set UI value\n"
+           "                         V to N (each pair), select layout set SET, open its template\n"
+           "                         NAME and feed it the window layer's pad every frame\n"
            "  --help                 this text\n";
 }

@@ -64,8 +64,15 @@ struct HostOptions
     std::optional<QuestBoardView> viewQuestBoard;  // --view-quest-board GROUP[,ENTRY]: opened once the village runs
     int32_t viewScene = -1;                        // --view-scene N: scene N asked for in the first map area
     std::optional<int32_t> viewQuest;              // --view-quest ID: a new game that starts in quest ID's field
-    std::optional<uint32_t> geThreads;             // threads of the software graphics engine; default: the cores
-    bool skipUnseen = false;                       // headless: the engine draws only the frames pictures are taken of
+    struct LayoutView
+    {
+        std::string set;                                  // the layout set ("Title", "System", ...)
+        std::string name;                                 // the template opened
+        std::vector<std::pair<int32_t, int32_t>> values;  // UI values set first
+    };
+    std::optional<LayoutView> viewLayout;  // --view-layout SET:NAME[,V=N...]: a layout in place of the title
+    std::optional<uint32_t> geThreads;     // threads of the software graphics engine; default: the cores
+    bool skipUnseen = false;               // headless: the engine draws only the frames pictures are taken of
     bool help = false;
 };
 

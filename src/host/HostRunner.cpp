@@ -12,7 +12,12 @@
 #include "fs/IndexedHeapBuffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SaveImage.h"
+#include "foundation/memory/HeapManager.h"
+#include "layout/Layout.h"
+#include "menu/LayoutUtil.h"
+#include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
+#include "resource/MessageBank.h"
 #include "menu/UiSystem.h"
 #include "platform/savedata/SaveData.h"
 #include "platform/display/Display.h"
@@ -59,6 +64,7 @@ struct HostRun
     HostOptions options;
     plat::HostScript script;
     bool questBoardOpened = false;
+    bool layoutOpened = false;
     bool sceneRequested = false;
     // --view-quest: the quest field seen in play, and a drain of its gauge
     // (traced by the gauge) waiting to be reported after its frame.
@@ -227,6 +233,49 @@ void OpenQuestBoardView(uint64_t framesDone)
                 static_cast<unsigned long long>(framesDone));
 }
 
+// --view-layout: once the title holds at its start, the set (loaded as the
+// title loads its own when it is not registered yet) with the gallery's
+// texts, a cleared game data, the UI values, then the layout; after that the
+// window layer's pad goes to the layout every frame.
+void RunLayoutView()
+{
+    const std::optional<HostOptions::LayoutView>& view = s_run.options.viewLayout;
+    if (!view || g_menuManager == nullptr)
+        return;
+    if (s_run.layoutOpened) {
+        LayoutDialogFeedPad(g_menuManager->FindLayout(view->name.c_str()));
+        return;
+    }
+    if (!IsTitleHolding())
+        return;
+    constexpr int32_t kViewSlot = 3, kGallerySlot = 17;
+    const char* set = view->set.c_str();
+    if (g_menuManager->FindSet(set) == nullptr) {
+        const std::string drb = "game:/menu/Drb/" + view->set + ".drb";
+        const std::string binder = "game:/menu/TexBnd/" + view->set + ".bnd";
+        if (g_menuManager->LoadDrbSlot(kViewSlot, drb.c_str()) == 0)
+            FailSetting("--view-layout: no layout set '" + view->set + "' (" + drb + ")");
+        g_menuManager->LoadTextureSlot(kViewSlot, binder.c_str(), -1, 0);
+        if (g_menuManager->RegisterSet(set, (view->set + ".drb").c_str(), (view->set + ".bnd").c_str()) == 0)
+            FailSetting("--view-layout: '" + drb + "' is no layout set the game can read");
+    }
+    if (CMessageBank* bank = GetMessageBank(); bank != nullptr && !bank->IsLoaded(kGallerySlot))
+        bank->Load(GetHeap(kHeapGameResource), kGallerySlot, "game:/msg/Gallery.fmg", false, false);
+    if (CGameData* data = GetGameData())
+        data->ClearAll();
+    for (const auto& [index, number] : view->values)
+        UiValueSet(index, number);
+    CLayout* chosen = g_menuManager->SelectSet(set);
+    if (chosen == nullptr || chosen->FindTemplate(view->name.c_str()) == nullptr)
+        FailSetting("--view-layout: layout set '" + view->set + "' has no template '" + view->name + "'");
+    g_menuManager->OpenLayout(view->name.c_str(), view->name.c_str(), 0);
+    menupad::EnableLayer(menupad::kWindowLayer);
+    // The title would fade its screens in; the layout shows at once.
+    FadeIn(0, 0.0f);
+    s_run.layoutOpened = true;
+    std::printf("lumitara: layout %s:%s opened\n", set, view->name.c_str());
+}
+
 // --view-scene: the request the play-scene command would write, once the
 // first map area lets scenes start and the village shows (its morning news,
 // which blacks the screen out, has ended).
@@ -332,6 +381,7 @@ bool HostStart(const HostOptions& options, std::string& error)
 {
     s_run.options = options;
     s_run.questBoardOpened = false;
+    s_run.layoutOpened = false;
     s_run.sceneRequested = false;
     s_run.questInPlay = false;
     s_run.questGaugeReset = false;
@@ -415,6 +465,7 @@ bool HostStart(const HostOptions& options, std::string& error)
         InstallMapViewer(viewer);
     }
     SetQuestViewStart(options.viewQuest.value_or(-1));
+    SetTitleHold(options.viewLayout.has_value());
     if (options.viewQuest)
         plat::SetCallTrace(&NoteQuestTrace, nullptr);
     plat::SetFileFaultHandler(&OnFileFault);
@@ -457,6 +508,7 @@ void HostOnFrame(uint64_t framesDone, void*)
         DumpFiles();
     DumpSaves(framesDone);
     OpenQuestBoardView(framesDone);
+    RunLayoutView();
     RequestViewedScene();
     ReportQuestView(framesDone);
     DumpGeLists(framesDone);

@@ -4,14 +4,25 @@
 #include "layout/DrbFile.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
+#include "menu/MenuDownloadList.h"
+#include "menu/MenuGalleryGrid.h"
+#include "menu/MenuImportCatList.h"
 #include "menu/MenuItemPanel.h"
+#include "menu/MenuItemTrade.h"
+#include "menu/MenuMultiplayMenu.h"
+#include "menu/MenuMusicList.h"
 #include "menu/MenuPagedList.h"
+#include "menu/MenuPartyMembers.h"
+#include "menu/MenuRoomList.h"
 #include "menu/MenuValueBox.h"
 #include "menu/MenuWoodFrame.h"
+#include "menu/UiSystem.h"
 
 #include <cstring>
 
 namespace {
+
+constexpr int32_t kDownloadListValue = 106, kMusicListValue = 109;
 
 template <typename Widget>
 class CWidgetCreator final : public CNamedDialogCreator
@@ -22,6 +33,29 @@ public:
 protected:
     CLayoutDialog* Make(CHeap* heap) const override { return NewInHeap<Widget>(heap); }
 };
+
+// One of two widgets by a UI value: Set while it is not 0, else Unset.
+template <typename Set, typename Unset, int32_t kValue>
+class CValueWidgetCreator final : public CNamedDialogCreator
+{
+public:
+    using CNamedDialogCreator::CNamedDialogCreator;
+
+protected:
+    CLayoutDialog* Make(CHeap* heap) const override
+    {
+        if (UiValueGet(kValue) != 0)
+            return NewInHeap<Set>(heap);
+        return NewInHeap<Unset>(heap);
+    }
+};
+
+template <typename Set, typename Unset, int32_t kValue>
+void AddValueWidget(CLayoutHandlerList& list, const char* name)
+{
+    if (auto* creator = NewInHeap<CValueWidgetCreator<Set, Unset, kValue>>(list.GetHeap(), name))
+        list.Add(creator);
+}
 
 template <typename Widget>
 void AddWidget(CLayoutHandlerList& list, const char* name)
@@ -89,16 +123,16 @@ CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap,
     AddWidget<CMenuItemPanel>(*this, "Warehouse_R");
     AddWidget<CMenuValueBox>(*this, "Item_Number");
     AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
-    AddWidget<CLayoutMenuDialog>(*this, "Layout_Multiplay");
-    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu");
-    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
+    AddWidget<CMenuMultiplayMenu>(*this, "Layout_Multiplay");
+    AddWidget<CMenuRoomList>(*this, "Multi_Play_Menu");
+    AddWidget<CMenuPartyMembers>(*this, "Multi_Play_Menu_Details");
     // A second party-member list under the same name: never reached.
-    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
-    AddWidget<CLayoutMenuDialog>(*this, "ItemTrademenu");
+    AddWidget<CMenuPartyMembers>(*this, "Multi_Play_Menu_Details");
+    AddWidget<CMenuItemTrade>(*this, "ItemTrademenu");
     AddWidget<CMenuWoodFrame>(*this, "Dialog_1b");
-    AddWidget<CLayoutMenuDialog>(*this, "Download_contents_menu_L");
-    AddWidget<CLayoutMenuDialog>(*this, "Item_L3");
-    AddWidget<CLayoutMenuDialog>(*this, "sabri_Kemi_select");
+    AddValueWidget<CMenuDownloadList, CMenuGalleryGrid, kDownloadListValue>(*this, "Download_contents_menu_L");
+    AddValueWidget<CMenuMusicList, CLayoutMenuDialog, kMusicListValue>(*this, "Item_L3");
+    AddWidget<CMenuImportCatList>(*this, "sabri_Kemi_select");
 }
 
 CMenuWidgetRegistryHolder::CMenuWidgetRegistryHolder(CHeap* heap)

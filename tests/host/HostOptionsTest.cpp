@@ -117,6 +117,38 @@ TEST(HostOptionsTest, TheQuestBoardViewTakesAGroupAndAnEntryTab)
     EXPECT_NE(HostUsage("lumitara").find("--view-quest ID"), std::string::npos);
 }
 
+TEST(HostOptionsTest, TheLayoutViewTakesASetATemplateAndUiValues)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--view-layout", "Title:Layout_Download_contents,106=0,88=-1"}, options, error)) << error;
+    ASSERT_TRUE(options.viewLayout.has_value());
+    EXPECT_EQ(options.viewLayout->set, "Title");
+    EXPECT_EQ(options.viewLayout->name, "Layout_Download_contents");
+    const std::vector<std::pair<int32_t, int32_t>> values = {{106, 0}, {88, -1}};
+    EXPECT_EQ(options.viewLayout->values, values);
+    ASSERT_TRUE(Parse({"--view-layout=System:Layout_Multiplay"}, options, error)) << error;
+    EXPECT_TRUE(options.viewLayout->values.empty());
+    EXPECT_NE(HostUsage("lumitara").find("--view-layout SET:NAME"), std::string::npos);
+    const char* const bad[] = {"Title",
+                               ":Layout_Multiplay",
+                               "System:",
+                               "System:Layout,106",
+                               "System:Layout,114=1",
+                               "System:Layout,-1=0",
+                               "System:Layout,",
+                               "System:Layout_With_A_Name_Longer_Than_31"};
+    for (const char* view : bad) {
+        EXPECT_FALSE(Parse({"--view-layout", view}, options, error)) << view;
+        EXPECT_EQ(error, std::string("--view-layout needs SET:NAME[,V=N...] (a layout set, a template and UI values "
+                                     "0..113), not '") +
+                             view + "'");
+    }
+    EXPECT_FALSE(Parse({"--view-layout", "System:Layout_Multiplay", "--view-quest", "1001"}, options, error));
+    EXPECT_EQ(error, "--view-layout shows a layout in place of the title: not with a viewer, --view-quest-board or "
+                     "--view-quest");
+}
+
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
 {
     HostOptions options;

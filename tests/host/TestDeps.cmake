@@ -233,6 +233,24 @@ add_test(NAME host.TheSampleQuestsPartyWalksFromTheFirstStretchIntoTheSecond
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_sections
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_sections_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestSections.cmake)
+# Layouts shown in place of the title: the gallery's group and picture pages
+# and the multiplayer menu; a view of no set or no template is refused.
+add_test(NAME host.TheGalleryGridAndTheMultiplayerMenuShowThroughTheLayoutView
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout
+                 -DGALLERY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_gallery_script.txt
+                 -DMULTIPLAY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_multiplay_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayout.cmake)
+foreach(refusal "NoSet;Nowhere:Layout_Multiplay;--view-layout: no layout set 'Nowhere'"
+        "NoTemplate;System:Layout_Nowhere;--view-layout: layout set 'System' has no template 'Layout_Nowhere'")
+  list(GET refusal 0 name)
+  list(GET refusal 1 view)
+  list(GET refusal 2 expect)
+  add_test(NAME host.RefusesALayoutViewOf${name}
+           COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara>
+                   "-DARGS=--headless|--frames|60|--virtual-clock|--memstick|${host_test_ms}|--view-layout|${view}"
+                   "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ExpectRefusal.cmake)
+endforeach()
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>

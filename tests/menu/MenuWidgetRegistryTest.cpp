@@ -5,9 +5,17 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutModelControl.h"
-#include "menu/MenuItemPanel.h"
 #include "menu/Menu2DLayer.h"
+#include "menu/MenuDownloadList.h"
+#include "menu/MenuGalleryGrid.h"
+#include "menu/MenuImportCatList.h"
+#include "menu/MenuItemPanel.h"
+#include "menu/MenuItemTrade.h"
+#include "menu/MenuMultiplayMenu.h"
+#include "menu/MenuMusicList.h"
 #include "menu/MenuPagedList.h"
+#include "menu/MenuPartyMembers.h"
+#include "menu/MenuRoomList.h"
 #include "menu/MenuValueBox.h"
 #include "menu/MenuWoodFrame.h"
 
@@ -53,6 +61,11 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
         {"Warehouse_R", typeid(CMenuItemPanel)},
         {"Item_Number", typeid(CMenuValueBox)},
         {"Dialog_1b", typeid(CMenuWoodFrame)},
+        {"Layout_Multiplay", typeid(CMenuMultiplayMenu)},
+        {"Multi_Play_Menu", typeid(CMenuRoomList)},
+        {"Multi_Play_Menu_Details", typeid(CMenuPartyMembers)},
+        {"ItemTrademenu", typeid(CMenuItemTrade)},
+        {"sabri_Kemi_select", typeid(CMenuImportCatList)},
         // Not exact matches, the cursor prefix, and names whose widget
         // comes later.
         {"Warehouse", typeid(CLayoutMenuDialog)},
@@ -61,11 +74,18 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
         {"Village_menu", typeid(CLayoutMenuDialog)},
         {"Layout_Option", typeid(CLayoutMenuDialog)},
         {"Item_L3", typeid(CLayoutMenuDialog)},
-        {"Download_contents_menu_L", typeid(CLayoutMenuDialog)},
-        {"Multi_Play_Menu_Details", typeid(CLayoutMenuDialog)},
     };
     for (const Row& row : rows)
         EXPECT_TRUE(Made(row.name) == row.type) << row.name;
+    // The gallery grid or the download list by UI value 106; the music
+    // list only while value 109 is set.
+    UiValueSet(106, 0);
+    EXPECT_TRUE(Made("Download_contents_menu_L") == typeid(CMenuGalleryGrid));
+    UiValueSet(106, 1);
+    EXPECT_TRUE(Made("Download_contents_menu_L") == typeid(CMenuDownloadList));
+    UiValueSet(109, 1);
+    EXPECT_TRUE(Made("Item_L3") == typeid(CMenuMusicList));
+    UiValueSet(109, 0);
     EXPECT_EQ(g_menuManager->GetWidgetRegistry()->Get()->Count(), 16u);
 }
 

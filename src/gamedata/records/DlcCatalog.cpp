@@ -139,3 +139,5 @@ void ApplyDlcQuestFlags()
             entry->SetOpen(catalog.GetFlag(slot) != 0);
     }
 }
+
+bool DlcIsCategory3Received(int32_t) { return false; }

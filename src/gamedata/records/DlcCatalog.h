@@ -38,10 +38,19 @@ public:
     static_assert(sizeof(ImageSlot) == 264);
     // The list as the download sequence fills it. Its groups are owned by
     // that sequence; the catalogue frees their arrays when it lets go.
+    // An item of a group (id 0: an empty place); texts are the list's own.
+    struct Item
+    {
+        int32_t id = 0;
+        const char* name = nullptr;
+        const char* description = nullptr;
+        int32_t image = 0;  // index into the image slots
+    };
     struct Group
     {
         int32_t entryCount = 0;
-        void* entries = nullptr;
+        Item* entries = nullptr;
+        const char* name = nullptr;
     };
     struct WorkingList
     {
@@ -101,6 +110,9 @@ bool DlcIsSecondKindCat(int32_t number);
 int32_t DlcContentIndex3000(int32_t number);
 int32_t DlcContentIndex5000(int32_t number);
 int32_t DlcContentIndex6000(int32_t number);
+// Whether the game data's record of category-3 items holds the id; no such
+// record is kept yet, so none is.
+bool DlcIsCategory3Received(int32_t number);
 int32_t DlcProgressFlagOf(int32_t number);
 int32_t DlcItemOf(int32_t number);
 

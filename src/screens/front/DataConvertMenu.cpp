@@ -89,7 +89,6 @@ CDataConvertMenu::~CDataConvertMenu()
 
 void CDataConvertMenu::OnRemove()
 {
-    m_catList.Bind(nullptr);
     if (g_menuManager != nullptr) {
         g_menuManager->CloseLayout(kSlotLayout, 1, true);
         g_menuManager->CloseLayout(kCatLayout, 1, true);
@@ -196,15 +195,15 @@ void CDataConvertMenu::OpenCatList()
         g_menuManager->SelectSet(kSet);
         g_menuManager->OpenLayout(kCatLayout, kCatLayout, 0);
     }
-    m_catList.Bind(CatListDialog());
-    m_catList.SetHunterSlot(m_chosenSlot);
-    m_catList.Open();
+    if (CMenuImportCatList* list = GetCatList()) {
+        list->SetSourceSlot(m_chosenSlot);
+        list->OnOpen();
+    }
     HelpTexts(kCatLayout, kCatHelp);
 }
 
 void CDataConvertMenu::CloseCatLayout()
 {
-    m_catList.Bind(nullptr);
     if (g_menuManager != nullptr)
         g_menuManager->CloseLayout(kCatLayout, 1, true);
 }
@@ -259,7 +258,8 @@ void CDataConvertMenu::StepCatSelect(float)
     const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
     if ((pressed & menupad::kDecide) != 0) {
         PlayMenuSeDecide();
-        const int32_t chosen = m_catList.GetSelectedCat();
+        const CMenuImportCatList* list = GetCatList();
+        const int32_t chosen = list != nullptr ? list->GetSelectedCatIndex() : -1;
         if (chosen < 0) {
             m_chosenCat = -1;
             NoticeQueuePost(g_noticeQueue, m_notice, kNoCatChosen, kDialogSlot, 1, 2, 0, 1);
@@ -303,7 +303,7 @@ void CDataConvertMenu::StepCatSelect(float)
         m_step = kStepSlotSelect;
         return;
     }
-    m_catList.Update(menupad::GetRepeat(menupad::kWindowLayer));
+    LayoutDialogFeedPad(GetCatList());
 }
 
 void CDataConvertMenu::OpenDestinationChoice()
@@ -382,5 +382,7 @@ void CDataConvertMenu::StepDestination(float)
         m_step = kStepCatSelect;
     }
 }
+
+CMenuImportCatList* CDataConvertMenu::GetCatList() { return dynamic_cast<CMenuImportCatList*>(CatListDialog()); }
 
 CSequence* MakeDataConvertMenu() { return NewInHeap<CDataConvertMenu>(kHeapGameResource); }

@@ -34,7 +34,8 @@ public:
     int32_t GetDestination() const { return m_destination; }
     // The question on screen (0 none).
     int32_t GetQuestion() const { return m_window.IsOpen() ? m_questionId : 0; }
-    const CMenuImportCatList& GetCatList() const { return m_catList; }
+    // The cat list dialog of the open cat layout; null while it is closed.
+    static CMenuImportCatList* GetCatList();
 
 private:
     void StepSlotList(float dt);
@@ -61,7 +62,6 @@ private:
 
     CLayoutControl* m_focus[3] = {};
     CLayoutControl* m_number[3] = {};
-    CMenuImportCatList m_catList;
     int32_t m_slotCursor = 0;
     CInfoWindow m_window;
     CNoticeHandle m_notice;

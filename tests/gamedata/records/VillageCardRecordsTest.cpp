@@ -187,7 +187,7 @@ TEST_F(VillageCardRecordsTest, TheWorkingListComesFromTheHeapAndGoesBackOnce)
     EXPECT_EQ(list->groupCount, 0);
     EXPECT_EQ(list->images[799].size, 0);
     list->groups = static_cast<CDlcCatalog::Group*>(AllocFromHeap(sizeof(CDlcCatalog::Group), kHeapGameResource));
-    list->groups[0] = {1, AllocFromHeap(588, kHeapGameResource)};
+    list->groups[0] = {1, static_cast<CDlcCatalog::Item*>(AllocFromHeap(588, kHeapGameResource))};
     list->groupCount = 1;
     catalog.ReleaseList();
     EXPECT_EQ(catalog.GetList(), nullptr);

@@ -233,14 +233,14 @@ TEST_F(DataConvertMenuTest, FirstProductAsksToImportOrOverwriteAndFillsRecordZer
     Start(CSaveImportSession::kKindFirst);
     Press(menupad::kDecide);
     ASSERT_EQ(m_menu->Step(), CDataConvertMenu::kStepCatSelect);
-    EXPECT_EQ(m_menu->GetCatList().GetPageCount(), 1);
+    EXPECT_EQ(m_menu->GetCatList()->GetPageCount(), 1);
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(1), "name")), "Kit");
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(1), "HairType")), "Black");
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(1), "Level")), "3");
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(2), "name")), "none");
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(2), "Level")), "--");
     Press(menupad::kDown);
-    EXPECT_EQ(m_menu->GetCatList().GetSelectedCat(), 2);
+    EXPECT_EQ(m_menu->GetCatList()->GetSelectedCatIndex(), 2);
 
     Press(menupad::kDecide);
     EXPECT_EQ(m_menu->GetQuestion(), 6027);
@@ -269,9 +269,9 @@ TEST_F(DataConvertMenuTest, EmptyEntryPostsTheNoCatNotice)
         AddCat(0, p, "Cat", 4);
     Start(CSaveImportSession::kKindSecond);
     Press(menupad::kDecide);
-    EXPECT_EQ(m_menu->GetCatList().GetPageCount(), 2);
+    EXPECT_EQ(m_menu->GetCatList()->GetPageCount(), 2);
     Press(menupad::kR);
-    EXPECT_EQ(m_menu->GetCatList().GetPage(), 1);
+    EXPECT_EQ(m_menu->GetCatList()->GetPage(), 1);
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(0), "name")), "Cat");
     EXPECT_STREQ(Text(DialogFindItem(CatPlate(1), "name")), "none");
     Press(menupad::kDown);  // entry 6 is empty
