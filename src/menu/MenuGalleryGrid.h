@@ -8,8 +8,9 @@ class CLayoutDialog;
 class CTextureResource;
 
 // The menu texture loader as the gallery grid uses it: request a picture,
-// drop a request, ask whether it loaded and for its texture. Installed by
-// the owner of the loader; without hooks no thumbnail is ever requested.
+// drop a request, ask whether it loaded and for its texture. The UI system
+// installs the menu texture loader's; without hooks no thumbnail is ever
+// requested.
 struct GalleryThumbnailHooks
 {
     int32_t (*request)(const char* path, int32_t loadParameter, int32_t loadFlag) = nullptr;

@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "menu/LayoutModelControl.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
@@ -24,6 +25,35 @@ void CUiValueTable::SetDefaults()
     Set(92, -1);
 }
 
+namespace {
+
+// The gallery's thumbnail requests as the menu texture loader answers them.
+GalleryThumbnailHooks MenuLoaderThumbnailHooks()
+{
+    GalleryThumbnailHooks hooks;
+    hooks.request = [](const char* path, int32_t loadParameter, int32_t loadFlag) {
+        CMenuTextureLoader* loader = GetMenuTextureLoader();
+        return loader != nullptr ? loader->Request(path, loadParameter, loadFlag) : -1;
+    };
+    hooks.remove = [](int32_t handle) {
+        CMenuTextureLoader* loader = GetMenuTextureLoader();
+        return loader != nullptr ? loader->Remove(handle) : -1;
+    };
+    hooks.isLoaded = [](int32_t handle) {
+        CMenuTextureLoader* loader = GetMenuTextureLoader();
+        const CMenuTextureRequest* request = loader != nullptr ? loader->Lookup(handle) : nullptr;
+        return request != nullptr && request->IsLoaded();
+    };
+    hooks.getTexture = [](int32_t handle) -> CTextureResource* {
+        CMenuTextureLoader* loader = GetMenuTextureLoader();
+        const CMenuTextureRequest* request = loader != nullptr ? loader->Lookup(handle) : nullptr;
+        return request != nullptr ? request->GetTexture() : nullptr;
+    };
+    return hooks;
+}
+
+}  // namespace
+
 CUiSystem::CUiSystem()
 {
     m_values.SetDefaults();
@@ -35,12 +65,17 @@ CUiSystem::CUiSystem()
             if (CMenuModelRegistry* registry = GetMenuModelRegistry())
                 registry->Draw();
         });
+    // The gallery's thumbnails come through this loader.
+    if (m_textureLoader != nullptr)
+        SetGalleryThumbnailHooks(MenuLoaderThumbnailHooks());
 }
 
 CUiSystem::~CUiSystem()
 {
     if (m_modelRegistry != nullptr)
         SetMenuModelDrawer(nullptr);
+    if (m_textureLoader != nullptr)
+        SetGalleryThumbnailHooks(GalleryThumbnailHooks{});
     DeleteInHeap(m_textureLoader);
     DeleteInHeap(m_modelRegistry);
 }
