@@ -101,3 +101,36 @@ int32_t VillageSpawnPartId(int32_t selector, bool sharedPlay, int32_t playerInde
 // heading turned by the angle to the direction from -> to, toward the side
 // the cross product gives; not wrapped.
 float HeadingTowardPoint(float heading, const Vector4& from, const Vector4& to);
+
+// Village talks, conversations, the newcomer offer, music, the deferred
+// emote-and-talk scene, the quest desk, the lobby and the item branches.
+void FillTalkActions(CEventCommandTable& table);
+void FillIndirectTalkActions(CEventCommandTable& table);
+void FillCatTalkActions(CEventCommandTable& table);
+void FillIndirectCatTalkActions(CEventCommandTable& table);
+void FillFadeAndNewcomerActions(CEventCommandTable& table);
+void FillMusicActions(CEventCommandTable& table);
+void FillReservedActions16(CEventCommandTable& table);
+void FillNoticeAndMedalActions(CEventCommandTable& table);
+void FillDeferredSceneActions(CEventCommandTable& table);
+void FillQuestDeskActions(CEventCommandTable& table);
+void FillLobbyActions(CEventCommandTable& table);
+void FillBranchActions(CEventCommandTable& table);
+// Village condition group 11: the cats.
+void FillCatConditions(CEventConditionTable& table);
+
+class CCatRoster;
+class CTalkManager;
+// The talk a ranked cat's file gives entry: file x 100,000 + entry for file
+// 0 and 700..899, the entry alone otherwise.
+int32_t RankedFileTalkId(int32_t entry, int32_t talkFile);
+// Short of the threshold, compared unsigned: a negative threshold is never
+// met.
+bool ItemCountBranch(uint32_t held, int32_t threshold);
+// The rank-th cat under the criterion; -1 when none.
+int32_t RankedCatId(CCatRoster& roster, int32_t criterion, int32_t rank);
+// The full-village talk from 100 residents; else one choice line per
+// applicant (message 90,000 + id, roster order, at most five) under talk
+// 97,999, or the no-candidate talk without one.
+void OfferNewcomers(CCatRoster& roster, CTalkManager& talk, int32_t partner, int32_t fullTalk, int32_t noneTalk,
+                    int32_t value);
