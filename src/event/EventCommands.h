@@ -116,6 +116,12 @@ void FillDeferredSceneActions(CEventCommandTable& table);
 void FillQuestDeskActions(CEventCommandTable& table);
 void FillLobbyActions(CEventCommandTable& table);
 void FillBranchActions(CEventCommandTable& table);
+// Village groups 11 and 81: the cats by id, rank, subject or parameter.
+void FillCatActions(CEventCommandTable& table);
+void FillIndirectCatActions(CEventCommandTable& table);
+// The greeting emotes: fixed ones for cats 1300 and 100, else by the voice
+// type's group.
+int32_t GreetEmotionId(int32_t cat, bool second);
 // Village condition group 11: the cats.
 void FillCatConditions(CEventConditionTable& table);
 

@@ -122,6 +122,15 @@ int32_t CompareCatExperience(const EvdConditionRecord*, const EvdArgs& args, CEv
     return in.Ok() && Experience(cat, code, value);
 }
 
+int32_t CompareAssignedNativeCount(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t code = in.U16();
+    const uint16_t value = in.U16();
+    const CCatRoster* roster = Roster();
+    return in.Ok() && roster != nullptr && CompareByCode(code, roster->CountAssignedNative(), value);
+}
+
 int32_t CompareKindCount(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -288,6 +297,7 @@ void FillCatConditions(CEventConditionTable& table)
     table.SetTest(1, IsCatResident);
     table.SetTest(2, CompareEventCatExperience);
     table.SetTest(3, CompareCatExperience);
+    table.SetTest(5, CompareAssignedNativeCount);
     table.SetTest(6, Never);
     table.SetTest(7, CompareKindCount);
     table.SetTest(8, CompareResidentCount);
