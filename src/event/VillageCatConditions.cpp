@@ -95,7 +95,10 @@ bool OnThisEvent(int32_t cat, const CEventInstance* event)
     if (entry >= 0)
         return false;
     // Between talks the cat follows its cast row at its talk step.
-    return record->GetCastTalkId(record->GetTalkStep()) == id;
+    if (record->GetCastFileSlot() < 0 || record->GetCastRowId() < 0 || record->GetTalkStep() <= 0)
+        return false;
+    const int32_t candidate = record->GetCastTalkId(record->GetTalkStep());
+    return candidate >= 0 && candidate == id;
 }
 
 int32_t IsCatResident(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
