@@ -26,9 +26,3 @@ void TalkChoicePigRace()
     }
     g_sceneRequests.pigRaceRequest = kPigRace;
 }
-
-void WarehouseOpenRequest()
-{
-    UiFlagSet(38, 1);
-    UiValueSet(58, 0);
-}

@@ -9,6 +9,3 @@ void TalkChoiceProduction();
 // Choice 19: requests the pig race 9777 (in shared play through the
 // transfer request, unless a countdown is pending).
 void TalkChoicePigRace();
-// Choice 34: the warehouse opens at once (flag 38, UI value 58 := 0); the
-// warehouse object's action comes with the talk layer.
-void WarehouseOpenRequest();

@@ -141,7 +141,7 @@ CSpecialItemIdSetBase* CGalleryHandoverRequest::GetList() const
     return village != nullptr ? &village->GetSpecialSetC() : nullptr;
 }
 
-void CObjectHandoverRequest::Update(float)
+void COrnamentSetupRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
@@ -186,7 +186,7 @@ void CObjectHandoverRequest::Update(float)
     }
 }
 
-CSpecialItemIdSetBase* CObjectHandoverRequest::GetList() const
+CSpecialItemIdSetBase* COrnamentSetupRequest::GetList() const
 {
     CVillageData* village = GameDataVillage();
     return village != nullptr ? &village->GetSpecialSetB() : nullptr;
@@ -194,4 +194,4 @@ CSpecialItemIdSetBase* CObjectHandoverRequest::GetList() const
 
 CCostumeHandoverRequest* CreateCostumeHandoverRequest() { return CreateAndSubmit<CCostumeHandoverRequest>(); }
 CGalleryHandoverRequest* CreateGalleryHandoverRequest() { return CreateAndSubmit<CGalleryHandoverRequest>(); }
-CObjectHandoverRequest* CreateObjectHandoverRequest() { return CreateAndSubmit<CObjectHandoverRequest>(); }
+COrnamentSetupRequest* CreateOrnamentSetupRequest() { return CreateAndSubmit<COrnamentSetupRequest>(); }
