@@ -126,7 +126,16 @@ int32_t GreetEmotionId(int32_t cat, bool second);
 void FillCatConditions(CEventConditionTable& table);
 
 class CCatRoster;
+class CPartyStock;
 class CTalkManager;
+struct PartyEntry;
+// A fixed party member's entry from its record: job points of its group's
+// job (14 bits) with its two interaction flags, level and group; the cat
+// alone without a record.
+PartyEntry FixedPartyEntry(CCatRoster& roster, int32_t catId);
+// The twelve fixed cats as entries 0..11: in shared play rotated by 3 x
+// choice (choices 0..3, else 0); in single play for choices 0 and 1 only.
+void FillFixedParty(CCatRoster& roster, CPartyStock& stock, int32_t choice, bool sharedPlay);
 // The talk a ranked cat's file gives entry: file x 100,000 + entry for file
 // 0 and 700..899, the entry alone otherwise.
 int32_t RankedFileTalkId(int32_t entry, int32_t talkFile);

@@ -9,7 +9,9 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/MedalRecord.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int32_t kVolume = 127;
 constexpr int32_t kDeskPartner = 1010;
+constexpr int32_t kMedalKey = 87;
 
 void NoOp(const EvdStepRecord*, const EvdArgs&, CEventInstance*) {}
 
@@ -358,6 +361,31 @@ void QueueFadeEmotionTalk(const EvdStepRecord*, const EvdArgs& args, CEventInsta
     QueueEmoteTalkTask(task, scene, sceneArg, WithScene);
 }
 
+void GrantMedalReward(CMedalEntry* entry)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr || entry == nullptr)
+        return;
+    const CParamRowView row = LookUpRecordRow(kMedalKey, entry->id);
+    if (!row)
+        return;
+    const int32_t item = row.Read<int16_t>(2, 0);
+    const int32_t count = row.Read<int16_t>(6, 0);
+    if (count > 0)
+        ItemStorageAdd(data->GetItemStorage(), CItemId(item), static_cast<uint32_t>(count), 2, true);
+    entry->marked = 1;
+}
+
+template <int32_t Kind>
+void GrantMedalRewardOfKind(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    CMedalRecord& medals = data->GetMedalRecord();
+    GrantMedalReward(Kind == 0 ? medals.FindTopPendingKind0() : medals.FindTopPendingKind1());
+}
+
 // Group 12: the quest desk.
 void QueueDeskTalk(const EvdStepRecord*, const EvdArgs&, CEventInstance* event)
 {
@@ -366,6 +394,25 @@ void QueueDeskTalk(const EvdStepRecord*, const EvdArgs&, CEventInstance* event)
     // while its step runner is in state 1.
     if (event != nullptr && event->GetRunnerState() != 1)
         event->SetForced(1);
+}
+
+void OpenPartyScreen(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    data->GetPartyRecord().GetStock().ClearPartyEntries();
+    UiFlagSet(46, 1);
+}
+
+void FillFixedPartyCommand(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    CCatRoster* roster = CurrentCatRoster();
+    if (data == nullptr || roster == nullptr || g_talkManager == nullptr)
+        return;
+    FillFixedParty(*roster, data->GetPartyRecord().GetStock(), g_talkManager->GetChoiceResult(), IsMultiplayerActive());
+    StartCatTalk(90004870, kDeskPartner, 0);
 }
 
 void StartDepartureEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -430,7 +477,63 @@ void BranchOnItemCount(const EvdStepRecord*, const EvdArgs& args, CEventInstance
     StartEventById(event, ItemCountBranch(held, threshold) ? shortEvent : enough);
 }
 
+void BranchOnHandedItem(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t expected = in.S32();
+    const int32_t same = in.S32();
+    const int32_t sameClass = in.S32();
+    const int32_t other = in.S32();
+    const int32_t nothing = in.S32();
+    if (!in.Ok() || g_villageEventPlayer == nullptr)
+        return;
+    const int32_t handed = UiValueGet(55);
+    if (handed == -1) {
+        StartEventById(event, nothing);
+        return;
+    }
+    const CParamRowView expectedRow = ItemParamRow(expected);
+    const CParamRowView handedRow = ItemParamRow(handed);
+    if (!expectedRow || !handedRow)
+        return;
+    if (handed == expected)
+        StartEventById(event, same);
+    else
+        StartEventById(event, expectedRow.U8(121) == handedRow.U8(121) ? sameClass : other);
+}
+
 }  // namespace
+
+PartyEntry FixedPartyEntry(CCatRoster& roster, int32_t catId)
+{
+    PartyEntry entry;
+    entry.catId = static_cast<int16_t>(catId);
+    const CCatRecord* record = roster.FindById(catId);
+    if (record == nullptr)
+        return entry;
+    const int32_t group = record->GetWorkplace();
+    uint32_t bits = static_cast<uint32_t>(record->GetJobPoints(group)) & 0x3FFF;
+    if (record->GetInteractFlagA())
+        bits |= 0x4000;
+    if (record->GetInteractFlagB())
+        bits |= 0x8000;
+    entry.pointBits = static_cast<uint16_t>(bits);
+    entry.level = static_cast<uint8_t>(record->GetLevel());
+    entry.workplace = static_cast<uint8_t>(group);
+    return entry;
+}
+
+void FillFixedParty(CCatRoster& roster, CPartyStock& stock, int32_t choice, bool sharedPlay)
+{
+    static constexpr int32_t kFixed[12] = {5370, 5310, 5290, 170, 5360, 1090, 5160, 1170, 180, 5350, 5500, 5470};
+    int32_t rotation = 0;
+    if (sharedPlay)
+        rotation = choice >= 0 && choice <= 3 ? 3 * choice : 0;
+    else if (choice != 0 && choice != 1)
+        return;
+    for (int32_t i = 0; i < 12; ++i)
+        stock.SetPartyEntry(i, FixedPartyEntry(roster, kFixed[(i + rotation) % 12]));
+}
 
 int32_t RankedFileTalkId(int32_t entry, int32_t talkFile)
 {
@@ -544,7 +647,12 @@ void FillReservedActions16(CEventCommandTable& table)
     table.Set(2, NoOp);
 }
 
-void FillNoticeAndMedalActions(CEventCommandTable& table) { table.Set(1, AnnounceNotice); }
+void FillNoticeAndMedalActions(CEventCommandTable& table)
+{
+    table.Set(1, AnnounceNotice);
+    table.Set(2, GrantMedalRewardOfKind<0>);
+    table.Set(3, GrantMedalRewardOfKind<1>);
+}
 
 void FillDeferredSceneActions(CEventCommandTable& table)
 {
@@ -555,7 +663,9 @@ void FillDeferredSceneActions(CEventCommandTable& table)
 void FillQuestDeskActions(CEventCommandTable& table)
 {
     table.Set(1, QueueDeskTalk);
+    table.Set(2, OpenPartyScreen);
     table.Set(3, StartDepartureEvent);
+    table.Set(6, FillFixedPartyCommand);
     table.Set(4, TalkOnceThenRepeat);
     table.Set(7, StartEventByAnswer);
 }
@@ -572,4 +682,5 @@ void FillBranchActions(CEventCommandTable& table)
     table.Set(1, BranchOnItemCount);
     table.Set(2, NoOp);
     table.Set(3, NoOp);
+    table.Set(4, BranchOnHandedItem);
 }

@@ -10,7 +10,9 @@
 #include "field/TalkWorld.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/PartyRecord.h"
 #include "gamedata/progress/VillageProgress.h"
+#include "menu/UiSystem.h"
 #include "sound/SePlayer.h"
 
 #include <gtest/gtest.h>
@@ -465,6 +467,83 @@ TEST_F(VillageCatCommandsTest, ARefusedTaskIsDestroyedAtOnce)
     GetRequestQueue()->Update(0.0f);
     EXPECT_EQ(GetRequestQueue()->GetCount(), 0u);
     EXPECT_EQ(LiveRequestCount(), 0);
+}
+
+TEST_F(VillageCatCommandsTest, TheFixedPartyFollowsTheChoiceAndTheRotation)
+{
+    CCatRecord& cat = Cat(10);
+    cat.SetWorkplace(3);
+    cat.SetJobPoints(3, 420);
+    cat.SetInteractFlagB(true);
+    const PartyEntry entry = FixedPartyEntry(Roster(), 10);
+    EXPECT_EQ(entry.catId, 10);
+    EXPECT_EQ(entry.pointBits, 0x8000 | 420);
+    EXPECT_EQ(entry.level, cat.GetLevel());
+    EXPECT_EQ(entry.workplace, 3);
+    EXPECT_EQ(FixedPartyEntry(Roster(), 170).workplace, 255);
+
+    const auto first = [&](int32_t choice, bool shared) {
+        CPartyStock stock;
+        FillFixedParty(Roster(), stock, choice, shared);
+        return std::vector<int32_t>{stock.PartyEntryAt(0)->catId, stock.PartyEntryAt(11)->catId};
+    };
+    EXPECT_EQ(first(0, false), (std::vector<int32_t>{5370, 5470}));
+    EXPECT_EQ(first(1, false), (std::vector<int32_t>{5370, 5470}));
+    EXPECT_EQ(first(2, false), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(first(1, true), (std::vector<int32_t>{170, 5290}));
+    EXPECT_EQ(first(7, true), (std::vector<int32_t>{5370, 5470}));
+}
+
+TEST_F(VillageCatCommandsTest, BranchesStartTheEventTheHandedItemNames)
+{
+    CParamWriter items;
+    items.AddRow(55, CParamRowBuilder(140).U8(121, 1).Bytes());
+    items.AddRow(56, CParamRowBuilder(140).U8(121, 2).Bytes());
+    m_params.Attach(7, items);
+    evdtool::Source source;
+    for (int32_t number : {1, 4, 8, 12, 16})
+        source.events.push_back(evdtool::Event{number, {evdtool::Step{}}});
+    WriteVillage(13, source);
+    ASSERT_TRUE(m_player->Load(0, 13));
+    CEventInstance* self = m_player->FindEvent(0, 13, 1);
+    ASSERT_NE(self, nullptr);
+    CUiSystem::Create();
+    const auto started = [&](int32_t handed) {
+        for (int32_t number : {4, 8, 12, 16})
+            m_player->FindEvent(0, 13, number)->SetTrigger(0, 0, 0);
+        UiValueSet(55, handed);
+        Act(59, 4, Words({55, 1300004, 1300008, 1300012, 1300016}), self);
+        for (int32_t number : {4, 8, 12, 16}) {
+            int32_t kind = 0, source = 0;
+            m_player->FindEvent(0, 13, number)->GetTrigger(&kind, &source);
+            if (kind == 1)
+                return number;
+        }
+        return 0;
+    };
+    EXPECT_EQ(started(55), 4);
+    EXPECT_EQ(started(-1), 16);
+    EXPECT_EQ(started(56), 12);
+    EXPECT_EQ(started(57), 0);
+    CUiSystem::Destroy();
+}
+
+TEST_F(VillageCatCommandsTest, AMedalIsRewardedOnce)
+{
+    CParamWriter medals;
+    medals.AddRow(3, CParamRowBuilder(16).S16(2, 101).U8(4, 0).S16(6, 2).Bytes());
+    m_params.Attach(87, medals);
+    CParamWriter items;
+    items.AddRow(101, CParamRowBuilder(140).U8(123, 99).Bytes());
+    m_params.Attach(7, items);
+    CMedalRecord& record = m_data->GetMedalRecord();
+    record.Clear();
+    ASSERT_NE(record.EntryAt(0), nullptr);
+    record.EntryAt(0)->state = 1;
+    Act(139, 2);
+    Act(139, 2);
+    EXPECT_EQ(ItemStorageCount(m_data->GetItemStorage(), CItemId(101), 2), 2u);
+    EXPECT_EQ(record.EntryAt(0)->marked, 1);
 }
 
 }  // namespace
