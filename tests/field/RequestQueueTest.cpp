@@ -201,7 +201,7 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
     EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
     ASSERT_TRUE(SubmitPartyRequest(cats, 1, 0));
     ASSERT_TRUE(SubmitClosingRequest());
-    EXPECT_TRUE(SubmitCookingNotice(3, 0, -1, false));
+    EXPECT_FALSE(SubmitCookingNotice(3, 0, -1, false));  // no CookingRecipe row
     EXPECT_EQ(CBlockingRequest::CountAlive(), 2);
     Queue().Update(0.1f);  // they ended on their first update: gone now
     EXPECT_EQ(CBlockingRequest::CountAlive(), 0);

@@ -1,6 +1,7 @@
 set(FieldInteractionTest_DEPS foundation_memory tool_param tool_tks)
 set(TalkScriptTest_DEPS tool_tks tool_fmg foundation_system)
-set(RequestQueueTest_DEPS foundation_system gamedata)
+set(RequestQueueTest_DEPS foundation_system gamedata world)
 set(TalkManagerTest_DEPS foundation_memory tool_param tool_tks)
 set(VillageNewsPresenterTest_DEPS foundation_memory tool_param tool_tks)
 set(FieldSpotsTest_DEPS foundation_memory tool_param tool_msb)
+set(DishResultRequestTest_DEPS gamedata foundation_memory tool_param world)
