@@ -289,3 +289,5 @@ add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
 cmake_language(DEFER CALL add_dependencies test_host_QuestEventsTest sample_disc)
 # The staging commands on the live player and the mill of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_disc)
+# The cat commands on the live cat 2130 of the sample village.
+cmake_language(DEFER CALL add_dependencies test_host_VillageCatsTest sample_disc)
