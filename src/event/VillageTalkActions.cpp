@@ -1,3 +1,4 @@
+#include "app/flow/SceneRequests.h"
 #include "event/EventArgReader.h"
 #include "event/EventCommands.h"
 #include "event/EventInstance.h"
@@ -13,10 +14,12 @@
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/MedalRecord.h"
 #include "graphics/FadeSet.h"
+#include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
+#include "resource/QuestRow.h"
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
 #include "village/CultureRules.h"
@@ -251,6 +254,7 @@ void OfferNewcomersCommand(const EvdStepRecord*, const EvdArgs& args, CEventInst
 }
 
 // The chosen candidate; -1 for a choice outside the list's five entries.
+// The accepted newcomer's mood waits in the game data's event-held cat mood.
 int32_t ChosenNewcomer()
 {
     const CCatRoster* roster = CurrentCatRoster();
@@ -386,6 +390,21 @@ void GrantMedalRewardOfKind(const EvdStepRecord*, const EvdArgs&, CEventInstance
     GrantMedalReward(Kind == 0 ? medals.FindTopPendingKind0() : medals.FindTopPendingKind1());
 }
 
+void SetBreakfastEntryEnabled(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t row = in.S32();
+    const uint8_t enabled = in.U8();
+    CGameData* data = GetGameData();
+    if (!in.Ok() || data == nullptr)
+        return;
+    if (auto entry = data->GetBreakfastRecord().FindById(row))
+        entry->SetAvailable(enabled != 0);
+}
+
+// The host side asks the multiplayer layer; a guest does nothing.
+bool IsHostSide() { return !NetIsMultiplayerGuest(); }
+
 // Group 12: the quest desk.
 void QueueDeskTalk(const EvdStepRecord*, const EvdArgs&, CEventInstance* event)
 {
@@ -413,6 +432,39 @@ void FillFixedPartyCommand(const EvdStepRecord*, const EvdArgs&, CEventInstance*
         return;
     FillFixedParty(*roster, data->GetPartyRecord().GetStock(), g_talkManager->GetChoiceResult(), IsMultiplayerActive());
     StartCatTalk(90004870, kDeskPartner, 0);
+}
+
+void DepartForQuest(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (g_overlayManager != nullptr)
+        g_overlayManager->HoldFileErrors(2);
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    const int32_t quest = data->GetPartyRecord().GetStock().GetQuestId();
+    if (quest < 0)
+        return;
+    const CQuestRow row(static_cast<uint32_t>(quest));
+    if (!row.IsValid())
+        return;
+    const int32_t field = row.GetRow().S32(8);
+    if (IsMultiplayerActive()) {
+        if (IsHostSide())
+            SetAdhocExchangeRequest(1, field, quest);
+        return;
+    }
+    g_sceneRequests.questFieldRequest = field;
+}
+
+void RequestPigRace(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    constexpr int32_t kPigRace = 9777;
+    if (IsMultiplayerActive()) {
+        if (IsHostSide())
+            SetAdhocTransferRequest(1, kPigRace);
+        return;
+    }
+    g_sceneRequests.pigRaceRequest = kPigRace;
 }
 
 void StartDepartureEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -658,6 +710,7 @@ void FillDeferredSceneActions(CEventCommandTable& table)
 {
     table.Set(1, QueueFadeEmotionTalk<false>);
     table.Set(2, QueueFadeEmotionTalk<true>);
+    table.Set(3, SetBreakfastEntryEnabled);
 }
 
 void FillQuestDeskActions(CEventCommandTable& table)
@@ -665,9 +718,11 @@ void FillQuestDeskActions(CEventCommandTable& table)
     table.Set(1, QueueDeskTalk);
     table.Set(2, OpenPartyScreen);
     table.Set(3, StartDepartureEvent);
+    table.Set(5, DepartForQuest);
     table.Set(6, FillFixedPartyCommand);
     table.Set(4, TalkOnceThenRepeat);
     table.Set(7, StartEventByAnswer);
+    table.Set(20, RequestPigRace);
 }
 
 void FillLobbyActions(CEventCommandTable& table)

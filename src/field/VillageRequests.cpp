@@ -182,6 +182,7 @@ void CDishResultRequest::Update(float)
                 holder->SetParam(i, cast[i]);
             scene = kSceneWithoutCat;
         }
+        // The scene's values 0..7 are the holder's object parameters.
         holder->SetObjectParam(1, recipe.GetRow().S32(36));
         holder->RequestScene(scene, 0, 0, 1.0f, 0.5f);
         SetStep(1);

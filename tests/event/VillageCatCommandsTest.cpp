@@ -546,4 +546,32 @@ TEST_F(VillageCatCommandsTest, AMedalIsRewardedOnce)
     EXPECT_EQ(record.EntryAt(0)->marked, 1);
 }
 
+TEST_F(VillageCatCommandsTest, TheDeskSendsASinglePlayerToTheQuestsFieldAndBreakfastsSwitch)
+{
+    CParamWriter quests;
+    quests.AddRow(401, CParamRowBuilder(64).S32(8, 1200).Bytes());
+    m_params.Attach(31, quests);
+    g_sceneRequests.questFieldRequest = -1;
+    Act(12, 5);
+    EXPECT_EQ(g_sceneRequests.questFieldRequest, -1);
+    m_data->GetPartyRecord().GetStock().SetQuestId(401);
+    Act(12, 5);
+    EXPECT_EQ(g_sceneRequests.questFieldRequest, 1200);
+    g_sceneRequests.questFieldRequest = -1;
+
+    CParamWriter breakfasts;
+    breakfasts.AddRow(6, CParamRowBuilder(32).Bytes());
+    m_params.Attach(78, breakfasts);
+    CBreakfastRecord& record = m_data->GetBreakfastRecord();
+    record.ClearAll();
+    std::vector<uint8_t> args = Words({6});
+    args.push_back(1);
+    Act(9, 3, args);
+    ASSERT_TRUE(record.FindById(6).has_value());
+    EXPECT_TRUE(record.FindById(6)->IsAvailable());
+    args.back() = 0;
+    Act(9, 3, args);
+    EXPECT_FALSE(record.FindById(6)->IsAvailable());
+}
+
 }  // namespace
