@@ -6,7 +6,9 @@
 #include "event/EventScriptTasks.h"
 #include "event/EventServices.h"
 #include "event/EventWorld.h"
+#include "field/GameTalkSources.h"
 #include "field/TalkManager.h"
+#include "field/TalkSelector.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
@@ -19,6 +21,7 @@
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
+#include "resource/MessageBank.h"
 #include "resource/QuestRow.h"
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
@@ -168,6 +171,35 @@ void CatTalkWith(const EvdStepRecord*, const EvdArgs& args, CEventInstance* even
     StartCatTalk(id, cat, Value);
     if (Sound >= 0)
         PlaySe(Sound, kVolume);
+}
+
+// The subject cat's own conversation, chosen from its talk memory with its
+// talk file loaded: file 0 for a file outside 700..899, -1 without a row.
+void CatOwnTalk(const EvdStepRecord*, const EvdArgs&, CEventInstance* event)
+{
+    const int32_t cat = EventSubjectCatId(event);
+    CCatRecord* record = FindCat(cat);
+    if (record == nullptr || g_talkManager == nullptr)
+        return;
+    const CCharacterRow row(static_cast<uint32_t>(cat));
+    int32_t file = -1;
+    if (row.IsValid()) {
+        const int32_t rowFile = row.GetTalkFile();
+        file = rowFile >= CTalkManager::kFirstCatTalkFile && rowFile <= CTalkManager::kLastCatTalkFile ? rowFile : 0;
+    }
+    g_talkManager->AcquireScript(file);
+    CMessageBank* bank = GetMessageBank();
+    const bool slotted = bank != nullptr && file >= CTalkManager::kFirstCatTalkFile;
+    if (slotted)
+        bank->Resume(TalkFileToMessageSlot(file));
+    CGameTalkSources sources;
+    CTalkSelector selector(sources);
+    const int32_t talk = selector.SelectConversation(record->GetTalkMemory());
+    if (talk >= 0)
+        StartCatTalk(talk, cat, 0);
+    g_talkManager->ReleaseScript(file);
+    if (slotted)
+        bank->Suspend(TalkFileToMessageSlot(file));
 }
 
 void EndSubjectCatTalk(const EvdStepRecord*, const EvdArgs&, CEventInstance* event)
@@ -652,6 +684,7 @@ void FillCatTalkActions(CEventCommandTable& table)
 {
     table.Set(1, CatTalk<0, -1>);
     table.Set(2, CatTalkWith<0, -1>);
+    table.Set(3, CatOwnTalk);
     table.Set(4, CatTalk<-1, -1>);
     table.Set(5, CatTalkWith<-1, -1>);
     table.Set(11, CatTalk<0, 20>);

@@ -225,6 +225,7 @@ constexpr Name kVillageActions[] = {
     {"TalkVarSe11", 96, 5},
     {"CatTalk", 25, 1},
     {"CatTalkWith", 25, 2},
+    {"CatOwnTalk", 25, 3},
     {"CatTalkAlt", 25, 4},
     {"CatTalkWithAlt", 25, 5},
     {"CatTalkSe20", 25, 11},
