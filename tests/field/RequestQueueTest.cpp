@@ -217,8 +217,9 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
 }
 
 // The pamphlet's card request goes through the card set's poster into the
-// queue and leaves it at its next update, its heap block given back.
-TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
+// queue; without a talk manager it waits for its talk, and a clear gives its
+// heap block back.
+TEST_F(RequestQueueTest, ACardRequestIsQueuedAndWaitsForItsTalk)
 {
     InstallCardRequests();
     CVillageCardSet5 set;
@@ -227,6 +228,8 @@ TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
     EXPECT_EQ(Queue().GetCount(), 1u);
     Queue().Update(0.1f);
     Queue().Update(0.1f);
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    CRequestQueue::ClearAll();
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
     // Without a queue the request is refused and deleted.

@@ -1,9 +1,6 @@
 #include "screens/village/BoardMenuRequest.h"
 
-#include "chr/actor/Actor.h"
-#include "chr/actor/ActorRef.h"
-#include "chr/kinds/CharacterStatus.h"
-#include "chr/manager/CharacterManager.h"
+#include "field/TalkWorld.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/UiSystem.h"
 #include "world/MapObject.h"
@@ -13,17 +10,7 @@ namespace {
 
 // The player's held-by-script bit stops the field interaction while the
 // board plays.
-void HoldPlayer(bool on)
-{
-    const CCharacterManager* manager = CCharacterManager::Get();
-    const CActor* player = manager != nullptr ? manager->GetLocalPlayer() : nullptr;
-    const CActorRef* ref = player != nullptr ? player->GetRef() : nullptr;
-    CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
-    if (status == nullptr)
-        return;
-    status->flags =
-        static_cast<uint16_t>(on ? (status->flags | kStatusHeldByScript) : (status->flags & ~kStatusHeldByScript));
-}
+void HoldPlayer(bool on) { GetTalkWorld().SetPlayerHeld(on); }
 
 CMapObject* Board()
 {
