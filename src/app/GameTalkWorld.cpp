@@ -206,6 +206,17 @@ bool CGameTalkWorld::GetLocalPlayer(CFieldCharacterView* out) const
     return manager != nullptr && Describe(manager->Resolve(manager->GetLocalPlayerHandle()), out);
 }
 
+void CGameTalkWorld::SetPlayerHeld(bool on)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    CCharacterStatus* status =
+        player != nullptr && player->GetRef() != nullptr ? player->GetRef()->GetStatus() : nullptr;
+    if (status != nullptr)
+        status->flags =
+            static_cast<uint16_t>(on ? (status->flags | kStatusHeldByScript) : (status->flags & ~kStatusHeldByScript));
+}
+
 void CGameTalkWorld::SetInTalk(int32_t id, bool on)
 {
     CActorRef* ref = FindRef(id);

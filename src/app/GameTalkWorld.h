@@ -13,6 +13,7 @@ public:
     bool FindCharacter(int32_t id, CFieldCharacterView* out) const override;
     bool GetLocalPlayer(CFieldCharacterView* out) const override;
     void SetInTalk(int32_t id, bool on) override;
+    void SetPlayerHeld(bool on) override;
     bool IsPartnerBusy(int32_t id) const override;
     bool IsMotionFinished(int32_t id) const override;
     void SetEmotion(int32_t id, int32_t emotion) override;

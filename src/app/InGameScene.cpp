@@ -151,6 +151,9 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
         g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
         InstallExtraVillageEventTest();
     }
+    // The first village visit's requests need their queue as much as those
+    // after a quest or a race.
+    CRequestQueue::Create();
 }
 
 CInGameScene::~CInGameScene()
@@ -165,6 +168,10 @@ CInGameScene::~CInGameScene()
     DestroySceneHolder();
     SetSceneKind(CSceneKind::kNone);
     DeleteChild();
+    if (GetRequestQueue() != nullptr) {
+        CRequestQueue::ClearAll();
+        CRequestQueue::Destroy();
+    }
     if (m_ownsEventPlayer != 0 && g_villageEventPlayer != nullptr) {
         g_villageEventPlayer->ClearLists();
         DestroyVillageEventPlayer();

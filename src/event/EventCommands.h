@@ -101,3 +101,51 @@ int32_t VillageSpawnPartId(int32_t selector, bool sharedPlay, int32_t playerInde
 // heading turned by the angle to the direction from -> to, toward the side
 // the cross product gives; not wrapped.
 float HeadingTowardPoint(float heading, const Vector4& from, const Vector4& to);
+
+// Village talks, conversations, the newcomer offer, music, the deferred
+// emote-and-talk scene, the quest desk, the lobby and the item branches.
+void FillTalkActions(CEventCommandTable& table);
+void FillIndirectTalkActions(CEventCommandTable& table);
+void FillCatTalkActions(CEventCommandTable& table);
+void FillIndirectCatTalkActions(CEventCommandTable& table);
+void FillFadeAndNewcomerActions(CEventCommandTable& table);
+void FillMusicActions(CEventCommandTable& table);
+void FillReservedActions16(CEventCommandTable& table);
+void FillNoticeAndMedalActions(CEventCommandTable& table);
+void FillDeferredSceneActions(CEventCommandTable& table);
+void FillQuestDeskActions(CEventCommandTable& table);
+void FillLobbyActions(CEventCommandTable& table);
+void FillBranchActions(CEventCommandTable& table);
+// Village groups 11 and 81: the cats by id, rank, subject or parameter.
+void FillCatActions(CEventCommandTable& table);
+void FillIndirectCatActions(CEventCommandTable& table);
+// The greeting emotes: fixed ones for cats 1300 and 100, else by the voice
+// type's group.
+int32_t GreetEmotionId(int32_t cat, bool second);
+// Village condition group 11: the cats.
+void FillCatConditions(CEventConditionTable& table);
+
+class CCatRoster;
+class CPartyStock;
+class CTalkManager;
+struct PartyEntry;
+// A fixed party member's entry from its record: job points of its group's
+// job (14 bits) with its two interaction flags, level and group; the cat
+// alone without a record.
+PartyEntry FixedPartyEntry(CCatRoster& roster, int32_t catId);
+// The twelve fixed cats as entries 0..11: in shared play rotated by 3 x
+// choice (choices 0..3, else 0); in single play for choices 0 and 1 only.
+void FillFixedParty(CCatRoster& roster, CPartyStock& stock, int32_t choice, bool sharedPlay);
+// The talk a ranked cat's file gives entry: file x 100,000 + entry for file
+// 0 and 700..899, the entry alone otherwise.
+int32_t RankedFileTalkId(int32_t entry, int32_t talkFile);
+// Short of the threshold, compared unsigned: a negative threshold is never
+// met.
+bool ItemCountBranch(uint32_t held, int32_t threshold);
+// The rank-th cat under the criterion; -1 when none.
+int32_t RankedCatId(CCatRoster& roster, int32_t criterion, int32_t rank);
+// The full-village talk from 100 residents; else one choice line per
+// applicant (message 90,000 + id, roster order, at most five) under talk
+// 97,999, or the no-candidate talk without one.
+void OfferNewcomers(CCatRoster& roster, CTalkManager& talk, int32_t partner, int32_t fullTalk, int32_t noneTalk,
+                    int32_t value);

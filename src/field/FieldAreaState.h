@@ -17,5 +17,6 @@ CFieldAreaState* GetFieldAreaState();
 void SetFieldAreaState(CFieldAreaState* state);
 
 // The live-request counter: field requests that count themselves raise it
-// while they live and lower it when they end. None does yet: it stays 0.
+// while they live and lower it when they end (the event scripts' tasks do,
+// from construction to destruction).
 uint8_t& LiveRequestCount();

@@ -80,8 +80,3 @@ void PlayBoardMotion10() { PlayBoardMotion(10); }
 
 void PlayBoardMotion12() { PlayBoardMotion(12); }
 
-void WarehouseOpenRequest()
-{
-    UiFlagSet(38, 1);
-    UiValueSet(58, 0);
-}

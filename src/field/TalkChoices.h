@@ -18,6 +18,3 @@ void RaceAction();
 // Motion 10 or 12 (no loop) on the board object 6000 when it exists.
 void PlayBoardMotion10();
 void PlayBoardMotion12();
-// Choice 34: the warehouse opens at once (flag 38, UI value 58 := 0); the
-// warehouse object's action comes with the talk layer.
-void WarehouseOpenRequest();

@@ -54,6 +54,10 @@ public:
         return false;
     }
 
+    // The local player's held-by-script bit (0x100), which stops the field
+    // interaction while a village request plays.
+    virtual void SetPlayerHeld(bool on) { (void)on; }
+
     // The partner's in-talk status bit.
     virtual void SetInTalk(int32_t id, bool on)
     {

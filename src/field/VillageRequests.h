@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CCatRecord;
+
 // Requests the village rules make. The party and closing requests count as
 // blocking while they live, and the village step sequencer waits for them.
 // Their scenes belong to the screens still to come: each records its call
@@ -41,23 +43,35 @@ public:
     void Update(float dt) override;
 };
 
-// The notice after cooking: the recipe, the caller's argument, the cat that
-// gained points (-1 none) and whether its job level rose.
-class CCookingNoticeRequest final : public CRequest
+// The scene after a dish was served: the meal scene with its cast, its
+// talk, the threshold talk and, with a cat, the cat's follow-up event.
+// Made with the recipe's CookingRecipe row; a cat id below 0 casts the
+// scene without a cat.
+class CDishResultRequest final : public CRequest
 {
 public:
-    CCookingNoticeRequest(int32_t recipe, int32_t argument, int32_t catId, bool levelUp)
-        : m_recipe(recipe), m_argument(argument), m_catId(catId), m_levelUp(levelUp ? 1 : 0)
-    {
-    }
+    static constexpr int32_t kCastSlots = 8;
+    static constexpr int32_t kCook = 1080;
+
+    CDishResultRequest(int32_t recipe, int32_t catId, bool withCat, bool crossedThreshold);
     void Update(float dt) override;
+
+    // The cast of the scene without a cat: 1080, up to four eligible cats
+    // of work group 6 on map 110 or 130, 0, then two shuffled eligible cats
+    // (-1 for slots nobody takes).
+    static void CastWithoutCat(int32_t (&cast)[kCastSlots]);
 
 private:
     int32_t m_recipe;
-    int32_t m_argument;
+    int32_t m_savedMusic = -1;
     int32_t m_catId;
-    uint8_t m_levelUp;
+    uint8_t m_withCat;
+    uint8_t m_crossedThreshold;
 };
+
+// Eligible for the meal scenes: a roster record and a Character row, a
+// resident, of kind 0 or 1.
+bool IsDishSceneEligible(const CCatRecord& record);
 
 // A started trade's departure: the cat tied to the trade row goes away (its
 // request byte 1).
@@ -100,6 +114,8 @@ private:
 // the queue refused it (then nothing is left of it).
 bool SubmitPartyRequest(const int32_t (&cats)[CPartyRequest::kCatCount], int32_t flag, int32_t value);
 bool SubmitClosingRequest();
+// The dish result request for a served recipe (the caller's argument is not
+// part of the scene); false also without the recipe's row.
 bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp);
 bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue);
 // The trade row (Trade, table 35) of id: its tied cat is the row's s16 at 6.

@@ -135,6 +135,13 @@ void SetAdhocTransferRequest(int32_t request, int32_t parameter)
     g_state.transferParameter = parameter;
 }
 
+void SetAdhocExchangeRequest(int32_t request, int32_t field, int32_t questId)
+{
+    g_state.exchangeRequested = request != 0 ? 1 : 0;
+    g_state.exchangeField = field;
+    g_state.exchangeQuest = questId;
+}
+
 bool HostStateLatchA() { return g_state.latches[0]; }
 void SetHostStateLatchA(bool on) { g_state.latches[0] = on; }
 bool HostStateLatchB() { return g_state.latches[1]; }

@@ -129,6 +129,9 @@ struct AdhocStandInState
     int32_t lobbyHost = 0;
     int32_t leaveRequest = 0;
     int32_t transferParameter = 0;
+    // The quest field the party goes to together and its quest.
+    int32_t exchangeField = 0;
+    int32_t exchangeQuest = -1;
     int32_t sessionQuestId = -1;  // the quest the host announced, -1 none
     bool latches[4] = {};
     // The lobby's flags around a map change.
@@ -175,6 +178,7 @@ void SetAdhocGiftRequest(int32_t request, int32_t parameter, int32_t role);
 void SetAdhocLobbyRequest(int32_t request, int32_t host);
 void SetAdhocLeaveRequest(int32_t request);
 void SetAdhocTransferRequest(int32_t request, int32_t parameter);
+void SetAdhocExchangeRequest(int32_t request, int32_t field, int32_t questId);
 
 // The lobby's map-ready and world-freeze flags, read by the map area during ad
 // hoc play; it reports entering the map (traced).

@@ -201,7 +201,7 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
     EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
     ASSERT_TRUE(SubmitPartyRequest(cats, 1, 0));
     ASSERT_TRUE(SubmitClosingRequest());
-    EXPECT_TRUE(SubmitCookingNotice(3, 0, -1, false));
+    EXPECT_FALSE(SubmitCookingNotice(3, 0, -1, false));  // no CookingRecipe row
     EXPECT_EQ(CBlockingRequest::CountAlive(), 2);
     Queue().Update(0.1f);  // they ended on their first update: gone now
     EXPECT_EQ(CBlockingRequest::CountAlive(), 0);
@@ -252,8 +252,9 @@ TEST_F(RequestQueueTest, ACastRequestKeepsItsCastUntilTheQueueLetsItGo)
 }
 
 // The pamphlet's card request goes through the card set's poster into the
-// queue and leaves it at its next update, its heap block given back.
-TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
+// queue; without a talk manager it waits for its talk, and a clear gives its
+// heap block back.
+TEST_F(RequestQueueTest, ACardRequestIsQueuedAndWaitsForItsTalk)
 {
     InstallCardRequests();
     CVillageCardSet5 set;
@@ -262,6 +263,8 @@ TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)
     EXPECT_EQ(Queue().GetCount(), 1u);
     Queue().Update(0.1f);
     Queue().Update(0.1f);
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    CRequestQueue::ClearAll();
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
     // Without a queue the request is refused and deleted.

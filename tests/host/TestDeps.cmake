@@ -337,3 +337,5 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
 # The lane of the sample village: its camera region, presence region and exit.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
+# The cat commands on the live cat 2130 of the sample village.
+cmake_language(DEFER CALL add_dependencies test_host_VillageCatsTest sample_disc)

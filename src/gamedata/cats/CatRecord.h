@@ -382,6 +382,19 @@ public:
     // Run-time fields.
     bool GetTalkMark() const { return m_talkMark != 0; }
     void SetTalkMark(bool v) { m_talkMark = v ? 1 : 0; }
+    // What the event scripts set on a cat for the day: two hold flags, the
+    // not-carryable flag (the Character row's lift and carry bytes stay as
+    // they are) and the work-assigned byte. None is saved.
+    bool GetHoldFlag(int32_t which) const { return (m_holdFlags & (which == 0 ? 1 : 2)) != 0; }
+    void SetHoldFlag(int32_t which, bool v)
+    {
+        const uint8_t bit = which == 0 ? 1 : 2;
+        m_holdFlags = static_cast<uint8_t>(v ? (m_holdFlags | bit) : (m_holdFlags & ~bit));
+    }
+    bool IsNotCarryable() const { return m_notCarryable != 0; }
+    void SetNotCarryable(bool v) { m_notCarryable = v ? 1 : 0; }
+    bool IsWorkAssigned() const { return m_workAssigned != 0; }
+    void SetWorkAssigned(bool v) { m_workAssigned = v ? 1 : 0; }
     bool IsOrdinaryKind() const { return m_ordinaryKind != 0; }
     bool IsInRoleGroup() const { return m_inRoleGroup != 0; }
     void SetInRoleGroup(bool v) { m_inRoleGroup = v ? 1 : 0; }
@@ -424,6 +437,9 @@ private:
 
     uint8_t m_block[kBlockSize] = {};
     uint8_t m_talkMark = 0;
+    uint8_t m_holdFlags = 0;
+    uint8_t m_notCarryable = 0;
+    uint8_t m_workAssigned = 0;
     uint8_t m_ordinaryKind = 0;
     uint8_t m_cultureBits = 0;
     int16_t m_cultureMood = -1;

@@ -268,6 +268,16 @@ uint16_t CCatRoster::CountResidentsOfKind(int32_t kind) const
     return count;
 }
 
+uint16_t CCatRoster::CountAssignedNative() const
+{
+    uint16_t count = 0;
+    ForEachUsed(m_records, m_usedCount, [&](const CCatRecord& record) {
+        if (record.IsWorkAssigned() && RowOf(record.GetId()).IsValid() && !HasImportLink(record) && KindOf(record) == 0)
+            ++count;
+    });
+    return count;
+}
+
 uint16_t CCatRoster::CountFreeCats() const
 {
     uint16_t count = 0;

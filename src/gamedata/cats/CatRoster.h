@@ -95,6 +95,9 @@ public:
     // kind -1: CountResidents(false); else residents without an import link
     // of that kind.
     uint16_t CountResidentsOfKind(int32_t kind) const;
+    // Used records with the work-assigned byte whose Character row exists,
+    // is not imported and is of kind 0.
+    uint16_t CountAssignedNative() const;
     uint16_t CountCastToday() const;
     // Used records whose Character row exists with kind 0, 1 or 6 and whose
     // secondary state is clear; no record keeps that state yet, so it is 0

@@ -1,6 +1,7 @@
 #include "screens/village/HandoverRequests.h"
 
 #include "field/TalkManager.h"
+#include "field/TalkWorld.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -13,10 +14,9 @@ namespace {
 
 constexpr int32_t kVolume = 127;
 
-// The input-lock bit of the player character's control word: there is no
-// player character yet, so the lock and unlock do nothing.
-void LockPlayer() {}
-void UnlockPlayer() {}
+// The player's held-by-script bit, through the field world.
+void LockPlayer() { GetTalkWorld().SetPlayerHeld(true); }
+void UnlockPlayer() { GetTalkWorld().SetPlayerHeld(false); }
 
 void StartTalk(int32_t talkId)
 {
@@ -141,7 +141,7 @@ CSpecialItemIdSetBase* CGalleryHandoverRequest::GetList() const
     return village != nullptr ? &village->GetSpecialSetC() : nullptr;
 }
 
-void CObjectHandoverRequest::Update(float)
+void COrnamentSetupRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
@@ -186,7 +186,7 @@ void CObjectHandoverRequest::Update(float)
     }
 }
 
-CSpecialItemIdSetBase* CObjectHandoverRequest::GetList() const
+CSpecialItemIdSetBase* COrnamentSetupRequest::GetList() const
 {
     CVillageData* village = GameDataVillage();
     return village != nullptr ? &village->GetSpecialSetB() : nullptr;
@@ -194,4 +194,4 @@ CSpecialItemIdSetBase* CObjectHandoverRequest::GetList() const
 
 CCostumeHandoverRequest* CreateCostumeHandoverRequest() { return CreateAndSubmit<CCostumeHandoverRequest>(); }
 CGalleryHandoverRequest* CreateGalleryHandoverRequest() { return CreateAndSubmit<CGalleryHandoverRequest>(); }
-CObjectHandoverRequest* CreateObjectHandoverRequest() { return CreateAndSubmit<CObjectHandoverRequest>(); }
+COrnamentSetupRequest* CreateOrnamentSetupRequest() { return CreateAndSubmit<COrnamentSetupRequest>(); }

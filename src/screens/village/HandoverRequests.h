@@ -59,7 +59,7 @@ protected:
 
 // Each village object also fades the screen out and in while its map
 // object's display flags change.
-class CObjectHandoverRequest : public CHandoverRequest
+class COrnamentSetupRequest : public CHandoverRequest
 {
 public:
     static constexpr float kFadeSeconds = 0.2f;
@@ -75,4 +75,4 @@ protected:
 // request queue refused it.
 CCostumeHandoverRequest* CreateCostumeHandoverRequest();
 CGalleryHandoverRequest* CreateGalleryHandoverRequest();
-CObjectHandoverRequest* CreateObjectHandoverRequest();
+COrnamentSetupRequest* CreateOrnamentSetupRequest();

@@ -13,6 +13,7 @@
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetHandle.h"
 #include "resource/MessageBank.h"
+#include "screens/village/BoardMenuRequest.h"
 #include "screens/village/HandoverRequests.h"
 #include "village/FacilityStates.h"
 
@@ -395,7 +396,7 @@ void CNpcTalkMenu::Dispatch(int32_t code)
         CreateGalleryHandoverRequest();
         break;
     case 26:
-        CreateObjectHandoverRequest();
+        CreateOrnamentSetupRequest();
         break;
     case 27:
         TalkUpgradeA();
@@ -426,7 +427,7 @@ void CNpcTalkMenu::Dispatch(int32_t code)
         OpenScreen(72);
         break;
     case 34:
-        WarehouseOpenRequest();
+        CreateBoardMenuRequest();
         PlayMenuSeDecide();
         break;
     case 35:

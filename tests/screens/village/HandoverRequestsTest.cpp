@@ -1,5 +1,8 @@
 #include "screens/village/HandoverRequests.h"
 
+#include "menu/UiSystem.h"
+#include "screens/village/BoardMenuRequest.h"
+
 #include "field/TalkManager.h"
 #include "field/TalkTestScripts.h"
 #include "gamedata/VillageTestFixture.h"
@@ -122,7 +125,7 @@ TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
     ASSERT_NE(CreateFadeSet(), nullptr);
     Give(6301, 1);
     Give(6302, 1);
-    CObjectHandoverRequest* request = CreateObjectHandoverRequest();
+    COrnamentSetupRequest* request = CreateOrnamentSetupRequest();
     ASSERT_NE(request, nullptr);
     // The fade out runs once the talk has ended.
     EXPECT_EQ(request->GetStep(), 2);
@@ -154,12 +157,24 @@ TEST_F(HandoverRequestsTest, AFullListLeavesTheItemAndEnds)
         ASSERT_TRUE(Village().GetSpecialSetB().Add(id));
     Give(6311, 1);  // refused: the list holds ten
     Give(6305, 1);  // already listed: handed
-    ASSERT_NE(CreateObjectHandoverRequest(), nullptr);
+    ASSERT_NE(CreateOrnamentSetupRequest(), nullptr);
     ASSERT_NE(CreateFadeSet(), nullptr);
     RunToEnd();
     EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
     EXPECT_EQ(InPool4(6311), 1u);
     EXPECT_EQ(InPool4(6305), 0u);
+}
+
+// Without the board object nothing opens and the request ends at once.
+TEST_F(HandoverRequestsTest, TheBoardWithoutItsObjectEndsWithoutOpening)
+{
+    CUiSystem::Create();
+    UiFlagSet(CBoardMenuRequest::kBoardFlag, 0);
+    ASSERT_NE(CreateBoardMenuRequest(), nullptr);
+    Queue().Update(0.0f);
+    EXPECT_EQ(Queue().GetCount(), 0u);
+    EXPECT_EQ(UiFlagGet(CBoardMenuRequest::kBoardFlag), 0);
+    CUiSystem::Destroy();
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "InProcessGame.h"
+#include "ai/AiActorBrain.h"
+#include "ai/AiManager.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "event/EventInstance.h"
+#include "event/EventPlayer.h"
+#include "event/EventRegistry.h"
+#include "field/FieldAreaState.h"
+#include "field/RequestQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCat = 2140;
+constexpr int32_t kRoute = 1;
+constexpr uint64_t kWatchedFrames = 300;
+
+void Run(uint32_t group, uint32_t id, const std::vector<uint8_t>& bytes)
+{
+    const CEventCommandTable* table = g_villageEventPlayer->GetActionRegistry()->GetTable(group);
+    const EventActionHandler handler = table != nullptr ? table->Get(id) : nullptr;
+    if (handler == nullptr)
+        Verdict(false, "no handler for " + std::to_string(group) + "." + std::to_string(id));
+    EvdArgs args;
+    args.data = bytes.empty() ? nullptr : bytes.data();
+    args.size = uint32_t(bytes.size());
+    CEventInstance event(g_villageEventPlayer, nullptr, nullptr, 100);
+    handler(nullptr, args, &event);
+}
+
+void Put(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutFloat(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    Put(bytes, bits);
+}
+
+CActor* Cat()
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr ? manager->Resolve(EntityHandle(manager->FindHandleByCharacterId(kCat))) : nullptr;
+}
+
+const CAiActorBrain* Brain(const CActor* cat)
+{
+    CAiManager* ai = CAiManager::Get();
+    if (ai == nullptr || cat == nullptr || cat->GetRef() == nullptr)
+        return nullptr;
+    CAiAgent* agent = ai->ResolveAgent(ai->FindAgentByKey(int32_t(cat->GetRef()->GetHandle())));
+    return agent != nullptr ? agent->GetActorBrain() : nullptr;
+}
+
+struct CatsState
+{
+    uint64_t firstFrame = 0;
+    float start[2] = {};
+    float farthest = 0.0f;
+};
+CatsState s_cats;
+
+// village_walk_script.txt brings the new game into the sample village. Once
+// it plays, the event commands give the walking cat 2140 walk route 1 and
+// queue an emote-and-talk scene; ten seconds on the cat walks the new route
+// and the scene's task has ended. (The cats standing at their posts are
+// marked stuck by the walk's stuck test and stay so.)
+void WatchCats(uint64_t frame)
+{
+    const CMapAreaScene* area = RunningMapArea();
+    const CActor* cat = Cat();
+    if (s_cats.firstFrame == 0) {
+        if (area == nullptr || area->GetMapNumber() != 100 || area->Step() != kMapAreaPlayStep || cat == nullptr ||
+            g_villageEventPlayer == nullptr) {
+            if (frame > 1395)
+                Verdict(false, "the village was not in play with cat 2140 by frame 1395");
+            return;
+        }
+        s_cats.firstFrame = frame;
+        const CCharacterStatus& status = *cat->GetRef()->GetStatus();
+        s_cats.start[0] = status.position[0];
+        s_cats.start[1] = status.position[2];
+        std::vector<uint8_t> route;
+        Put(route, kCat);
+        Put(route, kRoute);
+        route.push_back(1);
+        Run(11, 50, route);
+        const CAiActorBrain* brain = Brain(cat);
+        if (brain == nullptr || !brain->IsRouteEnabled())
+            Verdict(false, "cat 2140 has no actor brain or its route is not enabled");
+        const uint8_t before = LiveRequestCount();
+        std::vector<uint8_t> scene;
+        Put(scene, 16);
+        PutFloat(scene, 0.2f);
+        Put(scene, uint32_t(-1));
+        PutFloat(scene, 0.2f);
+        Put(scene, uint32_t(-1));
+        Put(scene, kCat);
+        Put(scene, 0);
+        Run(9, 1, scene);
+        if (LiveRequestCount() != before + 1)
+            Verdict(false, std::string("the emote-and-talk task does not count itself (queue ") +
+                               (GetRequestQueue() != nullptr ? "present" : "absent") + ")");
+        return;
+    }
+    if (cat == nullptr)
+        Verdict(false, "cat 2140 left at frame " + std::to_string(frame));
+    const CCharacterStatus& status = *cat->GetRef()->GetStatus();
+    s_cats.farthest = std::max(s_cats.farthest,
+                               std::hypot(status.position[0] - s_cats.start[0], status.position[2] - s_cats.start[1]));
+    if (frame < s_cats.firstFrame + kWatchedFrames)
+        return;
+    const CAiActorBrain* brain = Brain(cat);
+    const bool onRoute = brain != nullptr && brain->IsRouteEnabled();
+    Verdict(onRoute && s_cats.farthest >= 2.0f && LiveRequestCount() == 0,
+            std::string("route ") + (onRoute ? "on" : "off") + ", moved at most " + std::to_string(s_cats.farthest) +
+                ", live requests " + std::to_string(LiveRequestCount()) + ", brain flags " +
+                std::to_string(brain != nullptr ? brain->GetFlags() : 0u) + ", points " +
+                std::to_string(brain != nullptr ? const_cast<CAiActorBrain*>(brain)->GetRoute().GetPoints().GetCount()
+                                                : 0u));
+}
+
+TEST(VillageCatsTest, AnEventGivesTheWalkingCatANewRouteAndItsSceneTaskEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchCats), testing::ExitedWithCode(0), "village run ok");
+}
+
+}  // namespace
