@@ -50,6 +50,7 @@ public:
     int32_t GetHandle() const { return m_handle; }
 
 private:
+    int32_t OrderTarget(int32_t suggestion) const;
     void FindOpposing(float selfX, uint16_t selfFlags);
     void FindSpots(float selfX, uint16_t selfFlags);
 
@@ -261,6 +262,15 @@ public:
     int32_t GetStatusSnapshot() const { return m_statusSnapshot; }
     bool IsOrderAccepted() const { return m_orderAccepted != 0; }
     void SetOrderAccepted(bool on) { m_orderAccepted = on ? 1 : 0; }
+    // The order's two suggestion parameters the companion targets by; -1
+    // none.
+    int32_t GetOrderParamA() const { return m_orderParamA; }
+    int32_t GetOrderParamB() const { return m_orderParamB; }
+    void SetOrderParams(int32_t a, int32_t b)
+    {
+        m_orderParamA = a;
+        m_orderParamB = b;
+    }
     bool IsSeparated() const { return m_separated != 0; }
     void SetSeparated(bool on) { m_separated = on ? 1 : 0; }
 

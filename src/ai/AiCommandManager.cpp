@@ -1,0 +1,104 @@
+#include "ai/AiCommandManager.h"
+
+#include "ai/AiAnchorSearch.h"
+#include "ai/AiCommandQueue.h"
+#include "ai/AiSuggestionControl.h"
+#include "foundation/memory/HeapAlloc.h"
+
+namespace {
+
+CAiCommandManager* s_manager = nullptr;
+
+}  // namespace
+
+CAiCommandManager* CAiCommandManager::Create()
+{
+    if (s_manager == nullptr)
+        s_manager = NewInHeap<CAiCommandManager>(kHeapGameResource);
+    return s_manager;
+}
+
+void CAiCommandManager::Destroy()
+{
+    DeleteInHeap(s_manager);
+    s_manager = nullptr;
+}
+
+CAiCommandManager* CAiCommandManager::Get() { return s_manager; }
+
+void CAiCommandManager::Init()
+{
+    if (CAiAnchorSearch* search = CAiAnchorSearch::Create())
+        search->Init();
+    if (CAiSuggestionControl* control = CAiSuggestionControl::Create())
+        control->Init();
+    if (CAiCommandQueue* queue = CAiCommandQueue::Create())
+        queue->Init();
+    m_enabled = 1;
+}
+
+void CAiCommandManager::Shutdown()
+{
+    if (CAiCommandQueue* queue = CAiCommandQueue::Get())
+        queue->Shutdown();
+    CAiCommandQueue::Destroy();
+    if (CAiSuggestionControl* control = CAiSuggestionControl::Get())
+        control->Term();
+    CAiSuggestionControl::Destroy();
+    if (CAiAnchorSearch* search = CAiAnchorSearch::Get())
+        search->Shutdown();
+    CAiAnchorSearch::Destroy();
+    m_memberCount = 0;
+    m_enabled = 0;
+}
+
+bool CAiCommandManager::AddMember(int32_t handle, float sideOffset)
+{
+    if (m_memberCount >= kMemberCapacity)
+        return false;
+    m_members[m_memberCount++] = Member{handle, sideOffset};
+    return true;
+}
+
+void CAiCommandManager::SetSideOffset(int32_t handle, float offset)
+{
+    for (int32_t i = 0; i < m_memberCount; ++i)
+        if (m_members[i].handle == handle)
+            m_members[i].sideOffset = offset;
+}
+
+void CAiCommandManager::SetEventPoint(const float position[3], float radius)
+{
+    for (int i = 0; i < 3; ++i)
+        m_eventPoint[i] = position[i];
+    m_eventRadius = radius;
+}
+
+bool CAiCommandManager::HasCommand(int32_t command)
+{
+    const CAiCommandQueue* queue = CAiCommandQueue::Get();
+    return queue != nullptr && queue->Has(command);
+}
+
+void CAiCommandManager::RemoveCommand(int32_t command)
+{
+    if (CAiCommandQueue* queue = CAiCommandQueue::Get())
+        queue->Remove(command);
+}
+
+void CAiCommandManager::Update(float dt)
+{
+    if (CAiCommandQueue* queue = CAiCommandQueue::Get())
+        queue->Update(dt);
+    if ((m_frame++ & 3u) == 0)
+        if (CAiAnchorSearch* search = CAiAnchorSearch::Get())
+            search->Invalidate();
+    for (int i = 0; i < 3; ++i) {
+        if (m_windowTimers[i] > 0.0f) {
+            m_windows[i] = 1;
+            m_windowTimers[i] -= dt;
+        } else {
+            m_windows[i] = 0;
+        }
+    }
+}
