@@ -52,6 +52,19 @@ void CAiCommandManager::Shutdown()
     m_enabled = 0;
 }
 
+void CAiCommandManager::SetEnabled(bool on)
+{
+    m_enabled = on ? 1 : 0;
+    if (!on)
+        ResetCycle();
+}
+
+void CAiCommandManager::ResetCycle()
+{
+    // The cycle keeps nothing yet beyond its count of resets.
+    ++m_cycleResets;
+}
+
 bool CAiCommandManager::AddMember(int32_t handle, float sideOffset)
 {
     if (m_memberCount >= kMemberCapacity)

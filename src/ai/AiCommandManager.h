@@ -57,11 +57,20 @@ public:
     void Update(float dt);
 
     bool IsEnabled() const { return m_enabled != 0; }
+    // Clearing it resets the cycle.
+    void SetEnabled(bool on);
+    bool IsLocked() const { return m_locked != 0; }
+    void SetLocked(bool on) { m_locked = on ? 1 : 0; }
+    // Back to idle: the balloons close and the members' suggestions stop.
+    void ResetCycle();
+    int32_t GetCycleResets() const { return m_cycleResets; }
 
 private:
     Member m_members[kMemberCapacity];
     int32_t m_memberCount = 0;
     uint8_t m_enabled = 0;
+    uint8_t m_locked = 0;
+    int32_t m_cycleResets = 0;
     uint8_t m_windows[3] = {};
     float m_windowTimers[3] = {};
     float m_eventPoint[3] = {};

@@ -89,10 +89,10 @@ constexpr EventCommandGroup kQuestActionGroups[] = {
     {4, FillTimerActions},
     {11, FillQuestEventCommands},
     {12, FillQuestMusicCommands},
-    {13, nullptr},
+    {13, FillQuestAiCommands},
     {21, FillQuestTimerCommands},
-    {22, nullptr},
-    {23, nullptr},
+    {22, FillQuestCatCommands},
+    {23, FillQuestObjectCommands},
     {51, FillQuestTutorialCommands},
     {121, FillEmptyCommands},
 };

@@ -206,6 +206,28 @@ public:
         *out = row.S16(offset);
         return true;
     }
+    bool GetRowWord(const CActor* actor, uint32_t offset, int32_t* out) const override
+    {
+        const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
+        const CParamRowView row = status != nullptr ? status->GetCombatRow() : CParamRowView{};
+        if (!row.IsValid() || offset + 4 > row.size)
+            return false;
+        *out = row.S32(offset);
+        return true;
+    }
+    bool TestLoaderFlag4(const CActor* actor) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->TestLoaderFlag4();
+    }
+    // A party cat's job; 255 is the byte of a cat without one.
+    bool GetJob(const CActor* actor, int32_t* job) const override
+    {
+        const auto* status = dynamic_cast<const CQuestPlayerStatus*>(StatusOf(actor));
+        if (status == nullptr || status->jobId == 255)
+            return false;
+        *job = status->jobId;
+        return true;
+    }
     bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const override
     {
         const CCatRoster* roster = CurrentCatRoster();
