@@ -1,7 +1,9 @@
 #include "ai/AiCommandManager.h"
 
 #include "ai/AiAnchorSearch.h"
+#include "ai/AiCommandFeedback.h"
 #include "ai/AiCommandQueue.h"
+#include "ai/AiPartyStats.h"
 #include "ai/AiSuggestionControl.h"
 #include "foundation/memory/HeapAlloc.h"
 
@@ -65,6 +67,12 @@ void CAiCommandManager::ResetCycle()
     ++m_cycleResets;
 }
 
+void CAiCommandManager::AfterRegistration()
+{
+    if (CAiPartyStats* stats = CAiPartyStats::Get())
+        stats->Refill();
+}
+
 bool CAiCommandManager::AddMember(int32_t handle, float sideOffset)
 {
     if (m_memberCount >= kMemberCapacity)
@@ -106,6 +114,10 @@ void CAiCommandManager::Update(float dt)
     if ((m_frame++ & 3u) == 0)
         if (CAiAnchorSearch* search = CAiAnchorSearch::Get())
             search->Invalidate();
+    if (CAiPartyStats* stats = CAiPartyStats::Get())
+        stats->Tick(dt);
+    if (CAiCommandFeedback* feedback = CAiCommandFeedback::Get())
+        feedback->Update(dt);
     for (int i = 0; i < 3; ++i) {
         if (m_windowTimers[i] > 0.0f) {
             m_windows[i] = 1;

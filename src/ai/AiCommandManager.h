@@ -33,6 +33,8 @@ public:
     void Init();
     void Shutdown();
 
+    // Once every agent is registered: the party statistics are refilled.
+    void AfterRegistration();
     // A 25th member is dropped.
     bool AddMember(int32_t handle, float sideOffset);
     int32_t GetMemberCount() const { return m_memberCount; }
@@ -57,6 +59,9 @@ public:
     void Update(float dt);
 
     bool IsEnabled() const { return m_enabled != 0; }
+    // The members' mean rank value (whole, as a float).
+    float GetMeanRank() const { return m_meanRank; }
+    void SetMeanRank(float rank) { m_meanRank = rank; }
     // Clearing it resets the cycle.
     void SetEnabled(bool on);
     bool IsLocked() const { return m_locked != 0; }
@@ -76,4 +81,5 @@ private:
     float m_eventPoint[3] = {};
     float m_eventRadius = 0.0f;
     uint32_t m_frame = 0;
+    float m_meanRank = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "ai/AiLogic.h"
 #include "ai/AiMailbox.h"
 #include "ai/AiCandidateCache.h"
+#include "ai/AiCommandFeedback.h"
 #include "ai/AiCommandManager.h"
 #include "ai/AiMessageBoard.h"
 #include "ai/AiPartyStats.h"
@@ -349,6 +350,8 @@ void CAiManager::RegisterQuestAgents()
             logicIndex = hasRow ? rowIndex : -1;
         RegisterAgent(logicIndex, character, characters->GetCharacterId(character), kAgentKindLogic);
     }
+    if (CAiCommandManager* commander = CAiCommandManager::Get())
+        commander->AfterRegistration();
 }
 
 void CAiManager::RegisterVillageAgents()
@@ -402,9 +405,11 @@ void CAiManager::BeginMode(int32_t mode)
 {
     if (mode == kModeQuestField) {
         if (CAiPartyStats* stats = CAiPartyStats::Create())
-            stats->GetJobSet().Rebuild();
+            stats->Fill();
         if (CAiMessageBoard::Create())
             CAiMessageBoard::Get()->ClearEvents();
+        if (CAiCommandFeedback* feedback = CAiCommandFeedback::Create())
+            feedback->Init();
         CAiFacade::Create();
         RegisterQuestAgents();
         m_mode = kModeQuestField;
@@ -485,7 +490,12 @@ void CAiManager::Shutdown()
         scanner->Shutdown();
     CAiTargetScanner::Destroy();
     CAiMessageBoard::Destroy();
+    if (CAiPartyStats* stats = CAiPartyStats::Get())
+        stats->Shutdown();
     CAiPartyStats::Destroy();
+    if (CAiCommandFeedback* feedback = CAiCommandFeedback::Get())
+        feedback->Shutdown();
+    CAiCommandFeedback::Destroy();
     CAiFacade::Destroy();
     CAffordanceBank::Destroy();
     if (CAiLogicBank* bank = GetAiLogicBank())
