@@ -115,6 +115,8 @@ public:
     // Tells the field items that the party saw this character's culture
     // shock (table, id).
     virtual void PostCultureShockStimulus(int32_t, int32_t, int32_t) {}
+    // The action-script player plays action n; false without a player.
+    virtual bool IsInAction(const CActor*, int32_t) const { return false; }
 };
 
 // What the logic programs read of the quest stage: its camera's views and

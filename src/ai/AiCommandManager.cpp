@@ -73,6 +73,20 @@ void CAiCommandManager::AfterRegistration()
         stats->Refill();
 }
 
+bool CAiCommandManager::IsRanked(int32_t id) const
+{
+    for (int32_t i = 0; i < m_rankedCount; ++i)
+        if (m_ranked[i] == id)
+            return true;
+    return false;
+}
+
+void CAiCommandManager::AddRanked(int32_t id)
+{
+    if (m_rankedCount < 3)
+        m_ranked[m_rankedCount++] = id;
+}
+
 bool CAiCommandManager::AddMember(int32_t handle, float sideOffset)
 {
     if (m_memberCount >= kMemberCapacity)

@@ -59,6 +59,17 @@ public:
     void Update(float dt);
 
     bool IsEnabled() const { return m_enabled != 0; }
+    // How much the members' own weights count against what is in view:
+    // 1 until calls weigh the shown suggestions down.
+    float GetCallFactor() const { return m_callFactor; }
+    void SetCallFactor(float factor) { m_callFactor = factor; }
+    // How long a balloon may stand unanswered.
+    float GetTimeLimit() const { return m_timeLimit; }
+    void SetTimeLimit(float seconds) { m_timeLimit = seconds; }
+    // The suggestions this cycle's ranking holds.
+    bool IsRanked(int32_t id) const;
+    void AddRanked(int32_t id);
+    void ClearRanked() { m_rankedCount = 0; }
     // The members' mean rank value (whole, as a float).
     float GetMeanRank() const { return m_meanRank; }
     void SetMeanRank(float rank) { m_meanRank = rank; }
@@ -82,4 +93,8 @@ private:
     float m_eventRadius = 0.0f;
     uint32_t m_frame = 0;
     float m_meanRank = 0.0f;
+    float m_callFactor = 1.0f;
+    float m_timeLimit = 0.0f;
+    int32_t m_ranked[3] = {};
+    int32_t m_rankedCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "ai/AiSuggestionControl.h"
 
+#include "ai/AiCommandManager.h"
+#include "ai/AiMemberSuggestions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "multiplayer/NetSession.h"
 #include "resource/AiLogicBank.h"
@@ -82,6 +84,19 @@ bool CAiSuggestionControl::IsRequestedUnblocked(int32_t id) const
 {
     return FitsInt16(id) && !IsBlocked(id) &&
            std::find(m_requested, m_requested + m_requestedCount, id) != m_requested + m_requestedCount;
+}
+
+bool CAiSuggestionControl::NoRequestAvailable() const
+{
+    const CAiCommandManager* commander = CAiCommandManager::Get();
+    for (int32_t i = 0; i < m_requestedCount; ++i) {
+        const int32_t id = m_requested[i];
+        if ((commander != nullptr && commander->IsRanked(id)) || IsBlocked(id))
+            continue;
+        if (IsSuggestionAvailable(id))
+            return false;
+    }
+    return true;
 }
 
 int32_t CAiSuggestionControl::Block(int32_t id)

@@ -40,6 +40,9 @@ public:
     int32_t GetRequestedCount() const { return m_requestedCount; }
     int32_t GetRequested(int32_t i) const { return i >= 0 && i < m_requestedCount ? m_requested[i] : -1; }
     bool IsRequestedUnblocked(int32_t id) const;
+    // True when no requested id is unranked, unblocked and available (also
+    // for none requested).
+    bool NoRequestAvailable() const;
 
     // The kind changed, -1 (nothing changed) for an id without one.
     int32_t Block(int32_t id);

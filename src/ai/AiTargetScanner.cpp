@@ -2,6 +2,7 @@
 
 #include "ai/AiCharacters.h"
 #include "ai/AiCommandManager.h"
+#include "ai/AiMemberSuggestions.h"
 #include "ai/AiPartyStats.h"
 #include "ai/AiSuggestionControl.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -208,6 +209,12 @@ int32_t CAiTargetScanner::GetKindSum(int32_t id) const
 {
     const int32_t kind = SuggestionKindOf(id);
     return kind >= 0 ? m_kindSums[kind] : 0;
+}
+
+void CAiTargetScanner::FillKindSums(CAiMemberSuggestions& suggestions) const
+{
+    for (int32_t i = 0; i < suggestions.GetCount(); ++i)
+        suggestions.GetCandidate(i)->kindSum = GetKindSum(suggestions.GetCandidate(i)->id);
 }
 
 bool CAiTargetScanner::IsKindFlagged(int32_t id) const

@@ -30,6 +30,8 @@ public:
     int32_t FindNearestForSuggestion(int32_t id, const float position[3]) const;
     int32_t GetKindSum(int32_t id) const;
     bool IsKindFlagged(int32_t id) const;
+    // Every candidate's kind sum.
+    void FillKindSums(class CAiMemberSuggestions& suggestions) const;
     // which 0 opponents, 1 spots: some this update and none the update before.
     bool IsNewlySighted(int32_t which) const;
     bool WasVisible(int32_t handle) const;

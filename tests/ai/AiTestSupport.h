@@ -57,6 +57,7 @@ public:
         int32_t job = -1;  // -1: no job
         bool inField = true;
         int32_t shocks = 0;
+        int32_t action = -1;  // the action-script player's action
     };
 
     FakeCharacters() { SetAiCharacters(this); }
@@ -189,6 +190,7 @@ public:
     bool IsNoticeTriggered(const CActor* a) const override { return C(a).noticeTriggered; }
     void TriggerNotice(CActor* a) override { ++Of(a).noticeTriggers; }
     bool IsInField(const CActor* a) const override { return C(a).inField; }
+    bool IsInAction(const CActor* a, int32_t n) const override { return C(a).action == n; }
     bool GetJob(const CActor* a, int32_t* job) const override
     {
         if (C(a).job < 0)

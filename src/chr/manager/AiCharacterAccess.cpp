@@ -215,6 +215,10 @@ public:
         *out = row.S32(offset);
         return true;
     }
+    bool IsInAction(const CActor* actor, int32_t n) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->IsActionNumber(n);
+    }
     bool TestLoaderFlag4(const CActor* actor) const override
     {
         return actor->GetRef() != nullptr && actor->GetRef()->TestLoaderFlag4();
