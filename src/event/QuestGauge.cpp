@@ -1,5 +1,6 @@
 #include "event/QuestGauge.h"
 
+#include "ai/AiMemberSuggestions.h"
 #include "ai/AiMessages.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/UiSystem.h"
@@ -63,6 +64,11 @@ void CreateQuestGauge()
     plat::TraceCall("CreateQuestGauge");
     if (g_questGauge == nullptr)
         g_questGauge = NewInHeap<CQuestGauge>(kHeapGameResource);
+    // The companions weigh their suggestions by the gauge's band.
+    SetAiGaugeBandSource([] {
+        const int32_t level = g_questGauge != nullptr ? g_questGauge->GetLevel(g_questGauge->GetValue()) : -1;
+        return level >= 0 && level <= 2 ? level : -1;
+    });
 }
 
 void DestroyQuestGauge()
@@ -70,6 +76,7 @@ void DestroyQuestGauge()
     if (g_questGauge == nullptr)
         return;
     plat::TraceCall("DestroyQuestGauge");
+    SetAiGaugeBandSource(nullptr);
     DeleteInHeap(g_questGauge);
     g_questGauge = nullptr;
 }
