@@ -115,6 +115,15 @@ public:
     // Tells the field items that the party saw this character's culture
     // shock (table, id).
     virtual void PostCultureShockStimulus(int32_t, int32_t, int32_t) {}
+    // The two suggestion ids a character prefers to be ordered; false
+    // without preferred orders.
+    virtual bool GetPreferredOrders(const CActor*, int32_t[2]) const { return false; }
+    // The word of component part 19; 0 without it.
+    virtual int32_t GetComponent19Word(const CActor*) const { return 0; }
+    // Lets the kind data's own code clear its command byte.
+    virtual void ReleaseCommand(CActor*) {}
+    // The field items' record of a culture shock the character saw.
+    virtual void RecordCultureShock(int32_t, int32_t, int32_t) {}
     // The action-script player plays action n; false without a player.
     virtual bool IsInAction(const CActor*, int32_t) const { return false; }
 };

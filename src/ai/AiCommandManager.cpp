@@ -1,8 +1,10 @@
 #include "ai/AiCommandManager.h"
 
 #include "ai/AiAnchorSearch.h"
+#include "ai/AiBrain.h"
 #include "ai/AiCommandFeedback.h"
 #include "ai/AiCommandQueue.h"
+#include "ai/AiManager.h"
 #include "ai/AiPartyStats.h"
 #include "ai/AiSuggestionControl.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -73,6 +75,37 @@ void CAiCommandManager::AfterRegistration()
         stats->Refill();
 }
 
+CAiLogicBrain* CAiCommandManager::GetMemberBrain(int32_t i) const
+{
+    const CAiManager* manager = CAiManager::Get();
+    const Member* member = GetMember(i);
+    const CAiAgent* agent = manager != nullptr && member != nullptr
+                                ? manager->ResolveAgent(manager->FindAgentByKey(member->handle))
+                                : nullptr;
+    return agent != nullptr ? agent->GetLogicBrain() : nullptr;
+}
+
+void CAiCommandManager::ScanParty()
+{
+    m_partyOn9961 = 0;
+    m_partyOnUrgent = 0;
+    m_urgentOrder = -1;
+    for (int32_t i = 0; i < m_memberCount; ++i) {
+        const CAiLogicBrain* brain = GetMemberBrain(i);
+        if (brain == nullptr || brain->orderOrigin != CAiLogicBrain::kOriginNormal)
+            continue;
+        if (brain->currentOrder == 9961) {
+            m_partyOn9961 = 1;
+            m_urgentOrder = 9961;
+        }
+        // A later member overrides an earlier one.
+        if (IsUrgentOrder(brain->currentOrder)) {
+            m_partyOnUrgent = 1;
+            m_urgentOrder = brain->currentOrder;
+        }
+    }
+}
+
 bool CAiCommandManager::IsRanked(int32_t id) const
 {
     for (int32_t i = 0; i < m_rankedCount; ++i)
@@ -125,9 +158,11 @@ void CAiCommandManager::Update(float dt)
 {
     if (CAiCommandQueue* queue = CAiCommandQueue::Get())
         queue->Update(dt);
-    if ((m_frame++ & 3u) == 0)
+    if ((m_frame++ & 3u) == 0) {
+        ScanParty();
         if (CAiAnchorSearch* search = CAiAnchorSearch::Get())
             search->Invalidate();
+    }
     if (CAiPartyStats* stats = CAiPartyStats::Get())
         stats->Tick(dt);
     if (CAiCommandFeedback* feedback = CAiCommandFeedback::Get())

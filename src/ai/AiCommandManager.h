@@ -70,6 +70,15 @@ public:
     bool IsRanked(int32_t id) const;
     void AddRanked(int32_t id);
     void ClearRanked() { m_rankedCount = 0; }
+    // The party scan's findings: some member of origin 0 carries out 9961,
+    // some an urgent order, and that order (-1 none).
+    bool IsPartyOn9961() const { return m_partyOn9961 != 0; }
+    bool IsPartyOnUrgent() const { return m_partyOnUrgent != 0; }
+    int32_t GetUrgentOrder() const { return m_urgentOrder; }
+    // Over the members' brains; run every fourth update.
+    void ScanParty();
+    // The brain of member i, null once its agent is gone.
+    class CAiLogicBrain* GetMemberBrain(int32_t i) const;
     // The members' mean rank value (whole, as a float).
     float GetMeanRank() const { return m_meanRank; }
     void SetMeanRank(float rank) { m_meanRank = rank; }
@@ -94,6 +103,9 @@ private:
     uint32_t m_frame = 0;
     float m_meanRank = 0.0f;
     float m_callFactor = 1.0f;
+    uint8_t m_partyOn9961 = 0;
+    uint8_t m_partyOnUrgent = 0;
+    int32_t m_urgentOrder = -1;
     float m_timeLimit = 0.0f;
     int32_t m_ranked[3] = {};
     int32_t m_rankedCount = 0;

@@ -164,6 +164,8 @@ public:
     uint32_t GetInterruptCount() const { return m_interruptCount; }
     uint32_t GetCallDepth() const { return m_callCount; }
     bool WasProgramSwitched() const { return m_programSwitched != 0; }
+    bool IsFlagA() const { return m_flagA != 0; }
+    int32_t GetLogicIndex() const { return m_current.logicIndex; }
 
 private:
     struct Interrupt
@@ -271,6 +273,11 @@ public:
         m_orderParamA = a;
         m_orderParamB = b;
     }
+    void ClearTransitionFlag() { m_transitionFlag = 0; }
+    bool WasSeparated() const { return m_wasSeparated != 0; }
+    void SetWasSeparated(bool on) { m_wasSeparated = on ? 1 : 0; }
+    bool IsForcedByStatus() const { return m_forcedByStatus != 0; }
+    void SetForcedByStatus(bool on) { m_forcedByStatus = on ? 1 : 0; }
     bool IsSeparated() const { return m_separated != 0; }
     void SetSeparated(bool on) { m_separated = on ? 1 : 0; }
 
