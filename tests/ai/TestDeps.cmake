@@ -10,3 +10,4 @@ set(AiLogicCommandSetsTest_DEPS tool_param tool_binder tool_stm foundation_syste
 set(AiCompanionTargetsTest_DEPS tool_param tool_binder foundation_system)
 set(AiPartyFeedbackTest_DEPS tool_param foundation_system)
 set(AiMemberSuggestionsTest_DEPS tool_param foundation_system)
+set(AiLogicBrainTest_DEPS tool_param tool_binder foundation_system)
