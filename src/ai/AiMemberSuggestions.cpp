@@ -24,7 +24,6 @@ constexpr uint32_t kSpecialOffset = 20;
 constexpr int32_t kSizes[3] = {100, 50, 25};
 
 IAiBalloons* s_balloons = nullptr;
-AiGaugeBandSource s_bandSource = nullptr;
 
 // The suggestion a special cycle looks for in a member of the job.
 int32_t JobSuggestion(int32_t job)
@@ -68,8 +67,11 @@ int8_t RowByte(const CParamRowView& row, uint32_t offset) { return static_cast<i
 
 void SetAiBalloons(IAiBalloons* balloons) { s_balloons = balloons; }
 IAiBalloons* GetAiBalloons() { return s_balloons; }
-void SetAiGaugeBandSource(AiGaugeBandSource source) { s_bandSource = source; }
-int32_t GetQuestGaugeBand() { return s_bandSource != nullptr ? s_bandSource() : -1; }
+int32_t GetQuestGaugeBand()
+{
+    const IAiQuestServices* services = GetAiQuestServices();
+    return services != nullptr ? services->GetGaugeBand() : -1;
+}
 
 bool IsSuggestionAvailable(int32_t id)
 {

@@ -21,10 +21,7 @@ public:
 void SetAiBalloons(IAiBalloons* balloons);
 IAiBalloons* GetAiBalloons();
 
-// The quest gauge's band (0, 1, 2; -1 without a gauge), as the quest gauge
-// tells it.
-using AiGaugeBandSource = int32_t (*)();
-void SetAiGaugeBandSource(AiGaugeBandSource source);
+// The quest gauge's band (0, 1, 2; -1 without a gauge).
 int32_t GetQuestGaugeBand();
 
 // Whether a suggestion may come up with what the scanner sees: rows asking

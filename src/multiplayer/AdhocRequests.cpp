@@ -26,6 +26,8 @@ CNetMember* NetGetMemberBySlot(int32_t slot)
 
 bool NetIsMultiplayerGuest() { return IsMultiplayerActive() && g_state.self != nullptr && g_state.self->slot != 0; }
 
+int32_t NetGetMemberCount() { return IsMultiplayerActive() && g_state.memberCount > 1 ? g_state.memberCount : 1; }
+
 int32_t GetSessionQuestId() { return g_state.sessionQuestId; }
 
 bool NetPlayStateHasCountdown() { return g_state.countdownPending; }

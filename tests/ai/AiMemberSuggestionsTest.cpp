@@ -133,14 +133,14 @@ TEST_F(AiMemberSuggestionsTest, TheJobsTableGivesTheCandidatesAndTheirBands)
 TEST_F(AiMemberSuggestionsTest, DrawRangesFollowTheWeightsAndTheRules)
 {
     member.SetOwner(&context);
-    // Mode 0: 1400 (120) and 1440 (30); 1410 is not available, 1420 never
-    // drawn, 11420 special.
-    EXPECT_EQ(member.BuildRanges(0, 0), 150);
+    // Mode 0, before any call (factor 0.9): 1400 (108) and 1440 (27); 1410
+    // is not available, 1420 never drawn, 11420 special.
+    EXPECT_EQ(member.BuildRanges(0, 0), 135);
     EXPECT_EQ(member.Find(1400)->rangeStart, 0);
-    EXPECT_EQ(member.Find(1440)->rangeStart, 120);
+    EXPECT_EQ(member.Find(1440)->rangeStart, 108);
     EXPECT_EQ(member.Find(1410)->rangeStart, -1);
-    EXPECT_EQ(member.Pick(149), 1440);
-    EXPECT_EQ(member.Pick(150), -1);
+    EXPECT_EQ(member.Pick(134), 1440);
+    EXPECT_EQ(member.Pick(135), -1);
     EXPECT_EQ(member.Pick(-1), -1);
 
     // Mode 2 weighs every acceptable candidate 100; a blocked one never
@@ -154,10 +154,12 @@ TEST_F(AiMemberSuggestionsTest, DrawRangesFollowTheWeightsAndTheRules)
     // Mode 1 takes only the permitted; a bonus adds to the weight.
     CAiSuggestionControl::Get()->Permit(1440);
     CAiSuggestionControl::Get()->SetBonus(1440, -10);
-    EXPECT_EQ(member.BuildRanges(0, 1), 20);
+    EXPECT_EQ(member.BuildRanges(0, 1), 17);
     // Mode 3 takes the job's own special suggestion; a ranked one is out.
-    EXPECT_EQ(member.BuildRanges(0, 3), 10);
-    CAiCommandManager::Get()->AddRanked(11420);
+    EXPECT_EQ(member.BuildRanges(0, 3), 9);
+    CAiPartyMemberList::Entry ranked;
+    ranked.suggestion = 11420;
+    CAiCommandManager::Get()->GetRanking().Add(ranked);
     EXPECT_EQ(member.BuildRanges(0, 3), 0);
     EXPECT_EQ(member.BuildRanges(0, 4), 0) << "19950 only";
 
@@ -176,9 +178,9 @@ TEST_F(AiMemberSuggestionsTest, StatisticsAndCallsShapeTheWeight)
     stats.Refill();
     CAiMemberSuggestions::Candidate* entry = member.Find(1400);
     entry->kindSum = 40;
-    EXPECT_EQ(member.GetWeight(1400), 120) << "no party total: the member's weight";
+    EXPECT_EQ(member.GetWeight(1400), 108) << "no party total: the member's weight, by 0.9 before any call";
     stats.AddMemberWeights(1400, entry->weights, 0);
-    CAiCommandManager::Get()->SetCallFactor(0.5f);
+    CAiCommandManager::Get()->SetCallCount(2);  // factor 0.5
     EXPECT_EQ(member.GetWeight(1400), 80) << "0.5 * 120 + 0.5 * 40";
     stats.MarkUsed(1400);
     EXPECT_EQ(member.GetWeight(1400), 26) << "a third right after use";

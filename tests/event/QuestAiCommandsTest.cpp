@@ -89,7 +89,7 @@ TEST_F(QuestAiCommandsTest, TheScriptShapesTheSuggestionsAndTheCommander)
     const CAiCommandManager& commander = *CAiCommandManager::Get();
     EXPECT_TRUE(commander.IsLocked());
     EXPECT_FALSE(commander.IsEnabled());
-    EXPECT_EQ(commander.GetCycleResets(), 1) << "disabling resets the cycle";
+    EXPECT_EQ(commander.GetState(), CAiCommandManager::kStateIdle) << "disabling resets the cycle";
 
     Run(R"(step UnblockAiSuggestion args=0:s32:1520
 step ClearPermittedAiSuggestions
