@@ -3,11 +3,17 @@
 // of 24, 64 other characters and 24 gathering spots spread over the stage.
 // Target: below 100 microseconds a frame; about 5.5 microseconds in the
 // optimised build (115 in the sanitised check build).
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "field/CollectSpotManager.h"
+#include "foundation/memory/HeapManager.h"
+#include "foundation/util/LittleEndian.h"
+#include "param/ParamWriter.h"
+#include "resource/ParamManager.h"
+#include "world/MsbEntry.h"
 #include "world/GameCameraControl.h"
 #include "world/StageCast.h"
 
@@ -84,19 +90,35 @@ struct Fixture
         cast.gather = Gather;
         cast.find = Find;
         SetStageCastServices(cast);
+        // Spots of a plain point row that never runs out.
+        CParamManager::Create();
+        CParamWriter rows;
+        rows.AddRow(1, CParamRowBuilder(44).S16(6, -1).S16(40, -1).S16(42, -1).Bytes());
+        points = rows.Build();
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), CCollectSpot::kParamTable, points.data(),
+                                       uint32_t(points.size()));
         CCollectSpotManager::Create();
-        for (int32_t i = 0; i < 24; ++i)
-            g_collectSpotManager->AddPlainSpot({2.0f * i, 0, -1, 1}, 1, 1000 + i);
+        for (int32_t i = 0; i < 24; ++i) {
+            std::vector<uint8_t> part(104, 0);
+            const float at[3] = {2.0f * i, 0, -1};
+            StoreLe32(&part[4], 10);
+            std::memcpy(&part[20], at, sizeof at);
+            StoreLe32(&part[80], 88);
+            const MsbPartEntry entry(part.data(), part.data() + part.size());
+            g_collectSpotManager->AddPlainSpot(&entry, 1, 1000 + i);
+        }
         control.Init(false, -1.0f);
     }
     ~Fixture()
     {
         CCollectSpotManager::Destroy();
+        CParamManager::Destroy();
         SetStageCastServices({});
     }
 
     CBenchHeaps heaps;  // first: built before and torn down after everything else
     CGameCameraControl control;
+    std::vector<uint8_t> points;
 };
 
 std::unique_ptr<Fixture> s_fixture;

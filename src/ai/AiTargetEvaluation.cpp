@@ -258,11 +258,10 @@ bool IsTargetInView0(int32_t handle)
 bool IsCharacterInView1(const CActor* character)
 {
     IAiCharacters* characters = GetAiCharacters();
-    if (character == nullptr || characters == nullptr || (characters->GetViewFlags(character) & kAiViewSensed) == 0)
+    // Without the stage's view nobody is in view.
+    if (character == nullptr || characters == nullptr || GetAiQuestField() == nullptr ||
+        (characters->GetViewFlags(character) & kAiViewSensed) == 0)
         return false;
-    // Without the stage's view the camera's own sensed bit decides.
-    if (GetAiQuestField() == nullptr)
-        return true;
     return EdgeInView(character, 1);
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t kEveningPartyKey = 36;
 constexpr int32_t kFeastSpaKey = 83;
-constexpr uint32_t kFinalFeastOffset = 10;
 constexpr int32_t kDinnerKey = 77;
 constexpr int32_t kForcedDinnerId = 5;
 constexpr int32_t kDayStartGroup = 4000;
@@ -169,8 +168,9 @@ bool IsEveningEventPending()
     const int32_t feast = data->GetFeastSpaRecord().FindRequest();
     if (feast < 0)
         return false;
-    const CParamRowView row = LookUpRecordRow(kFeastSpaKey, feast);
-    return row && row.S8(kFinalFeastOffset) == 0;
+    // A feast's row holds no final flag (its byte 10 asks for the best
+    // workers' cast): every feast with a row takes place in the running scene.
+    return static_cast<bool>(LookUpRecordRow(kFeastSpaKey, feast));
 }
 
 void LoadExtraVillageEvents()

@@ -3,7 +3,6 @@
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
 #include "event/EventPlayer.h"
-#include "field/EveningRequests.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
@@ -124,7 +123,6 @@ constexpr int32_t kFeastMap = 220;
 constexpr int32_t kPartyKey = 36;
 constexpr uint32_t kEveningSceneOffset = 4;
 constexpr uint32_t kFinalPartyOffset = 8;
-constexpr uint32_t kFinalFeastOffset = 10;
 constexpr uint32_t kCelebrationCastOffset = 4;
 constexpr uint32_t kCelebrationEventOffset = 6;
 constexpr int32_t kPhaseCelebration = 4;
@@ -430,6 +428,8 @@ bool BeginQuestViewGame()
         return false;
     data->ClearAll();
     data->GetPartyRecord().GetStock().SetQuestId(s_questView);
+    // The viewed quest's party: the player in slot 0.
+    data->GetPartyRecord().GetStock().SetPartyEntry(0, PartyEntry{0, 0, 0, 0});
     s_questViewBegun = true;
     s_questViewScenePending = true;
     return true;
@@ -451,6 +451,7 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
     SetCounterActivityHook(StartFishingAtCounter);
+    SetExitTargetCheck(ExitTargetOnDisc);
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
@@ -953,8 +954,9 @@ void CGameSequence::StepFeast(float)
     SetPhaseEvening();
     const int32_t feast = PendingFeast();
     const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
-    const bool final = row && row.S8(kFinalFeastOffset) != 0;
-    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, final, kFeastMap, true);
+    // No feast is final: byte 10 of its row asks for the best workers' cast,
+    // which the spa layout draws.
+    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, false, kFeastMap, true);
     NextStep();
 }
 

@@ -46,6 +46,7 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
     view.radius = 0.0f;
     view.statusFlags = status->flags;
     view.actionState = ref->GetActionState();
+    view.kind = status->row.IsValid() ? status->row.U8(0) : -1;
     view.active = ref->IsActive();
     view.held = ref->IsHeld();
     view.carried = ref->IsCarried();
@@ -414,4 +415,17 @@ bool CGameTalkWorld::IsSceneHolderFree() const
 {
     const CSceneHolder* holder = GetSceneHolder();
     return holder == nullptr || (!holder->IsBusy() && holder->GetNextScene() < 0);
+}
+
+void CGameTalkWorld::TriggerVillageEvent(int32_t eventId)
+{
+    if (g_villageEventPlayer != nullptr)
+        g_villageEventPlayer->TriggerEvent(eventId);
+}
+
+void CGameTalkWorld::SetLocalPlayerHeading(float heading)
+{
+    if (CActorRef* ref = LocalPlayerRef())
+        if (CCharacterStatus* status = ref->GetStatus())
+            status->rotation[1] = heading;
 }

@@ -42,6 +42,8 @@ public:
     bool StartBreakfastEvent(int32_t group, int32_t number) override;
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
+    void TriggerVillageEvent(int32_t eventId) override;
+    void SetLocalPlayerHeading(float heading) override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;
 
     // The local player's lift and carry.

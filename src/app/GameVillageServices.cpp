@@ -95,10 +95,12 @@ int32_t CGameVillageServices::GetItemNoticeBusy() const
     return flow->IsIdle() ? 0 : 1;
 }
 
-void CGameVillageServices::StartItemNotice(int32_t item, int32_t count)
+// The storage add that came first made the item the profile's last
+// obtained one: the flow takes it from there.
+void CGameVillageServices::StartItemNotice(int32_t, int32_t)
 {
     if (CItemNoticeFlow* flow = GetItemNoticeFlow())
-        flow->Start(item, count);
+        flow->Start();
 }
 
 bool CGameVillageServices::HasRequestQueue() const { return GetRequestQueue() != nullptr; }
@@ -111,6 +113,13 @@ bool CGameVillageServices::SubmitPartyRequest(const int32_t (&cats)[24], int32_t
 int32_t CGameVillageServices::CountBlockingRequests() const { return CBlockingRequest::CountAlive(); }
 
 void CGameVillageServices::SubmitClosingRequest() { ::SubmitClosingRequest(); }
+
+bool CGameVillageServices::SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
+{
+    return ::SubmitCastRequest(ids, count, firstValue, secondValue);
+}
+
+int32_t CGameVillageServices::CountCastRequests() const { return CCastRequest::CountAlive(); }
 
 bool CGameVillageServices::IsMultiplayerSessionActive() const { return IsMultiplayerActive(); }
 

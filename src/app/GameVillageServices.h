@@ -38,6 +38,8 @@ public:
     bool SubmitPartyRequest(const int32_t (&cats)[24], int32_t flag, int32_t value) override;
     int32_t CountBlockingRequests() const override;
     void SubmitClosingRequest() override;
+    bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue) override;
+    int32_t CountCastRequests() const override;
     bool IsMultiplayerSessionActive() const override;
     int32_t GetSelectedCatId() const override;
     void SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp) override;

@@ -21,7 +21,7 @@
 #include "field/InteractionMarks.h"
 #include "field/TalkManager.h"
 #include "field/VillageNewsPresenter.h"
-#include "field/InteractionPointSet.h"
+#include "field/CameraRegions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/FileSync.h"
@@ -241,7 +241,7 @@ CMapAreaScene::~CMapAreaScene()
     }
     DeleteInHeap(m_castPreload);
     DestroyMapSoundPointPool();
-    DestroyInteractionPointSet();
+    DestroyCameraRegions();
     CPresentEvaluator::Destroy();
     CCultureShockReaction::Destroy();
     CItemNoticeFlow::Destroy();
@@ -335,8 +335,7 @@ bool CMapAreaScene::LoadMap()
     CreateCurrentMsbMap();
     if (CCurrentMsbMap* current = GetCurrentMsbMap())
         current->Set(msb);
-    if (CreateInteractionPointSet() && msb != nullptr)
-        GetInteractionPointSet()->Build(msb);
+    CreateCameraRegions(msb);
 
     {
         CVillageSnapshot snapshot;
@@ -666,7 +665,7 @@ void CMapAreaScene::StepPlay(float dt)
         if (CRequestQueue* queue = GetRequestQueue())
             queue->PreUpdate(dt);
         if (g_fieldInteraction != nullptr)
-            g_fieldInteraction->CheckRegions();
+            g_fieldInteraction->UpdatePresenceFlags();
         if (g_villageEventPlayer != nullptr)
             g_villageEventPlayer->Update(dt);
         if (CRequestQueue* queue = GetRequestQueue())
@@ -912,7 +911,7 @@ void CMapAreaScene::StepTeardown(float)
     DeleteInHeap(m_map);
     m_map = nullptr;
     DestroyCurrentMsbMap();
-    DestroyInteractionPointSet();
+    DestroyCameraRegions();
     DestroyMapPartObjectManager();
     StopMenuBgm();
     CancelPreparedBgm();

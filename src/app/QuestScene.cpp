@@ -10,6 +10,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/combat/BulletManager.h"
+#include "field/HitAreaManager.h"
 #include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -273,6 +274,10 @@ bool CQuestScene::LoadMap()
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
             g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
+        // The walls first: the spawn makes only the enemies between the walls
+        // round the party's start.
+        if (CStage* stage = CStage::Get(); stage != nullptr && msb != nullptr)
+            stage->LoadLimits(msb);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapNumber, kSceneModeQuestField, -1, -1);
     }
@@ -299,12 +304,10 @@ void CQuestScene::BuildMapServices()
     if (m_soundPoints != nullptr)
         m_soundPoints->Build(msb);
     CStage* stage = CStage::Get();
-    if (stage != nullptr) {
-        stage->LoadLimits(msb);
+    if (stage != nullptr)
         stage->GetRoute().Build(msb);
-    }
     if (CItemUsePool* uses = GetItemUsePool())
-        uses->PlaceItemEvents(msb);
+        uses->PlaceFromMap(msb);
     const bool multiplayer = IsMultiplayerActive();
     if (multiplayer)
         ReDealDepths();
@@ -407,6 +410,7 @@ void CQuestScene::StepBuild(float)
         g_cameraManager->CreateRambleCamera();
 
     CCharacterManager::Create();
+    CreateHitAreaManager();
     CItemUsePool::Create();
     CCollectSpotManager::Create();
     if (CQuestEventPlayer* events = CreateQuestEventPlayer()) {
@@ -493,6 +497,8 @@ void CQuestScene::UpdateWorld(float dt)
             g_collectSpotManager->Update(dt);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Update(dt);
+        if (CHitAreaManager* areas = GetHitAreaManager())
+            areas->Update(dt);
         if (CItemUsePool* uses = GetItemUsePool())
             uses->Update(dt);
         if (g_questGauge != nullptr)
@@ -885,6 +891,7 @@ void CQuestScene::TakeWorldDown()
     CBulletManager::Destroy();
     CCollectSpotManager::Destroy();
     CItemUsePool::Destroy();
+    DestroyHitAreaManager();
     CCharacterManager::Destroy();
     if (g_questEventPlayer != nullptr) {
         g_questEventPlayer->ClearLists();

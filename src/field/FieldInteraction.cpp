@@ -125,9 +125,11 @@ void CFieldInteraction::Destroy()
 
 void CFieldInteraction::SetRegions(const CMsbMap* map) { m_regions = map; }
 
-void CFieldInteraction::CheckRegions()
+void CFieldInteraction::UpdatePresenceFlags()
 {
-    // The event regions' presence record comes with the region set.
+    CFieldCharacterView player;
+    if (m_regions != nullptr && GetTalkWorld().GetLocalPlayer(&player))
+        ::UpdatePresenceFlags(m_regions, player);
 }
 
 void CFieldInteraction::Reset()
@@ -276,8 +278,9 @@ bool CFieldInteraction::ScanLiftTargets(uint32_t pressed, const CFieldCharacterV
 void CFieldInteraction::TryPutDown(uint32_t pressed)
 {
     CTalkWorld& world = GetTalkWorld();
-    // Blocking regions come with the region set.
-    if (!world.IsSpaceFreeAhead()) {
+    CFieldCharacterView player;
+    const bool blocked = world.GetLocalPlayer(&player) && IsInBlockRegion(m_regions, player);
+    if (blocked || !world.IsSpaceFreeAhead()) {
         if ((pressed & kPadSquare) != 0)
             world.PlayRefusal();
         return;
@@ -352,14 +355,13 @@ void CFieldInteraction::UpdateSteps(float dt)
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
     };
-    // Carrying: the put-down prompt while the carry is under way. Exits and
-    // blocking regions come with the region set.
+    // Carrying: the put-down prompt while the carry is under way.
     if (player.actionState >= 14 && player.actionState <= 16) {
         if (player.actionState == 15) {
             m_carryStartedNow = m_carryTakenId;
             m_carryTakenId = -1;
             if (m_carryStartedNow == -1) {
-                if (world.CanSetDownHere()) {
+                if (world.CanSetDownHere() && !IsInBlockRegion(m_regions, player)) {
                     ActionKeyGuideSet59(kPromptPutDownCarried);
                     if ((pressed & kPadCircle) != 0) {
                         const int32_t item = world.GetCarryItemHandle();

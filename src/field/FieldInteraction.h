@@ -62,9 +62,9 @@ public:
     // The map's event regions; at map set-up.
     void SetRegions(const CMsbMap* map);
     const CMsbMap* GetRegions() const { return m_regions; }
-    // Which trigger regions the local player stands in (before the village
+    // Which presence regions the local player stands in (before the village
     // event player's update).
-    void CheckRegions();
+    void UpdatePresenceFlags();
     // At map-area end.
     void Reset();
     void Update(float dt);

@@ -3,30 +3,77 @@
 #include "app/flow/SceneRequests.h"
 #include "field/TalkManager.h"
 #include "field/TalkWorld.h"
+#include "foundation/memory/FileBuffer.h"
+#include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "menu/KeyGuideCodes.h"
 #include "menu/OverlayManager.h"
+#include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
+#include "fs/FileSync.h"
 #include "sound/SePlayer.h"
 #include "village/FacilityStates.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
 
+#include <cstdio>
+
 namespace {
 
-constexpr int32_t kExitType = 1;
-constexpr int32_t kCounterType = 15;
+enum RegionType : int32_t {
+    kExitType = 1,
+    kSpotType = 3,
+    kFlagType = 6,
+    kWorkSpotType = 13,
+    kCounterType = 15,
+    kShelfType = 19,
+    kEventSpotType = 21,
+};
+constexpr int32_t kEntryPointType = 2;
 constexpr uint32_t kPadCircle = 0x10;
+constexpr uint32_t kPadTriangle = 0x40;
 constexpr uint32_t kPadSquare = 0x80;
 constexpr int32_t kPromptCounter = 7;
 constexpr int32_t kBaitFacility = 4;
 constexpr int32_t kRodFacility = 9;
+constexpr int32_t kEventSpotFacility = 7;
 constexpr int32_t kFirstMapNumber = 100;
+constexpr int32_t kRefusalSound = 16;
+constexpr int32_t kBoxShape = 4;
 
 CounterActivityHook g_counterActivity = nullptr;
+ExitTargetCheck g_exitTargetCheck = nullptr;
+
+// The bytes each region type reads from its parameter block.
+uint32_t NeededBytes(int32_t type)
+{
+    switch (type) {
+    case kExitType:
+        return 16;
+    case kSpotType:
+        return 12;
+    case kFlagType:
+        return 8;
+    case kWorkSpotType:
+        return 9;
+    case kCounterType:
+        return 3;
+    case kShelfType:
+        return 1;
+    case kEventSpotType:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool HasFields(const MsbPointEntry& point)
+{
+    return point && point.GetTypeData() != nullptr && point.GetTypeDataBytes() >= NeededBytes(point.GetType());
+}
 
 CFacilityKind* Facility(int32_t type)
 {
@@ -34,25 +81,29 @@ CFacilityKind* Facility(int32_t type)
     return village != nullptr ? village->GetFacility(type) : nullptr;
 }
 
-uint8_t DataByte(const MsbPointEntry& point, uint32_t offset)
-{
-    const uint8_t* data = point.GetTypeData();
-    return data != nullptr && offset < point.GetTypeDataBytes() ? data[offset] : 0;
-}
+// Reads only after HasFields passed.
+uint8_t DataByte(const MsbPointEntry& point, uint32_t offset) { return point.GetTypeData()[offset]; }
 
 int32_t DataS32(const MsbPointEntry& point, uint32_t offset)
 {
-    const uint8_t* data = point.GetTypeData();
-    if (data == nullptr || offset + 4 > point.GetTypeDataBytes())
-        return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(data[offset]) | static_cast<uint32_t>(data[offset + 1]) << 8 |
-                                static_cast<uint32_t>(data[offset + 2]) << 16 |
-                                static_cast<uint32_t>(data[offset + 3]) << 24);
+    const uint8_t* data = point.GetTypeData() + offset;
+    return static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+                                static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
 }
 
 Vector4 PositionOf(const CFieldCharacterView& player)
 {
     return {player.position[0], player.position[1], player.position[2], 1.0f};
+}
+
+bool Holds(const MsbPointEntry& point, const CFieldCharacterView& player)
+{
+    return HasFields(point) && MsbInRegion(point, PositionOf(player));
+}
+
+bool Faces(const MsbPointEntry& point, const CFieldCharacterView& player, uint8_t mustFace, int32_t mode)
+{
+    return mustFace == 0 || MsbFacesRegion(point, PositionOf(player), player.heading, mode);
 }
 
 int32_t LocalPlayerNumber()
@@ -63,11 +114,217 @@ int32_t LocalPlayerNumber()
     return self != nullptr ? self->slot : 0;
 }
 
+// Only a box turns the player: to its own heading.
+void FaceRegion(const MsbPointEntry& point)
+{
+    if (point.GetShape() == kBoxShape)
+        GetTalkWorld().SetLocalPlayerHeading(point.GetRotation().y);
+}
+
+void ResetTalkSounds()
+{
+    if (g_talkManager != nullptr)
+        g_talkManager->ResetTalkSoundCount();
+}
+
+bool StartSpotEvent(int32_t event)
+{
+    CTalkWorld& world = GetTalkWorld();
+    return world.HasVillageEventPlayer() && world.StartVillageEvent(event / 100000, event % 100000, -1);
+}
+
+void Talk(int32_t talkId)
+{
+    if (g_talkManager != nullptr)
+        g_talkManager->StartTalk(talkId, 1, -1);
+}
+
+bool SpotEventAction(const MsbPointEntry& point, int32_t action, uint32_t pressed)
+{
+    uint32_t button = kPadCircle;
+    if (action == 6) {
+        ActionKeyGuideSet60(3);
+        button = kPadSquare;
+    } else {
+        ActionKeyGuideSet59(action == 3 ? 2 : 3);
+    }
+    if ((pressed & button) == 0)
+        return false;
+    ResetTalkSounds();
+    if (!StartSpotEvent(DataS32(point, 8)))
+        return false;
+    FaceRegion(point);
+    return true;
+}
+
+bool SpotMenuAction(const MsbPointEntry& point, uint32_t pressed)
+{
+    if (IsMultiplayerActive())
+        return false;
+    ActionKeyGuideSet61(1);
+    if ((pressed & kPadTriangle) == 0)
+        return false;
+    if (DataByte(point, 3) != 0)
+        FaceRegion(point);
+    UiFlagSet(64, 1);
+    UiValueSet(34, 1);
+    return true;
+}
+
+bool SpotEventByTriangle(const MsbPointEntry& point, uint32_t pressed)
+{
+    ActionKeyGuideSet61(1);
+    if ((pressed & kPadTriangle) == 0)
+        return false;
+    ResetTalkSounds();
+    if (StartSpotEvent(DataS32(point, 8)))
+        FaceRegion(point);
+    return true;
+}
+
+bool GatherAction(const CItemHolder88& stock, uint32_t pressed)
+{
+    if (stock.GetGathersLeft() <= 0)
+        return false;
+    ActionKeyGuideSet60(3);
+    // The pickup sequence that hands out the gathered item is not built, and
+    // without it the square starts nothing.
+    (void)pressed;
+    return false;
+}
+
+// The talk a work spot whose storage is short gives, by the facility type
+// and whether its companion holds anything; 0 for a type without one.
+int32_t ShortStorageTalk(int32_t type, bool companionHolds)
+{
+    static const int32_t kHolding[] = {95002200, 95002400, 95002100, 95002300, 0, 95002200, 95002400, 95002100};
+    static const int32_t kEmpty[] = {90001456, 90001460, 90001454, 90001458, 0, 95002200, 95002400, 95002100};
+    if (type < 0 || type > 7)
+        return 0;
+    return companionHolds ? kHolding[type] : kEmpty[type];
+}
+
+int32_t CompanionFacility(int32_t type)
+{
+    switch (type) {
+    case 0:
+    case 5:
+        return 5;
+    case 1:
+    case 6:
+        return 6;
+    case 2:
+    case 7:
+        return 7;
+    case 3:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+bool WorkSpotAction(const MsbPointEntry& point, int32_t type, uint32_t pressed)
+{
+    const CParamRowView row = CFacilityRecord::RowOf(type);
+    CFacilityKind* facility = Facility(type);
+    CFacilityKind* storage = row ? Facility(row.U8(CFacilityRecord::kRowSupplier)) : nullptr;
+    if (facility == nullptr || storage == nullptr)
+        return false;
+    ActionKeyGuideSet60(3);
+    if ((pressed & kPadSquare) == 0)
+        return false;
+    if (storage->GetTotalUnits() < row.U8(CFacilityRecord::kRowUseCost)) {
+        const CFacilityKind* companion = Facility(CompanionFacility(type));
+        if (companion == nullptr)
+            return false;
+        // The companion's level stands for the stored value the talk asks.
+        Talk(ShortStorageTalk(type, companion->GetLevel() > 0));
+        PlaySe(kRefusalSound, 127);
+        return true;
+    }
+    facility->CountUse();
+    // The pickup sequence that hands out the work's item is not built, and
+    // without it the work starts nothing.
+    (void)point;
+    return false;
+}
+
+// The facility counter's walk step: false and -1 when it is passed over, -2
+// when the whole walk ends with false.
+int32_t CounterStep(const CMsbMap& regions, const MsbPointEntry& point, uint32_t pressed)
+{
+    if (GetFacilityStates() == nullptr)
+        return -1;
+    const int32_t counter = DataByte(point, 0);
+    const int32_t type = regions.GetMapNumber() == 610 ? kRodFacility : kBaitFacility;
+    if (!IsFacilityFeatureOpen(type, counter) || DataByte(point, 2) != LocalPlayerNumber())
+        return -1;
+    const Vector4 at = point.GetPosition();
+    const Vector4 turn = point.GetRotation();
+    const float where[3] = {at.x, at.y, at.z};
+    const float rotation[3] = {turn.x, turn.y, turn.z};
+    return CounterAction(counter, where, rotation, pressed) ? 1 : 0;
+}
+
+// A spot's walk step: 1 or 0 when it decides the frame, -1 when it is
+// passed over, -2 when the whole walk ends with false.
+int32_t SpotStep(const MsbPointEntry& point, uint32_t pressed)
+{
+    CVillageData* village = GameDataVillage();
+    const int32_t kind = DataByte(point, 0);
+    const int32_t action = DataByte(point, 2);
+    const int32_t id = DataS32(point, 4);
+    const bool stateSet = id < 0 || village == nullptr || village->IsPointEnabled(id);
+    switch (action) {
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return stateSet ? SpotEventAction(point, action, pressed) : -1;
+    case 5:
+        return SpotMenuAction(point, pressed);
+    case 7:
+        return stateSet ? SpotEventByTriangle(point, pressed) : -1;
+    case 1: {
+        if (id < 0)
+            return -1;
+        const CItemHolder88* stock = village != nullptr ? village->GetStock88(id) : nullptr;
+        if (stock == nullptr)
+            return -2;
+        return stock->IsAvailable() ? GatherAction(*stock, pressed) : -1;
+    }
+    default:
+        // Planting plots (group 4) keep records of their own that are not
+        // built; other kinds of collection spot offer nothing here.
+        (void)kind;
+        return -1;
+    }
+}
+
 }  // namespace
 
 void SetCounterActivityHook(CounterActivityHook hook) { g_counterActivity = hook; }
 
 CounterActivityHook GetCounterActivityHook() { return g_counterActivity; }
+
+void SetExitTargetCheck(ExitTargetCheck check) { g_exitTargetCheck = check; }
+
+bool ExitTargetOnDisc(int32_t map, int32_t entry)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "game:/MapStudio/m%04d.msb", static_cast<int>(map));
+    CFileBuffer file(GetHeap(kHeapTemporary));
+    if (LoadFileSync(file, path, false) <= 0)
+        return false;
+    CMsbMap target;
+    if (!target.Attach(static_cast<const uint8_t*>(file.GetData()), file.GetSize()))
+        return false;
+    const int32_t points = target.GetPointCount(kEntryPointType);
+    for (int32_t i = 0; i < points; ++i)
+        if (target.GetPointOfType(kEntryPointType, i).GetId() == entry)
+            return true;
+    return false;
+}
 
 bool CounterAction(int32_t counter, const float position[3], const float rotation[3], uint32_t pressed)
 {
@@ -80,9 +337,8 @@ bool CounterAction(int32_t counter, const float position[3], const float rotatio
     if (bait->GetTotalUnits() < 1) {
         // The rod shop's level stands for the value the no-bait talk asks.
         const CFacilityKind* rod = Facility(kRodFacility);
-        if (g_talkManager != nullptr)
-            g_talkManager->StartTalk(rod != nullptr && rod->GetLevel() > 0 ? 95002000 : 90001452, 1, -1);
-        PlaySe(16, 127);
+        Talk(rod != nullptr && rod->GetLevel() > 0 ? 95002000 : 90001452);
+        PlaySe(kRefusalSound, 127);
         return true;
     }
     if (g_counterActivity != nullptr)
@@ -95,25 +351,56 @@ bool TrySpots(const CMsbMap* regions, const CFieldCharacterView& player, uint32_
 {
     if (regions == nullptr || (g_talkManager != nullptr && g_talkManager->IsBusy()))
         return false;
-    const Vector4 position = PositionOf(player);
-    const int32_t counters = regions->GetPointCount(kCounterType);
-    for (int32_t i = 0; i < counters; ++i) {
-        const MsbPointEntry point = regions->GetPointOfType(kCounterType, i);
-        if (!point || !MsbInRegion(point, position))
+    const int32_t count = regions->GetSectionEntryCount(kMsbSectionPoint);
+    for (int32_t i = 0; i < count; ++i) {
+        const MsbPointEntry point = regions->GetPoint(i);
+        const int32_t type = point.GetType();
+        if (NeededBytes(type) == 0 || type == kExitType || type == kFlagType || !Holds(point, player))
             continue;
-        if (DataByte(point, 1) != 0 && !MsbFacesRegion(point, position, player.heading, 0))
-            continue;
-        if (GetFacilityStates() == nullptr)
-            continue;
-        const int32_t counter = DataByte(point, 0);
-        const int32_t type = regions->GetMapNumber() == 610 ? kRodFacility : kBaitFacility;
-        if (!IsFacilityFeatureOpen(type, counter) || DataByte(point, 2) != LocalPlayerNumber())
-            continue;
-        const Vector4 at = point.GetPosition();
-        const Vector4 turn = point.GetRotation();
-        const float where[3] = {at.x, at.y, at.z};
-        const float rotation[3] = {turn.x, turn.y, turn.z};
-        return CounterAction(counter, where, rotation, pressed);
+        int32_t step = -1;
+        switch (type) {
+        case kSpotType:
+            if (Faces(point, player, DataByte(point, 3), 1))
+                step = SpotStep(point, pressed);
+            break;
+        case kWorkSpotType: {
+            const int32_t facilityType = DataByte(point, 0);
+            const CFacilityKind* facility = Facility(facilityType);
+            if (Faces(point, player, DataByte(point, 2), 1) && facility != nullptr &&
+                facility->GetLevel() >= DataByte(point, 8) && IsFacilityFeatureOpen(facilityType, DataByte(point, 1)))
+                step = WorkSpotAction(point, facilityType, pressed);
+            break;
+        }
+        case kCounterType:
+            if (Faces(point, player, DataByte(point, 1), 0))
+                step = CounterStep(*regions, point, pressed);
+            break;
+        case kShelfType:
+            // The display shelf and its cards are not built: a shelf offers
+            // nothing yet.
+            break;
+        case kEventSpotType: {
+            const CVillageData* village = GameDataVillage();
+            const CFacilityKind* spotFacility = Facility(kEventSpotFacility);
+            // The village's event-spot block byte is not kept yet: it reads 0.
+            if (Faces(point, player, DataByte(point, 8), 0) && village != nullptr && spotFacility != nullptr &&
+                spotFacility->GetLevel() >= DataS32(point, 4)) {
+                ActionKeyGuideSet60(3);
+                step = 0;
+                if ((pressed & kPadSquare) != 0) {
+                    ResetTalkSounds();
+                    step = StartSpotEvent(DataS32(point, 0)) ? 1 : 0;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (step == -2)
+            return false;
+        if (step >= 0)
+            return step == 1;
     }
     return false;
 }
@@ -122,20 +409,27 @@ int32_t TryExit(const CMsbMap* regions, const CFieldCharacterView& player, uint3
 {
     if (regions == nullptr)
         return -1;
-    const Vector4 position = PositionOf(player);
+    const CVillageData* village = GameDataVillage();
     const int32_t exits = regions->GetPointCount(kExitType);
     for (int32_t i = 0; i < exits; ++i) {
         const MsbPointEntry point = regions->GetPointOfType(kExitType, i);
-        // No village exit states are kept yet, so every exit is open. The
-        // cast placements are type-1 points too, their first word a small
+        // The cast placements are type-1 points too, their first word a small
         // cast id: only a map number makes an exit.
-        if (!point || DataS32(point, 0) < kFirstMapNumber || !MsbInRegion(point, position))
+        if (!Holds(point, player) || DataS32(point, 0) < kFirstMapNumber)
+            continue;
+        const int32_t state = DataS32(point, 8);
+        if (state >= 0 && village != nullptr && !village->IsExitEnabled(state))
             continue;
         ActionKeyGuideSet59(DataS32(point, 12));
         if ((pressed & kPadCircle) == 0)
             return -1;
         const int32_t target = DataS32(point, 0);
         const int32_t entry = DataS32(point, 4);
+        if (g_exitTargetCheck != nullptr && !g_exitTargetCheck(target, entry)) {
+            std::fprintf(stderr, "field: the exit to map %d has no entry point %d there\n", static_cast<int>(target),
+                         static_cast<int>(entry));
+            return -1;
+        }
         g_sceneRequests.mapAreaRequest = target;
         g_sceneRequests.entryPoint = entry;
         if (IsMultiplayerActive() && entry != 0)
@@ -146,4 +440,52 @@ int32_t TryExit(const CMsbMap* regions, const CFieldCharacterView& player, uint3
         return target;
     }
     return -1;
+}
+
+void UpdatePresenceFlags(const CMsbMap* regions, const CFieldCharacterView& player)
+{
+    CVillageData* village = GameDataVillage();
+    if (regions == nullptr || village == nullptr)
+        return;
+    // A player that a request owns cannot act: entering and leaving wait.
+    const bool free = (player.statusFlags & 0x100) == 0;
+    const int32_t count = regions->GetPointCount(kFlagType);
+    for (int32_t i = 0; i < count; ++i) {
+        const MsbPointEntry point = regions->GetPointOfType(kFlagType, i);
+        if (HasFields(point) && DataByte(point, 0) == 1)
+            village->UpdateRegionPresence(DataS32(point, 4), MsbInRegion(point, PositionOf(player)), free);
+    }
+}
+
+bool IsInBlockRegion(const CMsbMap* regions, const CFieldCharacterView& player)
+{
+    if (regions == nullptr)
+        return false;
+    const CVillageData* village = GameDataVillage();
+    const int32_t count = regions->GetPointCount(kFlagType);
+    for (int32_t i = 0; i < count; ++i) {
+        const MsbPointEntry point = regions->GetPointOfType(kFlagType, i);
+        if (!Holds(point, player) || DataByte(point, 0) != 2)
+            continue;
+        const int32_t id = DataS32(point, 4);
+        if (id < 0 || village == nullptr || village->IsRegionEnabled(id))
+            return true;
+    }
+    return false;
+}
+
+int32_t CountInCountRegions(const CMsbMap* regions, const float (*positions)[3], int32_t count)
+{
+    if (regions == nullptr || positions == nullptr)
+        return 0;
+    int32_t total = 0;
+    const int32_t regionCount = regions->GetPointCount(kFlagType);
+    for (int32_t i = 0; i < regionCount; ++i) {
+        const MsbPointEntry point = regions->GetPointOfType(kFlagType, i);
+        if (!HasFields(point) || DataByte(point, 0) != 0)
+            continue;
+        for (int32_t c = 0; c < count; ++c)
+            total += MsbInRegion(point, {positions[c][0], positions[c][1], positions[c][2], 1.0f}) ? 1 : 0;
+    }
+    return total;
 }

@@ -6,8 +6,10 @@ class CMsbMap;
 struct CFieldCharacterView;
 
 // The event regions of the village map that the field offers the player:
-// exits (type 1) and facility counters (type 15). The other region types
-// come with their own work.
+// exits (type 1), spots (type 3), flag regions (type 6), facility work spots
+// (type 13), facility counters (type 15), display shelves (type 19) and event
+// spots (type 21). A region whose parameter block is shorter than its type's
+// fields is passed over.
 
 // The counter activity a counter starts: the counter number, the region's
 // position and rotation (radians about X, Y and Z). Installed by the game
@@ -15,6 +17,13 @@ struct CFieldCharacterView;
 using CounterActivityHook = void (*)(int32_t counter, const float position[3], const float rotation[3]);
 void SetCounterActivityHook(CounterActivityHook hook);
 CounterActivityHook GetCounterActivityHook();
+
+// Whether an exit's target map and entry point exist; the game installs the
+// disc's check (ExitTargetOnDisc). None: every target is taken.
+using ExitTargetCheck = bool (*)(int32_t map, int32_t entry);
+void SetExitTargetCheck(ExitTargetCheck check);
+// The map's file can be read and holds a type-2 point of the entry's id.
+bool ExitTargetOnDisc(int32_t map, int32_t entry);
 
 // The first region holding the player that passes its tests decides the
 // frame: true when it started something (a prompt alone starts nothing).
@@ -24,7 +33,17 @@ bool TrySpots(const CMsbMap* regions, const CFieldCharacterView& player, uint32_
 // without bait the no-bait talk and sound 16, else the counter activity and
 // facility 4's used flag. True on square.
 bool CounterAction(int32_t counter, const float position[3], const float rotation[3], uint32_t pressed);
-// The first exit holding the player: the circle prompt of its entry; on
+// The first open exit holding the player: the circle prompt of its entry; on
 // circle the map-area request of its target map and entry point. The target
-// map when it was taken, else -1.
+// map when it was taken, else -1. A target missing from the disc is refused
+// with one line and the player stays.
 int32_t TryExit(const CMsbMap* regions, const CFieldCharacterView& player, uint32_t pressed);
+// Every presence region (type 6, role 1) tells the village whether the
+// player stands inside, by its id.
+void UpdatePresenceFlags(const CMsbMap* regions, const CFieldCharacterView& player);
+// The player stands in a block region (type 6, role 2) whose id is negative
+// or whose village block state is set.
+bool IsInBlockRegion(const CMsbMap* regions, const CFieldCharacterView& player);
+// How many of the positions stand in count regions (type 6, role 0), a
+// position counted once for each region holding it.
+int32_t CountInCountRegions(const CMsbMap* regions, const float (*positions)[3], int32_t count);

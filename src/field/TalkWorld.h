@@ -11,6 +11,7 @@ struct CFieldCharacterView
     float radius = 0.0f;
     uint32_t statusFlags = 0;
     int32_t actionState = -1;
+    int32_t kind = -1;  // the Character row's kind byte, -1 without a row
     bool active = false;
     bool held = false;
     bool carried = false;
@@ -167,6 +168,11 @@ public:
     // The village event player exists and lets the player talk (its
     // talk-enabled flag); with no event player talk is allowed.
     virtual bool IsTalkEnabled() const { return true; }
+    // Triggers the village event of the id (group x 100000 + number);
+    // nothing without the event player or the event.
+    virtual void TriggerVillageEvent(int32_t eventId) { (void)eventId; }
+    // Turns the local player to the heading (radians about the vertical).
+    virtual void SetLocalPlayerHeading(float heading) { (void)heading; }
     virtual bool HasVillageEventPlayer() const { return false; }
     // The marks switch of the village event player (on by default).
     virtual bool AreMarksOn() const { return true; }

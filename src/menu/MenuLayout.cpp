@@ -1,7 +1,12 @@
 #include "menu/MenuLayout.h"
 
 #include "foundation/memory/HeapAlloc.h"
+#include "layout/DrbFile.h"
 #include "layout/LayoutMenuDialog.h"
+#include "menu/LayoutModelControl.h"
+#include "menu/MenuItemPanel.h"
+#include "menu/MenuPagedList.h"
+#include "menu/MenuValueBox.h"
 #include "menu/MenuWoodFrame.h"
 
 #include <cstring>
@@ -74,9 +79,26 @@ CLayoutDialog* CLayoutHandlerList::Create(const char* name) const
 
 CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap, nullptr)
 {
-    // Only the message box's frame is built so far; the other widget rows
-    // come with their dialogs.
+    // Rows whose widget is not built yet give the plain menu dialog; rows
+    // 7 and 8 ("Village_menu", "Layout_Option") come with their highlight
+    // dialog, until then those names fall through to the plain dialog too.
+    AddWidget<CMenuPagedList>(*this, "List");
+    AddWidget<CMenuItemPanel>(*this, "Item_menu_L_set");
+    AddWidget<CMenuItemPanel>(*this, "Item_menu_R1_2");
+    AddWidget<CMenuItemPanel>(*this, "Warehouse_L");
+    AddWidget<CMenuItemPanel>(*this, "Warehouse_R");
+    AddWidget<CMenuValueBox>(*this, "Item_Number");
+    AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
+    AddWidget<CLayoutMenuDialog>(*this, "Layout_Multiplay");
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu");
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
+    // A second party-member list under the same name: never reached.
+    AddWidget<CLayoutMenuDialog>(*this, "Multi_Play_Menu_Details");
+    AddWidget<CLayoutMenuDialog>(*this, "ItemTrademenu");
     AddWidget<CMenuWoodFrame>(*this, "Dialog_1b");
+    AddWidget<CLayoutMenuDialog>(*this, "Download_contents_menu_L");
+    AddWidget<CLayoutMenuDialog>(*this, "Item_L3");
+    AddWidget<CLayoutMenuDialog>(*this, "sabri_Kemi_select");
 }
 
 CMenuWidgetRegistryHolder::CMenuWidgetRegistryHolder(CHeap* heap)
@@ -100,6 +122,19 @@ CLayoutDialog* CMenuLayoutDialogFactory::Create(const char* templateName, int32_
     if (dialog != nullptr)
         dialog->SetTemplateIndex(templateIndex);
     return dialog;
+}
+
+CLayoutControl* CMenuLayoutControlFactory::Create(const uint8_t* itemRecord, CLayout* set)
+{
+    if (itemRecord != nullptr && set != nullptr) {
+        const CDrbFile& file = set->GetFile();
+        if (const uint8_t* control = file.Ref(itemRecord, drb::kDlgoControl, DrbChunk::Ctrl)) {
+            const char* type = file.Name(control, drb::kCtrlType);
+            if (type != nullptr && std::strcmp(type, "Model") == 0)
+                return NewInHeap<CLayoutModelControl>(m_heap);
+        }
+    }
+    return CControlFactory::Create(itemRecord, set);
 }
 
 CMenuLayout::CMenuLayout(CHeap* heap, CLayoutManager* manager, CMenuWidgetRegistryHolder* holder)

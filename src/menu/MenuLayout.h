@@ -100,12 +100,13 @@ private:
     CMenuWidgetRegistryHolder* m_holder;
 };
 
-// Controls of menu layouts: the plain control table (the "Model" control
-// comes with the menu model views).
+// Controls of menu layouts: "Model" controls draw the menu model views,
+// every other type comes from the plain control table.
 class CMenuLayoutControlFactory : public CControlFactory
 {
 public:
     using CControlFactory::CControlFactory;
+    CLayoutControl* Create(const uint8_t* itemRecord, CLayout* set) override;
 };
 
 // The layout set the menu manager makes: its dialogs and controls come from

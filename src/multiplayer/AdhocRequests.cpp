@@ -3,6 +3,7 @@
 #include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -21,7 +22,64 @@ CNetMember* NetGetMemberBySlot(int32_t slot)
     for (CNetMember* member : {g_state.host, g_state.self})
         if (member != nullptr && member->slot == slot)
             return member;
+    for (CNetMember* member : g_state.members)
+        if (member != nullptr && member->slot == slot)
+            return member;
     return nullptr;
+}
+
+int32_t NetGetMemberCount()
+{
+    if (!g_state.hasParty)
+        return 0;
+    const CNetMember* seen[2 + AdhocStandInState::kMaxMembers] = {};
+    int32_t count = 0;
+    const auto add = [&](const CNetMember* member) {
+        if (member == nullptr || std::find(seen, seen + count, member) != seen + count)
+            return;
+        seen[count++] = member;
+    };
+    add(g_state.host);
+    add(g_state.self);
+    for (const CNetMember* member : g_state.members)
+        add(member);
+    return count;
+}
+
+int32_t NetGetFoundPartyCount()
+{
+    return g_state.hasParty ? std::clamp(g_state.foundPartyCount, 0, AdhocStandInState::kMaxFoundParties) : 0;
+}
+
+int32_t NetGetFoundParty(CNetPartyInfo* info, int32_t n)
+{
+    if (info == nullptr || n < 0 || n >= NetGetFoundPartyCount())
+        return 0;
+    *info = g_state.foundParties[n];
+    return 1;
+}
+
+CNetTradeRecord* NetGetTradeRecord() { return g_state.trade; }
+
+bool CNetPartyInfo::SetOption(int32_t option, intptr_t value)
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        if (m_options[i].id == option) {
+            m_options[i].value = value;
+            return true;
+        }
+    if (m_count >= kMaxOptions)
+        return false;
+    m_options[m_count++] = {option, value};
+    return true;
+}
+
+intptr_t CNetPartyInfo::GetOption(int32_t option) const
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        if (m_options[i].id == option)
+            return m_options[i].value;
+    return 0;
 }
 
 bool NetIsMultiplayerGuest() { return IsMultiplayerActive() && g_state.self != nullptr && g_state.self->slot != 0; }

@@ -20,6 +20,71 @@ public:
     uint16_t status = 0;  // bits 0-3 read by the village screens
 };
 
+// What a member tells the party about its player: the name and the flags
+// the party screens read.
+struct CNetPlayerRecord
+{
+    static constexpr uint32_t kNameCapacity = 32;
+    // Activity kind 1's flag word.
+    static constexpr uint32_t kListedBit = 0x10, kReadyBit = 0x100;
+
+    char name[kNameCapacity] = {};
+    uint8_t ready = 0;
+    uint8_t group = 0;
+    // Activity kind 0.
+    uint8_t listed = 0;
+    uint8_t activityReady = 0;
+    uint32_t activityFlags = 0;
+    uint8_t tradeReady = 0;
+    // Asks the trade dialog for its waiting key help.
+    uint8_t tradeKeyHelp = 0;
+};
+
+// A party found by a search: its advertised options by number (option 20
+// the member count, 1025 the host's name text).
+class CNetPartyInfo
+{
+public:
+    static constexpr int32_t kMemberCountOption = 20, kHostNameOption = 1025;
+    static constexpr int32_t kMaxOptions = 8;
+
+    // Every option dropped; value is kept for the caller.
+    void Init(int32_t value)
+    {
+        m_value = value;
+        m_count = 0;
+    }
+    // False when the info is full.
+    bool SetOption(int32_t option, intptr_t value);
+    // 0 when absent.
+    intptr_t GetOption(int32_t option) const;
+    int32_t GetMemberCount() const { return static_cast<int32_t>(GetOption(kMemberCountOption)); }
+    int32_t GetValue() const { return m_value; }
+
+private:
+    struct Option
+    {
+        int32_t id;
+        intptr_t value;
+    };
+    Option m_options[kMaxOptions] = {};
+    int32_t m_count = 0;
+    int32_t m_value = 0;
+};
+
+// The party's trade: two offers of five entries (a count below 1 is empty).
+struct CNetTradeRecord
+{
+    static constexpr int32_t kOfferSize = 5;
+    struct Entry
+    {
+        int16_t category = 0;
+        int16_t index = 0;
+        int32_t count = 0;
+    };
+    Entry offers[2][kOfferSize] = {};
+};
+
 class CNetMember
 {
 public:
@@ -33,12 +98,23 @@ public:
     CNetPlayerSync* sync = nullptr;  // null: no synchronised state yet
     uint8_t questAnnounced = 0;
     uint8_t partySent = 0;
+    CNetPlayerRecord* player = nullptr;  // null until known
 };
 
 struct AdhocStandInState
 {
+    static constexpr int32_t kMaxMembers = 4, kMaxFoundParties = 16;
+
     CNetMember* host = nullptr;
     CNetMember* self = nullptr;
+    // The party's other members (host and self need not repeat here); the
+    // party exists while hasParty is set.
+    CNetMember* members[kMaxMembers] = {};
+    bool hasParty = false;
+    // The current search's parties (counted while hasParty is set).
+    CNetPartyInfo foundParties[kMaxFoundParties] = {};
+    int32_t foundPartyCount = 0;
+    CNetTradeRecord* trade = nullptr;  // null outside a trade
     bool multiplayerActive = false;
     bool canPostSharedPlayNotice = false;
     bool countdownPending = false;
@@ -71,6 +147,15 @@ AdhocStandInState& AdhocStandIn();
 CNetMember* NetGetHostMember();
 CNetMember* NetGetSelfMember();
 CNetMember* NetGetMemberBySlot(int32_t slot);
+// Members of the current party (host, self and the others, each once); 0
+// without a party.
+int32_t NetGetMemberCount();
+// Parties the current search found; 0 without a party object.
+int32_t NetGetFoundPartyCount();
+// Non-zero with info filled when found party n exists.
+int32_t NetGetFoundParty(CNetPartyInfo* info, int32_t n);
+// The party's trade record; null outside a trade.
+CNetTradeRecord* NetGetTradeRecord();
 // True in a session when the local member is not the host; false without
 // a session or a local member.
 bool NetIsMultiplayerGuest();

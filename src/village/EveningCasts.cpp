@@ -9,6 +9,7 @@
 #include "gamedata/records/FeastSpaRecord.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamRowView.h"
+#include "village/VillageServices.h"
 
 #include <utility>
 
@@ -21,6 +22,8 @@ constexpr int32_t kPartyHostPlace = 7;
 constexpr int32_t kNoSpaCat = 7480;
 constexpr int32_t kSpecialRounds = 5;
 constexpr uint32_t kBestWorkersOffset = 10;
+constexpr uint32_t kFirstRequestValueOffset = 6;
+constexpr uint32_t kSecondRequestValueOffset = 8;
 constexpr int32_t kBestWorkerJobs[] = {1, 2, 4, 3, 0, 6, 14, 13, 5, 10};
 
 struct Special
@@ -190,3 +193,23 @@ void LayOutSpaScene(CFeastSpaRecord& feasts, const CParamRowView& row, int32_t (
         places[1 + i] = feasts.GetCastId(i);
     PlaceSpecials(places, CFeastSpaRecord::kCastCount, true);
 }
+
+bool PostPartyCastRequest(const CEveningPartyList& parties, const CParamRowView& row)
+{
+    int16_t ids[CEveningPartyList::kCastCount];
+    for (int32_t i = 0; i < CEveningPartyList::kCastCount; ++i)
+        ids[i] = static_cast<int16_t>(parties.GetCastId(i));
+    return GetVillageServices().SubmitCastRequest(ids, CEveningPartyList::kCastCount, row.S16(kFirstRequestValueOffset),
+                                                  0);
+}
+
+bool PostSpaCastRequest(const CFeastSpaRecord& feasts, const CParamRowView& row)
+{
+    int16_t ids[CFeastSpaRecord::kCastCount];
+    for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
+        ids[i] = static_cast<int16_t>(feasts.GetCastId(i));
+    return GetVillageServices().SubmitCastRequest(ids, CFeastSpaRecord::kCastCount, row.S16(kFirstRequestValueOffset),
+                                                  row.S16(kSecondRequestValueOffset));
+}
+
+bool AreEveningRequestsDone() { return GetVillageServices().CountCastRequests() == 0; }

@@ -36,5 +36,14 @@ void LayOutPartyScene(const CEveningPartyList& parties, int32_t (&places)[kEveni
 // places 1..16 the cast with the special characters at their spa places.
 void LayOutSpaScene(CFeastSpaRecord& feasts, const CParamRowView& row, int32_t (&places)[kEveningScenePlaces]);
 
+// The cast as a request to the field's request queue: the party's eight ids
+// with the EveningPartyParam row's s16 at 6, the spa's sixteen with the
+// FeastSpaParam row's s16 values at 6 and 8 (a row without bytes gives 0).
+// True when queued.
+bool PostPartyCastRequest(const CEveningPartyList& parties, const CParamRowView& row);
+bool PostSpaCastRequest(const CFeastSpaRecord& feasts, const CParamRowView& row);
+// No posted cast request is still alive.
+bool AreEveningRequestsDone();
+
 inline bool CanStartPartyScene() { return true; }
 inline bool CanStartSpaScene() { return true; }

@@ -19,7 +19,9 @@ public:
     // The probe flag: bodies probe their ground attribute every frame.
     virtual bool IsProbeFlagSet() const = 0;
     // The kind-data flag word of the character the handle names in the
-    // character table; false when the handle names none.
+    // character table; false when the handle names none. The character
+    // manager answers with the character's view flag word, where the stage
+    // camera marks the characters it classifies with 0x800.
     virtual bool FindCharacterKindFlags(int32_t handle, uint32_t* flags) const = 0;
 
 protected:
@@ -34,7 +36,7 @@ ICollisionCharacters* GetCollisionCharacters();
 class IHitAreaHandler
 {
 public:
-    virtual bool AcceptsTarget(const CHitShape& shape) = 0;
+    virtual bool CanHit(const CHitShape& shape) = 0;
     virtual void ApplyHit(CHitShape& shape) = 0;
 
 protected:

@@ -276,8 +276,8 @@ void CGameCameraControl::Prune()
     for (int32_t i = 0; i < m_trackedSpotCount; ++i) {
         const int32_t handle = m_trackedSpots[i];
         const CCollectSpotManager::Spot* spot =
-            g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(handle) : nullptr;
-        if (spot != nullptr && g_collectSpotManager->IsGatherable(handle) && (spot->viewFlags & kEndInWm) != 0)
+            g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpotAt(handle) : nullptr;
+        if (spot != nullptr && spot->IsGatherable() && (spot->viewFlags & kEndInWm) != 0)
             m_trackedSpots[kept++] = handle;
     }
     m_trackedSpotCount = kept;
@@ -464,9 +464,9 @@ void CGameCameraControl::ProjectSpots()
     const float s0 = m_scrollX;
     const float s1 = m_scrollX + m_scrollWidth;
     for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h) {
-        CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpot(h);
+        CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpotAt(h);
         spot.viewFlags &= ~(kInScroll | kEndInScroll);
-        if (!g_collectSpotManager->IsGatherable(h))
+        if (!spot.IsGatherable())
             continue;
         // The stand-in's spots have no hit model: both ends at the spot.
         spot.projCenter = Project(origin, spot.position);
@@ -551,8 +551,8 @@ void CGameCameraControl::UpdateVisibleRange()
     int32_t pendingSpotCount = 0;
     const int32_t spotCount = g_collectSpotManager != nullptr ? g_collectSpotManager->GetCount() : 0;
     for (int32_t h = 0; h < spotCount; ++h) {
-        const CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpot(h);
-        if (!g_collectSpotManager->IsGatherable(h) ||
+        const CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpotAt(h);
+        if (!spot.IsGatherable() ||
             std::find(m_trackedSpots, m_trackedSpots + m_trackedSpotCount, h) != m_trackedSpots + m_trackedSpotCount)
             continue;
         if (!In(spot.projLeft, m_visibleLeft, m_visibleRight) || !(spot.projRight > m_visibleRight))
@@ -582,7 +582,7 @@ void CGameCameraControl::UpdateVisibleRange()
         maxRight = std::max(maxRight, Read(c, StageCharacter::kProjRight));
     }
     for (int32_t i = 0; i < m_trackedSpotCount; ++i) {
-        const CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpot(m_trackedSpots[i]);
+        const CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpotAt(m_trackedSpots[i]);
         minLeft = std::min(minLeft, spot.projLeft);
         maxRight = std::max(maxRight, spot.projRight);
     }
@@ -600,7 +600,8 @@ void CGameCameraControl::UpdateVisibleRange()
             m_trackedCharacters[m_trackedCharacterCount++] = pendingCharacters[i];
     }
     for (int32_t i = 0; i < pendingSpotCount; ++i) {
-        if (g_collectSpotManager->GetSpot(pendingSpots[i])->projLeft < m_visibleRight && m_trackedSpotCount < kListRoom)
+        if (g_collectSpotManager->GetSpotAt(pendingSpots[i])->projLeft < m_visibleRight &&
+            m_trackedSpotCount < kListRoom)
             m_trackedSpots[m_trackedSpotCount++] = pendingSpots[i];
     }
 
@@ -781,9 +782,9 @@ void CGameCameraControl::FlagSpots()
     const float w0 = m_windowCamera.x - kHalfWindow;
     const float w1 = m_windowCamera.x + kHalfWindow;
     for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h) {
-        CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpot(h);
+        CCollectSpotManager::Spot& spot = *g_collectSpotManager->GetSpotAt(h);
         spot.viewFlags &= kOtherClearMask;
-        if ((spot.viewFlags & kEndInScroll) == 0 || !g_collectSpotManager->IsGatherable(h))
+        if ((spot.viewFlags & kEndInScroll) == 0 || !spot.IsGatherable())
             continue;
         const float p = ProjectToView(spot.position);
         const float w = ProjectToWindow(spot.position);

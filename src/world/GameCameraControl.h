@@ -63,6 +63,12 @@ public:
     void SetWideScroll() { m_scrollWidth = 24.0f; }
     void LockScrollForSectionEnd();
     void RequestNextSection() { m_nextSectionRequested = 1; }
+    // After a jump to another stretch: the scroll window starts at x.
+    void ResetTrack(float x)
+    {
+        m_scrollX = x;
+        m_scrollTarget = x;
+    }
     // A guest's new scroll target from the host.
     void OnScrollTarget(float x);
     bool IsChangingSection() const { return m_phase >= kPhaseSectionCleared && m_phase <= kPhaseFadingIn; }

@@ -313,7 +313,7 @@ void CMapHitWorld::TestAreaDynamic(const CHitShape* areaShape, IHitAreaHandler* 
     if (areaShape == nullptr || area == nullptr)
         return;
     for (CHitShape* shape : m_dynamicShapes) {
-        if (shape == areaShape || !area->AcceptsTarget(*shape))
+        if (shape == areaShape || !area->CanHit(*shape))
             continue;
         CHitResult local;
         if (PairTest(areaShape, shape, &local))
@@ -457,7 +457,7 @@ void CHitWorld::TestArea(const CHitShapeList& list, const CHitShape* areaShape, 
         return;
     for (CHitShape* shape : list) {
         const CHitCapsule* capsule = AsCapsule(shape);
-        if (capsule != nullptr && area->AcceptsTarget(*shape) && ShapesTouch(*areaCapsule, *capsule))
+        if (capsule != nullptr && area->CanHit(*shape) && ShapesTouch(*areaCapsule, *capsule))
             area->ApplyHit(*shape);
     }
 }
@@ -484,7 +484,7 @@ void CHitWorld::TestAreaStatic(const CHitShape* areaShape, IHitAreaHandler* area
         if (capsule == nullptr || !characters->FindCharacterKindFlags(shape->ownerId, &kindFlags) ||
             (kindFlags & 0x800) == 0)
             continue;
-        if (area->AcceptsTarget(*shape) && ShapesTouch(*areaCapsule, *capsule))
+        if (area->CanHit(*shape) && ShapesTouch(*areaCapsule, *capsule))
             area->ApplyHit(*shape);
     }
 }

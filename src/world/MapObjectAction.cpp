@@ -110,13 +110,13 @@ bool CMapObjectAttachments::AttachHitArea(int32_t slot, int32_t rowId, int32_t d
     const CParamRowView row = LookUpParamRow(kDamageTable, static_cast<uint32_t>(rowId));
     if (!row)
         return false;
-    HitAreaDesc desc;
+    CHitAreaDesc desc;
     desc.position = {place(3, 0), place(3, 1), place(3, 2), 1.0f};
     desc.ownerHandle = m_ownerHandle;
     desc.rowId = rowId;
-    desc.kind = kHitAreaKind;
-    desc.flags = HitAreaFlags(row);
-    desc.extra = extra;
+    desc.hitKind = kHitAreaKind;
+    desc.targetFlags = uint8_t(HitAreaFlags(row));
+    desc.anonymous = extra;
     const int32_t handle = CHitAreaManager::Create(kDamageTable, desc);
     if (handle == -1)
         return false;

@@ -458,9 +458,9 @@ void CObjectManager::SpawnCollectPointObjects()
                 const auto handle = static_cast<int32_t>(object->GetHandle());
                 const int32_t pointId = CollectPointIdOf(arrange);
                 if (point.U8(34) != 0)
-                    g_collectSpotManager->AddParentSpot(part.GetPosition(), pointId, handle);
+                    g_collectSpotManager->AddParentSpot(&part, pointId, handle);
                 else
-                    g_collectSpotManager->AddPlainSpot(part.GetPosition(), pointId, handle);
+                    g_collectSpotManager->AddPlainSpot(&part, pointId, handle);
             }
             if (object != nullptr && point.U8(35) == 1 && object->GetModel() != nullptr)
                 if (CModelInstance* instance = object->GetModel()->GetInstance())
@@ -618,6 +618,7 @@ void CreateObjectManager()
 {
     if (g_objectManager == nullptr)
         g_objectManager = NewInHeap<CObjectManager>(kHeapGameResource);
+    InstallCollectSpotObjects(g_objectManager != nullptr);
 }
 
 void DestroyObjectManager()
@@ -627,6 +628,7 @@ void DestroyObjectManager()
         UnregisterHandleOwner(kHandleKindMapObject);
     DeleteInHeap(g_objectManager);
     g_objectManager = nullptr;
+    InstallCollectSpotObjects(false);
     // The next map's objects may be given the same handles: a respawn there
     // must not delete one of them for a slot of this map.
     if (CVillageDecorationRecord* record = CurrentDecorations()) {

@@ -78,6 +78,9 @@ private:
 // destroying it releases the fish models first, then deletes every object.
 void CreateObjectManager();
 void DestroyObjectManager();
+// The collection spots' way to the objects (CollectSpotObjects.cpp); the
+// manager installs it while it exists.
+void InstallCollectSpotObjects(bool on);
 extern CObjectManager* g_objectManager;
 
 // The decoration record's way to the object manager: house and decoration

@@ -54,14 +54,14 @@ protected:
         m_params.Attach(CDinnerRecord::kTableKey, dinners);
     }
 
-    void AttachPartiesAndFeasts(bool finalFeast)
+    void AttachPartiesAndFeasts(bool bestWorkers)
     {
         CParamWriter parties;
         parties.AddRow(0, CParamRowBuilder(12).S16(4, 40).Bytes());
         parties.AddRow(1, CParamRowBuilder(12).S16(4, 41).U8(8, 1).Bytes());
         m_params.Attach(CEveningPartyList::kTableKey, parties);
         CParamWriter feasts;
-        feasts.AddRow(0, CParamRowBuilder(12).S16(4, 50).S8(10, finalFeast ? 1 : 0).Bytes());
+        feasts.AddRow(0, CParamRowBuilder(12).S16(4, 50).U8(10, bestWorkers ? 1 : 0).Bytes());
         m_params.Attach(CFeastSpaRecord::kTableKey, feasts);
     }
 };
@@ -108,12 +108,14 @@ TEST_F(EveningEventsTest, EveningIsPendingForAPartyOrANonFinalFeast)
     EXPECT_TRUE(IsEveningEventPending());
 }
 
-TEST_F(EveningEventsTest, FinalOrMissingFeastIsNotAnEveningOfTheRunningScene)
+// Byte 10 of a feast's row asks for the best workers; it makes no feast a
+// final one held in a scene of its own.
+TEST_F(EveningEventsTest, AFeastAskingForTheBestWorkersIsStillAnEveningOfTheRunningScene)
 {
     AttachPartiesAndFeasts(true);
     CGameData& data = BootGameData();
     data.GetFeastSpaRecord().SetRequest(0, true);
-    EXPECT_FALSE(IsEveningEventPending());
+    EXPECT_TRUE(IsEveningEventPending());
 }
 
 TEST_F(EveningEventsTest, AFeastWithoutItsRowIsNotPending)

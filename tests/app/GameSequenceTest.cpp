@@ -12,6 +12,7 @@
 #include "field/TalkManager.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
+#include "field/VillageRequests.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
@@ -31,6 +32,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "resource/ParamFileBank.h"
+#include "village/EveningCasts.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "village/WorkAssigner.h"
@@ -735,6 +737,33 @@ TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
     EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
 }
 
+// The party's cast leaves as a request through the village's queue, which
+// the running scene updates: the evening reaches its wait step with the
+// request alive and ends the scene only once the queue has let it go.
+TEST_F(GameSequenceEveningTest, TheEveningWaitsWhileThePartysCastRequestLives)
+{
+    StartEveningGame(false);
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetScheduled(parties.FindById(3), true);
+    EndDayNow();
+    const int32_t waiting = CGameSequence::kStepParty + 3;
+    ASSERT_TRUE(RunUntil(waiting, 400));
+    EXPECT_EQ(CCastRequest::CountAlive(), 1);
+    EXPECT_FALSE(AreEveningRequestsDone());
+    while (m_game->Step() == waiting) {
+        const int32_t alive = CCastRequest::CountAlive();
+        Frame();
+        if (m_game->Step() != waiting) {
+            EXPECT_EQ(alive, 0);
+        }
+    }
+    EXPECT_EQ(m_game->Step(), waiting + 1);
+    EXPECT_EQ(CCastRequest::CountAlive(), 0);
+    CRequestQueue::ClearAll();
+    CRequestQueue::Destroy();
+}
+
 // A feast requested while dinner 5 waits: the evening is the feast, which
 // settles the feast alone; the dinner comes on a later evening.
 TEST_F(GameSequenceEveningTest, AFeastEveningSettlesTheFeastAndLeavesTheDinner)
@@ -759,6 +788,36 @@ TEST_F(GameSequenceEveningTest, AFeastEveningSettlesTheFeastAndLeavesTheDinner)
     PlayOnWithoutSaving();
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner, 400));
+}
+
+// Byte 10 of the feast's row asks for the best workers: the scene is cast
+// from the ten picks (the drawn cast is gone, places 11..16 stay empty), and
+// the feast is no final one: the usual fade and no staff roll.
+TEST_F(GameSequenceEveningTest, AFeastAskingForTheBestWorkersCastsThemAndIsNoFinalFeast)
+{
+    CParamWriter feasts;
+    feasts.AddRow(0, CParamRowBuilder(16).S16(4, 41).U8(10, 1).Bytes());
+    m_params.Attach(CFeastSpaRecord::kTableKey, feasts);
+    StartEveningGame(false);
+    CFeastSpaRecord& feast = GetGameData()->GetFeastSpaRecord();
+    for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
+        feast.SetCastId(i, 700 + i);
+    feast.SetRequest(0, true);
+    EndDayNow();
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepFeast + 1, 400));
+    const CSceneHolder* holder = GetSceneHolder();
+    EXPECT_EQ(holder->GetNextScene(), 41);
+    EXPECT_EQ(holder->GetParam(0), 0);
+    int32_t picked = 0;
+    for (int32_t i = 1; i <= CFeastSpaRecord::kCastCount; ++i) {
+        const int32_t id = holder->GetParam(i);
+        EXPECT_TRUE(id == -1 || id < 700 || id >= 700 + CFeastSpaRecord::kCastCount) << i;
+        EXPECT_TRUE(i <= 10 || id == -1) << i;
+        picked += id >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(picked, 0);  // the sample's workers
+    EXPECT_FLOAT_EQ(holder->GetPending().endFadeSeconds, 0.5f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterFeast, 0);
 }
 
 TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)

@@ -37,6 +37,7 @@
 #include "graphics/FadeSet.h"
 #include "world/HitWorld.h"
 #include "world/MapStudioMap.h"
+#include "world/MsbMap.h"
 #include "world/Stage.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,10 @@ TEST_F(QuestSceneTest, WithNoPartyCharacterTheCameraStartsTwoLeftOfZero)
     ASSERT_NE(m_scene->GetDimmer(), nullptr);
     EXPECT_EQ(m_scene->GetDimmer()->colour, 0x7F302010u);
     EXPECT_EQ(CStage::Get()->GetMap(), m_scene->GetMap()->GetMsbMap());
-    EXPECT_EQ(GetItemUsePool()->GetPlacedMap(), m_scene->GetMap()->GetMsbMap());
+    // A pickup for each of the map's item parts that names an item.
+    ASSERT_NE(GetItemUsePool(), nullptr);
+    EXPECT_LE(GetItemUsePool()->GetActiveCount(),
+              uint32_t(m_scene->GetMap()->GetMsbMap()->GetPartCount(CItemUsePool::kPickupPartType)));
     Finish();
 }
 

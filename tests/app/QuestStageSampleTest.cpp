@@ -4,14 +4,19 @@
 #include "app/TaskManager.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/CollectSpotManager.h"
+#include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/front/FieldHudNotices.h"
+#include "world/MapObject.h"
+#include "world/ObjectManager.h"
 #include "world/Stage.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +26,7 @@
 namespace {
 
 constexpr int32_t kSampleQuest = 1001;
+constexpr int32_t kBerry = 1712;
 
 // The game booted on the sample disc straight into sample quest 1001, as
 // the host's quest view starts it, run until its field has faded in.
@@ -34,6 +40,7 @@ protected:
         plat::DisplaySetHeadless(true);
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         SetQuestViewStart(kSampleQuest);
+        ClearFieldHudNotices();
         GameAppInitialize(g_gameApp);
         m_started = true;
         for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
@@ -80,17 +87,20 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     ASSERT_EQ(route.GetEntryCount(), 3);
     EXPECT_EQ(route.GetTotalLength(), 20 + 16 + 18);
     EXPECT_EQ(UiValueGet(CStage::kLengthValue), route.GetTotalLength());
-    EXPECT_EQ(stage->GetLeftWallCount(), 1);
-    EXPECT_EQ(stage->GetRightWallCount(), 1);
+    // Each stretch has its walls: -4 to 20, 21 to 40, 41 to 62.
+    EXPECT_EQ(stage->GetLeftWallCount(), 3);
+    EXPECT_EQ(stage->GetRightWallCount(), 3);
     EXPECT_FLOAT_EQ(stage->GetLeftLimit({10, 0, 0, 1}), -4.0f);
-    EXPECT_FLOAT_EQ(stage->GetRightLimit({10, 0, 0, 1}), 62.0f);
+    EXPECT_FLOAT_EQ(stage->GetRightLimit({10, 0, 0, 1}), 20.0f);
+    EXPECT_FLOAT_EQ(stage->GetLeftLimit({30, 0, 0, 1}), 21.0f);
+    EXPECT_FLOAT_EQ(stage->GetRightLimit({30, 0, 0, 1}), 40.0f);
     // Chance 100: the pick always lands, here on the first spot's object.
     EXPECT_EQ(stage->GetPickedCount(), 1);
     EXPECT_EQ(stage->GetPickedObjectId(), 901);
     ASSERT_NE(g_collectSpotManager, nullptr);
     int32_t active = 0;
     for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h)
-        active += g_collectSpotManager->GetSpot(h)->active;
+        active += g_collectSpotManager->GetSpotAt(h)->IsActive() ? 1 : 0;
     EXPECT_EQ(active, 1);
     // No party member left of the player at x 0: the window starts at -2.
     EXPECT_EQ(control.GetInitCount(), 1);
@@ -102,6 +112,11 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     CActor* player = Player();
     ASSERT_NE(player, nullptr);
     CActorRef* ref = player->GetRef();
+    // The wild berry lying at x 5 waits for the player.
+    ASSERT_NE(GetItemUsePool(), nullptr);
+    EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 1u);
+    const CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
+    EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 0u);
     auto* status = dynamic_cast<CCharacterStatusCommon*>(ref->GetStatus());
     ASSERT_NE(status, nullptr);
     EXPECT_NE(status->viewFlags & kViewFlagOnStage, 0);
@@ -134,6 +149,40 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     EXPECT_TRUE(control.IsRouteEntryBlocked(2));
     // The party stands at the last stretch's resume part.
     EXPECT_NEAR(status->position[0], 42.0f, 3.0f);
+    // The player walked into the berry on screen: it is in the bag once,
+    // announced, and its pickup is free again.
+    EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);
+    EXPECT_EQ(GetItemGetNoticeCount(), 1);
+    EXPECT_EQ(GetItemGetNoticeItem(0), kBerry);
+    EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
+}
+
+// The spot the stage picked gives the party's cat a berry a gather, two in
+// all, and then hides.
+TEST_F(QuestStageSampleTest, ThePickedSpotGivesTwoBerriesAndHides)
+{
+    CStage* stage = CStage::Get();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->GetPickedCount(), 1);
+    ASSERT_NE(g_objectManager, nullptr);
+    const CMapObject* object = g_objectManager->FindById(stage->GetPickedObjectId());
+    ASSERT_NE(object, nullptr);
+    CCollectSpot* spot =
+        g_collectSpotManager->GetSpot(g_collectSpotManager->FindByObject(int32_t(object->GetHandle())));
+    ASSERT_NE(spot, nullptr);
+    ASSERT_TRUE(spot->IsGatherable());
+    CActor* player = Player();
+    ASSERT_NE(player, nullptr);
+    const CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 1);
+    EXPECT_EQ(bag.CountItem(CItemId(1710)), 1u);
+    EXPECT_TRUE(spot->IsGatherable());
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 1);
+    EXPECT_EQ(bag.CountItem(CItemId(1710)), 2u);
+    EXPECT_FALSE(spot->IsGatherable());
+    EXPECT_FALSE(spot->IsActive());
+    EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 0);
+    EXPECT_EQ(GetFieldHudObtainedCount(), 2);
 }
 
 }  // namespace

@@ -3,3 +3,4 @@ set(CharacterModelTest_DEPS tool_chract tool_param tool_flver tool_binder founda
 set(AreaSpawnTest_DEPS tool_chract tool_param tool_flver tool_binder tool_msb tool_hmd foundation_system platform_display)
 set(ActionKindsTest_DEPS tool_chract tool_param tool_ani tool_binder foundation_system)
 set(AiVillagerWalkTest_DEPS tool_chract tool_param tool_ani tool_binder tool_msb foundation_system)
+set(QuestSpawnTest_DEPS tool_chract tool_param tool_msb foundation_system)

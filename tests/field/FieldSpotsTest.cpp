@@ -1,7 +1,12 @@
 #include "field/FieldSpots.h"
 
 #include "app/flow/SceneRequests.h"
+#include "field/FieldInteraction.h"
+#include "field/TalkChoices.h"
 #include "field/TalkWorld.h"
+#include "menu/KeyGuideCodes.h"
+#include "menu/UiSystem.h"
+#include "sound/SePlayer.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "msb/MsbWriter.h"
@@ -131,6 +136,239 @@ TEST_F(FieldSpotsTest, ACounterWithoutBaitOrBelowItsLevelStartsNothing)
         EXPECT_EQ(g_call.counter, -1);
         EXPECT_FALSE(Bait().IsUsed());
     }
+}
+
+// Beside the counter map: two exits over one another (the first behind exit
+// state 50), a box spot starting event 15/10 behind spot state 60 (must
+// face), a gather spot of stock 5, a work spot of facility 0, an event spot
+// starting event 15/20, a presence region 77 and a block region 78.
+const char* const kVillageRegions = R"(
+section MODEL_PARAM_ST
+model m type=0
+section POINT_PARAM_ST
+point exit_a type=1 shape=1 pos=20,0,0 shapedata=2 data=s32:110,s32:7,s32:50,s32:4
+point exit_b type=1 shape=1 pos=20,0,0 shapedata=2 data=s32:120,s32:8,s32:-1,s32:5
+point spot type=3 shape=4 pos=30,0,0 rot=0,90,0 shapedata=2,2 data=u8:0,u8:0,u8:2,u8:1,s32:60,s32:1500010
+point gather type=3 shape=1 pos=40,0,0 shapedata=2 data=u8:1,u8:0,u8:1,u8:0,s32:5,s32:0
+point work type=13 shape=1 pos=50,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0,u8:0
+point espot type=21 shape=1 pos=60,0,0 shapedata=2 data=s32:1500020,s32:0,u8:0
+point presence type=6 shape=1 pos=70,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0,s32:77
+point block type=6 shape=1 pos=80,0,0 shapedata=2 data=u8:2,u8:0,u8:0,u8:0,s32:78
+)";
+
+// The field as the regions see it: events it was asked to start or trigger,
+// the heading it turned the player to and the characters standing in it.
+class RecordingWorld : public CTalkWorld
+{
+public:
+    bool HasVillageEventPlayer() const override { return true; }
+    bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override
+    {
+        started = group * 100000 + number;
+        startOrigin = origin;
+        return startSucceeds;
+    }
+    void TriggerVillageEvent(int32_t eventId) override { triggered = eventId; }
+    void SetLocalPlayerHeading(float value) override { heading = value; }
+    uint32_t GetCharacterCount() const override { return static_cast<uint32_t>(characters.size()); }
+    bool GetCharacter(uint32_t index, CFieldCharacterView* out) const override
+    {
+        if (index >= characters.size())
+            return false;
+        *out = characters[index];
+        return true;
+    }
+
+    int32_t started = -1;
+    int32_t startOrigin = 0;
+    bool startSucceeds = true;
+    int32_t triggered = -1;
+    float heading = 100.0f;
+    std::vector<CFieldCharacterView> characters;
+};
+
+class FieldRegionsTest : public FieldSpotsTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldSpotsTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(msbtool::WriteFromText(kVillageRegions, &m_villageImage, &error)) << error;
+        ASSERT_TRUE(m_village.Attach(m_villageImage.data(), uint32_t(m_villageImage.size())));
+        SetTalkWorld(&m_world);
+        CUiSystem::Create();
+        ASSERT_NE(g_uiSystem, nullptr);
+        ActionKeyGuideReset();
+    }
+    void TearDown() override
+    {
+        SetExitTargetCheck(nullptr);
+        CUiSystem::Destroy();
+        SetTalkWorld(nullptr);
+        FieldSpotsTest::TearDown();
+    }
+
+    std::vector<uint8_t> m_villageImage;
+    CMsbMap m_village;
+    RecordingWorld m_world;
+};
+
+TEST_F(FieldRegionsTest, OfTwoOverlappingExitsTheFirstOpenOneIsOffered)
+{
+    // Exit state 50 is unset (open) until the village closes it.
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), 0), -1);
+    EXPECT_EQ(ActionKeyGuideGet59(), 4);
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), kCircle), 110);
+    EXPECT_EQ(g_sceneRequests.entryPoint, 7);
+    g_sceneRequests.Reset();
+    ActionKeyGuideReset();
+    Village().SetExitEnabled(50, false);
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), 0), -1);
+    EXPECT_EQ(ActionKeyGuideGet59(), 5);
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), kCircle), 120);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, 120);
+    EXPECT_EQ(g_sceneRequests.entryPoint, 8);
+}
+
+TEST_F(FieldRegionsTest, AnExitToATargetMissingFromTheDiscIsRefusedAndThePlayerStays)
+{
+    static int32_t asked[2];
+    SetExitTargetCheck([](int32_t map, int32_t entry) {
+        asked[0] = map;
+        asked[1] = entry;
+        return false;
+    });
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), kCircle), -1);
+    EXPECT_EQ(asked[0], 110);
+    EXPECT_EQ(asked[1], 7);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, SceneRequests::kNone);
+    EXPECT_EQ(g_sceneRequests.entryPoint, 0);
+}
+
+TEST_F(FieldRegionsTest, ASpotStartsItsEventOnCircleAndTurnsThePlayerToItsHeading)
+{
+    const float spotHeading = m_village.GetPointOfType(3, 0).GetRotation().y;
+    const CFieldCharacterView facing = At(30.0f, 0.0f, spotHeading);
+    // Facing away, the must-face flag passes it over.
+    EXPECT_FALSE(TrySpots(&m_village, At(30.0f, 0.0f, spotHeading + kPi), kCircle));
+    EXPECT_EQ(ActionKeyGuideGet59(), 0);
+    EXPECT_FALSE(TrySpots(&m_village, facing, 0));
+    EXPECT_EQ(ActionKeyGuideGet59(), 3);
+    EXPECT_TRUE(TrySpots(&m_village, facing, kCircle));
+    EXPECT_EQ(m_world.started, 1500010);
+    EXPECT_EQ(m_world.startOrigin, -1);
+    EXPECT_FLOAT_EQ(m_world.heading, spotHeading);
+    // A refused start turns nothing and ends the walk with false.
+    m_world = RecordingWorld{};
+    m_world.startSucceeds = false;
+    EXPECT_FALSE(TrySpots(&m_village, facing, kCircle));
+    EXPECT_EQ(m_world.heading, 100.0f);
+    // With spot state 60 cleared the spot is passed over.
+    m_world = RecordingWorld{};
+    ActionKeyGuideReset();
+    Village().SetPointEnabled(60, false);
+    EXPECT_FALSE(TrySpots(&m_village, facing, kCircle));
+    EXPECT_EQ(m_world.started, -1);
+    EXPECT_EQ(ActionKeyGuideGet59(), 0);
+}
+
+TEST_F(FieldRegionsTest, AGatherSpotWithNothingLeftIsNotOffered)
+{
+    CItemHolder88* stock = Village().GetStock88(5);
+    ASSERT_NE(stock, nullptr);
+    stock->SetGathersLeft(0);
+    EXPECT_FALSE(TrySpots(&m_village, At(40.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(ActionKeyGuideGet60(), 0);
+}
+
+TEST_F(FieldRegionsTest, AWorkSpotWhoseStorageIsShortRefusesWithSixteenAndEndsTheFrame)
+{
+    // Facility 0 stores its own materials (row byte 65 is 0) and costs 1.
+    CFacilityKind& work = *Village().GetFacility(0);
+    work.SetLevel(3);
+    work.CommitLevel();
+    work.SetLooseUnits(0);
+    PlaySe(0, 0);
+    EXPECT_FALSE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), 0));
+    EXPECT_EQ(ActionKeyGuideGet60(), 3);
+    EXPECT_TRUE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(GetLastSeId(), 16);
+}
+
+TEST_F(FieldRegionsTest, AnEventSpotStartsItsEventOnSquare)
+{
+    Village().GetFacility(7)->SetLevel(1);
+    EXPECT_FALSE(TrySpots(&m_village, At(60.0f, 0.0f, 0.0f), 0));
+    EXPECT_EQ(ActionKeyGuideGet60(), 3);
+    EXPECT_EQ(m_world.started, -1);
+    EXPECT_TRUE(TrySpots(&m_village, At(60.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(m_world.started, 1500020);
+}
+
+TEST_F(FieldRegionsTest, PresenceAndBlockRegionsAnswerForThePlayer)
+{
+    UpdatePresenceFlags(&m_village, At(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Village().GetRegionPresence(77), 0);
+    UpdatePresenceFlags(&m_village, At(70.0f, 0.0f, 0.0f));
+    UpdatePresenceFlags(&m_village, At(70.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Village().IsEntryActive(77));
+    // Only the presence region is tracked.
+    EXPECT_EQ(Village().GetRegionPresence(78), -1);
+
+    EXPECT_FALSE(IsInBlockRegion(&m_village, At(70.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(IsInBlockRegion(&m_village, At(80.0f, 0.0f, 0.0f)));
+    Village().SetRegionEnabled(78, false);
+    EXPECT_FALSE(IsInBlockRegion(&m_village, At(80.0f, 0.0f, 0.0f)));
+}
+
+TEST_F(FieldRegionsTest, CallingEveryoneRunsOnlyOnMaps110And130)
+{
+    CFieldInteraction::Create();
+    ASSERT_NE(g_fieldInteraction, nullptr);
+    g_fieldInteraction->SetRegions(&m_village);
+    CFieldCharacterView caller;
+    caller.id = 1000;
+    CFieldCharacterView cat;
+    cat.id = 2001;
+    cat.kind = 3;
+    struct Case
+    {
+        int32_t map;
+        std::vector<CFieldCharacterView> characters;
+        int32_t triggered;
+        uint8_t kitchen;
+    };
+    const Case cases[] = {
+        {110, {caller, cat}, 255003500, 0},
+        {130, {caller}, 255004000, 0},
+        {110, {}, -1, 1},
+        {100, {caller, cat}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        m_village.SetMapNumber(c.map);
+        m_world.characters = c.characters;
+        m_world.triggered = -1;
+        UiFlagSet(51, 0);
+        CallEveryoneAction();
+        EXPECT_EQ(m_world.triggered, c.triggered);
+        EXPECT_EQ(UiFlagGet(51), c.kitchen);
+    }
+    CFieldInteraction::Destroy();
+}
+
+TEST_F(FieldRegionsTest, TheRaceActionPrefersTheVillagesSpecialRaceEvent)
+{
+    int32_t* value = Village().GetProgress().GetFlags().ValueAt(897);
+    ASSERT_NE(value, nullptr);
+    *value = 3;
+    RaceAction();
+    EXPECT_EQ(m_world.triggered, 702000100);
+    EXPECT_EQ(g_sceneRequests.pigRaceRequest, SceneRequests::kNone);
+    *value = 11;
+    RaceAction();
+    EXPECT_EQ(g_sceneRequests.pigRaceRequest, 9777);
 }
 
 TEST(MsbFacingTest, ABoxIsFacedAlongItsHeadingACircleTowardItsCentre)

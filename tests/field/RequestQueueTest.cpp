@@ -216,6 +216,41 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
     ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 
+// An evening's cast request keeps at most sixteen ids, lives until the
+// queue's next update and gives its heap block back; without a queue it is
+// refused and leaves nothing.
+TEST_F(RequestQueueTest, ACastRequestKeepsItsCastUntilTheQueueLetsItGo)
+{
+    int16_t ids[20];
+    for (int16_t i = 0; i < 20; ++i)
+        ids[i] = static_cast<int16_t>(1000 + i);
+    const CCastRequest wide(ids, 20, 7, -2);
+    EXPECT_EQ(wide.GetCount(), CCastRequest::kMaxIds);
+    EXPECT_EQ(wide.GetId(15), 1015);
+    EXPECT_EQ(wide.GetId(16), -1);
+    EXPECT_EQ(wide.GetValue(1), -2);
+    const CCastRequest party(ids, 8, 7, 0);
+    EXPECT_EQ(party.GetId(7), 1007);
+    EXPECT_EQ(party.GetId(8), -1);
+    const CCastRequest none(nullptr, 8, 0, 0);
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(CCastRequest::CountAlive(), 3);
+
+    ASSERT_TRUE(SubmitCastRequest(ids, 8, 7, 0));
+    EXPECT_EQ(CCastRequest::CountAlive(), 4);
+    EXPECT_EQ(Queue().GetCount(), 1u);
+    Queue().Update(0.1f);
+    EXPECT_EQ(CCastRequest::CountAlive(), 3);
+    EXPECT_EQ(Queue().GetCount(), 0u);
+    EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
+
+    CRequestQueue::ClearAll();
+    CRequestQueue::Destroy();
+    EXPECT_FALSE(SubmitCastRequest(ids, 16, 7, 1));
+    EXPECT_EQ(CCastRequest::CountAlive(), 3);
+    ASSERT_NE(CRequestQueue::Create(), nullptr);
+}
+
 // The pamphlet's card request goes through the card set's poster into the
 // queue and leaves it at its next update, its heap block given back.
 TEST_F(RequestQueueTest, ACardRequestIsQueuedAndLeavesAtItsNextUpdate)

@@ -5,6 +5,8 @@
 #include "gamedata/SaveImage.h"
 #include "gamedata/VillageImage.h"
 #include "gamedata/cats/CastRoleTable.h"
+#include "gamedata/progress/QuestProgress.h"
+#include "gamedata/progress/VillageProgress.h"
 #include "gamedata/records/BreakfastRecord.h"
 #include "save/ImportedCat.h"
 #include "save/PlayerProfile.h"
@@ -81,6 +83,10 @@ TEST_F(SystemImageTest, AnImageBecomesTheNewGameAndKeepsTheSaveHeader)
     }
     for (uint32_t i = 0; i < 32; ++i)
         image[kSettings + i] = 0x5A;
+    // The profile's older form holds nothing this game reads: it is stepped
+    // over, and the village behind it still reads at its offset.
+    for (uint32_t i = 32; i < kVillage; ++i)
+        image[i] = 0xA5;
     m_data->GetTutorialReadList().Add(9);
     m_data->GetFeastSpaRecord().SetCastId(0, 1234);
 
@@ -92,6 +98,12 @@ TEST_F(SystemImageTest, AnImageBecomesTheNewGameAndKeepsTheSaveHeader)
     EXPECT_EQ(settingsAfter, settingsBefore);
 
     EXPECT_EQ(Money(), 3000);
+    const CPlayerProfile* profile = m_data->GetPlayerAt(0);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetCurrentQuestId(), -1);
+    EXPECT_EQ(profile->GetQuestCount(), 0);
+    EXPECT_EQ(profile->GetCoatId(), -1);
+    EXPECT_FALSE(profile->GetImportedCat(0)->IsValid());
     CVillageData& village = Village();
     for (const int32_t bit : {0, 1, 2, 3, 4, 5, 7, 9, 11, 13, 14, 15, 16})
         EXPECT_TRUE(village.GetMapOpenBit17(bit)) << bit;
@@ -108,6 +120,46 @@ TEST_F(SystemImageTest, AnImageBecomesTheNewGameAndKeepsTheSaveHeader)
     ASSERT_TRUE(m_data->WriteOwnVillageImage(villageImage));
     EXPECT_EQ(LoadLe32(villageImage.data()), 0x10000019u);
     EXPECT_EQ(LoadLe32(villageImage.data() + 4), 265116u);
+}
+
+// Quest records ride in the village's progress. When every quest of group
+// 1 is done after the read, the next of that group opens: here quest 507,
+// one of those that wait for the rest of the group.
+class SystemImageQuestTest : public VillageTestFixture
+{
+protected:
+    static constexpr uint32_t kQuestRecords = kVillage + 34852 + 4448 + 64;
+
+    void SetUp() override
+    {
+        VillageTestFixture::SetUp();
+        m_params.AttachWorkplaces();
+        CParamWriter quests;
+        quests.AddRow(507, CParamRowBuilder(128).U8(37, 1).U8(38, 2).Bytes());
+        quests.AddRow(1001, CParamRowBuilder(128).U8(37, 1).U8(38, 1).Bytes());
+        m_params.Attach(CQuestProgress::kQuestTableKey, quests);
+        m_data = &Boot();
+    }
+
+    CQuestProgress& Quests() { return Village().GetProgress().GetQuestProgress(); }
+
+    CGameData* m_data = nullptr;
+};
+
+TEST_F(SystemImageQuestTest, AllGroupOneQuestsDoneOpensTheNext)
+{
+    for (const bool done : {true, false}) {
+        std::vector<uint8_t> image = SystemImage();
+        uint8_t* record = image.data() + kQuestRecords;
+        StoreLe32(record, 1001);
+        record[8] = 1;
+        record[10] = done ? 1 : 0;
+        ASSERT_TRUE(SystemImageRead(m_data, image, false));
+        ASSERT_NE(Quests().FindQuest(507), nullptr);
+        EXPECT_TRUE(Quests().FindQuest(1001)->IsOpen()) << done;
+        EXPECT_EQ(Quests().FindQuest(1001)->IsDone(), done);
+        EXPECT_EQ(Quests().FindQuest(507)->IsOpen(), done) << done;
+    }
 }
 
 TEST_F(SystemImageTest, WithoutTheDiscFileThePresetStartIsTheClearedStateAdjusted)

@@ -2,10 +2,11 @@
 # preset script (start mode 2, yes to 1010) and village_hud_script.txt (start
 # mode 1), each into the village with the status panel open. The preset's
 # picture shows the panel reading 3000 (the last digit cell the plain game's
-# "0", the three cells before it drawn where the plain game's are empty) and
-# the red roofs of the houses; its save holds money 3,000, maps 100 and 110
-# among the visited maps and gallery picture 4002 unlocked; the plain game's
-# holds money 0 and 4002 locked.
+# "0", the three cells before it drawn where the plain game's are empty),
+# the red roofs of the map's houses and the village's own house (both games);
+# its save holds money 3,000, maps 100 and 110 among the visited maps and
+# gallery picture 4002 unlocked; the plain game's holds money 0 and 4002
+# locked.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DPRESET=... -DPLAIN=... -P PresetStart.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
@@ -64,6 +65,14 @@ picture_probe(roofs ${preset} RECT 0,0,340,136 MATCH FF7550,24)
 if(roofs_match LESS 2000)
   message(FATAL_ERROR "preset-village.png shows no house roof: ${roofs_match} roof pixels")
 endif()
+# The new game's own house (object 9 of house slot 100, spawned at the map's
+# slot part 0) with its blue roof at the left, in both games.
+foreach(picture ${preset} ${plain})
+  picture_probe(house ${picture} RECT 0,20,120,100 MATCH 5288FF,10)
+  if(house_match LESS 1500 OR house_x GREATER 60)
+    message(FATAL_ERROR "${picture} shows no village house at the left: ${house_match} roof pixels at x ${house_x}")
+  endif()
+endforeach()
 
 # The saves: money (item storage at 121,060, money at +8,600), the visited
 # maps (village section at 9,632), the gallery (ids at 145,896, bits 256 on).

@@ -2,7 +2,9 @@
 # quest_field_script.txt. Each picture is read for what it must show:
 #   quest-field.png: the quest's field map (16 colours or more) with the
 #     player's blue-grey coat at the left, where the stage's camera frames
-#     the party's start, and none of it further right;
+#     the party's start (less than a unit on by its logic's walk), and none
+#     of it further right (short of the houses, whose shaded sides are of
+#     the coat's colour);
 #   quest-give-up.png: the give-up question in its box, three lines (the
 #     question and the choices 100 and 101) with the choice mark on the
 #     second.
@@ -29,8 +31,8 @@ endif()
 
 set(coat 8090D0,40)
 picture_probe(whole ${WORK}/quest-field.png)
-picture_probe(player ${WORK}/quest-field.png RECT 0,40,60,240 MATCH ${coat})
-picture_probe(right ${WORK}/quest-field.png RECT 60,0,400,272 MATCH ${coat})
+picture_probe(player ${WORK}/quest-field.png RECT 0,40,120,240 MATCH ${coat})
+picture_probe(right ${WORK}/quest-field.png RECT 120,0,380,272 MATCH ${coat})
 if(whole_colours LESS 16 OR player_match LESS 200 OR right_match GREATER 0)
   message(FATAL_ERROR "quest-field.png is not the quest's field with the player: ${whole_colours} colours, "
                       "${player_match} coat pixels at the left, ${right_match} further right")

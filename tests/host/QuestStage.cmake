@@ -6,7 +6,9 @@
 #   - the player's blue-grey coat upright at the left edge: the window
 #     starts 2 units left of the party, and the range tightens round the
 #     lead to 8.5 units (-0.5 .. 8), so the player at x 0 stands about 28
-#     pixels in; none of the coat further right.
+#     pixels in, and less than a unit (57 pixels) further once its logic
+#     has walked it on until the picture; none of the coat further right
+#     (short of the houses, whose shaded sides are of the coat's colour).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -29,15 +31,15 @@ if(whole_colours LESS 16 OR ground_match LESS 19000)
   message(FATAL_ERROR "quest-start.png is not the field seen from the side: ${whole_colours} colours, "
                       "${ground_match} of 19200 ground pixels in the band 200-240")
 endif()
-execute_process(COMMAND ${IMAGE} probe ${shot} --rect 0,40,60,240 --match ${coat} OUTPUT_VARIABLE left)
+execute_process(COMMAND ${IMAGE} probe ${shot} --rect 0,40,120,240 --match ${coat} OUTPUT_VARIABLE left)
 string(REGEX MATCH "match ([0-9]+) centre ([0-9]+)[.0-9]*,[0-9.]+ box ([0-9]+),([0-9]+),([0-9]+),([0-9]+)" facts
              "${left}")
 set(count ${CMAKE_MATCH_1})
 set(centre ${CMAKE_MATCH_2})
 math(EXPR width "${CMAKE_MATCH_5} - ${CMAKE_MATCH_3}")
 math(EXPR height "${CMAKE_MATCH_6} - ${CMAKE_MATCH_4}")
-picture_probe(rest ${shot} RECT 60,0,400,272 MATCH ${coat})
-if(NOT count GREATER 300 OR centre LESS 15 OR centre GREATER 42 OR height LESS width OR rest_match GREATER 0)
+picture_probe(rest ${shot} RECT 120,0,380,272 MATCH ${coat})
+if(NOT count GREATER 300 OR centre LESS 15 OR centre GREATER 100 OR height LESS width OR rest_match GREATER 0)
   message(FATAL_ERROR "quest-start.png does not show the player upright at the window's left: ${count} coat "
                       "pixels centred at x ${centre} (${width} by ${height}), ${rest_match} further right")
 endif()

@@ -108,6 +108,7 @@ add_test(NAME host.ViewsTheSampleVillageFromItsMapCamera
 # The HUD run reads its pictures back.
 set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
+cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
@@ -160,6 +161,14 @@ add_test(NAME host.TheStickWalksThePlayerThroughTheSampleVillage
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_walk
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
+# The same new game walks the player east along the lane: its camera region
+# turns the map camera onto the side path, and circle in its exit builds the
+# village again at the second entry point.
+add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_stage
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_stage_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageStage.cmake)
 # The same new game walks the player up to cat 2130 and presses circle: the
 # key guide offers the talk, then the cat's balloon shows.
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
@@ -216,6 +225,14 @@ add_test(NAME host.TheSampleQuestsStageShowsThePartysStartFromTheSide
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_stage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_stage_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestStage.cmake)
+# The sample quest's sections: the party and only the first stretch's
+# enemies once the field has faded in, then the second stretch once the
+# party has walked on.
+add_test(NAME host.TheSampleQuestsPartyWalksFromTheFirstStretchIntoTheSecond
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_sections
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_sections_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestSections.cmake)
 # The automatic load at the title on a good, a damaged and an empty stick.
 add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
@@ -289,3 +306,16 @@ add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
 cmake_language(DEFER CALL add_dependencies test_host_QuestEventsTest sample_disc)
 # The staging commands on the live player and the mill of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_disc)
+# The village's item spot opens the item list to choose from: fifty icons a
+# page in sort-key order with hearts, the frame on the cursor, the details
+# of its stack, L and R turning pages. It waits for the item spot's event
+# to run (the field's spots and the screen commands of village events).
+add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_items
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+# The lane of the sample village: its camera region, presence region and exit.
+cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)

@@ -6,6 +6,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/EveningPartyList.h"
 #include "gamedata/records/FeastSpaRecord.h"
+#include "village/VillageServices.h"
 
 #include <algorithm>
 #include <set>
@@ -138,6 +139,61 @@ TEST_F(EveningCastsTest, SpecialCharactersTakeTheirScenePlaces)
     EXPECT_EQ(places[1], 513);  // what place 14 held
     EXPECT_EQ(places[14], -1);
     EXPECT_EQ(places[16], 515);
+}
+
+// Stands in for the field's request queue: keeps what was posted, queues
+// while it has room.
+struct CastQueue final : CVillageServices
+{
+    struct Posted
+    {
+        std::vector<int16_t> ids;
+        int16_t first;
+        int16_t second;
+    };
+    std::vector<Posted> posted;
+    bool room = true;
+    bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t first, int16_t second) override
+    {
+        if (!room)
+            return false;
+        posted.push_back({std::vector<int16_t>(ids, ids + count), first, second});
+        return true;
+    }
+    int32_t CountCastRequests() const override { return static_cast<int32_t>(posted.size()); }
+};
+
+TEST_F(EveningCastsTest, CastRequestsCarryTheCastAndTheRowsValues)
+{
+    BootWith({});
+    CastQueue queue;
+    SetVillageServices(&queue);
+    EXPECT_TRUE(AreEveningRequestsDone());
+    CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
+    parties.SetCastId(2, 2130);
+    CFeastSpaRecord& feasts = GetGameData()->GetFeastSpaRecord();
+    feasts.SetCastId(15, 2140);
+    // Row values at 6 and 8; the byte between them must not leak in.
+    const std::vector<uint8_t> row = CParamRowBuilder(16).S16(4, 40).S16(6, 5001).S16(8, -7).U8(10, 1).Bytes();
+    const CParamRowView view{row.data(), uint32_t(row.size())};
+    EXPECT_TRUE(PostPartyCastRequest(parties, view));
+    EXPECT_TRUE(PostSpaCastRequest(feasts, view));
+    EXPECT_FALSE(AreEveningRequestsDone());
+    ASSERT_EQ(queue.posted.size(), 2u);
+    EXPECT_EQ(queue.posted[0].ids.size(), 8u);
+    EXPECT_EQ(queue.posted[0].ids[2], 2130);
+    EXPECT_EQ(queue.posted[0].ids[0], -1);
+    EXPECT_EQ(queue.posted[0].first, 5001);
+    EXPECT_EQ(queue.posted[0].second, 0);
+    EXPECT_EQ(queue.posted[1].ids.size(), 16u);
+    EXPECT_EQ(queue.posted[1].ids[15], 2140);
+    EXPECT_EQ(queue.posted[1].first, 5001);
+    EXPECT_EQ(queue.posted[1].second, -7);
+    // A full queue refuses: the post says so.
+    queue.room = false;
+    EXPECT_FALSE(PostPartyCastRequest(parties, view));
+    SetVillageServices(nullptr);
+    EXPECT_TRUE(AreEveningRequestsDone());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "world/GameCameraControl.h"
 
 #include "WorldTestSupport.h"
-#include "field/CollectSpotManager.h"
+#include "CollectSpotTestSupport.h"
 #include "graphics/FadeSet.h"
 #include "msb/MsbWriter.h"
 #include "param/ParamWriter.h"
@@ -342,8 +342,11 @@ TEST_F(GameCameraControlTest, ViewFlagsMarkWhatIsOnScreen)
 
 TEST_F(GameCameraControlTest, EnemiesEnteringFromTheRightAreTrackedAndSpotsToo)
 {
+    ASSERT_TRUE(CParamManager::Create());
+    std::vector<uint8_t> points;
+    ASSERT_TRUE(spottest::AttachPlainPointRow(&points));
     CCollectSpotManager::Create();
-    g_collectSpotManager->AddPlainSpot({40, 0, 0, 1}, 1, 7);
+    ASSERT_NE(spottest::AddPlainSpot({40, 0, 0, 1}, 7), -1);
     Member(6.0f);
     Fake& enemy = Other(14.0f, 3.0f, 30);  // reaches past the range's right edge
     enemy.c.dummyMask = 1;
@@ -357,6 +360,7 @@ TEST_F(GameCameraControlTest, EnemiesEnteringFromTheRightAreTrackedAndSpotsToo)
     m_control.Update(kDt);
     EXPECT_EQ(m_control.GetTrackedCharacterCount(), 0);
     CCollectSpotManager::Destroy();
+    CParamManager::Destroy();
 }
 
 // The sample-like quest map: route from x 0 to 100, two route points with

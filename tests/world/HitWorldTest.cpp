@@ -219,7 +219,7 @@ TEST(HitSegmentDistanceTest, ClosedFormMatchesTheObviousCases)
 class CountingArea final : public IHitAreaHandler
 {
 public:
-    bool AcceptsTarget(const CHitShape& shape) override { return shape.ownerId != 99; }
+    bool CanHit(const CHitShape& shape) override { return shape.ownerId != 99; }
     void ApplyHit(CHitShape&) override { ++hits; }
     int hits = 0;
 };

@@ -27,6 +27,7 @@
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
+#include "chr/items/CollectBehaviours.h"
 #include "field/CollectSpotManager.h"
 #include "field/HitAreaManager.h"
 #include "resource/TextureListManager.h"
@@ -97,7 +98,7 @@ protected:
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
-        ResetHitAreas();
+        ASSERT_TRUE(CreateHitAreaManager());
         SetGrowthFractionStandIn(0.0f);
 
         CParamWriter rows;
@@ -121,7 +122,7 @@ protected:
         CParamManager::Destroy();
         SetGrowthFractionStandIn(0.0f);
         ResetSeVoices();
-        ResetHitAreas();
+        DestroyHitAreaManager();
         ModelResourceTest::TearDown();
     }
 
@@ -324,22 +325,26 @@ TEST_F(ObjectManagerTest, CollectionObjectsAreRegisteredWithTheSpotManager)
     ASSERT_NE(g_objectManager->FindById(3), nullptr);
     const CCollectSpotManager::Spot* parent = spots.GetSpot(spots.FindByObject(handleOf(5)));
     ASSERT_NE(parent, nullptr);
-    EXPECT_EQ(parent->behaviour, CCollectSpotManager::Behaviour::Parent);
-    EXPECT_EQ(parent->parameterId, 7);
+    EXPECT_EQ(parent->GetParentFlag(), 1);
+    EXPECT_NE(dynamic_cast<CParentCollectPoint*>(parent->GetBehaviour()), nullptr);
+    EXPECT_EQ(parent->GetParameterId(), 7);
     EXPECT_FLOAT_EQ(parent->position.x, 1.0f);
     EXPECT_FLOAT_EQ(parent->position.z, 3.0f);
     const CCollectSpotManager::Spot* plain = spots.GetSpot(spots.FindByObject(handleOf(6)));
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->behaviour, CCollectSpotManager::Behaviour::Plain);
-    EXPECT_EQ(plain->parameterId, 8);
+    EXPECT_EQ(plain->GetParentFlag(), 0);
+    EXPECT_TRUE(plain->IsActive());
+    EXPECT_EQ(plain->GetParameterId(), 8);
     EXPECT_EQ(spots.FindByObject(handleOf(3)), -1);
     // The enemy's spot is borne by a character, keyed by the placement.
-    const CCollectSpotManager::Spot* borne = spots.GetSpot(2);
+    const CCollectSpotManager::Spot* borne = spots.GetSpotAt(2);
     ASSERT_NE(borne, nullptr);
-    EXPECT_EQ(borne->behaviour, CCollectSpotManager::Behaviour::Character);
-    EXPECT_EQ(borne->parameterId, 8);
-    EXPECT_EQ(borne->characterKey, 9);
-    EXPECT_NE(g_objectManager->Find(static_cast<uint32_t>(borne->objectHandle)), nullptr);
+    const auto* carried = dynamic_cast<const CCharacterCollectPoint*>(borne->GetBehaviour());
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(borne->IsActive());
+    EXPECT_EQ(borne->GetParameterId(), 8);
+    EXPECT_EQ(carried->GetKey(), 9);
+    EXPECT_NE(g_objectManager->Find(static_cast<uint32_t>(borne->GetObjectHandle())), nullptr);
 
     // The placement record and a later creation fill their records.
     const CollectSpotRecord* placed = spots.FindRecord(3, 21);
@@ -544,30 +549,33 @@ TEST_F(ObjectManagerTest, HitAreasLiveWhileTouchedAndGoWithTheirObject)
     ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
     ASSERT_TRUE(attachments->AttachHitArea(3, 6, -1, 0));
     const int32_t area = attachments->GetHitAreaHandle(0);
-    ASSERT_NE(GetHitAreaDesc(area), nullptr);
-    EXPECT_EQ(GetHitAreaDesc(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
-    EXPECT_EQ(GetHitAreaDesc(area)->flags, 0x02u);
-    EXPECT_EQ(GetLiveHitAreaCount(), 2);
+    ASSERT_NE(CHitAreaManager::Find(area), nullptr);
+    EXPECT_EQ(CHitAreaManager::Find(area)->ownerHandle, static_cast<int32_t>(mill->GetHandle()));
+    EXPECT_EQ(CHitAreaManager::Find(area)->targetFlags, 0x02u);
+    EXPECT_EQ(CHitAreaManager::Find(area)->hitKind, 2u);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 2u);
     // Slots outside 0-3 are refused.
     EXPECT_FALSE(attachments->AttachHitArea(-1, 6, -1, 0));
     EXPECT_FALSE(attachments->AttachHitArea(4, 6, -1, 0));
-    EXPECT_EQ(GetHitAreaCreateCount(), 2);
+    EXPECT_EQ(GetHitAreaManager()->GetActiveCount(), 2u);
 
     // The same row and dummy keep the area; one update without a touch ends it.
     attachments->Update();
     ASSERT_TRUE(attachments->AttachHitArea(0, 6, -1, 0));
     EXPECT_EQ(attachments->GetHitAreaHandle(0), area);
     attachments->Update();
-    EXPECT_EQ(GetHitAreaCreateCount(), 2);
-    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->GetActiveCount(), 2u);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 1u);
     attachments->TouchHitArea(0);
     attachments->Update();
-    EXPECT_EQ(GetLiveHitAreaCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 1u);
 
     // Deleting the object releases the area it still holds.
     g_objectManager->DeleteObject(mill->GetHandle());
-    EXPECT_EQ(GetLiveHitAreaCount(), 0);
-    EXPECT_EQ(GetHitAreaReleaseCount(), 1);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 0u);
+    ASSERT_NE(CHitAreaManager::Find(area), nullptr);
+    GetHitAreaManager()->Update(0.0f);
+    EXPECT_EQ(CHitAreaManager::Find(area), nullptr);
 }
 
 TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)

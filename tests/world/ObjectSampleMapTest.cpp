@@ -97,4 +97,22 @@ TEST_F(ObjectSampleMapTest, TheVillageObjectsSpawnAndGoTenTimesWithoutLeavingRef
     EXPECT_EQ(refs(g_hmdModelManager, "o000100_h"), hits);
 }
 
+TEST_F(ObjectSampleMapTest, TheVillagesHouseStandsAtTheMapsSlotPartWithItsHitModel)
+{
+    // A cleared village's house slot 100 holds object 9.
+    m_snapshot.SetGroupA(0, 9);
+    CreateObjectManager();
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map->GetMsbMap(), m_snapshot, nullptr));
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 5);
+    const CMapObject* house = nullptr;
+    for (int32_t i = 0; i < g_objectManager->GetSlotCount(); ++i)
+        if (const CMapObject* object = g_objectManager->GetAt(i); object != nullptr && object->GetRowId() == 9)
+            house = object;
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->GetModel(), nullptr);
+    EXPECT_NE(house->GetHitShape(), nullptr);
+    EXPECT_FLOAT_EQ(house->GetPosition()[0], -9.5f);
+    EXPECT_FLOAT_EQ(house->GetPosition()[2], -0.5f);
+}
+
 }  // namespace

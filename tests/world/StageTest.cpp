@@ -1,7 +1,7 @@
 #include "world/Stage.h"
 
 #include "WorldTestSupport.h"
-#include "field/CollectSpotManager.h"
+#include "CollectSpotTestSupport.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
@@ -291,9 +291,13 @@ protected:
     {
         StageTest::SetUp();
         CCollectSpotManager::Create();
+        ASSERT_TRUE(spottest::AttachPlainPointRow(&m_points));
         for (int32_t i = 0; i < 3; ++i)
-            g_collectSpotManager->AddPlainSpot({float(i), 0, 0, 1}, 1, 1000 + i);
-        CStage::SetSpotLookup([](int32_t id) { return id >= 10 && id <= 12 ? id - 10 : -1; });
+            ASSERT_NE(spottest::AddPlainSpot({float(i), 0, 0, 1}, 1000 + i), -1);
+        CStage::SetSpotLookup([](int32_t id) {
+            CCollectSpot* spot = id >= 10 && id <= 12 ? g_collectSpotManager->GetSpotAt(id - 10) : nullptr;
+            return spot != nullptr ? int32_t(spot->GetHandle()) : -1;
+        });
         Arrange({{0, 0, 10, 2}, {0, 0, 40, 5}, {0, 0, 11, 3}, {0, 0, 12, 0}, {0, 21, 11, -1}, {0, 0, 12, 5}});
     }
 
@@ -308,9 +312,11 @@ protected:
     {
         std::vector<int32_t> on;
         for (int32_t h = 0; h < 3; ++h)
-            on.push_back(g_collectSpotManager->GetSpot(h)->active);
+            on.push_back(g_collectSpotManager->GetSpotAt(h)->IsActive() ? 1 : 0);
         return on;
     }
+
+    std::vector<uint8_t> m_points;
 };
 
 TEST_F(StagePickTest, TheRollPicksOneSpotByWeight)
@@ -335,7 +341,7 @@ TEST_F(StagePickTest, TheRollPicksOneSpotByWeight)
         EXPECT_EQ(Stage().GetPickedObjectId(), c.picked) << c.random;
         EXPECT_EQ(Stage().GetPickedCount(), c.picked >= 0 ? 1 : 0);
     }
-    EXPECT_GT(g_collectSpotManager->GetSpot(2)->resetCount, 0);
+    EXPECT_GT(g_collectSpotManager->GetSpotAt(2)->GetResetCount(), 0);
 
     // No quest row: nothing changes, not even the clearing.
     Stage().PickArrangedSpot(kQuest, 49, 9);

@@ -133,6 +133,9 @@ public:
             if (kind == "s32" && ParseInt(text, &number)) {
                 for (int i = 0; i < 4; ++i)
                     bytes->push_back(static_cast<uint8_t>(static_cast<uint64_t>(number) >> (8 * i)));
+            } else if (kind == "s16" && ParseInt(text, &number) && number >= -32768 && number <= 32767) {
+                for (int i = 0; i < 2; ++i)
+                    bytes->push_back(static_cast<uint8_t>(static_cast<uint64_t>(number) >> (8 * i)));
             } else if (kind == "u8" && ParseInt(text, &number) && number >= 0 && number <= 255) {
                 bytes->push_back(static_cast<uint8_t>(number));
             } else if (kind == "f32" && ParseFloat(text, &real)) {

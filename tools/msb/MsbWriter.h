@@ -23,7 +23,7 @@
 // Sections stand in the order given. Within a section the entries are
 // grouped by type (in the order given within a type), as the reader needs;
 // a point's index among its type is its place in its group unless given.
-// Rotations are in degrees. Data items are comma-separated s32:N, f32:X or
+// Rotations are in degrees. Data items are comma-separated s32:N, s16:N, f32:X or
 // u8:N. Layers default to -1, a part's scale to 1, its common id to 0 and
 // motion to -1; common=0 leaves a part without common data.
 namespace msbtool {

@@ -1,11 +1,16 @@
 // saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]...
+// [--item ID,COUNT,POOLS]... [--money N] [--item-table ITEMPARAM_SOURCE]
 // SOURCE STICK_FOLDER: lays out the save slot SOURCE describes
 // (SaveSlotWriter.h) on the host memory-stick folder, with each quest ID of
-// the village's quest list open (and cleared) and each facility TYPE at
-// LEVEL with UNITS of stock.
+// the village's quest list open (and cleared), each facility TYPE at LEVEL
+// with UNITS of stock, COUNT of item ID added to the pools POOLS through the
+// game's item storage (the ItemParam rows are read from the readable table
+// source; an item without a row or a count that does not fit is refused)
+// and the money set to N.
 // saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR;
 // saveslot --slot-seeds DIR: whole slots for the slot fuzz target.
 #include "saveslot/SaveSlotWriter.h"
+#include "saveslot/SlotItems.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,6 +31,9 @@ int main(int argc, char** argv)
     }
     std::vector<saveslot::OpenQuest> quests;
     std::vector<saveslot::FacilityPatch> facilities;
+    std::vector<saveslot::ItemPatch> items;
+    int32_t money = -1;
+    std::string itemTable;
     int first = 1;
     for (; first + 1 < argc; first += 2) {
         const std::string option = argv[first];
@@ -43,14 +51,35 @@ int main(int argc, char** argv)
                 return 2;
             }
             facilities.push_back(facility);
+        } else if (option == "--item") {
+            saveslot::ItemPatch item;
+            if (!saveslot::ParseItem(argv[first + 1], item)) {
+                std::fprintf(stderr, "saveslot: --item needs ID,COUNT,POOLS, not '%s'\n", argv[first + 1]);
+                return 2;
+            }
+            items.push_back(item);
+        } else if (option == "--money") {
+            if (!saveslot::ParseMoney(argv[first + 1], money)) {
+                std::fprintf(stderr, "saveslot: --money needs 0..999999, not '%s'\n", argv[first + 1]);
+                return 2;
+            }
+        } else if (option == "--item-table") {
+            std::ifstream table(argv[first + 1]);
+            std::stringstream read;
+            read << table.rdbuf();
+            if (!table) {
+                std::fprintf(stderr, "saveslot: cannot read %s\n", argv[first + 1]);
+                return 1;
+            }
+            itemTable = read.str();
         } else {
             break;
         }
     }
     if (argc - first != 2) {
-        std::fprintf(
-            stderr,
-            "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... SOURCE STICK_FOLDER\n");
+        std::fprintf(stderr, "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... [--item "
+                             "ID,COUNT,POOLS]... "
+                             "[--money N] [--item-table ITEMPARAM_SOURCE] SOURCE STICK_FOLDER\n");
         return 2;
     }
     std::ifstream in(argv[first]);
@@ -65,7 +94,16 @@ int main(int argc, char** argv)
     const bool parsed = saveslot::ParseSource(text.str(), source, error);
     source.openQuests.insert(source.openQuests.end(), quests.begin(), quests.end());
     source.facilities.insert(source.facilities.end(), facilities.begin(), facilities.end());
-    if (!parsed || !saveslot::WriteSlot(argv[first + 1], source, error)) {
+    if (parsed && !items.empty() && itemTable.empty()) {
+        std::fprintf(stderr, "saveslot: --item needs --item-table\n");
+        return 2;
+    }
+    if (parsed && (!items.empty() || money >= 0) && source.image.empty()) {
+        std::fprintf(stderr, "saveslot: --item and --money need the source's image\n");
+        return 2;
+    }
+    if (!parsed || !saveslot::ApplyItems(source.image, items, money, itemTable, error) ||
+        !saveslot::WriteSlot(argv[first + 1], source, error)) {
         std::fprintf(stderr, "saveslot: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,8 @@
 #include "chr/actor/ActionScriptPlayer.h"
 
+#include "chr/combat/StatusGauge.h"
+#include "chr/combat/TimerParts.h"
+
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionWorkArea.h"
 #include "chr/actor/ActorComponents.h"
@@ -251,6 +254,12 @@ void CActionScriptPlayer::OnLeaveState(const CStateRecordRef& state)
         return;
     const CStateAttributes attributes = state.GetAttributes();
     const int32_t number = attributes.IsPresent() ? attributes.GetActionNumber() : 0;
+    if (CCountdownPart* countdown = m_components->GetCountdown()) {
+        if (number == 6)
+            countdown->firstTimer = countdown->firstDuration;
+        else if (number == 10)
+            countdown->secondTimer = countdown->secondDuration;
+    }
     if (number == 13 && m_components->GetHeldItem() != nullptr)
         m_components->GetHeldItem()->FinishRelease();
     else if (number == 16 && m_components->GetLink() != nullptr)
@@ -373,7 +382,13 @@ void CActionScriptPlayer::CheckCommandReactions()
     for (int32_t n : {kNamedHit2, kNamedHit1, kNamedHit3, kNamedHit4})
         if (requested >= 0 && requested == table.GetNamedState(n))
             busy = true;
-    // The ailment reaction needs the gauge set, which comes with it.
+    const CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    const int16_t ailment = table.GetNamedState(kNamedAilment);
+    if (attributes.GetAilmentReaction() != 0 && gauges != nullptr && gauges->interrupt != 0 && ailment >= 0 &&
+        ailment != GetCurrentState()) {
+        SetRequestedState(ailment);
+        busy = true;
+    }
     const uint32_t c = CommandWord() >> 4;
     if (status->HasFlags(kStatusDisabled))
         return;

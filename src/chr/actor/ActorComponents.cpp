@@ -4,6 +4,11 @@
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/MarkerEffectPart.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/DropItemSource.h"
+#include "chr/combat/GaugeCharacter.h"
+#include "chr/combat/GaugeSets.h"
+#include "chr/combat/HitReaction.h"
+#include "chr/combat/TimerParts.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -16,6 +21,8 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "chr/parts/MinorParts.h"
+#include "chr/parts/SensorPart.h"
 #include "multiplayer/NetSession.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/GameModel.h"
@@ -27,6 +34,19 @@
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
 #include "world/HitBody.h"
+#include "world/HitShape.h"
+
+namespace {
+
+// Combat-row fields the parts are made from.
+constexpr uint32_t kCombatSensorByte = 10;
+constexpr uint32_t kCombatSensorNode = 22;
+constexpr uint32_t kCombatMeterThreshold = 36;
+constexpr uint32_t kCombatMeterDecay = 38;
+constexpr uint32_t kCombatRadius = 72;
+constexpr uint32_t kCombatMeterCooldown = 80;
+
+}  // namespace
 
 CHitShapeChoice SelectHitShape(const CCharacterStatus& status)
 {
@@ -41,10 +61,10 @@ CHitShapeChoice SelectHitShape(const CCharacterStatus& status)
         c.mask = c.hasShape ? 0x14EB : 0;
         c.radius = 0.3f;
     } else if (combatant && !local) {
-        const bool sensor = combat && (combat.S16(22) >= 0 || combat.U8(10) != 0);
+        const bool sensor = combat && (combat.S16(kCombatSensorNode) >= 0 || combat.U8(kCombatSensorByte) != 0);
         c.kind = sensor ? 5 : 3;
         c.mask = sensor ? 0x1407 : 0x80;
-        c.radius = combat ? combat.F32(72) : 1.0f;
+        c.radius = combat ? combat.F32(kCombatRadius) : 1.0f;
     } else if (combatant) {
         c.mask = 0x180;
         c.radius = 0.35f;
@@ -88,6 +108,10 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_levelCounter != nullptr;
     case kSlotActionWindow:
         return m_actionWindow != nullptr;
+    case kSlotDropSource:
+        return m_dropSource != nullptr;
+    case kSlotCollectSignal:
+        return m_collectSignal != nullptr;
     case kSlotFade:
         return m_fade != nullptr;
     case kSlotEventListener:
@@ -106,6 +130,32 @@ bool CActorComponents::HasPart(int32_t slot) const
         return m_link != nullptr;
     case kSlotCarried:
         return m_carried != nullptr;
+    case kSlotReactionMeter:
+        return m_reactionMeter != nullptr;
+    case kSlotMoodCycle:
+        return m_moodCycle != nullptr;
+    case kSlotValue:
+        return m_value != nullptr;
+    case kSlotFrameEventBits:
+        return m_frameEventBits != nullptr;
+    case kSlotSensor:
+        return m_sensor != nullptr;
+    case kSlotGravityGate:
+        return m_gravityGate != nullptr;
+    case kSlotHitSuspend:
+        return m_hitSuspend != nullptr;
+    case kSlotCountdown:
+        return m_countdown != nullptr;
+    case kSlotReactions:
+        return m_reactions != nullptr;
+    case kSlotGaugeSet:
+        return m_gaugeSet != nullptr;
+    case kSlotHitCounters:
+        return m_hitCounters != nullptr;
+    case kSlotCue:
+        return m_cue != nullptr;
+    case kSlotDelayedSpawn:
+        return m_delayedSpawn != nullptr;
     case kSlotFrameEventValueB:
     case kSlotFrameEventValueA:
         return m_loader != nullptr;
@@ -192,6 +242,27 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         const Vector4 foot{status.position[0], status.position[1], status.position[2], 1.0f};
         m_hitBody->Init(foot, shape.kind, shape.mask, shape.kind2, shape.mask2, shape.radius);
     }
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
+    const CParamRowView combat = common != nullptr ? common->GetCombatRow() : CParamRowView{};
+    const bool enemySide = status.HasFlags(kStatusCombatant) && !status.HasFlags(kStatusLocalPlayer);
+    if (enemySide && combat && (combat.S16(kCombatSensorNode) >= 0 || combat.U8(kCombatSensorByte) != 0)) {
+        m_sensor = NewInHeap<CSensorPart>(heap, int32_t(handle), m_bodyModel, heap);
+        if (m_sensor != nullptr) {
+            const int32_t node = combat.S16(kCombatSensorNode);
+            m_sensor->AddSphere(node < 0 ? -1 : node, combat.F32(kCombatRadius));
+            m_sensor->RegisterAll();
+            m_sensor->SetOnScreenAll(true);
+        }
+        if (m_hitBody != nullptr && m_hitBody->GetPrimary() != nullptr)
+            m_hitBody->GetPrimary()->collideMask &= ~0x80;
+    }
+    if (enemySide) {
+        // Without combat values the meter stays switched off.
+        m_reactionMeter = combat ? NewInHeap<CReactionMeterPart>(heap, float(combat.S16(kCombatMeterThreshold)),
+                                                                 float(combat.S16(kCombatMeterDecay)),
+                                                                 combat.F32(kCombatMeterCooldown))
+                                 : NewInHeap<CReactionMeterPart>(heap);
+    }
 
     m_attachments = NewInHeap<CEffectAttachmentList>(heap);
     if (m_attachments != nullptr)
@@ -208,6 +279,14 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         }
         m_link = NewInHeap<CCharacterLink>(heap, handle, this, loader, holder);
         m_carried = NewInHeap<CCarriedPart>(heap, m_hitBody);
+        if (!status.IsRacer()) {
+            m_gravityGate = NewInHeap<CGravityGatePart>(heap);
+            if (m_gravityGate != nullptr)
+                m_gravityGate->components = this;
+            m_hitSuspend = NewInHeap<CHitSuspendPart>(heap);
+            if (m_hitSuspend != nullptr)
+                m_hitSuspend->components = this;
+        }
         int16_t mode = kHoldLocal;
         if (!status.IsRacer() && IsMultiplayerActive() && status.HasFlags(kStatusLocalPlayer))
             mode = kHoldReporting;
@@ -225,20 +304,64 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         m_emotion->Reset();
     }
 
+    if (!status.HasFlags(kStatusCombatant) && status.HasFlags(kStatusLocalPlayer))
+        m_moodCycle = NewInHeap<CMoodCyclePart>(heap, this, holder);
     if (!status.HasFlags(kStatusLocalPlayer))
         m_markerEffects = NewInHeap<CMarkerEffectPart>(heap, this);
+    if (status.HasFlags(kStatusCombatant)) {
+        m_frameEventBits = NewInHeap<CFrameEventBitsPart>(heap);
+        if (m_frameEventBits != nullptr)
+            m_frameEventBits->actorHandle = int32_t(handle);
+        if (!status.HasFlags(kStatusFriendly)) {
+            // An enemy drops what its combat row's default entry counts.
+            constexpr uint32_t kCombatDropCount = 100;
+            m_dropSource = NewInHeap<CDropItemSource>(heap, 1);
+            if (m_dropSource != nullptr && combat)
+                m_dropSource->SetRemaining(combat.S16(kCombatDropCount));
+            m_value = NewInHeap<CValuePart>(heap);
+            m_actionWindow = NewInHeap<CActionWindowPart>(heap);
+            m_collectSignal = NewInHeap<CCollectSignalPart>(heap);
+            if (m_collectSignal != nullptr)
+                m_collectSignal->Reset();
+        }
+    }
     if (status.HasFlags(kStatusCombatant | kStatusFriendly | kStatusLocalPlayer)) {
         // The cat record's percentage comes with the quest players' records;
         // without it the counter stays 0.
         m_levelCounter = NewInHeap<CLevelCounterPart>(heap, this, loader);
-    } else if (status.HasFlags(kStatusCombatant) && !status.HasFlags(kStatusFriendly)) {
-        m_actionWindow = NewInHeap<CActionWindowPart>(heap);
     }
+    if (status.HasFlags(kStatusCombatant))
+        SetupCombatParts(heap, status);
     frameEventValueB = -1;
     frameEventValueA = 0;
     if (!status.HasFlags(kStatusCombatant) && !status.IsRacer())
         m_fade = NewInHeap<CFadePart>(heap, this);
     return 1;
+}
+
+void CActorComponents::SetupCombatParts(CHeap* heap, const CCharacterStatus& status)
+{
+    const int32_t handle = m_owner != nullptr ? int32_t(m_owner->GetHandle()) : -1;
+    if (!status.HasFlags(kStatusLocalPlayer))
+        m_delayedSpawn = NewInHeap<CDelayedSpawnPart>(heap);
+    m_countdown = NewInHeap<CCountdownPart>(heap, 0.0f, 0.0f, this, m_loader);
+    m_hitCounters = NewInHeap<CHitCounters>(heap);
+    m_gaugeCharacter = NewInHeap<CGaugeCharacter>(heap, this, m_loader, handle);
+    if (status.HasFlags(kStatusFriendly)) {
+        if (m_gaugeCharacter != nullptr)
+            m_gaugeSet = NewInHeap<CQuestPlayerGaugeSet>(heap, *m_gaugeCharacter);
+        if (status.HasFlags(kStatusLocalPlayer))
+            m_reactions = NewInHeap<CQuestPlayerHitReaction>(heap, this, m_loader, handle);
+    } else {
+        m_cue = NewInHeap<CCuePart>(heap);
+        if (m_cue != nullptr)
+            m_cue->Init(handle, this);
+        if (m_gaugeCharacter != nullptr)
+            m_gaugeSet = NewInHeap<CEnemyGaugeSet>(heap, *m_gaugeCharacter);
+        m_reactions = NewInHeap<CEnemyHitReaction>(heap, this, m_loader, handle);
+    }
+    if (m_gaugeSet != nullptr)
+        m_gaugeSet->Build();
 }
 
 void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float dt)
@@ -249,6 +372,10 @@ void CActorComponents::PreUpdate(CCharacterLoaderBase*, CKindDataHolder*, float 
         m_heldItem->PreUpdate(dt);
     if (m_link != nullptr)
         m_link->PreUpdate(dt);
+    if (m_gravityGate != nullptr)
+        m_gravityGate->suspend = 0;
+    if (m_hitSuspend != nullptr)
+        m_hitSuspend->PreUpdate();
 }
 
 void CActorComponents::BindMotionEvents(int32_t id)
@@ -296,6 +423,8 @@ void CActorComponents::SyncExpression(CCharacterLoaderBase* loader)
 
 void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, float dt)
 {
+    if (m_moodCycle != nullptr)
+        m_moodCycle->Update(dt);
     if (m_actionWindow != nullptr)
         m_actionWindow->ClearOpen();
     if (m_player != nullptr)
@@ -305,6 +434,8 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         m_motion->Apply();
     }
     frameEventValueB = -1;
+    if (m_frameEventBits != nullptr)
+        m_frameEventBits->Clear();
     frameEventValueA = 0;
     if (m_motion != nullptr && loader != nullptr) {
         if (m_bodyModel != nullptr && loader->GetBoneMap() != nullptr)
@@ -313,10 +444,16 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         loader->flags =
             uint8_t(loader->flags & ~(kLoaderNoShadow | kLoaderNotTarget | kLoaderNoDraw | kLoaderHideAttachment));
         loader->expressionRequest = -1;
+        if (m_countdown != nullptr)
+            m_countdown->busyMark = 0;
+        if (m_cue != nullptr)
+            m_cue->active = 0;
         if (m_listener != nullptr)
             m_listener->UpdateEvents();
         SyncExpression(loader);
     }
+    if (m_hitSuspend != nullptr)
+        m_hitSuspend->Update();
     FollowHitBody(dt);
     const CCharacterManager* manager = CCharacterManager::Get();
     if (manager == nullptr || !manager->IsFieldMode()) {
@@ -342,12 +479,24 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         const CActorComponents* parts = carrier != nullptr ? carrier->GetComponents() : nullptr;
         m_carried->Update(dt, parts != nullptr ? parts->GetHitBody() : nullptr);
     }
+    if (m_cue != nullptr)
+        m_cue->Update(dt);
     if (m_attachments != nullptr)
         m_attachments->Update(dt);
     if (m_eventSlots != nullptr)
         m_eventSlots->Update(dt);
+    if (m_countdown != nullptr)
+        m_countdown->Update(dt);
     if (m_levelCounter != nullptr)
         m_levelCounter->Update(dt);
+    if (m_reactionMeter != nullptr)
+        m_reactionMeter->Update(dt);
+    if (m_gaugeSet != nullptr)
+        m_gaugeSet->Update(dt);
+    if (m_reactions != nullptr)
+        m_reactions->Update(dt);
+    if (m_delayedSpawn != nullptr)
+        m_delayedSpawn->Update(dt);
     FollowShadow();
 }
 
@@ -365,10 +514,18 @@ void CActorComponents::DestroyParts()
     m_fade = nullptr;
     DeleteInHeap(m_levelCounter);
     m_levelCounter = nullptr;
+    DeleteInHeap(m_countdown);
+    m_countdown = nullptr;
     DeleteInHeap(m_markerEffects);
     m_markerEffects = nullptr;
+    DeleteInHeap(m_moodCycle);
+    m_moodCycle = nullptr;
     DeleteInHeap(m_emotion);
     m_emotion = nullptr;
+    DeleteInHeap(m_hitSuspend);
+    m_hitSuspend = nullptr;
+    DeleteInHeap(m_gravityGate);
+    m_gravityGate = nullptr;
     DeleteInHeap(m_carried);
     m_carried = nullptr;
     DeleteInHeap(m_link);
@@ -377,10 +534,14 @@ void CActorComponents::DestroyParts()
     m_holdable = nullptr;
     DeleteInHeap(m_heldItem);
     m_heldItem = nullptr;
+    DeleteInHeap(m_reactionMeter);
+    m_reactionMeter = nullptr;
     DeleteInHeap(m_eventSlots);
     m_eventSlots = nullptr;
     DeleteInHeap(m_attachments);
     m_attachments = nullptr;
+    DeleteInHeap(m_sensor);
+    m_sensor = nullptr;
     DeleteInHeap(m_hitBody);
     m_hitBody = nullptr;
     DeleteInHeap(m_shadow);
@@ -391,8 +552,28 @@ void CActorComponents::DestroyParts()
     m_listener = nullptr;
     DeleteInHeap(m_motion);
     m_motion = nullptr;
+    DeleteInHeap(m_value);
+    m_value = nullptr;
     DeleteInHeap(m_actionWindow);
     m_actionWindow = nullptr;
+    DeleteInHeap(m_dropSource);
+    m_dropSource = nullptr;
+    DeleteInHeap(m_collectSignal);
+    m_collectSignal = nullptr;
+    DeleteInHeap(m_frameEventBits);
+    m_frameEventBits = nullptr;
+    DeleteInHeap(m_reactions);
+    m_reactions = nullptr;
+    DeleteInHeap(m_gaugeSet);
+    m_gaugeSet = nullptr;
+    DeleteInHeap(m_gaugeCharacter);
+    m_gaugeCharacter = nullptr;
+    DeleteInHeap(m_hitCounters);
+    m_hitCounters = nullptr;
+    DeleteInHeap(m_cue);
+    m_cue = nullptr;
+    DeleteInHeap(m_delayedSpawn);
+    m_delayedSpawn = nullptr;
 }
 
 bool CActorComponents::PlayMotion(int32_t id, bool loop, float blendFrames, float startFrame, float speed)
@@ -450,4 +631,9 @@ int32_t CActorComponents::GetCurrentActionId() const
     return m_player != nullptr ? m_player->GetCurrentActionId() : 0;
 }
 
-bool CActorComponents::IsGravityEnabled() const { return m_player == nullptr || m_player->IsGravityEnabled(); }
+bool CActorComponents::IsGravityEnabled() const
+{
+    if (m_gravityGate != nullptr)
+        return m_gravityGate->IsGravityEnabled();
+    return m_player == nullptr || m_player->IsGravityEnabled();
+}

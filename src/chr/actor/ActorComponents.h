@@ -5,7 +5,16 @@
 #include <cstdint>
 
 class CActionScriptPlayer;
+class CCountdownPart;
+class CCuePart;
+class CDelayedSpawnPart;
+class CGaugeCharacter;
+class CHitCounters;
+class CReactionController;
+class CStatusGaugeSet;
 class CActionWindowPart;
+class CCollectSignalPart;
+class CDropItemSource;
 class CActor;
 class CCarriedPart;
 class CCharacterEventListener;
@@ -18,6 +27,13 @@ class CHoldablePart;
 class CFadePart;
 class CLevelCounterPart;
 class CMarkerEffectPart;
+class CMoodCyclePart;
+class CReactionMeterPart;
+class CSensorPart;
+class CValuePart;
+struct CFrameEventBitsPart;
+struct CGravityGatePart;
+struct CHitSuspendPart;
 class CGameModel;
 class CCharacterLoaderBase;
 class CCharacterStatus;
@@ -38,17 +54,32 @@ enum EComponentSlot : int32_t {
     kSlotEventListener = 5,
     kSlotAttachmentList = 6,
     kSlotEventSlots = 7,
+    kSlotReactionMeter = 8,
     kSlotHeldItem = 9,
     kSlotHoldable = 10,
     kSlotEmotion = 11,
+    kSlotMoodCycle = 12,
     kSlotMarkerEffect = 13,
+    kSlotCountdown = 14,
     kSlotLink = 15,
     kSlotCarried = 16,
     kSlotLevelCounter = 17,
+    kSlotDropSource = 18,
     kSlotFrameEventValueB = 19,
+    kSlotValue = 20,
+    kSlotReactions = 21,
+    kSlotGaugeSet = 22,
     kSlotFrameEventValueA = 23,
+    kSlotHitCounters = 24,
     kSlotActionWindow = 26,
+    kSlotCue = 27,
+    kSlotCollectSignal = 28,
+    kSlotFrameEventBits = 29,
+    kSlotSensor = 30,
+    kSlotDelayedSpawn = 31,
     kSlotOwner = 32,
+    kSlotGravityGate = 33,
+    kSlotHitSuspend = 34,
     kSlotFade = 35,
     kSlotCount = 36,
 };
@@ -112,6 +143,8 @@ public:
     CLevelCounterPart* GetLevelCounter() const { return m_levelCounter; }
     CMarkerEffectPart* GetMarkerEffects() const { return m_markerEffects; }
     CActionWindowPart* GetActionWindow() const { return m_actionWindow; }
+    CDropItemSource* GetDropSource() const { return m_dropSource; }
+    CCollectSignalPart* GetCollectSignal() const { return m_collectSignal; }
     CFadePart* GetFadePart() const { return m_fade; }
     CCharacterEventListener* GetEventListener() const { return m_listener; }
     CEffectAttachmentList* GetAttachmentList() const { return m_attachments; }
@@ -121,6 +154,19 @@ public:
     CEmotionPart* GetEmotion() const { return m_emotion; }
     CCharacterLink* GetLink() const { return m_link; }
     CCarriedPart* GetCarried() const { return m_carried; }
+    CReactionMeterPart* GetReactionMeter() const { return m_reactionMeter; }
+    CMoodCyclePart* GetMoodCycle() const { return m_moodCycle; }
+    CValuePart* GetValuePart() const { return m_value; }
+    CFrameEventBitsPart* GetFrameEventBits() const { return m_frameEventBits; }
+    CSensorPart* GetSensor() const { return m_sensor; }
+    CGravityGatePart* GetGravityGate() const { return m_gravityGate; }
+    CHitSuspendPart* GetHitSuspend() const { return m_hitSuspend; }
+    CCountdownPart* GetCountdown() const { return m_countdown; }
+    CReactionController* GetReactions() const { return m_reactions; }
+    CStatusGaugeSet* GetGaugeSet() const { return m_gaugeSet; }
+    CHitCounters* GetHitCounters() const { return m_hitCounters; }
+    CCuePart* GetCue() const { return m_cue; }
+    CDelayedSpawnPart* GetDelayedSpawn() const { return m_delayedSpawn; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -184,6 +230,8 @@ public:
     bool SetLiftedHitShape(bool thrown);
 
 private:
+    // Slots 14, 21, 22, 24, 27 and 31 of a combatant.
+    void SetupCombatParts(CHeap* heap, const CCharacterStatus& status);
     void FollowHitBody(float dt);
     // A set-down holdable or carried part is free once its body stands.
     void Land();
@@ -196,27 +244,45 @@ private:
     bool DrawBody(bool viewTest);
     void DrawShadowIf(bool allowed);
     void DrawGeneric(CCharacterStatus& status, CCharacterLoaderBase* loader);
-    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader);
+    // wasShown: flag 0x20 as the last draw left it.
+    void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
-    CGameModel* m_bodyModel = nullptr;               // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;                // slot 1
-    CMotionController* m_motion = nullptr;           // slot 2
-    CActionScriptPlayer* m_player = nullptr;         // slot 3
-    CHitBody* m_hitBody = nullptr;                   // slot 4
-    CMarkerEffectPart* m_markerEffects = nullptr;    // slot 13
-    CLevelCounterPart* m_levelCounter = nullptr;     // slot 17
-    CActionWindowPart* m_actionWindow = nullptr;     // slot 26
-    CFadePart* m_fade = nullptr;                     // slot 35
-    CCharacterEventListener* m_listener = nullptr;   // slot 5
-    CEffectAttachmentList* m_attachments = nullptr;  // slot 6
-    CEventSlotsPart* m_eventSlots = nullptr;         // slot 7
-    CHeldItemPart* m_heldItem = nullptr;             // slot 9
-    CHoldablePart* m_holdable = nullptr;             // slot 10
-    CEmotionPart* m_emotion = nullptr;               // slot 11
-    CCharacterLink* m_link = nullptr;                // slot 15
-    CCarriedPart* m_carried = nullptr;               // slot 16
-    CActor* m_owner = nullptr;                       // slot 32, not owned
+    CGameModel* m_bodyModel = nullptr;                // slot 0, the actor's
+    CShadowModel* m_shadow = nullptr;                 // slot 1
+    CMotionController* m_motion = nullptr;            // slot 2
+    CActionScriptPlayer* m_player = nullptr;          // slot 3
+    CHitBody* m_hitBody = nullptr;                    // slot 4
+    CMarkerEffectPart* m_markerEffects = nullptr;     // slot 13
+    CLevelCounterPart* m_levelCounter = nullptr;      // slot 17
+    CActionWindowPart* m_actionWindow = nullptr;      // slot 26
+    CFadePart* m_fade = nullptr;                      // slot 35
+    CCharacterEventListener* m_listener = nullptr;    // slot 5
+    CEffectAttachmentList* m_attachments = nullptr;   // slot 6
+    CEventSlotsPart* m_eventSlots = nullptr;          // slot 7
+    CHeldItemPart* m_heldItem = nullptr;              // slot 9
+    CHoldablePart* m_holdable = nullptr;              // slot 10
+    CEmotionPart* m_emotion = nullptr;                // slot 11
+    CCharacterLink* m_link = nullptr;                 // slot 15
+    CCarriedPart* m_carried = nullptr;                // slot 16
+    CReactionMeterPart* m_reactionMeter = nullptr;    // slot 8
+    CMoodCyclePart* m_moodCycle = nullptr;            // slot 12
+    CValuePart* m_value = nullptr;                    // slot 20
+    CDropItemSource* m_dropSource = nullptr;          // slot 18
+    CCollectSignalPart* m_collectSignal = nullptr;    // slot 28
+    CFrameEventBitsPart* m_frameEventBits = nullptr;  // slot 29
+    CSensorPart* m_sensor = nullptr;                  // slot 30
+    CGravityGatePart* m_gravityGate = nullptr;        // slot 33
+    CHitSuspendPart* m_hitSuspend = nullptr;          // slot 34
+    CCountdownPart* m_countdown = nullptr;            // slot 14
+    CReactionController* m_reactions = nullptr;       // slot 21
+    CStatusGaugeSet* m_gaugeSet = nullptr;            // slot 22
+    CHitCounters* m_hitCounters = nullptr;            // slot 24
+    CCuePart* m_cue = nullptr;                        // slot 27
+    CDelayedSpawnPart* m_delayedSpawn = nullptr;      // slot 31
+    // What the gauge set acts on (the character through this container).
+    CGaugeCharacter* m_gaugeCharacter = nullptr;
+    CActor* m_owner = nullptr;  // slot 32, not owned
     CCharacterLoaderBase* m_loader = nullptr;
     int32_t m_boundEventMotion = -1;
     uint8_t m_hitBodyHold = 0;

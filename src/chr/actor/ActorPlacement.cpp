@@ -3,6 +3,7 @@
 // shadow, the active bit, the stage edge and the three ways of drawing.
 
 #include "chr/actor/ActorComponents.h"
+#include "chr/combat/TimerParts.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/Actor.h"
@@ -11,6 +12,7 @@
 #include "chr/parts/CarriedPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "chr/parts/SensorPart.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MotionController.h"
@@ -91,7 +93,8 @@ void CActorComponents::FollowHitBody(float dt)
     status->position[0] = resolved.x;
     status->position[1] = resolved.y;
     status->position[2] = resolved.z;
-    // Sensor spheres follow here once the sensor part exists.
+    if (m_sensor != nullptr)
+        m_sensor->UpdateAll(dt);
 }
 
 void CActorComponents::Land()
@@ -182,16 +185,22 @@ int32_t CActorComponents::SetActive(bool active, CCharacterLoaderBase* loader)
     if (!active) {
         if (m_hitBody != nullptr)
             m_hitBody->SetCollisionDisabled(true);
-        // The sensors and the delayed-spawn part switch off here once they
-        // exist.
+        if (m_sensor != nullptr)
+            m_sensor->SetDisabledAll(true);
         if (m_eventSlots != nullptr)
             m_eventSlots->SuspendAll();
+        const CCharacterStatus* status = GetStatus();
+        if (m_delayedSpawn != nullptr && status != nullptr &&
+            (status->stamina < 1 || status->HasFlags(kStatusDisabled)))
+            m_delayedSpawn->Arm();
         return 1;
     }
     if (m_player != nullptr)
         m_player->SetFirstEntry();
     if (m_hitBody != nullptr)
         m_hitBody->SetCollisionDisabled(false);
+    if (m_sensor != nullptr)
+        m_sensor->SetDisabledAll(false);
     if (m_eventSlots != nullptr)
         m_eventSlots->RestoreKeepEffects();
     return 1;
@@ -260,10 +269,13 @@ void CActorComponents::Draw(CCharacterLoaderBase* loader)
     CCharacterStatus* status = GetStatus();
     if (status == nullptr || loader == nullptr || (loader->flags & kLoaderNoDraw) != 0)
         return;
+    const bool wasShown = status->HasFlags(kStatusShown);
     status->flags = uint16_t(status->flags & ~(kStatusShown | kStatusDrawn));
     MarkShape(m_hitBody, false);
+    if (m_sensor != nullptr)
+        m_sensor->SetOnScreenAll(true);
     if (status->HasFlags(kStatusCombatant))
-        DrawQuestField(*status, loader);
+        DrawQuestField(*status, loader, wasShown);
     else if (status->IsRacer())
         DrawRacer(*status, loader);
     else
@@ -308,7 +320,7 @@ void CActorComponents::DrawGeneric(CCharacterStatus& status, CCharacterLoaderBas
     }
 }
 
-void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader)
+void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown)
 {
     const auto* common = dynamic_cast<const CCharacterStatusCommon*>(&status);
     const int32_t view = common != nullptr ? common->viewFlags : 0;
@@ -319,7 +331,8 @@ void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoader
     } else {
         bool newlyShown = false;
         if (IsBusy() || (view & kViewShown) != 0) {
-            newlyShown = !status.HasFlags(kStatusShown);
+            // Against the last draw's flag: this draw cleared it already.
+            newlyShown = !wasShown;
             status.flags |= kStatusShown;
         }
         // Walking out past the stage edge (unless view flag 0x20000) is
@@ -328,12 +341,16 @@ void CActorComponents::DrawQuestField(CCharacterStatus& status, CCharacterLoader
             return;
         status.flags |= kStatusDrawn;
         MarkShape(m_hitBody, true);
+        if (m_sensor != nullptr)
+            m_sensor->SetOnScreenAll(false);
         if (newlyShown)
             return;
     }
     if (status.HasFlags(kStatusFriendly)) {
         status.flags |= kStatusDrawn;
         MarkShape(m_hitBody, true);
+        if (m_sensor != nullptr)
+            m_sensor->SetOnScreenAll(false);
     }
     if (m_bodyModel != nullptr && DrawBody(false)) {
         status.flags |= kStatusShown;

@@ -1,5 +1,11 @@
 #include "chr/actor/ActorRef.h"
 
+#include "chr/combat/GaugeSets.h"
+#include "chr/combat/HitReaction.h"
+#include "chr/combat/TimerParts.h"
+#include "chr/items/KnockoutDrops.h"
+#include "field/HitAreaManager.h"
+
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/actor/Actor.h"
@@ -10,6 +16,7 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/items/DropItemSource.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CarriedPart.h"
@@ -19,12 +26,15 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "chr/parts/MinorParts.h"
+#include "chr/parts/SensorPart.h"
 #include "graphics/MotionController.h"
 #include "multiplayer/NetSession.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
 #include "world/HitBody.h"
+#include "world/HitShape.h"
 
 #include <cmath>
 #include <numbers>
@@ -76,8 +86,76 @@ float CActorRef::ScaleUpdateStep(float dt) const
 
 bool CActorRef::Revive()
 {
-    // Needs the gauge set and the drop item source, which no character has yet.
-    return false;
+    CCharacterStatus* status = GetStatus();
+    CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    if (status == nullptr || status->HasFlags(kStatusFriendly) || gauges == nullptr)
+        return false;
+    gauges->ResetAll();
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    const CParamRowView row = common != nullptr ? common->GetCombatRow() : CParamRowView{};
+    SetRemainingDrops(m_components, row.S16(100));
+    status->flags = uint16_t(status->flags & ~(kStatusDrawn | kStatusShown | kStatusDisabled));
+    status->stamina = status->maxStamina;
+    SetActive(true);
+    if (CActionScriptPlayer* player = Player())
+        player->RequestRecoveryState();
+    // The collection signal part comes with the collection spots.
+    return true;
+}
+
+bool CActorRef::IsDelayedSpawnPending() const
+{
+    const CDelayedSpawnPart* part = m_components != nullptr ? m_components->GetDelayedSpawn() : nullptr;
+    return part != nullptr && part->count != 0;
+}
+
+void CActorRef::StartDelayedSpawn(int32_t count, float seconds)
+{
+    if (CDelayedSpawnPart* part = m_components != nullptr ? m_components->GetDelayedSpawn() : nullptr)
+        part->Start(count, seconds);
+}
+
+void CActorRef::StopDelayedSpawn()
+{
+    if (CDelayedSpawnPart* part = m_components != nullptr ? m_components->GetDelayedSpawn() : nullptr)
+        part->Stop();
+}
+
+bool CActorRef::TestStatusBit(int32_t n) const
+{
+    const CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    return gauges != nullptr && n >= 0 && n < 32 && (gauges->onWord & (1u << n)) != 0;
+}
+
+bool CActorRef::StartGaugeSix()
+{
+    CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    if (gauges == nullptr || gauges->GetGauge(6) == nullptr)
+        return false;
+    gauges->ForceGauge(6);
+    return true;
+}
+
+float CActorRef::GetGaugeSpeedFactor() const
+{
+    const CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    return gauges != nullptr ? gauges->GetFactor(5) : 1.0f;
+}
+
+float CActorRef::GetGaugeValue(int32_t n) const
+{
+    const CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    const CStatusGauge* gauge = gauges != nullptr ? gauges->GetGauge(n) : nullptr;
+    return gauge != nullptr ? gauge->value : 0.0f;
+}
+
+float CActorRef::GetGaugeRatio(int32_t n) const
+{
+    const CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    const CStatusGauge* gauge = gauges != nullptr ? gauges->GetGauge(n) : nullptr;
+    if (gauge == nullptr || gauge->GetConfig().threshold == 0.0f)
+        return 0.0f;
+    return gauge->value / gauge->GetConfig().threshold;
 }
 
 int32_t CActorRef::GetActionState() const
@@ -287,10 +365,55 @@ void CActorRef::SetInteractionMark(uint8_t v)
 
 uint8_t CActorRef::GetInteractionMark() const { return m_loader != nullptr ? m_loader->interactionMark : 0; }
 
-bool CActorRef::ApplyRemoteStamina(int32_t)
+bool CActorRef::ApplyRemoteStamina(int32_t value)
 {
-    // Through the reaction controller, which no character has yet.
-    return false;
+    const CCharacterStatus* status = GetStatus();
+    CReactionController* reactions = m_components != nullptr ? m_components->GetReactions() : nullptr;
+    if (status == nullptr || reactions == nullptr || !status->HasFlags(kStatusNetworkCopy) ||
+        status->HasFlags(kStatusFriendly))
+        return false;
+    return reactions->SetRemoteHitPoints(value);
+}
+
+bool CActorRef::React(const CDamageRowRef* ref, int32_t attacker, bool direct)
+{
+    const CCharacterStatus* status = GetStatus();
+    CReactionController* reactions = m_components != nullptr ? m_components->GetReactions() : nullptr;
+    if (status == nullptr || reactions == nullptr || status->HasFlags(kStatusFriendly))
+        return false;
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* by = manager != nullptr && attacker != -1 ? manager->Resolve(uint32_t(attacker)) : nullptr;
+    reactions->React(ref, by, direct);
+    return true;
+}
+
+bool CActorRef::CanUseCounterAction() const
+{
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(GetStatus());
+    const CDropItemSource* source = m_components != nullptr ? m_components->GetDropSource() : nullptr;
+    return common != nullptr && common->HasFlags(kStatusCombatant) &&
+           !common->HasAnyFlag(kStatusFriendly | kStatusDisabled) && common->stamina >= 1 && common->GetCombatRow() &&
+           source != nullptr && source->HasRemaining();
+}
+
+int32_t CActorRef::UseCounterAction(int32_t giver, int32_t id)
+{
+    if (!CanUseCounterAction())
+        return 0;
+    if (const CActionWindowPart* window = m_components->GetActionWindow()) {
+        if (!window->IsOpen())
+            return 0;
+        if (window->GetForcedId() >= 0)
+            id = window->GetForcedId();
+    }
+    const int32_t k = FindDropTriggerSlot(id);
+    if (k < 1)
+        return 0;
+    const auto* common = static_cast<const CCharacterStatusCommon*>(GetStatus());
+    // The sensor's centre comes with the sensor part; until then the
+    // character's own place.
+    const Vector4 at{common->position[0], common->position[1], common->position[2], 1.0f};
+    return m_components->GetDropSource()->Drop(giver, at, k, common->GetCombatRow().S16(98 + 4 * uint32_t(k)));
 }
 
 int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
@@ -370,6 +493,12 @@ void CActorRef::StopLoopingSounds()
 {
     if (CEventSlotsPart* slots = Slots())
         slots->StopLoopingSounds();
+}
+
+bool CActorRef::StartAttackArea(int32_t table, const AttackRequest& request)
+{
+    CEventSlotsPart* slots = Slots();
+    return slots != nullptr && slots->StartExtraAttack(table, request);
 }
 
 uint32_t CActorRef::SpawnEffect(int32_t effectId, int32_t node)
@@ -589,4 +718,95 @@ void CActorRef::SetActionWindowForcedId(int16_t id)
 {
     if (CActionWindowPart* window = m_components != nullptr ? m_components->GetActionWindow() : nullptr)
         window->SetForcedId(id);
+}
+
+int32_t CActorRef::GetFrameEventBits() const
+{
+    const CFrameEventBitsPart* bits = m_components != nullptr ? m_components->GetFrameEventBits() : nullptr;
+    return bits != nullptr ? int32_t(bits->bits) : 0;
+}
+
+bool CActorRef::GetSensorCentre(Vector4* out) const
+{
+    const CSensorPart* sensor = m_components != nullptr ? m_components->GetSensor() : nullptr;
+    if (sensor != nullptr && sensor->GetCount() > 0) {
+        sensor->GetCentre(0, out);
+        return true;
+    }
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body == nullptr || body->GetPrimary() == nullptr)
+        return false;
+    *out = body->GetPrimary()->pointA;
+    return true;
+}
+
+void CActorRef::ReactToHit(const CHitArea& area)
+{
+    const CCharacterStatus* status = GetStatus();
+    CReactionController* reactions = m_components != nullptr ? m_components->GetReactions() : nullptr;
+    if (status != nullptr && !status->IsRacer() && reactions != nullptr)
+        reactions->ReactToHit(&area);
+}
+
+void CActorRef::RecordHitKey(int32_t areaHandle)
+{
+    const CCharacterStatus* status = GetStatus();
+    if (status == nullptr || status->IsRacer() || status->HasFlags(kStatusNetworkCopy | kStatusFriendly))
+        return;
+    if (CEventSlotsPart* slots = Slots())
+        slots->MarkHit(areaHandle);
+}
+
+void CActorRef::IncrementCompanionCounter(int32_t index)
+{
+    if (CHitCounters* counters = m_components != nullptr ? m_components->GetHitCounters() : nullptr)
+        counters->Increment(index);
+}
+
+void CActorRef::ClearCompanionCounter(int32_t index)
+{
+    if (CHitCounters* counters = m_components != nullptr ? m_components->GetHitCounters() : nullptr)
+        counters->Clear(index);
+}
+
+int32_t CActorRef::GetCompanionCounter(int32_t index) const
+{
+    const CHitCounters* counters = m_components != nullptr ? m_components->GetHitCounters() : nullptr;
+    return counters != nullptr ? counters->Get(index) : 0;
+}
+
+bool CActorRef::IsCueActive() const
+{
+    const CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr;
+    return cue != nullptr && cue->active != 0;
+}
+
+bool CActorRef::IsCueMuted() const
+{
+    const CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr;
+    return cue != nullptr && cue->muted != 0;
+}
+
+bool CActorRef::IsCueEffectStarted() const
+{
+    const CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr;
+    return cue != nullptr && cue->effectStarted != 0;
+}
+
+void CActorRef::SetCueMuted(bool on)
+{
+    if (CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr)
+        cue->muted = on ? 1 : 0;
+}
+
+void CActorRef::SetCueSilenced(bool on)
+{
+    if (CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr)
+        cue->silenced = on ? 1 : 0;
+}
+
+void CActorRef::StartCueEffect()
+{
+    if (CCuePart* cue = m_components != nullptr ? m_components->GetCue() : nullptr)
+        cue->StartEffect();
 }

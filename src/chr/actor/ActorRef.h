@@ -12,11 +12,13 @@ class CEmotionPart;
 class CEventSlotsPart;
 class CHeldItemPart;
 class CHoldablePart;
+class CHitArea;
 class CActorExtraPart;
 class CCharacterController;
 class CCharacterLoaderBase;
 class CCharacterStatus;
 class CKindDataHolder;
+struct AttackRequest;
 
 // The one way other code looks at or commands a character. Stateless: each
 // operation reads or changes one field of the status record or loader, or
@@ -47,15 +49,20 @@ public:
     bool ShouldUpdateThisFrame(uint32_t frame, uint32_t index) const;
     float ScaleUpdateStep(float dt) const;
     bool ShouldDrawThisFrame(uint32_t, uint32_t) const { return true; }
+    // A knocked-out enemy back on its feet: gauges reset, drops refilled,
+    // hit points full, switched on, recovery requested. False for flag 4
+    // or without the gauge set.
     bool Revive();
-    bool IsDelayedSpawnPending() const { return false; }
+    bool IsDelayedSpawnPending() const;
+    void StartDelayedSpawn(int32_t count, float seconds);
+    void StopDelayedSpawn();
 
-    // Status gauges (none yet).
-    bool TestStatusBit(int32_t) const { return false; }
-    bool StartGaugeSix() { return false; }
-    float GetGaugeSpeedFactor() const { return 1.0f; }
-    float GetGaugeValue(int32_t) const { return 0.0f; }
-    float GetGaugeRatio(int32_t) const { return 0.0f; }
+    // Status gauges (slot 22); the defaults without the set.
+    bool TestStatusBit(int32_t n) const;
+    bool StartGaugeSix();
+    float GetGaugeSpeedFactor() const;
+    float GetGaugeValue(int32_t n) const;
+    float GetGaugeRatio(int32_t n) const;
 
     // Action-script state.
     int32_t GetActionState() const;
@@ -129,16 +136,34 @@ public:
     // An effect at a node (the model's matrix for a negative node) that
     // follows it; the empty handle when the node or the effect is missing.
     uint32_t SpawnEffect(int32_t effectId, int32_t node);
+    // The extra attack slot's hit area from damage table 8 or 9; false
+    // without the event slots.
+    bool StartAttackArea(int32_t table, const AttackRequest& request);
     bool DetachEffect(uint32_t handle, int32_t node);
 
     // Reactions, hit points and drops.
-    bool React() { return false; }
+    // A forwarded hit without a shape; false for flag 4 or without the
+    // reaction controller.
+    bool React(const struct CDamageRowRef* ref, int32_t attacker, bool direct);
+    // A hit area touched the character: its reaction controller takes it
+    // (not for racers).
+    void ReactToHit(const CHitArea& area);
+    // An attack area of this character landed: its attack slot marks the
+    // hit (not for racers or the player side's network copies).
+    void RecordHitKey(int32_t areaHandle);
+    void IncrementCompanionCounter(int32_t index);
+    void ClearCompanionCounter(int32_t index);
     // Hit points the driving machine reports. The knock-out drops stop at
     // the drop source's count; an unlimited (negative) count gives none.
     bool ApplyRemoteStamina(int32_t value);
-    bool CanUseCounterAction() const { return false; }
+    // A standing combatant whose drop source has drops left.
+    bool CanUseCounterAction() const;
+    // A drop at a hit by the giver: the combat row's entry of the trigger id
+    // (or the open action window's forced id) drops at the character. The
+    // drop's result; 0 when it may not.
+    int32_t UseCounterAction(int32_t giver, int32_t id);
     int32_t FindDropTriggerSlot(int32_t id) const;
-    int32_t GetCompanionCounter(int32_t) const { return 0; }
+    int32_t GetCompanionCounter(int32_t index) const;
 
     // Lifting (held-item part on the lifter, holdable part on what is
     // lifted). Each answers its default without the part.
@@ -200,11 +225,21 @@ public:
     // Further queries.
     int32_t GetFrameEventValueA() const;
     int32_t GetFrameEventValueB() const;
-    int32_t GetFrameEventBits() const { return 0; }
+    // Slot 29's bits of this frame's animation events; 0 without it.
+    int32_t GetFrameEventBits() const;
+    // The first sensor sphere's centre (slot 30), else the hit body's
+    // position; false when the character has neither.
+    bool GetSensorCentre(Vector4* out) const;
     bool HasFeatureBit2() const { return (ViewFlags() & 2) != 0; }
     bool HasFeatureBit8() const { return (ViewFlags() & 8) != 0; }
     bool IsInAlternateForm() const;
-    bool IsCueActive() const { return false; }
+    // The cue part (slot 27, enemies).
+    bool IsCueActive() const;
+    bool IsCueMuted() const;
+    bool IsCueEffectStarted() const;
+    void SetCueMuted(bool on);
+    void SetCueSilenced(bool on);
+    void StartCueEffect();
 
 private:
     CActionScriptPlayer* Player() const;

@@ -1,5 +1,6 @@
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionKinds.h"
+#include "chr/combat/StatusGauge.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -364,6 +365,34 @@ int32_t AlternativeAction(const CActionBlock&, Loader* loader, Parts*, Holder*, 
     return quest != nullptr && quest->HasFlags(kStatusLocalPlayer) && quest->alternativeAction != 0 ? 1 : 0;
 }
 
+// Kinds 114 to 118, 120 to 124, 130 and 132: the gauge set's interrupt byte
+// and on-word bits.
+const CStatusGaugeSet* GaugesOf(Parts* parts) { return parts != nullptr ? parts->GetGaugeSet() : nullptr; }
+
+int32_t GaugeInterrupt(const CActionBlock&, Loader*, Parts* parts, Holder*, float)
+{
+    const CStatusGaugeSet* gauges = GaugesOf(parts);
+    return gauges != nullptr && gauges->interrupt != 0 ? 1 : 0;
+}
+
+template <int32_t N>
+int32_t GaugeOn(const CActionBlock&, Loader*, Parts* parts, Holder*, float)
+{
+    const CStatusGaugeSet* gauges = GaugesOf(parts);
+    return gauges != nullptr && gauges->TestOn(N) ? 1 : 0;
+}
+
+// Once per activation of gauge 18.
+int32_t GaugeEighteenOnce(const CActionBlock&, Loader*, Parts* parts, Holder*, float)
+{
+    CStatusGaugeSet* gauges = parts != nullptr ? parts->GetGaugeSet() : nullptr;
+    CStatusGauge* gauge = gauges != nullptr ? gauges->GetGauge(18) : nullptr;
+    if (gauge == nullptr || !gauges->TestOn(18) || gauge->latch != 0)
+        return 0;
+    gauge->latch = 1;
+    return 1;
+}
+
 // Kinds 201 to 238 read the racer's record and the race state: a character
 // that is no racer never passes them, whatever its action file says. The
 // racers' records come with the pig race; until then no racer passes
@@ -394,11 +423,22 @@ constexpr std::array<ActionConditionHandler, kConditionKindCount> BuildCondition
     t[57] = NoticeAndCostume;
     t[58] = IdleLongerThenReset;
     // 101 (an attack landed) needs the event slots, 102 and 128 the stage
-    // camera, 114 to 118, 120 to 124, 130 and 132 the gauge set, 125 to 127
-    // the party stock: none of them exists yet, so they fail.
-    for (int32_t kind :
-         {101, 102, 107, 113, 114, 115, 116, 117, 118, 120, 121, 122, 123, 124, 125, 126, 127, 128, 130, 132})
+    // camera, 125 to 127 the party stock: none of them exists yet, so they
+    // fail.
+    for (int32_t kind : {101, 102, 107, 113, 125, 126, 127, 128})
         t[size_t(kind)] = Never;
+    t[114] = GaugeInterrupt;
+    t[115] = GaugeOn<1>;
+    t[116] = GaugeOn<2>;
+    t[117] = GaugeOn<3>;
+    t[118] = GaugeOn<0>;
+    t[120] = GaugeOn<7>;
+    t[121] = GaugeOn<17>;
+    t[122] = GaugeOn<8>;
+    t[123] = GaugeOn<9>;
+    t[124] = GaugeOn<5>;
+    t[130] = GaugeOn<18>;
+    t[132] = GaugeEighteenOnce;
     t[103] = HeadingPositive;
     t[104] = AtOrBelowFloor;
     t[105] = GroundedOrRising;

@@ -85,6 +85,35 @@ private:
     float m_alpha = 255.0f;
 };
 
+// A combatant's request to the collection spot it carries (slot 28): show
+// the spot at a node of its model (1, set by a motion event), hide it (2,
+// at a revive), or nothing (0, once the spot has acted).
+class CCollectSignalPart
+{
+public:
+    enum State : int32_t { kNothing = 0, kShow = 1, kHide = 2 };
+
+    virtual ~CCollectSignalPart() = default;
+    void Signal(int32_t node)
+    {
+        m_state = kShow;
+        m_node = node;
+    }
+    void Clear() { m_state = kNothing; }
+    void Hide() { m_state = kHide; }
+    void Reset()
+    {
+        m_state = kNothing;
+        m_node = -1;
+    }
+    int32_t GetState() const { return m_state; }
+    int32_t GetNode() const { return m_node; }
+
+private:
+    int32_t m_state = kNothing;
+    int32_t m_node = -1;
+};
+
 // The base of the parts that remember their character.
 class CComponentPart
 {

@@ -1,5 +1,8 @@
 #include "chr/kinds/CharacterKinds.h"
 
+#include "chr/combat/StatusGauge.h"
+#include "chr/combat/TimerParts.h"
+
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/KindDataHolder.h"
@@ -164,6 +167,15 @@ void CVillagePlayer::BeforeSetup(const CCharacterSpawnParams&)
     m_loader->GetStatus()->modelHeight = GetNodeHeight(m_bodyModel);
 }
 
+void CQuestPlayer::UpdateKindData(float dt)
+{
+    CActor::UpdateKindData(dt);
+    const CCharacterController* controller = m_holder != nullptr ? m_holder->Get() : nullptr;
+    CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
+    if (controller != nullptr && gauges != nullptr && (controller->command >> 4) == 501)
+        gauges->ForceGauge(17);
+}
+
 void CVillagePlayer::UpdateKindData(float dt)
 {
     const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
@@ -264,6 +276,8 @@ bool CEnemy::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& 
     if (!CreateContainerAndModel(heap, params) || !SetupComponents(name, heap, params))
         return false;
     SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+    if (CDelayedSpawnPart* respawn = GetComponents()->GetDelayedSpawn())
+        respawn->Fill(this, status->position, status->rotation, params.delayedSpawnMode, params.delayedSpawnTime);
     return CreateView(heap);
 }
 
@@ -298,4 +312,6 @@ void CRemoteEnemy::AfterSetup(const CCharacterSpawnParams&)
 {
     auto* status = static_cast<CEnemyStatus*>(m_loader->GetStatus());
     SetScale(*status, status->enemyRow.Read<float>(124, 1.0f));
+    if (CDelayedSpawnPart* respawn = GetComponents() != nullptr ? GetComponents()->GetDelayedSpawn() : nullptr)
+        respawn->Fill(this, status->position, status->rotation, 0, 0.0f);
 }

@@ -77,6 +77,8 @@ class CQuestPlayer final : public CCharacterActor
 {
 public:
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    // The controller's update; command 501 forces gauge 17.
+    void UpdateKindData(float dt) override;
 
 protected:
     void AfterSetup(const CCharacterSpawnParams& params) override;

@@ -11,6 +11,10 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
+#include "event/QuestGauge.h"
+#include "resource/BuiltInParamTables.h"
+#include "resource/CharacterRow.h"
 #include "multiplayer/AdhocRequests.h"
 #include "resource/ParamManager.h"
 #include "save/PlayerProfile.h"
@@ -216,4 +220,78 @@ bool CCharacterManager::CreateFromMapPart(const MsbPartEntry& part, const CMsbMa
             ref->UpdateModelMatrix();
         }
     return true;
+}
+
+namespace {
+
+constexpr int32_t kPartyEmotionIndex = 0;
+constexpr uint32_t kCharacterModel = 4;
+
+const PartyEntry* PartyEntryOf(int32_t slot)
+{
+    CGameData* game = GetGameData();
+    return game != nullptr ? game->GetPartyRecord().GetStock().PartyEntryAt(slot) : nullptr;
+}
+
+// The record of party slot's cat and its model name; false without a cat
+// or its Character row.
+bool FillPartyParams(int32_t slot, CCharacterSpawnParams& params, CModelName& name)
+{
+    const PartyEntry* entry = PartyEntryOf(slot);
+    if (entry == nullptr || entry->catId < 0)
+        return false;
+    const CCharacterRow row(uint32_t(entry->catId));
+    if (!row.IsValid())
+        return false;
+    std::snprintf(name.text, sizeof name.text, "c%04d", ResolvePlayerCharacterId(row.GetRow().S16(kCharacterModel)));
+    params.characterId = params.rowId = entry->catId;
+    params.emotionId = BuiltInIdByIndex(kPartyEmotionIndex);
+    params.partyEntryByte = int8_t(entry->level);
+    params.jobId = entry->workplace;
+    params.partyEntryValue = entry->pointBits & 0x3FFF;
+    params.partyEntryFlag = uint8_t((entry->pointBits >> 14) & 1);
+    params.spawnEffectFlag = (entry->pointBits >> 15) & 1;
+    return true;
+}
+
+}  // namespace
+
+template <typename Kind>
+CActor* CCharacterManager::MakePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset)
+{
+    if (!part)
+        return nullptr;
+    CCharacterSpawnParams params;
+    CModelName name{};
+    if (!FillPartyParams(slot, params, name))
+        return nullptr;
+    const CCharacterPlacement place = PlacementFromPart(part);
+    params.placePart = &place;
+    params.heightOffset = heightOffset;
+    CActor* actor = Make<Kind>(name.text, params);
+    if (actor == nullptr)
+        return nullptr;
+    m_party.PushBack(actor);
+    if (auto* status =
+            dynamic_cast<CQuestPlayerStatus*>(actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr)) {
+        status->partySlot = int16_t(slot);
+        if (g_questGauge != nullptr)
+            g_questGauge->AddMaximum(status->ComputeGaugeShare());
+        if (status->spawnEffect != 0)
+            actor->GetRef()->PlaySpawnEffect();
+        // On stage from the start: the stage's camera marks it each frame
+        // from its first update on.
+        status->viewFlags |= kViewFlagOnStage;
+    }
+    return actor;
+}
+
+CActor* CCharacterManager::CreatePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset)
+{
+    return MakePartyMember<CQuestPlayer>(slot, part, heightOffset);
+}
+
+CActor* CCharacterManager::CreateRemotePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset)
+{
+    return MakePartyMember<CRemoteQuestPlayer>(slot, part, heightOffset);
 }

@@ -4,10 +4,11 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "field/CameraRegions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "multiplayer/NetSession.h"
 #include "world/CameraManager.h"
-#include "world/CameraRegionSet.h"
 #include "world/GameCamera.h"
 
 namespace {
@@ -47,6 +48,7 @@ void CCharacterManager::Create()
         s_manager = NewInHeap<CCharacterManager>(GetHeap(kHeapGameResource));
     InstallAiCharacterAccess(s_manager != nullptr);
     InstallQuestGaugeCharacterAccess(s_manager != nullptr);
+    InstallCombatCharacterAccess(s_manager != nullptr);
 }
 
 void CCharacterManager::Destroy()
@@ -55,11 +57,16 @@ void CCharacterManager::Destroy()
     s_manager = nullptr;
     InstallAiCharacterAccess(false);
     InstallQuestGaugeCharacterAccess(false);
+    InstallCombatCharacterAccess(false);
 }
 
 CCharacterManager* CCharacterManager::Get() { return s_manager; }
 
-CCharacterManager::~CCharacterManager() { DestroyAll(); }
+CCharacterManager::~CCharacterManager()
+{
+    UnregisterArrangeKinds();
+    DestroyAll();
+}
 
 void CCharacterManager::DestroyAll()
 {
@@ -90,6 +97,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         s_modeSpawns[spawnMode](*this, entryKey, startPlaceId);
     else if (spawnMode == kSceneModeArea)
         SpawnArea(entryKey, startPlaceId);
+    else if (spawnMode == kSceneModeQuestField && IsMultiplayerActive())
+        SpawnMultiplayerQuestField(entryKey, startPlaceId);
     else if (spawnMode == kSceneModeQuestField)
         SpawnQuestField(entryKey, startPlaceId);
     if (mode != kSceneModeQuestField)
@@ -261,7 +270,8 @@ void CCharacterManager::FollowLocalPlayer()
     if (status == nullptr || m_area == nullptr)
         return;
     // The map camera's follow target is not built yet; the regions are.
-    CCameraRegionSet::Check(m_area, Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
+    if (g_cameraRegions != nullptr)
+        g_cameraRegions->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
 }
 
 void CCharacterManager::Draw()

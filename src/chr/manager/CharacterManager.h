@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/handle/HandleTable.h"
+#include "chr/kinds/CharacterLoader.h"
 #include "foundation/text/FixedVector.h"
 
 #include <cstdint>
@@ -9,7 +10,10 @@ class CActor;
 class CHeap;
 class CMsbMap;
 class CNetMember;
+class CStage;
 class MsbPartEntry;
+struct CArrangeRow;
+struct CCharacterSpawnParams;
 class MsbPointEntry;
 struct CCharacterFileIds;
 struct CCharacterPlacement;
@@ -29,6 +33,8 @@ enum ESceneMode : uint8_t {
 void InstallAiCharacterAccess(bool on);
 // The quest gauge's view of the characters.
 void InstallQuestGaugeCharacterAccess(bool on);
+// The hit areas' and the collision world's view of the characters.
+void InstallCombatCharacterAccess(bool on);
 
 // Owns every character of the running scene: spawns them, updates them in
 // three passes a frame (far ones less often), draws them and finds them.
@@ -78,6 +84,7 @@ public:
     EntityHandle AddCharacter(CActor* actor);
     // Puts a character into the party list (a factory's choice).
     bool AddToParty(CActor* actor) { return m_party.PushBack(actor); }
+    bool AddToOthers(CActor* actor) { return m_others.PushBack(actor); }
 
     // Factories: each makes one character on the game-resource heap and
     // registers it, or answers null (false) with nothing registered.
@@ -119,14 +126,40 @@ public:
 
     // The area mode's spawn.
     void SpawnArea(int32_t entryKey, int32_t startPlaceId);
-    // The quest mode's least spawn until the party's is built: the local
-    // player of the map's first player start (part type 4), nothing else.
+    // The quest field: with arrangement rows, the party cats at their
+    // points and the enemies whose points lie in the first party point's
+    // stretch; without, the map's enemy parts and party starts.
     void SpawnQuestField(int32_t entryKey, int32_t startPlaceId);
-    // Until the party's spawn is built: the party list's characters at the
-    // type-9 part of the resume id (their spacing kept, inside the stage's
-    // walls), then the stage route on to its next entry. Nothing outside
-    // the field modes or without a stage.
-    void EnterQuestSection(int32_t resumePartId);
+    // The same for a shared game: cats of other members become copies bound
+    // to them, and a guest's enemies copies bound to the host.
+    void SpawnMultiplayerQuestField(int32_t entryKey, int32_t startPlaceId);
+    // The enemies of the stretch [low, high] (both ends in), with their AI
+    // agents on the host.
+    void SpawnSectionEnemies(float low, float high);
+    // The host's move to the next stretch: the route cursor on, then, at
+    // the point's part, the last stretch's enemies replaced by the next
+    // one's, the party at its left edge facing in and the camera there.
+    // Nothing on a guest, outside the field modes or without a stage.
+    void EnterQuestSection(int32_t pointId);
+    // A guest's move to the stretch at the host's x; what stopping the
+    // ramble camera answers.
+    int32_t EnterQuestSectionAt(float x);
+    // The party cat of a slot at a part; null without its cat or row.
+    CActor* CreatePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset);
+    CActor* CreateRemotePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset);
+    // The party's and the arranged enemies' files into the batch.
+    bool PreloadQuestFiles(CSceneFileBatch& batch) const;
+    // Pins the arranged enemies' files for the quest; the destructor
+    // unpins them.
+    void RegisterArrangeKinds();
+    void UnregisterArrangeKinds();
+    bool AreArrangeKindsRegistered() const { return m_arrangeKindsRegistered != 0; }
+    // The map's floor code (its first type-6 event) to every hit body.
+    void ApplyMapFloorCode();
+    // The first type-9 part of a point id, within [*low, *high] when given.
+    MsbPartEntry FindPointPart(int32_t pointId, const float* low = nullptr, const float* high = nullptr) const;
+    // How many section changes went past their point lookup.
+    int32_t GetSectionChangeCount() const { return m_sectionChanges; }
     // Puts the cat's character back at its post; outAreaId gets the post's
     // area id when known, else -1. False only without a spawned map, or
     // without an activity list for a post that is a part.
@@ -196,6 +229,13 @@ private:
     void SpawnEffectPass();
     void DestroyAll();
     void FollowLocalPlayer();
+    template <typename Kind>
+    CActor* MakePartyMember(int32_t slot, const MsbPartEntry& part, float heightOffset);
+    CActor* SpawnArrangedEnemy(const CArrangeRow& row, const MsbPartEntry& part, bool host);
+    void SpawnQuestFieldAs(bool multiplayer);
+    void PinArrangeKinds(bool pin);
+    void MovePartyToSection(float x);
+    void WarpCameraToSection(CStage& stage, float x, bool sectionReady);
 
     CHandleTable m_handles;
     CInlineFixedVector<CActor*, kPartyCapacity> m_party;
@@ -213,4 +253,6 @@ private:
     uint8_t m_areaHeadingValid = 0;
     float m_areaHeading = 0.0f;
     int32_t m_spawnEffectPasses = 0;
+    int32_t m_sectionChanges = 0;
+    CCharacterFilePins m_arrangePins;
 };

@@ -1,9 +1,13 @@
 #include "chr/parts/CharacterEventListener.h"
 
+#include "ai/AiMessages.h"
+#include "chr/combat/BulletManager.h"
+#include "chr/combat/TimerParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -11,18 +15,34 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
+#include "field/CollectSpotManager.h"
+#include "chr/parts/MinorParts.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionLibrary.h"
+#include "multiplayer/NetEventSync.h"
+#include "multiplayer/NetHandle.h"
 #include "resource/ChrAnimBinder.h"
 #include "resource/ParamRowHelpers.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
+
+// The low five bits that name a character in the quest field's network
+// messages.
+int32_t NetworkIndexOf(const CCharacterStatus* status)
+{
+    if (const auto* player = dynamic_cast<const CQuestPlayerStatus*>(status))
+        return player->networkIndex & 0x1F;
+    if (const auto* enemy = dynamic_cast<const CEnemyStatus*>(status))
+        return enemy->networkIndex & 0x1F;
+    return 0;
+}
 
 constexpr int32_t kItemTable = 7;
 constexpr uint32_t kItemUseDamageRow = 106;
@@ -43,6 +63,22 @@ T ParamOr(const AnimEventInfo& info, uint32_t offset, T fallback)
     T value = fallback;
     ReadParam(info, offset, &value);
     return value;
+}
+
+// The character's own rotation (about z, then x, then y) at position.
+Matrix44 OwnRotationAt(const CCharacterStatus& status, float x, float y, float z)
+{
+    const float cx = std::cos(status.rotation[0]), sx = std::sin(status.rotation[0]);
+    const float cy = std::cos(status.rotation[1]), sy = std::sin(status.rotation[1]);
+    const float cz = std::cos(status.rotation[2]), sz = std::sin(status.rotation[2]);
+    const Matrix44 rz{{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const Matrix44 rx{{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1}};
+    const Matrix44 ry{{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1}};
+    Matrix44 m = Multiply(Multiply(rz, rx), ry);
+    m(3, 0) = x;
+    m(3, 1) = y;
+    m(3, 2) = z;
+    return m;
 }
 
 }  // namespace
@@ -95,6 +131,27 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1);
         return;
     }
+    case 2: {
+        // A bullet: node, bullet id, use-node-rotation byte and reaction
+        // index, in 32-bit fields as the attack's. The racers' steering
+        // comes with the race.
+        if (!begins || info.params == nullptr || status->HasFlags(kStatusRider))
+            return;
+        const int32_t node = ParamOr<int32_t>(info, 0, -1);
+        Matrix44 place;
+        if (node < 0 || ref == nullptr || !ref->GetNodeMatrix(node, &place))
+            place = Matrix44{};
+        if (ParamOr<uint8_t>(info, 8, 0) == 0)
+            place = OwnRotationAt(*status, place(3, 0), place(3, 1), place(3, 2));
+        int32_t offset = 0;
+        if (status->HasFlags(kStatusCombatant) && !status->HasFlags(kStatusFriendly))
+            if (const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status))
+                offset = common->GetCombatRow().S16(6);
+        FireBullet(GetBulletManager(), ParamOr<int32_t>(info, 4, -1), offset, place,
+                   m_components->GetOwner() != nullptr ? int32_t(m_components->GetOwner()->GetHandle()) : -1,
+                   ParamOr<int8_t>(info, 12, -1));
+        return;
+    }
     case 3: {
         int32_t expression = -1;
         if (!ReadParam(info, 0, &expression))
@@ -106,11 +163,27 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             m_loader->flags = uint8_t(m_loader->flags & ~kLoaderExpressionOnce);
         return;
     }
+    case 16:
+        if (CCountdownPart* countdown = m_components->GetCountdown())
+            countdown->busyMark = 1;
+        return;
     case 17:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNoShadow);
         return;
     case 18:
         m_loader->flags = uint8_t(m_loader->flags | kLoaderNotTarget);
+        return;
+    case 19:
+        if (CFrameEventBitsPart* bits = m_components->GetFrameEventBits())
+            bits->Add(ParamOr<uint32_t>(info, 0, 0));
+        return;
+    case 21:
+        if (CHitSuspendPart* suspend = m_components->GetHitSuspend())
+            suspend->Request();
+        return;
+    case 22:
+        if (CGravityGatePart* gate = m_components->GetGravityGate())
+            gate->suspend = 1;
         return;
     case 20:
         if (begins && ref != nullptr)
@@ -124,11 +197,29 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         if (CCharacterLink* link = m_components->GetLink())
             link->FinishRelease();
         return;
-    case 65:
-        // Gathering into the hand needs the collection spots of the scene.
-        if (begins && !status->HasFlags(kStatusNetworkCopy))
-            status->heldItemId = -1;
+    case 64: {
+        int32_t code = -1;
+        if (!begins || !ReadParam(info, 0, &code))
+            return;
+        if (CCollectSpot* spot =
+                g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(status->targetWord) : nullptr)
+            spot->GatherDrop(int32_t(m_owner), code, nullptr);
         return;
+    }
+    case 65: {
+        if (!begins || status->HasFlags(kStatusNetworkCopy))
+            return;
+        status->heldItemId = -1;
+        int32_t code = -1;
+        if (ReadParam(info, 0, &code))
+            if (CCollectSpot* spot =
+                    g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(status->targetWord) : nullptr)
+                spot->GatherToHand(int32_t(m_owner), code, nullptr);
+        const auto* player = dynamic_cast<const CQuestPlayerStatus*>(status);
+        if (IsSessionRunning() && player != nullptr && status->HasFlags(kStatusLocalPlayer | kStatusCombatant))
+            SendGatheredItem(NetworkIndexOf(player), status->heldItemId);
+        return;
+    }
     case 66: {
         int32_t useKind = -1;
         if (!begins || !ReadParam(info, 0, &useKind))
@@ -138,9 +229,39 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             const CParamRowView item = LookUpParamRow(kItemTable, uint32_t(status->heldItemId));
             clear = item && item.S16(kItemUseDamageRow) >= 0;
         }
-        // The use itself needs the item-use pool of the quest field.
+        const int32_t previous = status->heldItemId;
         if (clear)
             status->heldItemId = -1;
+        if (previous >= 0 && GetItemUsePool() != nullptr)
+            UseHeldItem(previous, int32_t(m_owner), useKind);
+        return;
+    }
+    case 67: {
+        int32_t trigger = -1;
+        const CCharacterManager* manager = CCharacterManager::Get();
+        CActor* partner = manager != nullptr ? manager->Resolve(EntityHandle(status->targetWord)) : nullptr;
+        if (!begins || partner == nullptr || partner->GetRef() == nullptr || !ReadParam(info, 0, &trigger))
+            return;
+        if (trigger >= 0) {
+            partner->GetRef()->UseCounterAction(int32_t(m_owner), trigger);
+            CAiMessage message;
+            ClearAiMessage(&message);
+            message.source = int32_t(m_owner);
+            message.target = int32_t(partner->GetHandle());
+            message.kind = kAiMessagePartnerAction;
+            message.argA = trigger;
+            PostAiMessage(&message);
+        }
+        const CCharacterStatus* other = partner->GetRef()->GetStatus();
+        if (IsMultiplayerActive() && other != nullptr && other->HasFlags(kStatusNetworkCopy))
+            SendCounterAction(NetworkIndexOf(status), NetworkIndexOf(other), trigger);
+        return;
+    }
+    case 69: {
+        int32_t node = -1;
+        if (begins && ReadParam(info, 0, &node))
+            if (CCollectSignalPart* signal = m_components->GetCollectSignal())
+                signal->Signal(node);
         return;
     }
     case 80:
@@ -254,10 +375,16 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         }
         return;
     }
+    case 197:
+        if (CCuePart* cue = m_components->GetCue()) {
+            cue->active = 1;
+            cue->cueValue = ParamOr<int32_t>(info, 0, 0);
+        }
+        return;
     default:
         // 33, 112, 146, 147 and 195 mean nothing; the others' targets (the
-        // bullets, drops, collection spots, AI cues, pickup, culture shocks,
-        // cue and countdown parts) are not in this scene.
+        // drops, collection spots, AI cues, pickup and culture shocks) are
+        // not in this scene.
         return;
     }
 }

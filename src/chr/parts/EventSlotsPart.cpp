@@ -156,13 +156,13 @@ bool CEventSlotsPart::StartAttackIn(AttackSlot& slot, int32_t table, const Attac
         ValidTable(table) && rowId >= 0 ? LookUpParamRow(table, uint32_t(rowId)) : CParamRowView{};
     if (!row)
         return false;
-    HitAreaDesc desc;
+    CHitAreaDesc desc;
     desc.position = Vector4{place(3, 0), place(3, 1), place(3, 2), 1.0f};
     desc.ownerHandle = m_owner;
     desc.rowId = rowId;
-    desc.kind = kHitKindCharacter;
-    desc.flags = TargetFlags(row);
-    desc.extra = uint8_t(request.ownerReaction);
+    desc.hitKind = kHitKindCharacter;
+    desc.targetFlags = uint8_t(TargetFlags(row));
+    desc.ownerReaction = int8_t(request.ownerReaction);
     const int32_t handle = CHitAreaManager::Create(table, desc);
     if (handle == -1)
         return false;

@@ -44,3 +44,11 @@ void CCharacterGaugeManager::CloseLayouts()
             g_menuManager->CloseLayout(name, 1, true);
     }
 }
+
+bool CCharacterGaugeManager::ShowCharacterGauge(int32_t handle)
+{
+    plat::TraceCall("ShowCharacterGauge");
+    ++m_shown;
+    m_lastShown = handle;
+    return false;
+}

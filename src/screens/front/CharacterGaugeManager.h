@@ -17,6 +17,15 @@ public:
     static CCharacterGaugeManager* Get();
 
     void Update(float dt);
+    // The in-world gauge over a character that was hit, recorded; no gauge
+    // is drawn yet, so the answer is false.
+    bool ShowCharacterGauge(int32_t handle);
+    int32_t GetShownCount() const { return m_shown; }
+    int32_t GetLastShown() const { return m_lastShown; }
     // Closes the layouts that are open (nothing without a menu manager).
     void CloseLayouts();
+
+private:
+    int32_t m_shown = 0;
+    int32_t m_lastShown = -1;
 };

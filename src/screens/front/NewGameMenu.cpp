@@ -58,7 +58,7 @@ const char* Message(int32_t slot, int32_t id)
 
 CLayoutDialog* Page(const char* name) { return LayoutFindSubDialog(kLayout, name); }
 
-CModelView* View(int32_t handle)
+CModelViewBase* View(int32_t handle)
 {
     CMenuModelRegistry* registry = GetMenuModelRegistry();
     return registry != nullptr ? registry->GetView(handle) : nullptr;
@@ -121,13 +121,15 @@ void CNewGameMenu::OnRemove()
 
 void CNewGameMenu::ApplyCoat()
 {
-    CModelView* view = View(m_modelView);
+    CModelViewBase* view = View(m_modelView);
     if (view == nullptr)
         return;
     float rect[4] = {};
     if (CLayoutControl* kemi = DialogFindItem(Page("Edit"), "Kemi"))
         kemi->GetRect(rect);
-    view->SetScreenFit(true, rect);
+    view->shown = 1;
+    for (int32_t i = 0; i < 4; ++i)
+        view->rect[i] = rect[i];
     view->SetFurPattern(CurrentCoatId());
 }
 
@@ -223,7 +225,7 @@ void CNewGameMenu::StepOpen(float)
         g_menuManager->OpenLayout(kLayout, kLayout, 0);
     }
     if (CMenuModelRegistry* registry = GetMenuModelRegistry()) {
-        m_modelView = registry->AddCharacter(0, kModelName);
+        m_modelView = registry->AddCharacter(0);
         registry->SetCamera({0, 3, 0}, {0, 0.5f, 0}, {-0.05f, -0.0012f, 0}, 1.47f);
         registry->CommitCamera();
     }
@@ -270,8 +272,8 @@ void CNewGameMenu::DrawCatPage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), true);
     LayoutShow(DialogFindItem(edit, "village_name"), false);
-    if (CModelView* view = View(m_modelView))
-        view->SetScreenFit(true);
+    if (CModelViewBase* view = View(m_modelView))
+        view->shown = 1;
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1900));
     CLayoutDialog* name = DialogFindSubDialog(edit, "name");
     SetType(name, m_catName);
@@ -299,8 +301,8 @@ void CNewGameMenu::DrawVillagePage()
     for (const char* item : {"name", "Hair_Level", "voice", "black_BG"})
         LayoutShow(DialogFindItem(edit, item), false);
     LayoutShow(DialogFindItem(edit, "village_name"), true);
-    if (CModelView* view = View(m_modelView))
-        view->SetScreenFit(false);
+    if (CModelViewBase* view = View(m_modelView))
+        view->shown = 0;
     LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1901));
     CLayoutDialog* village = DialogFindSubDialog(edit, "village_name");
     SetType(village, m_villageName);
@@ -395,8 +397,8 @@ void CNewGameMenu::StepCat(float)
     case kTabName:
         PlayMenuSeDecide();
         if (OpenKeyboard(6010, m_catName)) {
-            if (CModelView* view = View(m_modelView))
-                view->SetDrawn(false);
+            if (CModelViewBase* view = View(m_modelView))
+                view->shown = 0;
             m_step = kStepNameKeyboard;
         }
         break;
@@ -464,8 +466,8 @@ void CNewGameMenu::StepNameKeyboard(float)
         return;
     ReadKeyboard(m_catName);
     DrawCatPage();
-    if (CModelView* view = View(m_modelView))
-        view->SetDrawn(true);
+    if (CModelViewBase* view = View(m_modelView))
+        view->shown = 1;
     m_step = kStepCat;
 }
 

@@ -1,11 +1,35 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/ItemListMenu.h"
 
-// Stands in for the gift item list (UI flag 44) until it is built: it closes at
-// once by clearing its flag in its first update.
-class CGiftItemListMenu : public CScreenStandIn
+// Fills the five-stack gift box of shared play (pool 8) from the givable
+// stacks of pool 2; the count entered for an item is its new total in the
+// box. Closes only through cancel.
+class CGiftItemListMenu : public CItemListMenu
 {
 public:
-    CGiftItemListMenu() : CScreenStandIn(44, true) {}
+    static constexpr int32_t kKeyHelp = 2170, kCountKeyHelp = 2171;
+    static constexpr int32_t kNoRoomMessage = 6042;
+    static constexpr uint32_t kGiftOffset = 49;
+
+protected:
+    void BuildLists() override;
+    int32_t GetTitleMessage() const override { return 3300; }
+    void OnItemChosen() override {}
+    // The box is published to the gift partner over the session's member
+    // channel; outside a session (always, so far) nothing is written.
+    void OnListClosed() override {}
+    bool ValidateCount(int32_t* count, int32_t* messageId) override;
+    void ApplyCount(int32_t count) override;
+    int32_t GetLeftHelpMessage() const override { return kKeyHelp; }
+    int32_t GetLeftKeyMessage() const override { return kKeyHelp; }
+    int32_t GetRightHelpMessage() const override { return kKeyHelp; }
+    int32_t GetRightKeyMessage() const override { return kKeyHelp; }
+    int32_t GetRightTitleMessage() const override { return 5313; }
+    int32_t GetCountHelpMessage() const override { return kKeyHelp; }
+    int32_t GetCountKeyMessage() const override { return kCountKeyHelp; }
+
+private:
+    // What the box holds of the item.
+    static int32_t Boxed(int32_t item);
 };

@@ -1,11 +1,25 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/ItemListMenu.h"
 
-// Stands in for the item choose list (UI flag 44) until it is built: it closes at
-// once by clearing its flag in its first update.
-class CItemChooseListMenu : public CScreenStandIn
+// Chooses one item of pool 2 for its caller: decide on an item writes its
+// number to UI value 55 and closes with result 1; cancel writes -1.
+class CItemChooseListMenu : public CItemListMenu
 {
 public:
-    CItemChooseListMenu() : CScreenStandIn(44, true) {}
+    static constexpr int32_t kChoiceValue = 55;
+    static constexpr int32_t kKeyHelp = 2180;
+
+protected:
+    void BuildLists() override;
+    int32_t GetTitleMessage() const override { return 1400; }
+    void OnItemChosen() override;
+    void OnListClosed() override;
+    bool IsSingleList() const override { return true; }
+    bool SkipsCountEntry() const override { return true; }
+    bool ChoosesOnDecide() const override { return true; }
+    int32_t GetLeftHelpMessage() const override { return kKeyHelp; }
+    int32_t GetLeftKeyMessage() const override { return kKeyHelp; }
+    int32_t GetRightHelpMessage() const override { return kKeyHelp; }
+    int32_t GetRightKeyMessage() const override { return kKeyHelp; }
 };

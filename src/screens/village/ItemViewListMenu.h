@@ -1,11 +1,24 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/ItemListMenu.h"
 
-// Stands in for the item view list (UI flag 44) until it is built: it closes at
-// once by clearing its flag in its first update.
-class CItemViewListMenu : public CScreenStandIn
+// Looks at the stacks of the pools UI value 57 names: decide does nothing,
+// cancel closes with result 0.
+class CItemViewListMenu : public CItemListMenu
 {
 public:
-    CItemViewListMenu() : CScreenStandIn(44, true) {}
+    static constexpr int32_t kPoolValue = 57;
+    static constexpr int32_t kKeyHelp = 2100;
+
+protected:
+    void BuildLists() override;
+    int32_t GetTitleMessage() const override { return 1400; }
+    void OnItemChosen() override {}
+    void OnListClosed() override {}
+    bool IsSingleList() const override { return true; }
+    bool SkipsCountEntry() const override { return true; }
+    int32_t GetLeftHelpMessage() const override { return kKeyHelp; }
+    int32_t GetLeftKeyMessage() const override { return kKeyHelp; }
+    int32_t GetRightHelpMessage() const override { return kKeyHelp; }
+    int32_t GetRightKeyMessage() const override { return kKeyHelp; }
 };

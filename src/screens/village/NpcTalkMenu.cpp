@@ -327,7 +327,7 @@ void CNpcTalkMenu::Dispatch(int32_t code)
         OpenWithValue(74, 56, kUpperKind[code - 63]);
         break;
     case 5:
-        TalkChoiceProduction();
+        CallEveryoneAction();
         break;
     case 6:
     case 7:
@@ -380,7 +380,7 @@ void CNpcTalkMenu::Dispatch(int32_t code)
         OpenWithValue(16, 19, 0);
         break;
     case 19:
-        TalkChoicePigRace();
+        RaceAction();
         break;
     case 22:
         OpenScreen(71);

@@ -214,6 +214,11 @@ CSequence* CVillageMenuTask::MakeChild(int32_t row, bool* counts)
             child = Make<CGiftItemListMenu>();
             break;
         default:
+            // No screen for this kind (event commands ask for kind 1): the
+            // flag would hold the window layer for ever, so the request is
+            // closed at once without a choice.
+            UiFlagSet(kItemListFlag, 0);
+            UiFlagSet(45, 0);
             break;
         }
         *counts = child != nullptr;

@@ -1,12 +1,17 @@
 #include "chr/parts/PartsTestSupport.h"
 
+#include "chr/items/CollectBehaviours.h"
+#include "chr/items/DropItemSource.h"
+#include "chr/combat/BulletManager.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/parts/CharacterEventListener.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "field/CollectSpotManager.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxTestEffects.h"
+#include "world/MsbEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +144,42 @@ TEST_F(CharacterEventListenerTest, HeldItemEventsClearTheItemByUseKind)
     }
 }
 
+// The gather events act on the spot the target word names: a drop from its
+// budget, or the item into the paws; a target of no spot does nothing.
+TEST_F(CharacterEventListenerTest, GatherEventsReachTheSpotOfTheTargetWord)
+{
+    CParamWriter points;
+    points.AddRow(1, CParamRowBuilder(44).S16(6, 3).S16(32, 1).S16(36, -1).S16(40, -1).S16(42, -1).Bytes());
+    AttachTable(29, points);
+    CParamWriter drops;
+    drops.AddRow(1, CParamRowBuilder(60).S16(0, 40).U8(40, 1).Bytes());
+    AttachTable(23, drops);
+    CCollectSpotManager::Create();
+    std::vector<uint8_t> part(104, 0);
+    part[4] = 10;
+    part[80] = 88;
+    const MsbPartEntry entry(part.data(), part.data() + part.size());
+    const int32_t spot = g_collectSpotManager->AddPlainSpot(&entry, 1, -1);
+    ASSERT_NE(spot, -1);
+    const auto* point = dynamic_cast<CCollectPoint*>(g_collectSpotManager->GetSpot(spot)->GetBehaviour());
+    ASSERT_NE(point, nullptr);
+
+    Status().targetWord = spot;
+    Deliver({64, Words({10})});
+    EXPECT_EQ(point->GetDropSource()->GetRemaining(), 2);
+    Deliver({64, Words({77})});  // a code the row does not list
+    EXPECT_EQ(point->GetDropSource()->GetRemaining(), 2);
+    Status().heldItemId = -1;
+    Deliver({65, Words({10})});
+    EXPECT_EQ(Status().heldItemId, 40);
+    EXPECT_EQ(point->GetDropSource()->GetRemaining(), 1);
+    Status().targetWord = spot + 0x10000;
+    Deliver({64, Words({10})});
+    Deliver({67, Words({1})});
+    EXPECT_EQ(point->GetDropSource()->GetRemaining(), 1);
+    CCollectSpotManager::Destroy();
+}
+
 TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
 {
     const uint16_t flags = Status().flags;
@@ -158,6 +199,41 @@ TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
     Deliver({200, Words({-1})});
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueA, 7);
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueB, -1);
+}
+
+TEST_F(CharacterEventListenerTest, ABulletEventFiresFromTheCharacterOnItsFirstFrame)
+{
+    CParamWriter damage;
+    damage.AddRow(4, CParamRowBuilder(40).F32(12, 0.3f).Bytes());
+    AttachTable(8, damage);
+    CParamWriter bullets;
+    bullets.AddRow(1, CParamRowBuilder(96)
+                          .S32(0, 4)
+                          .S32(4, -1)
+                          .F32(20, 1.0f)
+                          .F32(52, 2.0f)
+                          .S32(72, -1)
+                          .S32(76, -1)
+                          .S32(88, -1)
+                          .S16(92, -1)
+                          .Bytes());
+    AttachTable(6, bullets);
+    ASSERT_TRUE(CreateBulletManager());
+    GetBulletManager()->Init();
+    // Node -1, bullet 1, the character's own rotation, reaction index 5.
+    Deliver({2, Words({-1, 1, 0, 5}), false});
+    EXPECT_EQ(GetBulletManager()->GetLiveCount(), 0);
+    Deliver({2, Words({-1, 1, 0, 5})});
+    ASSERT_EQ(GetBulletManager()->GetLiveCount(), 1);
+    const CBullet* bullet = GetBulletManager()->GetSlot(0);
+    EXPECT_EQ(bullet->shooter, int32_t(m_cat->GetHandle()));
+    EXPECT_EQ(bullet->reaction, 5);
+    EXPECT_EQ(bullet->kind, 1);
+    // An unknown bullet fires nothing.
+    Deliver({2, Words({-1, 9, 0, 5})});
+    EXPECT_EQ(GetBulletManager()->GetLiveCount(), 1);
+    GetBulletManager()->Clear();
+    DestroyBulletManager();
 }
 
 TEST_F(CharacterEventListenerTest, TheEndOfAPutDownFinishesTheRelease)

@@ -30,7 +30,7 @@ protected:
         rows.AddRow(1, CParamRowBuilder(32).Bytes());
         rows.AddRow(2, CParamRowBuilder(32).U8(8, 1).Bytes());
         AttachTable(CEventSlotsPart::kDamageTable, rows);
-        ResetHitAreas();
+        ASSERT_TRUE(CreateHitAreaManager());
         ResetSeVoices();
         m_cat = Villager();
         ASSERT_NE(m_cat, nullptr);
@@ -42,7 +42,7 @@ protected:
         // The characters stop their effects before the effects go.
         CCharacterManager::Destroy();
         DestroySfxManager();
-        ResetHitAreas();
+        DestroyHitAreaManager();
         PartsTest::TearDown();
     }
     // The character's update, then the effects' (a stopped effect ends).
@@ -125,7 +125,7 @@ TEST_F(EventSlotsPartTest, AttacksKeepTheirAreaOnlyWhileAskedFor)
     request.node = 7;
     EXPECT_FALSE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
     EXPECT_EQ(m_slots->GetAttackHandle(0), -1);
-    EXPECT_EQ(GetLiveHitAreaCount(), 0);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 0u);
     // A fresh area starts with no hits; unasked for a frame, it is released.
     request.node = -1;
     ASSERT_TRUE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
@@ -134,14 +134,14 @@ TEST_F(EventSlotsPartTest, AttacksKeepTheirAreaOnlyWhileAskedFor)
     Frame();
     Frame();
     EXPECT_EQ(m_slots->GetAttackHandle(0), -1);
-    EXPECT_EQ(GetLiveHitAreaCount(), 0);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 0u);
     // An owner-only row hits at once and takes no slot; a missing row fails.
-    const int32_t created = GetHitAreaCreateCount();
+    const uint32_t created = GetHitAreaManager()->GetActiveCount();
     request.rowId = 2;
     EXPECT_TRUE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
-    EXPECT_EQ(GetHitAreaCreateCount(), created + 1);
+    EXPECT_EQ(GetHitAreaManager()->GetActiveCount(), created + 1);
     EXPECT_EQ(m_slots->GetAttackHandle(0), -1);
-    EXPECT_EQ(GetLiveHitAreaCount(), 0);
+    EXPECT_EQ(GetHitAreaManager()->CountAlive(), 0u);
     request.rowId = 3;
     EXPECT_FALSE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
 }

@@ -4,3 +4,4 @@ set(EventSlotsPartTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_
 set(EffectAttachmentListTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_system)
 set(EmotionPartTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_system)
 set(CharacterEventListenerTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_system)
+set(MinorPartsTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_system)

@@ -87,18 +87,18 @@ TEST_F(CultureShockRecordTest, RecordingEarnsPointsOnceUnlessRepeatableAndKeepsT
     EXPECT_FALSE(Shocks().Record(9, 1));
 }
 
-// A character's culture shock met outside a quest party lands in the game
-// data's record: its points once, its bit set.
-TEST_F(CultureShockRecordTest, ACharactersShockIsRecordedIntoTheGameDatasRecord)
+// A handle of no character records nothing; the call is still kept for the
+// callers' checks.
+TEST_F(CultureShockRecordTest, AShockOfNoCharacterIsKeptButNotRecorded)
 {
     AttachTable(3, {{12, 25}});
     Boot();
     ClearRecordedCultureShocks();
     RecordCultureShock(7, 3, 12);
-    RecordCultureShock(7, 3, 12);
-    EXPECT_TRUE(Shocks().IsSet(3, 12));
-    EXPECT_EQ(Shocks().GetPoints(), 25);
-    EXPECT_EQ(GetRecordedCultureShockCount(), 2);
+    EXPECT_FALSE(Shocks().IsSet(3, 12));
+    EXPECT_EQ(Shocks().GetPoints(), 0);
+    EXPECT_EQ(GetRecordedCultureShockCount(), 1);
+    EXPECT_EQ(GetRecordedCultureShock(0).id, 12);
 }
 
 // The complete set: listed rows of every loaded table; hidden rows and

@@ -11,6 +11,9 @@
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuModelRegistry.h"
+#include "param/ParamWriter.h"
+#include "resource/ParamManager.h"
+#include "world/OrbitCamera.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/osk/Osk.h"
 #include "save/PlayerProfile.h"
@@ -54,6 +57,13 @@ protected:
         RegisterLayout("Title", "Title.drb", 0, source.str());
         ASSERT_NE(CreateGameData(), nullptr);
         ASSERT_TRUE(GetGameData()->BootInit());
+        // The player's Character row, which the preview shows.
+        CParamWriter characters;
+        characters.AddRow(0, CParamRowBuilder(164).Bytes());
+        m_characters = characters.Build();
+        ASSERT_NE(GetParamManager(), nullptr);
+        ASSERT_TRUE(GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 2, m_characters.data(),
+                                                   static_cast<uint32_t>(m_characters.size())));
         // The cursors read the window layer's repeat through the global reader.
         menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
         UiFlagSet(36, 1);
@@ -116,6 +126,7 @@ protected:
     }
 
     static inline std::vector<uint8_t> s_jis2ucs, s_ucs2jis;
+    std::vector<uint8_t> m_characters;
     CNewGameMenu* m_menu = nullptr;
 };
 
@@ -239,21 +250,21 @@ TEST_F(NewGameMenuTest, ThePreviewFollowsTheCatPageAndTheKeyboard)
     EXPECT_EQ(m_menu->GetModelBinder(), nullptr);
     CMenuModelRegistry* registry = GetMenuModelRegistry();
     ASSERT_NE(registry, nullptr);
-    CModelView* view = registry->GetView(m_menu->GetModelView());
+    CModelViewBase* view = registry->GetView(m_menu->GetModelView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetCharacterRow(), 0);
-    EXPECT_FLOAT_EQ(registry->GetFieldOfView(), 1.47f);
+    EXPECT_EQ(view->GetParamId(), 0);
+    EXPECT_FLOAT_EQ(registry->GetCamera()->distance, 1.47f);
     ToCatPage();
-    EXPECT_TRUE(view->IsScreenFit());
-    EXPECT_GT(view->GetScreenRect()[2], view->GetScreenRect()[0]);  // fitted into "Kemi"
+    EXPECT_EQ(view->shown, 1);
+    EXPECT_GT(view->rect[2], view->rect[0]);  // fitted into "Kemi"
     EXPECT_EQ(view->GetFurPattern(), -1);
     Press(menupad::kDecide);  // the name keyboard hides it
     for (int32_t i = 0; i < 60 && plat::OskGetStatus() != plat::kOskStatusVisible; ++i)
         Step();
-    EXPECT_FALSE(view->IsDrawn());
+    EXPECT_EQ(view->shown, 0);
     plat::OskHandleScriptEvent("oskcancel", {});
     Until(CNewGameMenu::kStepCat);
-    EXPECT_TRUE(view->IsDrawn());
+    EXPECT_EQ(view->shown, 1);
     const int32_t handle = m_menu->GetModelView();
     m_menu->OnRemove();
     DeleteInHeap(m_menu);

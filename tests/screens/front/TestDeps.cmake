@@ -8,7 +8,7 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_front_NoticePi
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_front_NoticePictureTest sample_disc)
 set(TitleScreenTest_DEPS tool_drb tool_fmg tool_saveslot tool_param fs)
-set(NewGameMenuTest_DEPS tool_drb tool_fmg tool_textconv fs)
+set(NewGameMenuTest_DEPS tool_drb tool_fmg tool_textconv tool_param fs)
 set(BalloonWindowTest_DEPS field)
 set(DataConvertMenuTest_DEPS tool_drb tool_fmg fs)
 set(QuestBoardMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

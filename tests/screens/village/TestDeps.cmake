@@ -12,3 +12,4 @@ set(HudPictureTest_DEPS app tool_image tool_fmg platform_umd platform_display pl
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
+set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -121,7 +121,9 @@ TEST_F(VillageMenuTaskTest, ChildScreensSwitchTheWindowLayer)
 {
     const LayerCase cases[] = {
         {"one opens, then closes", {}, {{64, 1}}, {{64, 0}}, true, false, -1},
-        {"44 with kind 1 makes nothing yet keeps the layer", {{54, 1}}, {{64, 1}}, {{64, 0}, {44, 1}}, true, true, -1},
+        // Kind 1 has no screen: the request is closed at once, so it holds
+        // nothing.
+        {"44 with kind 1 is closed at once", {{54, 1}}, {{64, 1}}, {{64, 0}, {44, 1}}, true, false, -1},
         {"44 with kind 1 alone opens nothing", {{54, 1}}, {{44, 1}}, {}, false, false, -1},
         {"44 with kind 0 opens the view list", {{54, 0}}, {{44, 1}}, {}, true, true, 44},
         {"38 waits for value 58 = 0", {{58, 1}}, {{38, 1}}, {}, false, false, -1},
@@ -154,6 +156,17 @@ TEST_F(VillageMenuTaskTest, ChildScreensSwitchTheWindowLayer)
             EXPECT_NE(m_task->GetChild(c.childFlag), nullptr);
         }
     }
+}
+
+TEST_F(VillageMenuTaskTest, AnItemListKindWithoutAScreenClosesTheRequestWithoutAChoice)
+{
+    UiValueSet(54, 1);
+    UiFlagSet(45, 1);
+    UiFlagSet(44, 1);
+    m_task->Update(kDt);
+    EXPECT_EQ(m_task->GetChild(44), nullptr);
+    EXPECT_EQ(UiFlagGet(44), 0);
+    EXPECT_EQ(UiFlagGet(45), 0);
 }
 
 TEST_F(VillageMenuTaskTest, ATalkChoiceHandsTheLayerToTheNextScreen)

@@ -1,1 +1,2 @@
 set(SaveSlotWriterTest_DEPS tool_saveslot gamedata)
+set(SlotItemsTest_DEPS tool_saveslot)

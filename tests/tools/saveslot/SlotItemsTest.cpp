@@ -1,0 +1,71 @@
+#include "saveslot/SlotItems.h"
+
+#include "foundation/util/LittleEndian.h"
+#include "gamedata/items/ItemStorage.h"
+#include "saveslot/SaveSlotWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using saveslot::ItemPatch;
+
+constexpr const char* kTable = "size 140\nrow 100\nu8 123 99\nrow 101\nu8 123 20\nrow 102\nu8 121 21\nu8 123 9\n";
+
+// The stack at slot of the pool's compact records in the image.
+uint32_t StackCount(const std::vector<uint8_t>& image, uint32_t poolOffset, uint32_t slot, int32_t* item)
+{
+    const uint8_t* at = image.data() + saveslot::kItemStorageOffset + poolOffset + slot * 4;
+    *item = static_cast<int8_t>(at[0]) * 100 + static_cast<int8_t>(at[1]);
+    return at[2];
+}
+
+TEST(SlotItemsTest, ItemsGoThroughTheStorageAndBadOnesAreRefused)
+{
+    std::vector<uint8_t> image(saveslot::kImageSize, 0);
+    std::string error;
+    ASSERT_TRUE(saveslot::ApplyItems(image, {{100, 150, 2}, {101, 3, 1}}, 1234, kTable, error)) << error;
+    int32_t item = 0;
+    // 150 of a 99-stack item: two stacks of pool 2.
+    EXPECT_EQ(StackCount(image, CItemStorage::kPool2Offset, 0, &item), 99u);
+    EXPECT_EQ(item, 100);
+    EXPECT_EQ(StackCount(image, CItemStorage::kPool2Offset, 1, &item), 51u);
+    EXPECT_EQ(StackCount(image, CItemStorage::kPool1Offset, 0, &item), 3u);
+    EXPECT_EQ(item, 101);
+    EXPECT_EQ(LoadLe32(image.data() + saveslot::kItemStorageOffset + CItemStorage::kMoneyOffset), 1234u);
+
+    struct Refusal
+    {
+        ItemPatch item;
+        const char* says;
+    };
+    // No row; more than the five trade stacks hold; a special item that
+    // would not land in the pools asked.
+    for (const Refusal& r : {Refusal{{555, 1, 2}, "no ItemParam row"}, Refusal{{101, 101, 8}, "do not fit"},
+                             Refusal{{102, 1, 2}, "do not fit"}}) {
+        std::vector<uint8_t> copy = image;
+        error.clear();
+        EXPECT_FALSE(saveslot::ApplyItems(copy, {r.item}, -1, kTable, error)) << r.item.id;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+    }
+    std::vector<uint8_t> small(100, 0);
+    EXPECT_FALSE(saveslot::ApplyItems(small, {}, 5, kTable, error));
+}
+
+TEST(SlotItemsTest, ArgumentsAreCheckedWhole)
+{
+    ItemPatch item;
+    EXPECT_TRUE(saveslot::ParseItem("2000,5,3", item));
+    EXPECT_EQ(item.id, 2000);
+    EXPECT_EQ(item.count, 5u);
+    EXPECT_EQ(item.pools, 3u);
+    for (const char* bad : {"2000,5", "2000,0,2", "2000,5,16", "12800,1,2", "-1,1,2", "a,1,2", "1,1,2,"})
+        EXPECT_FALSE(saveslot::ParseItem(bad, item)) << bad;
+    int32_t money = -1;
+    EXPECT_TRUE(saveslot::ParseMoney("999999", money));
+    EXPECT_EQ(money, 999999);
+    EXPECT_FALSE(saveslot::ParseMoney("1000000", money));
+    EXPECT_FALSE(saveslot::ParseMoney("12x", money));
+}
+
+}  // namespace
