@@ -84,8 +84,6 @@ intptr_t CNetPartyInfo::GetOption(int32_t option) const
 
 bool NetIsMultiplayerGuest() { return IsMultiplayerActive() && g_state.self != nullptr && g_state.self->slot != 0; }
 
-int32_t NetGetMemberCount() { return IsMultiplayerActive() && g_state.memberCount > 1 ? g_state.memberCount : 1; }
-
 int32_t GetSessionQuestId() { return g_state.sessionQuestId; }
 
 bool NetPlayStateHasCountdown() { return g_state.countdownPending; }

@@ -130,7 +130,6 @@ struct AdhocStandInState
     int32_t leaveRequest = 0;
     int32_t transferParameter = 0;
     int32_t sessionQuestId = -1;  // the quest the host announced, -1 none
-    int32_t memberCount = 1;      // consoles in the session; 1 playing alone
     bool latches[4] = {};
     // The lobby's flags around a map change.
     bool mapReady = false;
@@ -159,8 +158,6 @@ CNetTradeRecord* NetGetTradeRecord();
 // True in a session when the local member is not the host; false without
 // a session or a local member.
 bool NetIsMultiplayerGuest();
-// The consoles playing together; 1 without shared play.
-int32_t NetGetMemberCount();
 // The quest id the session's host announced, -1 when none.
 int32_t GetSessionQuestId();
 // True while shared play holds a pending countdown entry.

@@ -134,8 +134,7 @@ protected:
     void TearDown() override
     {
         SetAiPadReader(nullptr);
-        AdhocStandIn().multiplayerActive = false;
-        AdhocStandIn().memberCount = 1;
+        AdhocStandIn() = AdhocStandInState{};
         manager->RemoveAllAgents();
         manager->Shutdown();
         CAiManager::Destroy();
@@ -246,8 +245,11 @@ TEST_F(AiCommandManagerTest, ACallResetsTheCycleAndCostsTheGauge)
                 commander->GetState() == CAiCommandManager::kStateReady);
 
     // With four consoles a quarter of it.
-    AdhocStandIn().multiplayerActive = true;
-    AdhocStandIn().memberCount = 4;
+    CNetMember consoles[4];
+    AdhocStandIn().hasParty = true;
+    AdhocStandIn().host = &consoles[0];
+    for (int i = 0; i < 4; ++i)
+        AdhocStandIn().members[i] = &consoles[i];
     for (int i = 0; i < 3; ++i)
         CAiCommandFeedback::Get()->Update(5.0f);
     s_pad.pressed = CAiCommandManager::kButtonR;

@@ -111,13 +111,12 @@ TEST_F(AiPerceptionTest, CandidatesAreLivingEnabledInViewAndAtMostSixteen)
     EXPECT_NE(perception.GetTargetHandle(2), HandleOf(seventeenth));
     EXPECT_NE(perception.GetTargetHandle(2), -1);
 
-    // Without the stage's view, the camera's sensed bit alone decides.
+    // Without the stage's view nobody is in view, sensed or not.
     SetAiQuestField(nullptr);
-    chars.Of(seventeenth).position[0] = 500.0f;
-    EXPECT_TRUE(IsCharacterInView1(seventeenth));
-    chars.Of(seventeenth).viewFlags = kAiViewListed;
     EXPECT_FALSE(IsCharacterInView1(seventeenth));
     SetAiQuestField(&field);
+    chars.Of(seventeenth).viewFlags = kAiViewListed;
+    EXPECT_FALSE(IsCharacterInView1(seventeenth)) << "not sensed";
 }
 
 TEST_F(AiPerceptionTest, SpotsNeedTheLocalPlayerFlagAndGroupsNeedACompanion)
