@@ -81,7 +81,9 @@ namespace {
 
 void FillEmpty(CEventCommandTable&) {}
 
-// Groups whose commands come with later work keep null fillers.
+// Groups whose commands come with later work keep null fillers. One group a
+// line, as in the other tables.
+// clang-format off
 constexpr EventCommandGroup kQuestActionGroups[] = {
     {1, FillQuestStageCommands},
     {2, FillFlagActions},
@@ -96,6 +98,7 @@ constexpr EventCommandGroup kQuestActionGroups[] = {
     {51, FillQuestTutorialCommands},
     {121, FillEmptyCommands},
 };
+// clang-format on
 
 constexpr EventCommandGroup kVillageActionGroups[] = {
     {2, FillFlagActions},
