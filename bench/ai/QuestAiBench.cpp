@@ -1,7 +1,8 @@
 // One quest-field frame of the whole AI in mode 1: the target scanner over
 // 40 opponents and 24 collection spots in view, the message board, 24
 // companions' logic brains (a quarter a frame) and the companions'
-// commander with its cycle.
+// commander with its cycle. Target: under 330 us a frame in the optimised
+// build; it ran at 17.8 us (64 targets listed, 40 of them opponents).
 #include "BenchSupport.h"
 
 #include "ai/AiCandidateCache.h"
