@@ -4,6 +4,7 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterController.h"
+#include "chr/items/CultureShockRecord.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/QuestGauge.h"
@@ -214,6 +215,15 @@ public:
             return false;
         *out = row.S32(offset);
         return true;
+    }
+    void PostCultureShockStimulus(int32_t handle, int32_t table, int32_t id) override
+    {
+        ::PostCultureShockStimulus(handle, table, id);
+    }
+    // Recorded, the stimulus is not posted again.
+    void RecordCultureShock(int32_t handle, int32_t table, int32_t id) override
+    {
+        ::RecordCultureShock(static_cast<uint32_t>(handle), table, id);
     }
     bool IsInAction(const CActor* actor, int32_t n) const override
     {
