@@ -42,6 +42,7 @@ protected:
         ASSERT_TRUE(Params().AttachTable(GameHeap(), 30, m_suggest.data(), static_cast<uint32_t>(m_suggest.size())));
         CParamWriter points;
         points.AddRow(500, CParamRowBuilder(48).S16(4, 2).S16(44, 5).Bytes());
+        points.AddRow(501, CParamRowBuilder(5).U8(4, 9).Bytes());  // short: the class reads 0
         m_points = points.Build();
         ASSERT_TRUE(Params().AttachTable(GameHeap(), 29, m_points.data(), static_cast<uint32_t>(m_points.size())));
 
@@ -152,6 +153,7 @@ TEST_F(AiCompanionTargetsTest, SpotsAndKindBitsReadOnlyTheirRows)
     field.spots.back().stateFlags = 1;  // hidden
     field.spots.push_back({kSpotHandleBase + 4, true, kAiSpotOnStage, 500, 4.0f});
     field.spots.back().usedUp = true;
+    field.spots.push_back({kSpotHandleBase + 5, true, kAiSpotOnStage, 501, 5.0f});
     ASSERT_NE(CAiPartyStats::Create(), nullptr);
 
     CAiTargetRecord record;
@@ -178,6 +180,9 @@ TEST_F(AiCompanionTargetsTest, SpotsAndKindBitsReadOnlyTheirRows)
     record = {};
     ASSERT_TRUE(EvaluateTarget(record, &state, kSpotHandleBase + 4));
     EXPECT_EQ(record.cls, 28);
+    record = {};
+    ASSERT_TRUE(EvaluateTarget(record, &state, kSpotHandleBase + 5));
+    EXPECT_EQ(record.cls, 0) << "a field past the row's end reads 0";
     EXPECT_FALSE(EvaluateTarget(record, &state, kSpotHandleBase + 9)) << "stale spot";
 
     const CAiTargetRecord byState{nullptr, bank->GetTableRecords(kOpponentClass - 1), 1, kOpponentClass};
