@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ai/AiEmoteRequest.h"
+#include "ai/AiMemberSuggestions.h"
+
 #include <cstdint>
 
 class CActor;
@@ -81,14 +84,63 @@ protected:
     void BindParts() override {}
 };
 
-// Runs programs of the companion binder.
+// A companion: runs programs of the companion binder and chooses which one
+// runs (the party's order, idle, catching up, a disabling status, the stage
+// end), offers its suggestion, reacts to orders and answers calls.
 class CAiLogicBrain final : public CAiBrain
 {
 public:
+    // Origins of the current order.
+    static constexpr int32_t kOriginNormal = 0;
+    static constexpr int32_t kOriginSpecial1 = 1;
+    static constexpr int32_t kOriginSpecial2 = 2;
+    static constexpr int32_t kOriginJoined9961 = 3;
+    static constexpr int32_t kOriginJoinedUrgent = 4;
+    static constexpr int32_t kOriginForced = 5;
+    static constexpr uint32_t kDisablingStatuses = 0x41fbe;
+
+    ~CAiLogicBrain() override;
+    void Release() override;
+    void Update(float dt) override;
     int32_t GetVariant() const override { return 0; }
-    int32_t GotoProgram(int32_t logicIndex) override;
+    int32_t GotoProgram(int32_t logicIndex) override { return StartProgram(logicIndex); }
+
+    // The suggestion shown, -1 when no balloon opened.
+    int32_t OfferSuggestion(int32_t place, int32_t group, int32_t cycleKind);
+    void ReceiveOrder(int32_t order, int32_t cycleKind);
+    void CancelOrder();
+    // 0 the player called, 1 and 2 the call's kinds, 3 an event nearby.
+    void ReceiveCall(int32_t kind);
+    void OnStageEnd(bool lost);
+    bool IsOnOrderProgram() const;
+    bool IsAvailable() const;
+    bool IsAvailableSpecial() const;
+    float GetSideOffset() const;
+    int32_t StartProgram(int32_t logicIndex);
+    bool StartOrderProgram(int32_t order);
+
+    CAiMemberSuggestions& GetSuggestions() { return m_suggestions; }
+    CAiEmoteRequest& GetEmote() { return m_emote; }
+    int32_t followFlag = 1;
+    int32_t currentOrder = -1;
+    int32_t orderOrigin = 0;
 
 protected:
     void CreateParts() override;
-    void BindParts() override {}
+    void BindParts() override;
+
+private:
+    bool HasDisablingStatus() const;
+    bool IsBusy() const;
+    bool TestAvailability() const;
+    void ClearOrder();
+    void ForceStatusProgram();
+    void CatchUp();
+    void SelectIdleProgram();
+    void SetOrder(int32_t order, int32_t origin);
+    void React(int32_t value);
+    void UpdateSeparation();
+
+    CAiMemberSuggestions m_suggestions;
+    CAiEmoteRequest m_emote;
 };

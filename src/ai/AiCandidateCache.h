@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ai/AiTargetEvaluation.h"
+
 #include <cstdint>
 
 class CActor;
@@ -53,10 +55,3 @@ private:
     uint32_t m_spotCounts[3] = {};
     uint8_t m_spotsBuilt = 0;
 };
-
-// True when the stretch of x from the character's sensor centre minus its
-// hit radius to the centre plus it has an end inside the camera's view of
-// the range test, and its view flag word has the sensed bit. Without the
-// quest field's view (IAiQuestField) nobody is in view.
-bool IsCharacterInView1(const CActor* character);
-bool IsTargetInView1(int32_t handle);

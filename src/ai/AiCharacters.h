@@ -89,6 +89,43 @@ public:
     virtual int32_t GetRosterByteB(const CActor*) const { return 0; }
     // The int16 at byte offset of the character's parameter row.
     virtual bool GetRowField(const CActor*, uint32_t, int32_t*) const { return false; }
+    // The int32 at byte offset of the parameter row; false without a row or
+    // past a short one.
+    virtual bool GetRowWord(const CActor*, uint32_t, int32_t*) const { return false; }
+
+    // What the companions' target scanning reads. The defaults are a
+    // character without timed gauges, notice part or counter gauge.
+    // The timed gauges' 24-bit status word.
+    virtual uint32_t GetTimedStatusWord(const CActor*) const { return 0; }
+    virtual bool IsNoticeArmed(const CActor*) const { return false; }
+    // While set, the notice cannot be triggered.
+    virtual bool IsNoticeBlocked(const CActor*) const { return false; }
+    virtual bool IsNoticeTriggered(const CActor*) const { return false; }
+    virtual void TriggerNotice(CActor*) {}
+    virtual bool TestLoaderFlag4(const CActor*) const { return false; }
+    // A living roster cat, not a companion nor excluded, with a parameter
+    // row and a counter gauge other than 0.
+    virtual bool HasCounterValue(const CActor*) const { return false; }
+    // The status record's mode word bit 2; a character without one counts as
+    // present.
+    virtual bool IsInField(const CActor*) const { return true; }
+    // The job number (a JobParam row id) of a character whose job-present
+    // byte is set; false otherwise.
+    virtual bool GetJob(const CActor*, int32_t*) const { return false; }
+    // Tells the field items that the party saw this character's culture
+    // shock (table, id).
+    virtual void PostCultureShockStimulus(int32_t, int32_t, int32_t) {}
+    // The two suggestion ids a character prefers to be ordered; false
+    // without preferred orders.
+    virtual bool GetPreferredOrders(const CActor*, int32_t[2]) const { return false; }
+    // The word of component part 19; 0 without it.
+    virtual int32_t GetComponent19Word(const CActor*) const { return 0; }
+    // Lets the kind data's own code clear its command byte.
+    virtual void ReleaseCommand(CActor*) {}
+    // The field items' record of a culture shock the character saw.
+    virtual void RecordCultureShock(int32_t, int32_t, int32_t) {}
+    // The action-script player plays action n; false without a player.
+    virtual bool IsInAction(const CActor*, int32_t) const { return false; }
 };
 
 // What the logic programs read of the quest stage: its camera's views and
@@ -98,7 +135,9 @@ class IAiQuestField
 {
 public:
     virtual ~IAiQuestField() = default;
-    // The camera's range tests 1 and 2 of an x along the stage.
+    // The camera's numbered range tests of an x along the stage (0 the
+    // screen distance within the near and far limits, 1 the screen widened
+    // by 6).
     virtual bool IsInView(int32_t test, float x) const = 0;
     // 0 inside the visible x range widened by 6 on each side, else the signed
     // distance beyond the nearer bound.
@@ -117,6 +156,30 @@ public:
     virtual float GetSpotStageX(const CCollectSpot* spot) const = 0;
     // A spot's position by handle; false for a stale one.
     virtual bool GetSpotPosition(int32_t handle, float out[3]) const = 0;
+
+    // What the companions' target scanning reads of spots and the stage. The
+    // defaults are a stage that is neither cleared nor lost, a spot that is
+    // not used up and can be used, and no spot marks.
+    // Null for a stale handle.
+    virtual CCollectSpot* ResolveSpot(int32_t handle) const
+    {
+        for (uint32_t i = 0; i < GetSpotCount(); ++i)
+            if (CCollectSpot* spot = GetSpot(i); spot != nullptr && GetSpotHandle(spot) == handle)
+                return spot;
+        return nullptr;
+    }
+    virtual bool IsSpotUsedUp(const CCollectSpot*) const { return false; }
+    virtual bool CanSpotBeUsed(const CCollectSpot* spot) const { return IsSpotGatherable(spot); }
+    // The spot's state flag word (1 hidden, 2 revealed).
+    virtual int32_t GetSpotStateFlags(const CCollectSpot*) const { return 0; }
+    virtual void RevealSpot(CCollectSpot*) {}
+    virtual void SetSpotSecondMark(CCollectSpot*) {}
+    virtual bool IsStageCleared() const { return false; }
+    virtual bool IsStageLost() const { return false; }
+    // The stage's reference x: where the party gathers with nobody present.
+    virtual float GetReferenceX() const { return GetFocusX(); }
+    // Moves x onto the nearer edge of the camera's view (test 1).
+    virtual float ClampToView(float x) const { return x; }
 };
 
 void SetAiQuestField(IAiQuestField* field);

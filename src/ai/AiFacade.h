@@ -13,6 +13,22 @@ public:
     void Init() {}
     void Term() {}
 
+    // The quest's suggestion restrictions; nothing outside quest fields.
+    // Negative ids of the three are skipped.
+    void PermitSuggestions(int32_t a, int32_t b, int32_t c);
+    void ClearPermittedSuggestions();
+    void RequestSuggestion(int32_t id);
+    void ClearRequestedSuggestions();
+    void SetSuggestionBonus(int32_t id, int32_t bonus);
+    void ClearSuggestionBonuses();
+    void BlockSuggestion(int32_t id);
+    void UnblockSuggestion(int32_t id);
+    void ResetSuggestionBlocks();
+    // The companion commander; nothing outside quest fields.
+    void SetCompanionCommandsEnabled(int32_t flag);
+    void LockCompanionCommands();
+    void UnlockCompanionCommands();
+
     void SwitchCompanionProgram(int32_t characterId, int32_t logicIndex);
     void SwitchOtherProgram(int32_t characterId, int32_t logicIndex);
     // The route graph's enabled ids, and its rebuild.

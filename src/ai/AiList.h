@@ -50,6 +50,22 @@ public:
         return true;
     }
 
+    // Links value after the head; false when the pool is exhausted.
+    bool PushFront(const T& value)
+    {
+        Node* node = m_free;
+        if (node == nullptr)
+            return false;
+        m_free = node->next;
+        node->value = value;
+        node->prev = &m_head;
+        node->next = m_head.next;
+        m_head.next->prev = node;
+        m_head.next = node;
+        ++m_count;
+        return true;
+    }
+
     // Unlinks node and returns it to the pool; answers its successor.
     Node* Erase(Node* node)
     {

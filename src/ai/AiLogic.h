@@ -50,6 +50,7 @@ public:
     int32_t GetHandle() const { return m_handle; }
 
 private:
+    int32_t OrderTarget(int32_t suggestion) const;
     void FindOpposing(float selfX, uint16_t selfFlags);
     void FindSpots(float selfX, uint16_t selfFlags);
 
@@ -163,6 +164,8 @@ public:
     uint32_t GetInterruptCount() const { return m_interruptCount; }
     uint32_t GetCallDepth() const { return m_callCount; }
     bool WasProgramSwitched() const { return m_programSwitched != 0; }
+    bool IsFlagA() const { return m_flagA != 0; }
+    int32_t GetLogicIndex() const { return m_current.logicIndex; }
 
 private:
     struct Interrupt
@@ -261,6 +264,20 @@ public:
     int32_t GetStatusSnapshot() const { return m_statusSnapshot; }
     bool IsOrderAccepted() const { return m_orderAccepted != 0; }
     void SetOrderAccepted(bool on) { m_orderAccepted = on ? 1 : 0; }
+    // The order's two suggestion parameters the companion targets by; -1
+    // none.
+    int32_t GetOrderParamA() const { return m_orderParamA; }
+    int32_t GetOrderParamB() const { return m_orderParamB; }
+    void SetOrderParams(int32_t a, int32_t b)
+    {
+        m_orderParamA = a;
+        m_orderParamB = b;
+    }
+    void ClearTransitionFlag() { m_transitionFlag = 0; }
+    bool WasSeparated() const { return m_wasSeparated != 0; }
+    void SetWasSeparated(bool on) { m_wasSeparated = on ? 1 : 0; }
+    bool IsForcedByStatus() const { return m_forcedByStatus != 0; }
+    void SetForcedByStatus(bool on) { m_forcedByStatus = on ? 1 : 0; }
     bool IsSeparated() const { return m_separated != 0; }
     void SetSeparated(bool on) { m_separated = on ? 1 : 0; }
 

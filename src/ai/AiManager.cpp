@@ -4,9 +4,14 @@
 #include "ai/AiBrain.h"
 #include "ai/AiCharacters.h"
 #include "ai/AiFacade.h"
+#include "ai/AiLogic.h"
 #include "ai/AiMailbox.h"
 #include "ai/AiCandidateCache.h"
+#include "ai/AiCommandFeedback.h"
+#include "ai/AiCommandManager.h"
 #include "ai/AiMessageBoard.h"
+#include "ai/AiPartyStats.h"
+#include "ai/AiTargetScanner.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
 #include "foundation/memory/HeapManager.h"
@@ -45,6 +50,11 @@ CAiBrainInterface* CreateBrain(CAiAgent& agent, int32_t kind, CActor* character,
         brain->Attach(character, mailbox);
         if (logicIndex >= 0)
             brain->SwitchProgram(companion ? kCompanionProgram : logicIndex);
+        // Companions join the commander's party with the side offset their
+        // perception drew at binding.
+        if (CAiCommandManager* commander = CAiCommandManager::Get(); commander != nullptr && companion)
+            commander->AddMember(brain->GetKey(),
+                                 brain->GetPerception() != nullptr ? brain->GetPerception()->GetOffset(1) : 0.0f);
         return brain;
     }
     (void)agent;
@@ -340,6 +350,8 @@ void CAiManager::RegisterQuestAgents()
             logicIndex = hasRow ? rowIndex : -1;
         RegisterAgent(logicIndex, character, characters->GetCharacterId(character), kAgentKindLogic);
     }
+    if (CAiCommandManager* commander = CAiCommandManager::Get())
+        commander->AfterRegistration();
 }
 
 void CAiManager::RegisterVillageAgents()
@@ -392,8 +404,13 @@ void SetUpWalkRoute(CAiActorBrain& brain, const CParamRowView& activity)
 void CAiManager::BeginMode(int32_t mode)
 {
     if (mode == kModeQuestField) {
+        if (CAiPartyStats* stats = CAiPartyStats::Create())
+            stats->Fill();
+        if (CAiMessageBoard::Create())
+            CAiMessageBoard::Get()->ClearEvents();
+        if (CAiCommandFeedback* feedback = CAiCommandFeedback::Create())
+            feedback->Init();
         CAiFacade::Create();
-        CAiMessageBoard::Create();
         RegisterQuestAgents();
         m_mode = kModeQuestField;
     } else if (mode == kModeMapArea) {
@@ -408,9 +425,11 @@ void CAiManager::BeginMode(int32_t mode)
 
 void CAiManager::Update(float dt)
 {
+    if (CAiTargetScanner* scanner = CAiTargetScanner::Get())
+        scanner->Update(dt);
+    if (CAiMessageBoard* board = CAiMessageBoard::Get())
+        board->Update(dt);
     if (m_mode == kModeQuestField) {
-        if (CAiMessageBoard* board = CAiMessageBoard::Get())
-            board->Update(dt);
         if (CAiCandidateCache* cache = CAiCandidateCache::Get())
             cache->MarkStale();
         const int32_t n = static_cast<int32_t>(m_updateList.GetCount()) + m_carry;
@@ -427,13 +446,15 @@ void CAiManager::Update(float dt)
             agent->Update(dt * 4.0f);
             m_cursor = m_cursor->next;
         }
-        return;
+    } else {
+        m_probePermit = 1;
+        for (UpdateList::Node* node = m_updateList.First(); node != m_updateList.End(); node = node->next) {
+            if (CAiAgent* agent = ResolveAgent(node->value))
+                agent->Update(dt);
+        }
     }
-    m_probePermit = 1;
-    for (UpdateList::Node* node = m_updateList.First(); node != m_updateList.End(); node = node->next) {
-        if (CAiAgent* agent = ResolveAgent(node->value))
-            agent->Update(dt);
-    }
+    if (CAiCommandManager* commander = CAiCommandManager::Get())
+        commander->Update(dt);
 }
 
 void CAiManager::LoadBinders()
@@ -462,9 +483,20 @@ void CAiManager::ReleasePrograms()
 
 void CAiManager::Shutdown()
 {
-    CAiFacade::Destroy();
+    if (CAiCommandManager* commander = CAiCommandManager::Get())
+        commander->Shutdown();
+    CAiCommandManager::Destroy();
+    if (CAiTargetScanner* scanner = CAiTargetScanner::Get())
+        scanner->Shutdown();
+    CAiTargetScanner::Destroy();
     CAiMessageBoard::Destroy();
-    CAiCandidateCache::Destroy();
+    if (CAiPartyStats* stats = CAiPartyStats::Get())
+        stats->Shutdown();
+    CAiPartyStats::Destroy();
+    if (CAiCommandFeedback* feedback = CAiCommandFeedback::Get())
+        feedback->Shutdown();
+    CAiCommandFeedback::Destroy();
+    CAiFacade::Destroy();
     CAffordanceBank::Destroy();
     if (CAiLogicBank* bank = GetAiLogicBank())
         bank->Release();
@@ -474,6 +506,7 @@ void CAiManager::Shutdown()
     ReleasePrograms();
     m_enemyBinder.Unload();
     m_companionBinder.Unload();
+    CAiCandidateCache::Destroy();
 }
 
 void AiManagerSetup(CAiManager* manager, int32_t mode)
@@ -484,7 +517,10 @@ void AiManagerSetup(CAiManager* manager, int32_t mode)
     manager->ClearHandleTable();
     if (mode == CAiManager::kModeQuestField) {
         manager->LoadBinders();
-        CAiCandidateCache::Create();
+        if (CAiCommandManager* commander = CAiCommandManager::Create())
+            commander->Init();
+        if (CAiTargetScanner* scanner = CAiTargetScanner::Create())
+            scanner->Reset();
         if (CAffordanceBank::Create()) {
             CAffordanceBank* affordances = GetAffordanceBank();
             affordances->Load();
@@ -496,6 +532,7 @@ void AiManagerSetup(CAiManager* manager, int32_t mode)
             affordances->Unload();
             CAffordanceBank::Destroy();
         }
+        CAiCandidateCache::Create();
     }
 }
 

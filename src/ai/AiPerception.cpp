@@ -1,6 +1,8 @@
+#include "ai/AiAnchorSearch.h"
 #include "ai/AiCandidateCache.h"
 #include "ai/AiCharacters.h"
 #include "ai/AiLogic.h"
+#include "ai/AiTargetScanner.h"
 #include "foundation/memory/HeapAlloc.h"
 
 #include <cmath>
@@ -110,26 +112,6 @@ void CAiCandidateCache::BuildSpots()
     m_spotsBuilt = 1;
 }
 
-bool IsCharacterInView1(const CActor* character)
-{
-    IAiCharacters* characters = GetAiCharacters();
-    IAiQuestField* field = GetAiQuestField();
-    if (character == nullptr || characters == nullptr || field == nullptr ||
-        (characters->GetViewFlags(character) & kAiViewSensed) == 0)
-        return false;
-    float centre[3] = {0.0f, 0.0f, 0.0f};
-    if (!characters->GetSensorCentre(character, centre))
-        return false;
-    const float radius = characters->GetHitRadius(character);
-    return field->IsInView(1, centre[0] - radius) || field->IsInView(1, centre[0] + radius);
-}
-
-bool IsTargetInView1(int32_t handle)
-{
-    IAiCharacters* characters = GetAiCharacters();
-    return characters != nullptr && IsCharacterInView1(characters->Resolve(handle));
-}
-
 CActor* CAiPerception::Attach(CAiLogicContext* context, int32_t handle)
 {
     m_context = context;
@@ -202,6 +184,17 @@ void CAiPerception::FindSpots(float selfX, uint16_t selfFlags)
     m_spotGroup2 = NearestSpot(*cache, kSpotGroup2, selfX);
 }
 
+int32_t CAiPerception::OrderTarget(int32_t suggestion) const
+{
+    const CAiTargetScanner* scanner = CAiTargetScanner::Get();
+    IAiCharacters* characters = GetAiCharacters();
+    float p[3] = {0.0f, 0.0f, 0.0f};
+    if (suggestion == -1 || scanner == nullptr || m_self == nullptr || characters == nullptr ||
+        !characters->GetPosition(m_self, p))
+        return -1;
+    return scanner->FindNearestForSuggestion(suggestion, p);
+}
+
 int32_t CAiPerception::GetTargetHandle(int32_t kind) const
 {
     IAiCharacters* characters = GetAiCharacters();
@@ -209,11 +202,11 @@ int32_t CAiPerception::GetTargetHandle(int32_t kind) const
         m_self != nullptr && characters != nullptr && (characters->GetStatusFlags(m_self) & kAiStatusFriendly) != 0;
     switch (kind) {
     case 0:
-        // A companion's kinds 0 and 1 are the target scanner's answers for
-        // its orders; none while there is no scanner.
-        return companion ? -1 : m_opposing;
+        // A companion's kinds 0 and 1 are the scanner's nearest targets for
+        // its order's parameters.
+        return companion ? OrderTarget(m_context != nullptr ? m_context->GetOrderParamA() : -1) : m_opposing;
     case 1:
-        return -1;
+        return companion ? OrderTarget(m_context != nullptr ? m_context->GetOrderParamB() : -1) : -1;
     case 2:
         return m_opposing;
     case 3:
@@ -229,8 +222,10 @@ int32_t CAiPerception::GetTargetHandle(int32_t kind) const
 
 bool CAiPerception::HasTarget(int32_t kind) const
 {
-    if (kind == 6)
-        return false;  // no party anchor search yet
+    if (kind == 6) {
+        float point[3];
+        return GetTargetPosition(kind, point);
+    }
     if (kind == 10) {
         float point[3];
         return GetTargetPosition(kind, point);
@@ -243,8 +238,13 @@ bool CAiPerception::HasTarget(int32_t kind) const
 bool CAiPerception::GetTargetPosition(int32_t kind, float out[3]) const
 {
     IAiQuestField* field = GetAiQuestField();
-    if (kind == 6)
-        return false;  // the party anchor point: no anchor search yet
+    if (kind == 6) {
+        CAiAnchorSearch* search = CAiAnchorSearch::Get();
+        if (search == nullptr || !search->GetAnchor(out))
+            return false;
+        out[0] += GetOffset(1);
+        return true;
+    }
     if (kind == 10)
         return field != nullptr && field->GetKeptPoint(out);
     if (kind == 100 || kind == 110 || kind == 200 || kind == 210)

@@ -1,5 +1,6 @@
 #include "app/QuestScene.h"
 
+#include "ai/AiCommandManager.h"
 #include "ai/AiManager.h"
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
@@ -421,6 +422,11 @@ void CQuestScene::StepBuild(float)
     }
 
     CAiManager::Create();
+    // The companions' commander reads the field layer's buttons.
+    SetAiPadReader([] {
+        const CPadFocus& pad = GetPadFocus();
+        return AiPadState{pad.GetPressed(1), pad.GetHeld(1), pad.GetReleased(1)};
+    });
     if (CBulletManager::Create())
         GetBulletManager()->Init();
     CBalloonManager::Create();
@@ -506,6 +512,8 @@ void CQuestScene::UpdateWorld(float dt)
         if (CSfxManager* sfx = GetSfxManager())
             sfx->Update(dt);
         AiManagerUpdate(CAiManager::Get(), dt);
+        if (CBalloonManager* balloons = CBalloonManager::Get())
+            balloons->Arrange();
         if (CBulletManager* bullets = GetBulletManager())
             bullets->Update(dt);
         if (CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get())
@@ -886,6 +894,7 @@ void CQuestScene::TakeWorldDown()
     if (CBalloonManager* balloons = CBalloonManager::Get())
         balloons->CloseAll();
     CBalloonManager::Destroy();
+    SetAiPadReader(nullptr);
     if (CBulletManager* bullets = GetBulletManager())
         bullets->Clear();
     CBulletManager::Destroy();

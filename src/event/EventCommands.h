@@ -29,6 +29,9 @@ void FillQuestEventCommands(CEventCommandTable& table);
 void FillQuestMusicCommands(CEventCommandTable& table);
 void FillQuestTimerCommands(CEventCommandTable& table);
 void FillQuestTutorialCommands(CEventCommandTable& table);
+void FillQuestAiCommands(CEventCommandTable& table);
+void FillQuestCatCommands(CEventCommandTable& table);
+void FillQuestObjectCommands(CEventCommandTable& table);
 void FillEmptyCommands(CEventCommandTable& table);
 // Village actions: cameras, screens, the player, map objects and map-part
 // objects, map access, cut-scenes, scene flags and transitions.

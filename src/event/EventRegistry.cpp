@@ -81,7 +81,9 @@ namespace {
 
 void FillEmpty(CEventCommandTable&) {}
 
-// Groups whose commands come with later work keep null fillers.
+// Groups whose commands come with later work keep null fillers. One group a
+// line, as in the other tables.
+// clang-format off
 constexpr EventCommandGroup kQuestActionGroups[] = {
     {1, FillQuestStageCommands},
     {2, FillFlagActions},
@@ -89,13 +91,14 @@ constexpr EventCommandGroup kQuestActionGroups[] = {
     {4, FillTimerActions},
     {11, FillQuestEventCommands},
     {12, FillQuestMusicCommands},
-    {13, nullptr},
+    {13, FillQuestAiCommands},
     {21, FillQuestTimerCommands},
-    {22, nullptr},
-    {23, nullptr},
+    {22, FillQuestCatCommands},
+    {23, FillQuestObjectCommands},
     {51, FillQuestTutorialCommands},
     {121, FillEmptyCommands},
 };
+// clang-format on
 
 constexpr EventCommandGroup kVillageActionGroups[] = {
     {2, FillFlagActions},

@@ -1,6 +1,8 @@
 #include "event/QuestGauge.h"
 
+#include "ai/AiCommandManager.h"
 #include "ai/AiMessages.h"
+#include "event/EventPlayer.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
@@ -55,6 +57,35 @@ int32_t Clamp32(int64_t v)
 
 }  // namespace
 
+namespace {
+
+// The gauge and the retreat request as the companions' commander uses them.
+class CAiQuestServices final : public IAiQuestServices
+{
+public:
+    int32_t GetGaugeBand() const override
+    {
+        const int32_t level = g_questGauge != nullptr ? g_questGauge->GetLevel(g_questGauge->GetValue()) : -1;
+        return level >= 0 && level <= 2 ? level : -1;
+    }
+    int32_t GetGaugeValue() const override { return g_questGauge != nullptr ? g_questGauge->GetValue() : 0; }
+    int32_t GetGaugeMaximum() const override { return g_questGauge != nullptr ? g_questGauge->GetMaximum() : 0; }
+    void AddGaugeFraction(float fraction) override
+    {
+        if (g_questGauge != nullptr)
+            g_questGauge->AddFraction(fraction, -1, true);
+    }
+    void RequestRetreat() override
+    {
+        if (g_questEventPlayer != nullptr)
+            g_questEventPlayer->SetRetreatRequest(true);
+    }
+};
+
+CAiQuestServices s_aiServices;
+
+}  // namespace
+
 void SetQuestGaugeCharacters(IQuestGaugeCharacters* characters) { s_characters = characters; }
 IQuestGaugeCharacters* GetQuestGaugeCharacters() { return s_characters; }
 
@@ -63,6 +94,7 @@ void CreateQuestGauge()
     plat::TraceCall("CreateQuestGauge");
     if (g_questGauge == nullptr)
         g_questGauge = NewInHeap<CQuestGauge>(kHeapGameResource);
+    SetAiQuestServices(&s_aiServices);
 }
 
 void DestroyQuestGauge()
@@ -70,6 +102,7 @@ void DestroyQuestGauge()
     if (g_questGauge == nullptr)
         return;
     plat::TraceCall("DestroyQuestGauge");
+    SetAiQuestServices(nullptr);
     DeleteInHeap(g_questGauge);
     g_questGauge = nullptr;
 }

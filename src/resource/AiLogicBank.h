@@ -70,6 +70,18 @@ public:
     // The entry of the id's kind; null for an id without kind.
     const AiSuggestEntry* GetSuggestEntry(int32_t logicId) const;
 
+    // Replaces one kind's records (tests and tools shaping a bank by hand).
+    void SetPointRecord(int32_t kind, const AiPointRecord& record)
+    {
+        if (kind >= 0 && kind < kAiLogicKindCount)
+            m_points[kind] = record;
+    }
+    void SetTableRecord(int32_t n, int32_t kind, const AiTableRecord& record)
+    {
+        if (n >= 0 && n < kAiLogicTableCount && kind >= 0 && kind < kAiLogicKindCount)
+            m_tables[n][kind] = record;
+    }
+
     // Packing of one row (entry i: int16 flag, int16 value at 4i; set when
     // the flag is not 0). Fields past a short row count as unset.
     static AiPointRecord PackPointRecord(const CParamRowView& row);

@@ -111,14 +111,15 @@ TEST_F(AiPerceptionTest, CandidatesAreLivingEnabledInViewAndAtMostSixteen)
     EXPECT_NE(perception.GetTargetHandle(2), HandleOf(seventeenth));
     EXPECT_NE(perception.GetTargetHandle(2), -1);
 
-    // Without the stage's view nobody is in view, even sensed and close.
+    // Without the stage's view nobody is in view, sensed or not.
     SetAiQuestField(nullptr);
     EXPECT_FALSE(IsCharacterInView1(seventeenth));
     Perceive(cat);
     EXPECT_EQ(CAiCandidateCache::Get()->GetOpponentCount(), 0u);
     EXPECT_EQ(perception.GetTargetHandle(2), -1);
     SetAiQuestField(&field);
-    EXPECT_TRUE(IsCharacterInView1(seventeenth));
+    chars.Of(seventeenth).viewFlags = kAiViewListed;
+    EXPECT_FALSE(IsCharacterInView1(seventeenth)) << "not sensed";
 }
 
 TEST_F(AiPerceptionTest, SpotsNeedTheLocalPlayerFlagAndGroupsNeedACompanion)

@@ -3,6 +3,7 @@
 #include "ai/AiCharacters.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,16 @@ public:
         int32_t rosterKey = -1;
         int32_t rosterB = 0;
         int32_t rowField8 = 0;
+        std::map<uint32_t, int32_t> rowFields;  // other parameter-row fields by offset
+        uint32_t timedStatus = 0;
+        bool noticeArmed = false;
+        bool noticeBlocked = false;
+        bool noticeTriggered = false;
+        int32_t noticeTriggers = 0;
+        int32_t job = -1;  // -1: no job
+        bool inField = true;
+        int32_t shocks = 0;
+        int32_t action = -1;  // the action-script player's action
     };
 
     FakeCharacters() { SetAiCharacters(this); }
@@ -55,7 +66,7 @@ public:
     CActor* Add(uint16_t flags, int32_t id)
     {
         auto* c = new Character;
-        c->handle = static_cast<int32_t>(m_all.size()) + 100;
+        c->handle = (2 << 24) + static_cast<int32_t>(m_all.size()) + 100;  // character handles are kind 2
         c->flags = flags;
         c->id = id;
         m_all.push_back(c);
@@ -157,10 +168,40 @@ public:
     int32_t GetRosterByteB(const CActor* a) const override { return C(a).rosterB; }
     bool GetRowField(const CActor* a, uint32_t offset, int32_t* out) const override
     {
-        if (!C(a).hasRow || offset != 8)
+        if (!C(a).hasRow)
             return false;
-        *out = C(a).rowField8;
+        if (offset == 8) {
+            *out = C(a).rowField8;
+            return true;
+        }
+        const auto it = C(a).rowFields.find(offset);
+        if (it == C(a).rowFields.end())
+            return false;
+        *out = it->second;
         return true;
+    }
+    bool GetRowWord(const CActor* a, uint32_t offset, int32_t* out) const override
+    {
+        return GetRowField(a, offset, out);
+    }
+    uint32_t GetTimedStatusWord(const CActor* a) const override { return C(a).timedStatus; }
+    bool IsNoticeArmed(const CActor* a) const override { return C(a).noticeArmed; }
+    bool IsNoticeBlocked(const CActor* a) const override { return C(a).noticeBlocked; }
+    bool IsNoticeTriggered(const CActor* a) const override { return C(a).noticeTriggered; }
+    void TriggerNotice(CActor* a) override { ++Of(a).noticeTriggers; }
+    bool IsInField(const CActor* a) const override { return C(a).inField; }
+    bool IsInAction(const CActor* a, int32_t n) const override { return C(a).action == n; }
+    bool GetJob(const CActor* a, int32_t* job) const override
+    {
+        if (C(a).job < 0)
+            return false;
+        *job = C(a).job;
+        return true;
+    }
+    void PostCultureShockStimulus(int32_t handle, int32_t, int32_t) override
+    {
+        if (CActor* a = Resolve(handle))
+            ++Of(a).shocks;
     }
 
 private:
@@ -181,6 +222,9 @@ public:
         int32_t viewFlags = kAiSpotOnStage;
         int32_t kind = 0;
         float x = 0.0f;
+        bool usedUp = false;
+        int32_t stateFlags = 0;
+        bool revealed = false;
     };
 
     FakeQuestField() { SetAiQuestField(this); }
@@ -224,6 +268,13 @@ public:
         return false;
     }
 
+    bool IsSpotUsedUp(const CCollectSpot* s) const override { return S(s).usedUp; }
+    int32_t GetSpotStateFlags(const CCollectSpot* s) const override { return S(s).stateFlags; }
+    void RevealSpot(CCollectSpot* s) override { const_cast<Spot&>(S(s)).revealed = true; }
+    float GetReferenceX() const override { return referenceX; }
+    float ClampToView(float x) const override { return x < viewLow ? viewLow : (x > viewHigh ? viewHigh : x); }
+
+    float referenceX = 0.0f;
     float viewLow = -100.0f;
     float viewHigh = 100.0f;
     float focusX = 0.0f;

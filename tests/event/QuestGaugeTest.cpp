@@ -140,7 +140,7 @@ TEST_F(QuestGaugeTest, UpdatePublishesAndPostsOneMessagePerLevelChange)
     EXPECT_EQ(CAiMessageBoard::Get()->GetInboxCount(), 0u) << "posted at the next update, not at the change";
     gauge.Update(0.016f);
     ASSERT_EQ(CAiMessageBoard::Get()->GetInboxCount(), 1u);
-    EXPECT_EQ(CAiMessageBoard::Get()->GetInbox().GetMessages().First()->value.kind, 2);
+    EXPECT_EQ(CAiMessageBoard::Get()->GetInbox().First()->value.kind, 2);
     gauge.Update(0.016f);
     EXPECT_EQ(CAiMessageBoard::Get()->GetInboxCount(), 1u);
     EXPECT_EQ(UiValueGet(CQuestGauge::kUiValue), 50);

@@ -73,6 +73,9 @@ public:
     bool IsActionState11To13() const;
     bool IsActionState14To16() const;
     bool SetActionMode(uint8_t mode);
+    // A value of 0 or more replaces the selector the choice part chooses
+    // with, -1 removes it; nothing until actors carry a choice part.
+    void SetChoiceOverride(int16_t) {}
     int32_t GetActionMode() const;
     void SetRequestedState(int32_t id);
     bool RequestFaintState();

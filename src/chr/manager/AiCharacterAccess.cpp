@@ -4,6 +4,7 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/kinds/CharacterController.h"
+#include "chr/items/CultureShockRecord.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/QuestGauge.h"
@@ -204,6 +205,41 @@ public:
         if (!row.IsValid() || offset + 2 > row.size)
             return false;
         *out = row.S16(offset);
+        return true;
+    }
+    bool GetRowWord(const CActor* actor, uint32_t offset, int32_t* out) const override
+    {
+        const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
+        const CParamRowView row = status != nullptr ? status->GetCombatRow() : CParamRowView{};
+        if (!row.IsValid() || offset + 4 > row.size)
+            return false;
+        *out = row.S32(offset);
+        return true;
+    }
+    void PostCultureShockStimulus(int32_t handle, int32_t table, int32_t id) override
+    {
+        ::PostCultureShockStimulus(handle, table, id);
+    }
+    // Recorded, the stimulus is not posted again.
+    void RecordCultureShock(int32_t handle, int32_t table, int32_t id) override
+    {
+        ::RecordCultureShock(static_cast<uint32_t>(handle), table, id);
+    }
+    bool IsInAction(const CActor* actor, int32_t n) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->IsActionNumber(n);
+    }
+    bool TestLoaderFlag4(const CActor* actor) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->TestLoaderFlag4();
+    }
+    // A party cat's job; 255 is the byte of a cat without one.
+    bool GetJob(const CActor* actor, int32_t* job) const override
+    {
+        const auto* status = dynamic_cast<const CQuestPlayerStatus*>(StatusOf(actor));
+        if (status == nullptr || status->jobId == 255)
+            return false;
+        *job = status->jobId;
         return true;
     }
     bool GetActivityRow(int32_t characterId, const uint8_t** row, uint32_t* size) const override
