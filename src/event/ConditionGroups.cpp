@@ -10,7 +10,10 @@
 #include "gamedata/VillageData.h"
 #include "graphics/FadeSet.h"
 
-bool CompareByCode(uint32_t code, int32_t measured, int32_t argument)
+namespace {
+
+template <typename T>
+bool CompareIntegers(uint32_t code, T measured, T argument)
 {
     switch (code) {
     case 0:
@@ -28,6 +31,18 @@ bool CompareByCode(uint32_t code, int32_t measured, int32_t argument)
     default:
         return false;
     }
+}
+
+}  // namespace
+
+bool CompareByCode(uint32_t code, int32_t measured, int32_t argument)
+{
+    return CompareIntegers(code, measured, argument);
+}
+
+bool CompareByCode(uint32_t code, uint32_t measured, uint32_t argument)
+{
+    return CompareIntegers(code, measured, argument);
 }
 
 bool CompareFloatByCode(uint32_t code, float measured, float argument)

@@ -87,6 +87,7 @@ bool ApplyVariableOperation(uint32_t operation, int32_t left, int32_t right, int
 bool RandomInRange(int32_t minimum, int32_t maximum, uint32_t draw, int32_t* result);
 // (measured OP argument) by comparison code 0..5; any other code fails.
 bool CompareByCode(uint32_t code, int32_t measured, int32_t argument);
+bool CompareByCode(uint32_t code, uint32_t measured, uint32_t argument);
 bool CompareFloatByCode(uint32_t code, float measured, float argument);
 
 // The quest map's region test: the first type-4 point whose region id is

@@ -25,26 +25,6 @@ int32_t Ranked(int32_t criterion, int32_t index)
     return roster != nullptr ? RankedCatId(*roster, criterion, index) : -1;
 }
 
-bool CompareUnsigned(uint32_t code, uint32_t measured, uint32_t argument)
-{
-    switch (code) {
-    case 0:
-        return measured == argument;
-    case 1:
-        return measured != argument;
-    case 2:
-        return measured > argument;
-    case 3:
-        return measured < argument;
-    case 4:
-        return measured >= argument;
-    case 5:
-        return measured <= argument;
-    default:
-        return false;
-    }
-}
-
 bool Resident(int32_t cat)
 {
     const CCatRecord* record = FindCat(cat);
@@ -265,7 +245,7 @@ int32_t CompareResidentExperienceSum(const EvdConditionRecord*, const EvdArgs& a
     const uint32_t value = in.U32();
     const CCatRoster* roster = Roster();
     return in.Ok() && roster != nullptr &&
-           CompareUnsigned(code, static_cast<uint32_t>(roster->SumResidentExperience()), value);
+           CompareByCode(code, static_cast<uint32_t>(roster->SumResidentExperience()), value);
 }
 
 int32_t HasRankedCat(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
