@@ -79,4 +79,3 @@ void RaceAction()
 void PlayBoardMotion10() { PlayBoardMotion(10); }
 
 void PlayBoardMotion12() { PlayBoardMotion(12); }
-
