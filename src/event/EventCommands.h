@@ -74,6 +74,32 @@ void FillTalkConditions(CEventConditionTable& table);
 void FillTalkChoiceConditions(CEventConditionTable& table);
 void FillTalkIdleConditions(CEventConditionTable& table);
 void FillSceneStepConditions(CEventConditionTable& table);
+// The village's books: facilities, development, calendar, items, meals.
+void FillFacilityZeroConditions(CEventConditionTable& table);
+void FillFacilityOneConditions(CEventConditionTable& table);
+void FillFacilityTwoConditions(CEventConditionTable& table);
+void FillFacilityThreeConditions(CEventConditionTable& table);
+void FillFacilityFourConditions(CEventConditionTable& table);
+void FillFacilityFiveConditions(CEventConditionTable& table);
+void FillFacilitySixConditions(CEventConditionTable& table);
+void FillFacilitySevenConditions(CEventConditionTable& table);
+void FillFacilityEightConditions(CEventConditionTable& table);
+void FillFacilityNineConditions(CEventConditionTable& table);
+void FillVillageDevelopmentConditions(CEventConditionTable& table);
+void FillDevelopmentRecord200Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord210Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord220Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord400Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord500Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord650Conditions(CEventConditionTable& table);
+void FillVillageTimeConditions(CEventConditionTable& table);
+void FillVillageQuestConditions(CEventConditionTable& table);
+void FillVillagePlayerConditions(CEventConditionTable& table);
+void FillItemConditions(CEventConditionTable& table);
+void FillMoneyConditions(CEventConditionTable& table);
+void FillDinnerConditions(CEventConditionTable& table);
+void FillBreakfastConditions(CEventConditionTable& table);
+void FillCultureShockConditions(CEventConditionTable& table);
 
 // The arithmetic of the variable commands: 0 add, 1 subtract, 2 multiply,
 // 3 divide, 4 remainder, modulo 2^32. False (nothing to store) for another
