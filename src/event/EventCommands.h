@@ -45,6 +45,19 @@ void FillMapAreaFlagActions(CEventCommandTable& table);
 void FillSceneTransitionActions(CEventCommandTable& table);
 void FillReservedActions41(CEventCommandTable& table);
 void FillReservedActions42(CEventCommandTable& table);
+// The village's books: items, records, money, development.
+void FillItemActions(CEventCommandTable& table);
+void FillIndirectItemActions(CEventCommandTable& table);
+void FillVillageRecordActions(CEventCommandTable& table);
+void FillStockRecordActions(CEventCommandTable& table);
+void FillMoneyActions(CEventCommandTable& table);
+void FillVillageSwitchActions(CEventCommandTable& table);
+void FillDevelopment400Actions(CEventCommandTable& table);
+void FillDevelopment200Actions(CEventCommandTable& table);
+void FillDevelopment650Actions(CEventCommandTable& table);
+void FillDevelopment210Actions(CEventCommandTable& table);
+void FillDevelopment220Actions(CEventCommandTable& table);
+void FillCulturePointActions(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);
