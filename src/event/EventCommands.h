@@ -58,6 +58,14 @@ void FillDevelopment650Actions(CEventCommandTable& table);
 void FillDevelopment210Actions(CEventCommandTable& table);
 void FillDevelopment220Actions(CEventCommandTable& table);
 void FillCulturePointActions(CEventCommandTable& table);
+void FillFacilityActions1(CEventCommandTable& table);
+void FillFacilityActions4(CEventCommandTable& table);
+void FillFacilityActions3(CEventCommandTable& table);
+void FillFacilityActions2(CEventCommandTable& table);
+void FillFacilityActions7(CEventCommandTable& table);
+void FillFacilityActions8(CEventCommandTable& table);
+void FillFacilityActions6(CEventCommandTable& table);
+void FillFacilityActions9(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);

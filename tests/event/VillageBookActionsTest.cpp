@@ -222,4 +222,32 @@ TEST_F(VillageBookActionsTest, MoneyCulturePointsSlotsAndDevelopmentChangeOnlyWh
     EXPECT_EQ(GetDevelopmentCounter(VillageData(), 200, DevelopmentCounter::kB), 0);
 }
 
+TEST_F(VillageBookActionsTest, FacilityCommandsSetModeAndRaiseLevelsNoFurtherThanTheKindAllows)
+{
+    CFacilityKind& facility = *VillageData().GetFacility(7);
+    std::vector<uint8_t> value;
+    PutU16(value, 0, 256);
+    Act(131, 2, value);
+    EXPECT_EQ(facility.GetHistoryByte(0), 1);
+    Act(131, 52, value);
+    EXPECT_TRUE(facility.IsUsed());
+
+    Act(131, 50);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+    EXPECT_EQ(facility.GetLevel(), 0);
+    Act(131, 51);
+    EXPECT_EQ(facility.GetHighestLevel(), 1);
+    for (int32_t i = 0; i < facility.GetMaxLevel() + 3; ++i) {
+        Act(131, 1);
+        Act(131, 50);
+    }
+    EXPECT_EQ(facility.GetLevel(), facility.GetMaxLevel());
+    EXPECT_EQ(facility.GetCommittedLevel(), facility.GetMaxLevel());
+
+    // Without an object manager, the level objects are left alone.
+    std::vector<uint8_t> level;
+    PutU32(level, 0, 7);
+    Act(134, 100, level);
+}
+
 }  // namespace
