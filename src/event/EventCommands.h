@@ -66,6 +66,8 @@ void FillFacilityActions7(CEventCommandTable& table);
 void FillFacilityActions8(CEventCommandTable& table);
 void FillFacilityActions6(CEventCommandTable& table);
 void FillFacilityActions9(CEventCommandTable& table);
+void FillVillageQuestActions(CEventCommandTable& table);
+void FillIndirectVillageQuestActions(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);

@@ -161,8 +161,8 @@ constexpr EventCommandGroup kVillageActionGroups[] = {
     {132, FillFacilityActions8},
     {133, FillFacilityActions6},
     {134, FillFacilityActions9},
-    {18, nullptr},
-    {88, nullptr},
+    {18, FillVillageQuestActions},
+    {88, FillIndirectVillageQuestActions},
     {120, FillEmptyCommands},
 };
 static_assert(sizeof(kQuestActionGroups) / sizeof(kQuestActionGroups[0]) == 12);

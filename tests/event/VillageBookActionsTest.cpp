@@ -250,4 +250,98 @@ TEST_F(VillageBookActionsTest, FacilityCommandsSetModeAndRaiseLevelsNoFurtherTha
     Act(134, 100, level);
 }
 
+// Village quests 7 (level reward kind 3 at level L, money, an item) and 8
+// (opens quest 500 on completion); Quest.param rows 500 and 501.
+class VillageBookQuestTest : public VillageBookActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CParamWriter quests;
+        for (const uint32_t id : {500u, 501u})
+            quests.AddRow(id, CParamRowBuilder(64).Bytes());
+        CParamWriter village;
+        village.AddRow(7, CParamRowBuilder(64)
+                              .S32(24, -1)
+                              .S32(28, -1)
+                              .S32(32, 250)
+                              .S16(36, -1)
+                              .S8(38, 3)
+                              .U8(39, 1)
+                              .S16(44, kItemA)
+                              .S16(46, -1)
+                              .S16(48, 4321)  // no ItemParam row: never stored
+                              .S16(50, -1)
+                              .S16(52, -1)
+                              .U8(54, 2)
+                              .U8(56, 1)
+                              .Bytes());
+        village.AddRow(8, CParamRowBuilder(64).S32(24, -1).S32(28, 500).S16(36, -1).S8(38, 3).U8(39, 2).Bytes());
+        m_quests = quests;
+        m_villageQuests = village;
+        EventTestWithTables();
+    }
+
+    void EventTestWithTables()
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter items;
+        for (const int16_t item : {kItemA, kItemB, kFiller})
+            items.AddRow(uint32_t(item), CParamRowBuilder(128).U8(121, kKind).U8(123, 99).Bytes());
+        m_params.Attach(7, items);
+        m_params.Attach(31, m_quests);
+        m_params.Attach(55, m_villageQuests);
+        m_data = &BootGameData();
+        m_data->ClearAll();
+        m_player = &Village();
+    }
+
+    std::vector<uint8_t> Id(int32_t id)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, uint32_t(id));
+        return args;
+    }
+    CQuestProgress& Quests() { return VillageData().GetProgress().GetQuestProgress(); }
+
+    CParamWriter m_quests, m_villageQuests;
+};
+
+TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnlyAboveItsLevel)
+{
+    ASSERT_NE(Quests().FindVillageQuest(7), nullptr);
+    Act(18, 1, Id(7));
+    Act(18, 2, Id(7));
+    EXPECT_TRUE(Quests().FindVillageQuest(7)->IsOpen());
+    EXPECT_TRUE(Quests().FindVillageQuest(7)->IsKeptOpen());
+    const int32_t money = Storage().GetMoney();
+    Act(18, 3, Id(7));
+    const CQuestProgressEntry& done = *Quests().FindVillageQuest(7);
+    EXPECT_TRUE(done.IsDone());
+    EXPECT_EQ(done.GetDoneDay(), VillageData().GetDayCounter());
+    EXPECT_FALSE(done.IsOpen());
+    EXPECT_EQ(Storage().GetMoney(), money + 250);
+    EXPECT_EQ(Held(kItemA), 2u);
+    EXPECT_EQ(Held(4321), 0u);
+    CFacilityKind& facility = *VillageData().GetFacility(0);
+    EXPECT_EQ(facility.GetLevel(), 1);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+
+    // Again: nothing.
+    Act(18, 3, Id(7));
+    EXPECT_EQ(Storage().GetMoney(), money + 250);
+    EXPECT_EQ(Held(kItemA), 2u);
+
+    // Level 2 of kind 3 sets the pending level only, and opens its quest.
+    Act(18, 3, Id(8));
+    EXPECT_EQ(facility.GetLevel(), 2);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+    EXPECT_TRUE(Quests().FindQuest(500)->IsOpen());
+    EXPECT_FALSE(Quests().FindQuest(501)->IsOpen());
+
+    // Unknown ids and short blocks change nothing.
+    Act(18, 3, Id(99));
+    Act(18, 3, {7});
+}
+
 }  // namespace
