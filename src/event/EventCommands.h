@@ -68,6 +68,14 @@ void FillFacilityActions6(CEventCommandTable& table);
 void FillFacilityActions9(CEventCommandTable& table);
 void FillVillageQuestActions(CEventCommandTable& table);
 void FillIndirectVillageQuestActions(CEventCommandTable& table);
+void FillVillageProgressActions(CEventCommandTable& table);
+void FillGatheringActions(CEventCommandTable& table);
+void FillIndirectQuestActions(CEventCommandTable& table);
+void FillFacilityActions0(CEventCommandTable& table);
+void FillFacilityActions5(CEventCommandTable& table);
+// The level commands of facilities 0 and 5, beside their worker commands.
+void FillFacilityActions0Levels(CEventCommandTable& table);
+void FillFacilityActions5Levels(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);

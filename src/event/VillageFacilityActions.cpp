@@ -127,6 +127,8 @@ void FillFacilityActions2(CEventCommandTable& table) { FillFamily<2>(table, fals
 void FillFacilityActions7(CEventCommandTable& table) { FillFamily<7>(table, true); }
 void FillFacilityActions8(CEventCommandTable& table) { FillFamily<8>(table, true); }
 void FillFacilityActions6(CEventCommandTable& table) { FillFamily<6>(table, true); }
+void FillFacilityActions0Levels(CEventCommandTable& table) { FillFamily<0>(table, false); }
+void FillFacilityActions5Levels(CEventCommandTable& table) { FillFamily<5>(table, true); }
 void FillFacilityActions9(CEventCommandTable& table)
 {
     FillFamily<9>(table, true);

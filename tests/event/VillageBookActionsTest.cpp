@@ -4,7 +4,12 @@
 #include "event/VillageDevelopment.h"
 #include "gamedata/items/ItemStorage.h"
 
+#include "app/flow/GameFlowRequests.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -17,6 +22,13 @@ EvdArgs View(const std::vector<uint8_t>& bytes)
     args.data = bytes.empty() ? nullptr : bytes.data();
     args.size = uint32_t(bytes.size());
     return args;
+}
+
+void PutF32(std::vector<uint8_t>& bytes, size_t at, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutU32(bytes, at, bits);
 }
 
 constexpr int16_t kItemA = 101, kItemB = 102, kFiller = 103, kKind = 9;
@@ -248,6 +260,59 @@ TEST_F(VillageBookActionsTest, FacilityCommandsSetModeAndRaiseLevelsNoFurtherTha
     std::vector<uint8_t> level;
     PutU32(level, 0, 7);
     Act(134, 100, level);
+}
+
+TEST_F(VillageBookActionsTest, ProgressCommandsEndTheDayMoveTheClockAndFillWorkerSlots)
+{
+    g_gameFlowRequests = GameFlowRequests{};
+    std::vector<uint8_t> fade;
+    PutF32(fade, 0, 1.5f);
+    Act(6, 3, fade);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, 0);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_FLOAT_EQ(g_gameFlowRequests.dayEndFadeTime, 1.5f);
+    g_gameFlowRequests = GameFlowRequests{};
+    Act(6, 1);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_LT(g_gameFlowRequests.dayEndFadeTime, 0.0f);
+    g_gameFlowRequests = GameFlowRequests{};
+
+    CVillageProgress& progress = VillageData().GetProgress();
+    progress.ResetDayTime();
+    for (const float seconds : {0.0005f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        std::vector<uint8_t> advance;
+        PutF32(advance, 0, seconds);
+        Act(6, 20, advance);
+        EXPECT_EQ(progress.GetDayTime(), 0) << seconds;
+    }
+    std::vector<uint8_t> advance;
+    PutF32(advance, 0, std::numeric_limits<float>::infinity());
+    Act(6, 20, advance);
+    EXPECT_EQ(progress.GetDayTime(), CVillageProgress::kDayLengthMs);
+    std::vector<uint8_t> stamp;
+    PutU32(stamp, 0, 16);
+    Act(6, 21, stamp);
+    for (uint32_t i = 0; i < CFlagBits::kDailyCount; ++i)
+        EXPECT_EQ(progress.GetFlags().GetDailyValue(i), 0);
+    PutU32(stamp, 0, 15);
+    Act(6, 21, stamp);
+    EXPECT_EQ(progress.GetFlags().GetDailyValue(15), CVillageProgress::kDayLengthMs);
+
+    // Started by source 2, the slot byte 4 is passed over; a held slot keeps
+    // its stack.
+    CEventInstance event(m_player, nullptr, nullptr, 1);
+    event.SetTrigger(1, 2, 0);
+    std::vector<uint8_t> put;
+    PutU32(put, 0, uint32_t(kItemA));
+    put.push_back(3);
+    put.push_back(4);
+    Act(35, 10, put, &event);
+    PutU32(put, 0, uint32_t(kItemB));
+    Act(35, 10, put, &event);
+    CFacilityKind& facility = *VillageData().GetFacility(0);
+    ASSERT_EQ(facility.GetItemSlot(2)->GetStackCount(), 1u);
+    EXPECT_EQ(facility.GetItemSlot(2)->StackAt(0)->GetItem().GetNumber(), kItemA);
+    EXPECT_EQ(facility.GetItemSlot(4)->GetStackCount(), 0u);
 }
 
 // Village quests 7 (level reward kind 3 at level L, money, an item) and 8
