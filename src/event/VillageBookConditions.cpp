@@ -10,6 +10,7 @@
 #include "resource/ParamManager.h"
 #include "village/rules/SharedRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,12 +94,14 @@ int32_t IsStockItem3010Listed(const EvdConditionRecord*, const EvdArgs&, CEventI
     return village != nullptr && village->GetFacility3().HasUpgrade(kStockItem3010);
 }
 
+// The recorded item lists by their capacities: list A (350) is special set
+// A, list B (100, kind 24) set C and list C (10) set B.
 int32_t IsInRecordListC(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
     const int16_t id = in.S16();
     CVillageData* village = CurrentVillage();
-    return in.Ok() && village != nullptr && id >= 0 && village->GetSpecialSetC().Contains(id);
+    return in.Ok() && village != nullptr && id >= 0 && village->GetSpecialSetB().Contains(id);
 }
 
 int32_t CompareDevelopmentScore(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
@@ -268,17 +271,57 @@ int32_t HasItemKindCount(const EvdConditionRecord*, const EvdArgs& args, CEventI
     return 0;
 }
 
+// The items that pool 4 holds, sorted once per test so each row is a
+// search, not a walk of the pool (the test runs every frame).
+class CHeldInPool4
+{
+public:
+    explicit CHeldInPool4(CItemStorage& storage)
+    {
+        const uint32_t slots = CItemStorage::GetCapacity(kItemPoolSpecial);
+        for (uint32_t i = 0; i < slots && m_count < kMax; ++i) {
+            const CItemStack& stack = storage.GetStackAt(i, kItemPoolSpecial);
+            if (!stack.IsEmpty())
+                m_items[m_count++] = stack.GetItem().GetNumber();
+        }
+        std::sort(m_items, m_items + m_count);
+    }
+    bool Holds(int32_t number) const
+    {
+        return std::binary_search(m_items, m_items + m_count, static_cast<int16_t>(number));
+    }
+
+private:
+    static constexpr uint32_t kMax = CItemStorage::kPool4Size;
+    int16_t m_items[kMax];
+    uint32_t m_count = 0;
+};
+
 template <typename List>
 int32_t CountKnown(CItemStorage& storage, const List& list, int32_t kind)
 {
     const CParamManager* params = GetParamManager();
     const int32_t rows = params != nullptr ? params->GetRowCount(kItemParamKey) : 0;
+    const CHeldInPool4 held(storage);
+    // The list's length once: its own search measures it on every call.
+    const uint32_t listed = list.GetCount();
+    auto isListed = [&](int32_t id) {
+        uint32_t low = 0, high = listed;
+        while (low < high) {
+            const uint32_t mid = low + (high - low) / 2;
+            if (list.At(mid) < id)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return id >= 0 && low < listed && list.At(low) == id;
+    };
     int32_t count = 0;
     for (int32_t i = 0; i < rows; ++i) {
         if (CItemStorage::KindOf(params->GetRowViewByIndex(kItemParamKey, i)) != kind)
             continue;
         const int32_t id = static_cast<int32_t>(params->GetRowId(kItemParamKey, i));
-        if (ItemStorageCount(storage, CItemId(id), kItemPoolSpecial) > 0 || list.Contains(id))
+        if (held.Holds(CItemId(id).GetNumber()) || isListed(id))
             ++count;
     }
     return count;
@@ -300,7 +343,7 @@ int32_t CompareKnownItemCount(const EvdConditionRecord*, const EvdArgs& args, CE
         c = CountKnown(storage, village->GetSpecialSetA(), 21);
         break;
     case 1:
-        c = CountKnown(storage, village->GetSpecialSetB(), 24);
+        c = CountKnown(storage, village->GetSpecialSetC(), 24);
         break;
     case 2:
         c = CountKnown(storage, village->GetSpecialSetA(), 22);
