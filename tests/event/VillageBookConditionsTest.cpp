@@ -196,6 +196,48 @@ TEST_F(VillageBookConditionsTest, ItemCountsPassOnZeroExceptTheKindCountWhichNee
     EXPECT_TRUE(Test(20, 4, {0, 0, 0, 0}));
 }
 
+// Items 2101..2104 of kind 21 and 2401, 2402 of kind 24: one of each kind
+// recorded in its list, one held in pool 4, one nowhere.
+class KnownItemsTest : public VillageBookConditionsTest
+{
+protected:
+    void SetUp() override
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter items;
+        for (const uint32_t id : {2101u, 2102u, 2103u, 2104u})
+            items.AddRow(id, CParamRowBuilder(128).U8(121, 21).U8(123, 99).Bytes());
+        for (const uint32_t id : {2401u, 2402u})
+            items.AddRow(id, CParamRowBuilder(128).U8(121, 24).U8(123, 99).Bytes());
+        m_params.Attach(7, items);
+        m_data = &BootGameData();
+        m_player = &Village();
+    }
+};
+
+TEST_F(KnownItemsTest, KnownItemsCountRecordedAndHeldItemsOfTheListsKind)
+{
+    CVillageData& village = VillageData();
+    ASSERT_TRUE(village.GetSpecialSetA().Add(2101));
+    ASSERT_TRUE(village.GetSpecialSetA().Add(2103));
+    ASSERT_TRUE(village.GetSpecialSetC().Add(2402));
+    CItemStack& special = m_data->GetItemStorage().GetStackAt(0, kItemPoolSpecial);
+    special.Set(CItemId(2102), 1);
+    auto known = [&](uint16_t which, uint16_t n) {
+        std::vector<uint8_t> args;
+        PutU16(args, 0, which);
+        PutU16(args, 2, n);
+        return Test(20, 4, args);
+    };
+    // Kind 21 in list A: 2101, 2103 listed, 2102 held.
+    EXPECT_TRUE(known(0, 3));
+    EXPECT_FALSE(known(0, 4));
+    // Kind 24 in the list of a hundred (set C): 2402.
+    EXPECT_TRUE(known(1, 1));
+    EXPECT_FALSE(known(1, 2));
+    EXPECT_FALSE(known(4, 0));
+}
+
 TEST_F(VillageBookConditionsTest, MoneyCultureAndEveningTotalsCompareTheirRecords)
 {
     m_data->GetItemStorage().SetMoney(500);
