@@ -1,6 +1,6 @@
 // The known-items test of the village's item conditions, which a waiting
-// event runs every frame: an ItemParam table of 2,000 rows, 350 of them of
-// kind 21, the first 350 recorded in the full list A.
+// event runs every frame: an ItemParam table of 2,000 rows of kind 21, the
+// first 350 recorded in the full list A.
 // Target: under 300 us per test in the optimised build; it measured 40 us.
 #include "BenchGameData.h"
 #include "event/EventRegistry.h"
