@@ -1,6 +1,7 @@
 #include "app/flow/SceneRequests.h"
 #include "event/EventArgReader.h"
 #include "event/EventCommands.h"
+#include "event/EventPlayer.h"
 #include "event/VillageDevelopment.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -206,7 +207,22 @@ int32_t IsQuestOlderThan(const EvdConditionRecord*, const EvdArgs& args, CEventI
     return entry != nullptr && entry->DoneAtLeastDaysAgo(days);
 }
 
+int32_t IsMapAreaRequested(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return g_sceneRequests.mapAreaRequest >= 0;
+}
+
 // Group 8.
+int32_t IsEntryRequested(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return g_villageEventPlayer != nullptr && g_villageEventPlayer->IsEntryRequested();
+}
+
+int32_t IsLeaveRequested(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return g_villageEventPlayer != nullptr && g_villageEventPlayer->IsLeaveRequested();
+}
+
 int32_t IsCurrentMap(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -377,6 +393,30 @@ int32_t CompareItemTally(const EvdConditionRecord*, const EvdArgs& args, CEventI
     return CompareByCode(code, t, value);
 }
 
+// The trade offer is the day's barter offer; the byte after its done byte
+// is its fallback mark.
+int32_t GetTradeOfferDone(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr && data->GetBarterOffer().IsDone();
+}
+
+int32_t CanPayTradeOffer(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return 0;
+    const CBarterOfferRecord& offer = data->GetBarterOffer();
+    return offer.GetWantedItem() != 0 &&
+           CountHeld(data->GetItemStorage(), offer.GetWantedItem()) >= static_cast<uint32_t>(offer.GetWantedCount());
+}
+
+int32_t IsTradeOfferOpen(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr && data->GetBarterOffer().IsNotFallback();
+}
+
 int32_t CompareMoney(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -387,6 +427,18 @@ int32_t CompareMoney(const EvdConditionRecord*, const EvdArgs& args, CEventInsta
 }
 
 // Group 10: dinners and evening parties.
+int32_t IsVillagePhaseFive(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return g_villageEventPlayer != nullptr && g_villageEventPlayer->GetPhase() == 5;
+}
+
+// The list's own flag is its selection switch.
+int32_t GetEveningPartyFlag(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? data->GetEveningPartyList().GetSelection() : 0;
+}
+
 int32_t IsTopDinner(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -579,6 +631,7 @@ void FillVillageTimeConditions(CEventConditionTable& table)
     table.SetTest(11, CompareActiveQuestCount);
     table.SetTest(20, IsSinglePlayer);
     table.SetTest(22, IsPhase<4>);
+    table.SetTest(23, IsMapAreaRequested);
 }
 
 void FillVillageQuestConditions(CEventConditionTable& table)
@@ -587,7 +640,12 @@ void FillVillageQuestConditions(CEventConditionTable& table)
     table.SetTest(50, False);
 }
 
-void FillVillagePlayerConditions(CEventConditionTable& table) { table.SetTest(10, IsCurrentMap); }
+void FillVillagePlayerConditions(CEventConditionTable& table)
+{
+    table.SetTest(1, IsEntryRequested);
+    table.SetTest(2, IsLeaveRequested);
+    table.SetTest(10, IsCurrentMap);
+}
 
 void FillItemConditions(CEventConditionTable& table)
 {
@@ -596,16 +654,21 @@ void FillItemConditions(CEventConditionTable& table)
     table.SetTest(3, HasItemKindCount);
     table.SetTest(4, CompareKnownItemCount);
     table.SetTest(10, CompareItemTally);
+    table.SetTest(30, GetTradeOfferDone);
+    table.SetTest(31, CanPayTradeOffer);
+    table.SetTest(32, IsTradeOfferOpen);
 }
 
 void FillMoneyConditions(CEventConditionTable& table) { table.SetTest(1, CompareMoney); }
 
 void FillDinnerConditions(CEventConditionTable& table)
 {
+    table.SetTest(3, IsVillagePhaseFive);
     table.SetTest(4, IsTopDinner);
     table.SetTest(5, IsDinnerSecondFlagSet);
     table.SetTest(10, CompareEveningPartyTotal);
     table.SetTest(11, CompareEveningPartyValue);
+    table.SetTest(12, GetEveningPartyFlag);
 }
 
 void FillBreakfastConditions(CEventConditionTable& table)

@@ -238,6 +238,25 @@ TEST_F(KnownItemsTest, KnownItemsCountRecordedAndHeldItemsOfTheListsKind)
     EXPECT_FALSE(known(4, 0));
 }
 
+TEST_F(KnownItemsTest, TheTradeOfferIsPaidOnlyWithItsWantedItemsHeld)
+{
+    CBarterOfferRecord& offer = m_data->GetBarterOffer();
+    // No wanted item: false however much is held.
+    offer.SetWanted(0, 0);
+    EXPECT_FALSE(Test(20, 31));
+    offer.SetWanted(2101, 3);
+    ASSERT_TRUE(ItemStorageAdd(m_data->GetItemStorage(), CItemId(2101), 2, kItemPoolBox, false));
+    EXPECT_FALSE(Test(20, 31));
+    ASSERT_TRUE(ItemStorageAdd(m_data->GetItemStorage(), CItemId(2101), 1, kItemPoolBox, false));
+    EXPECT_TRUE(Test(20, 31));
+    EXPECT_TRUE(Test(20, 32));
+    offer.SetFallback(true);
+    EXPECT_FALSE(Test(20, 32));
+    EXPECT_FALSE(Test(20, 30));
+    offer.SetDone(true);
+    EXPECT_TRUE(Test(20, 30));
+}
+
 TEST_F(VillageBookConditionsTest, MoneyCultureAndEveningTotalsCompareTheirRecords)
 {
     m_data->GetItemStorage().SetMoney(500);
