@@ -25,6 +25,18 @@ void ExitScene(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     g_gameFlowRequests.flowRequest = 1;
 }
 
+// The clear keeps every record in place (the running village's characters,
+// AI and talks still point at them); the exit follows at once.
+void ResetGameAndExit(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr)
+        return;
+    data->ClearAll();
+    g_gameFlowRequests.dayEndRequest = 1;
+    g_gameFlowRequests.flowRequest = 1;
+}
+
 void ExitSceneFade(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -205,6 +217,7 @@ void FillWorkerCommands(CEventCommandTable& table)
 void FillVillageProgressActions(CEventCommandTable& table)
 {
     table.Set(1, ExitScene);
+    table.Set(2, ResetGameAndExit);
     table.Set(3, ExitSceneFade);
     table.Set(5, RequestExitKind2);
     table.Set(50, RequestExitKind2);

@@ -277,6 +277,20 @@ TEST_F(VillageBookActionsTest, ProgressCommandsEndTheDayMoveTheClockAndFillWorke
     EXPECT_LT(g_gameFlowRequests.dayEndFadeTime, 0.0f);
     g_gameFlowRequests = GameFlowRequests{};
 
+    // A reset keeps the village's records where they are: the player still
+    // reaches them a frame later.
+    CVillageData* village = &VillageData();
+    CFacilityKind* facility0 = village->GetFacility(0);
+    Storage().SetMoney(900);
+    Act(6, 2);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, 1);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_EQ(&VillageData(), village);
+    EXPECT_EQ(VillageData().GetFacility(0), facility0);
+    EXPECT_EQ(Storage().GetMoney(), 0);
+    m_player->Update(1.0f / 30.0f);
+    g_gameFlowRequests = GameFlowRequests{};
+
     CVillageProgress& progress = VillageData().GetProgress();
     progress.ResetDayTime();
     for (const float seconds : {0.0005f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {

@@ -184,6 +184,7 @@ constexpr Name kVillageActions[] = {
     {"CompleteVillageQuestIndirect", 88, 3},
     {"StartVillageQuestEventIndirect", 88, 20},
     {"ExitScene", 6, 1},
+    {"ResetGameAndExit", 6, 2},
     {"ExitSceneFade", 6, 3},
     {"RequestExitKind2", 6, 5},
     {"MarkEveningParty", 6, 6},
