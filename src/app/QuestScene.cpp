@@ -3,6 +3,7 @@
 #include "ai/AiManager.h"
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
+#include "app/QuestAiField.h"
 #include "app/StageCast.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
@@ -400,6 +401,7 @@ void CQuestScene::StepBuild(float)
 
     CStage::Create();
     InstallStageCast();
+    InstallQuestAiField();
     GetPadFocus().ClearLayers();
     GetPadFocus().EnableFieldLayer();
     CreateRambleCameraBank();
@@ -872,6 +874,7 @@ void CQuestScene::TakeWorldDown()
     CNetEventSync::Destroy();
     CStage::Destroy();
     RemoveStageCast();
+    RemoveQuestAiField();
     SetHidden(true);
     if (CMessageBank* bank = GetMessageBank())
         bank->Unload(kQuestMenuSlot);
