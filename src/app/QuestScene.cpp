@@ -4,6 +4,7 @@
 #include "ai/AiManager.h"
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
+#include "app/QuestAiField.h"
 #include "app/StageCast.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
@@ -401,6 +402,7 @@ void CQuestScene::StepBuild(float)
 
     CStage::Create();
     InstallStageCast();
+    InstallQuestAiField();
     GetPadFocus().ClearLayers();
     GetPadFocus().EnableFieldLayer();
     CreateRambleCameraBank();
@@ -880,6 +882,7 @@ void CQuestScene::TakeWorldDown()
     CNetEventSync::Destroy();
     CStage::Destroy();
     RemoveStageCast();
+    RemoveQuestAiField();
     SetHidden(true);
     if (CMessageBank* bank = GetMessageBank())
         bank->Unload(kQuestMenuSlot);

@@ -106,7 +106,10 @@ bool CActorRef::Revive()
 bool CActorRef::IsDelayedSpawnPending() const
 {
     const CDelayedSpawnPart* part = m_components != nullptr ? m_components->GetDelayedSpawn() : nullptr;
-    return part != nullptr && part->count != 0;
+    // An armed timer is pending too: the last respawn has used its count up
+    // when it is armed, and the manager only updates a switched-off enemy
+    // while one is pending.
+    return part != nullptr && (part->count != 0 || part->timer > 0.0f);
 }
 
 void CActorRef::StartDelayedSpawn(int32_t count, float seconds)

@@ -199,6 +199,9 @@ TEST_F(HitReactionTest, AKnockedOutEnemyComesBackAtItsSpawnPointWithAFreshAgent)
     enemy->GetRef()->SetActive(false);
     EXPECT_EQ(respawn->count, 0);
     EXPECT_FLOAT_EQ(respawn->timer, 5.0f);
+    // The last respawn armed is still pending, so the switched-off enemy
+    // keeps being updated until it fires.
+    EXPECT_TRUE(enemy->GetRef()->IsDelayedSpawnPending());
     for (int32_t i = 0; i < 149; ++i)
         respawn->Update(1.0f / 30.0f);
     EXPECT_EQ(StatusOf(enemy).stamina, 0);

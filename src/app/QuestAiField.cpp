@@ -1,0 +1,77 @@
+#include "app/QuestAiField.h"
+
+#include "ai/AiCharacters.h"
+#include "world/GameCameraControl.h"
+#include "world/Stage.h"
+
+namespace {
+
+constexpr float kWidening = 6.0f;
+
+// The collection spots stay unseen by the AI until the quest field lists
+// them here.
+class CQuestAiField final : public IAiQuestField
+{
+public:
+    bool IsInView(int32_t test, float x) const override
+    {
+        float left = 0.0f, right = 0.0f;
+        return Range(&left, &right) && QuestRangeTest(test, left, right, x);
+    }
+    float GetOverrun(const float point[3]) const override
+    {
+        float left = 0.0f, right = 0.0f;
+        if (!Range(&left, &right))
+            return 0.0f;
+        if (point[0] < left - kWidening)
+            return point[0] - (left - kWidening);
+        if (point[0] > right + kWidening)
+            return point[0] - (right + kWidening);
+        return 0.0f;
+    }
+    float GetFocusX() const override
+    {
+        const CStage* stage = CStage::Get();
+        return stage != nullptr ? stage->GetCameraControl().GetVisibleCenter() : 0.0f;
+    }
+    float GetAnchorX() const override { return GetFocusX(); }
+    bool GetKeptPoint(float[3]) const override { return false; }
+
+    uint32_t GetSpotCount() const override { return 0; }
+    CCollectSpot* GetSpot(uint32_t) const override { return nullptr; }
+    int32_t GetSpotHandle(const CCollectSpot*) const override { return -1; }
+    bool IsSpotGatherable(const CCollectSpot*) const override { return false; }
+    int32_t GetSpotViewFlags(const CCollectSpot*) const override { return 0; }
+    int32_t GetSpotKind(const CCollectSpot*) const override { return -1; }
+    float GetSpotStageX(const CCollectSpot*) const override { return 0.0f; }
+    bool GetSpotPosition(int32_t, float[3]) const override { return false; }
+
+private:
+    static bool Range(float* left, float* right)
+    {
+        const CStage* stage = CStage::Get();
+        if (stage == nullptr)
+            return false;
+        stage->GetCameraControl().GetVisibleRange(left, right);
+        return true;
+    }
+};
+
+CQuestAiField g_field;
+
+}  // namespace
+
+bool QuestRangeTest(int32_t test, float left, float right, float x)
+{
+    switch (test) {
+    case 1:
+        return x >= left - kWidening && x <= right + kWidening;
+    case 2:
+        return x >= left && x <= right;
+    default:
+        return false;
+    }
+}
+
+void InstallQuestAiField() { SetAiQuestField(&g_field); }
+void RemoveQuestAiField() { SetAiQuestField(nullptr); }
