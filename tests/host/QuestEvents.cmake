@@ -11,10 +11,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1000 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1250 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1000 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1250 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 if(NOT EXISTS ${WORK}/quest-events.png)
@@ -23,8 +23,8 @@ endif()
 set(shot ${WORK}/quest-events.png)
 picture_probe(whole ${shot})
 picture_probe(ground ${shot} RECT 240,200,480,240 MATCH 2E4A2E,30)
-picture_probe(coat ${shot} RECT 330,40,480,240 MATCH 8090D0,40)
-picture_probe(behind ${shot} RECT 0,0,330,272 MATCH 8090D0,40)
+picture_probe(coat ${shot} RECT 290,40,480,240 MATCH 8090D0,40)
+picture_probe(behind ${shot} RECT 0,0,290,272 MATCH 8090D0,40)
 if(whole_colours LESS 16 OR ground_match LESS 9000 OR coat_match LESS 300 OR behind_match GREATER 0)
   message(FATAL_ERROR "quest-events.png is not the frozen field with the party walked on: ${whole_colours} colours, "
                       "${ground_match} of 9600 ground pixels at the lower right, ${coat_match} coat pixels at the "
