@@ -106,6 +106,22 @@ bool ReadTemplateListParameters(CLayout* set, const uint8_t* templateRecord, Lay
     return ReadListParameters(set, file.Ref(control, drb::kCtrlParams, DrbChunk::Ctpr), out);
 }
 
+bool ReadDialogListLayout(const CLayoutDialog& dialog, const uint8_t* templateRecord, CLayout* set,
+                          LayoutListParameters* out, float (&rowSize)[2])
+{
+    const bool embedded = dialog.GetEmbeddingItem() != nullptr;
+    *out = {};
+    if (embedded)
+        ReadListParameters(set, dialog.GetEmbeddingItem()->GetParameters(), out);
+    else
+        ReadTemplateListParameters(set, templateRecord, out);
+    float rect[4];
+    dialog.GetRect(rect);
+    rowSize[0] = rect[2] - rect[0];
+    rowSize[1] = rect[3] - rect[1];
+    return embedded;
+}
+
 CLayoutButtonListDialog::~CLayoutButtonListDialog() { DeleteInHeap(m_window); }
 
 void CLayoutButtonListDialog::SetScrollWindow(CScrollWindow* window)
@@ -121,16 +137,8 @@ bool CLayoutButtonListDialog::Build(const char* instanceName, const uint8_t* tem
 {
     if (!CLayoutDialog::Build(instanceName, templateRecord, set, manager))
         return false;
-    const bool embedded = GetEmbeddingItem() != nullptr;
-    m_parameters = {};
-    if (embedded)
-        ReadListParameters(set, GetEmbeddingItem()->GetParameters(), &m_parameters);
-    else
-        ReadTemplateListParameters(set, templateRecord, &m_parameters);
+    const bool embedded = ReadDialogListLayout(*this, templateRecord, set, &m_parameters, m_rowSize);
     float rect[4];
-    GetRect(rect);
-    m_rowSize[0] = rect[2] - rect[0];
-    m_rowSize[1] = rect[3] - rect[1];
     CreateScrollWindow();
     BuildRows(set);
     SelectDirectionReader();

@@ -152,3 +152,7 @@ private:
 bool ReadListParameters(CLayout* set, const uint8_t* p, LayoutListParameters* out);
 // The parameters of the dialog template's own control record.
 bool ReadTemplateListParameters(CLayout* set, const uint8_t* templateRecord, LayoutListParameters* out);
+// A list dialog's parameters, from the item that embeds it or else from its
+// template, and its row size (its own rectangle's); true when embedded.
+bool ReadDialogListLayout(const CLayoutDialog& dialog, const uint8_t* templateRecord, CLayout* set,
+                          LayoutListParameters* out, float (&rowSize)[2]);

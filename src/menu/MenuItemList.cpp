@@ -95,16 +95,8 @@ bool CMenuItemList::Build(const char* instanceName, const uint8_t* templateRecor
 {
     if (!CLayoutDialog::Build(instanceName, templateRecord, set, manager))
         return false;
-    const bool embedded = GetEmbeddingItem() != nullptr;
-    m_parameters = {};
-    if (embedded)
-        ReadListParameters(set, GetEmbeddingItem()->GetParameters(), &m_parameters);
-    else
-        ReadTemplateListParameters(set, templateRecord, &m_parameters);
+    const bool embedded = ReadDialogListLayout(*this, templateRecord, set, &m_parameters, m_rowSize);
     float rect[4];
-    GetRect(rect);
-    m_rowSize[0] = rect[2] - rect[0];
-    m_rowSize[1] = rect[3] - rect[1];
     CreateGridWindow();
     BuildRows(set);
     LayoutRows(false);
