@@ -336,6 +336,9 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+# In process: decide on the item spot's list returns the cursor's item in UI
+# value 55 with flag 45 set, flag 44 cleared and the window layer off.
+cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)
 # The lane of the sample village: its camera region, presence region and exit.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
 # The cat commands on the live cat 2130 of the sample village.
