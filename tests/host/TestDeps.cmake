@@ -242,6 +242,12 @@ add_test(NAME host.TheGalleryGridAndTheMultiplayerMenuShowThroughTheLayoutView
                  -DGALLERY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_gallery_script.txt
                  -DMULTIPLAY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_multiplay_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayout.cmake)
+# The room list, the party plates, the item trade and the download list
+# shown through the layout view with its sample party and download list.
+add_test(NAME host.TheRoomListPartyPlatesTradeAndDownloadListShowThroughTheLayoutView
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_widgets
+                 -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/host -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutWidgets.cmake)
 foreach(refusal "NoSet;Nowhere:Layout_Multiplay;--view-layout: no layout set 'Nowhere'"
         "NoTemplate;System:Layout_Nowhere;--view-layout: layout set 'System' has no template 'Layout_Nowhere'")
   list(GET refusal 0 name)
