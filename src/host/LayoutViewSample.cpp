@@ -6,6 +6,7 @@
 #include "gamedata/records/DlcCatalog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuDownloadList.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/MenuItemTrade.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuPartyMembers.h"
@@ -136,7 +137,10 @@ bool DriveViewWidgets(CLayoutDialog* layout)
         party->RefreshBySlots();
     if (auto* trade = dynamic_cast<CMenuItemTrade*>(DialogFindSubDialog(layout, "ItemTrademenu")))
         trade->Refresh(layout);
-    auto* list = dynamic_cast<CMenuDownloadList*>(DialogFindSubDialog(layout, "Download_contents_menu_L"));
+    CLayoutDialog* contents = DialogFindSubDialog(layout, "Download_contents_menu_L");
+    if (auto* gallery = dynamic_cast<CMenuGalleryGrid*>(contents))
+        gallery->UpdateThumbnail(1.0f / 60.0f);
+    auto* list = dynamic_cast<CMenuDownloadList*>(contents);
     if (list == nullptr)
         return true;
     if (list->UpdateList(1.0f / 60.0f) != 0)

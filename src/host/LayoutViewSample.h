@@ -21,5 +21,6 @@ void OpenViewWidgets(CLayoutDialog* layout);
 // Once a frame on the opened layout: the widgets among its items get their
 // screen's frame step (the party plates refreshed by slot, the trade
 // refreshed with the layout's key help, the download list's step and
-// thumbnail). False when that step takes the frame's pad.
+// thumbnail, the gallery's thumbnail step). False when that step takes the
+// frame's pad.
 bool DriveViewWidgets(CLayoutDialog* layout);

@@ -248,6 +248,9 @@ add_test(NAME host.TheRoomListPartyPlatesTradeAndDownloadListShowThroughTheLayou
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_widgets
                  -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/host -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutWidgets.cmake)
+# In process: the gallery asks for an unlocked picture's thumbnail and puts
+# it into the Title set once loaded.
+cmake_language(DEFER CALL add_dependencies test_host_ViewLayoutTest sample_disc)
 foreach(refusal "NoSet;Nowhere:Layout_Multiplay;--view-layout: no layout set 'Nowhere'"
         "NoTemplate;System:Layout_Nowhere;--view-layout: layout set 'System' has no template 'Layout_Nowhere'")
   list(GET refusal 0 name)
