@@ -54,9 +54,9 @@ CDlcCatalog::Item* SampleItems(const SampleItem (&items)[N], int32_t firstImage)
     void* block = AllocFromHeap(sizeof(CDlcCatalog::Item) * N, kHeapGameResource);
     if (block == nullptr)
         return nullptr;
-    auto* out = new (block) CDlcCatalog::Item[N];
+    auto* out = static_cast<CDlcCatalog::Item*>(block);
     for (size_t i = 0; i < N; ++i)
-        out[i] = {items[i].id, items[i].name, items[i].description, firstImage + int32_t(i)};
+        new (&out[i]) CDlcCatalog::Item{items[i].id, items[i].name, items[i].description, firstImage + int32_t(i)};
     return out;
 }
 
@@ -111,9 +111,10 @@ bool FillViewDownloads()
     void* block = AllocFromHeap(sizeof(CDlcCatalog::Group) * 2, kHeapGameResource);
     if (block == nullptr)
         return false;
-    list->groups = new (block) CDlcCatalog::Group[2];
-    list->groups[0] = {int32_t(std::size(kQuests)), SampleItems(kQuests, 0), "Quests"};
-    list->groups[1] = {int32_t(std::size(kCats)), SampleItems(kCats, 10), "Cats"};
+    auto* groups = static_cast<CDlcCatalog::Group*>(block);
+    new (&groups[0]) CDlcCatalog::Group{int32_t(std::size(kQuests)), SampleItems(kQuests, 0), "Quests"};
+    new (&groups[1]) CDlcCatalog::Group{int32_t(std::size(kCats)), SampleItems(kCats, 10), "Cats"};
+    list->groups = groups;
     list->groupCount = 2;
     catalog.SetFlag(DlcQuestSlotById(kQuests[0].id), true);
     return list->groups[0].entries != nullptr && list->groups[1].entries != nullptr;
