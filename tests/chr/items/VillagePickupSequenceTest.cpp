@@ -12,6 +12,7 @@
 #include "gamedata/items/ItemStorage.h"
 #include "menu/UiSystem.h"
 #include "msb/MsbWriter.h"
+#include "screens/front/ProductTotalPopup.h"
 #include "screens/village/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"
@@ -165,6 +166,10 @@ TEST_F(VillagePickupSequenceTest, ATakeMovesTheStackAndEndsWithTheNotice)
     EXPECT_EQ(Sequence().GetState(), CVillagePickupSequence::kIdle);
     EXPECT_EQ(GetItemNoticeFlow()->GetState(), CItemNoticeFlow::kSingle);
     EXPECT_FALSE(Sequence().IsAdded());
+    // The pick-up motion's moment: the holder's object goes.
+    Sequence().RemovePickedObject();
+    EXPECT_EQ(Box(2).GetObjectId(), -1);
+    EXPECT_EQ(Sequence().GetPickedHolder(), nullptr);
 }
 
 TEST_F(VillagePickupSequenceTest, WhatDoesNotFitStaysInTheHolderAndEndsWithTheFullTalk)
@@ -354,7 +359,12 @@ TEST_F(VillageHarvestTest, AHarvestWalksItsEventTheNoticeAndReleasesThePlayer)
     EXPECT_EQ(UiValueGet(CItemNoticeFlow::kScreenValue), CItemNoticeFlow::kObtainedScreen);
     Frame();
     EXPECT_EQ(Sequence().GetState(), CVillagePickupSequence::kNoticeShown);
-    UiFlagSet(CItemNoticeFlow::kScreenFlag, 0);  // the screen closes
+    // The obtained-items popup hands the harvest to the storage and closes;
+    // the notice flow then empties the output stacks.
+    CProductTotalPopup popup;
+    popup.Update(0.0f);
+    EXPECT_EQ(UiFlagGet(CItemNoticeFlow::kScreenFlag), 0);
+    EXPECT_EQ(Stored(kPlain), 2u);
     const int32_t states[] = {CVillagePickupSequence::kWaiting, CVillagePickupSequence::kClosing};
     for (int32_t state : states) {
         Frame();
@@ -365,6 +375,8 @@ TEST_F(VillageHarvestTest, AHarvestWalksItsEventTheNoticeAndReleasesThePlayer)
     EXPECT_EQ(Sequence().GetState(), CVillagePickupSequence::kIdle);
     EXPECT_FALSE(m_player->GetRef()->GetStatus()->HasFlags(kStatusHeldByScript));
     EXPECT_FALSE(g_villageEventPlayer->IsClockHeld());
+    EXPECT_EQ(Output(kPlain, 1), 0u);
+    EXPECT_EQ(Stored(kPlain), 2u);
     DestroyVillageEventPlayer();
     DestroyVillageClock();
 }

@@ -3,6 +3,8 @@
 #include "chr/kinds/VillagePresence.h"
 #include "chr/parts/CarriedPart.h"
 #include "chr/parts/CharacterLink.h"
+#include "chr/parts/EmotionPart.h"
+#include "chr/parts/HeldItemPart.h"
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -319,6 +321,55 @@ TEST_F(RemotePresenceTest, AnotherAreaOrAGoneMemberHidesTheCharacterAndLetsItsPa
     EXPECT_FALSE(m_remote->GetRef()->IsActive());
 }
 
+TEST_F(RemotePresenceTest, ShowingReestablishesTheLiftAndHidingLetsItGo)
+{
+    CVillager* cat = Villager();
+    ASSERT_NE(cat, nullptr);
+    Receive(0.0f);
+    m_record.lift.targetId = 100;
+    m_record.lift.request = 10;
+    Apply();
+    ASSERT_TRUE(m_remote->GetRef()->IsActive());
+    EXPECT_EQ(m_remote->GetComponents()->GetHeldItem()->GetTarget(), Handle(cat));
+    EXPECT_TRUE(cat->GetRef()->IsHeld());
+    EXPECT_EQ(m_record.lift.areaId, 220);
+    Receive(0.0f, 0.0f, 0, 100);
+    Apply();
+    EXPECT_FALSE(m_remote->GetRef()->IsActive());
+    EXPECT_FALSE(cat->GetRef()->IsActive());
+    EXPECT_EQ(m_remote->GetComponents()->GetActionScriptPlayer()->GetRequestedState(), 0);
+}
+
+TEST_F(RemotePresenceTest, TheRecordsCostumeMoodEmotionAndStateAreTakenOver)
+{
+    CParamWriter emotions;
+    CParamRowBuilder row(48);
+    row.S32(0, -1).S32(4, -1).S32(8, -1).S32(20, -1).S8(24, -1);
+    for (uint32_t i = 0; i < 4; ++i)
+        row.S16(32 + 2 * i, -1);
+    for (uint32_t id : {40u, 41u})
+        emotions.AddRow(id, row.Bytes());
+    AttachTable(4, emotions);
+    Receive(0.0f);
+    m_record.wordA = PackWordA(220, 2, 40);
+    m_record.wordB = PackWordB(41, 5, false, false);
+    m_record.costume = 1;
+    Apply();
+    const CEmotionPart* emotion = m_remote->GetComponents()->GetEmotion();
+    ASSERT_NE(emotion, nullptr);
+    EXPECT_EQ(emotion->GetMoodId(), 40);
+    EXPECT_EQ(emotion->GetEmotionId(), 41);
+    EXPECT_NE(Status(m_remote).flags2 & kStatus2Costume, 0);
+    EXPECT_EQ(m_smoother->GetGoalState(), 2);
+    EXPECT_EQ(m_remote->GetComponents()->GetActionScriptPlayer()->GetRequestedState(), 2);
+    // Outside apply frames the record is not read.
+    m_record.costume = 0;
+    m_remote->UpdateBehaviour(0.0f);
+    EXPECT_NE(Status(m_remote).flags2 & kStatus2Costume, 0);
+    Apply();
+    EXPECT_EQ(Status(m_remote).flags2 & kStatus2Costume, 0);
+}
+
 bool g_countersReady = true;
 bool CountersReady() { return g_countersReady; }
 
@@ -345,6 +396,12 @@ TEST_F(VillagePresenceTest, TheNoticeNeedsAllItsConditions)
     UiFlagSet(63, 1);
     EXPECT_FALSE(notice());
     UiFlagSet(63, 0);
+    // The day's end stops it only outside shared play.
+    village.GetProgress().AddDayTime(CVillageProgress::kDayLengthMs);
+    EXPECT_TRUE(notice());
+    g_netSession->SetPlayStarted(false);
+    EXPECT_FALSE(notice());
+    g_netSession->SetPlayStarted(true);
     SpawnArea(221);
     EXPECT_FALSE(notice());
 
