@@ -12,6 +12,7 @@
 #include "msb/MsbWriter.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/PlayerSync.h"
+#include "village/VillageServices.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,26 @@ TEST_F(RemotePresenceTest, TheFirstRecordOfTheAreaShowsTheCharacterAtItsPlace)
     EXPECT_FLOAT_EQ(X(), 2.0f);
 }
 
+TEST_F(RemotePresenceTest, WhatThePlayerSendsTheRemoteCopyShows)
+{
+    CVillagePlayer* player = Player();
+    ASSERT_NE(player, nullptr);
+    Status(player).position[0] = 1.5f;
+    Status(player).position[2] = -2.0f;
+    Status(player).rotation[1] = 0.5f;
+    NetSetSyncFrames(true, false);
+    player->Update(0.0f);
+    ASSERT_EQ(m_channel.GetSendCount(kCharacterPosition), 1u);
+    ASSERT_TRUE(ReceiveCharacterMessage(m_record, kCharacterPosition, m_channel.GetLast(kCharacterPosition),
+                                        kCharacterPositionSize));
+    Apply();
+    ASSERT_TRUE(m_remote->GetRef()->IsActive());
+    Step(0.0f);
+    EXPECT_FLOAT_EQ(Status(m_remote).position[0], 1.5f);
+    EXPECT_FLOAT_EQ(Status(m_remote).position[2], -2.0f);
+    EXPECT_FLOAT_EQ(Status(m_remote).rotation[1], 0.5f);
+}
+
 TEST_F(RemotePresenceTest, ANearRecordGlidesAndAFarOneSnaps)
 {
     Receive(0.0f);
@@ -373,6 +394,13 @@ TEST_F(RemotePresenceTest, TheRecordsCostumeMoodEmotionAndStateAreTakenOver)
 bool g_countersReady = true;
 bool CountersReady() { return g_countersReady; }
 
+class BusyTalk final : public CVillageServices
+{
+public:
+    bool HasTalkManager() const override { return true; }
+    bool IsTalkBusy() const override { return true; }
+};
+
 TEST_F(VillagePresenceTest, TheNoticeNeedsAllItsConditions)
 {
     CGameData* data = CreateGameData();
@@ -402,6 +430,12 @@ TEST_F(VillagePresenceTest, TheNoticeNeedsAllItsConditions)
     g_netSession->SetPlayStarted(false);
     EXPECT_FALSE(notice());
     g_netSession->SetPlayStarted(true);
+    BusyTalk talk;
+    CVillageServices& services = GetVillageServices();
+    SetVillageServices(&talk);
+    EXPECT_FALSE(notice());
+    SetVillageServices(&services);
+    EXPECT_TRUE(notice());
     SpawnArea(221);
     EXPECT_FALSE(notice());
 
