@@ -8,7 +8,7 @@
 // 24-byte position message's two words and the part that glides a remote
 // player's character to the positions it receives.
 //
-// Word A: bits 0-8 the area id as three octal-sized decimal digits
+// Word A: bits 0-8 the area id as three decimal digits of 3 bits each
 // (hundreds in 6-8, tens in 3-5, units in 0-2; 511 = left), 9-16 the low
 // byte of the action state index, 17 the mood id's sign, 18-31 its
 // magnitude. Word B: bit 0 the emotion id's sign, 1-14 its magnitude, 15 the
@@ -21,9 +21,9 @@ constexpr uint32_t kAreaLeft = 511;
 constexpr uint32_t kTurnedNegative = 1u << 30;
 constexpr uint32_t kTurnedPositive = 1u << 31;
 
-// An area with a digit 8 or 9 (or outside 0..777) cannot be told apart from
-// another: it goes out as "left", and the peers hide the character rather
-// than show it in a wrong area.
+// An area with a digit 8 or 9 (or outside 0..999) cannot be told apart from
+// another, and 777 reads as "left": such an area goes out as "left", and the
+// peers hide the character rather than show it in a wrong area.
 uint32_t EncodeArea(int32_t area);
 // 511 gives -1.
 int32_t DecodeArea(uint32_t word);
