@@ -2,6 +2,7 @@
 
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
+#include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
@@ -626,12 +627,10 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         CheckMedalAlbum(data->GetMedalRecord());
         CheckMedalMoney(data->GetMedalRecord());
     }
-    // The holders' daily update runs whenever the village exists: the
-    // collection-point manager that would gate it lives with the in-game
-    // scene, which is gone at the day change.
+    // At every day change: the pickup sequence that owns the holders' day
+    // lives with the in-game scene, which is gone by now.
     DayPass("UpdateHolders");
-    if (village != nullptr)
-        village->UpdateHoldersForDay();
+    CVillagePickupSequence::DayChangeTick();
 }
 
 void CGameSequence::StartFacilitiesDay(CVillageProgress& progress)
