@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -28,6 +29,9 @@ constexpr int32_t kSwingDamage = 10;  // DamageParam row 1
 constexpr int32_t kDefence = 3;       // EnemyParam row 200
 constexpr int32_t kReward = 10;
 constexpr float kSpawnX = 4.0f;
+// Action numbers of the sample enemy's knockout and switched-off states.
+constexpr int32_t kKnockoutNumber = 32;
+constexpr int32_t kSwitchedOffNumber = 33;
 
 [[noreturn]] void Verdict(bool ok, const std::string& message)
 {
@@ -36,12 +40,50 @@ constexpr float kSpawnX = 4.0f;
     std::_Exit(ok ? 0 : 1);
 }
 
+// The frames quest_combat_script.txt takes its pictures at, so that each is
+// checked for what its picture must show.
+struct Shots
+{
+    uint64_t before = 0, knockout = 0, respawn = 0;
+};
+Shots s_shots;
+
+Shots ReadShots(const std::string& path)
+{
+    Shots shots;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned long long frame = 0;
+        char name[64] = {};
+        if (std::sscanf(line.c_str(), "%llu screenshot %63s", &frame, name) != 2)
+            continue;
+        const std::string picture = name;
+        if (picture == "combat-before.png")
+            shots.before = frame;
+        else if (picture == "combat-knockout.png")
+            shots.knockout = frame;
+        else if (picture == "combat-respawn.png")
+            shots.respawn = frame;
+    }
+    return shots;
+}
+
+bool Standing(const CActor* enemy)
+{
+    const CCharacterStatus* status = enemy->GetRef()->GetStatus();
+    const int32_t number = enemy->GetRef()->GetActionState();
+    return enemy->GetRef()->IsActive() && status->stamina == status->maxStamina && number != kKnockoutNumber &&
+           number != kSwitchedOffNumber;
+}
+
 struct Fight
 {
     uint32_t enemy = 0;
     int32_t hitPoints = 0;
     uint64_t lastDrop = 0;
     uint64_t knockedOutAt = 0;
+    uint64_t backAt = 0;
     int32_t tally = 0;
     int32_t gauge = 0;
     CAiHandle agent = kNullAiHandle;
@@ -52,7 +94,9 @@ Fight s_fight;
 // swing's damage × the cat's attack less its defence, at most one in a
 // swing; at 0 the tally counts it and the gauge gains its reward; once its
 // period has run it stands at its spawn point, hit points full, with a new
-// agent.
+// agent. At each picture's frame it is what the picture must show: standing
+// right of the party, lying in its knockout motion, on its feet again at its
+// spawn point.
 void Watch(uint64_t frame)
 {
     const CCharacterManager* manager = CCharacterManager::Get();
@@ -75,12 +119,18 @@ void Watch(uint64_t frame)
         s_fight.tally = g_questEventPlayer != nullptr
                             ? g_questEventPlayer->GetEnemyCount(enemy->GetRef()->GetStatus()->characterId)
                             : 0;
+        if (frame == s_shots.before &&
+            (!Standing(enemy) || cat->GetRef()->GetStatus()->position[0] >= enemy->GetRef()->GetStatus()->position[0]))
+            Verdict(false, "the picture before the fight shows no standing enemy right of the party");
         return;
     }
     const CActor* enemy = manager->Resolve(s_fight.enemy);
     if (enemy == nullptr)
         Verdict(false, "the first enemy went at frame " + std::to_string(frame));
     const CCharacterStatus* status = enemy->GetRef()->GetStatus();
+    if (frame == s_shots.knockout && (status->stamina != 0 || enemy->GetRef()->GetActionState() != kKnockoutNumber))
+        Verdict(false, "the knockout's picture shows the enemy with " + std::to_string(status->stamina) +
+                           " hit points in action " + std::to_string(enemy->GetRef()->GetActionState()));
     if (s_fight.knockedOutAt == 0) {
         if (status->stamina < s_fight.hitPoints) {
             const auto* player = dynamic_cast<const CQuestPlayerStatus*>(cat->GetRef()->GetStatus());
@@ -109,7 +159,7 @@ void Watch(uint64_t frame)
             Verdict(false, "the first enemy still stands at frame 300");
         return;
     }
-    if (status->stamina >= 1) {
+    if (s_fight.backAt == 0 && status->stamina >= 1) {
         const CAiHandle agent = ai->FindAgentByKey(int32_t(s_fight.enemy));
         if (status->stamina != status->maxStamina || std::fabs(status->position[0] - kSpawnX) > 0.01f ||
             !enemy->GetRef()->IsActive() || agent == kNullAiHandle || agent == s_fight.agent)
@@ -117,8 +167,15 @@ void Watch(uint64_t frame)
                                std::to_string(status->position[0]));
         if (frame - s_fight.knockedOutAt < 150)
             Verdict(false, "the enemy came back after " + std::to_string(frame - s_fight.knockedOutAt) + " frames");
+        s_fight.backAt = frame;
+    }
+    if (frame == s_shots.respawn) {
+        if (s_fight.backAt == 0 || !Standing(enemy) || std::fabs(status->position[0] - kSpawnX) > 0.01f)
+            Verdict(false, "the respawn's picture shows the enemy with " + std::to_string(status->stamina) +
+                               " hit points in action " + std::to_string(enemy->GetRef()->GetActionState()) + " at " +
+                               std::to_string(status->position[0]));
         Verdict(true, "knocked out at frame " + std::to_string(s_fight.knockedOutAt) + ", back at frame " +
-                          std::to_string(frame));
+                          std::to_string(s_fight.backAt));
     }
     if (frame > s_fight.knockedOutAt + 400)
         Verdict(false, "no respawn by frame " + std::to_string(frame));
@@ -135,6 +192,9 @@ void RunQuest()
     options.viewQuest = 1001;
     options.memStick = (stdfs::path(pattern) / "ms0").string();
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / "quest_combat_script.txt").string();
+    s_shots = ReadShots(options.script);
+    if (s_shots.before < 80 || s_shots.knockout <= s_shots.before || s_shots.respawn <= s_shots.knockout)
+        std::_Exit(5);
     stdfs::create_directories(options.memStick);
     stdfs::current_path(pattern);
     std::string error;
