@@ -36,12 +36,15 @@ namespace {
 namespace stdfs = std::filesystem;
 
 constexpr int32_t kSwingDamage = 10;  // DamageParam row 1
-constexpr int32_t kDefence = 3;       // EnemyParam row 200
+constexpr int32_t kDefence = 3;       // EnemyParam rows 200 and 201
 constexpr int32_t kReward = 10;
 constexpr float kSpawnX = 4.0f;
 // Action numbers of the sample enemy's knockout and switched-off states.
 constexpr int32_t kKnockoutNumber = 32;
 constexpr int32_t kSwitchedOffNumber = 33;
+// Its hit state (the flinch), which a swing that fills its reaction meter
+// without knocking it out asks for.
+constexpr int32_t kFlinchNumber = 30;
 // The party cat's gather state (its action file's number) and the items:
 // the spots' wild berry (now and then an enemy's drop too), the enemy's tuft
 // of fur and the berry lying on the map at x 5. The berry's culture shock is
@@ -103,6 +106,7 @@ struct Fight
     uint32_t enemy = 0;
     int32_t hitPoints = 0;
     uint64_t lastDrop = 0;
+    uint64_t flinchedAt = 0;
     uint64_t knockedOutAt = 0;
     uint64_t backAt = 0;
     bool respawnShown = false;
@@ -114,7 +118,8 @@ Fight s_fight;
 
 // From frame 80 on, the first enemy: each drop of its hit points is the
 // swing's damage × the cat's attack less its defence, at most one in a
-// swing; at 0 the tally counts it and the gauge gains its reward; once its
+// swing; the first swing leaves it standing and fills its reaction meter,
+// so it flinches at once; at 0 the tally counts it and the gauge gains its reward; once its
 // period has run it stands at its spawn point, hit points full, with a new
 // agent. At each picture's frame it is what the picture must show: standing
 // right of the party, lying in its knockout motion, on its feet again at its
@@ -166,8 +171,15 @@ void Watch(uint64_t frame)
             s_fight.lastDrop = frame;
             s_fight.hitPoints = status->stamina;
         }
+        if (status->stamina >= 1 && enemy->GetRef()->GetActionState() == kFlinchNumber && s_fight.flinchedAt == 0) {
+            if (s_fight.lastDrop == 0 || frame - s_fight.lastDrop > 2)
+                Verdict(false, "the enemy flinched at frame " + std::to_string(frame) + ", not after a swing");
+            s_fight.flinchedAt = frame;
+        }
         if (status->stamina < 1) {
             s_fight.knockedOutAt = frame;
+            if (s_fight.flinchedAt == 0)
+                Verdict(false, "the swing that left the enemy standing did not make it flinch");
             if (g_questEventPlayer == nullptr ||
                 g_questEventPlayer->GetEnemyCount(status->characterId) != s_fight.tally + 1)
                 Verdict(false, "the tally did not count the knockout");
