@@ -110,6 +110,13 @@ set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCombatTest sample_disc)
+# The sample quest's first fight from the side: the enemy standing, knocked
+# out and back on its feet after its respawn.
+add_test(NAME host.TheSampleQuestsFirstEnemyFallsAndStandsAgainAtItsSpawnPoint
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_combat
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_combat_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestCombat.cmake)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
