@@ -92,13 +92,27 @@ void WatchStaging(uint64_t frame)
     CMapObject* mill = g_objectManager != nullptr ? g_objectManager->FindById(30) : nullptr;
     if (mill == nullptr || mill->GetPosition() == nullptr)
         Verdict(false, "no mill (object 30) in the village");
+    constexpr uint16_t kDisplay = CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable;
     Run(87, 1, {0}, &event);
-    const uint16_t shown = mill->GetFlags() & (CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable);
+    const uint16_t hidden = mill->GetFlags() & kDisplay;
     Run(87, 2, {0}, &event);
-    const uint16_t cleared = mill->GetFlags() & (CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable);
-    if (shown != 0x0E || cleared != 0)
-        Verdict(false, "display flags 7 then 0 gave " + std::to_string(shown) + " then " + std::to_string(cleared));
-    Run(87, 2, {10}, &event);  // no parameter 10: nothing
+    const uint16_t shown = mill->GetFlags() & kDisplay;
+    if (hidden != 0 || shown != kDisplay)
+        Verdict(false, "hiding then showing the mill left its display bits " + std::to_string(hidden) + " then " +
+                           std::to_string(shown));
+    Run(87, 1, {10}, &event);  // no parameter 10: nothing
+    if ((mill->GetFlags() & kDisplay) != kDisplay)
+        Verdict(false, "hiding by a missing parameter hid the mill");
+    // No-collide takes the solid bit away and gives it back.
+    std::vector<uint8_t> noCollide = Word(30);
+    for (const uint8_t b : Word(1))
+        noCollide.push_back(b);
+    Run(17, 3, noCollide, &event);
+    const bool solidOff = (mill->GetFlags() & CMapObject::kSolid) == 0;
+    noCollide[4] = 0;
+    Run(17, 3, noCollide, &event);
+    if (!solidOff || (mill->GetFlags() & CMapObject::kSolid) == 0)
+        Verdict(false, "no-collide 1 then 0 did not take the mill's solid bit away and back");
     Run(17, 1, Word(30), &event);
 
     Run(83, 35, {0}, &event);
