@@ -2,7 +2,7 @@
 # (village_stage_script.txt), its pictures checked for what they show:
 # newgame-preview.png the new-game screen's cat page with the player's cat
 # (its blue-grey coat) drawn inside "Kemi" beside the entries and nowhere
-# else; stage-walk.png and stage-camera.png both show the village with its
+# else (its viewport cuts the figure at the rectangle's edges); stage-walk.png and stage-camera.png both show the village with its
 # HUD, the first from the map camera following the player, the second from
 # the lane region's side path: the player (the bluish figure with its
 # shadow) larger and elsewhere on the screen; stage-exit.png the village
@@ -63,11 +63,12 @@ picture_probe(plates ${preview} RECT 120,60,360,196 MATCH B0A288,24)
 picture_probe(cat ${preview} RECT 380,60,460,196 MATCH 3A4680,24)
 picture_probe(left ${preview} RECT 340,60,380,196 MATCH 3A4680,24)
 picture_probe(right ${preview} RECT 460,60,480,196 MATCH 3A4680,24)
+picture_probe(above ${preview} RECT 380,30,460,60 MATCH 3A4680,24)
 if(plates_match LESS 10000 OR cat_match LESS 3000 OR cat_x LESS 405 OR cat_x GREATER 435 OR left_match GREATER 10
-   OR right_match GREATER 10)
+   OR right_match GREATER 10 OR above_match GREATER 10)
   message(FATAL_ERROR "newgame-preview.png does not show the cat inside Kemi beside the cat page: ${plates_match} "
-                      "plate pixels, ${cat_match} of the cat at x ${cat_x}, ${left_match} left and ${right_match} "
-                      "right of the rectangle")
+                      "plate pixels, ${cat_match} of the cat at x ${cat_x}, ${left_match} left, ${right_match} "
+                      "right and ${above_match} above the rectangle")
 endif()
 # The mill stands west of the square before the south spot's event and is
 # hidden during it; the player stays low in the middle.
