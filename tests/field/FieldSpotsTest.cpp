@@ -464,6 +464,46 @@ TEST_F(FieldRegionsTest, TheCountRegionsTotalCountsKind3CatsOnceForEachRegionHol
     EXPECT_EQ(Village().GetCountRegionTotal(), 0);
 }
 
+// A region of each type whose parameter block, the last bytes of its file,
+// stops short of its fields (the counter's and the shelf's have none), over
+// the player: nothing is offered, tracked or counted.
+TEST_F(FieldRegionsTest, RegionsWithShortParameterBlocksArePassedOver)
+{
+    const char* const points[] = {
+        "point exit type=1 shape=1 pos=0,0,0 shapedata=2 data=s32:110,s32:7,s32:-1",
+        "point spot type=3 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:2,u8:0,s32:-1",
+        "point presence type=6 shape=1 pos=0,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0",
+        "point count type=6 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0",
+        "point work type=13 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0",
+        "point counter type=15 shape=1 pos=0,0,0 shapedata=2",
+        "point shelf type=19 shape=1 pos=0,0,0 shapedata=2",
+        "point espot type=21 shape=1 pos=0,0,0 shapedata=2 data=s32:1500020,s32:0",
+    };
+    Village().GetFacility(7)->SetLevel(1);
+    Village().GetCardSet().SetEnabled(true);
+    const CFieldCharacterView player = At(0.0f, 0.0f, 0.0f);
+    constexpr uint32_t kEveryButton = 0xFFFF;
+    const float at[1][3] = {{0.0f, 0.0f, 0.0f}};
+    for (const char* point : points) {
+        SCOPED_TRACE(point);
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(msbtool::WriteFromText(std::string("section POINT_PARAM_ST\n") + point + "\n", &image, &error))
+            << error;
+        CMsbMap map;
+        ASSERT_TRUE(map.Attach(image.data(), uint32_t(image.size())));
+        ActionKeyGuideReset();
+        EXPECT_FALSE(TrySpots(&map, player, kEveryButton));
+        EXPECT_EQ(TryExit(&map, player, kEveryButton), -1);
+        EXPECT_EQ(ActionKeyGuideGet59() + ActionKeyGuideGet60() + ActionKeyGuideGet61(), 0);
+        EXPECT_EQ(m_world.started, -1);
+        EXPECT_EQ(g_sceneRequests.mapAreaRequest, SceneRequests::kNone);
+        UpdatePresenceFlags(&map, player);
+        EXPECT_EQ(Village().GetRegionPresence(0), -1);
+        EXPECT_EQ(CountInCountRegions(&map, at, 1), 0);
+    }
+}
+
 TEST(MsbFacingTest, ABoxIsFacedAlongItsHeadingACircleTowardItsCentre)
 {
     std::vector<uint8_t> image;
