@@ -97,8 +97,7 @@ TEST(RaceCourseFrameTest, MarkersComeFromTypeTenPointsAndDefaultWithoutThem)
 // The race scene keeps the frame through the installed operations: made
 // with it, set up and updated in its step, ended with it.
 class RaceSceneFrameTest : public restest::ResourceTest
-{
-};
+{};
 
 TEST_F(RaceSceneFrameTest, TheRaceSceneMakesSetsUpAndEndsTheFrame)
 {
