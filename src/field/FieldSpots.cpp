@@ -49,6 +49,7 @@ constexpr int32_t kShelfScreenFlag = 62;
 constexpr int32_t kShelfSlotValue = 112;
 constexpr int32_t kShelfModeValue = 111;
 constexpr int32_t kShelfTalk = 95090220;
+constexpr int32_t kShelfSound = 16;
 constexpr int32_t kCatKind3 = 3;
 constexpr int32_t kFirstMapNumber = 100;
 constexpr int32_t kRefusalSound = 16;
@@ -278,7 +279,7 @@ bool ShelfAction(const MsbPointEntry& point, uint32_t pressed)
         if ((pressed & kPadCircle) != 0) {
             shelf.Select(number - 1);
             Talk(kShelfTalk);
-            PlaySe(kRefusalSound, 127);
+            PlaySe(kShelfSound, 127);
         }
     }
     if (IsMultiplayerActive() && IsMultiplayerPlayStarted())
