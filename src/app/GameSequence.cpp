@@ -4,6 +4,7 @@
 #include "app/InGameScene.h"
 #include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
+#include "event/RaceCourseFrame.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
@@ -475,6 +476,7 @@ void CGameSequence::StepStartGame(float)
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
     SetCounterActivityHook(StartFishingAtCounter);
     SetExitTargetCheck(ExitTargetOnDisc);
+    InstallRaceCourseFrame();
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
