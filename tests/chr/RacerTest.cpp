@@ -1,13 +1,31 @@
 #include "chr/kinds/RacerResource.h"
 
 #include "CharacterTestSupport.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/actor/KindDataHolder.h"
+#include "chr/items/ItemObjectManager.h"
 #include "chr/kinds/CharacterSpawnParams.h"
+#include "chr/kinds/RacerKinds.h"
+#include "chr/manager/CharacterManager.h"
+#include "gamedata/GameData.h"
+#include "minigame/RaceAiBrain.h"
+#include "msb/MsbWriter.h"
+#include "multiplayer/AdhocRequests.h"
+#include "resource/ChrAnimBinder.h"
+#include "resource/ChrModelBinder.h"
+#include "world/MsbMap.h"
 #include "minigame/RaceItemEvents.h"
 #include "minigame/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -256,6 +274,397 @@ TEST_F(RacerTest, ACourseBonusGrowsAlongAShape4Region)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CRacerResource::CourseBonusIn(c.shape, 10.0f, c.r, c.x, 20), c.bonus) << c.shape << " " << c.x;
+}
+
+// --- the pad's command word ---
+
+CFieldPadState g_pad;
+
+class RacerControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_pad = {};
+        SetFieldPadReader([](CFieldPadState* out) { *out = g_pad; });
+    }
+    void TearDown() override { SetFieldPadReader(nullptr); }
+    // The words of frames of 1/30 s, one a pad state.
+    std::vector<uint32_t> Frames(const std::vector<CFieldPadState>& pads)
+    {
+        std::vector<uint32_t> words;
+        for (const CFieldPadState& pad : pads) {
+            g_pad = pad;
+            m_controller.Update(m_ref, 1.0f / 30);
+            words.push_back(m_controller.command);
+        }
+        return words;
+    }
+    static CFieldPadState Held(uint32_t bits) { return CFieldPadState{bits, 0, 0, 0, true}; }
+
+    CRacerController m_controller;
+    CActorRef m_ref{0, nullptr, nullptr, nullptr, nullptr};
+};
+
+TEST_F(RacerControllerTest, UpHeldGivesItsBitAndADoubleTapGivesOneTap)
+{
+    // Held 0.1 s: up every frame, never a double tap.
+    EXPECT_EQ(Frames({Held(1), Held(1), Held(1)}), (std::vector<uint32_t>{4, 4, 4}));
+    m_controller = {};
+    // Press, release, press again within 0.25 s: one double tap; a third
+    // press while the machine is in state 3 gives only up.
+    EXPECT_EQ(Frames({Held(1), Held(0), Held(1), Held(1)}), (std::vector<uint32_t>{4, 0, 0x10, 4}));
+    EXPECT_EQ(m_controller.upState, 3);
+    EXPECT_EQ(Frames({Held(0), Held(1)}), (std::vector<uint32_t>{0, 4}));
+    m_controller = {};
+    // A second press after the window is a fresh press.
+    std::vector<CFieldPadState> late{Held(2), Held(0)};
+    for (int i = 0; i < 8; ++i)
+        late.push_back(Held(0));
+    late.push_back(Held(2));
+    const std::vector<uint32_t> words = Frames(late);
+    EXPECT_EQ(words.front(), 8u);
+    EXPECT_EQ(words.back(), 8u);
+}
+
+TEST_F(RacerControllerTest, OpposedDirectionsCancelAndButtonsCountWhenNewlyPressed)
+{
+    const struct
+    {
+        const char* name;
+        CFieldPadState pad;
+        uint32_t word;
+    } cases[] = {
+        {"up and down", {3, 0, 0, 0, true}, 0},
+        {"stick up, pad down", {2, 0, 0, -127, true}, 0},
+        {"stick up", {0, 0, 0, -127, true}, 4},
+        {"stick barely up", {0, 0, 0, -100, true}, 0},
+        {"stick down", {0, 0, 0, 127, true}, 8},
+        {"right", {8, 0, 0, 0, true}, 1},
+        {"left and stick right", {4, 0, 127, 0, true}, 0},
+        {"stick left", {0, 0, -127, 0, true}, 2},
+        {"buttons", {0x70, 0x70, 0, 0, true}, 0x700},
+        {"buttons held only", {0x70, 0, 0, 0, true}, 0},
+    };
+    for (const auto& c : cases) {
+        m_controller = {};
+        EXPECT_EQ(Frames({c.pad}).front(), c.word) << c.name;
+    }
+}
+
+// --- racers in a race scene ---
+
+// Three racer starts, the middle one a rider-only place.
+const char* const kRaceMap = R"(section MODEL_PARAM_ST
+model c2030 type=4
+model c0000 type=4
+section PARTS_PARAM_ST
+part start0 type=4 model=c2030 pos=0,0,0
+part rider type=4 model=c0000 pos=0,0,2
+part start1 type=4 model=c2030 pos=0,0,4
+)";
+
+class RaceSceneTest : public RacerTest
+{
+protected:
+    void SetUp() override
+    {
+        RacerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CParamWriter characters;
+        CParamRowBuilder pig(164);
+        pig.U8(0, 5).S16(16, -1).S16(44, 2030).F32(128, 1.0f);
+        characters.AddRow(kPig, pig.Bytes());
+        CParamRowBuilder rider(164);
+        rider.U8(0, 0).S16(16, -1).S16(44, 100).F32(128, 1.0f);
+        characters.AddRow(0, rider.Bytes());
+        AttachTable(2, characters);
+        for (const char* name : {"c2030", "c0000", "c0100"})
+            Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
+        for (const char* name : {"c2030_01", "c0000_01", "c0100_01"})
+            Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), name);
+        chract::ActionFile file;
+        file.named[0] = 0;
+        chract::State state;
+        state.actionKind = 10;
+        file.states.push_back(state);
+        file.states.push_back(state);
+        CacheActionFile(kRacerActionFile, file);
+        std::string error;
+        ASSERT_TRUE(msbtool::WriteFromText(kRaceMap, &m_image, &error)) << error;
+        ASSERT_TRUE(m_map.Attach(m_image.data(), uint32_t(m_image.size())));
+        ASSERT_NE(CreateGameData(), nullptr);
+        ASSERT_TRUE(GetGameData()->BootInit());
+        CCharacterManager::Create();
+        ASSERT_NE(CCharacterManager::Get(), nullptr);
+        ASSERT_TRUE(CItemObjectManager::Create());
+        ASSERT_TRUE(GetItemObjectManager()->Init());
+    }
+    void TearDown() override
+    {
+        CCharacterManager::Destroy();
+        if (GetItemObjectManager() != nullptr)
+            GetItemObjectManager()->Shutdown();
+        CItemObjectManager::Destroy();
+        CRaceAiBrainManager::Destroy();
+        AdhocStandIn() = {};
+        if (GetGameData() != nullptr)
+            GetGameData()->Shutdown();
+        DestroyGameData();
+        RacerTest::TearDown();
+    }
+    static CCharacterManager& Manager() { return *CCharacterManager::Get(); }
+    void Spawn() { Manager().Spawn(&m_map, 1, kSceneModePigRace, -1, -1); }
+    static CRacerResource* Record(const CActor* actor) { return GetRacerResource(actor->GetRef()->GetStatus()); }
+    // The racers of the spawn, pigs then riders, by kind of status.
+    std::vector<CActor*> Racers(uint16_t flag) const
+    {
+        std::vector<CActor*> out;
+        for (uint32_t i = 0; i < Manager().GetSlotCount(); ++i)
+            if (CActor* actor = Manager().GetSlot(i); actor != nullptr && Record(actor)->HasFlags(flag))
+                out.push_back(actor);
+        return out;
+    }
+
+    std::vector<uint8_t> m_image;
+    CMsbMap m_map;
+};
+
+TEST_F(RaceSceneTest, PigsTakeTheRacerPartsAndCarryTheirRiders)
+{
+    Spawn();
+    const std::vector<CActor*> pigs = Racers(kStatusPig), riders = Racers(kStatusRider);
+    ASSERT_EQ(pigs.size(), 2u);
+    ASSERT_EQ(riders.size(), 3u);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Record(pigs[size_t(i)])->GetPlayerNumber(), i);
+        EXPECT_EQ(pigs[size_t(i)]->GetRef()->GetHeldItemCharacter(), riders[size_t(i)]->GetRef());
+    }
+    EXPECT_EQ(Record(pigs[1])->position[2], 4.0f);  // the rider-only part was skipped
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Record(riders[size_t(i)])->GetPlayerNumber(), i);
+    EXPECT_NE(dynamic_cast<CRacer*>(pigs[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CRaceAiRacer*>(pigs[1]), nullptr);
+    EXPECT_EQ(Manager().GetLocalPlayer(), pigs[0]);
+    EXPECT_EQ(Manager().GetParty().Count(), 3u);
+    EXPECT_EQ(Manager().GetPlayerByNumber(1), pigs[1]);
+    EXPECT_EQ(Manager().GetPlayerByNumber(2), nullptr);  // rider 2 is no pig
+    EXPECT_EQ(Record(pigs[1])->costumeKind, 6);
+}
+
+TEST_F(RaceSceneTest, AFailedCreationKeepsTheRacerIndex)
+{
+    // Rider 1 has no Character row: its creation fails at the second part,
+    // and the third part tries index 1 again (an advanced index would make
+    // rider 2 there).
+    g_raceProgress->GetEntry(1)->riderId = 77;
+    Spawn();
+    const std::vector<CActor*> riders = Racers(kStatusRider);
+    ASSERT_EQ(riders.size(), 1u);
+    EXPECT_EQ(Record(riders[0])->GetPlayerNumber(), 0);
+    const std::vector<CActor*> pigs = Racers(kStatusPig);
+    ASSERT_EQ(pigs.size(), 2u);
+    EXPECT_EQ(pigs[0]->GetRef()->GetHeldItemCharacter(), riders[0]->GetRef());
+    EXPECT_EQ(pigs[1]->GetRef()->GetHeldItemCharacter(), nullptr);
+}
+
+TEST_F(RaceSceneTest, StandingsCountOnlyPigsAlongX)
+{
+    Spawn();
+    const std::vector<CActor*> pigs = Racers(kStatusPig);
+    ASSERT_EQ(pigs.size(), 2u);
+    auto slotOf = [](const CActor* actor) {
+        for (uint32_t i = 0; i < Manager().GetSlotCount(); ++i)
+            if (Manager().GetSlot(i) == actor)
+                return i;
+        return ~0u;
+    };
+    CRacerResource* a = Record(pigs[0]);
+    CRacerResource* b = Record(pigs[1]);
+    a->position[0] = b->position[0] = 10.0f;
+    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[0])), 0);  // a tie is not ahead
+    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[1])), 0);
+    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[0]);  // the lower slot on a tie
+    b->position[0] = 10.5f;
+    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[1]);
+    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[0])), 1);
+    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[1])), 0);
+    // Ahead only: a racer just behind is ignored however near.
+    b->position[0] = 9.99f;
+    b->position[2] = a->position[2];
+    EXPECT_EQ(Manager().FindNearestRacer(0, true, 49.0f), nullptr);
+    EXPECT_EQ(Manager().FindNearestRacer(0, false, 49.0f), pigs[1]);
+    b->position[2] = a->position[2] + 8.0f;  // 64 away squared
+    EXPECT_EQ(Manager().FindNearestRacer(0, false, 49.0f), nullptr);
+    // Exactly on the goal line is finished, and no longer leads.
+    b->position[0] = 128.0f;
+    EXPECT_TRUE(Manager().HasRacerFinished(slotOf(pigs[1])));
+    EXPECT_FALSE(Manager().HasRacerFinished(slotOf(pigs[0])));
+    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[0]);
+    Vector4 at;
+    Manager().GetRacerPosition(slotOf(pigs[1]), &at);
+    EXPECT_EQ(at.x, 128.0f);
+    Manager().GetRacerPosition(99, &at);
+    EXPECT_EQ(at.x, 0.0f);
+}
+
+TEST_F(RaceSceneTest, AComputerPigCopiesItsBrainsWordUntilPastTheGoal)
+{
+    ASSERT_TRUE(CRaceAiBrainManager::Create());
+    Spawn();
+    auto* ai = dynamic_cast<CRaceAiRacer*>(Racers(kStatusPig)[1]);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(ai->GetBrain(), nullptr);
+    EXPECT_EQ(ai->GetBrain()->GetRacerIndex(), 1);
+    EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 1);  // riders and the local pig get none
+    ai->GetBrain()->SetOutputStandIn(0x15);
+    CRacerResource* racer = Record(ai);
+    const struct
+    {
+        float x;
+        uint32_t word;
+    } cases[] = {{127.0f, 0x15}, {128.0f, 0x15}, {128.01f, 0}};
+    for (const auto& c : cases) {
+        racer->position[0] = c.x;
+        ai->UpdateBehaviour(1.0f / 30);
+        EXPECT_EQ(ai->GetKindData()->Get()->command, c.word) << c.x;
+    }
+    ai->Update(1.0f / 30);
+    EXPECT_EQ(ai->GetBrain()->GetUpdateCount(), 1);
+    CCharacterManager::Destroy();  // the racer gives its brain back
+    EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 0);
+}
+
+TEST_F(RaceSceneTest, AComputerPigWithoutABrainKeepsWord0)
+{
+    Spawn();
+    auto* ai = dynamic_cast<CRaceAiRacer*>(Racers(kStatusPig)[1]);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->GetBrain(), nullptr);
+    EXPECT_FALSE(ai->SetupAi(1));
+    ai->UpdateBehaviour(1.0f / 30);
+    EXPECT_EQ(ai->GetKindData()->Get()->command, 0u);
+}
+
+TEST_F(RaceSceneTest, TheLocalPigSendsItsStateEveryFrameAndItsStateChangeOnce)
+{
+    Spawn();
+    StartSession();
+    auto* pig = dynamic_cast<CRacer*>(Racers(kStatusPig)[0]);
+    ASSERT_NE(pig, nullptr);
+    CRacerResource* racer = Record(pig);
+    racer->position[0] = 3.5f;
+    racer->position[2] = -1.0f;
+    racer->bumpMotionId = 4562;
+    const RacerChannelLog& log = GetRacerChannelLog();
+    for (int i = 0; i < 3; ++i)
+        pig->SendState(1.0f / 30);
+    EXPECT_EQ(log.count[kChannelCharacterState][0], 3u);
+    EXPECT_EQ(log.count[kChannelCharacterEvent][0], 1u);  // the state changed only once
+    const uint8_t* sent = log.last[kChannelCharacterState][0];
+    float x = 0.0f;
+    std::memcpy(&x, sent, 4);
+    EXPECT_EQ(x, 3.5f);
+    EXPECT_EQ(sent[8] | sent[9] << 8, 3);
+    EXPECT_EQ(sent[10], racer->stats[2]);
+    EXPECT_EQ(sent[11], 2);  // bump code 2, player 0
+    // The counter runs to 30001 and starts again at 0.
+    for (int i = 3; i < 30001; ++i)
+        pig->SendState(1.0f / 30);
+    EXPECT_EQ(pig->GetSendCounter(), 30001);
+    pig->SendState(1.0f / 30);
+    EXPECT_EQ(pig->GetSendCounter(), 0);
+    // The rider sends nothing, nor anyone outside a session.
+    const uint32_t before = log.count[kChannelCharacterState][0];
+    dynamic_cast<CRacer*>(Racers(kStatusRider)[0])->SendState(1.0f / 30);
+    g_netSession->SetPlayStarted(false);
+    pig->SendState(1.0f / 30);
+    EXPECT_EQ(log.count[kChannelCharacterState][0], before);
+}
+
+TEST_F(RaceSceneTest, InSharedPlayAGuestSubstitutesForAnAbsentPlayerWhereTheHostRunsAComputer)
+{
+    for (const bool guest : {true, false}) {
+        SCOPED_TRACE(guest ? "guest" : "host");
+        CNetMember host, self;
+        host.slot = 0;
+        self.slot = guest ? 1 : 0;
+        self.connected = true;
+        AdhocStandIn() = {};
+        AdhocStandIn().host = guest ? &host : &self;
+        AdhocStandIn().self = &self;
+        // Racer 0 is the host's place, racer 1 the guest's; on the host
+        // nobody takes racer 1.
+        if (guest) {
+            ASSERT_TRUE(GetGameData()->EnterSharedPlay());
+        }
+        GetGameData()->SetSessionMemberCount(2);
+        GetGameData()->SetSessionMemberId(0, 0);
+        GetGameData()->SetSessionMemberId(1, 1);
+        StartSession();
+        Spawn();
+        const std::vector<CActor*> pigs = Racers(kStatusPig);
+        ASSERT_EQ(pigs.size(), 2u);
+        CActor* absent = pigs[guest ? 0 : 1];
+        CActor* local = pigs[guest ? 1 : 0];
+        EXPECT_NE(dynamic_cast<CRacer*>(local), nullptr);
+        EXPECT_EQ(dynamic_cast<CRaceAiRacer*>(local), nullptr);
+        EXPECT_EQ(dynamic_cast<CRaceRemoteRacer*>(local), nullptr);
+        EXPECT_EQ(Manager().GetLocalPlayer(), local);
+        if (guest) {
+            EXPECT_NE(dynamic_cast<CRaceRemoteRacer*>(absent), nullptr);
+            EXPECT_TRUE(Record(absent)->HasFlags(0x1000));
+        } else {
+            EXPECT_NE(dynamic_cast<CRaceAiRacer*>(absent), nullptr);
+            EXPECT_FALSE(Record(absent)->HasFlags(0x1000));
+        }
+        // The riders follow their places: the computer's only on the host.
+        const std::vector<CActor*> riders = Racers(kStatusRider);
+        ASSERT_EQ(riders.size(), 3u);
+        for (size_t i = 0; i < riders.size(); ++i)
+            EXPECT_EQ(dynamic_cast<CRaceAiRacer*>(riders[i]) != nullptr, !guest && i != 0) << i;
+        NetSessionDestroy();
+    }
+}
+
+TEST_F(RaceSceneTest, ARemoteRacerTakesItsPlayersRecord)
+{
+    Spawn();
+    // A remote copy of racer 1, built as the shared race would.
+    const CCharacterPlacement place{};
+    CCharacterSpawnParams params;
+    params.characterId = params.rowId = kPig;
+    params.placePart = &place;
+    auto* remote = NewInHeap<CRaceRemoteRacer>(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(remote->Create("c2030", GetHeap(kHeapGameResource), params));
+    CRacerResource* racer = Record(remote);
+    racer->SetupRace(1);
+    racer->position[1] = 5.0f;
+    StartSession();
+    CRacerSyncRecord* record = FindRacerSyncRecord(1);
+    ASSERT_NE(record, nullptr);
+    record->flags = kRacerSyncPosition | kRacerSyncStats | kRacerSyncPoints;
+    record->x = 7.0f;
+    record->z = -2.0f;
+    record->stat2 = 9;
+    record->bumpCode = 2;
+    record->packed = 120u | (15u << 21) | (1u << 29);
+    remote->UpdateBehaviour(1.0f / 30);
+    EXPECT_EQ(racer->position[0], 7.0f);
+    EXPECT_EQ(racer->position[1], 0.0f);  // height 0 until the body resolves it
+    EXPECT_EQ(racer->position[2], -2.0f);
+    EXPECT_EQ(racer->stats[2], 9);
+    EXPECT_EQ(racer->bumpMotionId, 4562);
+    EXPECT_EQ(racer->points, 0);  // points come with the update's network step
+    remote->NetworkStep(1.0f / 30);
+    EXPECT_EQ(racer->points, 120);
+    EXPECT_EQ(g_raceItemEvents->GetPanel(1).lastGain, 15);
+    EXPECT_EQ(record->flags, 0u);  // consumed: applied once
+    // A remote copy moves by nothing but its messages, and sends none.
+    remote->SendState(1.0f / 30);
+    EXPECT_EQ(GetRacerChannelLog().count[kChannelCharacterState][0], 0u);
+    DeleteInHeap(remote);
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         SpawnMultiplayerQuestField(entryKey, startPlaceId);
     else if (spawnMode == kSceneModeQuestField)
         SpawnQuestField(entryKey, startPlaceId);
+    else if (spawnMode == kSceneModePigRace)
+        SpawnPigRace();
     if (mode != kSceneModeQuestField)
         SpawnEffectPass();
 }
