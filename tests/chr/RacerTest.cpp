@@ -4,6 +4,9 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/ActionDispatch.h"
+#include "chr/actor/ActionScriptPlayer.h"
+#include "chr/actor/RacerActionKinds.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/kinds/CharacterSpawnParams.h"
@@ -390,6 +393,10 @@ protected:
         state.actionKind = 10;
         file.states.push_back(state);
         file.states.push_back(state);
+        state.actionKind = 215;  // state 2: a strike
+        file.states.push_back(state);
+        state.actionKind = 201;  // state 3: running
+        file.states.push_back(state);
         CacheActionFile(kRacerActionFile, file);
         std::string error;
         ASSERT_TRUE(msbtool::WriteFromText(kRaceMap, &m_image, &error)) << error;
@@ -416,7 +423,10 @@ protected:
     }
     static CCharacterManager& Manager() { return *CCharacterManager::Get(); }
     void Spawn() { Manager().Spawn(&m_map, 1, kSceneModePigRace, -1, -1); }
-    static CRacerResource* Record(const CActor* actor) { return GetRacerResource(actor->GetRef()->GetStatus()); }
+    static CRacerResource* Record(const CActor* actor)
+    {
+        return actor != nullptr ? GetRacerResource(actor->GetRef()->GetStatus()) : nullptr;
+    }
     // The racers of the spawn, pigs then riders, by kind of status.
     std::vector<CActor*> Racers(uint16_t flag) const
     {
@@ -665,6 +675,259 @@ TEST_F(RaceSceneTest, ARemoteRacerTakesItsPlayersRecord)
     remote->SendState(1.0f / 30);
     EXPECT_EQ(GetRacerChannelLog().count[kChannelCharacterState][0], 0u);
     DeleteInHeap(remote);
+}
+
+// --- contacts, action kinds and conditions on the race's pigs ---
+
+class RaceActionTest : public RaceSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        RaceSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Spawn();
+        m_pigs = Racers(kStatusPig);
+        ASSERT_EQ(m_pigs.size(), 2u);
+    }
+    // Puts a pig in a state of the racers' action file (2 strikes, 3 runs).
+    static void Enter(CActor* actor, int32_t state)
+    {
+        CActionScriptPlayer* player = actor->GetComponents()->GetActionScriptPlayer();
+        player->SetRequestedState(state);
+        actor->Update(1.0f / 30);
+        ASSERT_EQ(player->GetCurrentState(), state);
+    }
+    // The row's contact limits replaced, and the pigs set up again with it.
+    void SetContactLimits(uint8_t upper, uint8_t lower)
+    {
+        const CRacerResource* pig = Record(m_pigs[0]);
+        std::vector<uint8_t> row(pig->playerRow.data, pig->playerRow.data + 124);
+        row[110] = upper;
+        row[111] = lower;
+        CParamWriter players;
+        players.AddRow(kPig, row);
+        GetParamManager()->UnloadTable(kPigRacePlayerKey);
+        AttachTable(kPigRacePlayerKey, players);
+        // Every record keeps its row: all of them are set up again.
+        for (uint32_t i = 0; i < Manager().GetSlotCount(); ++i)
+            if (CRacerResource* racer = Record(Manager().GetSlot(i)))
+                racer->SetupRace(racer->GetPlayerNumber());
+    }
+    void Begin(int32_t kind, CActor* actor)
+    {
+        racerkinds::Begin(kind, actor->GetLoader(), actor->GetComponents(), actor->GetKindData());
+    }
+    void Step(int32_t kind, CActor* actor)
+    {
+        racerkinds::Update(kind, actor->GetLoader(), actor->GetComponents(), actor->GetKindData(), 1.0f / 30);
+    }
+    static void Command(CActor* actor, uint32_t word) { actor->GetKindData()->Get()->command = word; }
+
+    std::vector<CActor*> m_pigs;
+};
+
+TEST_F(RaceActionTest, AStrikeBumpsOnlyInsideItsFramesAndTheLoserTakesTheLargeBump)
+{
+    Enter(m_pigs[1], 2);  // the other pig strikes (action 215) at frame 0
+    CRacerResource* me = Record(m_pigs[0]);
+    g_raceProgress->SetRaceTime(2.0f);
+    RaceContact contact;
+    contact.direction[0] = 3.0f;
+    contact.direction[1] = 7.0f;
+    // Frame 0 lies outside [5, 20]: nothing.
+    EXPECT_FALSE(me->OnContact(m_pigs[1], contact));
+    EXPECT_FALSE(me->HasRaceFlag(kRaceFlagBump));
+    EXPECT_EQ(me->bumpMotionId, 4560);
+    SetContactLimits(20, 0);
+    // Before the contact start time nothing either.
+    g_raceProgress->SetRaceTime(0.5f);
+    EXPECT_FALSE(me->OnContact(m_pigs[1], contact));
+    g_raceProgress->SetRaceTime(2.0f);
+    const struct
+    {
+        int32_t mine, theirs;
+        int16_t motion;
+    } cases[] = {{5, 5, 4560}, {4, 5, 4560}, {3, 5, 4561}, {2, 5, 4562}, {9, 5, 4560}};
+    for (const auto& c : cases) {
+        me->stats[2] = int8_t(c.mine);
+        Record(m_pigs[1])->stats[2] = int8_t(c.theirs);
+        me->ClearBump();
+        EXPECT_TRUE(me->OnContact(m_pigs[1], contact));
+        EXPECT_EQ(me->bumpMotionId, c.motion) << c.mine << " against " << c.theirs;
+        EXPECT_TRUE(me->HasRaceFlag(kRaceFlagBump));
+    }
+    // Pushed away from the striker, flat.
+    EXPECT_FLOAT_EQ(me->bumpDirection[0], -1.0f);
+    EXPECT_EQ(me->bumpDirection[1], 0.0f);
+    EXPECT_EQ(me->OnContact(nullptr, contact), false);
+}
+
+TEST_F(RaceActionTest, ATouchBumpsTheRunningPigAndMarksTheStriker)
+{
+    SetContactLimits(20, 0);
+    g_raceProgress->SetRaceTime(2.0f);
+    Enter(m_pigs[1], 2);
+    RaceContact contact;
+    contact.direction[2] = 1.0f;
+    // A pig that is not running (kind 10) cannot be hit.
+    m_pigs[0]->GetRef()->RaceHandleTouch(m_pigs[1], contact);
+    EXPECT_FALSE(Record(m_pigs[1])->GetFlag100());
+    Enter(m_pigs[0], 3);
+    m_pigs[0]->GetRef()->RaceHandleTouch(m_pigs[1], contact);
+    EXPECT_TRUE(Record(m_pigs[0])->HasRaceFlag(kRaceFlagBump));
+    EXPECT_TRUE(Record(m_pigs[1])->HasRaceFlag(kRaceFlag100 | kRaceFlag1000));
+}
+
+TEST_F(RaceActionTest, Kind201RampsTheForwardSpeedAndClampsTheStride)
+{
+    CActor* pig = m_pigs[0];
+    CRacerResource* racer = Record(pig);
+    Begin(201, pig);
+    racer->baseSpeed = 0.0f;
+    const float bases[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.5f};
+    const float strides[] = {0.8f, 0.8f, 0.8f, 0.8f, 1.0f, 1.0f};
+    float x = racer->position[0];
+    for (int i = 0; i < 6; ++i) {
+        Step(201, pig);
+        x += bases[i];
+        EXPECT_NEAR(racer->baseSpeed, bases[i], 1e-6f) << i;
+        EXPECT_FLOAT_EQ(racer->strideRate, strides[i]) << i;
+        EXPECT_NEAR(racer->position[0], x, 1e-5f) << i;
+    }
+}
+
+TEST_F(RaceActionTest, SteeringRampsTheSidewaysSpeedAndDropsItWhenReleased)
+{
+    CActor* pig = m_pigs[0];
+    CRacerResource* racer = Record(pig);
+    Begin(201, pig);  // sideways from 0.25 up to 1.0
+    const float z = racer->position[2];
+    const struct
+    {
+        uint32_t command;
+        float speed;
+    } frames[] = {{kRaceCommandUp, 0.35f}, {kRaceCommandUp, 0.45f}, {0, 0.25f}, {kRaceCommandDown, 0.35f}};
+    float expectedZ = z;
+    for (const auto& f : frames) {
+        Command(pig, f.command);
+        Step(201, pig);
+        EXPECT_NEAR(racer->currentSpeed, f.speed, 1e-6f);
+        expectedZ += f.command == kRaceCommandUp ? -f.speed : f.command == kRaceCommandDown ? f.speed : 0.0f;
+        EXPECT_NEAR(racer->position[2], expectedZ, 1e-5f);
+    }
+}
+
+TEST_F(RaceActionTest, APushFadesByTenthsAndTheEndClearsTheBump)
+{
+    CActor* pig = m_pigs[0];
+    CRacerResource* racer = Record(pig);
+    racer->position[0] = 20.0f;
+    racer->bumpDirection[0] = 1.0f;
+    racer->raceFlags |= kRaceFlagBump;
+    Begin(209, pig);  // 0.25 x row 64 (4.0): one unit
+    for (const float x : {21.0f, 21.1f, 21.11f}) {
+        Step(209, pig);
+        EXPECT_NEAR(racer->position[0], x, 1e-4f);
+    }
+    racerkinds::End(209, pig->GetLoader(), pig->GetComponents(), pig->GetKindData());
+    EXPECT_FALSE(racer->HasRaceFlag(kRaceFlagBump));
+    EXPECT_FLOAT_EQ(racer->baseSpeed, 0.5f);
+}
+
+TEST_F(RaceActionTest, TheCourseHoldsFinishedRacersAndSectionLimitsByCostume)
+{
+    CRacerResource* racer = Record(m_pigs[0]);
+    const struct
+    {
+        const char* name;
+        int32_t costume, rank;
+        bool section;
+        float from, to;
+    } cases[] = {
+        {"finished, past the goal limit", 0, 0, false, 200.0f, 136.0f},
+        {"unfinished runs on", 0, -1, false, 200.0f, 200.0f},
+        {"before the start limit", 0, -1, false, -20.0f, -8.0f},
+        {"costume 6 at the goal approach", 6, -1, true, 130.0f, 122.0f},
+        {"costume 4 at the start run", 4, -1, true, 30.0f, 10.0f},
+        {"costume 5 has no section", 5, -1, true, 130.0f, 130.0f},
+        {"without the section", 6, -1, false, 130.0f, 130.0f},
+    };
+    for (const auto& c : cases) {
+        racer->costumeKind = c.costume;
+        racer->finishRank = int8_t(c.rank);
+        racer->position[0] = c.from;
+        racer->position[1] = 1.0f;
+        racerkinds::ClampRacerToCourse(*racer, c.section);
+        EXPECT_EQ(racer->position[0], c.to) << c.name;
+        EXPECT_EQ(racer->position[1], c.from == c.to ? 1.0f : 0.0f) << c.name;
+    }
+}
+
+TEST_F(RaceActionTest, ANetworkCopyIsNotMovedByTheKinds)
+{
+    CActor* pig = m_pigs[0];
+    CRacerResource* racer = Record(pig);
+    racer->flags |= kStatusNetworkCopy;
+    racer->position[0] = 5.0f;
+    Begin(201, pig);
+    Command(pig, kRaceCommandUp);
+    for (int i = 0; i < 3; ++i)
+        Step(201, pig);
+    EXPECT_EQ(racer->position[0], 5.0f);
+    EXPECT_FLOAT_EQ(racer->baseSpeed, 0.2f);
+}
+
+// A loader that only lends a status record to the condition tests.
+class StatusLoader final : public CCharacterLoaderBase
+{
+public:
+    explicit StatusLoader(CCharacterStatus* status) { m_status = status; }
+    ~StatusLoader() override { m_status = nullptr; }
+    bool CreateStatus(const char*, CHeap*, const CCharacterSpawnParams&) override { return false; }
+
+protected:
+    int32_t GetActionId(const CCharacterSpawnParams&) const override { return -1; }
+};
+
+TEST_F(RacerTest, RacerConditionKindsReadTheRecordAndFailForOthers)
+{
+    CRacerResource racer = Pig();
+    StatusLoader loader(&racer);
+    CVillagerStatus villager;
+    villager.flags |= kStatusRacer;  // even with a racer flag it has no racer record
+    StatusLoader other(&villager);
+    const CActionBlock none{};
+    auto test = [&](int32_t kind, StatusLoader& on) {
+        return ActionConditionTable[size_t(kind)](none, &on, nullptr, nullptr, 0.0f);
+    };
+    EXPECT_EQ(test(232, loader), 1);  // flag 0x1000 clear
+    EXPECT_EQ(test(232, other), 0);
+    EXPECT_EQ(test(203, loader), 0);
+    racer.finishRank = 2;
+    EXPECT_EQ(test(203, loader), 1);
+    EXPECT_EQ(test(206, loader), 0);
+    racer.SetItem(19, false);
+    EXPECT_EQ(test(206, loader), 1);
+    EXPECT_EQ(test(217, loader), 1);
+    EXPECT_EQ(test(233, loader), 1);  // costume 6
+    EXPECT_EQ(test(222, loader), 0);
+    EXPECT_EQ(test(201, loader), 1);  // the race has not started
+    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    EXPECT_EQ(test(201, loader), 0);
+    EXPECT_EQ(test(202, loader), 1);
+    EXPECT_EQ(test(204, loader), 0);
+    // Costume 2 passes 227 from a quarter unit before the goal approach on.
+    racer.costumeKind = 2;
+    racer.position[0] = 121.7f;
+    EXPECT_EQ(test(227, loader), 0);
+    racer.position[0] = 121.75f;
+    EXPECT_EQ(test(227, loader), 1);
+    racer.costumeKind = 8;
+    racer.position[0] = 9.75f;
+    EXPECT_EQ(test(238, loader), 1);
+    EXPECT_EQ(test(229, loader), 0);
 }
 
 }  // namespace
