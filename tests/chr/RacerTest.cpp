@@ -9,6 +9,7 @@
 #include "chr/actor/RacerActionKinds.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/items/ItemObjectManager.h"
+#include "chr/parts/RaceHitObject.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/RacerKinds.h"
 #include "chr/manager/CharacterManager.h"
@@ -396,6 +397,8 @@ protected:
         state.actionKind = 215;  // state 2: a strike
         file.states.push_back(state);
         state.actionKind = 201;  // state 3: running
+        file.states.push_back(state);
+        state.actionKind = 218;  // state 4: past the goal
         file.states.push_back(state);
         CacheActionFile(kRacerActionFile, file);
         std::string error;
@@ -928,6 +931,142 @@ TEST_F(RacerTest, RacerConditionKindsReadTheRecordAndFailForOthers)
     racer.position[0] = 9.75f;
     EXPECT_EQ(test(238, loader), 1);
     EXPECT_EQ(test(229, loader), 0);
+}
+
+// --- race hit objects ---
+
+TEST(RaceHitObjectTest, StartNeedsAKindAndAStrikeNeverTouchesItsOwner)
+{
+    CRaceHitObject none;
+    EXPECT_FALSE(none.Start(0x02000001, CRaceHitObject::kNone, Vector4{1, 2, 3, 1}));
+    EXPECT_FALSE(none.IsActive());
+    CHitCapsule anyone;
+    anyone.group = 0;
+    anyone.ownerId = 0x02000005;
+    EXPECT_FALSE(none.AcceptsContact(&anyone));
+
+    CRaceHitObject strike;
+    ASSERT_TRUE(strike.Start(0x02000001, CRaceHitObject::kRacerStrike, Vector4{1, 2, 3, 1}));
+    EXPECT_TRUE(strike.IsActive());
+    EXPECT_EQ(strike.GetShape().group, 7);
+    EXPECT_EQ(strike.GetShape().collideMask, 4123);
+    EXPECT_FLOAT_EQ(strike.GetShape().GetRadius(), 0.4f);
+    EXPECT_EQ(strike.GetShape().pointA.x, strike.GetShape().pointB.x);
+    // Class 0 is in mask 4123, and the other's masks take class 7.
+    EXPECT_TRUE(strike.AcceptsContact(&anyone));
+    CHitCapsule own = anyone;
+    own.ownerId = 0x02000001;
+    EXPECT_FALSE(strike.AcceptsContact(&own));
+    CHitCapsule object = anyone;
+    object.ownerId = 0x01000005;  // a map object's shape
+    EXPECT_FALSE(strike.AcceptsContact(&object));
+    CHitCapsule deaf = anyone;
+    deaf.collideMask = 1;  // does not take class 7
+    EXPECT_FALSE(strike.AcceptsContact(&deaf));
+    EXPECT_FALSE(strike.AcceptsContact(nullptr));
+    // The capsule covers the last frame's path.
+    strike.SetHeightOffset(0.5f);
+    strike.MoveTo(Vector4{4, 2, 3, 1});
+    EXPECT_EQ(strike.GetShape().pointA.x, 4.0f);
+    EXPECT_EQ(strike.GetShape().pointA.y, 2.5f);
+    EXPECT_EQ(strike.GetShape().pointB.x, 1.0f);
+}
+
+// A trap whose map object the test plays.
+class TestTrap final : public CRaceHitObject
+{
+public:
+    bool finished = false;
+    std::vector<int32_t> played;
+
+protected:
+    bool HasTrapObjects() const override { return true; }
+    bool PlayTrapMotion(int32_t motion) override
+    {
+        played.push_back(motion);
+        finished = false;
+        return true;
+    }
+    bool HasTrapObject() const override { return true; }
+    bool IsTrapMotionFinished() const override { return finished; }
+};
+
+class RaceTrapTest : public RaceActionTest
+{
+protected:
+    void SetUp() override
+    {
+        RaceActionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_trap.Start(850, CRaceHitObject::kTrap, Vector4{0, 0, 0, 1}));
+        EXPECT_EQ(m_trap.GetTrapState(), 1);
+        m_trap.Update(0.1f);
+        ASSERT_EQ(m_trap.GetTrapState(), 2);
+    }
+    void Touch(CActor* pig)
+    {
+        CHitCapsule shape;
+        shape.ownerId = int32_t(pig->GetHandle());
+        m_trap.OnContact(shape, RaceContact{});
+    }
+    // Runs the trap's triggered motion to its end and into the strike.
+    void Trigger()
+    {
+        ASSERT_EQ(m_trap.GetTrapState(), 3);
+        m_trap.Update(0.1f);
+        EXPECT_EQ(m_trap.GetTrapState(), 3);  // motion 10 still playing
+        m_trap.finished = true;
+        m_trap.Update(0.1f);
+        ASSERT_EQ(m_trap.GetTrapState(), 4);
+    }
+    // The strike's quarter second and its motion's end bring it back.
+    void EndStrike()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_trap.Update(0.1f);
+        EXPECT_EQ(m_trap.GetTrapState(), 4);
+        m_trap.finished = true;
+        m_trap.Update(0.1f);
+        ASSERT_EQ(m_trap.GetTrapState(), 2);
+        EXPECT_EQ(m_trap.GetTrapTimer(), 0.0f);
+    }
+
+    TestTrap m_trap;
+};
+
+TEST_F(RaceTrapTest, AStruckPlayerCannotTriggerAgainButIsStruckByAnothersTrigger)
+{
+    CRacerResource* first = Record(m_pigs[0]);
+    Touch(m_pigs[0]);
+    EXPECT_EQ(m_trap.played, (std::vector<int32_t>{20, 10}));
+    Trigger();
+    EXPECT_EQ(m_trap.played.back(), 20);
+    Touch(m_pigs[0]);
+    EXPECT_EQ(m_trap.GetStruckMarker(0), 0);
+    EXPECT_TRUE(first->HasRaceFlag(kRaceFlagTrapHit));
+    EndStrike();
+    first->SetFlag400(false);
+    Touch(m_pigs[0]);  // struck before: no trigger
+    EXPECT_EQ(m_trap.GetTrapState(), 2);
+    Touch(m_pigs[1]);
+    Trigger();
+    Touch(m_pigs[0]);
+    EXPECT_TRUE(first->HasRaceFlag(kRaceFlagTrapHit));
+    EXPECT_EQ(m_trap.GetStruckMarker(1), -1);
+}
+
+TEST_F(RaceTrapTest, APigPastTheGoalNeitherTriggersNorIsStruck)
+{
+    Enter(m_pigs[0], 4);  // action 218
+    Touch(m_pigs[0]);
+    EXPECT_EQ(m_trap.GetTrapState(), 2);
+    EXPECT_EQ(m_trap.GetStruckMarker(0), -1);
+    EXPECT_FALSE(Record(m_pigs[0])->HasRaceFlag(kRaceFlagTrapHit));
+    // A pig not yet numbered still triggers, marking nothing.
+    Record(m_pigs[1])->playerNumber = -1;
+    Touch(m_pigs[1]);
+    EXPECT_EQ(m_trap.GetTrapState(), 3);
 }
 
 }  // namespace
