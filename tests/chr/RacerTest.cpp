@@ -464,6 +464,11 @@ TEST_F(RaceSceneTest, PigsTakeTheRacerPartsAndCarryTheirRiders)
     EXPECT_EQ(Manager().GetPlayerByNumber(1), pigs[1]);
     EXPECT_EQ(Manager().GetPlayerByNumber(2), nullptr);  // rider 2 is no pig
     EXPECT_EQ(Record(pigs[1])->costumeKind, 6);
+    // The race camera follows the local pig.
+    Record(pigs[0])->position[0] = 12.5f;
+    float xyz[3] = {};
+    ASSERT_TRUE(LocalRacerPosition(xyz));
+    EXPECT_EQ(xyz[0], 12.5f);
 }
 
 TEST_F(RaceSceneTest, AFailedCreationKeepsTheRacerIndex)

@@ -30,6 +30,10 @@ enum ESceneMode : uint8_t {
     kSceneModePigRace = 2,
 };
 
+// The local racer's position for the world (its race camera): the local
+// player's pig in the pig race; false otherwise.
+bool LocalRacerPosition(float* xyz);
+
 // Installs (or, with false, drops) the AI's view of the characters; the
 // manager's Create and Destroy call it.
 void InstallAiCharacterAccess(bool on);

@@ -87,6 +87,19 @@ RacerName FillRacerParams(CCharacterSpawnParams& params, const CCharacterPlaceme
 
 }  // namespace
 
+bool LocalRacerPosition(float* xyz)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* actor = manager != nullptr && manager->IsFieldMode() ? manager->GetLocalPlayer() : nullptr;
+    const CCharacterStatus* status =
+        actor != nullptr && actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr;
+    if (status == nullptr || !status->HasFlags(kStatusPig))
+        return false;
+    for (int32_t i = 0; i < 3; ++i)
+        xyz[i] = status->position[i];
+    return true;
+}
+
 const CCharacterStatus* CCharacterManager::RacerInSlot(uint32_t slot) const
 {
     const CActor* actor = GetSlot(slot);
