@@ -15,6 +15,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/GameData.h"
 #include "minigame/RaceAiBrain.h"
+#include "minigame/RaceCourse.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
 #include "resource/ChrAnimBinder.h"
@@ -262,6 +263,38 @@ TEST_F(RacerTest, FlagSettersKeepTheirCompanions)
     pig.SetFlag80(true);
     pig.ResetRaceState();
     EXPECT_EQ(pig.raceFlags, kRaceFlag1000);  // the reset keeps 0x1000 and above
+}
+
+TEST_F(RacerTest, TheCourseBonusComesFromTheLastRegionHoldingTheRacer)
+{
+    // A box of x 8..12 (first size 4) and, later in the list, a sphere over
+    // x 11..13.
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(msbtool::WriteFromText("section POINT_PARAM_ST\n"
+                                       "point box type=4 shape=4 pos=10,0,0 shapedata=4,10\n"
+                                       "point ball type=4 shape=2 pos=12,0,0 shapedata=1\n",
+                                       &image, &error))
+        << error;
+    CMsbMap map;
+    ASSERT_TRUE(map.Attach(image.data(), uint32_t(image.size())));
+    CRacerResource pig = Pig();
+    pig.courseBonus = 7;
+    EXPECT_EQ(pig.UpdateCourseBonus(), 0);  // no course
+    ASSERT_TRUE(CRaceCourse::Create());
+    for (int32_t i = 0; i < map.GetPointCount(4); ++i)
+        ASSERT_TRUE(g_raceCourse->AddRegion(map.GetPointOfType(4, i)));
+    const struct
+    {
+        float x;
+        int32_t bonus;
+    } cases[] = {{9.0f, 17}, {11.5f, 10}, {7.0f, 0}};  // (3 + 4) / 8 of 20 in the box, half in the ball
+    for (const auto& c : cases) {
+        pig.position[0] = c.x;
+        EXPECT_EQ(pig.UpdateCourseBonus(), c.bonus) << c.x;
+        EXPECT_EQ(pig.GetCourseBonus(), c.bonus);
+    }
+    CRaceCourse::Destroy();
 }
 
 TEST_F(RacerTest, ACourseBonusGrowsAlongAShape4Region)

@@ -5,6 +5,7 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/util/RandomGenerator.h"
+#include "minigame/RaceCourse.h"
 #include "minigame/RaceItemEvents.h"
 #include "minigame/RaceProgress.h"
 #include "multiplayer/NetSession.h"
@@ -213,9 +214,19 @@ int32_t CRacerResource::CourseBonusIn(int32_t shape, float regionX, float r, flo
 
 int32_t CRacerResource::UpdateCourseBonus()
 {
-    // The race's course regions are not built yet: no region holds the
-    // racer, so the bonus stays 0.
     courseBonus = 0;
+    const CParamRowView common = CommonRow();
+    if (!common.IsValid() || g_raceCourse == nullptr)
+        return courseBonus;
+    const int32_t maximum = common.U8(45);
+    const Vector4 at{position[0], position[1], position[2], 1.0f};
+    // The last region that holds the racer wins.
+    for (int32_t i = 0; i < g_raceCourse->GetRegionCount(); ++i) {
+        const MsbPointEntry region = g_raceCourse->GetRegion(i);
+        if (MsbInRegion(region, at))
+            courseBonus = int16_t(CourseBonusIn(region.GetShape(), region.GetPosition().x, region.GetShapeValue(0),
+                                                position[0], maximum));
+    }
     return courseBonus;
 }
 
