@@ -10,6 +10,7 @@
 #include "chr/actor/KindDataHolder.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/parts/RaceHitObject.h"
+#include "field/HitAreaManager.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/RacerKinds.h"
 #include "chr/manager/CharacterManager.h"
@@ -819,6 +820,25 @@ TEST_F(RaceActionTest, ATouchBumpsTheRunningPigAndMarksTheStriker)
     m_pigs[0]->GetRef()->RaceHandleTouch(m_pigs[1], contact);
     EXPECT_TRUE(Record(m_pigs[0])->HasRaceFlag(kRaceFlagBump));
     EXPECT_TRUE(Record(m_pigs[1])->HasRaceFlag(kRaceFlag100 | kRaceFlag1000));
+}
+
+TEST_F(RaceActionTest, ABulletsBumpMarksARunningPigAndNotAStandingOne)
+{
+    CHitArea area(false);
+    const uint8_t row[16] = {};
+    area.damage.row = CParamRowView{row, sizeof row};
+    m_pigs[0]->GetRef()->RaceMarkBump(area);  // kind 10: not bumpable
+    EXPECT_FALSE(Record(m_pigs[0])->HasRaceFlag(kRaceFlag10));
+    Enter(m_pigs[0], 3);
+    CHitArea rowless(false);
+    m_pigs[0]->GetRef()->RaceMarkBump(rowless);
+    EXPECT_FALSE(Record(m_pigs[0])->HasRaceFlag(kRaceFlag10));
+    m_pigs[0]->GetRef()->RaceMarkBump(area);
+    EXPECT_TRUE(Record(m_pigs[0])->HasRaceFlag(kRaceFlag10));
+    CRacerResource* rider =
+        Record(m_pigs[0]->GetRef()->GetHeldItemCharacter() != nullptr ? Racers(kStatusRider)[0] : nullptr);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_TRUE(rider->HasRaceFlag(kRaceFlag10));
 }
 
 TEST_F(RaceActionTest, Kind201RampsTheForwardSpeedAndClampsTheStride)
