@@ -835,10 +835,10 @@ TEST_F(RaceActionTest, ABulletsBumpMarksARunningPigAndNotAStandingOne)
     EXPECT_FALSE(Record(m_pigs[0])->HasRaceFlag(kRaceFlag10));
     m_pigs[0]->GetRef()->RaceMarkBump(area);
     EXPECT_TRUE(Record(m_pigs[0])->HasRaceFlag(kRaceFlag10));
-    CRacerResource* rider =
-        Record(m_pigs[0]->GetRef()->GetHeldItemCharacter() != nullptr ? Racers(kStatusRider)[0] : nullptr);
+    // The rider it carries too.
+    const CActorRef* rider = m_pigs[0]->GetRef()->GetHeldItemCharacter();
     ASSERT_NE(rider, nullptr);
-    EXPECT_TRUE(rider->HasRaceFlag(kRaceFlag10));
+    EXPECT_TRUE(GetRacerResource(rider->GetStatus())->HasRaceFlag(kRaceFlag10));
 }
 
 TEST_F(RaceActionTest, Kind201RampsTheForwardSpeedAndClampsTheStride)
