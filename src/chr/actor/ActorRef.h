@@ -13,6 +13,8 @@ class CEventSlotsPart;
 class CHeldItemPart;
 class CHoldablePart;
 class CHitArea;
+class CActor;
+struct RaceContact;
 class CActorExtraPart;
 class CCharacterController;
 class CCharacterLoaderBase;
@@ -213,9 +215,27 @@ public:
     int32_t GetCarriedState() const;
     int32_t GetCarriedEvent() const;
 
-    // Racers (their records come with the race): false for every character.
-    bool IsRacerFinishState() const { return false; }
+    // Racers (status flags 0x200, 0x400, 0x800 and their racer record):
+    // false for every other character. The action kind is the player's
+    // current action kind.
+    bool IsRacerWithItemFiveState() const;
+    bool IsRacerFinishState() const;
     bool IsRacerDashing() const;
+    bool IsRacerDashMotion() const;
+    bool GetRacerWordBit0() const;
+    bool IsRacerWithAnyItemRunState() const;
+    bool IsRacerAbleToAct() const;
+    bool IsRacerBumpable() const;
+    bool IsRacerHittable() const;
+    bool IsRacerStateSetA() const;
+    bool IsRacerStateSetB() const;
+    bool IsRacerFreeRunning() const;
+    void NotifyRaceObjectOwner(const void*) {}
+    // A bullet's hit area struck this racer: race flag 0x10 on a bumpable
+    // local pig and its rider.
+    void RaceMarkBump(const CHitArea& area);
+    // The race hit object of another pig (its owner) touched this one.
+    void RaceHandleTouch(CActor* owner, const RaceContact& contact);
 
     // The controller.
     CCharacterController* GetKindData() const;
