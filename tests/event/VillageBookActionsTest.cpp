@@ -1,0 +1,426 @@
+#include "EventTestSupport.h"
+#include "event/EventCommands.h"
+#include "event/EventRegistry.h"
+#include "event/VillageDevelopment.h"
+#include "gamedata/items/ItemStorage.h"
+
+#include "app/flow/GameFlowRequests.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using eventtest::PutU16;
+using eventtest::PutU32;
+
+EvdArgs View(const std::vector<uint8_t>& bytes)
+{
+    EvdArgs args;
+    args.data = bytes.empty() ? nullptr : bytes.data();
+    args.size = uint32_t(bytes.size());
+    return args;
+}
+
+void PutF32(std::vector<uint8_t>& bytes, size_t at, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutU32(bytes, at, bits);
+}
+
+constexpr int16_t kItemA = 101, kItemB = 102, kFiller = 103, kKind = 9;
+constexpr uint32_t kBothPools = kItemPoolBox | kItemPoolSpecial;
+
+class VillageBookActionsTest : public eventtest::EventTest
+{
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        // Items A, B and a filler of kind 9, at most 99 to a stack.
+        CParamWriter items;
+        for (const int16_t item : {kItemA, kItemB, kFiller})
+            items.AddRow(uint32_t(item), CParamRowBuilder(128).U8(121, kKind).U8(123, 99).Bytes());
+        m_params.Attach(7, items);
+        m_data = &BootGameData();
+        m_player = &Village();
+    }
+
+    void Act(uint32_t group, uint32_t id, const std::vector<uint8_t>& args = {}, CEventInstance* event = nullptr)
+    {
+        const CEventCommandTable* table = m_player->GetActionRegistry()->GetTable(group);
+        const EventActionHandler handler = table != nullptr ? table->Get(id) : nullptr;
+        ASSERT_NE(handler, nullptr) << group << "." << id;
+        handler(nullptr, View(args), event);
+    }
+
+    CItemStorage& Storage() { return m_data->GetItemStorage(); }
+    uint32_t Held(int16_t item) { return ItemStorageCount(Storage(), CItemId(item), kBothPools); }
+    void Hold(int16_t item, uint32_t n)
+    {
+        ASSERT_TRUE(ItemStorageAdd(Storage(), CItemId(item), n, kItemPoolBox, false));
+    }
+    CVillageData& VillageData() { return *m_data->GetCurrentVillage(); }
+    int32_t& SavedValue(uint32_t n) { return *VillageData().GetProgress().GetFlags().ValueAt(n); }
+
+    CGameData* m_data = nullptr;
+    CVillageEventPlayer* m_player = nullptr;
+};
+
+std::vector<uint8_t> FiveItems(std::initializer_list<int16_t> items, uint8_t count)
+{
+    std::vector<uint8_t> args;
+    size_t at = 0;
+    for (const int16_t item : items) {
+        PutU16(args, at, uint16_t(item));
+        at += 2;
+    }
+    for (; at < 10; at += 2)
+        PutU16(args, at, 0xFFFF);
+    args.push_back(count);
+    return args;
+}
+
+TEST_F(VillageBookActionsTest, TakingFromAListTakesAllOrNothingAndCountsEachItemOnce)
+{
+    const struct
+    {
+        std::initializer_list<int16_t> items;
+        uint8_t count;
+        uint32_t leftA, leftB;
+    } rows[] = {
+        {{kItemA, kItemB}, 3, 0, 1},
+        {{kItemA, kItemB}, 5, 3, 1},
+        {{kItemA, kItemB}, 4, 0, 0},
+        // A named twice still holds only three.
+        {{kItemA, kItemA}, 6, 3, 1},
+        {{kItemA, kItemA}, 3, 0, 1},
+    };
+    for (const auto& row : rows) {
+        Storage().ClearPools(kBothPools);
+        Hold(kItemA, 3);
+        Hold(kItemB, 1);
+        Act(20, 3, FiveItems(row.items, row.count));
+        EXPECT_EQ(Held(kItemA), row.leftA) << int(row.count);
+        EXPECT_EQ(Held(kItemB), row.leftB) << int(row.count);
+    }
+    // Items of a kind are taken as far as they go.
+    Act(20, 4, {uint8_t(kKind), 0, 10});
+    EXPECT_EQ(Held(kItemA) + Held(kItemB), 0u);
+}
+
+TEST_F(VillageBookActionsTest, DeliveriesFillTheCounterUpToItsTarget)
+{
+    CEventInstance event(m_player, nullptr, nullptr, 1);
+    std::vector<uint8_t> deliver;
+    PutU32(deliver, 0, uint32_t(kItemA));
+    PutU16(deliver, 4, 10);
+    PutU16(deliver, 6, 40);
+    Hold(kItemA, 5);
+    SavedValue(40) = 7;
+    Act(20, 5, deliver, &event);
+    EXPECT_EQ(Held(kItemA), 2u);
+    EXPECT_EQ(SavedValue(40), 10);
+    Act(20, 5, deliver, &event);
+    EXPECT_EQ(Held(kItemA), 2u);
+
+    // From a list, and by kind: what there is counts toward the target.
+    std::vector<uint8_t> list = FiveItems({kItemA, kItemB}, 0);
+    list.pop_back();
+    PutU16(list, 10, 20);
+    PutU16(list, 12, 41);
+    Hold(kItemB, 4);
+    Act(20, 6, list, &event);
+    EXPECT_EQ(SavedValue(41), 6);
+    EXPECT_EQ(Held(kItemA) + Held(kItemB), 0u);
+    Hold(kItemB, 30);
+    std::vector<uint8_t> kind = {uint8_t(kKind), 0};
+    PutU16(kind, 2, 20);
+    PutU16(kind, 4, 41);
+    Act(20, 7, kind, &event);
+    EXPECT_EQ(SavedValue(41), 20);
+    EXPECT_EQ(Held(kItemB), 16u);
+}
+
+TEST_F(VillageBookActionsTest, AGiftThatDoesNotFitClearsTheItemFitFlagAndUnknownItemsAreNeverStored)
+{
+    std::vector<uint8_t> give;
+    PutU32(give, 0, 4321);  // no ItemParam row
+    give.push_back(1);
+    Act(20, 1, give);
+    EXPECT_EQ(Held(4321), 0u);
+    EXPECT_TRUE(m_player->IsItemFit());
+
+    for (uint32_t i = 0; i < CItemStorage::GetCapacity(kItemPoolBox); ++i)
+        Storage().GetStackAt(i, kItemPoolBox).Set(CItemId(kFiller), 99);
+    PutU32(give, 0, uint32_t(kItemA));
+    Act(20, 1, give);
+    EXPECT_FALSE(m_player->IsItemFit());
+    EXPECT_EQ(Held(kItemA), 0u);
+}
+
+TEST_F(VillageBookActionsTest, RecordCommandsUseTheTriggersRecordAndIgnoreNumbersPastTheLists)
+{
+    CEventInstance event(m_player, nullptr, nullptr, 1);
+    event.SetTrigger(1, 4, 0);
+    std::vector<uint8_t> put;
+    PutU32(put, 0, uint32_t(kItemA));
+    put.push_back(2);
+    put.push_back(9);
+    Act(21, 10, put, &event);
+    ASSERT_EQ(VillageData().GetStock180(4)->GetStackCount(), 1u);
+    EXPECT_EQ(VillageData().GetStock180(9)->GetStackCount(), 0u);
+
+    CEventInstance untriggered(m_player, nullptr, nullptr, 2);
+    put[5] = 32;
+    Act(21, 10, put, &untriggered);
+    Act(21, 20, {0, 0, 32}, &untriggered);
+    Act(22, 20, {0, 0, 64}, &untriggered);
+    Act(22, 20, {0, 0, 63}, &untriggered);
+    EXPECT_FALSE(VillageData().GetStock88(63)->IsEnabled());
+    Act(21, 11, {9}, &event);
+    EXPECT_EQ(VillageData().GetStock180(4)->GetStackCount(), 0u);
+}
+
+TEST_F(VillageBookActionsTest, MoneyCulturePointsSlotsAndDevelopmentChangeOnlyWhatTheyName)
+{
+    std::vector<uint8_t> amount;
+    PutU32(amount, 0, 300);
+    Act(19, 1, amount);
+    EXPECT_EQ(Storage().GetMoney(), 300);
+    PutU32(amount, 0, uint32_t(-5));
+    Act(19, 1, amount);
+    EXPECT_EQ(Storage().GetMoney(), 300);
+    PutU32(amount, 0, 301);
+    Act(19, 2, amount);
+    EXPECT_EQ(Storage().GetMoney(), 300);
+
+    CCultureShockRecord& culture = m_data->GetCultureShockRecord();
+    culture.SetPoints(50);
+    PutU32(amount, 0, 51);
+    Act(40, 1, amount);
+    EXPECT_EQ(culture.GetPoints(), 50);
+    PutU32(amount, 0, 20);
+    Act(40, 1, amount);
+    EXPECT_EQ(culture.GetPoints(), 30);
+
+    const struct
+    {
+        int16_t kind, index;
+    } ignored[] = {{5, 70}, {3, 5}, {6, 0}};
+    for (const auto& row : ignored) {
+        std::vector<uint8_t> slot;
+        PutU16(slot, 0, uint16_t(row.kind));
+        PutU16(slot, 2, uint16_t(row.index));
+        PutU32(slot, 4, 77);
+        Act(32, 10, slot);
+    }
+    for (int32_t type = 0; type < 5; ++type)
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(VillageData().GetFacility(type)->GetSlotValue(i), -1);
+    std::vector<uint8_t> slot;
+    PutU16(slot, 0, 5);
+    PutU16(slot, 2, 63);
+    PutU32(slot, 4, 77);
+    Act(32, 10, slot);
+    EXPECT_EQ(VillageData().GetStock88(63)->GetValueA(), 77);
+
+    Act(34, 1);
+    Act(34, 2);
+    EXPECT_EQ(GetDevelopmentCounter(VillageData(), 200, DevelopmentCounter::kA), 2);
+    EXPECT_EQ(GetDevelopmentCounter(VillageData(), 200, DevelopmentCounter::kB), 0);
+}
+
+TEST_F(VillageBookActionsTest, FacilityCommandsSetModeAndRaiseLevelsNoFurtherThanTheKindAllows)
+{
+    CFacilityKind& facility = *VillageData().GetFacility(7);
+    std::vector<uint8_t> value;
+    PutU16(value, 0, 256);
+    Act(131, 2, value);
+    EXPECT_EQ(facility.GetHistoryByte(0), 1);
+    Act(131, 52, value);
+    EXPECT_TRUE(facility.IsUsed());
+
+    Act(131, 50);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+    EXPECT_EQ(facility.GetLevel(), 0);
+    Act(131, 51);
+    EXPECT_EQ(facility.GetHighestLevel(), 1);
+    for (int32_t i = 0; i < facility.GetMaxLevel() + 3; ++i) {
+        Act(131, 1);
+        Act(131, 50);
+    }
+    EXPECT_EQ(facility.GetLevel(), facility.GetMaxLevel());
+    EXPECT_EQ(facility.GetCommittedLevel(), facility.GetMaxLevel());
+
+    // Without an object manager, the level objects are left alone.
+    std::vector<uint8_t> level;
+    PutU32(level, 0, 7);
+    Act(134, 100, level);
+}
+
+TEST_F(VillageBookActionsTest, ProgressCommandsEndTheDayMoveTheClockAndFillWorkerSlots)
+{
+    g_gameFlowRequests = GameFlowRequests{};
+    std::vector<uint8_t> fade;
+    PutF32(fade, 0, 1.5f);
+    Act(6, 3, fade);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, 0);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_FLOAT_EQ(g_gameFlowRequests.dayEndFadeTime, 1.5f);
+    g_gameFlowRequests = GameFlowRequests{};
+    Act(6, 1);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_LT(g_gameFlowRequests.dayEndFadeTime, 0.0f);
+    g_gameFlowRequests = GameFlowRequests{};
+
+    // A reset keeps the village's records where they are: the player still
+    // reaches them a frame later.
+    CVillageData* village = &VillageData();
+    CFacilityKind* facility0 = village->GetFacility(0);
+    Storage().SetMoney(900);
+    Act(6, 2);
+    EXPECT_EQ(g_gameFlowRequests.dayEndRequest, 1);
+    EXPECT_EQ(g_gameFlowRequests.flowRequest, 1);
+    EXPECT_EQ(&VillageData(), village);
+    EXPECT_EQ(VillageData().GetFacility(0), facility0);
+    EXPECT_EQ(Storage().GetMoney(), 0);
+    m_player->Update(1.0f / 30.0f);
+    g_gameFlowRequests = GameFlowRequests{};
+
+    CVillageProgress& progress = VillageData().GetProgress();
+    progress.ResetDayTime();
+    for (const float seconds : {0.0005f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        std::vector<uint8_t> advance;
+        PutF32(advance, 0, seconds);
+        Act(6, 20, advance);
+        EXPECT_EQ(progress.GetDayTime(), 0) << seconds;
+    }
+    std::vector<uint8_t> advance;
+    PutF32(advance, 0, std::numeric_limits<float>::infinity());
+    Act(6, 20, advance);
+    EXPECT_EQ(progress.GetDayTime(), CVillageProgress::kDayLengthMs);
+    std::vector<uint8_t> stamp;
+    PutU32(stamp, 0, 16);
+    Act(6, 21, stamp);
+    for (uint32_t i = 0; i < CFlagBits::kDailyCount; ++i)
+        EXPECT_EQ(progress.GetFlags().GetDailyValue(i), 0);
+    PutU32(stamp, 0, 15);
+    Act(6, 21, stamp);
+    EXPECT_EQ(progress.GetFlags().GetDailyValue(15), CVillageProgress::kDayLengthMs);
+
+    // Started by source 2, the slot byte 4 is passed over; a held slot keeps
+    // its stack.
+    CEventInstance event(m_player, nullptr, nullptr, 1);
+    event.SetTrigger(1, 2, 0);
+    std::vector<uint8_t> put;
+    PutU32(put, 0, uint32_t(kItemA));
+    put.push_back(3);
+    put.push_back(4);
+    Act(35, 10, put, &event);
+    PutU32(put, 0, uint32_t(kItemB));
+    Act(35, 10, put, &event);
+    CFacilityKind& facility = *VillageData().GetFacility(0);
+    ASSERT_EQ(facility.GetItemSlot(2)->GetStackCount(), 1u);
+    EXPECT_EQ(facility.GetItemSlot(2)->StackAt(0)->GetItem().GetNumber(), kItemA);
+    EXPECT_EQ(facility.GetItemSlot(4)->GetStackCount(), 0u);
+}
+
+// Village quests 7 (level reward kind 3 at level L, money, an item) and 8
+// (opens quest 500 on completion); Quest.param rows 500 and 501.
+class VillageBookQuestTest : public VillageBookActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CParamWriter quests;
+        for (const uint32_t id : {500u, 501u})
+            quests.AddRow(id, CParamRowBuilder(64).Bytes());
+        CParamWriter village;
+        village.AddRow(7, CParamRowBuilder(64)
+                              .S32(24, -1)
+                              .S32(28, -1)
+                              .S32(32, 250)
+                              .S16(36, -1)
+                              .S8(38, 3)
+                              .U8(39, 1)
+                              .S16(44, kItemA)
+                              .S16(46, -1)
+                              .S16(48, 4321)  // no ItemParam row: never stored
+                              .S16(50, -1)
+                              .S16(52, -1)
+                              .U8(54, 2)
+                              .U8(56, 1)
+                              .Bytes());
+        village.AddRow(8, CParamRowBuilder(64).S32(24, -1).S32(28, 500).S16(36, -1).S8(38, 3).U8(39, 2).Bytes());
+        m_quests = quests;
+        m_villageQuests = village;
+        EventTestWithTables();
+    }
+
+    void EventTestWithTables()
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter items;
+        for (const int16_t item : {kItemA, kItemB, kFiller})
+            items.AddRow(uint32_t(item), CParamRowBuilder(128).U8(121, kKind).U8(123, 99).Bytes());
+        m_params.Attach(7, items);
+        m_params.Attach(31, m_quests);
+        m_params.Attach(55, m_villageQuests);
+        m_data = &BootGameData();
+        m_data->ClearAll();
+        m_player = &Village();
+    }
+
+    std::vector<uint8_t> Id(int32_t id)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, uint32_t(id));
+        return args;
+    }
+    CQuestProgress& Quests() { return VillageData().GetProgress().GetQuestProgress(); }
+
+    CParamWriter m_quests, m_villageQuests;
+};
+
+TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnlyAboveItsLevel)
+{
+    ASSERT_NE(Quests().FindVillageQuest(7), nullptr);
+    Act(18, 1, Id(7));
+    Act(18, 2, Id(7));
+    EXPECT_TRUE(Quests().FindVillageQuest(7)->IsOpen());
+    EXPECT_TRUE(Quests().FindVillageQuest(7)->IsKeptOpen());
+    const int32_t money = Storage().GetMoney();
+    Act(18, 3, Id(7));
+    const CQuestProgressEntry& done = *Quests().FindVillageQuest(7);
+    EXPECT_TRUE(done.IsDone());
+    EXPECT_EQ(done.GetDoneDay(), VillageData().GetDayCounter());
+    EXPECT_FALSE(done.IsOpen());
+    EXPECT_EQ(Storage().GetMoney(), money + 250);
+    EXPECT_EQ(Held(kItemA), 2u);
+    EXPECT_EQ(Held(4321), 0u);
+    CFacilityKind& facility = *VillageData().GetFacility(0);
+    EXPECT_EQ(facility.GetLevel(), 1);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+
+    // Again: nothing.
+    Act(18, 3, Id(7));
+    EXPECT_EQ(Storage().GetMoney(), money + 250);
+    EXPECT_EQ(Held(kItemA), 2u);
+
+    // Level 2 of kind 3 sets the pending level only, and opens its quest.
+    Act(18, 3, Id(8));
+    EXPECT_EQ(facility.GetLevel(), 2);
+    EXPECT_EQ(facility.GetCommittedLevel(), 1);
+    EXPECT_TRUE(Quests().FindQuest(500)->IsOpen());
+    EXPECT_FALSE(Quests().FindQuest(501)->IsOpen());
+
+    // Unknown ids and short blocks change nothing.
+    Act(18, 3, Id(99));
+    Act(18, 3, {7});
+}
+
+}  // namespace
