@@ -2,12 +2,14 @@
 #include "event/EventCommands.h"
 #include "event/EventPlayer.h"
 #include "event/VillageDevelopment.h"
+#include "field/QuestAnnouncementRequest.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/MedalRecord.h"
 #include "resource/ParamManager.h"
+#include "save/PlayerProfile.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ CParamRowView QuestRow(int32_t id)
                                         : CParamRowView{};
 }
 
+void SetLastQuest(int32_t id)
+{
+    if (CPlayerProfile* profile = GameDataPlayer())
+        profile->SetCurrentQuestId(id);
+}
+
 void OpenQuest(CQuestProgress& quests, int32_t id)
 {
     if (id < 0)
@@ -54,8 +62,10 @@ void Accept(int32_t id)
 {
     CVillageData* village = CurrentVillage();
     if (CQuestProgressEntry* entry =
-            village != nullptr ? village->GetProgress().GetQuestProgress().FindVillageQuest(id) : nullptr)
+            village != nullptr ? village->GetProgress().GetQuestProgress().FindVillageQuest(id) : nullptr) {
         entry->SetOpen(true);
+        SetLastQuest(id);
+    }
 }
 
 void Open(int32_t id)
@@ -68,8 +78,10 @@ void Open(int32_t id)
     if (entry == nullptr)
         return;
     entry->SetKeptOpen(true);
-    if (const CParamRowView row = QuestRow(id))
+    if (const CParamRowView row = QuestRow(id)) {
+        SetLastQuest(id);
         OpenQuest(quests, row.S32(kRowOpensQuest));
+    }
 }
 
 // Facility types of level reward kinds 3..7.
@@ -150,6 +162,7 @@ void Complete(int32_t id)
     if (!row)
         return;
     CheckMedalVillageQuests(data->GetMedalRecord());
+    SetLastQuest(id);
     OpenQuest(quests, row.S32(kRowOpensOnCompletion));
     if (const int32_t money = row.S32(kRowMoney); money > 0)
         data->GetItemStorage().AddMoney(money);
@@ -197,6 +210,10 @@ void TryStart(int32_t id, CEventInstance* self)
         StartQuestEvent(id, self);
 }
 
+void QueueReports(const EvdStepRecord*, const EvdArgs&, CEventInstance*) { SubmitQuestAnnouncementRequest(); }
+
+void Report(int32_t id) { CQuestAnnouncementRequest::AnnounceQuest(id); }
+
 template <void (*Run)(int32_t)>
 void Direct(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -240,6 +257,8 @@ void FillVillageQuestActions(CEventCommandTable& table)
     table.Set(2, Direct<Open>);
     table.Set(3, Direct<Complete>);
     table.Set(10, DirectWithEvent<TryStart>);
+    table.Set(11, QueueReports);
+    table.Set(12, Direct<Report>);
     table.Set(20, DirectWithEvent<StartQuestEvent>);
 }
 

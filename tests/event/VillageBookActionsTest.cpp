@@ -2,7 +2,13 @@
 #include "event/EventCommands.h"
 #include "event/EventRegistry.h"
 #include "event/VillageDevelopment.h"
+#include "field/QuestAnnouncementRequest.h"
+#include "field/RequestQueue.h"
+#include "field/TalkTestScripts.h"
+#include "field/TalkWorld.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStorage.h"
+#include "save/PlayerProfile.h"
 
 #include "app/flow/GameFlowRequests.h"
 
@@ -399,6 +405,7 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     EXPECT_TRUE(done.IsDone());
     EXPECT_EQ(done.GetDoneDay(), VillageData().GetDayCounter());
     EXPECT_FALSE(done.IsOpen());
+    EXPECT_EQ(GameDataPlayer()->GetCurrentQuestId(), 7);
     EXPECT_EQ(Storage().GetMoney(), money + 250);
     EXPECT_EQ(Held(kItemA), 2u);
     EXPECT_EQ(Held(4321), 0u);
@@ -421,6 +428,142 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     // Unknown ids and short blocks change nothing.
     Act(18, 3, Id(99));
     Act(18, 3, {7});
+}
+
+// The player as the announcements see it: its held bit and nothing else.
+class PlayerOnly final : public CTalkWorld
+{
+public:
+    bool GetLocalPlayer(CFieldCharacterView* out) const override
+    {
+        out->id = 0;
+        out->statusFlags = flags;
+        return true;
+    }
+    void SetPlayerHeld(bool on) override { flags = on ? flags | 0x100u : flags & ~0x100u; }
+    uint32_t flags = 0;
+};
+
+// Quests 500..503 of client kinds 1 (cat 1290), 0 (1010), 2 (1300) and 9
+// (nobody), all open; 1290 and 1010 live in the village, 1300 does not.
+class QuestAnnouncementTest : public VillageBookActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter quests;
+        const uint8_t kinds[] = {1, 0, 2, 9};
+        for (uint32_t i = 0; i < 4; ++i)
+            quests.AddRow(500 + i, CParamRowBuilder(64).U8(37, kinds[i]).Bytes());
+        m_params.Attach(31, quests);
+        CParamWriter cats;
+        for (const uint32_t id : {0u, 1010u, 1290u, 1300u})
+            cats.AddRow(id, CParamRowBuilder(164).Bytes());
+        m_params.Attach(2, cats);
+        m_data = &BootGameData();
+        m_player = &Village();
+        CCatRoster& roster = VillageData().GetRoster();
+        for (const int32_t id : {1010, 1290})
+            roster.FindById(id)->SetState(3);
+        roster.FindById(1300)->SetState(1);
+        for (int32_t id = 500; id < 504; ++id)
+            Quests().FindQuest(id)->SetOpen(true);
+        CreateTalkManager();
+        g_talkManager->CreateWindows();
+        m_script = EndingTalkImage(900, {1700});
+        ASSERT_TRUE(g_talkManager->AttachScript(GetHeap(kHeapGameResource), 900, m_script.data(),
+                                                static_cast<uint32_t>(m_script.size())));
+        SetTalkWorld(&m_world);
+        ASSERT_NE(CRequestQueue::Create(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        CRequestQueue::Destroy();
+        DestroyTalkManager();
+        SetTalkWorld(nullptr);
+        VillageBookActionsTest::TearDown();
+    }
+
+    CQuestProgress& Quests() { return VillageData().GetProgress().GetQuestProgress(); }
+    static std::vector<uint8_t> Id(int32_t id)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, uint32_t(id));
+        return args;
+    }
+    bool Reported(int32_t id) { return Quests().FindQuest(id)->IsReported(); }
+    int32_t LastQuest() { return GameDataPlayer()->GetCurrentQuestId(); }
+
+    std::vector<uint8_t> m_script;
+    PlayerOnly m_world;
+};
+
+TEST_F(QuestAnnouncementTest, AvailableQuestsOfResidentClientsAreAnnouncedOneAfterAnother)
+{
+    Act(18, 11);
+    CRequestQueue& queue = *GetRequestQueue();
+    ASSERT_EQ(queue.GetCount(), 1u);
+    EXPECT_EQ(m_world.flags, 0x100u);
+    EXPECT_TRUE(Reported(500));
+    EXPECT_FALSE(Reported(501));
+    EXPECT_EQ(LastQuest(), 500);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 90001700);
+
+    // The next one waits for the talk.
+    queue.Update(0.0f);
+    EXPECT_FALSE(Reported(501));
+    ASSERT_TRUE(RunTalksToEnd());
+    queue.Update(0.0f);
+    EXPECT_TRUE(Reported(501));
+    EXPECT_EQ(LastQuest(), 501);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
+
+    // 1300 is no resident and kind 9 names nobody: the request ends, and
+    // before the queue destroys it the player and the talk lock go free.
+    ASSERT_TRUE(RunTalksToEnd());
+    queue.Update(0.0f);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
+    EXPECT_EQ(CTalkLock::GetHeldCount(), 1u);
+    queue.PreUpdate(0.0f);
+    queue.Update(0.0f);
+    EXPECT_EQ(m_world.flags, 0u);
+    EXPECT_EQ(CTalkLock::GetHeldCount(), 0u);
+    queue.Update(0.0f);
+    EXPECT_EQ(queue.GetCount(), 0u);
+    EXPECT_FALSE(Reported(502));
+    EXPECT_FALSE(Reported(503));
+
+    // All announced: a second request says nothing; a player held by
+    // someone else stays held.
+    m_world.flags = 0x100;
+    Act(18, 11);
+    queue.PreUpdate(0.0f);
+    queue.Update(0.0f);
+    EXPECT_EQ(m_world.flags, 0x100u);
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
+}
+
+TEST_F(QuestAnnouncementTest, NothingIsAnnouncedInPhaseFourAndTheOneShotFormNamesItsQuest)
+{
+    VillageData().GetProgress().SetPhase(4);
+    Act(18, 11);
+    EXPECT_FALSE(Reported(500));
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 0u);
+
+    // The one-shot form tests neither the client nor the phase.
+    Act(18, 12, Id(502));
+    EXPECT_TRUE(Reported(502));
+    EXPECT_EQ(LastQuest(), 502);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 90001700);
+    // Unknown ids and short blocks change nothing.
+    ASSERT_TRUE(RunTalksToEnd());
+    Act(18, 12, Id(599));
+    Act(18, 12, {2});
+    EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
+    EXPECT_EQ(LastQuest(), 502);
 }
 
 }  // namespace

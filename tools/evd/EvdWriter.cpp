@@ -178,6 +178,8 @@ constexpr Name kVillageActions[] = {
     {"OpenVillageQuest", 18, 2},
     {"CompleteVillageQuest", 18, 3},
     {"TryStartVillageQuest", 18, 10},
+    {"QueueQuestReports", 18, 11},
+    {"ReportQuest", 18, 12},
     {"StartVillageQuestEvent", 18, 20},
     {"AcceptVillageQuestIndirect", 88, 1},
     {"OpenVillageQuestIndirect", 88, 2},
