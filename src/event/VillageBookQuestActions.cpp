@@ -2,6 +2,9 @@
 #include "event/EventCommands.h"
 #include "event/EventPlayer.h"
 #include "event/VillageDevelopment.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/manager/CharacterManager.h"
 #include "field/QuestAnnouncementRequest.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -210,6 +213,68 @@ void TryStart(int32_t id, CEventInstance* self)
         StartQuestEvent(id, self);
 }
 
+// A cat sent to work by an event: its talk event, its job and place from
+// the work value (map = value / 1000), and its mood, on the record and on
+// its character when it stands in the field.
+constexpr int32_t kNoPlace = 999998;
+constexpr int32_t kEmotionKey = 4;
+
+void AssignWork(int32_t catId, int32_t talkEvent, int32_t work, int32_t mood)
+{
+    CVillageData* village = CurrentVillage();
+    CCatRecord* record = village != nullptr && catId >= 0 ? village->GetRoster().FindById(catId) : nullptr;
+    if (record == nullptr)
+        return;
+    record->SetEventTalk(2, talkEvent);
+    if (work < 0) {
+        record->SetWorkAssigned(false);
+    } else {
+        if (work == kNoPlace)
+            record->SetLocation(-1, kNoPlace, false);
+        else
+            record->SetLocation(work / 1000, work, true);
+        record->SetWorkAssigned(true);
+    }
+    // A mood without an Emotion row would make a record the save check
+    // refuses: such a mood changes nothing.
+    CParamManager* params = GetParamManager();
+    if (mood >= 0 && (params == nullptr || !params->GetRowView(kEmotionKey, static_cast<uint32_t>(mood)).IsValid()))
+        return;
+    record->SetMood(mood);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CActor* actor = manager != nullptr
+                              ? manager->Resolve(static_cast<EntityHandle>(manager->FindHandleByCharacterId(catId)))
+                              : nullptr;
+    if (CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr) {
+        ref->SetMood(mood);
+        ref->ResetEmotion();
+    }
+}
+
+void AssignCatWork(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t cat = in.S32();
+    const int32_t talkEvent = in.S32();
+    const int32_t work = in.S32();
+    const int32_t mood = in.S32();
+    if (in.Ok() && GetGameData() != nullptr)
+        AssignWork(cat, talkEvent, work, mood);
+}
+
+void AssignRankedCatWork(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t criterion = in.S32();
+    const int32_t talkEvent = in.S32();
+    const int32_t work = in.S32();
+    const int32_t mood = in.S32();
+    const int32_t rank = in.S32();
+    CVillageData* village = in.Ok() && GetGameData() != nullptr ? CurrentVillage() : nullptr;
+    if (village != nullptr)
+        AssignWork(RankedCatId(village->GetRoster(), criterion, rank), talkEvent, work, mood);
+}
+
 void QueueReports(const EvdStepRecord*, const EvdArgs&, CEventInstance*) { SubmitQuestAnnouncementRequest(); }
 
 void Report(int32_t id) { CQuestAnnouncementRequest::AnnounceQuest(id); }
@@ -259,7 +324,9 @@ void FillVillageQuestActions(CEventCommandTable& table)
     table.Set(10, DirectWithEvent<TryStart>);
     table.Set(11, QueueReports);
     table.Set(12, Direct<Report>);
+    table.Set(15, AssignCatWork);
     table.Set(20, DirectWithEvent<StartQuestEvent>);
+    table.Set(21, AssignRankedCatWork);
 }
 
 void FillIndirectVillageQuestActions(CEventCommandTable& table)

@@ -430,6 +430,63 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     Act(18, 3, {7});
 }
 
+// Cats 10 and 11 with Emotion row 5; a work value names the map in its
+// thousands.
+class AssignCatWorkTest : public VillageBookActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter cats;
+        for (const uint32_t id : {0u, 10u, 11u})
+            cats.AddRow(id, CParamRowBuilder(164).Bytes());
+        m_params.Attach(2, cats);
+        CParamWriter emotions;
+        emotions.AddRow(5, CParamRowBuilder(16).Bytes());
+        m_params.Attach(4, emotions);
+        m_data = &BootGameData();
+        m_player = &Village();
+    }
+
+    CCatRecord& Cat(int32_t id) { return *VillageData().GetRoster().FindById(id); }
+    static std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
+    {
+        std::vector<uint8_t> args;
+        for (const int32_t word : words)
+            PutU32(args, args.size(), uint32_t(word));
+        return args;
+    }
+};
+
+TEST_F(AssignCatWorkTest, TheWorkValueGivesMapAndSpotAndAMoodNeedsItsRow)
+{
+    const int32_t mood = Cat(10).GetMood();
+    Act(18, 15, Words({10, 1200004, 12345, 5}));
+    EXPECT_EQ(Cat(10).GetMapId(), 12);
+    EXPECT_EQ(Cat(10).GetSpot(), 12345);
+    EXPECT_EQ(Cat(10).GetEventTalkId(2), 1200004);
+    EXPECT_TRUE(Cat(10).IsWorkAssigned());
+    EXPECT_EQ(Cat(10).GetMood(), 5);
+
+    // No place, then no work; a mood without its row is left alone.
+    Act(18, 15, Words({11, 1200005, 999998, 6}));
+    EXPECT_EQ(Cat(11).GetMapId(), -1);
+    EXPECT_EQ(Cat(11).GetSpot(), 999998);
+    EXPECT_TRUE(Cat(11).IsWorkAssigned());
+    EXPECT_EQ(Cat(11).GetMood(), mood);
+    Act(18, 15, Words({11, 1200005, -1, 5}));
+    EXPECT_FALSE(Cat(11).IsWorkAssigned());
+    EXPECT_EQ(Cat(11).GetSpot(), 999998);
+
+    // Short blocks and cats outside the roster change nothing.
+    Act(18, 15, Words({10, 1200009, 31000}));
+    Act(18, 15, Words({99, 1200009, 31000, 5}));
+    Act(18, 21, Words({0, 1200009, 31000, 5}));
+    EXPECT_EQ(Cat(10).GetSpot(), 12345);
+    EXPECT_EQ(Cat(10).GetEventTalkId(2), 1200004);
+}
+
 // The player as the announcements see it: its held bit and nothing else.
 class PlayerOnly final : public CTalkWorld
 {
