@@ -8,6 +8,7 @@
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/NetSession.h"
 #include "village/BarterOffer.h"
 
 #include <algorithm>
@@ -285,6 +286,43 @@ void SetStockRecordFlag(const EvdStepRecord*, const EvdArgs& args, CEventInstanc
 
 void Nothing(const EvdStepRecord*, const EvdArgs&, CEventInstance*) {}
 
+// The village's notice masks are its trade record's kind bits: mask A the
+// pending kinds, mask B the unlocked ones (setting a kind unlocked sets it
+// in both).
+template <bool Both>
+void SetNoticeMaskBit(int32_t bit)
+{
+    CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return;
+    CTradeRecord& trade = village->GetTradeRecord();
+    if (Both)
+        trade.SetKindUnlocked(bit % 32, true);
+    else
+        trade.SetKindPending(bit % 32, true);
+}
+
+template <bool Both>
+void SetNoticeMaskBitCommand(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint8_t bit = in.U8();
+    if (in.Ok())
+        SetNoticeMaskBit<Both>(bit);
+}
+
+void SetNoticeMaskBit5(const EvdStepRecord*, const EvdArgs&, CEventInstance*) { SetNoticeMaskBit<false>(5); }
+
+// Options unlock by the gallery's keys.
+void UnlockOption(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t key = in.S32();
+    CGameData* data = GetGameData();
+    if (in.Ok() && data != nullptr && !IsMultiplayerActive())
+        data->GetGalleryUnlockRecord().SetUnlocked(key, true);
+}
+
 // Group 19.
 void AddMoney(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -420,6 +458,10 @@ void FillVillageSwitchActions(CEventCommandTable& table)
     table.Set(10, SetFacilitySlotValue);
     table.Set(11, ClearFacilitySlotValue);
     table.Set(12, AddFacilityMaterial);
+    table.Set(20, SetNoticeMaskBitCommand<false>);
+    table.Set(21, SetNoticeMaskBit5);
+    table.Set(22, SetNoticeMaskBitCommand<true>);
+    table.Set(30, UnlockOption);
 }
 
 void FillDevelopment400Actions(CEventCommandTable& table)

@@ -105,6 +105,34 @@ int32_t IsInRecordListC(const EvdConditionRecord*, const EvdArgs& args, CEventIn
     return in.Ok() && village != nullptr && id >= 0 && village->GetSpecialSetB().Contains(id);
 }
 
+// The notice masks are the trade record's kind bits (mask A pending, mask B
+// unlocked); a bit number is taken mod 32, a negative one too.
+template <bool MaskB>
+int32_t IsNoticeMaskSet(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const auto bit = static_cast<int8_t>(in.U8());
+    const CVillageData* village = CurrentVillage();
+    if (!in.Ok() || village == nullptr)
+        return 0;
+    const CTradeRecord& trade = village->GetTradeRecord();
+    return MaskB ? trade.IsKindUnlocked(bit & 31) : trade.IsKindPending(bit & 31);
+}
+
+int32_t IsNoticeMaskBBitFive(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    const CVillageData* village = CurrentVillage();
+    return village != nullptr && village->GetTradeRecord().IsKind5Unlocked();
+}
+
+int32_t HasTradeOfKind(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const auto kind = static_cast<int8_t>(in.U8());
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && village->GetTradeRecord().IsKindRunning(kind);
+}
+
 int32_t CompareDevelopmentScore(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -608,6 +636,10 @@ void FillVillageDevelopmentConditions(CEventConditionTable& table)
 {
     FillDevelopment<100>(table, 2);
     table.SetTest(11, IsInRecordListC);
+    table.SetTest(20, IsNoticeMaskSet<true>);
+    table.SetTest(21, HasTradeOfKind);
+    table.SetTest(22, IsNoticeMaskSet<false>);
+    table.SetTest(23, IsNoticeMaskBBitFive);
     table.SetTest(41, CompareDevelopmentScore);
 }
 void FillDevelopmentRecord200Conditions(CEventConditionTable& table) { FillDevelopment<200>(table, 2); }

@@ -8,12 +8,14 @@
 #include "field/TalkWorld.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/GalleryUnlockRecord.h"
 #include "save/PlayerProfile.h"
 
 #include "app/flow/GameFlowRequests.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -428,6 +430,60 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     // Unknown ids and short blocks change nothing.
     Act(18, 3, Id(99));
     Act(18, 3, {7});
+}
+
+bool Passes(CVillageEventPlayer& player, uint32_t group, uint32_t id, const std::vector<uint8_t>& args)
+{
+    const EventConditionTest test = player.GetConditionRegistry()->GetTable(group)->GetTest(id);
+    EXPECT_NE(test, nullptr) << group << "." << id;
+    return test != nullptr && (test(nullptr, View(args), nullptr) & 0xFF) != 0;
+}
+
+TEST_F(VillageBookActionsTest, NoticeMaskBitsAreTakenModThirtyTwoAndMaskBIsTheUnlockedSet)
+{
+    Act(32, 20, {37});
+    EXPECT_TRUE(Passes(*m_player, 32, 22, {5}));
+    EXPECT_FALSE(Passes(*m_player, 32, 20, {5}));
+    EXPECT_FALSE(Passes(*m_player, 32, 23, {}));
+    Act(32, 22, {5});
+    EXPECT_TRUE(Passes(*m_player, 32, 20, {5}));
+    EXPECT_TRUE(Passes(*m_player, 32, 23, {}));
+    // A negative bit number: -27 mod 32 is 5.
+    EXPECT_TRUE(Passes(*m_player, 32, 20, {uint8_t(-27)}));
+    EXPECT_FALSE(Passes(*m_player, 32, 22, {6}));
+    Act(32, 21);
+    Act(32, 22, {70});
+    EXPECT_TRUE(Passes(*m_player, 32, 22, {6}));
+    // Short blocks test false; no trade runs.
+    EXPECT_FALSE(Passes(*m_player, 32, 22, {}));
+    EXPECT_FALSE(Passes(*m_player, 32, 21, {0}));
+}
+
+// The gallery's keys 700, 701 and 4002 in table order: unlocking 701 sets
+// the bit of its place.
+TEST_F(VillageBookActionsTest, UnlockingAnOptionSetsTheBitOfItsKeysPlace)
+{
+    CParamWriter gallery;
+    for (const uint32_t id : {700u, 4002u, 701u})
+        gallery.AddRow(id, CParamRowBuilder(24).Bytes());
+    m_params.Attach(79, gallery);
+    m_data->ClearAll();
+    CGalleryUnlockRecord& unlocks = m_data->GetGalleryUnlockRecord();
+    ASSERT_EQ(unlocks.GetId(1), 701);
+    std::vector<uint8_t> key;
+    PutU32(key, 0, 701);
+    Act(32, 30, key);
+    EXPECT_TRUE(unlocks.IsUnlocked(701));
+    EXPECT_FALSE(unlocks.IsUnlocked(700));
+    std::array<uint8_t, CGalleryUnlockRecord::kSaveSize> saved{};
+    unlocks.WriteSave(saved);
+    EXPECT_EQ(saved[CGalleryUnlockRecord::kBitsOffset], 0x2);
+    // Keys the record does not hold and short blocks change nothing.
+    PutU32(key, 0, 9999);
+    Act(32, 30, key);
+    Act(32, 30, {1});
+    unlocks.WriteSave(saved);
+    EXPECT_EQ(saved[CGalleryUnlockRecord::kBitsOffset], 0x2);
 }
 
 // Cats 10 and 11 with Emotion row 5; a work value names the map in its
