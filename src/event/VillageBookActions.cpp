@@ -10,6 +10,7 @@
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "village/BarterOffer.h"
+#include "village/VillageClock.h"
 
 #include <algorithm>
 
@@ -313,6 +314,20 @@ void SetNoticeMaskBitCommand(const EvdStepRecord*, const EvdArgs& args, CEventIn
 
 void SetNoticeMaskBit5(const EvdStepRecord*, const EvdArgs&, CEventInstance*) { SetNoticeMaskBit<false>(5); }
 
+// The day-event switches are the spa feast's request bytes; arming one asks
+// for the booked evening's day end.
+void ArmDayEvent(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t number = in.S32();
+    const uint8_t value = in.U8();
+    CGameData* data = GetGameData();
+    if (!in.Ok() || data == nullptr || IsMultiplayerActive())
+        return;
+    data->GetFeastSpaRecord().SetRequest(number, value != 0);
+    RequestDayEndEvent(1);
+}
+
 // Options unlock by the gallery's keys.
 void UnlockOption(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -491,6 +506,7 @@ void FillDevelopment220Actions(CEventCommandTable& table)
 {
     table.Set(1, RaiseDevelopment<220, DevelopmentCounter::kA>);
     table.Set(2, RaiseDevelopment<220, DevelopmentCounter::kB>);
+    table.Set(50, ArmDayEvent);
 }
 
 void FillCulturePointActions(CEventCommandTable& table)

@@ -8,6 +8,7 @@
 #include "field/TalkWorld.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/FeastSpaRecord.h"
 #include "gamedata/records/GalleryUnlockRecord.h"
 #include "save/PlayerProfile.h"
 
@@ -457,6 +458,26 @@ TEST_F(VillageBookActionsTest, NoticeMaskBitsAreTakenModThirtyTwoAndMaskBIsTheUn
     // Short blocks test false; no trade runs.
     EXPECT_FALSE(Passes(*m_player, 32, 22, {}));
     EXPECT_FALSE(Passes(*m_player, 32, 21, {0}));
+}
+
+TEST_F(VillageBookActionsTest, ArmingADayEventSetsItsSwitchAndNothingPastTheSwitches)
+{
+    CFeastSpaRecord& switches = m_data->GetFeastSpaRecord();
+    std::vector<uint8_t> arm;
+    PutU32(arm, 0, 1);
+    arm.push_back(7);
+    Act(137, 50, arm);
+    EXPECT_TRUE(switches.IsRequested(1));
+    EXPECT_FALSE(switches.IsRequested(0));
+    arm[4] = 0;
+    Act(137, 50, arm);
+    EXPECT_FALSE(switches.IsRequested(1));
+    PutU32(arm, 0, 2);
+    arm[4] = 1;
+    Act(137, 50, arm);
+    Act(137, 50, {0, 0, 0, 0});
+    EXPECT_FALSE(switches.IsRequested(0));
+    EXPECT_FALSE(switches.IsRequested(1));
 }
 
 // The gallery's keys 700, 701 and 4002 in table order: unlocking 701 sets

@@ -176,6 +176,7 @@ constexpr Name kVillageActions[] = {
     {"RaiseDevelopment210B", 136, 2},
     {"RaiseDevelopment220A", 137, 1},
     {"RaiseDevelopment220B", 137, 2},
+    {"ArmDayEvent", 137, 50},
     {"SpendCulturePoints", 40, 1},
     {"40.NoOp", 40, 3},
     {"AcceptVillageQuest", 18, 1},
