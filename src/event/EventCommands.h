@@ -48,6 +48,37 @@ void FillMapAreaFlagActions(CEventCommandTable& table);
 void FillSceneTransitionActions(CEventCommandTable& table);
 void FillReservedActions41(CEventCommandTable& table);
 void FillReservedActions42(CEventCommandTable& table);
+// The village's books: items, records, money, development.
+void FillItemActions(CEventCommandTable& table);
+void FillIndirectItemActions(CEventCommandTable& table);
+void FillVillageRecordActions(CEventCommandTable& table);
+void FillStockRecordActions(CEventCommandTable& table);
+void FillMoneyActions(CEventCommandTable& table);
+void FillVillageSwitchActions(CEventCommandTable& table);
+void FillDevelopment400Actions(CEventCommandTable& table);
+void FillDevelopment200Actions(CEventCommandTable& table);
+void FillDevelopment650Actions(CEventCommandTable& table);
+void FillDevelopment210Actions(CEventCommandTable& table);
+void FillDevelopment220Actions(CEventCommandTable& table);
+void FillCulturePointActions(CEventCommandTable& table);
+void FillFacilityActions1(CEventCommandTable& table);
+void FillFacilityActions4(CEventCommandTable& table);
+void FillFacilityActions3(CEventCommandTable& table);
+void FillFacilityActions2(CEventCommandTable& table);
+void FillFacilityActions7(CEventCommandTable& table);
+void FillFacilityActions8(CEventCommandTable& table);
+void FillFacilityActions6(CEventCommandTable& table);
+void FillFacilityActions9(CEventCommandTable& table);
+void FillVillageQuestActions(CEventCommandTable& table);
+void FillIndirectVillageQuestActions(CEventCommandTable& table);
+void FillVillageProgressActions(CEventCommandTable& table);
+void FillGatheringActions(CEventCommandTable& table);
+void FillIndirectQuestActions(CEventCommandTable& table);
+void FillFacilityActions0(CEventCommandTable& table);
+void FillFacilityActions5(CEventCommandTable& table);
+// The level commands of facilities 0 and 5, beside their worker commands.
+void FillFacilityActions0Levels(CEventCommandTable& table);
+void FillFacilityActions5Levels(CEventCommandTable& table);
 
 // Conditions of both registries.
 void FillFlagConditions(CEventConditionTable& table);
@@ -77,6 +108,32 @@ void FillTalkConditions(CEventConditionTable& table);
 void FillTalkChoiceConditions(CEventConditionTable& table);
 void FillTalkIdleConditions(CEventConditionTable& table);
 void FillSceneStepConditions(CEventConditionTable& table);
+// The village's books: facilities, development, calendar, items, meals.
+void FillFacilityZeroConditions(CEventConditionTable& table);
+void FillFacilityOneConditions(CEventConditionTable& table);
+void FillFacilityTwoConditions(CEventConditionTable& table);
+void FillFacilityThreeConditions(CEventConditionTable& table);
+void FillFacilityFourConditions(CEventConditionTable& table);
+void FillFacilityFiveConditions(CEventConditionTable& table);
+void FillFacilitySixConditions(CEventConditionTable& table);
+void FillFacilitySevenConditions(CEventConditionTable& table);
+void FillFacilityEightConditions(CEventConditionTable& table);
+void FillFacilityNineConditions(CEventConditionTable& table);
+void FillVillageDevelopmentConditions(CEventConditionTable& table);
+void FillDevelopmentRecord200Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord210Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord220Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord400Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord500Conditions(CEventConditionTable& table);
+void FillDevelopmentRecord650Conditions(CEventConditionTable& table);
+void FillVillageTimeConditions(CEventConditionTable& table);
+void FillVillageQuestConditions(CEventConditionTable& table);
+void FillVillagePlayerConditions(CEventConditionTable& table);
+void FillItemConditions(CEventConditionTable& table);
+void FillMoneyConditions(CEventConditionTable& table);
+void FillDinnerConditions(CEventConditionTable& table);
+void FillBreakfastConditions(CEventConditionTable& table);
+void FillCultureShockConditions(CEventConditionTable& table);
 
 // The arithmetic of the variable commands: 0 add, 1 subtract, 2 multiply,
 // 3 divide, 4 remainder, modulo 2^32. False (nothing to store) for another

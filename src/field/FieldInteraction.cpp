@@ -96,9 +96,12 @@ CFieldInteraction::DayEndRequest CFieldInteraction::GetDayEndRequest() { return 
 
 void CFieldInteraction::AskDayEnd()
 {
-    // Until the event scripts run the day-end event, a failed request still
-    // marks the day as requested, so the day end is asked for once.
-    if (!RequestDayEndEvent(0) && g_villageClock != nullptr)
+    // The day-end event asks the game master for the day end itself. Without
+    // it (no event player or no script), the day is still marked requested
+    // and the day end asked for once, so the day cannot hang.
+    if (RequestDayEndEvent(0))
+        return;
+    if (g_villageClock != nullptr)
         g_villageClock->SetDayEndRequested(true);
     if (g_dayEndAsked == 0) {
         g_dayEndAsked = 1;

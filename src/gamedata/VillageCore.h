@@ -224,6 +224,7 @@ public:
     CGrowthLevelRecord& GetGrowthRecord() { return m_growth; }
     const CGrowthLevelRecord& GetGrowthRecord() const { return m_growth; }
     CDayStateRecord& GetDayStateRecord() { return m_dayState; }
+    const CDayStateRecord& GetDayStateRecord() const { return m_dayState; }
     CEventLevelRecord& GetEventLevelRecord() { return m_eventLevel; }
     const CEventLevelRecord& GetEventLevelRecord() const { return m_eventLevel; }
     CShopBuildingRecord& GetShopBuildingRecord() { return m_shopBuilding; }

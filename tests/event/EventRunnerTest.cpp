@@ -524,8 +524,9 @@ TEST_F(EventRunnerTest, NegatedMissingTestIsFalse)
     CVillageEventPlayer& player = Village();
     evdtool::Event event{1, {SetFlagStep(1, 0)}};
     evdtool::Condition missing;
+    // Group 9 has no test under id 99.
     missing.group = 9;
-    missing.id = 1;
+    missing.id = 99;
     missing.negate = true;
     event.steps[0].conditions.push_back(missing);
     event.steps[0].conditions.push_back(TestFlagCondition(1, 3, 1, true));

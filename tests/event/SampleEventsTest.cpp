@@ -1,4 +1,5 @@
 #include "EventTestSupport.h"
+#include "app/flow/GameFlowRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,28 @@ TEST_F(SampleEventsTest, VillageEventsOfTheSampleDiscRun)
 
     player.Update(1.0f);
     EXPECT_NEAR(player.GetTimers()->Get(0)->GetValue(), 1.0f, 1e-5f);
+}
+
+TEST_F(SampleEventsTest, TheDayEndEventsAskForTheDayEndOnceWhenTriggered)
+{
+    WriteSample(2550);
+    CVillageEventPlayer& player = Village();
+    ASSERT_TRUE(player.Load(0, 2550));
+    for (const int32_t number : {60, 61}) {
+        g_gameFlowRequests = GameFlowRequests{};
+        player.Update(1.0f / 30.0f);
+        EXPECT_EQ(g_gameFlowRequests.flowRequest, 0) << number;
+        CEventInstance* event = player.FindEvent(0, 2550, number);
+        ASSERT_NE(event, nullptr) << number;
+        event->SetTrigger(5, 0, -1);
+        player.Update(1.0f / 30.0f);
+        EXPECT_EQ(g_gameFlowRequests.dayEndRequest, 0) << number;
+        EXPECT_EQ(g_gameFlowRequests.flowRequest, 1) << number;
+        g_gameFlowRequests = GameFlowRequests{};
+        player.Update(1.0f / 30.0f);
+        EXPECT_EQ(g_gameFlowRequests.flowRequest, 0) << number;
+    }
+    g_gameFlowRequests = GameFlowRequests{};
 }
 
 }  // namespace

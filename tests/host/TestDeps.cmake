@@ -182,7 +182,7 @@ add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1470
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1471
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same new game walks up to cat 2130 and presses square: the key guide
 # offers the lift, the cat goes over the player's head and walks with it,
@@ -202,6 +202,14 @@ add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
 # 55,600 frames, drawn only where the script takes pictures: about a minute in
 # the sanitizer build.
 set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
+# The same new game keeps the village's books on the west spot of the
+# lane's walk and lives the day to its end.
+add_test(NAME host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_books
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_books_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageBooks.cmake)
+set_tests_properties(host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent PROPERTIES TIMEOUT 1500)
 # The quest board of a resumed village whose slot the save-slot writer opened
 # ten quests in, through its list pages, a quest's two detail pages and the
 # cleared tab, each picture read for what it shows.

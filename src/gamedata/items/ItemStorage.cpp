@@ -132,6 +132,8 @@ int32_t ClampMoney(int64_t value)
 
 }  // namespace
 
+int32_t CItemStorage::KindOf(const CParamRowView& row) { return row.U8(kKindOffset); }
+
 CItemStorage::CItemStorage() { Reset(); }
 
 void CItemStorage::Reset()

@@ -118,6 +118,8 @@ public:
     static bool IsSpecialB(const CParamRowView& row);
     static bool IsSpecialC(const CParamRowView& row);
     static bool IsDecoration(const CParamRowView& row);
+    // The ItemParam row's item kind byte.
+    static int32_t KindOf(const CParamRowView& row);
     static bool IsSpecialA(int32_t itemNumber) { return IsSpecialA(ItemParamRow(itemNumber)); }
     static bool IsSpecialB(int32_t itemNumber) { return IsSpecialB(ItemParamRow(itemNumber)); }
     static bool IsSpecialC(int32_t itemNumber) { return IsSpecialC(ItemParamRow(itemNumber)); }

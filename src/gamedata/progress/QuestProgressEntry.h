@@ -7,7 +7,10 @@
 // village day it was done. Its first 32 bytes are its saved form, read and
 // written as they lie:
 //   s32 0 id (0 when cleared), s32 4 a carried value, u8 8 open, u8 9 kept
-//   open, u8 10 done, u8 11 a carried byte, u16 12 done day, 18 zero bytes.
+//   open, u8 10 done, u8 11 reported, u16 12 done day, 18 zero bytes.
+// The four marks in order are also the village quest's accepted, opened,
+// completed and reported marks; a quest's reported mark says its
+// availability was announced.
 // Two run-time words follow; they are neither saved nor cleared.
 class CQuestProgressEntry
 {
@@ -20,7 +23,7 @@ public:
         kOpenOffset = 8,
         kKeptOpenOffset = 9,
         kDoneOffset = 10,
-        kCarriedByteOffset = 11,
+        kReportedOffset = 11,
         kDoneDayOffset = 12,
         kZeroOffset = 14,
     };
@@ -42,6 +45,8 @@ public:
     bool IsKeptOpen() const { return m_saved[kKeptOpenOffset] != 0; }
     void SetKeptOpen(bool on) { m_saved[kKeptOpenOffset] = on ? 1 : 0; }
     bool IsDone() const { return m_saved[kDoneOffset] != 0; }
+    bool IsReported() const { return m_saved[kReportedOffset] != 0; }
+    void SetReported(bool on) { m_saved[kReportedOffset] = on ? 1 : 0; }
     int32_t GetDoneDay() const;
 
     // Done = flag. Setting it stamps the current village's day (without a

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "field/RequestQueue.h"
+#include "field/TalkLock.h"
+
+#include <cstdint>
+
+class CCatRecord;
+
+// Experience handed to a group of cats after work or a feast: each cat's
+// 0-99 value drops by the fatigue and the gain is added; a level-up is
+// announced in a talk (and level 9 brings its rewards), a gain that crosses
+// 3,000 without a level-up brings the 3,000 rewards. One cat at a time, so
+// the talks follow one another; the talk lock is held throughout.
+class CExperienceRewardRequest final : public CRequest, public CTalkLock
+{
+public:
+    static constexpr int32_t kCapacity = 24;
+
+    // A list of count ids is copied whole when count is 23 or less, else its
+    // first 24; empty places are -1.
+    CExperienceRewardRequest(const int16_t* ids, int32_t count, int32_t gain, int32_t fatigue);
+    void Update(float dt) override;
+
+    // The reward item of index 0 or 1 (Character row pair value; by model
+    // for a cat linked to an imported cat), -1 when none.
+    static int32_t RewardItem(const CCatRecord& cat, int32_t index);
+    // One of item into pool 2, with its notice; GiveOnce only when the item
+    // is neither held (pools 1, 2, 4) nor in the village's special item sets.
+    static void Give(int32_t item);
+    static void GiveOnce(int32_t item);
+
+private:
+    int16_t m_ids[kCapacity];
+    int32_t m_next = 0;
+    int16_t m_current = -1;
+    int32_t m_gain;
+    uint8_t m_newLevel = 255;
+    int32_t m_fatigue;
+};
+
+// Made on the game-resource heap and submitted: false when the heap or the
+// queue refused it.
+bool SubmitExperienceRewardRequest(const int16_t* ids, int32_t count, int32_t gain, int32_t fatigue);
