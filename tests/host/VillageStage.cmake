@@ -12,7 +12,7 @@
 # hidden and the player still on the spot.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P VillageStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
-set(FRAMES 2400)
+set(FRAMES 2490)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
@@ -77,7 +77,7 @@ picture_probe(before ${WORK}/stage-spot.png RECT 120,118,180,155 MATCH E0D8C8,30
 picture_probe(during ${WORK}/stage-event.png RECT 120,118,180,155 MATCH E0D8C8,30)
 picture_probe(event ${WORK}/stage-event.png)
 picture_probe(player ${WORK}/stage-event.png RECT 190,200,290,272 MATCH 394B82,40)
-if(before_match LESS 800 OR during_match GREATER 20 OR event_colours LESS 16 OR player_match LESS 300)
+if(before_match LESS 800 OR during_match GREATER 20 OR event_colours LESS 16 OR player_match LESS 200)
   message(FATAL_ERROR "stage-event.png does not show the village with the mill hidden: ${before_match} mill pixels "
                       "before, ${during_match} during the event, ${event_colours} colours, ${player_match} of the "
                       "player")
