@@ -15,8 +15,8 @@ class CQuestAiField final : public IAiQuestField
 public:
     bool IsInView(int32_t test, float x) const override
     {
-        float left = 0.0f, right = 0.0f;
-        return Range(&left, &right) && QuestRangeTest(test, left, right, x);
+        const CStage* stage = CStage::Get();
+        return stage != nullptr && QuestRangeTest(stage->GetCameraControl(), test, x);
     }
     float GetOverrun(const float point[3]) const override
     {
@@ -61,13 +61,19 @@ CQuestAiField g_field;
 
 }  // namespace
 
-bool QuestRangeTest(int32_t test, float left, float right, float x)
+bool QuestRangeTest(const CGameCameraControl& control, int32_t test, float x)
 {
+    const Vector4 point{x, 0.0f, 0.0f, 1.0f};
     switch (test) {
-    case 1:
+    case 0:
+        return control.IsInViewWithMargins(point);
+    case 1: {
+        float left = 0.0f, right = 0.0f;
+        control.GetVisibleRange(&left, &right);
         return x >= left - kWidening && x <= right + kWidening;
+    }
     case 2:
-        return x >= left && x <= right;
+        return control.IsInView(point);
     default:
         return false;
     }
