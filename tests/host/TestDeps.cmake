@@ -110,6 +110,7 @@ set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCombatTest sample_disc)
+cmake_language(DEFER CALL add_dependencies test_host_QuestCompanionsTest sample_disc)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
