@@ -35,6 +35,8 @@ public:
         return stage != nullptr ? stage->GetCameraControl().GetVisibleCenter() : 0.0f;
     }
     float GetAnchorX() const override { return GetFocusX(); }
+    bool IsStageCleared() const override { return CStage::Get() != nullptr && CStage::Get()->IsCleared(); }
+    bool IsStageLost() const override { return CStage::Get() != nullptr && CStage::Get()->IsLost(); }
     bool GetKeptPoint(float[3]) const override { return false; }
 
     uint32_t GetSpotCount() const override { return 0; }

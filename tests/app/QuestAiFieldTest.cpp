@@ -39,12 +39,14 @@ TEST(QuestAiFieldTest, RangeTestZeroAndTwoAreTheViewAndOneWidensItBySix)
     }
 }
 
-TEST(QuestAiFieldTest, WithoutAStageNothingIsInView)
+TEST(QuestAiFieldTest, WithoutAStageNothingIsInViewAndTheStageGoesOn)
 {
     InstallQuestAiField();
     ASSERT_NE(GetAiQuestField(), nullptr);
     for (int32_t test = 0; test < 3; ++test)
         EXPECT_FALSE(GetAiQuestField()->IsInView(test, 10.0f));
+    EXPECT_FALSE(GetAiQuestField()->IsStageCleared());
+    EXPECT_FALSE(GetAiQuestField()->IsStageLost());
     RemoveQuestAiField();
     EXPECT_EQ(GetAiQuestField(), nullptr);
 }
