@@ -143,7 +143,7 @@ void Watch(uint64_t frame)
         s_seen.seBefore = GetSePlayCount();
         s_seen.gaugeBefore = g_questGauge->GetValue();
     }
-    if (frame >= kFirstCall && frame < kFirstCall + 60 && GetSePlayCount() > s_seen.seBefore) {
+    if (frame >= kFirstCall && frame <= kSecondCall + 30 && GetSePlayCount() > s_seen.seBefore) {
         s_seen.callSounds += GetLastSeId() == 191 ? GetSePlayCount() - s_seen.seBefore : 0;
         s_seen.seBefore = GetSePlayCount();
     }
@@ -154,6 +154,11 @@ void Watch(uint64_t frame)
                      std::to_string(g_questGauge->GetValue()) + ", not by " + std::to_string(cost),
                  frame);
     }
+    // Releasing R has every member follow the party.
+    if (frame == kFirstCall + 5)
+        for (int32_t i = 0; i < commander->GetMemberCount(); ++i)
+            if (commander->GetMemberBrain(i) == nullptr || commander->GetMemberBrain(i)->followFlag != 1)
+                Fail("member " + std::to_string(i) + " does not follow after the call", frame);
     // UI value 6: 1 for a second, 2 for the next one and a half, then 0.
     const struct
     {
@@ -168,7 +173,6 @@ void Watch(uint64_t frame)
             Fail("sound 191 played " + std::to_string(s_seen.callSounds) + " times for two calls in a second", frame);
         Verdict(true, "offered, ordered and called");
     }
-    (void)kSecondCall;
 }
 
 TEST(QuestCompanionsTest, TheCompanionsOfferTakeSquaresOrderAndAnswerTheCall)
