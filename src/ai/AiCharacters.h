@@ -178,7 +178,8 @@ public:
     virtual bool IsStageLost() const { return false; }
     // The stage's reference x: where the party gathers with nobody present.
     virtual float GetReferenceX() const { return GetFocusX(); }
-    // Moves x onto the nearer edge of the camera's view (test 1).
+    // Moves an x outside the camera's plain view (test 2) onto its nearer
+    // edge.
     virtual float ClampToView(float x) const { return x; }
 };
 

@@ -38,6 +38,11 @@ public:
     bool IsStageCleared() const override { return CStage::Get() != nullptr && CStage::Get()->IsCleared(); }
     bool IsStageLost() const override { return CStage::Get() != nullptr && CStage::Get()->IsLost(); }
     bool GetKeptPoint(float[3]) const override { return false; }
+    float ClampToView(float x) const override
+    {
+        const CStage* stage = CStage::Get();
+        return stage != nullptr ? QuestClampToView(stage->GetCameraControl(), x) : x;
+    }
 
     uint32_t GetSpotCount() const override { return 0; }
     CCollectSpot* GetSpot(uint32_t) const override { return nullptr; }
@@ -79,6 +84,13 @@ bool QuestRangeTest(const CGameCameraControl& control, int32_t test, float x)
     default:
         return false;
     }
+}
+
+float QuestClampToView(const CGameCameraControl& control, float x)
+{
+    Vector4 point{x, 0.0f, 0.0f, 1.0f};
+    control.ClampToView(&point);
+    return point.x;
 }
 
 void InstallQuestAiField() { SetAiQuestField(&g_field); }

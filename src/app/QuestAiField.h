@@ -14,3 +14,5 @@ class CGameCameraControl;
 // the view's half width and its margins, 1 the visible range widened by 6
 // units on each side, 2 the plain view; others fail.
 bool QuestRangeTest(const CGameCameraControl& control, int32_t test, float x);
+// An x outside the plain view moved onto its nearer edge.
+float QuestClampToView(const CGameCameraControl& control, float x);

@@ -39,6 +39,15 @@ TEST(QuestAiFieldTest, RangeTestZeroAndTwoAreTheViewAndOneWidensItBySix)
     }
 }
 
+TEST(QuestAiFieldTest, AnXOutsideThePlainViewIsMovedOntoItsNearerEdge)
+{
+    const CGameCameraControl control = StartWindow();
+    EXPECT_FLOAT_EQ(QuestClampToView(control, 10.0f), 10.0f);
+    EXPECT_FLOAT_EQ(QuestClampToView(control, 15.5f), 15.5f);
+    EXPECT_NEAR(QuestClampToView(control, 19.0f), 16.0f, 1e-3f);
+    EXPECT_NEAR(QuestClampToView(control, -30.0f), 4.0f, 1e-3f);
+}
+
 TEST(QuestAiFieldTest, WithoutAStageNothingIsInViewAndTheStageGoesOn)
 {
     InstallQuestAiField();
