@@ -7,18 +7,18 @@
 #     them, one a unit apart at the left (about 25, 83 and 140 pixels in),
 #     none further right; no balloon is drawn yet (nothing white above the
 #     heads);
-#   companions-order.png, two seconds after square: the same field, the
-#     three moved on by the order's program: none of the coats left at the
+#   companions-order.png, four seconds after square: the same field, the
+#     three moved on by the order's program past the enemy they knocked out: none of the coats left at the
 #     leftmost cat's place, their middle 40 pixels or more further right.
 # The run exits 0 after its R presses.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestCompanions.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 420 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 480 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 420 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 480 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(picture companions-offer companions-order)

@@ -26,8 +26,8 @@ namespace {
 // handled in frame F + 1.
 constexpr uint64_t kOfferPicture = 190;
 constexpr uint64_t kSquare = 196;
-constexpr uint64_t kFirstCall = 301;
-constexpr uint64_t kSecondCall = 321;
+constexpr uint64_t kFirstCall = 361;
+constexpr uint64_t kSecondCall = 381;
 constexpr int32_t kChosen = 1420;  // the leftmost cat's, of job 4
 constexpr int32_t kOrderProgram = 1002;
 constexpr int32_t kPreferredProgram = 1003;
@@ -130,14 +130,14 @@ void Watch(uint64_t frame)
     if (frame == kOfferPicture)
         for (uint32_t i = 0; i < 3; ++i)
             s_seen.offerX[i] = XOf(characters->GetParty()[i]);
-    if (frame == kSquare + 60) {
-        // The order's program walks the party on (the cat swinging at the
-        // enemy that walked up to it follows once that is done).
+    if (frame == kSquare + 120) {
+        // The order's program walks the party on (the cats swinging at the
+        // enemy that walked up to them follow once it is down).
         int32_t walked = 0;
         for (uint32_t i = 0; i < 3; ++i)
             walked += XOf(characters->GetParty()[i]) >= s_seen.offerX[i] + 1.0f ? 1 : 0;
         if (walked < 2)
-            Fail(std::to_string(walked) + " cats walked a unit on two seconds after the order", frame);
+            Fail(std::to_string(walked) + " cats walked a unit on four seconds after the order", frame);
     }
     if (frame == kFirstCall - 1) {
         s_seen.seBefore = GetSePlayCount();

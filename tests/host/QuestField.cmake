@@ -14,10 +14,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 735 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1340 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 735 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1340 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot quest-field quest-give-up)
@@ -25,7 +25,7 @@ foreach(shot quest-field quest-give-up)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
 endforeach()
-if(NOT out MATCHES "quest gauge reset to 0 after frame 69[0-9], hold mask 0\n")
+if(NOT out MATCHES "quest gauge reset to 0 after frame 130[0-9], hold mask 0\n")
   message(FATAL_ERROR "the first choice did not give the quest up with the hold let go:\n${out}")
 endif()
 

@@ -244,6 +244,14 @@ bool CActorRef::IsMotionFinished() const
     return motion == nullptr || (!motion->IsLooping() && motion->IsFinished());
 }
 
+bool CActorRef::IsActionFinished() const
+{
+    const CActionScriptPlayer* player = Player();
+    return player != nullptr && IsMotionFinished() && player->GetRequestedState() < 0 && !player->IsActionLocked();
+}
+
+bool CActorRef::QueryMainPart() const { return m_components != nullptr && m_components->GetBodyModel() != nullptr; }
+
 bool CActorRef::IsMotionAndEmotionDone() const
 {
     const CMotionController* motion = m_components != nullptr ? m_components->GetMotionController() : nullptr;

@@ -87,6 +87,10 @@ public:
 
     // Motion.
     bool IsMotionFinished() const;
+    // The motion has ended and the action script has taken every request
+    // and holds no lock: what the character was asked to do is over. False
+    // without the action script.
+    bool IsActionFinished() const;
     bool IsMotionAndEmotionDone() const;
     void StopMotionLoop();
     int32_t GetMotionId() const;
@@ -224,6 +228,9 @@ public:
     bool HasKindValue() const;
 
     // Further queries.
+    // The main part, the body model (slot 0), is there: the character can
+    // be shown and asked for its nodes.
+    bool QueryMainPart() const;
     int32_t GetFrameEventValueA() const;
     int32_t GetFrameEventValueB() const;
     // Slot 29's bits of this frame's animation events; 0 without it.
