@@ -157,7 +157,7 @@ void CAiAnchorSearch::Compute()
         }
     }
     // The view's edge margin is 0, so a clamped anchor stays on the edge.
-    if (field != nullptr && !field->IsInView(1, anchor))
+    if (field != nullptr && !field->IsInView(2, anchor))
         anchor = field->ClampToView(anchor);
     m_anchor[0] = anchor;
 }

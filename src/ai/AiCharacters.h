@@ -136,8 +136,8 @@ class IAiQuestField
 public:
     virtual ~IAiQuestField() = default;
     // The camera's numbered range tests of an x along the stage (0 the
-    // screen distance within the near and far limits, 1 the screen widened
-    // by 6).
+    // screen distance within the view's limits, 1 the visible range widened
+    // by 6, 2 the plain view).
     virtual bool IsInView(int32_t test, float x) const = 0;
     // 0 inside the visible x range widened by 6 on each side, else the signed
     // distance beyond the nearer bound.
@@ -178,7 +178,8 @@ public:
     virtual bool IsStageLost() const { return false; }
     // The stage's reference x: where the party gathers with nobody present.
     virtual float GetReferenceX() const { return GetFocusX(); }
-    // Moves x onto the nearer edge of the camera's view (test 1).
+    // Moves an x outside the camera's plain view (test 2) onto its nearer
+    // edge.
     virtual float ClampToView(float x) const { return x; }
 };
 

@@ -15,7 +15,7 @@ struct CAiMessage
     int32_t kind = 0;    // 0..6
     float position[3] = {};
     int32_t reserved6 = 0;
-    int32_t argC = 0;  // kind 6: the event radius, a float
+    float argC = 0.0f;  // kind 6: the cue value, the nearby event's radius
     int32_t reserved8[2] = {};
     int32_t argA = 0;
     int32_t argB = 0;

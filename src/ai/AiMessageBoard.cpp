@@ -6,8 +6,6 @@
 #include "ai/AiTargetScanner.h"
 #include "foundation/memory/HeapAlloc.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int32_t kNearbyEventCommand = 6;
@@ -68,11 +66,8 @@ void CAiMessageBoard::Update(float dt)
             continue;
         if (CAiCommandQueue* queue = CAiCommandQueue::Get())
             queue->Push(kNearbyEventCommand);
-        // The eighth word carries the event's radius as a float.
-        float radius = 0.0f;
-        std::memcpy(&radius, &message.argC, sizeof(radius));
         if (CAiCommandManager* commander = CAiCommandManager::Get())
-            commander->SetEventPoint(message.position, radius);
+            commander->SetEventPoint(message.position, message.argC);
     }
     m_inbox.Clear();
 }

@@ -430,8 +430,13 @@ bool BeginQuestViewGame()
         return false;
     data->ClearAll();
     data->GetPartyRecord().GetStock().SetQuestId(s_questView);
-    // The viewed quest's party: the player in slot 0.
-    data->GetPartyRecord().GetStock().SetPartyEntry(0, PartyEntry{0, 0, 0, 0});
+    // The viewed quest's party: the player in slot 0 at workplace 0 and the
+    // disc's two quest companions (Character rows 8200 and 8201) from
+    // workplaces 2 and 4, so the party's suggestions come from three jobs.
+    CPartyStock& stock = data->GetPartyRecord().GetStock();
+    stock.SetPartyEntry(0, PartyEntry{0, 0, 0, 0});
+    stock.SetPartyEntry(1, PartyEntry{8200, 0, 0, 2});
+    stock.SetPartyEntry(2, PartyEntry{8201, 0, 0, 4});
     s_questViewBegun = true;
     s_questViewScenePending = true;
     return true;

@@ -16,8 +16,8 @@ class CQuestAiField final : public IAiQuestField
 public:
     bool IsInView(int32_t test, float x) const override
     {
-        float left = 0.0f, right = 0.0f;
-        return Range(&left, &right) && QuestRangeTest(test, left, right, x);
+        const CStage* stage = CStage::Get();
+        return stage != nullptr && QuestRangeTest(stage->GetCameraControl(), test, x);
     }
     float GetOverrun(const float point[3]) const override
     {
@@ -36,7 +36,14 @@ public:
         return stage != nullptr ? stage->GetCameraControl().GetVisibleCenter() : 0.0f;
     }
     float GetAnchorX() const override { return GetFocusX(); }
+    bool IsStageCleared() const override { return CStage::Get() != nullptr && CStage::Get()->IsCleared(); }
+    bool IsStageLost() const override { return CStage::Get() != nullptr && CStage::Get()->IsLost(); }
     bool GetKeptPoint(float[3]) const override { return false; }
+    float ClampToView(float x) const override
+    {
+        const CStage* stage = CStage::Get();
+        return stage != nullptr ? QuestClampToView(stage->GetCameraControl(), x) : x;
+    }
 
     uint32_t GetSpotCount() const override
     {
@@ -90,16 +97,29 @@ CQuestAiField g_field;
 
 }  // namespace
 
-bool QuestRangeTest(int32_t test, float left, float right, float x)
+bool QuestRangeTest(const CGameCameraControl& control, int32_t test, float x)
 {
+    const Vector4 point{x, 0.0f, 0.0f, 1.0f};
     switch (test) {
-    case 1:
+    case 0:
+        return control.IsInViewWithMargins(point);
+    case 1: {
+        float left = 0.0f, right = 0.0f;
+        control.GetVisibleRange(&left, &right);
         return x >= left - kWidening && x <= right + kWidening;
+    }
     case 2:
-        return x >= left && x <= right;
+        return control.IsInView(point);
     default:
         return false;
     }
+}
+
+float QuestClampToView(const CGameCameraControl& control, float x)
+{
+    Vector4 point{x, 0.0f, 0.0f, 1.0f};
+    control.ClampToView(&point);
+    return point.x;
 }
 
 void InstallQuestAiField() { SetAiQuestField(&g_field); }

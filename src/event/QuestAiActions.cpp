@@ -103,6 +103,41 @@ void RemoveCat(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
         manager->RemoveCharacter(cat);
 }
 
+void StopCatDelayedSpawn(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t key = in.U16();
+    CActor* cat = in.Ok() ? EventFindRosterCat(key) : nullptr;
+    if (cat != nullptr && cat->GetRef() != nullptr)
+        cat->GetRef()->StopDelayedSpawn();
+}
+
+void StartCatDelayedSpawn(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t key = in.U16();
+    const uint16_t count = in.U16();
+    const float delay = in.F32();
+    if (!in.Ok() || NetIsMultiplayerGuest())
+        return;
+    CActor* cat = EventFindRosterCat(key);
+    if (cat != nullptr && cat->GetRef() != nullptr)
+        cat->GetRef()->StartDelayedSpawn(count, delay);
+}
+
+// Ids 41 and 42 name the cue's two switches: no effect may start, no
+// message is posted at its end.
+template <void (CActorRef::*kSwitch)(bool)>
+void SetCatCueSwitch(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t key = in.U16();
+    const int16_t flag = in.S16();
+    CActor* cat = in.Ok() ? EventFindRosterCat(key) : nullptr;
+    if (cat != nullptr && cat->GetRef() != nullptr)
+        (cat->GetRef()->*kSwitch)(flag != 0);
+}
+
 void SetCatChoiceOverride(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -156,13 +191,15 @@ void FillQuestAiCommands(CEventCommandTable& table)
     table.Set(31, FacadeCall<&CAiFacade::Ignore>);
 }
 
-// The delayed-spawn (31, 32) and cue (41, 42) commands wait for the actor's
-// spawn and cue operations.
 void FillQuestCatCommands(CEventCommandTable& table)
 {
     table.Set(1, NoOp);
     table.Set(11, SetCatActionMode);
     table.Set(21, RemoveCat);
+    table.Set(31, StopCatDelayedSpawn);
+    table.Set(32, StartCatDelayedSpawn);
+    table.Set(41, SetCatCueSwitch<&CActorRef::SetCueMuted>);
+    table.Set(42, SetCatCueSwitch<&CActorRef::SetCueSilenced>);
     table.Set(43, SetCatChoiceOverride);
 }
 

@@ -309,8 +309,7 @@ TEST_F(AiCompanionTargetsTest, TheBoardReportsSightingsAndNearbyEvents)
     CAiMessage message{};
     message.kind = 6;
     message.source = H(far);
-    const float radius = 2.5f;
-    std::memcpy(&message.argC, &radius, sizeof(radius));
+    message.argC = 2.5f;
     message.position[0] = 3.0f;
     EXPECT_TRUE(board.Post(message));
     CAiMessage gauge{};

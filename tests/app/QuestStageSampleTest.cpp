@@ -102,13 +102,13 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h)
         active += g_collectSpotManager->GetSpotAt(h)->IsActive() ? 1 : 0;
     EXPECT_EQ(active, 1);
-    // No party member left of the player at x 0: the window starts at -2.
+    // The party's last member stands at x -2: the window starts at -4.
     EXPECT_EQ(control.GetInitCount(), 1);
-    EXPECT_FLOAT_EQ(control.GetScrollX(), -2.0f);
+    EXPECT_FLOAT_EQ(control.GetScrollX(), -4.0f);
     EXPECT_EQ(control.GetPhase(), CGameCameraControl::kPhaseScrolling);
 
-    // The quest player walks right (its own walk is not built: the test
-    // moves it as the stick would).
+    // The party walks right, the test moving each cat as the stick would,
+    // the player leading and the others a unit apart behind it.
     CActor* player = Player();
     ASSERT_NE(player, nullptr);
     CActorRef* ref = player->GetRef();
@@ -126,13 +126,18 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     for (int32_t frame = 0; frame < 1500 && control.GetPhase() != CGameCameraControl::kPhaseLastSection; ++frame) {
         if (!control.IsChangingSection() && !control.IsScrollLocked()) {
             x = std::max(x, status->position[0]) + 0.1f;
-            ref->SetPosition({x, status->position[1], status->position[2], 1.0f}, status->rotation[1]);
+            const auto& party = CCharacterManager::Get()->GetParty();
+            for (uint32_t i = 0; i < party.Count(); ++i) {
+                const CCharacterStatus* member = party[i]->GetRef()->GetStatus();
+                party[i]->GetRef()->SetPosition({x - float(i), member->position[1], member->position[2], 1.0f},
+                                                member->rotation[1]);
+            }
         }
         GameAppUpdate(g_gameApp);
         const float scroll = control.GetScrollX();
         ASSERT_GE(scroll, lastScroll) << frame;
-        if (phases.size() == 1 && status->stagePosition <= -2.0f + 6.0f) {
-            EXPECT_FLOAT_EQ(scroll, -2.0f) << frame;
+        if (phases.size() == 1 && status->stagePosition <= -4.0f + 6.0f) {
+            EXPECT_FLOAT_EQ(scroll, -4.0f) << frame;
         }
         EXPECT_GE(control.GetVisibleLeft(), scroll - 1e-3f) << frame;
         EXPECT_LE(control.GetVisibleRight(), scroll + 12.0f + 1e-3f) << frame;
@@ -147,8 +152,9 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 3, 4, 6, 0, 1, 3, 4, 6, 7}));
     EXPECT_TRUE(control.IsRouteEntryPassed(1));
     EXPECT_TRUE(control.IsRouteEntryBlocked(2));
-    // The party stands at the last stretch's resume part.
-    EXPECT_NEAR(status->position[0], 42.0f, 3.0f);
+    // The party stands at the last stretch's resume part, the player
+    // leading the others by up to two units.
+    EXPECT_NEAR(status->position[0], 44.0f, 3.0f);
     // The player walked into the berry on screen: it is in the bag once,
     // announced, and its pickup is free again.
     EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);

@@ -124,10 +124,10 @@ TEST_F(QuestAiCommandsTest, SharedNamesMustNameTheirGroup)
     EXPECT_EQ(id, 1u);
     ASSERT_TRUE(evdtool::LookUpAction(130, "PlayObjectMotion", &group, &id));
     EXPECT_EQ(group, 23u);
-    // Every named quest AI, cat and object command has a handler, but for
-    // the delayed-spawn and cue commands the actors do not carry yet.
-    for (const char* name : {"PermitAiSuggestions", "AiIgnore", "SetCatActionMode", "RemoveCat", "SetCatChoiceOverride",
-                             "SelectArrangedObject"}) {
+    // Every named quest AI, cat and object command has a handler.
+    for (const char* name : {"PermitAiSuggestions", "AiIgnore", "SetCatActionMode", "RemoveCat", "StopCatDelayedSpawn",
+                             "StartCatDelayedSpawn", "SetCatCueStartBlocked", "SetCatCueEndSilent",
+                             "SetCatChoiceOverride", "SelectArrangedObject"}) {
         ASSERT_TRUE(evdtool::LookUpAction(130, name, &group, &id)) << name;
         const CEventCommandTable* table = m_quest->GetActionRegistry()->GetTable(group);
         EXPECT_TRUE(table != nullptr && table->Get(id) != nullptr) << name;

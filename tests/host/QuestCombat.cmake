@@ -2,11 +2,12 @@
 # until its first enemy has fallen and stood up again. Each picture is the
 # field from the side (16 colours or more, its ground filling the lower
 # band), and:
-#   combat-before.png: the party's coat at the left and the first enemy (red,
-#     EnemyParam row 200) standing right of it: its upper body between y 60
-#     and 140;
-#   combat-knockout.png: the party where it was and the first enemy lying in
-#     its knockout motion: red low in the band 140-200, none of it standing;
+#   combat-before.png: the party's coats at the left (left of x 170) and the
+#     first enemy (red) walking up to it, standing right of it: its upper
+#     body between y 60 and 140;
+#   combat-knockout.png: the party just on from where it stood (left of x
+#     200) and the first enemy lying in its knockout motion right of it: red
+#     low in the band 140-200, none of it standing;
 #   combat-respawn.png: the first enemy standing again at its spawn point,
 #     which the party has walked past: its upper body left of the coat (the
 #     frame is one that QuestCombatTest finds the enemy back on its feet in).
@@ -16,10 +17,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 360 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 480 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 360 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 480 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(picture combat-before combat-knockout combat-respawn)
@@ -45,18 +46,18 @@ endforeach()
 set(coat 8090D0,40)
 set(red A01A1E,40)
 set(shot ${WORK}/combat-before.png)
-picture_probe(party ${shot} RECT 0,40,120,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 120,60,300,140 MATCH ${red})
-picture_probe(atparty ${shot} RECT 0,0,120,272 MATCH ${red})
+picture_probe(party ${shot} RECT 0,40,170,240 MATCH ${coat})
+picture_probe(upright ${shot} RECT 170,60,420,140 MATCH ${red})
+picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
 if(party_match LESS 300 OR upright_match LESS 300 OR atparty_match GREATER 0)
   message(FATAL_ERROR "combat-before.png does not show the party left of the standing enemy: ${party_match} coat "
                       "pixels at the left, ${upright_match} red pixels standing right of it, ${atparty_match} at it")
 endif()
 
 set(shot ${WORK}/combat-knockout.png)
-picture_probe(party ${shot} RECT 0,40,120,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 120,60,300,140 MATCH ${red})
-picture_probe(lying ${shot} RECT 120,140,300,200 MATCH ${red})
+picture_probe(party ${shot} RECT 0,40,200,240 MATCH ${coat})
+picture_probe(upright ${shot} RECT 200,60,300,140 MATCH ${red})
+picture_probe(lying ${shot} RECT 200,140,300,200 MATCH ${red})
 if(party_match LESS 300 OR upright_match GREATER 0 OR lying_match LESS 200)
   message(FATAL_ERROR "combat-knockout.png does not show the enemy knocked out: ${party_match} coat pixels at the "
                       "left, ${upright_match} red pixels standing, ${lying_match} lying in the band 140-200")

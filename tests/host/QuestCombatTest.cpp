@@ -189,8 +189,8 @@ void Watch(uint64_t frame)
                                    std::to_string(g_questGauge->GetValue()) + " at the knockout");
         }
         s_fight.gauge = g_questGauge->GetValue();
-        if (frame > 300 && s_fight.knockedOutAt == 0)
-            Verdict(false, "the first enemy still stands at frame 300");
+        if (frame > 435 && s_fight.knockedOutAt == 0)
+            Verdict(false, "the first enemy still stands at frame 435");
         return;
     }
     if (s_fight.backAt == 0 && status->stamina >= 1) {
@@ -235,8 +235,8 @@ struct Items
     int32_t knockouts = 0;
     int32_t gathers = 0;
     uint64_t pickedAt = 0;
-    uint32_t gatherer = 0;
-    bool shockInMailbox = false;
+    bool gathered = false;
+    uint32_t shocked = 0;  // the cat whose own mailbox held the berry's shock
 };
 Items s_items;
 
@@ -250,27 +250,31 @@ void NoteTrace(const char* call, void*)
     if (s_hostTrace != nullptr)
         s_hostTrace(call, s_hostTraceUser);
     const CAiManager* ai = CAiManager::Get();
-    if (std::string_view(call) != "RecordCultureShock" || ai == nullptr || s_items.gatherer == 0)
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (std::string_view(call) != "RecordCultureShock" || ai == nullptr || manager == nullptr || !s_items.gathered)
         return;
-    const CAiAgent* agent = ai->ResolveAgent(ai->FindAgentByKey(int32_t(s_items.gatherer)));
-    if (agent == nullptr || agent->GetMailbox() == nullptr)
-        return;
-    const CAiMailbox::List& messages = agent->GetMailbox()->GetMessages();
-    for (auto* node = messages.First(); node != messages.End(); node = node->next) {
-        const CAiMessage& m = node->value;
-        if (m.kind == 0 && m.source == int32_t(s_items.gatherer) && m.target == m.source && m.argA == kItemShockTable &&
-            m.argB == kBerryShock)
-            s_items.shockInMailbox = true;
+    for (const CActor* member : manager->GetParty()) {
+        const int32_t key = int32_t(member->GetHandle());
+        const CAiAgent* agent = ai->ResolveAgent(ai->FindAgentByKey(key));
+        if (agent == nullptr || agent->GetMailbox() == nullptr)
+            continue;
+        const CAiMailbox::List& messages = agent->GetMailbox()->GetMessages();
+        for (auto* node = messages.First(); node != messages.End(); node = node->next) {
+            const CAiMessage& m = node->value;
+            if (m.kind == 0 && m.source == key && m.target == m.source && m.argA == kItemShockTable &&
+                m.argB == kBerryShock)
+                s_items.shocked = member->GetHandle();
+        }
     }
 }
 
 // Each frame from 80 on, what the bag gained: every knockout exactly one
-// drop, each gather one berry while the cat is in its gather state (the
+// drop, each gather one berry while a party cat is in its gather state (the
 // spot's budget of 2: gatherable after the first, hidden after the second),
-// the lying berry once, when the cat has walked up to it. Nothing else adds.
-// The gathered berry's culture shock reaches the cat's own mailbox and is
+// the lying berry once, when a cat has walked up to it. Nothing else adds.
+// The gathered berry's culture shock reaches the gathering cat's own mailbox and is
 // recorded into the party's record; it was not met before the gather.
-void WatchItems(uint64_t frame, const CCharacterManager* manager, const CActor* cat)
+void WatchItems(uint64_t frame, const CCharacterManager* manager)
 {
     if (GetGameData() == nullptr)
         Verdict(false, "no game data at frame " + std::to_string(frame));
@@ -286,20 +290,29 @@ void WatchItems(uint64_t frame, const CCharacterManager* manager, const CActor* 
     s_items.knockouts += fallen;
     const int32_t drops = int32_t(bag.berries + bag.fur) - int32_t(s_items.last.berries + s_items.last.fur);
     const std::string at = " at frame " + std::to_string(frame);
-    const CCharacterStatus* status = cat->GetRef()->GetStatus();
     const CPartyBag& record = GetGameData()->GetPartyRecord().GetBag();
     if (drops < fallen)
         Verdict(false, std::to_string(fallen) + " knockouts dropped " + std::to_string(drops) + " items" + at);
     if (drops > fallen) {
-        const CCollectSpot* spot =
-            g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(status->targetWord) : nullptr;
-        if (drops - fallen != 1 || bag.berries == s_items.last.berries ||
-            cat->GetRef()->GetActionState() != kGatherNumber || spot == nullptr)
+        // Any of the party's cats may gather: the one in its gather state at
+        // a spot.
+        const CActor* cat = nullptr;
+        const CCollectSpot* spot = nullptr;
+        for (const CActor* member : manager->GetParty()) {
+            const CCollectSpot* at_spot = g_collectSpotManager != nullptr
+                                              ? g_collectSpotManager->GetSpot(member->GetRef()->GetStatus()->targetWord)
+                                              : nullptr;
+            if (cat == nullptr && member->GetRef()->GetActionState() == kGatherNumber && at_spot != nullptr) {
+                cat = member;
+                spot = at_spot;
+            }
+        }
+        if (drops - fallen != 1 || bag.berries == s_items.last.berries || cat == nullptr)
             Verdict(false, "the bag gained " + std::to_string(drops - fallen) + " items without a knockout" + at);
         if (s_items.gathers == 0 && record.TestBit(kItemShockTable, kBerryShock))
             Verdict(false, "the berry's culture shock was met before its first gather");
         ++s_items.gathers;
-        s_items.gatherer = cat->GetHandle();
+        s_items.gathered = true;
         if (spot->IsGatherable() != (s_items.gathers == 1))
             Verdict(false, "after gather " + std::to_string(s_items.gathers) + " the spot is " +
                                (spot->IsGatherable() ? "still" : "no longer") + " gatherable");
@@ -307,17 +320,23 @@ void WatchItems(uint64_t frame, const CCharacterManager* manager, const CActor* 
             bool recorded = false;
             for (int32_t i = 0; i < GetRecordedCultureShockCount(); ++i) {
                 const CultureShockEntry e = GetRecordedCultureShock(i);
-                recorded |= e.characterHandle == s_items.gatherer && e.table == kItemShockTable && e.id == kBerryShock;
+                recorded |= s_items.shocked != 0 && e.characterHandle == s_items.shocked &&
+                            e.table == kItemShockTable && e.id == kBerryShock;
             }
-            if (!s_items.shockInMailbox || !recorded || !record.TestBit(kItemShockTable, kBerryShock))
+            if (!recorded || !record.TestBit(kItemShockTable, kBerryShock))
                 Verdict(false, "the gathered berry's culture shock did not go through the cat's mailbox into the "
                                "party's record");
         }
     }
     if (bag.lying != s_items.last.lying) {
-        if (bag.lying != 1 || s_items.pickedAt != 0 || std::fabs(status->position[0] - kPickupX) > 1.5f)
-            Verdict(false, "the lying berry went into the bag " + std::to_string(bag.lying) + " times, the cat at " +
-                               std::to_string(status->position[0]) + at);
+        // The cat nearest to the berry walked up to it.
+        float nearest = 1e9f;
+        for (const CActor* member : manager->GetParty())
+            if (std::fabs(member->GetRef()->GetStatus()->position[0] - kPickupX) < std::fabs(nearest - kPickupX))
+                nearest = member->GetRef()->GetStatus()->position[0];
+        if (bag.lying != 1 || s_items.pickedAt != 0 || std::fabs(nearest - kPickupX) > 1.5f)
+            Verdict(false, "the lying berry went into the bag " + std::to_string(bag.lying) +
+                               " times, the nearest cat at " + std::to_string(nearest) + at);
         s_items.pickedAt = frame;
     }
     s_items.last = bag;
@@ -326,9 +345,9 @@ void WatchItems(uint64_t frame, const CCharacterManager* manager, const CActor* 
                           std::to_string(s_fight.backAt) + ", " + std::to_string(s_items.knockouts) +
                           " knockouts, the berry picked up at frame " + std::to_string(s_items.pickedAt) +
                           ", two gathers");
-    if (frame > 700)
+    if (frame > 1150)
         Verdict(false, std::to_string(s_items.gathers) + " gathers and the lying berry " +
-                           (s_items.pickedAt != 0 ? "picked up" : "not picked up") + " by frame 700");
+                           (s_items.pickedAt != 0 ? "picked up" : "not picked up") + " by frame 1150");
 }
 
 void RunQuest()
@@ -360,7 +379,7 @@ void RunQuest()
             HostOnFrame(frames, nullptr);
             Watch(frames);
             if (frames >= 80)
-                WatchItems(frames, CCharacterManager::Get(), CCharacterManager::Get()->GetParty()[0]);
+                WatchItems(frames, CCharacterManager::Get());
         },
         nullptr);
     game::main();

@@ -1,10 +1,10 @@
 # The sample quest 1001 played from start-up with --view-quest and
 # quest_field_script.txt. Each picture is read for what it must show:
 #   quest-field.png: the quest's field map (16 colours or more) with the
-#     player's blue-grey coat at the left, where the stage's camera frames
-#     the party's start (less than a unit on by its logic's walk), and none
-#     of it further right (short of the houses, whose shaded sides are of
-#     the coat's colour);
+#     party's blue-grey coats at the left, where the stage's camera frames
+#     the party's start (the three stand while their first suggestions are
+#     offered), and none of them further right (short of the houses, whose
+#     shaded sides are of the coat's colour);
 #   quest-give-up.png: the give-up question in its box, three lines (the
 #     question and the choices 100 and 101) with the choice mark on the
 #     second.
@@ -14,10 +14,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 600 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1340 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 600 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1340 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot quest-field quest-give-up)
@@ -25,16 +25,16 @@ foreach(shot quest-field quest-give-up)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
 endforeach()
-if(NOT out MATCHES "quest gauge reset to 0 after frame 56[0-9], hold mask 0\n")
+if(NOT out MATCHES "quest gauge reset to 0 after frame 130[0-9], hold mask 0\n")
   message(FATAL_ERROR "the first choice did not give the quest up with the hold let go:\n${out}")
 endif()
 
 set(coat 8090D0,40)
 picture_probe(whole ${WORK}/quest-field.png)
-picture_probe(player ${WORK}/quest-field.png RECT 0,40,120,240 MATCH ${coat})
-picture_probe(right ${WORK}/quest-field.png RECT 120,0,380,272 MATCH ${coat})
-if(whole_colours LESS 16 OR player_match LESS 200 OR right_match GREATER 0)
-  message(FATAL_ERROR "quest-field.png is not the quest's field with the player: ${whole_colours} colours, "
+picture_probe(player ${WORK}/quest-field.png RECT 0,40,170,240 MATCH ${coat})
+picture_probe(right ${WORK}/quest-field.png RECT 170,0,380,272 MATCH ${coat})
+if(whole_colours LESS 16 OR player_match LESS 900 OR right_match GREATER 0)
+  message(FATAL_ERROR "quest-field.png is not the quest's field with the party: ${whole_colours} colours, "
                       "${player_match} coat pixels at the left, ${right_match} further right")
 endif()
 expect_text_panel(${WORK}/quest-give-up.png 240 110 3 CURSOR 1)

@@ -76,7 +76,8 @@ void RunQuest(const char* script, void (*hook)(uint64_t))
     std::_Exit(4);
 }
 
-std::string Xs(const CInlineFixedVector<CActor*, CCharacterManager::kOtherCapacity>& list)
+template <typename List>
+std::string Xs(const List& list)
 {
     std::string text;
     for (const CActor* actor : list)
@@ -84,7 +85,7 @@ std::string Xs(const CInlineFixedVector<CActor*, CCharacterManager::kOtherCapaci
     return text;
 }
 
-// In the first frame of play: the party at the left, just the first
+// In the first frame of play: the party's three cats at the left, just the first
 // stretch's enemies at their points (give or take their first step) with
 // their sensors and the map's floor code; at the first picture every one
 // with its AI agent, and the gauge's three HUD values.
@@ -103,7 +104,8 @@ void WatchBegin(uint64_t frame)
     if (frame == kBeginPicture) {
         if (manager->GetOthers().Count() != 2)
             Verdict(false, "the first stretch's enemies went");
-        for (const CActor* character : {manager->GetParty()[0], manager->GetOthers()[0], manager->GetOthers()[1]})
+        for (const CActor* character : {manager->GetParty()[0], manager->GetParty()[1], manager->GetParty()[2],
+                                        manager->GetOthers()[0], manager->GetOthers()[1]})
             if (ai->FindAgentByKey(int32_t(character->GetHandle())) == 0)
                 Verdict(false, "character " + std::to_string(character->GetHandle()) +
                                    " without its AI agent at frame " + std::to_string(frame) + ", " +
@@ -123,9 +125,11 @@ void WatchBegin(uint64_t frame)
     s_checked = true;
     const auto& party = manager->GetParty();
     const auto& enemies = manager->GetOthers();
-    if (party.Count() != 1 || party[0]->GetRef()->GetStatus()->position[0] > 1.0f ||
-        party[0]->GetComponents()->GetActionScriptPlayer() == nullptr)
-        Verdict(false, "party of " + std::to_string(party.Count()) + " not at the left with its action file");
+    if (party.Count() != 3)
+        Verdict(false, "a party of " + std::to_string(party.Count()));
+    for (const CActor* cat : party)
+        if (cat->GetRef()->GetStatus()->position[0] > 1.0f || cat->GetComponents()->GetActionScriptPlayer() == nullptr)
+            Verdict(false, "the party is not at the left with its action file:" + Xs(party));
     std::vector<float> xs;
     for (const CActor* enemy : enemies) {
         const CActorComponents* parts = enemy->GetComponents();
@@ -181,11 +185,15 @@ void CheckSecondStretch(const CCharacterManager& manager, const CAiManager& ai)
         if (x < 21.0f || x > 40.0f || ai.FindAgentByKey(int32_t(enemy->GetHandle())) == 0)
             Verdict(false, "the second stretch's enemies stand at" + Xs(manager.GetOthers()));
     }
-    if (ai.FindAgentByKey(int32_t(manager.GetParty()[0]->GetHandle())) == 0 || ai.GetUpdateListLength() != 3)
+    for (const CActor* cat : manager.GetParty())
+        if (ai.FindAgentByKey(int32_t(cat->GetHandle())) == 0)
+            Verdict(false, "a party cat without its agent in the second stretch");
+    if (ai.GetUpdateListLength() != 5)
         Verdict(false, std::to_string(ai.GetUpdateListLength()) + " agents for the party and the second stretch");
-    // The party at the stretch's resume part (x 22), facing +x.
+    // The party at the stretch's resume part (x 22), facing +x, the player
+    // leading the others by up to two units.
     const CCharacterStatus* status = manager.GetParty()[0]->GetRef()->GetStatus();
-    if (status->position[0] < 21.0f || status->position[0] > 24.0f || !(status->rotation[1] > 0.0f))
+    if (status->position[0] < 21.0f || status->position[0] > 25.0f || !(status->rotation[1] > 0.0f))
         Verdict(false, "the player stands at " + std::to_string(status->position[0]) + " facing " +
                            std::to_string(status->rotation[1]));
 }
@@ -196,7 +204,7 @@ void WatchSections(uint64_t frame)
     const CAiManager* ai = CAiManager::Get();
     if (frame < kBeginPicture)
         return;
-    if (manager == nullptr || ai == nullptr || manager->GetParty().Count() != 1)
+    if (manager == nullptr || ai == nullptr || manager->GetParty().Count() != 3)
         Verdict(false, "no quest field with its party at frame " + std::to_string(frame));
     if (frame == kBeginPicture) {
         for (const CActor* enemy : manager->GetOthers())
@@ -222,8 +230,9 @@ void WatchSections(uint64_t frame)
     }
     if (frame < s_run.changedAt + 120)
         return;
-    // Two stretches' enemies and the party, each moved by its logic.
-    if (s_run.runners.size() != 5)
+    // Two stretches' enemies and the party's three cats, each moved by its
+    // logic.
+    if (s_run.runners.size() != 7)
         Verdict(false, std::to_string(s_run.runners.size()) + " runners seen");
     for (const auto& [handle, seen] : s_run.runners)
         if (!seen.first || !seen.second)

@@ -3,26 +3,28 @@
 # must show
 #   - the field map from the side (16 colours or more, its ground filling
 #     the lower band);
-#   - the party: the player's blue-grey coat at the left edge, walking on;
+#   - the party: its blue-grey coats at the left, standing while their
+#     first suggestions are offered;
 #   - the first stretch's two enemies (red, EnemyParam row 200) from their
 #     points x 4 and 6.5: the near one walking up to the party (a red
-#     figure between x 150 and 300), the far one, more than 5 units off,
-#     standing at its point (round x 375); none of them at the party.
+#     figure between x 280 and 380), the far one, more than 5 units off,
+#     standing at its point at the right edge (round x 476); none of them
+#     at the party.
 # quest-section2.png, once the party has walked on and the field has faded
 # in again, must show the second stretch:
 #   - the ground of the field's east part in the lower band, and none of
 #     the first stretch's tree (its light green crown at the top right);
-#   - the party moved to the stretch's left edge: the coat at the left, none
-#     of it further right;
+#   - the party moved to the stretch's left edge: its coats left of x 230,
+#     none of them further right;
 #   - the second stretch's enemies (red) right of the party.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestSections.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 982 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1570 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 982 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1570 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(picture quest-begin quest-section2)
@@ -43,12 +45,12 @@ picture_probe(party ${shot} RECT 0,40,120,240 MATCH 8090D0,40)
 if(party_match LESS 300)
   message(FATAL_ERROR "quest-begin.png does not show the party at the left: ${party_match} coat pixels")
 endif()
-picture_probe(near ${shot} RECT 150,60,300,220 MATCH ${red})
-picture_probe(far ${shot} RECT 340,60,420,220 MATCH ${red})
-picture_probe(atparty ${shot} RECT 0,0,120,272 MATCH ${red})
-if(near_match LESS 500 OR far_match LESS 500 OR atparty_match GREATER 0)
+picture_probe(near ${shot} RECT 280,60,380,220 MATCH ${red})
+picture_probe(far ${shot} RECT 440,60,480,220 MATCH ${red})
+picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
+if(near_match LESS 500 OR far_match LESS 200 OR atparty_match GREATER 0)
   message(FATAL_ERROR "quest-begin.png does not show the first stretch's enemies: ${near_match} red pixels "
-                      "between x 150 and 300, ${far_match} round x 375, ${atparty_match} at the party")
+                      "between x 280 and 380, ${far_match} round x 476, ${atparty_match} at the party")
 endif()
 
 set(shot ${WORK}/quest-section2.png)
@@ -58,9 +60,9 @@ if(ground_match LESS 9000 OR tree_match GREATER 0)
   message(FATAL_ERROR "quest-section2.png is not the second stretch: ${ground_match} of 9600 ground pixels at the "
                       "lower right, ${tree_match} pixels of the first stretch's tree")
 endif()
-picture_probe(party ${shot} RECT 60,40,170,240 MATCH 8090D0,40)
-picture_probe(ahead ${shot} RECT 170,0,480,272 MATCH 8090D0,40)
-picture_probe(enemies ${shot} RECT 170,0,480,272 MATCH ${red})
+picture_probe(party ${shot} RECT 40,40,230,240 MATCH 8090D0,40)
+picture_probe(ahead ${shot} RECT 230,0,480,272 MATCH 8090D0,40)
+picture_probe(enemies ${shot} RECT 230,0,480,272 MATCH ${red})
 if(party_match LESS 300 OR ahead_match GREATER 0 OR enemies_match LESS 500)
   message(FATAL_ERROR "quest-section2.png does not show the party at the stretch's left with its enemies ahead: "
                       "${party_match} coat pixels at the left, ${ahead_match} further right, ${enemies_match} red")

@@ -3,12 +3,12 @@
 # faded in. quest-start.png must show
 #   - the field map (16 colours or more) with its ground filling the lower
 #     band from edge to edge, as a camera level with the strip sees it;
-#   - the player's blue-grey coat upright at the left edge: the window
-#     starts 2 units left of the party, and the range tightens round the
-#     lead to 8.5 units (-0.5 .. 8), so the player at x 0 stands about 28
-#     pixels in, and less than a unit (57 pixels) further once its logic
-#     has walked it on until the picture; none of the coat further right
-#     (short of the houses, whose shaded sides are of the coat's colour).
+#   - the party's three blue-grey coats upright at the left, one a unit
+#     apart from the next: the window starts 2 units left of the party's
+#     last member (x -2, 0 being the player's), so the three stand about 35,
+#     88 and 140 pixels in; they stand while their first suggestions are
+#     offered; none of the coat further right (short of the houses, whose
+#     shaded sides are of the coat's colour).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -31,15 +31,23 @@ if(whole_colours LESS 16 OR ground_match LESS 19000)
   message(FATAL_ERROR "quest-start.png is not the field seen from the side: ${whole_colours} colours, "
                       "${ground_match} of 19200 ground pixels in the band 200-240")
 endif()
-execute_process(COMMAND ${IMAGE} probe ${shot} --rect 0,40,120,240 --match ${coat} OUTPUT_VARIABLE left)
-string(REGEX MATCH "match ([0-9]+) centre ([0-9]+)[.0-9]*,[0-9.]+ box ([0-9]+),([0-9]+),([0-9]+),([0-9]+)" facts
-             "${left}")
-set(count ${CMAKE_MATCH_1})
-set(centre ${CMAKE_MATCH_2})
-math(EXPR width "${CMAKE_MATCH_5} - ${CMAKE_MATCH_3}")
-math(EXPR height "${CMAKE_MATCH_6} - ${CMAKE_MATCH_4}")
-picture_probe(rest ${shot} RECT 120,0,380,272 MATCH ${coat})
-if(NOT count GREATER 300 OR centre LESS 15 OR centre GREATER 100 OR height LESS width OR rest_match GREATER 0)
-  message(FATAL_ERROR "quest-start.png does not show the player upright at the window's left: ${count} coat "
-                      "pixels centred at x ${centre} (${width} by ${height}), ${rest_match} further right")
+set(at 0)
+foreach(column 0,62 62,114 114,170)
+  string(REPLACE "," ";" column ${column})
+  list(GET column 0 from)
+  list(GET column 1 to)
+  execute_process(COMMAND ${IMAGE} probe ${shot} --rect ${from},40,${to},240 --match ${coat} OUTPUT_VARIABLE cat)
+  string(REGEX MATCH "match ([0-9]+) centre ([0-9]+)[.0-9]*,[0-9.]+ box ([0-9]+),([0-9]+),([0-9]+),([0-9]+)" facts
+               "${cat}")
+  set(count ${CMAKE_MATCH_1})
+  math(EXPR width "${CMAKE_MATCH_5} - ${CMAKE_MATCH_3}")
+  math(EXPR height "${CMAKE_MATCH_6} - ${CMAKE_MATCH_4}")
+  if(NOT count GREATER 300 OR height LESS width)
+    message(FATAL_ERROR "quest-start.png does not show a party cat upright between x ${from} and ${to}: ${count} "
+                        "coat pixels (${width} by ${height})")
+  endif()
+endforeach()
+picture_probe(rest ${shot} RECT 170,0,380,272 MATCH ${coat})
+if(rest_match GREATER 0)
+  message(FATAL_ERROR "quest-start.png shows ${rest_match} coat pixels right of the party")
 endif()

@@ -110,6 +110,7 @@ set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCombatTest sample_disc)
+cmake_language(DEFER CALL add_dependencies test_host_QuestCompanionsTest sample_disc)
 # The sample quest's first fight from the side: the enemy standing, knocked
 # out and back on its feet after its respawn.
 add_test(NAME host.TheSampleQuestsFirstEnemyFallsAndStandsAgainAtItsSpawnPoint
@@ -249,6 +250,13 @@ add_test(NAME host.TheSampleQuestsPartyWalksFromTheFirstStretchIntoTheSecond
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_sections
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_sections_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestSections.cmake)
+# The sample quest's companions: their three suggestions offered while they
+# stand, then square's order walking them on.
+add_test(NAME host.TheSampleQuestsCompanionsOfferAndTakeSquaresOrder
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_companions
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_companions_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestCompanions.cmake)
 # Layouts shown in place of the title: the gallery's group and picture pages
 # and the multiplayer menu; a view of no set or no template is refused.
 add_test(NAME host.TheGalleryGridAndTheMultiplayerMenuShowThroughTheLayoutView

@@ -28,6 +28,8 @@
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
 #include "chr/items/CollectBehaviours.h"
+#include "event/EventCommands.h"
+#include "event/EventFile.h"
 #include "field/CollectSpotManager.h"
 #include "field/HitAreaManager.h"
 #include "resource/TextureListManager.h"
@@ -44,6 +46,7 @@
 #include "world/ObjectManager.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -576,6 +579,38 @@ TEST_F(ObjectManagerTest, HitAreasLiveWhileTouchedAndGoWithTheirObject)
     ASSERT_NE(CHitAreaManager::Find(area), nullptr);
     GetHitAreaManager()->Update(0.0f);
     EXPECT_EQ(CHitAreaManager::Find(area), nullptr);
+}
+
+// The quest event script's object motion: any loop value but 0 loops, an
+// object the field lacks is passed over.
+TEST_F(ObjectManagerTest, TheQuestScriptPlaysAnObjectsMotionLoopedByAnyNonZeroLoop)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map("part door type=12 model=plain id=13 data=s32:2,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
+    CMapObject* object = g_objectManager->FindById(13);
+    ASSERT_TRUE(object != nullptr && object->GetController() != nullptr);
+    CEventCommandTable table;
+    FillQuestObjectCommands(table);
+    const EventActionHandler play = table.Get(1);
+    ASSERT_NE(play, nullptr);
+    const auto run = [&](int32_t id, int32_t motion, int16_t loop) {
+        uint8_t block[10];
+        std::memcpy(block, &id, 4);
+        std::memcpy(block + 4, &motion, 4);
+        std::memcpy(block + 8, &loop, 2);
+        EvdArgs args;
+        args.data = block;
+        args.size = sizeof(block);
+        play(nullptr, args, nullptr);
+    };
+    run(13, CMapObjectDoor::kOpenMotion, 2);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kOpenMotion);
+    EXPECT_TRUE(object->GetController()->IsLooping());
+    run(13, CMapObjectDoor::kOpenLoopMotion, 0);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kOpenLoopMotion);
+    EXPECT_FALSE(object->GetController()->IsLooping());
+    run(99, CMapObjectDoor::kOpenMotion, 1);
+    EXPECT_EQ(object->GetController()->GetMotionId(), CMapObjectDoor::kOpenLoopMotion);
 }
 
 TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chr/actor/SmallActionParts.h"
 #include "world/CollisionServices.h"
 
 #include <cstdint>
@@ -169,6 +170,9 @@ public:
     CRemoteMotionSmoother* GetSmoother() const { return m_smoother; }
     CCuePart* GetCue() const { return m_cue; }
     CDelayedSpawnPart* GetDelayedSpawn() const { return m_delayedSpawn; }
+    // Every actor carries its choice part; it holds no resources.
+    CActorChoicePart& GetChoice() { return m_choice; }
+    const CActorChoicePart& GetChoice() const { return m_choice; }
     CActor* GetOwner() const { return m_owner; }
     CCharacterLoaderBase* GetLoader() const { return m_loader; }
     CCharacterStatus* GetStatus() const;
@@ -250,6 +254,7 @@ private:
     void DrawQuestField(CCharacterStatus& status, CCharacterLoaderBase* loader, bool wasShown);
     void DrawRacer(CCharacterStatus& status, CCharacterLoaderBase* loader);
 
+    CActorChoicePart m_choice;
     CGameModel* m_bodyModel = nullptr;                // slot 0, the actor's
     CShadowModel* m_shadow = nullptr;                 // slot 1
     CMotionController* m_motion = nullptr;            // slot 2

@@ -189,6 +189,17 @@ bool CActorRef::SetActionMode(uint8_t mode)
     return player != nullptr && player->SetActionMode(mode);
 }
 
+void CActorRef::SetChoiceOverride(int16_t value)
+{
+    if (m_components != nullptr)
+        m_components->GetChoice().SetOverride(value);
+}
+
+int16_t CActorRef::GetChoiceOverride() const
+{
+    return m_components != nullptr ? m_components->GetChoice().GetOverride() : int16_t(-1);
+}
+
 int32_t CActorRef::GetActionMode() const
 {
     const CActionScriptPlayer* player = Player();

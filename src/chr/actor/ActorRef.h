@@ -76,8 +76,9 @@ public:
     bool IsActionState14To16() const;
     bool SetActionMode(uint8_t mode);
     // A value of 0 or more replaces the selector the choice part chooses
-    // with, -1 removes it; nothing until actors carry a choice part.
-    void SetChoiceOverride(int16_t) {}
+    // with, -1 removes it; -1 is the answer without components.
+    void SetChoiceOverride(int16_t value);
+    int16_t GetChoiceOverride() const;
     int32_t GetActionMode() const;
     void SetRequestedState(int32_t id);
     bool RequestFaintState();

@@ -5,6 +5,19 @@
 class CActorComponents;
 class CCharacterLoaderBase;
 
+// What an actor's choices are made with: a selector of 0 or more set from
+// outside replaces the one the choice would use; a negative one removes it.
+class CActorChoicePart
+{
+public:
+    void SetOverride(int16_t value) { m_override = value < 0 ? int16_t(-1) : value; }
+    int16_t GetOverride() const { return m_override; }
+    int32_t Choose(int32_t selector) const { return m_override >= 0 ? m_override : selector; }
+
+private:
+    int16_t m_override = -1;
+};
+
 // A quest player's counter of levels 0 to 3 (slot 17).
 class CLevelCounterPart
 {

@@ -77,7 +77,7 @@ public:
     void Update(float dt);
     void StartEffect();
 
-    int32_t cueValue = 0;
+    float cueValue = 0.0f;
     uint8_t effectStarted = 0;
     uint8_t active = 0;
     uint8_t wasActive = 0;

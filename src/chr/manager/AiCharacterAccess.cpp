@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr uint32_t kPreferredOrdersAt = 148;
+
 const CCharacterStatus* StatusOf(const CActor* actor)
 {
     return actor != nullptr && actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr;
@@ -232,6 +234,17 @@ public:
     bool TestLoaderFlag4(const CActor* actor) const override
     {
         return actor->GetRef() != nullptr && actor->GetRef()->TestLoaderFlag4();
+    }
+    // A cat's two preferred orders are the int16 at 148 and 150 of its
+    // Character row; it has them when either is above 0.
+    bool GetPreferredOrders(const CActor* actor, int32_t out[2]) const override
+    {
+        const CCharacterStatus* status = StatusOf(actor);
+        if (status == nullptr || !status->row.IsValid())
+            return false;
+        out[0] = status->row.S16(kPreferredOrdersAt);
+        out[1] = status->row.S16(kPreferredOrdersAt + 2);
+        return out[0] > 0 || out[1] > 0;
     }
     // A party cat's job; 255 is the byte of a cat without one.
     bool GetJob(const CActor* actor, int32_t* job) const override

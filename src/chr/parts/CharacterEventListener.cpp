@@ -384,7 +384,7 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
     case 197:
         if (CCuePart* cue = m_components->GetCue()) {
             cue->active = 1;
-            cue->cueValue = ParamOr<int32_t>(info, 0, 0);
+            cue->cueValue = ParamOr<float>(info, 0, 0.0f);
         }
         return;
     default:

@@ -89,6 +89,8 @@ void CBalloonManager::Close(int32_t handle, int32_t result)
     if (Balloon* b = Find(handle)) {
         b->step = kClosing;
         b->closeResult = result;
+        if (b->button >= 0 && b->button < kCount)
+            m_lastResults[b->button] = result;
         plat::TraceCall("CBalloonManager::Close");
     }
 }

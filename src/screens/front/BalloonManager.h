@@ -47,10 +47,17 @@ public:
 
     const Balloon& GetBalloon(int32_t i) const { return m_balloons[i]; }
     int32_t GetOpenCount() const;
+    // The result the last balloon of a button closed with, kept after the
+    // balloon is free again; -1 before any closed.
+    int32_t GetLastCloseResult(int32_t button) const
+    {
+        return button >= 0 && button < kCount ? m_lastResults[button] : -1;
+    }
 
 private:
     Balloon* Find(int32_t handle);
 
     Balloon m_balloons[kCount];
+    int32_t m_lastResults[kCount] = {-1, -1, -1};
     int32_t m_nextHandle = 0;
 };

@@ -1,6 +1,10 @@
 #include "chr/combat/CombatTestSupport.h"
 
 #include "multiplayer/NetEventSync.h"
+#include "chr/parts/CharacterEventListener.h"
+#include "graphics/AnimatedObject.h"
+
+#include <cstring>
 
 namespace {
 
@@ -301,6 +305,32 @@ TEST_F(HitReactionTest, ACueEndsWithOneMessageUnlessItsEffectStartedOrItIsSilenc
     EXPECT_FALSE(enemy->GetRef()->IsCueEffectStarted());
     frame(false);
     EXPECT_EQ(board->GetInboxCount(), 2u);
+}
+
+TEST_F(HitReactionTest, TheCueValueOfItsEventReachesTheAiAsTheNearbyEventsRadius)
+{
+    CEnemy* enemy = Enemy(200, 6.0f);
+    CCuePart* cue = enemy->GetComponents()->GetCue();
+    ASSERT_NE(cue, nullptr);
+    CCharacterEventListener listener(enemy->GetHandle(), nullptr, enemy->GetComponents(), enemy->GetLoader());
+    // The event's parameter block holds the value as the float it is.
+    const float radius = 2.5f;
+    uint8_t params[4];
+    std::memcpy(params, &radius, sizeof(params));
+    AnimEventInfo info;
+    info.type = 197;
+    info.params = params;
+    info.paramBytes = sizeof(params);
+    listener.OnEvent(info);
+    cue->Update(1.0f / 30.0f);
+    cue->active = 0;
+    cue->Update(1.0f / 30.0f);
+    CAiMessageBoard* board = CAiMessageBoard::Get();
+    ASSERT_EQ(board->GetInboxCount(), 1u);
+    const CAiMessage& message = board->GetInbox().First()->value;
+    EXPECT_EQ(message.kind, 6);
+    EXPECT_FLOAT_EQ(message.argC, 2.5f);
+    EXPECT_FLOAT_EQ(message.position[0], 6.0f);
 }
 
 }  // namespace

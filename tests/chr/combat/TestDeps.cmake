@@ -2,3 +2,4 @@
 set(StatusGaugeTest_DEPS chr tool_param foundation_system)
 set(HitReactionTest_DEPS chr tool_chract tool_param tool_sfxparam foundation_system)
 set(BulletTest_DEPS chr tool_param foundation_system)
+set(QuestCatCommandsTest_DEPS chr event tool_chract tool_param tool_sfxparam foundation_system)

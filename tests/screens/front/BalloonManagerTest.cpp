@@ -51,6 +51,10 @@ TEST_F(BalloonManagerTest, BalloonsShowAFrameAfterOpeningAndFreeAFrameAfterClosi
     EXPECT_FALSE(manager.AllFree());
     manager.Arrange();
     EXPECT_TRUE(manager.AllFree());
+    // The results stay readable by button once the balloons are free.
+    EXPECT_EQ(manager.GetLastCloseResult(2), 1);
+    EXPECT_EQ(manager.GetLastCloseResult(0), 0);
+    EXPECT_EQ(manager.GetLastCloseResult(3), -1);
 }
 
 }  // namespace
