@@ -10,6 +10,7 @@
 #include "event/EventRegistry.h"
 #include "field/FieldAreaState.h"
 #include "field/RequestQueue.h"
+#include "field/TalkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,56 @@ void WatchCats(uint64_t frame)
                 std::to_string(brain != nullptr ? brain->GetFlags() : 0u) + ", points " +
                 std::to_string(brain != nullptr ? const_cast<CAiActorBrain*>(brain)->GetRoute().GetPoints().GetCount()
                                                 : 0u));
+}
+
+CActor* CharacterOf(int32_t id)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr ? manager->Resolve(EntityHandle(manager->FindHandleByCharacterId(id))) : nullptr;
+}
+
+// village_cats_script.txt: circle beside cat 2130 plays the event in its
+// talk slot; at the talk's picture the cat faces the player while the talk
+// shows, at the route's picture it walks walk route 3 in the character
+// updates and has left its post.
+constexpr int32_t kGreeter = 2130;
+constexpr float kPost[2] = {1.0f, 7.5f};
+constexpr uint64_t kTalkShot = 1470;
+constexpr uint64_t kRouteShot = 1700;
+
+void WatchGreeter(uint64_t frame)
+{
+    if (frame != kTalkShot && frame != kRouteShot)
+        return;
+    CActor* cat = CharacterOf(kGreeter);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    if (cat == nullptr || player == nullptr || g_talkManager == nullptr)
+        Verdict(false, "no cat 2130, player or talk manager at frame " + std::to_string(frame));
+    const CCharacterStatus& status = *cat->GetRef()->GetStatus();
+    const CCharacterStatus& me = *player->GetRef()->GetStatus();
+    if (frame == kTalkShot) {
+        const float toPlayer = std::atan2(me.position[0] - status.position[0], me.position[2] - status.position[2]);
+        const float off = std::remainder(status.rotation[1] - toPlayer, 2.0f * 3.14159265f);
+        if (!g_talkManager->IsBusy() || std::fabs(off) > 0.3f)
+            Verdict(false, std::string("during the talk: talk ") + (g_talkManager->IsBusy() ? "busy" : "idle") +
+                               ", the cat turned " + std::to_string(off) + " away from the player");
+        return;
+    }
+    const CAiActorBrain* brain = Brain(cat);
+    const bool onRoute = brain != nullptr && brain->IsRouteEnabled() && (brain->GetFlags() & 0x6u) == 0;
+    const float moved = std::hypot(status.position[0] - kPost[0], status.position[2] - kPost[1]);
+    const bool updated = (status.flags & 0x8000) != 0;
+    Verdict(onRoute && updated && moved >= 2.0f && !g_talkManager->IsBusy() && LiveRequestCount() == 0,
+            std::string("after the talk: route ") + (onRoute ? "on" : "off") + ", flag 15 " +
+                (updated ? "set" : "clear") + ", moved " + std::to_string(moved) + ", talk " +
+                (g_talkManager->IsBusy() ? "busy" : "idle") + ", live requests " + std::to_string(LiveRequestCount()));
+}
+
+TEST(VillageCatsTest, TalkingToCat2130PlaysItsTalkEventAndSendsItOnItsRoute)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_cats_script.txt", &WatchGreeter), testing::ExitedWithCode(0), "village run ok");
 }
 
 TEST(VillageCatsTest, AnEventGivesTheWalkingCatANewRouteAndItsSceneTaskEnds)
