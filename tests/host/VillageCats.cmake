@@ -7,10 +7,15 @@
 #     behind the player), no HUD;
 #   cats-route.png: the talk over, the village with its HUD and no talk
 #     window, and cat 2130 walking its route in front of the camera: half as
-#     many brown pixels again in the lower band as before the talk.
+#     many brown pixels again in the lower band as before the talk;
+#   cats-gust.png: square on the south spot queued its emote-and-talk scene;
+#     after the morning news it skips the black-out, so the gust's talk shows
+#     at once: its balloon top left with its text over the village (many
+#     colours: not covered);
+#   cats-after.png: the talk over, the village with its HUD and no balloon.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P VillageCats.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
-set(FRAMES 1710)
+set(FRAMES 2090)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
@@ -18,7 +23,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-cloc
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot before talk route)
+foreach(shot before talk route gust after)
   if(NOT EXISTS ${WORK}/cats-${shot}.png)
     message(FATAL_ERROR "no cats-${shot}.png:\n${out}\n${err}")
   endif()
@@ -48,4 +53,18 @@ math(EXPR wanted "${before_cats_match} * 3 / 2")
 if(before_cats_match LESS 200 OR route_cats_match LESS wanted)
   message(FATAL_ERROR "${route}: cat 2130 did not come out in front of the camera: ${route_cats_match} brown pixels "
                       "in the lower band, ${before_cats_match} before the talk")
+endif()
+
+set(gust ${WORK}/cats-gust.png)
+set(after ${WORK}/cats-after.png)
+picture_probe(gust ${gust})
+picture_probe(gust_balloon ${gust} RECT 20,30,225,62 MATCH FFFBEF,10)
+if(gust_colours LESS 64 OR gust_balloon_match LESS 3000)
+  message(FATAL_ERROR "${gust}: no balloon over the village: ${gust_balloon_match} balloon pixels, ${gust_colours} colours")
+endif()
+expect_readable(${gust} 20,30,225,62)
+expect_village(${after})
+picture_probe(after_balloon ${after} RECT 20,30,225,62 MATCH FFFBEF,10)
+if(after_balloon_match GREATER 500)
+  message(FATAL_ERROR "${after}: the balloon is still open (${after_balloon_match} pixels)")
 endif()

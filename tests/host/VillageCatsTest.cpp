@@ -77,8 +77,9 @@ CatsState s_cats;
 // village_walk_script.txt brings the new game into the sample village. Once
 // it plays, the event commands give the walking cat 2140 walk route 1 and
 // queue an emote-and-talk scene; ten seconds on the cat walks the new route
-// and the scene's task has ended. (The cats standing at their posts are
-// marked stuck by the walk's stuck test and stay so.)
+// and the scene's task has ended. (The cats at their posts stand beyond the
+// character manager's update distance: given a route, they walk only once an
+// event keeps them in the updates, as cat 2130's talk event does.)
 void WatchCats(uint64_t frame)
 {
     const CMapAreaScene* area = RunningMapArea();
@@ -143,21 +144,25 @@ CActor* CharacterOf(int32_t id)
 // village_cats_script.txt: circle beside cat 2130 plays the event in its
 // talk slot; at the talk's picture the cat faces the player while the talk
 // shows, at the route's picture it walks walk route 3 in the character
-// updates and has left its post.
+// updates and has left its post. Square on the south spot then queues the
+// gust's emote-and-talk scene, which ends with its talk.
 constexpr int32_t kGreeter = 2130;
 constexpr float kPost[2] = {1.0f, 7.5f};
 constexpr uint64_t kTalkShot = 1470;
 constexpr uint64_t kRouteShot = 1700;
+constexpr uint64_t kGustShot = 1990;
+constexpr uint64_t kEnd = 2080;
+constexpr int32_t kGustTalk = 90005100;
 
 void WatchGreeter(uint64_t frame)
 {
-    if (frame != kTalkShot && frame != kRouteShot)
+    if (frame != kTalkShot && frame != kRouteShot && frame != kGustShot && frame != kEnd)
         return;
     CActor* cat = CharacterOf(kGreeter);
     const CCharacterManager* manager = CCharacterManager::Get();
     CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-    if (cat == nullptr || player == nullptr || g_talkManager == nullptr)
-        Verdict(false, "no cat 2130, player or talk manager at frame " + std::to_string(frame));
+    if (cat == nullptr || player == nullptr || g_talkManager == nullptr || g_villageEventPlayer == nullptr)
+        Verdict(false, "no cat 2130, player, talk manager or events at frame " + std::to_string(frame));
     const CCharacterStatus& status = *cat->GetRef()->GetStatus();
     const CCharacterStatus& me = *player->GetRef()->GetStatus();
     if (frame == kTalkShot) {
@@ -168,14 +173,33 @@ void WatchGreeter(uint64_t frame)
                                ", the cat turned " + std::to_string(off) + " away from the player");
         return;
     }
-    const CAiActorBrain* brain = Brain(cat);
-    const bool onRoute = brain != nullptr && brain->IsRouteEnabled() && (brain->GetFlags() & 0x6u) == 0;
-    const float moved = std::hypot(status.position[0] - kPost[0], status.position[2] - kPost[1]);
-    const bool updated = (status.flags & 0x8000) != 0;
-    Verdict(onRoute && updated && moved >= 2.0f && !g_talkManager->IsBusy() && LiveRequestCount() == 0,
-            std::string("after the talk: route ") + (onRoute ? "on" : "off") + ", flag 15 " +
-                (updated ? "set" : "clear") + ", moved " + std::to_string(moved) + ", talk " +
-                (g_talkManager->IsBusy() ? "busy" : "idle") + ", live requests " + std::to_string(LiveRequestCount()));
+    if (frame == kRouteShot) {
+        const CAiActorBrain* brain = Brain(cat);
+        const bool onRoute = brain != nullptr && brain->IsRouteEnabled() && (brain->GetFlags() & 0x6u) == 0;
+        const float moved = std::hypot(status.position[0] - kPost[0], status.position[2] - kPost[1]);
+        const bool updated = (status.flags & 0x8000) != 0;
+        if (!onRoute || !updated || moved < 2.0f || g_talkManager->IsBusy() || LiveRequestCount() != 0)
+            Verdict(false, std::string("after the talk: route ") + (onRoute ? "on" : "off") + ", flag 15 " +
+                               (updated ? "set" : "clear") + ", moved " + std::to_string(moved) + ", talk " +
+                               (g_talkManager->IsBusy() ? "busy" : "idle") + ", live requests " +
+                               std::to_string(LiveRequestCount()));
+        return;
+    }
+    // The south spot's emote-and-talk scene: after the morning news the
+    // task goes straight to its talk, and counts itself until it has ended.
+    const CEventInstance* spot = g_villageEventPlayer->FindEvent(0, 1500, 21);
+    const bool done = spot != nullptr && spot->IsDone();
+    if (frame == kGustShot) {
+        if (!done || LiveRequestCount() != 1 || !g_talkManager->IsBusy() ||
+            g_talkManager->GetLastOpenedTalkId() != kGustTalk)
+            Verdict(false, std::string("at the gust: spot event ") + (done ? "done" : "not done") + ", live requests " +
+                               std::to_string(LiveRequestCount()) + ", last talk " +
+                               std::to_string(g_talkManager->GetLastOpenedTalkId()));
+        return;
+    }
+    Verdict(!g_talkManager->IsBusy() && LiveRequestCount() == 0,
+            std::string("after the gust: talk ") + (g_talkManager->IsBusy() ? "busy" : "idle") + ", live requests " +
+                std::to_string(LiveRequestCount()));
 }
 
 TEST(VillageCatsTest, TalkingToCat2130PlaysItsTalkEventAndSendsItOnItsRoute)
