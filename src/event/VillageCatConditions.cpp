@@ -5,6 +5,7 @@
 #include "event/EventWorld.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/SpecialCatMarks.h"
 
 namespace {
 
@@ -273,6 +274,16 @@ int32_t IsRankedCat(const EvdConditionRecord*, const EvdArgs& args, CEventInstan
     return in.Ok() && GetGameData() != nullptr && Ranked(criterion, index) == cat;
 }
 
+// The mark list holds one byte for each special cat (its Character row's
+// listing byte), in roster order.
+int32_t IsCatMarkedInList(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t cat = in.S32();
+    const CGameData* data = GetGameData();
+    return in.Ok() && data != nullptr && data->GetSpecialCatMarks().IsCatMarked(cat);
+}
+
 }  // namespace
 
 void FillCatConditions(CEventConditionTable& table)
@@ -305,4 +316,5 @@ void FillCatConditions(CEventConditionTable& table)
     table.SetTest(103, Always);
     table.SetTest(104, IsRankedCatResident);
     table.SetTest(110, IsRankedCat);
+    table.SetTest(100, IsCatMarkedInList);
 }
