@@ -38,6 +38,19 @@ void Run(uint32_t group, uint32_t id, const std::vector<uint8_t>& bytes)
     handler(nullptr, args, &event);
 }
 
+bool Test(uint32_t id, const std::vector<uint8_t>& bytes)
+{
+    const CEventConditionTable* table = g_villageEventPlayer->GetConditionRegistry()->GetTable(11);
+    const EventConditionTest test = table != nullptr ? table->GetTest(id) : nullptr;
+    if (test == nullptr)
+        Verdict(false, "no cat condition " + std::to_string(id));
+    EvdArgs args;
+    args.data = bytes.data();
+    args.size = uint32_t(bytes.size());
+    CEventInstance event(g_villageEventPlayer, nullptr, nullptr, 100);
+    return test(nullptr, args, &event) != 0;
+}
+
 void Put(std::vector<uint8_t>& bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -92,6 +105,15 @@ void WatchCats(uint64_t frame)
             return;
         }
         s_cats.firstFrame = frame;
+        // The walking cat's looping walk: neither its motion nor its action
+        // has finished, and each test marks it waiting (status bit 0x4000).
+        for (uint32_t id : {10u, 80u}) {
+            cat->GetRef()->GetStatus()->flags &= uint16_t(~0x4000u);
+            std::vector<uint8_t> who;
+            Put(who, kCat);
+            if (Test(id, who) || (cat->GetRef()->GetStatus()->flags & 0x4000) == 0)
+                Verdict(false, "condition 11." + std::to_string(id) + " finds the walking cat finished");
+        }
         const CCharacterStatus& status = *cat->GetRef()->GetStatus();
         s_cats.start[0] = status.position[0];
         s_cats.start[1] = status.position[2];
