@@ -11,6 +11,7 @@
 #include "field/FieldAreaState.h"
 #include "field/RequestQueue.h"
 #include "field/TalkManager.h"
+#include "graphics/FadeSet.h"
 
 #include <gtest/gtest.h>
 
@@ -172,13 +173,14 @@ constexpr int32_t kGreeter = 2130;
 constexpr float kPost[2] = {1.0f, 7.5f};
 constexpr uint64_t kTalkShot = 1470;
 constexpr uint64_t kRouteShot = 1700;
+constexpr uint64_t kGustStart = 1890;
 constexpr uint64_t kGustShot = 1990;
 constexpr uint64_t kEnd = 2080;
 constexpr int32_t kGustTalk = 90005100;
 
 void WatchGreeter(uint64_t frame)
 {
-    if (frame != kTalkShot && frame != kRouteShot && frame != kGustShot && frame != kEnd)
+    if (frame != kTalkShot && frame != kRouteShot && frame != kGustStart && frame != kGustShot && frame != kEnd)
         return;
     CActor* cat = CharacterOf(kGreeter);
     const CCharacterManager* manager = CCharacterManager::Get();
@@ -211,6 +213,14 @@ void WatchGreeter(uint64_t frame)
     // task goes straight to its talk, and counts itself until it has ended.
     const CEventInstance* spot = g_villageEventPlayer->FindEvent(0, 1500, 21);
     const bool done = spot != nullptr && spot->IsDone();
+    if (frame == kGustStart) {
+        // Under the morning news the screen was staged already: no black-out.
+        if (!done || !IsFadeClear(0) || g_talkManager->GetLastOpenedTalkId() != kGustTalk)
+            Verdict(false, std::string("the gust's start: spot event ") + (done ? "done" : "not done") + ", fade " +
+                               (IsFadeClear(0) ? "clear" : "not clear") + ", last talk " +
+                               std::to_string(g_talkManager->GetLastOpenedTalkId()));
+        return;
+    }
     if (frame == kGustShot) {
         if (!done || LiveRequestCount() != 1 || !g_talkManager->IsBusy() ||
             g_talkManager->GetLastOpenedTalkId() != kGustTalk)
