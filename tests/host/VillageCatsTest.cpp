@@ -11,6 +11,9 @@
 #include "field/FieldAreaState.h"
 #include "field/RequestQueue.h"
 #include "field/TalkManager.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +241,62 @@ TEST(VillageCatsTest, TalkingToCat2130PlaysItsTalkEventAndSendsItOnItsRoute)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_cats_script.txt", &WatchGreeter), testing::ExitedWithCode(0), "village run ok");
+}
+
+// village_walk_script.txt into the village; at the first frame of play
+// cat 3012 is made an applicant with cat 2131 and the newcomer commands run
+// on its live character: offered, accepted (a resident, shown), dismissed
+// (hidden again with the mood it had).
+constexpr int32_t kApplicant = 3012;
+
+void WatchNewcomer(uint64_t frame)
+{
+    const CMapAreaScene* area = RunningMapArea();
+    CActor* cat = CharacterOf(kApplicant);
+    CGameData* data = GetGameData();
+    if (area == nullptr || area->GetMapNumber() != 100 || area->Step() != kMapAreaPlayStep || cat == nullptr ||
+        g_villageEventPlayer == nullptr || g_talkManager == nullptr || data == nullptr) {
+        if (frame > 1395)
+            Verdict(false, "the village was not in play with cat 3012 by frame 1395");
+        return;
+    }
+    CCatRoster& roster = data->GetCurrentVillage()->GetRoster();
+    for (int32_t id : {kApplicant, 2131}) {
+        std::vector<uint8_t> who{uint8_t(id), uint8_t(id >> 8)};
+        Run(11, 20, who);
+    }
+    std::vector<uint8_t> offer;
+    for (uint32_t word : {90005200u, 90005210u, 0u})
+        Put(offer, word);
+    Run(1, 100, offer);
+    int32_t choice = -1;
+    for (int32_t i = 0; i < 5; ++i)
+        if (roster.GetApplicantId(i) == kApplicant)
+            choice = i;
+    if (g_talkManager->GetExtraChoiceCount() != 2 || choice < 0)
+        Verdict(false, "the offer made " + std::to_string(g_talkManager->GetExtraChoiceCount()) +
+                           " choice lines, cat 3012 at " + std::to_string(choice));
+    CActorRef& ref = *cat->GetRef();
+    ref.SetActive(false);
+    const int32_t mood = roster.FindById(kApplicant)->GetMood();
+    g_talkManager->SetChoiceResult(choice);
+    Run(1, 101, {});
+    const bool resident = roster.FindById(kApplicant)->GetState() == 3;
+    const bool shown = ref.IsActive();
+    const int32_t held = data->GetEventHeldCatMood();
+    Run(1, 103, {});
+    Verdict(resident && shown && held == mood && !ref.IsActive() && ref.GetMoodId() == mood &&
+                data->GetEventHeldCatMood() == -1,
+            std::string("accepted: ") + (resident ? "resident" : "not resident") + ", " + (shown ? "shown" : "hidden") +
+                ", held mood " + std::to_string(held) + " of " + std::to_string(mood) +
+                "; dismissed: " + (ref.IsActive() ? "shown" : "hidden") + ", mood " + std::to_string(ref.GetMoodId()) +
+                ", held " + std::to_string(data->GetEventHeldCatMood()));
+}
+
+TEST(VillageCatsTest, TheChosenNewcomerIsAcceptedShownAndDismissedWithItsMood)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_walk_script.txt", &WatchNewcomer), testing::ExitedWithCode(0), "village run ok");
 }
 
 TEST(VillageCatsTest, AnEventGivesTheWalkingCatANewRouteAndItsSceneTaskEnds)
