@@ -1,9 +1,9 @@
 // One village frame of the AI: 64 actor brains walking routes among 64
 // characters, each steering query testing every character for blockers.
+#include "AiBenchWorld.h"
 #include "BenchSupport.h"
 
 #include "ai/AiActorBrain.h"
-#include "ai/AiCharacters.h"
 #include "ai/AiManager.h"
 #include "world/RouteGraph.h"
 
@@ -14,58 +14,6 @@
 namespace {
 
 constexpr int32_t kCharacters = 64;
-
-struct Character
-{
-    int32_t handle = 0;
-    float position[3] = {};
-    float heading = 0.0f;
-    int32_t code = 0;
-    float target = 0.0f;
-};
-
-// The characters as the AI sees them: plain records.
-class BenchCharacters final : public IAiCharacters
-{
-public:
-    std::vector<Character> all;
-
-    static Character& C(const CActor* a) { return *reinterpret_cast<Character*>(const_cast<CActor*>(a)); }
-    CActor* A(size_t i) const { return reinterpret_cast<CActor*>(const_cast<Character*>(&all[i])); }
-
-    uint32_t GetSlotCount() const override { return static_cast<uint32_t>(all.size()); }
-    CActor* GetSlot(uint32_t i) const override { return i < all.size() ? A(i) : nullptr; }
-    CActor* Resolve(int32_t handle) const override
-    {
-        const int32_t i = handle - 1;
-        return i >= 0 && i < static_cast<int32_t>(all.size()) ? A(static_cast<size_t>(i)) : nullptr;
-    }
-    int32_t FindHandleByCharacterId(int32_t id) const override { return id + 1; }
-    int32_t GetHandle(const CActor* a) const override { return C(a).handle; }
-    uint16_t GetStatusFlags(const CActor*) const override { return 0; }
-    int32_t GetCharacterId(const CActor* a) const override { return C(a).handle - 1; }
-    bool GetRowLogicIndex(const CActor*, int32_t*) const override { return false; }
-    bool GetPosition(const CActor* a, float out[3]) const override
-    {
-        for (int i = 0; i < 3; ++i)
-            out[i] = C(a).position[i];
-        return true;
-    }
-    bool HasKindData(const CActor*) const override { return true; }
-    void SetActionCode(CActor* a, int32_t code) override { C(a).code = code; }
-    float GetGaugeValue(const CActor*, int32_t) const override { return 0.0f; }
-    float GetHeading(const CActor* a) const override { return C(a).heading; }
-    float GetHitRadius(const CActor*) const override { return 0.3f; }
-    bool IsCarriedOrHeld(const CActor*) const override { return false; }
-    int32_t GetLinkedHandle(const CActor*) const override { return -1; }
-    void WriteCommand(CActor* a, int32_t code, const float* heading) override
-    {
-        C(a).code = code;
-        if (heading != nullptr)
-            C(a).target = *heading;
-    }
-    bool GetActivityRow(int32_t, const uint8_t**, uint32_t*) const override { return false; }
-};
 
 // Eight route nodes in a ring of radius 20, places at each.
 class RingMap final : public IRouteMap
@@ -110,11 +58,15 @@ RingMap g_map;
 void SetUpVillage()
 {
     g_heaps = new CBenchHeaps;
+    // Plain villagers: no logic row, no hit points, nothing in view.
     g_characters = new BenchCharacters;
-    g_characters->all.resize(kCharacters);
+    g_characters->viewFlags = 0;
+    g_characters->hitPoints = 0;
+    g_characters->hasLogicRow = false;
+    g_characters->Resize(kCharacters);
     for (int32_t i = 0; i < kCharacters; ++i) {
-        Character& c = g_characters->all[static_cast<size_t>(i)];
-        c.handle = i + 1;
+        BenchCharacter& c = g_characters->all[static_cast<size_t>(i)];
+        c.heading = 0.0f;
         const Vector4 p = RingMap::At(i % 8);
         c.position[0] = p.x + 0.4f * static_cast<float>(i / 8);
         c.position[2] = p.z;
@@ -166,7 +118,7 @@ void AiManagerUpdate(benchmark::State& state)
         ::AiManagerUpdate(manager, 1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
-    for (const Character& c : g_characters->all)
+    for (const BenchCharacter& c : g_characters->all)
         walking += c.code == kAiActionWalk ? 1 : 0;
     state.counters["walking"] = walking;
 }

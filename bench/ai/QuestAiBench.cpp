@@ -3,13 +3,10 @@
 // companions' logic brains (a quarter a frame) and the companions'
 // commander with its cycle. Target: under 330 us a frame in the optimised
 // build; it ran at 17.8 us (64 targets listed, 40 of them opponents).
+#include "AiBenchWorld.h"
 #include "BenchSupport.h"
 
-#include "ai/AiCandidateCache.h"
-#include "ai/AiCharacters.h"
 #include "ai/AiCommandManager.h"
-#include "ai/AiLogicBinder.h"
-#include "ai/AiManager.h"
 #include "ai/AiTargetScanner.h"
 #include "foundation/memory/Heap.h"
 #include "resource/AiLogicBank.h"
@@ -25,109 +22,15 @@ constexpr int32_t kSpots = 24;
 constexpr int32_t kCharacterKind = 2 << 24;
 constexpr int32_t kSpotKind = 7 << 24;
 
-struct Character
-{
-    int32_t handle = 0;
-    uint16_t flags = 0;
-    float position[3] = {};
-    int32_t code = 0;
-};
-
-class BenchCharacters final : public IAiCharacters
+// Ranks 0-2 and classes 1-8 spread over the opponents; sensed by the camera
+// and near, every opponent is a target.
+class RankedCharacters final : public BenchCharacters
 {
 public:
-    std::vector<Character> all;
-
-    static Character& C(const CActor* a) { return *reinterpret_cast<Character*>(const_cast<CActor*>(a)); }
-    CActor* A(size_t i) const { return reinterpret_cast<CActor*>(const_cast<Character*>(&all[i])); }
-
-    uint32_t GetSlotCount() const override { return static_cast<uint32_t>(all.size()); }
-    CActor* GetSlot(uint32_t i) const override { return i < all.size() ? A(i) : nullptr; }
-    CActor* Resolve(int32_t handle) const override
-    {
-        const int32_t i = handle - kCharacterKind - 1;
-        return i >= 0 && i < static_cast<int32_t>(all.size()) ? A(static_cast<size_t>(i)) : nullptr;
-    }
-    int32_t FindHandleByCharacterId(int32_t id) const override { return kCharacterKind + id + 1; }
-    int32_t GetHandle(const CActor* a) const override { return C(a).handle; }
-    uint16_t GetStatusFlags(const CActor* a) const override { return C(a).flags; }
-    int32_t GetCharacterId(const CActor* a) const override { return C(a).handle - kCharacterKind - 1; }
-    bool GetRowLogicIndex(const CActor*, int32_t* out) const override
-    {
-        *out = 1;
-        return true;
-    }
-    bool GetPosition(const CActor* a, float out[3]) const override
-    {
-        for (int i = 0; i < 3; ++i)
-            out[i] = C(a).position[i];
-        return true;
-    }
-    bool HasKindData(const CActor*) const override { return true; }
-    void SetActionCode(CActor* a, int32_t code) override { C(a).code = code; }
-    float GetGaugeValue(const CActor*, int32_t) const override { return 0.0f; }
-    float GetHeading(const CActor*) const override { return 1.5f; }
-    float GetHitRadius(const CActor*) const override { return 0.3f; }
-    bool IsCarriedOrHeld(const CActor*) const override { return false; }
-    int32_t GetLinkedHandle(const CActor*) const override { return -1; }
-    void WriteCommand(CActor* a, int32_t code, const float*) override { C(a).code = code; }
-    bool GetActivityRow(int32_t, const uint8_t**, uint32_t*) const override { return false; }
-    int32_t GetHitPoints(const CActor*) const override { return 10; }
-    // Sensed by the camera and near: every opponent is a target.
-    int32_t GetViewFlags(const CActor*) const override { return kAiViewListed | kAiViewSensed | (1 << 21); }
     bool GetRowField(const CActor* a, uint32_t offset, int32_t* out) const override
     {
-        // Ranks 0-2 and classes 1-8 spread over the opponents.
         const int32_t i = GetCharacterId(a);
         *out = offset == 2 ? i % 3 : 1 + i % 8;
-        return true;
-    }
-};
-
-struct Spot
-{
-    int32_t handle = 0;
-    float x = 0.0f;
-};
-
-// The camera sees x in [-60, 60]; every spot is on stage and near.
-class BenchField final : public IAiQuestField
-{
-public:
-    std::vector<Spot> spots;
-    static const Spot& S(const CCollectSpot* s) { return *reinterpret_cast<const Spot*>(s); }
-
-    bool IsInView(int32_t, float x) const override { return x >= -60.0f && x <= 60.0f; }
-    float GetOverrun(const float[3]) const override { return 0.0f; }
-    float GetFocusX() const override { return 0.0f; }
-    float GetAnchorX() const override { return 0.0f; }
-    bool GetKeptPoint(float out[3]) const override
-    {
-        out[0] = out[1] = out[2] = 0.0f;
-        return true;
-    }
-    uint32_t GetSpotCount() const override { return static_cast<uint32_t>(spots.size()); }
-    CCollectSpot* GetSpot(uint32_t i) const override
-    {
-        return reinterpret_cast<CCollectSpot*>(const_cast<Spot*>(&spots[i]));
-    }
-    CCollectSpot* ResolveSpot(int32_t handle) const override
-    {
-        const int32_t i = handle - kSpotKind;
-        return i >= 0 && i < static_cast<int32_t>(spots.size()) ? GetSpot(static_cast<uint32_t>(i)) : nullptr;
-    }
-    int32_t GetSpotHandle(const CCollectSpot* s) const override { return S(s).handle; }
-    bool IsSpotGatherable(const CCollectSpot*) const override { return true; }
-    int32_t GetSpotViewFlags(const CCollectSpot*) const override { return kAiSpotOnStage | (1 << 21); }
-    int32_t GetSpotKind(const CCollectSpot*) const override { return 1100; }
-    float GetSpotStageX(const CCollectSpot* s) const override { return S(s).x; }
-    bool GetSpotPosition(int32_t handle, float out[3]) const override
-    {
-        const CCollectSpot* s = ResolveSpot(handle);
-        if (s == nullptr)
-            return false;
-        out[0] = S(s).x;
-        out[1] = out[2] = 0.0f;
         return true;
     }
 };
@@ -143,19 +46,19 @@ std::vector<uint8_t> IdleProgram()
 }
 
 CBenchHeaps* g_heaps = nullptr;
-BenchCharacters* g_characters = nullptr;
-BenchField g_field;
-std::vector<uint8_t> g_program;
-CStmDataResource* g_adopted[2] = {};
+RankedCharacters* g_characters = nullptr;
+BenchQuestField g_field;
+CBenchQuestAi g_ai;
 
 void SetUpQuest()
 {
     g_heaps = new CBenchHeaps;
-    g_characters = new BenchCharacters;
-    g_characters->all.resize(kCompanions + kOpponents);
+    g_characters = new RankedCharacters;
+    g_characters->handleBase = kCharacterKind + 1;
+    g_characters->viewFlags = kAiViewListed | kAiViewSensed | (1 << 21);
+    g_characters->Resize(kCompanions + kOpponents);
     for (int32_t i = 0; i < kCompanions + kOpponents; ++i) {
-        Character& c = g_characters->all[static_cast<size_t>(i)];
-        c.handle = kCharacterKind + i + 1;
+        BenchCharacter& c = g_characters->all[static_cast<size_t>(i)];
         c.flags = i < kCompanions ? kAiStatusFriendly : 0;
         c.position[0] = -40.0f + 2.0f * static_cast<float>(i % 40);
     }
@@ -163,14 +66,7 @@ void SetUpQuest()
         g_field.spots.push_back({kSpotKind + i, -50.0f + 4.0f * static_cast<float>(i)});
     SetAiCharacters(g_characters);
     SetAiQuestField(&g_field);
-    g_program = IdleProgram();
-    CAiManager::Create();
-    CAiManager* manager = CAiManager::Get();
-    manager->GetEnemyBinder().AllocateBuckets();
-    manager->GetCompanionBinder().AllocateBuckets();
-    const auto size = static_cast<uint32_t>(g_program.size());
-    g_adopted[0] = manager->GetEnemyBinder().Adopt(g_program.data(), size, 1);
-    g_adopted[1] = manager->GetCompanionBinder().Adopt(g_program.data(), size, 31);
+    g_ai.Create(IdleProgram());
     // The mode-1 singletons, as the set-up makes them (without its files).
     if (CAiCommandManager* commander = CAiCommandManager::Create())
         commander->Init();
@@ -186,19 +82,12 @@ void SetUpQuest()
             for (int32_t k = 0; k < kAiLogicKindCount; ++k)
                 GetAiLogicBank()->SetTableRecord(n, k, row);
     }
-    CAiCandidateCache::Create();
-    manager->BeginMode(CAiManager::kModeQuestField);
+    CBenchQuestAi::Begin();
 }
 
 void TearDownQuest()
 {
-    if (CAiManager* manager = CAiManager::Get()) {
-        manager->RemoveAllAgents();
-        manager->GetEnemyBinder().Release(g_adopted[0]);
-        manager->GetCompanionBinder().Release(g_adopted[1]);
-        manager->Shutdown();
-        CAiManager::Destroy();
-    }
+    g_ai.Destroy();
     SetAiQuestField(nullptr);
     SetAiCharacters(nullptr);
     delete g_characters;

@@ -16,6 +16,8 @@
 #include "chr/AttachmentModel.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
+#include "chr/actor/Actor.h"
+#include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
@@ -405,6 +407,7 @@ void GameAppInitialize(CGameApp& app)
     world.duskFraction = &DuskFraction;
     world.holdMask = GetSeHoldMask;
     world.isPhase1 = IsPhase1;
+    world.localRacerPosition = LocalRacerPosition;
     SetWorldServices(world);
     SetSceneServices(GetGameSceneServices());
 

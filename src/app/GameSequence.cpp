@@ -2,7 +2,9 @@
 
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
+#include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
+#include "event/RaceCourseFrame.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
@@ -474,6 +476,7 @@ void CGameSequence::StepStartGame(float)
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
     SetCounterActivityHook(StartFishingAtCounter);
     SetExitTargetCheck(ExitTargetOnDisc);
+    InstallRaceCourseFrame();
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
@@ -626,12 +629,10 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         CheckMedalAlbum(data->GetMedalRecord());
         CheckMedalMoney(data->GetMedalRecord());
     }
-    // The holders' daily update runs whenever the village exists: the
-    // collection-point manager that would gate it lives with the in-game
-    // scene, which is gone at the day change.
+    // At every day change: the pickup sequence that owns the holders' day
+    // lives with the in-game scene, which is gone by now.
     DayPass("UpdateHolders");
-    if (village != nullptr)
-        village->UpdateHoldersForDay();
+    CVillagePickupSequence::DayChangeTick();
 }
 
 void CGameSequence::StartFacilitiesDay(CVillageProgress& progress)

@@ -317,9 +317,9 @@ void CInGameScene::ReleaseCastOf(int32_t kind)
 
 void CInGameScene::TearDownVillageServices()
 {
-    if (CCollectPointManager* points = GetCollectPointManager()) {
-        points->ReleaseEffects();
-        CCollectPointManager::Destroy();
+    if (CVillagePickupSequence* pickup = GetVillagePickupSequence()) {
+        pickup->Unbind();
+        CVillagePickupSequence::Destroy();
     }
     if (GetRequestQueue() != nullptr) {
         CRequestQueue::ClearAll();
@@ -341,7 +341,7 @@ bool CInGameScene::BringUpVillageServices()
         g_villageEventPlayer->Init();
     }
     CRequestQueue::Create();
-    CCollectPointManager::Create();
+    CVillagePickupSequence::Create();
     if (g_villageEventPlayer != nullptr) {
         CInlineFixedVector<int32_t, 32> events;
         if (!IsMultiplayerActive())

@@ -339,8 +339,8 @@ bool CMapAreaScene::LoadMap()
 
     {
         CVillageSnapshot snapshot;
-        if (CCollectPointManager* points = GetCollectPointManager(); points != nullptr && msb != nullptr)
-            points->PlacePoints(msb, &snapshot);
+        if (CVillagePickupSequence* pickup = GetVillagePickupSequence(); pickup != nullptr && msb != nullptr)
+            pickup->BindToMap(msb, &snapshot);
         snapshot.CaptureForMap(m_mapNumber);
         CreateObjectManager();
         if (g_objectManager != nullptr && msb != nullptr)
@@ -652,8 +652,8 @@ void CMapAreaScene::StepPlay(float dt)
     if (GetSeHoldMask() == 0) {
         if (CCultureShockReaction* reaction = GetCultureShockReaction())
             reaction->Update(dt);
-        if (CCollectPointManager* points = GetCollectPointManager())
-            points->Update(dt);
+        if (CVillagePickupSequence* pickup = GetVillagePickupSequence())
+            pickup->Update(dt);
         UpdateWorld(dt);
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Update(dt);
@@ -906,8 +906,8 @@ void CMapAreaScene::StepTeardown(float)
     if (CSfxResourceSets* sets = GetSfxResourceSets())
         sets->ReleaseMapSet();
     DestroyObjectManager();
-    if (CCollectPointManager* points = GetCollectPointManager())
-        points->ReleaseEffects();
+    if (CVillagePickupSequence* pickup = GetVillagePickupSequence())
+        pickup->Unbind();
     DeleteInHeap(m_map);
     m_map = nullptr;
     DestroyCurrentMsbMap();

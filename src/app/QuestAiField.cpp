@@ -1,6 +1,7 @@
 #include "app/QuestAiField.h"
 
 #include "ai/AiCharacters.h"
+#include "field/CollectSpotManager.h"
 #include "world/GameCameraControl.h"
 #include "world/Stage.h"
 
@@ -8,8 +9,8 @@ namespace {
 
 constexpr float kWidening = 6.0f;
 
-// The collection spots stay unseen by the AI until the quest field lists
-// them here.
+// The collection spots are the spot manager's, in its element order; the
+// stage camera writes their view flags and stage coordinate each frame.
 class CQuestAiField final : public IAiQuestField
 {
 public:
@@ -37,14 +38,42 @@ public:
     float GetAnchorX() const override { return GetFocusX(); }
     bool GetKeptPoint(float[3]) const override { return false; }
 
-    uint32_t GetSpotCount() const override { return 0; }
-    CCollectSpot* GetSpot(uint32_t) const override { return nullptr; }
-    int32_t GetSpotHandle(const CCollectSpot*) const override { return -1; }
-    bool IsSpotGatherable(const CCollectSpot*) const override { return false; }
-    int32_t GetSpotViewFlags(const CCollectSpot*) const override { return 0; }
-    int32_t GetSpotKind(const CCollectSpot*) const override { return -1; }
-    float GetSpotStageX(const CCollectSpot*) const override { return 0.0f; }
-    bool GetSpotPosition(int32_t, float[3]) const override { return false; }
+    uint32_t GetSpotCount() const override
+    {
+        return g_collectSpotManager != nullptr ? uint32_t(g_collectSpotManager->GetCount()) : 0;
+    }
+    CCollectSpot* GetSpot(uint32_t index) const override
+    {
+        return g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpotAt(int32_t(index)) : nullptr;
+    }
+    int32_t GetSpotHandle(const CCollectSpot* spot) const override
+    {
+        return spot != nullptr ? int32_t(spot->GetHandle()) : -1;
+    }
+    bool IsSpotGatherable(const CCollectSpot* spot) const override { return spot != nullptr && spot->IsGatherable(); }
+    int32_t GetSpotViewFlags(const CCollectSpot* spot) const override
+    {
+        return spot != nullptr ? int32_t(spot->viewFlags) : 0;
+    }
+    int32_t GetSpotKind(const CCollectSpot* spot) const override
+    {
+        return spot != nullptr ? spot->GetParameterId() : -1;
+    }
+    float GetSpotStageX(const CCollectSpot* spot) const override { return spot != nullptr ? spot->projCenter : 0.0f; }
+    bool GetSpotPosition(int32_t handle, float out[3]) const override
+    {
+        const CCollectSpot* spot = ResolveSpot(handle);
+        if (spot == nullptr)
+            return false;
+        out[0] = spot->position.x;
+        out[1] = spot->position.y;
+        out[2] = spot->position.z;
+        return true;
+    }
+    CCollectSpot* ResolveSpot(int32_t handle) const override
+    {
+        return g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(handle) : nullptr;
+    }
 
 private:
     static bool Range(float* left, float* right)

@@ -2,6 +2,7 @@
 
 #include "event/EventWorld.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "minigame/RaceCourseHooks.h"
 #include "minigame/RaceProgress.h"
 #include "resource/ParamManager.h"
 #include "world/MsbMap.h"
@@ -20,6 +21,22 @@ void DestroyRaceCourseFrame()
 {
     DeleteInHeap(g_raceCourseFrame);
     g_raceCourseFrame = nullptr;
+}
+
+void InstallRaceCourseFrame()
+{
+    RaceCourseFrameHooks hooks;
+    hooks.create = CreateRaceCourseFrame;
+    hooks.setup = [](const CMsbMap* map) {
+        if (g_raceCourseFrame != nullptr)
+            g_raceCourseFrame->Setup(map);
+    };
+    hooks.update = [](float dt) {
+        if (g_raceCourseFrame != nullptr)
+            g_raceCourseFrame->Update(dt);
+    };
+    hooks.destroy = DestroyRaceCourseFrame;
+    SetRaceCourseFrameHooks(hooks);
 }
 
 void CRaceCourseFrame::Setup(const CMsbMap* map)

@@ -76,3 +76,5 @@ public:
 void CreateRaceCourseFrame();
 void DestroyRaceCourseFrame();
 extern CRaceCourseFrame* g_raceCourseFrame;
+// Gives the race scene the frame's operations (minigame/RaceCourseHooks.h).
+void InstallRaceCourseFrame();

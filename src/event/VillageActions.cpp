@@ -396,13 +396,15 @@ void PlayerFaceMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstan
     status->rotation[1] = HeadingTowardPoint(status->rotation[1], EventPositionOf(*status), ObjectPosition(*object));
 }
 
-// Groups 17 and 87: map objects.
-void SetNoCollide(CMapObject* object, bool on)
-{
-    const uint16_t flags = object->GetFlags();
-    object->SetFlags(static_cast<uint16_t>(on ? (flags | CMapObject::kSolid) : (flags & ~CMapObject::kSolid)));
-    object->ApplyHitState();
-}
+// Groups 17 and 87: map objects. The object's display bits are drawn,
+// updated and collidable (display flags 7 set all three, as the facilities,
+// gathering spots and hand-overs use them to show their objects), and 0x40
+// is its solid bit. So hiding clears the display flags and showing sets all
+// three, and no-collide clears the solid bit: taken the other way round,
+// hide would show the object and no-collide would make it solid.
+constexpr uint32_t kHiddenDisplay = 0, kShownDisplay = 7;
+
+void SetNoCollide(CMapObject* object, bool on) { object->SetSolid(!on); }
 
 void SetExaminable(CMapObject* object, bool on)
 {
@@ -455,7 +457,7 @@ void HideMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstance* ev
     CEventArgReader in(args, event);
     CMapObject* object = FindObject(in.S32());
     if (in.Ok() && object != nullptr)
-        object->SetDisplayFlags(7);
+        object->SetDisplayFlags(kHiddenDisplay);
 }
 
 void ShowMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -463,7 +465,7 @@ void ShowMapObject(const EvdStepRecord*, const EvdArgs& args, CEventInstance* ev
     CEventArgReader in(args, event);
     CMapObject* object = FindObject(in.S32());
     if (in.Ok() && object != nullptr)
-        object->SetDisplayFlags(0);
+        object->SetDisplayFlags(kShownDisplay);
 }
 
 void SetMapObjectNoCollide(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -516,7 +518,7 @@ void HideMapObjectIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInst
     CEventArgReader in(args, event);
     CMapObject* object = ObjectByParameter(in);
     if (in.Ok() && object != nullptr)
-        object->SetDisplayFlags(7);
+        object->SetDisplayFlags(kHiddenDisplay);
 }
 
 void ShowMapObjectIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
@@ -524,7 +526,7 @@ void ShowMapObjectIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInst
     CEventArgReader in(args, event);
     CMapObject* object = ObjectByParameter(in);
     if (in.Ok() && object != nullptr)
-        object->SetDisplayFlags(0);
+        object->SetDisplayFlags(kShownDisplay);
 }
 
 void SetMapObjectNoCollideIndirect(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)

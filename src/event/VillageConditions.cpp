@@ -132,6 +132,18 @@ int32_t IsPlayerCostume(const EvdConditionRecord*, const EvdArgs& args, CEventIn
     return in.Ok() && profile != nullptr && profile->GetCostume() == int32_t{costume};
 }
 
+int32_t IsPlayerActionFinished(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    const CActorRef* ref = EventPlayerRef();
+    return ref != nullptr && ref->IsActionFinished();
+}
+
+int32_t IsPlayerPartReady(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    const CActorRef* ref = EventPlayerRef();
+    return ref != nullptr && ref->QueryMainPart();
+}
+
 int32_t HasPlayerSecondaryFlag(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
 {
     const CCharacterStatus* status = EventPlayerStatus();
@@ -268,8 +280,10 @@ void FillPlayerConditions(CEventConditionTable& table)
     table.SetTest(10, IsPlayerMotionFinished);
     table.SetTest(20, CompareFreeCatCount);
     table.SetTest(21, IsPlayerCostume);
+    table.SetTest(30, IsPlayerActionFinished);
     table.SetTest(31, IsPlayerHoldingObject);
     table.SetTest(32, HasPlayerSecondaryFlag);
+    table.SetTest(33, IsPlayerPartReady);
     table.SetTest(34, IsPlayerNotHolding);
     table.SetTest(35, IsPlayerNotCarrying);
 }

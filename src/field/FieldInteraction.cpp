@@ -123,7 +123,11 @@ void CFieldInteraction::Destroy()
     g_fieldInteraction = nullptr;
 }
 
-void CFieldInteraction::SetRegions(const CMsbMap* map) { m_regions = map; }
+void CFieldInteraction::SetRegions(const CMsbMap* map)
+{
+    m_regions = map;
+    CountKind3InCountRegions(map);
+}
 
 void CFieldInteraction::UpdatePresenceFlags()
 {
@@ -294,6 +298,7 @@ void CFieldInteraction::TryPutDown(uint32_t pressed)
     if (world.GetItemCharacter(item, &held))
         m_heldDownId = static_cast<int16_t>(held.id);
     world.ReleaseHeld();
+    CountKind3InCountRegions(m_regions);
 }
 
 void CFieldInteraction::UpdateSteps(float dt)
@@ -370,6 +375,7 @@ void CFieldInteraction::UpdateSteps(float dt)
                         if (world.GetItemCharacter(item, &carried))
                             m_carriedDownId = static_cast<int16_t>(carried.id);
                         world.PutDownCharacter();
+                        CountKind3InCountRegions(m_regions);
                     }
                 }
             } else {
@@ -480,7 +486,11 @@ bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, 
         const int32_t kind = row.IsValid() ? row.GetRow().S32(0) : -1;
         if (kind == 4 || kind == 5) {
             const int32_t event = row.GetRow().S32(132);
-            if (event > 0) {
+            if (kind == 4) {
+                started = KeeperAction(target, pressed);
+                focus = !started;
+            }
+            if (!started && event > 0) {
                 ActionKeyGuideSet59(3);
                 focus = true;
                 if ((pressed & kPadCircle) != 0) {

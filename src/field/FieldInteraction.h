@@ -18,6 +18,7 @@ class CFieldInteraction
 {
 public:
     static constexpr uint32_t kTalkCandidateCapacity = 10;
+    static constexpr int32_t kShelfFocusBase = 9999;
     static constexpr float kCameraReach = 16.0f;
     static constexpr int32_t kCheckAreaTable = 10;
     static constexpr int32_t kCheckAreaRow = 1;
@@ -83,6 +84,12 @@ public:
     int32_t GetSuspendCount() const { return m_suspendCount; }
     // The focus a prompt names: a character id, or 9999 + a shelf slot.
     int32_t GetFocusId() const { return m_focusId; }
+    // A display shelf's slot (1-based) names the focus when nothing else does.
+    void OfferShelfFocus(int32_t slot)
+    {
+        if (m_focusId <= 0)
+            m_focusId = static_cast<int16_t>(kShelfFocusBase + slot);
+    }
     int32_t GetPreferredId() const { return m_preferredId; }
     int32_t GetLiftStartedNow() const { return m_liftStartedNow; }
     int32_t GetCarryStartedNow() const { return m_carryStartedNow; }

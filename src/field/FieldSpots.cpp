@@ -1,6 +1,7 @@
 #include "field/FieldSpots.h"
 
 #include "app/flow/SceneRequests.h"
+#include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
 #include "field/TalkWorld.h"
 #include "foundation/memory/FileBuffer.h"
@@ -8,11 +9,13 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
+#include "gamedata/records/VillageCardSet5.h"
 #include "menu/KeyGuideCodes.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
+#include "resource/CharacterRow.h"
 #include "fs/FileSync.h"
 #include "sound/SePlayer.h"
 #include "village/FacilityStates.h"
@@ -40,6 +43,14 @@ constexpr int32_t kPromptCounter = 7;
 constexpr int32_t kBaitFacility = 4;
 constexpr int32_t kRodFacility = 9;
 constexpr int32_t kEventSpotFacility = 7;
+constexpr int32_t kKeeperStockFacility = 3;
+constexpr int32_t kSmithyFacility = 8;
+constexpr int32_t kShelfScreenFlag = 62;
+constexpr int32_t kShelfSlotValue = 112;
+constexpr int32_t kShelfModeValue = 111;
+constexpr int32_t kShelfTalk = 95090220;
+constexpr int32_t kShelfSound = 16;
+constexpr int32_t kCatKind3 = 3;
 constexpr int32_t kFirstMapNumber = 100;
 constexpr int32_t kRefusalSound = 16;
 constexpr int32_t kBoxShape = 4;
@@ -249,6 +260,51 @@ bool WorkSpotAction(const MsbPointEntry& point, int32_t type, uint32_t pressed)
     return false;
 }
 
+// A display shelf's slot (1-based): its ready card is offered on circle,
+// which makes the slot current and talks of it without ending the walk;
+// the shelf screen on triangle, which does.
+bool ShelfAction(const MsbPointEntry& point, uint32_t pressed)
+{
+    CVillageData* village = GameDataVillage();
+    if (village == nullptr)
+        return false;
+    CVillageCardSet5& shelf = village->GetCardSet();
+    if (!shelf.IsEnabled())
+        return false;
+    const int32_t number = DataByte(point, 0);
+    if (shelf.ExchangeRatio(number - 1) >= 1.0f) {
+        ActionKeyGuideSet59(2);
+        if (g_fieldInteraction != nullptr)
+            g_fieldInteraction->OfferShelfFocus(number);
+        if ((pressed & kPadCircle) != 0) {
+            shelf.Select(number - 1);
+            Talk(kShelfTalk);
+            PlaySe(kShelfSound, 127);
+        }
+    }
+    if (IsMultiplayerActive() && IsMultiplayerPlayStarted())
+        return false;
+    ActionKeyGuideSet61(1);
+    if ((pressed & kPadTriangle) == 0)
+        return false;
+    UiValueSet(kShelfSlotValue, number - 1);
+    UiValueSet(kShelfModeValue, 0);
+    UiFlagSet(kShelfScreenFlag, 1);
+    return true;
+}
+
+// The keepers' refusal while facility 3 holds nothing: the smithy's level
+// stands for the value the talk asks, as at the work spots.
+bool KeeperNoStockTalk()
+{
+    const CFacilityKind* smithy = Facility(kSmithyFacility);
+    if (g_talkManager == nullptr || smithy == nullptr)
+        return false;
+    Talk(ShortStorageTalk(kKeeperStockFacility, smithy->GetLevel() > 0));
+    PlaySe(kRefusalSound, 127);
+    return true;
+}
+
 // The facility counter's walk step: false and -1 when it is passed over, -2
 // when the whole walk ends with false.
 int32_t CounterStep(const CMsbMap& regions, const MsbPointEntry& point, uint32_t pressed)
@@ -376,8 +432,8 @@ bool TrySpots(const CMsbMap* regions, const CFieldCharacterView& player, uint32_
                 step = CounterStep(*regions, point, pressed);
             break;
         case kShelfType:
-            // The display shelf and its cards are not built: a shelf offers
-            // nothing yet.
+            if (ShelfAction(point, pressed))
+                step = 1;
             break;
         case kEventSpotType: {
             const CVillageData* village = GameDataVillage();
@@ -488,4 +544,45 @@ int32_t CountInCountRegions(const CMsbMap* regions, const float (*positions)[3],
             total += MsbInRegion(point, {positions[c][0], positions[c][1], positions[c][2], 1.0f}) ? 1 : 0;
     }
     return total;
+}
+
+int32_t CountKind3InCountRegions(const CMsbMap* regions)
+{
+    CVillageData* village = GameDataVillage();
+    if (regions == nullptr || village == nullptr)
+        return 0;
+    CTalkWorld& world = GetTalkWorld();
+    int32_t total = 0;
+    const uint32_t characters = world.GetCharacterCount();
+    for (uint32_t i = 0; i < characters; ++i) {
+        CFieldCharacterView c;
+        if (!world.GetCharacter(i, &c) || c.id < 0)
+            continue;
+        const CCharacterRow row(static_cast<uint32_t>(c.id));
+        if (row.IsValid() && row.GetRow().S32(0) == kCatKind3)
+            total += CountInCountRegions(regions, &c.position, 1);
+    }
+    village->SetCountRegionTotal(total);
+    return total;
+}
+
+bool KeeperAction(int32_t characterId, uint32_t pressed)
+{
+    const bool keeper = characterId >= 3000 && characterId <= 3003;
+    if (!keeper && characterId != 3720)
+        return false;
+    if (characterId == 3720) {
+        const CFacilityKind* smithy = Facility(kSmithyFacility);
+        if (smithy == nullptr || !IsFacilityFeatureOpen(kSmithyFacility, smithy->GetLevel()))
+            return false;
+    }
+    ActionKeyGuideSet60(3);
+    if ((pressed & kPadSquare) == 0)
+        return false;
+    const CFacilityKind* stock = Facility(kKeeperStockFacility);
+    if (stock == nullptr || stock->GetTotalUnits() < 1)
+        return KeeperNoStockTalk();
+    // The pickup sequence that hands out the keeper's goods is not built, and
+    // without it the square starts nothing.
+    return false;
 }

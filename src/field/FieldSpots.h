@@ -47,3 +47,10 @@ bool IsInBlockRegion(const CMsbMap* regions, const CFieldCharacterView& player);
 // How many of the positions stand in count regions (type 6, role 0), a
 // position counted once for each region holding it.
 int32_t CountInCountRegions(const CMsbMap* regions, const float (*positions)[3], int32_t count);
+// The village's count-region total: the field's kind-3 characters counted
+// by CountInCountRegions. The total, 0 without regions or village.
+int32_t CountKind3InCountRegions(const CMsbMap* regions);
+// The keepers (kind-4 characters 3000 to 3003, and 3720 while facility 8's
+// slot is open) hand out facility 3's goods on square. True when square
+// started something (the no-stock talk).
+bool KeeperAction(int32_t characterId, uint32_t pressed);

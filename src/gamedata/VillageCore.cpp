@@ -185,6 +185,7 @@ void CVillageCore::ClearContainers()
         point.Clear();
     std::fill(std::begin(m_mapVisits), std::end(m_mapVisits), 0);
     m_fieldCounter = 0;
+    m_countRegionTotal = 0;
     m_eventSwitch = 0;
     m_switchedValue = 0;
     std::fill(std::begin(m_mapFlagsA), std::end(m_mapFlagsA), uint8_t{0});

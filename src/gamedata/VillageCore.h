@@ -309,6 +309,9 @@ public:
     // Unsaved run-time state.
     int32_t GetFieldCounter() const { return m_fieldCounter; }
     void SetFieldCounter(int32_t value) { m_fieldCounter = value; }
+    // How many kind-3 cats the field last found in its count regions.
+    int32_t GetCountRegionTotal() const { return m_countRegionTotal; }
+    void SetCountRegionTotal(int32_t total) { m_countRegionTotal = total; }
     // The evening byte: set while a dinner, party or feast is staged, so the
     // map areas show their festive parts.
     bool GetFestiveLayout() const { return m_festiveLayout != 0; }
@@ -385,4 +388,5 @@ private:
     int32_t m_currentFacilityType = -1;
     int32_t m_mapVisits[kMapVisitCount] = {};
     uint8_t m_catGroupMarksValid = 0;
+    int32_t m_countRegionTotal = 0;
 };

@@ -1,5 +1,7 @@
 #include "gamedata/VillageData.h"
 
+#include "gamedata/GameData.h"
+
 void CVillageData::Clear()
 {
     CVillageCore::Clear();
@@ -63,4 +65,22 @@ void CVillageData::ReadSystem(SystemSource source)
 bool CVillageData::IsValidSaved(SaveSource source)
 {
     return CVillageCore::IsValidSaved(source.subspan<kCoreOffset, kCoreSaveSize>());
+}
+
+CItemHolder* GetVillageHolder(int32_t group, int32_t index)
+{
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
+        return nullptr;
+    switch (group) {
+    case 0:
+        return village->GetStock180(index);
+    case 3:
+        return village->GetStock88(index);
+    case 4:
+        return village->GetHolder68(index);
+    default:
+        return nullptr;
+    }
 }

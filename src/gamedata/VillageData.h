@@ -78,3 +78,9 @@ private:
     CVillageProgress m_progress;
     CVillageCultureRecord m_culture;
 };
+
+// The current village's item holder of a collection-point group: group 0
+// the event boxes (32), 3 the collection points (64), 4 the village item
+// slots (32); null for groups 1, 2 and others, an index out of range or no
+// current village.
+CItemHolder* GetVillageHolder(int32_t group, int32_t index);

@@ -277,6 +277,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                         std::string(v) + "'";
                 return false;
             }
+        } else if (name == "--view-party") {
+            options.viewParty = true;
+        } else if (name == "--view-downloads") {
+            options.viewDownloads = true;
         } else if (name == "--install-key") {
             if (!value(v))
                 return false;
@@ -347,6 +351,11 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard || options.viewQuest)) {
         error =
             "--view-layout shows a layout in place of the title: not with a viewer, --view-quest-board or --view-quest";
+        return false;
+    }
+    if ((options.viewParty || options.viewDownloads) && !options.viewLayout) {
+        error = std::string(options.viewParty ? "--view-party" : "--view-downloads") +
+                " fills what a layout shown by --view-layout reads: not without it";
         return false;
     }
     if (options.viewQuest && (!options.viewMap.empty() || !options.viewModel.empty() || options.viewQuestBoard)) {
@@ -422,6 +431,13 @@ std::string HostUsage(const char* program)
            "  --view-layout SET:NAME[,V=N...]\n"
            "                         in place of the title, on a cleared game data: set UI value\n"
            "                         V to N (each pair), select layout set SET, open its template\n"
-           "                         NAME and feed it the window layer's pad every frame\n"
+           "                         NAME and feed it the window layer's pad every frame; the\n"
+           "                         party plates, the item trade and the download list get\n"
+           "                         their screens' calls each frame\n"
+           "  --view-party           with --view-layout: a sample party of four (the local player\n"
+           "                         the second, ready), seven found rooms and a trade of three\n"
+           "                         items against two\n"
+           "  --view-downloads       with --view-layout: a sample download list of two categories,\n"
+           "                         seven quests (the first received) and two cats\n"
            "  --help                 this text\n";
 }

@@ -71,6 +71,8 @@ struct HostOptions
         std::vector<std::pair<int32_t, int32_t>> values;  // UI values set first
     };
     std::optional<LayoutView> viewLayout;  // --view-layout SET:NAME[,V=N...]: a layout in place of the title
+    bool viewParty = false;                // --view-party: a sample party for the layout view
+    bool viewDownloads = false;            // --view-downloads: a sample download list for the layout view
     std::optional<uint32_t> geThreads;     // threads of the software graphics engine; default: the cores
     bool skipUnseen = false;               // headless: the engine draws only the frames pictures are taken of
     bool help = false;

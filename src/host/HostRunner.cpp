@@ -1,5 +1,6 @@
 #include "fs/FileManager.h"
 #include "host/HostRunner.h"
+#include "host/LayoutViewSample.h"
 #include "host/MapViewer.h"
 #include "host/ModelViewer.h"
 
@@ -243,7 +244,9 @@ void RunLayoutView()
     if (!view || g_menuManager == nullptr)
         return;
     if (s_run.layoutOpened) {
-        LayoutDialogFeedPad(g_menuManager->FindLayout(view->name.c_str()));
+        CLayoutDialog* layout = g_menuManager->FindLayout(view->name.c_str());
+        if (DriveViewWidgets(layout))
+            LayoutDialogFeedPad(layout);
         return;
     }
     if (!IsTitleHolding())
@@ -263,12 +266,17 @@ void RunLayoutView()
         bank->Load(GetHeap(kHeapGameResource), kGallerySlot, "game:/msg/Gallery.fmg", false, false);
     if (CGameData* data = GetGameData())
         data->ClearAll();
+    if (s_run.options.viewParty)
+        FillViewParty();
+    if (s_run.options.viewDownloads && !FillViewDownloads())
+        FailSetting("--view-downloads: no room for the download list");
     for (const auto& [index, number] : view->values)
         UiValueSet(index, number);
     CLayout* chosen = g_menuManager->SelectSet(set);
     if (chosen == nullptr || chosen->FindTemplate(view->name.c_str()) == nullptr)
         FailSetting("--view-layout: layout set '" + view->set + "' has no template '" + view->name + "'");
     g_menuManager->OpenLayout(view->name.c_str(), view->name.c_str(), 0);
+    OpenViewWidgets(g_menuManager->FindLayout(view->name.c_str()));
     menupad::EnableLayer(menupad::kWindowLayer);
     // The title would fade its screens in; the layout shows at once.
     FadeIn(0, 0.0f);

@@ -3,6 +3,15 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "platform/host/CallTrace.h"
+#include "resource/ParamRowHelpers.h"
+
+namespace {
+
+constexpr int32_t kPigRaceCommonKey = 57;
+constexpr uint32_t kGoalApproachOffset = 60;
+constexpr uint32_t kStartRunOffset = 64;
+
+}  // namespace
 
 CRaceProgress* g_raceProgress = nullptr;
 
@@ -25,4 +34,14 @@ void CRaceProgress::GetListenerMatrix(Matrix44& out) const
 {
     plat::TraceCall("CRaceProgress::GetListenerMatrix");
     out = m_listener;
+}
+
+float CRaceProgress::GetGoalApproachX() const
+{
+    return GetGoalX() - LookUpParamRow(kPigRaceCommonKey, 0).F32(kGoalApproachOffset);
+}
+
+float CRaceProgress::GetStartRunX() const
+{
+    return GetStartX() + LookUpParamRow(kPigRaceCommonKey, 0).F32(kStartRunOffset);
 }

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <cstdint>
+
+// The session's object of a member as a remote character sees it: whether
+// it is still alive and its member's player index.
+struct CNetObject
+{
+    bool alive = true;
+    int32_t playerIndex = -1;
+};
+
 // Stands in for the network framework's weak handle to a session object
 // until the network framework is built: it never has a target, so every
-// handle resolves to nothing.
+// handle resolves to nothing, unless a test gives it an object.
 class CNetHandle
 {
 public:
     void Set(const void*) {}
-    void Reset() {}
+    void Reset() { m_object = nullptr; }
     const void* GetTarget() const { return nullptr; }
+    void SetObject(CNetObject* object) { m_object = object; }
+    CNetObject* GetObject() const { return m_object; }
+
+private:
+    CNetObject* m_object = nullptr;
 };
+
+// The object a handle names; null without one.
+inline CNetObject* NetResolveHandle(const CNetHandle& handle) { return handle.GetObject(); }
 
 class CNetMember;
 

@@ -1,4 +1,5 @@
 #include "multiplayer/NetSession.h"
+#include "multiplayer/PlayerSync.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "multiplayer/AdhocRequests.h"
@@ -13,7 +14,11 @@ bool s_leaveTimerArmed = false;
 
 }  // namespace
 
-void CNetSession::Update(float) { plat::TraceCall("CNetSession::Update"); }
+void CNetSession::Update(float dt)
+{
+    plat::TraceCall("CNetSession::Update");
+    NetAdvanceSyncFrames(dt);
+}
 
 void CNetSession::PostUpdate(float) { plat::TraceCall("CNetSession::PostUpdate"); }
 

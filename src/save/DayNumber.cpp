@@ -24,6 +24,34 @@ CDayNumber CDayNumber::FromDate(int32_t year, int32_t month, int32_t day)
     return CDayNumber(count + day);
 }
 
+bool CDayNumber::ToDate(int32_t* year, int32_t* month, int32_t* day) const
+{
+    if (m_day < 1 || m_day > FromDate(9999, 12, 31).Get())
+        return false;
+    // Whole 400-, 100-, 4- and 1-year spans before the day, from 0001-01-01.
+    int32_t left = m_day - 1;
+    const int32_t q400 = left / 146097;
+    left %= 146097;
+    const int32_t q100 = left / 36524 < 4 ? left / 36524 : 3;
+    left -= q100 * 36524;
+    const int32_t q4 = left / 1461;
+    left %= 1461;
+    const int32_t q1 = left / 365 < 4 ? left / 365 : 3;
+    left -= q1 * 365;
+    const int32_t y = q400 * 400 + q100 * 100 + q4 * 4 + q1 + 1;
+    int32_t m = 1;
+    for (; m < 12; ++m) {
+        const int32_t length = FromDate(y, m + 1, 1).Get() - FromDate(y, m, 1).Get();
+        if (left < length)
+            break;
+        left -= length;
+    }
+    *year = y;
+    *month = m;
+    *day = left + 1;
+    return true;
+}
+
 CDayNumber GetTodayDayNumber()
 {
     const plat::RtcDate date = plat::GetRtcLocalDate();

@@ -15,6 +15,9 @@ public:
     static CDayNumber FromDate(int32_t year, int32_t month, int32_t day);
 
     int32_t Get() const { return m_day; }
+    // The calendar date of this day; false (outputs untouched) outside
+    // 0001-01-01 .. 9999-12-31.
+    bool ToDate(int32_t* year, int32_t* month, int32_t* day) const;
 
     // The days from b to a (negative when a is earlier).
     static int32_t Difference(CDayNumber a, CDayNumber b) { return a.m_day - b.m_day; }

@@ -86,11 +86,15 @@ CParamRowView CollectPointRow(int32_t id)
     return id < 0 ? CParamRowView{} : LookUpParamRow(kCollectPointTable, static_cast<uint32_t>(id));
 }
 
-// The collection-spot record of (key 1, key 2) takes the object's handle.
+// The collection-spot record of (key 1, key 2) takes the object's handle;
+// in the village (no spots) the holder of group key 1, index key 2 does.
 void RegisterForRecord(int32_t key1, int32_t key2, int32_t handle)
 {
-    if (g_collectSpotManager == nullptr)
+    if (g_collectSpotManager == nullptr) {
+        if (CItemHolder* holder = GetVillageHolder(key1, key2))
+            holder->SetObjectId(handle);
         return;
+    }
     if (CollectSpotRecord* record = g_collectSpotManager->FindRecord(key1, key2))
         record->objectHandle = handle;
 }

@@ -192,6 +192,27 @@ TEST_F(CharactersTest, AVillagerIsMadeFromCachedFilesAndRunsItsScript)
     EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), freeBefore);
 }
 
+// What events wait on: the action is over once the script has taken its
+// request and the state holds no lock (the villager has no motion to run).
+TEST_F(CharactersTest, TheActionIsFinishedOnceTheRequestIsTakenAndNoLockHolds)
+{
+    chract::ActionFile file = FourStates(3);
+    file.states[2].attributes->lock = 1;
+    CacheActionFile(1001, file);
+    CVillager* villager = Make<CVillager>(m_params);
+    ASSERT_NE(villager, nullptr);
+    const CActorRef& ref = *villager->GetRef();
+    EXPECT_TRUE(ref.QueryMainPart());
+    EXPECT_FALSE(ref.IsActionFinished());  // the start state is still asked for
+    villager->Update(1.0f / 30);
+    EXPECT_TRUE(ref.IsActionFinished());
+    villager->GetComponents()->GetActionScriptPlayer()->SetRequestedState(2);
+    EXPECT_FALSE(ref.IsActionFinished());
+    villager->Update(1.0f / 30);
+    EXPECT_FALSE(ref.IsActionFinished());  // state 2 holds its lock
+    DeleteInHeap(villager);
+}
+
 TEST_F(CharactersTest, AFailedCreateDeletesOnlyWhatItMade)
 {
     // No action file 1001 in the cache: the loader fails at its last step.
@@ -350,6 +371,8 @@ TEST(ActorRefTest, WithoutPartsEveryOperationAnswersItsDefault)
     EXPECT_FALSE(ref.RequestFaintState());
     EXPECT_FALSE(ref.RequestHoldState());
     EXPECT_TRUE(ref.IsMotionFinished());
+    EXPECT_FALSE(ref.IsActionFinished());
+    EXPECT_FALSE(ref.QueryMainPart());
     EXPECT_EQ(ref.GetMotionId(), 0);
     EXPECT_FALSE(ref.SetEmotion(1108));
     EXPECT_EQ(ref.GetEmotionId(), -1);

@@ -4,3 +4,5 @@ set(AreaSpawnTest_DEPS tool_chract tool_param tool_flver tool_binder tool_msb to
 set(ActionKindsTest_DEPS tool_chract tool_param tool_ani tool_binder foundation_system)
 set(AiVillagerWalkTest_DEPS tool_chract tool_param tool_ani tool_binder tool_msb foundation_system)
 set(QuestSpawnTest_DEPS tool_chract tool_param tool_msb foundation_system)
+set(DivineDataTest_DEPS tool_divine tool_fmg)
+set(RacerTest_DEPS tool_chract tool_param tool_msb foundation_system)

@@ -1,6 +1,9 @@
 #include "event/RaceCourseFrame.h"
 
+#include "minigame/PigRaceScene.h"
+#include "minigame/RaceCourseHooks.h"
 #include "msb/MsbWriter.h"
+#include "resource/ResourceTestSupport.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +92,27 @@ TEST(RaceCourseFrameTest, MarkersComeFromTypeTenPointsAndDefaultWithoutThem)
         EXPECT_FLOAT_EQ(frame.goalLine.x, c.goal);
         EXPECT_EQ(frame.active, 1);
     }
+}
+
+// The race scene keeps the frame through the installed operations: made
+// with it, set up and updated in its step, ended with it.
+class RaceSceneFrameTest : public restest::ResourceTest
+{};
+
+TEST_F(RaceSceneFrameTest, TheRaceSceneMakesSetsUpAndEndsTheFrame)
+{
+    InstallRaceCourseFrame();
+    {
+        CPigRaceScene race;
+        ASSERT_NE(g_raceCourseFrame, nullptr);
+        EXPECT_EQ(g_raceCourseFrame->active, 0);
+        race.Update(1.0f / 30);
+        EXPECT_EQ(g_raceCourseFrame->active, 1);
+        EXPECT_EQ(g_raceCourseFrame->phase, CRaceCourseFrame::kPhaseWaiting);
+        EXPECT_FLOAT_EQ(g_raceCourseFrame->goalLine.x, 100.0f);
+    }
+    EXPECT_EQ(g_raceCourseFrame, nullptr);
+    SetRaceCourseFrameHooks({});
 }
 
 }  // namespace

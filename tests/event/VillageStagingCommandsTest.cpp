@@ -331,8 +331,8 @@ TEST_F(VillageStagingCommandsTest, PlayerTestsFailWithoutAPlayerAndCostumesCompa
 {
     for (uint32_t id : {1u, 5u, 31u})
         EXPECT_FALSE(Test(13, id, {0xFF, 0xFF, 0xFF, 0xFF})) << id;
-    EXPECT_FALSE(Test(13, 34));
-    EXPECT_FALSE(Test(13, 10));
+    for (uint32_t id : {10u, 30u, 33u, 34u})
+        EXPECT_FALSE(Test(13, id)) << id;
     CPlayerProfile* profile = GameDataPlayer();
     ASSERT_NE(profile, nullptr);
     profile->SetCharacterRowId(65535);

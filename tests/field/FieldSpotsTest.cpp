@@ -2,6 +2,7 @@
 
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
 #include "field/TalkChoices.h"
 #include "field/TalkWorld.h"
 #include "menu/KeyGuideCodes.h"
@@ -9,6 +10,8 @@
 #include "sound/SePlayer.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/facilities/FacilityKinds.h"
+#include "gamedata/records/VillageCard.h"
+#include "gamedata/records/VillageCardSet5.h"
 #include "msb/MsbWriter.h"
 #include "village/FacilityStates.h"
 #include "world/MsbFacing.h"
@@ -141,7 +144,8 @@ TEST_F(FieldSpotsTest, ACounterWithoutBaitOrBelowItsLevelStartsNothing)
 // Beside the counter map: two exits over one another (the first behind exit
 // state 50), a box spot starting event 15/10 behind spot state 60 (must
 // face), a gather spot of stock 5, a work spot of facility 0, an event spot
-// starting event 15/20, a presence region 77 and a block region 78.
+// starting event 15/20, a presence region 77, a block region 78, display
+// shelf slot 2 and two overlapping count regions.
 const char* const kVillageRegions = R"(
 section MODEL_PARAM_ST
 model m type=0
@@ -154,6 +158,9 @@ point work type=13 shape=1 pos=50,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0
 point espot type=21 shape=1 pos=60,0,0 shapedata=2 data=s32:1500020,s32:0,u8:0
 point presence type=6 shape=1 pos=70,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0,s32:77
 point block type=6 shape=1 pos=80,0,0 shapedata=2 data=u8:2,u8:0,u8:0,u8:0,s32:78
+point shelf type=19 shape=1 pos=90,0,0 shapedata=2 data=u8:2
+point count_a type=6 shape=1 pos=100,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0
+point count_b type=6 shape=1 pos=101,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0
 )";
 
 // The field as the regions see it: events it was asked to start or trigger,
@@ -369,6 +376,132 @@ TEST_F(FieldRegionsTest, TheRaceActionPrefersTheVillagesSpecialRaceEvent)
     *value = 11;
     RaceAction();
     EXPECT_EQ(g_sceneRequests.pigRaceRequest, 9777);
+}
+
+TEST_F(FieldRegionsTest, ADisplayShelfOffersItsReadyCardOnCircleAndItsScreenOnTriangle)
+{
+    constexpr uint32_t kTriangle = 0x40;
+    const CFieldCharacterView player = At(90.0f, 0.0f, 0.0f);
+    CVillageCardSet5& shelf = Village().GetCardSet();
+    shelf.SetEnabled(false);
+    EXPECT_FALSE(TrySpots(&m_village, player, kTriangle));
+    EXPECT_EQ(ActionKeyGuideGet61(), 0);
+
+    // Open, its slot still empty: only the shelf screen, for slot index 1.
+    shelf.SetEnabled(true);
+    EXPECT_FALSE(TrySpots(&m_village, player, 0));
+    EXPECT_EQ(ActionKeyGuideGet59(), 0);
+    EXPECT_EQ(ActionKeyGuideGet61(), 1);
+    EXPECT_TRUE(TrySpots(&m_village, player, kTriangle));
+    EXPECT_EQ(UiValueGet(112), 1);
+    EXPECT_EQ(UiValueGet(111), 0);
+    EXPECT_EQ(UiFlagGet(62), 1);
+
+    // A card exchanged eight times is ready: circle makes its slot current
+    // and talks of it, and the walk goes on.
+    CVillageCard* card = shelf.CardAt(1);
+    ASSERT_NE(card, nullptr);
+    card->Bytes()[0] = 1;
+    for (int32_t i = 0; i < CVillageCardSet5::kExchangeTarget; ++i)
+        card->CountExchange();
+    ActionKeyGuideReset();
+    UiFlagSet(62, 0);
+    PlaySe(0, 0);
+    EXPECT_FALSE(TrySpots(&m_village, player, kCircle));
+    EXPECT_EQ(ActionKeyGuideGet59(), 2);
+    EXPECT_EQ(shelf.GetSelectedIndex(), 1);
+    EXPECT_EQ(GetLastSeId(), 16);
+    EXPECT_EQ(UiFlagGet(62), 0);
+}
+
+TEST_F(FieldRegionsTest, KeepersOfferSquareAndRefuseWithoutStock)
+{
+    ASSERT_NE(CreateTalkManager(), nullptr);
+    CFacilityKind& stock = *Village().GetFacility(3);
+    struct Case
+    {
+        int32_t keeper;
+        int32_t units;
+        uint32_t pressed;
+        bool started;
+        int32_t prompt;
+        int32_t sound;
+    };
+    const Case cases[] = {
+        {3000, 0, 0, false, 3, 0},       {3002, 0, kSquare, true, 3, 16},
+        {3720, 0, kSquare, true, 3, 16}, {3003, 4, kSquare, false, 3, 0},  // the goods wait for the pickup sequence
+        {2999, 0, kSquare, false, 0, 0}, {3004, 0, kSquare, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keeper);
+        ActionKeyGuideReset();
+        PlaySe(0, 0);
+        stock.SetLooseUnits(c.units);
+        EXPECT_EQ(KeeperAction(c.keeper, c.pressed), c.started);
+        EXPECT_EQ(ActionKeyGuideGet60(), c.prompt);
+        EXPECT_EQ(GetLastSeId(), c.sound);
+    }
+    // Without the talk manager the refusal cannot be told.
+    DestroyTalkManager();
+    stock.SetLooseUnits(0);
+    EXPECT_FALSE(KeeperAction(3000, kSquare));
+}
+
+TEST_F(FieldRegionsTest, TheCountRegionsTotalCountsKind3CatsOnceForEachRegionHoldingThem)
+{
+    AttachCats({{2001, 3}, {2002, 0}, {2003, 3}});
+    CFieldCharacterView inBoth = At(100.5f, 0.0f, 0.0f);
+    inBoth.id = 2001;
+    CFieldCharacterView plain = At(100.5f, 0.0f, 0.0f);
+    plain.id = 2002;
+    CFieldCharacterView inOne = At(98.5f, 0.0f, 0.0f);
+    inOne.id = 2003;
+    m_world.characters = {inBoth, plain, inOne};
+    EXPECT_EQ(CountKind3InCountRegions(&m_village), 3);
+    EXPECT_EQ(Village().GetCountRegionTotal(), 3);
+    m_world.characters = {plain};
+    EXPECT_EQ(CountKind3InCountRegions(&m_village), 0);
+    EXPECT_EQ(Village().GetCountRegionTotal(), 0);
+}
+
+// A region of each type whose parameter block, the last bytes of its file,
+// stops short of its fields (the counter's and the shelf's have none), over
+// the player: nothing is offered, tracked or counted.
+TEST_F(FieldRegionsTest, RegionsWithShortParameterBlocksArePassedOver)
+{
+    const char* const points[] = {
+        "point exit type=1 shape=1 pos=0,0,0 shapedata=2 data=s32:110,s32:7,s32:-1",
+        "point spot type=3 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:2,u8:0,s32:-1",
+        "point presence type=6 shape=1 pos=0,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0",
+        "point count type=6 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0",
+        "point work type=13 shape=1 pos=0,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0",
+        "point counter type=15 shape=1 pos=0,0,0 shapedata=2",
+        "point shelf type=19 shape=1 pos=0,0,0 shapedata=2",
+        "point espot type=21 shape=1 pos=0,0,0 shapedata=2 data=s32:1500020,s32:0",
+    };
+    Village().GetFacility(7)->SetLevel(1);
+    Village().GetCardSet().SetEnabled(true);
+    const CFieldCharacterView player = At(0.0f, 0.0f, 0.0f);
+    constexpr uint32_t kEveryButton = 0xFFFF;
+    const float at[1][3] = {{0.0f, 0.0f, 0.0f}};
+    for (const char* point : points) {
+        SCOPED_TRACE(point);
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(msbtool::WriteFromText(std::string("section POINT_PARAM_ST\n") + point + "\n", &image, &error))
+            << error;
+        CMsbMap map;
+        ASSERT_TRUE(map.Attach(image.data(), uint32_t(image.size())));
+        ActionKeyGuideReset();
+        EXPECT_FALSE(TrySpots(&map, player, kEveryButton));
+        EXPECT_EQ(TryExit(&map, player, kEveryButton), -1);
+        EXPECT_EQ(ActionKeyGuideGet59() + ActionKeyGuideGet60() + ActionKeyGuideGet61(), 0);
+        EXPECT_EQ(m_world.started, -1);
+        EXPECT_EQ(g_sceneRequests.mapAreaRequest, SceneRequests::kNone);
+        UpdatePresenceFlags(&map, player);
+        EXPECT_EQ(Village().GetRegionPresence(0), -1);
+        EXPECT_EQ(CountInCountRegions(&map, at, 1), 0);
+    }
 }
 
 TEST(MsbFacingTest, ABoxIsFacedAlongItsHeadingACircleTowardItsCentre)

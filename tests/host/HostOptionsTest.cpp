@@ -149,6 +149,21 @@ TEST(HostOptionsTest, TheLayoutViewTakesASetATemplateAndUiValues)
                      "--view-quest");
 }
 
+TEST(HostOptionsTest, TheLayoutViewsSamplesGoOnlyWithIt)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        Parse({"--view-layout", "Village:Layout_ItemTrade", "--view-party", "--view-downloads"}, options, error))
+        << error;
+    EXPECT_TRUE(options.viewParty);
+    EXPECT_TRUE(options.viewDownloads);
+    EXPECT_FALSE(Parse({"--view-party"}, options, error));
+    EXPECT_EQ(error, "--view-party fills what a layout shown by --view-layout reads: not without it");
+    EXPECT_FALSE(Parse({"--view-downloads", "--view-map", "m0100"}, options, error));
+    EXPECT_EQ(error, "--view-downloads fills what a layout shown by --view-layout reads: not without it");
+}
+
 TEST(HostOptionsTest, DefaultsAndThePositionalDisc)
 {
     HostOptions options;

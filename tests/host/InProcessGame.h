@@ -15,8 +15,10 @@
 // tests/host/; the hook runs after the host's own at the end of every frame.
 // Runs inside a death test's child, which the hook ends with its verdict.
 // The memory stick is ms0 in a fresh folder, the working directory. A
-// quest id starts a new game in that quest's field (--view-quest).
-inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQuest = -1)
+// quest id starts a new game in that quest's field (--view-quest); a layout
+// view shows that layout in place of the title (--view-layout).
+inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQuest = -1,
+                    const HostOptions::LayoutView* viewLayout = nullptr)
 {
     namespace stdfs = std::filesystem;
     static void (*s_hook)(uint64_t) = nullptr;
@@ -31,6 +33,8 @@ inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQues
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
     if (viewQuest >= 0)
         options.viewQuest = viewQuest;
+    if (viewLayout != nullptr)
+        options.viewLayout = *viewLayout;
     stdfs::create_directories(options.memStick);
     stdfs::current_path(pattern);
     std::string error;

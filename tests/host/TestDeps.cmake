@@ -110,6 +110,13 @@ set(VillageRunTest_DEPS tool_image)
 cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCombatTest sample_disc)
+# The sample quest's first fight from the side: the enemy standing, knocked
+# out and back on its feet after its respawn.
+add_test(NAME host.TheSampleQuestsFirstEnemyFallsAndStandsAgainAtItsSpawnPoint
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_combat
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_combat_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestCombat.cmake)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE
@@ -242,6 +249,15 @@ add_test(NAME host.TheGalleryGridAndTheMultiplayerMenuShowThroughTheLayoutView
                  -DGALLERY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_gallery_script.txt
                  -DMULTIPLAY=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_multiplay_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayout.cmake)
+# The room list, the party plates, the item trade and the download list
+# shown through the layout view with its sample party and download list.
+add_test(NAME host.TheRoomListPartyPlatesTradeAndDownloadListShowThroughTheLayoutView
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_widgets
+                 -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/host -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutWidgets.cmake)
+# In process: the gallery asks for an unlocked picture's thumbnail and puts
+# it into the Title set once loaded.
+cmake_language(DEFER CALL add_dependencies test_host_ViewLayoutTest sample_disc)
 foreach(refusal "NoSet;Nowhere:Layout_Multiplay;--view-layout: no layout set 'Nowhere'"
         "NoTemplate;System:Layout_Nowhere;--view-layout: layout set 'System' has no template 'Layout_Nowhere'")
   list(GET refusal 0 name)
@@ -336,12 +352,15 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+# In process: decide on the item spot's list returns the cursor's item in UI
+# value 55 with flag 45 set, flag 44 cleared and the window layer off.
+cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)
 # The lane of the sample village: its camera region, presence region and exit.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
 # The cat commands on the live cat 2130 of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageCatsTest sample_disc)
 # Circle beside cat 2130 plays its talk event: the talk, then the village
-# with the cat out on its walk route; square on the south spot plays its
+# with the cat out on its walk route; square on the gust spot plays its
 # emote-and-talk scene; each picture read for what it shows.
 add_test(NAME host.Cat2130sTalkEventTalksAndSendsItOnItsRoute
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>

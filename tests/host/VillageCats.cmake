@@ -8,7 +8,7 @@
 #   cats-route.png: the talk over, the village with its HUD and no talk
 #     window, and cat 2130 walking its route in front of the camera: half as
 #     many brown pixels again in the lower band as before the talk;
-#   cats-gust.png: square on the south spot queued its emote-and-talk scene;
+#   cats-gust.png: square on the gust spot queued its emote-and-talk scene;
 #     after the morning news it skips the black-out, so the gust's talk shows
 #     at once: its balloon top left with its text over the village (many
 #     colours: not covered);

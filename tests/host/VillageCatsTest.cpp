@@ -170,7 +170,7 @@ CActor* CharacterOf(int32_t id)
 // village_cats_script.txt: circle beside cat 2130 plays the event in its
 // talk slot; at the talk's picture the cat faces the player while the talk
 // shows, at the route's picture it walks walk route 3 in the character
-// updates and has left its post. Square on the south spot then queues the
+// updates and has left its post. Square on the gust spot then queues the
 // gust's emote-and-talk scene, which ends with its talk.
 constexpr int32_t kGreeter = 2130;
 constexpr float kPost[2] = {1.0f, 7.5f};
@@ -212,9 +212,9 @@ void WatchGreeter(uint64_t frame)
                                std::to_string(LiveRequestCount()));
         return;
     }
-    // The south spot's emote-and-talk scene: after the morning news the
+    // The gust spot's emote-and-talk scene: after the morning news the
     // task goes straight to its talk, and counts itself until it has ended.
-    const CEventInstance* spot = g_villageEventPlayer->FindEvent(0, 1500, 21);
+    const CEventInstance* spot = g_villageEventPlayer->FindEvent(0, 1500, 23);
     const bool done = spot != nullptr && spot->IsDone();
     if (frame == kGustStart) {
         // Under the morning news the screen was staged already: no black-out.

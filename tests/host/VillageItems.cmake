@@ -7,7 +7,7 @@
 # icons in sort-key order (4801, then 2056 down), the frame on cell 0, the
 # page arrows shown, hearts on every third id, the first stack's name and
 # count; items-page2.png: the last ten (2007..2000, 101, 100) and empty
-# cells after; items-closed.png: after a move and decide the list is gone.
+# cells after, page 2 of 2; items-closed.png: after a move and decide the list is gone.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P VillageItems.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -130,6 +130,15 @@ endforeach()
 picture_probe(arrow_l ${page2} RECT 14,166,26,178 MATCH F0C090,24)
 if(arrow_l_match LESS 60)
   message(FATAL_ERROR "${page2}: no page arrows (${arrow_l_match} pixels)")
+endif()
+
+# The page display turns from 1 / 2 to 2 / 2: its first number changes, the
+# page count stays.
+expect_readable(${page2} 98,164,118,180 128,164,148,180)
+execute_process(COMMAND ${IMAGE} diff ${list} ${page2} --rect 98,164,118,180 OUTPUT_VARIABLE page)
+execute_process(COMMAND ${IMAGE} diff ${list} ${page2} --rect 128,164,148,180 OUTPUT_VARIABLE pages)
+if(page MATCHES "differ 0 " OR NOT pages MATCHES "differ 0 ")
+  message(FATAL_ERROR "the item list's page display does not turn from 1/2 to 2/2:\n${page}${pages}")
 endif()
 
 # Decided: the list and its title plate are gone, the village shows.

@@ -8,6 +8,8 @@
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CarriedPart.h"
 #include "chr/parts/HoldablePart.h"
+#include "event/EventPlayer.h"
+#include "event/EventRegistry.h"
 #include "field/TalkManager.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
@@ -48,6 +50,7 @@ struct LiftWatch
 {
     std::vector<int32_t> states;  // the holdable states seen, each once in a row
     int32_t heldFrames = 0;
+    int32_t holdingTestsPassed = 0;
 };
 LiftWatch s_lift;
 
@@ -55,6 +58,21 @@ LiftWatch s_lift;
 // over the head at node 27 while the player walks, square again puts it
 // down in front; landed, circle opens its talk.
 SfxHandle s_focusMark = kSfxHandleEmpty;
+
+// Village player condition 13.id on a word argument.
+bool PlayerTest(uint32_t id, int32_t word)
+{
+    const CEventConditionRegistry* registry =
+        g_villageEventPlayer != nullptr ? g_villageEventPlayer->GetConditionRegistry() : nullptr;
+    const CEventConditionTable* table = registry != nullptr ? registry->GetTable(13) : nullptr;
+    const EventConditionTest test = table != nullptr ? table->GetTest(id) : nullptr;
+    const auto v = uint32_t(word);
+    const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    EvdArgs args;
+    args.data = bytes;
+    args.size = 4;
+    return test != nullptr && (test(nullptr, args, nullptr) & 0xFF) != 0;
+}
 
 void WatchLift(uint64_t frame)
 {
@@ -119,6 +137,14 @@ void WatchLift(uint64_t frame)
                                    ", node 27 at " + Vec(at));
         if (!(cs.position[1] > ps.position[1] + 1.5f))
             Verdict(false, "the held cat is not over the player's head");
+        // Holding a cat: any cat (-1) and cat 2130 pass, an object of that
+        // number does not.
+        if (player->GetRef()->IsActionState11To13()) {
+            if (!PlayerTest(1, -1) || !PlayerTest(1, kLiftCat) || PlayerTest(1, kLiftCat + 1) ||
+                PlayerTest(31, kLiftCat) || !PlayerTest(31, -1))
+                Verdict(false, "frame " + std::to_string(frame) + ": the holding tests do not see cat 2130 held");
+            ++s_lift.holdingTestsPassed;
+        }
     }
     if (frame == kCircle - 1) {
         // Down again: free, its body standing on the ground in front.
@@ -131,6 +157,8 @@ void WatchLift(uint64_t frame)
             Verdict(false, "the holdable states went " + seen);
         if (s_lift.heldFrames < 60)
             Verdict(false, "the cat was held only " + std::to_string(s_lift.heldFrames) + " frames");
+        if (s_lift.holdingTestsPassed == 0)
+            Verdict(false, "the player was never seen in a holding state");
         const CHitBody* body = cat->GetComponents()->GetHitBody();
         if (!body->IsOffsetZZero() || std::fabs(cs.position[1] - ps.position[1]) > 0.05f)
             Verdict(false, "the cat did not land: at " + Vec(cs.position) + ", the player at " + Vec(ps.position));

@@ -1,13 +1,18 @@
 # The sample village's east lane after a named new game
 # (village_stage_script.txt), its pictures checked for what they show:
-# stage-walk.png and stage-camera.png both show the village with its HUD,
-# the first from the map camera following the player, the second from the
-# lane region's side path: the player (the bluish figure with its shadow)
-# larger and elsewhere on the screen; stage-exit.png the village built again
-# with the player in front of the map camera.
+# newgame-preview.png the new-game screen's cat page with the player's cat
+# (its blue-grey coat) drawn inside "Kemi" beside the entries and nowhere
+# else (its viewport cuts the figure at the rectangle's edges); stage-walk.png and stage-camera.png both show the village with its
+# HUD, the first from the map camera following the player, the second from
+# the lane region's side path: the player (the bluish figure with its
+# shadow) larger and elsewhere on the screen; stage-exit.png the village
+# built again with the player in front of the map camera; stage-spot.png the
+# player on the south spot with the mill (its checkered block) west of the
+# square, and stage-event.png, mid-event, the same village with the mill
+# hidden and the player still on the spot.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P VillageStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
-set(FRAMES 2170)
+set(FRAMES 2400)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
@@ -18,10 +23,12 @@ endif()
 if(err MATCHES "has no entry point")
   message(FATAL_ERROR "an exit was refused:\n${err}")
 endif()
-foreach(shot walk camera exit)
+foreach(shot walk camera exit spot event)
   if(NOT EXISTS ${WORK}/stage-${shot}.png)
     message(FATAL_ERROR "no stage-${shot}.png:\n${out}\n${err}")
   endif()
+endforeach()
+foreach(shot walk camera exit)
   expect_village(${WORK}/stage-${shot}.png)
   # Left of the day dial.
   picture_probe(${shot} ${WORK}/stage-${shot}.png RECT 0,0,400,272 MATCH 394B82,40)
@@ -45,4 +52,33 @@ endif()
 picture_probe(player ${WORK}/stage-exit.png RECT 200,160,290,272 MATCH 394B82,40)
 if(player_match LESS 300)
   message(FATAL_ERROR "stage-exit.png does not show the player in front of the map camera: ${player_match} pixels")
+endif()
+# The cat page: the light entry plates, and the cat inside "Kemi"
+# (380,60-460,196), cut at its edges: none of it beside the rectangle.
+set(preview ${WORK}/newgame-preview.png)
+if(NOT EXISTS ${preview})
+  message(FATAL_ERROR "no newgame-preview.png:\n${err}")
+endif()
+picture_probe(plates ${preview} RECT 120,60,360,196 MATCH B0A288,24)
+picture_probe(cat ${preview} RECT 380,60,460,196 MATCH 3A4680,24)
+picture_probe(left ${preview} RECT 340,60,380,196 MATCH 3A4680,24)
+picture_probe(right ${preview} RECT 460,60,480,196 MATCH 3A4680,24)
+picture_probe(above ${preview} RECT 380,30,460,60 MATCH 3A4680,24)
+if(plates_match LESS 10000 OR cat_match LESS 3000 OR cat_x LESS 405 OR cat_x GREATER 435 OR left_match GREATER 10
+   OR right_match GREATER 10 OR above_match GREATER 10)
+  message(FATAL_ERROR "newgame-preview.png does not show the cat inside Kemi beside the cat page: ${plates_match} "
+                      "plate pixels, ${cat_match} of the cat at x ${cat_x}, ${left_match} left, ${right_match} "
+                      "right and ${above_match} above the rectangle")
+endif()
+# The mill stands west of the square before the south spot's event and is
+# hidden during it; the player stays low in the middle.
+expect_village(${WORK}/stage-spot.png)
+picture_probe(before ${WORK}/stage-spot.png RECT 120,118,180,155 MATCH E0D8C8,30)
+picture_probe(during ${WORK}/stage-event.png RECT 120,118,180,155 MATCH E0D8C8,30)
+picture_probe(event ${WORK}/stage-event.png)
+picture_probe(player ${WORK}/stage-event.png RECT 190,200,290,272 MATCH 394B82,40)
+if(before_match LESS 800 OR during_match GREATER 20 OR event_colours LESS 16 OR player_match LESS 300)
+  message(FATAL_ERROR "stage-event.png does not show the village with the mill hidden: ${before_match} mill pixels "
+                      "before, ${during_match} during the event, ${event_colours} colours, ${player_match} of the "
+                      "player")
 endif()

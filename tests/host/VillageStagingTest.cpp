@@ -6,6 +6,7 @@
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "event/EventRegistry.h"
+#include "graphics/GameModel.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 
@@ -50,6 +51,23 @@ std::string Where(const CCharacterStatus& s)
            std::to_string(s.rotation[1]);
 }
 
+Matrix44 MillPose(const CMapObject& mill)
+{
+    Matrix44 m;
+    if (mill.GetModel() == nullptr || mill.GetModel()->GetBoneWorldMatrix(0, &m) == 0)
+        Verdict(false, "the mill has no root bone");
+    return m;
+}
+
+bool SamePose(const Matrix44& a, const Matrix44& b)
+{
+    for (int32_t r = 0; r < 4; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+            if (std::fabs(a(r, c) - b(r, c)) > 1e-4f)
+                return false;
+    return true;
+}
+
 // village_walk_script.txt brings the new game into the sample village; once
 // it plays, the staging commands act on the live player and the mill.
 void WatchStaging(uint64_t frame)
@@ -65,7 +83,7 @@ void WatchStaging(uint64_t frame)
     }
     CCharacterStatus& status = *player->GetRef()->GetStatus();
     ParameterEvent event(g_villageEventPlayer, nullptr, nullptr, 100);
-    int32_t words[10] = {30};
+    int32_t words[10] = {30, 7453, 1};
     event.SetParameters(words, 10);
 
     const bool heldBefore = g_villageEventPlayer->IsClockHeld();
@@ -92,14 +110,47 @@ void WatchStaging(uint64_t frame)
     CMapObject* mill = g_objectManager != nullptr ? g_objectManager->FindById(30) : nullptr;
     if (mill == nullptr || mill->GetPosition() == nullptr)
         Verdict(false, "no mill (object 30) in the village");
+    constexpr uint16_t kDisplay = CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable;
     Run(87, 1, {0}, &event);
-    const uint16_t shown = mill->GetFlags() & (CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable);
+    const uint16_t hidden = mill->GetFlags() & kDisplay;
     Run(87, 2, {0}, &event);
-    const uint16_t cleared = mill->GetFlags() & (CMapObject::kDrawn | CMapObject::kUpdated | CMapObject::kCollidable);
-    if (shown != 0x0E || cleared != 0)
-        Verdict(false, "display flags 7 then 0 gave " + std::to_string(shown) + " then " + std::to_string(cleared));
-    Run(87, 2, {10}, &event);  // no parameter 10: nothing
+    const uint16_t shown = mill->GetFlags() & kDisplay;
+    if (hidden != 0 || shown != kDisplay)
+        Verdict(false, "hiding then showing the mill left its display bits " + std::to_string(hidden) + " then " +
+                           std::to_string(shown));
+    Run(87, 1, {10}, &event);  // no parameter 10: nothing
+    if ((mill->GetFlags() & kDisplay) != kDisplay)
+        Verdict(false, "hiding by a missing parameter hid the mill");
+    // No-collide takes the solid bit away and gives it back.
+    std::vector<uint8_t> noCollide = Word(30);
+    for (const uint8_t b : Word(1))
+        noCollide.push_back(b);
+    Run(17, 3, noCollide, &event);
+    const bool solidOff = (mill->GetFlags() & CMapObject::kSolid) == 0;
+    noCollide[4] = 0;
+    Run(17, 3, noCollide, &event);
+    if (!solidOff || (mill->GetFlags() & CMapObject::kSolid) == 0)
+        Verdict(false, "no-collide 1 then 0 did not take the mill's solid bit away and back");
     Run(17, 1, Word(30), &event);
+
+    // The mill's sway (motion 7453): the direct play shows its first pose at
+    // once, the indirect one only at the next update, the fixed-loop one at
+    // once again.
+    Run(17, 2, Word(30), &event);
+    std::vector<uint8_t> play = Word(30);
+    for (const uint8_t b : Word(7453))
+        play.push_back(b);
+    play.push_back(1);
+    Run(17, 10, play, &event);
+    const Matrix44 first = MillPose(*mill);
+    mill->Update(0.5f);
+    const Matrix44 swayed = MillPose(*mill);
+    Run(87, 10, {0, 1, 2}, &event);
+    const Matrix44 indirect = MillPose(*mill);
+    Run(87, 11, {0, 1, 1}, &event);
+    const Matrix44 fixedLoop = MillPose(*mill);
+    if (SamePose(first, swayed) || !SamePose(indirect, swayed) || !SamePose(fixedLoop, first))
+        Verdict(false, "the mill's plays did not show their first pose as they should");
 
     Run(83, 35, {0}, &event);
     const float* at = mill->GetPosition();

@@ -22,6 +22,25 @@ TEST(DayNumberTest, DatesCountFromTheFirstDay)
     EXPECT_EQ(CDayNumber::FromDate(2000, 4, 31).Get(), 0);
 }
 
+TEST(DayNumberTest, DayNumbersTurnBackIntoTheirDates)
+{
+    // Every day from 1896 to 2404 crosses the century and 400-year leap rules.
+    for (int32_t day = CDayNumber::FromDate(1896, 1, 1).Get(); day <= CDayNumber::FromDate(2404, 12, 31).Get(); ++day) {
+        int32_t y = 0, m = 0, d = 0;
+        ASSERT_TRUE(CDayNumber(day).ToDate(&y, &m, &d));
+        ASSERT_EQ(CDayNumber::FromDate(y, m, d).Get(), day) << y << "-" << m << "-" << d;
+    }
+    int32_t y = 0, m = 0, d = 0;
+    ASSERT_TRUE(CDayNumber::FromDate(9999, 12, 31).ToDate(&y, &m, &d));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 99991231);
+    ASSERT_TRUE(CDayNumber(1).ToDate(&y, &m, &d));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 10101);
+    y = 7;
+    EXPECT_FALSE(CDayNumber(0).ToDate(&y, &m, &d));
+    EXPECT_FALSE(CDayNumber(CDayNumber::FromDate(9999, 12, 31).Get() + 1).ToDate(&y, &m, &d));
+    EXPECT_EQ(y, 7);
+}
+
 TEST(DayNumberTest, TodayFollowsThePinnedClock)
 {
     plat::UseVirtualClock(0);

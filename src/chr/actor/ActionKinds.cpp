@@ -1,4 +1,5 @@
 #include "chr/actor/ActionKinds.h"
+#include "chr/actor/RacerActionKinds.h"
 
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionWorkArea.h"
@@ -21,6 +22,7 @@
 #include "world/HitBody.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -622,6 +624,16 @@ void Kind113Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComp
     }
 }
 
+// The racers' kinds 201..226 (RacerActionKinds.cpp).
+template <int32_t... I>
+constexpr void FillRacerKinds(std::array<ActionEventRow, kActionKindCount>& t, std::integer_sequence<int32_t, I...>)
+{
+    ((t[size_t(racerkinds::kFirstKind + I)] = {&racerkinds::BeginKind<racerkinds::kFirstKind + I>,
+                                               &racerkinds::UpdateKind<racerkinds::kFirstKind + I>,
+                                               &racerkinds::EndKind<racerkinds::kFirstKind + I>}),
+     ...);
+}
+
 constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
 {
     std::array<ActionEventRow, kActionKindCount> t{};
@@ -652,6 +664,7 @@ constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
     // root steps are the same.
     t[115] = t[116] = t[117] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
     t[118] = {Kind118Begin, UpdateNothing, EndRootOff};
+    FillRacerKinds(t, std::make_integer_sequence<int32_t, racerkinds::kLastKind - racerkinds::kFirstKind + 1>{});
     return t;
 }
 

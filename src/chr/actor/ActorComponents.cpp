@@ -5,6 +5,7 @@
 #include "chr/actor/MarkerEffectPart.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/items/DropItemSource.h"
+#include "chr/kinds/VillagePresence.h"
 #include "chr/combat/GaugeCharacter.h"
 #include "chr/combat/GaugeSets.h"
 #include "chr/combat/HitReaction.h"
@@ -290,8 +291,10 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         int16_t mode = kHoldLocal;
         if (!status.IsRacer() && IsMultiplayerActive() && status.HasFlags(kStatusLocalPlayer))
             mode = kHoldReporting;
-        else if (!status.IsRacer() && status.HasFlags(kStatusNetworkCopy))
+        else if (!status.IsRacer() && status.HasFlags(kStatusNetworkCopy)) {
             mode = kHoldReplaying;
+            m_smoother = NewInHeap<CRemoteMotionSmoother>(heap, this, loader);
+        }
         if (m_heldItem != nullptr)
             m_heldItem->SetNetworkMode(mode);
         if (m_link != nullptr)
@@ -427,6 +430,8 @@ void CActorComponents::Update(CCharacterLoaderBase* loader, CKindDataHolder*, fl
         m_moodCycle->Update(dt);
     if (m_actionWindow != nullptr)
         m_actionWindow->ClearOpen();
+    if (m_smoother != nullptr)
+        m_smoother->Update(dt);
     if (m_player != nullptr)
         m_player->Update(dt);
     else if (m_motion != nullptr) {
@@ -570,6 +575,8 @@ void CActorComponents::DestroyParts()
     m_gaugeCharacter = nullptr;
     DeleteInHeap(m_hitCounters);
     m_hitCounters = nullptr;
+    DeleteInHeap(m_smoother);
+    m_smoother = nullptr;
     DeleteInHeap(m_cue);
     m_cue = nullptr;
     DeleteInHeap(m_delayedSpawn);

@@ -11,6 +11,7 @@ class CDelayedSpawnPart;
 class CGaugeCharacter;
 class CHitCounters;
 class CReactionController;
+class CRemoteMotionSmoother;
 class CStatusGaugeSet;
 class CActionWindowPart;
 class CCollectSignalPart;
@@ -165,6 +166,7 @@ public:
     CReactionController* GetReactions() const { return m_reactions; }
     CStatusGaugeSet* GetGaugeSet() const { return m_gaugeSet; }
     CHitCounters* GetHitCounters() const { return m_hitCounters; }
+    CRemoteMotionSmoother* GetSmoother() const { return m_smoother; }
     CCuePart* GetCue() const { return m_cue; }
     CDelayedSpawnPart* GetDelayedSpawn() const { return m_delayedSpawn; }
     CActor* GetOwner() const { return m_owner; }
@@ -278,6 +280,7 @@ private:
     CReactionController* m_reactions = nullptr;       // slot 21
     CStatusGaugeSet* m_gaugeSet = nullptr;            // slot 22
     CHitCounters* m_hitCounters = nullptr;            // slot 24
+    CRemoteMotionSmoother* m_smoother = nullptr;      // slot 25
     CCuePart* m_cue = nullptr;                        // slot 27
     CDelayedSpawnPart* m_delayedSpawn = nullptr;      // slot 31
     // What the gauge set acts on (the character through this container).

@@ -16,6 +16,7 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerResource.h"
 #include "chr/items/DropItemSource.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
@@ -29,6 +30,7 @@
 #include "chr/parts/MinorParts.h"
 #include "chr/parts/SensorPart.h"
 #include "graphics/MotionController.h"
+#include "minigame/RaceItemEvents.h"
 #include "multiplayer/NetSession.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
@@ -36,7 +38,9 @@
 #include "world/HitBody.h"
 #include "world/HitShape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 CCharacterStatus* CActorRef::GetStatus() const { return m_loader != nullptr ? m_loader->GetStatus() : nullptr; }
@@ -232,6 +236,14 @@ bool CActorRef::IsMotionFinished() const
     const CMotionController* motion = m_components != nullptr ? m_components->GetMotionController() : nullptr;
     return motion == nullptr || (!motion->IsLooping() && motion->IsFinished());
 }
+
+bool CActorRef::IsActionFinished() const
+{
+    const CActionScriptPlayer* player = Player();
+    return player != nullptr && IsMotionFinished() && player->GetRequestedState() < 0 && !player->IsActionLocked();
+}
+
+bool CActorRef::QueryMainPart() const { return m_components != nullptr && m_components->GetBodyModel() != nullptr; }
 
 bool CActorRef::IsMotionAndEmotionDone() const
 {
@@ -634,6 +646,36 @@ bool CActorRef::IsCarriedSettling() const { return Carried() != nullptr && Carri
 int32_t CActorRef::GetCarriedState() const { return Carried() != nullptr ? Carried()->GetState() : -1; }
 int32_t CActorRef::GetCarriedEvent() const { return Carried() != nullptr ? Carried()->GetEvent() : 0; }
 
+namespace {
+
+const CRacerResource* PigOrRider(const CCharacterStatus* status)
+{
+    if (status == nullptr || !status->HasAnyFlag(kStatusPig | kStatusRider))
+        return nullptr;
+    return GetRacerResource(status);
+}
+
+bool KindIn(int32_t kind, std::initializer_list<int32_t> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool RunKind(int32_t kind) { return (kind >= 201 && kind <= 204) || kind == 211; }
+
+}  // namespace
+
+bool CActorRef::IsRacerWithItemFiveState() const
+{
+    const CRacerResource* racer = PigOrRider(GetStatus());
+    return racer != nullptr && racer->HasItemAForView() && RunKind(GetActionStateId());
+}
+
+bool CActorRef::IsRacerFinishState() const
+{
+    const int32_t kind = GetActionStateId();
+    return PigOrRider(GetStatus()) != nullptr && (kind == 218 || kind == 219 || (kind >= 221 && kind <= 226));
+}
+
 bool CActorRef::IsRacerDashing() const
 {
     const CCharacterStatus* status = GetStatus();
@@ -644,6 +686,111 @@ bool CActorRef::IsRacerDashing() const
     const int32_t kind = GetActionStateId();
     const int32_t motion = GetMotionId();
     return (kind == 221 || kind == 222) && motion >= 4930 && motion <= 4933;
+}
+
+bool CActorRef::IsRacerDashMotion() const
+{
+    const int32_t kind = GetActionStateId();
+    const int32_t motion = GetMotionId();
+    return (kind == 221 || kind == 222) && motion >= 4930 && motion <= 4937;
+}
+
+bool CActorRef::GetRacerWordBit0() const
+{
+    const CRacerResource* racer = PigOrRider(GetStatus());
+    return racer != nullptr && racer->HasRaceFlag(kRaceFlagBit1);
+}
+
+bool CActorRef::IsRacerWithAnyItemRunState() const
+{
+    const CRacerResource* racer = PigOrRider(GetStatus());
+    return racer != nullptr && racer->itemType != 0 && RunKind(GetActionStateId());
+}
+
+bool CActorRef::IsRacerAbleToAct() const
+{
+    if (PigOrRider(GetStatus()) == nullptr || GetActionStateId() == 218)
+        return false;
+    if (GetMotionId() != 4800)
+        return true;
+    const CMotionController* motion = m_components != nullptr ? m_components->GetMotionController() : nullptr;
+    const float last = motion != nullptr ? std::max(float(motion->GetFrameCount()) - 4.0f, 0.0f) : 0.0f;
+    const float frame = GetMotionFrame();
+    return !(frame >= 4.0f && frame <= last);
+}
+
+bool CActorRef::IsRacerBumpable() const
+{
+    const int32_t kind = GetActionStateId();
+    return PigOrRider(GetStatus()) != nullptr &&
+           ((kind >= 201 && kind <= 204) || (kind >= 208 && kind <= 211) || KindIn(kind, {213, 215, 217, 220}));
+}
+
+bool CActorRef::IsRacerHittable() const
+{
+    const int32_t kind = GetActionStateId();
+    return PigOrRider(GetStatus()) != nullptr &&
+           ((kind >= 201 && kind <= 204) || KindIn(kind, {209, 211, 213, 215, 217}));
+}
+
+bool CActorRef::IsRacerStateSetA() const
+{
+    const int32_t kind = GetActionStateId();
+    return PigOrRider(GetStatus()) != nullptr && ((kind >= 201 && kind <= 204) || KindIn(kind, {210, 211, 213, 217}));
+}
+
+bool CActorRef::IsRacerStateSetB() const
+{
+    const int32_t kind = GetActionStateId();
+    return PigOrRider(GetStatus()) != nullptr && ((kind >= 201 && kind <= 204) || KindIn(kind, {208, 211, 213, 217}));
+}
+
+bool CActorRef::IsRacerFreeRunning() const
+{
+    const CRacerResource* racer = PigOrRider(GetStatus());
+    const int32_t kind = GetActionStateId();
+    return racer != nullptr && racer->furtherB == 0.0f &&
+           ((kind >= 201 && kind <= 204) || KindIn(kind, {211, 213, 217, 220}));
+}
+
+void CActorRef::RaceMarkBump(const CHitArea& area)
+{
+    CRacerResource* racer = GetRacerResource(GetStatus());
+    if (racer == nullptr || !racer->HasFlags(kStatusPig) || racer->HasFlags(kStatusNetworkCopy) || !IsRacerBumpable() ||
+        !area.damage.row.IsValid())
+        return;
+    if (!racer->SetFlag10(true))
+        return;
+    CActorRef* rider = GetHeldItemCharacter();
+    CRacerResource* riderRecord = rider != nullptr ? GetRacerResource(rider->GetStatus()) : nullptr;
+    if (riderRecord != nullptr && riderRecord->HasFlags(kStatusRider))
+        riderRecord->SetFlag10(true);
+}
+
+void CActorRef::RaceHandleTouch(CActor* owner, const RaceContact& contact)
+{
+    CRacerResource* racer = GetRacerResource(GetStatus());
+    CActorRef* ownerRef = owner != nullptr ? owner->GetRef() : nullptr;
+    CRacerResource* ownerRecord = ownerRef != nullptr ? GetRacerResource(ownerRef->GetStatus()) : nullptr;
+    if (racer == nullptr || !racer->HasFlags(kStatusPig) || racer->HasFlags(kStatusNetworkCopy) || !IsRacerHittable() ||
+        ownerRecord == nullptr || !ownerRecord->HasFlags(kStatusPig))
+        return;
+    if (!racer->OnContact(owner, contact))
+        return;
+    auto riderOf = [](CActorRef* pig) -> CRacerResource* {
+        CActorRef* rider = pig->GetHeldItemCharacter();
+        CRacerResource* record = rider != nullptr ? GetRacerResource(rider->GetStatus()) : nullptr;
+        return record != nullptr && record->HasFlags(kStatusRider) ? record : nullptr;
+    };
+    if (CRacerResource* rider = riderOf(this))
+        rider->OnContact(owner, contact);
+    if (IsMultiplayerActive() && ownerRecord->IsRemote()) {
+        RaceSendTouch(ownerRecord->GetPlayerNumber());
+        return;
+    }
+    ownerRecord->SetFlag100(true);
+    if (CRacerResource* rider = riderOf(ownerRef))
+        rider->SetFlag100(true);
 }
 
 CCharacterController* CActorRef::GetKindData() const { return m_holder != nullptr ? m_holder->Get() : nullptr; }

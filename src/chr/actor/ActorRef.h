@@ -13,6 +13,8 @@ class CEventSlotsPart;
 class CHeldItemPart;
 class CHoldablePart;
 class CHitArea;
+class CActor;
+struct RaceContact;
 class CActorExtraPart;
 class CCharacterController;
 class CCharacterLoaderBase;
@@ -86,6 +88,10 @@ public:
 
     // Motion.
     bool IsMotionFinished() const;
+    // The motion has ended and the action script has taken every request
+    // and holds no lock: what the character was asked to do is over. False
+    // without the action script.
+    bool IsActionFinished() const;
     bool IsMotionAndEmotionDone() const;
     void StopMotionLoop();
     int32_t GetMotionId() const;
@@ -209,9 +215,27 @@ public:
     int32_t GetCarriedState() const;
     int32_t GetCarriedEvent() const;
 
-    // Racers (their records come with the race): false for every character.
-    bool IsRacerFinishState() const { return false; }
+    // Racers (status flags 0x200, 0x400, 0x800 and their racer record):
+    // false for every other character. The action kind is the player's
+    // current action kind.
+    bool IsRacerWithItemFiveState() const;
+    bool IsRacerFinishState() const;
     bool IsRacerDashing() const;
+    bool IsRacerDashMotion() const;
+    bool GetRacerWordBit0() const;
+    bool IsRacerWithAnyItemRunState() const;
+    bool IsRacerAbleToAct() const;
+    bool IsRacerBumpable() const;
+    bool IsRacerHittable() const;
+    bool IsRacerStateSetA() const;
+    bool IsRacerStateSetB() const;
+    bool IsRacerFreeRunning() const;
+    void NotifyRaceObjectOwner(const void*) {}
+    // A bullet's hit area struck this racer: race flag 0x10 on a bumpable
+    // local pig and its rider.
+    void RaceMarkBump(const CHitArea& area);
+    // The race hit object of another pig (its owner) touched this one.
+    void RaceHandleTouch(CActor* owner, const RaceContact& contact);
 
     // The controller.
     CCharacterController* GetKindData() const;
@@ -223,6 +247,9 @@ public:
     bool HasKindValue() const;
 
     // Further queries.
+    // The main part, the body model (slot 0), is there: the character can
+    // be shown and asked for its nodes.
+    bool QueryMainPart() const;
     int32_t GetFrameEventValueA() const;
     int32_t GetFrameEventValueB() const;
     // Slot 29's bits of this frame's animation events; 0 without it.

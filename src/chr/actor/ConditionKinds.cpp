@@ -9,15 +9,18 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EmotionPart.h"
 #include "foundation/util/RandomGenerator.h"
 #include "graphics/MotionController.h"
+#include "minigame/RaceProgress.h"
 #include "resource/ParamManager.h"
 #include "world/HitBody.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 
 using namespace actionkinds;
@@ -393,16 +396,106 @@ int32_t GaugeEighteenOnce(const CActionBlock&, Loader*, Parts* parts, Holder*, f
     return 1;
 }
 
+// The race positions of kinds 227, 229 and 238 for costume kind k, against
+// the race's section limits less a quarter unit.
+bool RacerAtSection(const CRacerResource& racer, int32_t kind)
+{
+    const int32_t k = racer.costumeKind;
+    if (k == 0 || k == 5 || k == 9 || k == 10 || g_raceProgress == nullptr)
+        return false;
+    const float x = racer.position[0];
+    if (kind == 227) {
+        if (k == 1 || k == 6 || k == 7)
+            return true;
+        return (k == 2 || k == 3) && x >= g_raceProgress->GetGoalApproachX() - 0.25f;
+    }
+    return k == (kind == 229 ? 4 : 8) && x >= g_raceProgress->GetStartRunX() - 0.25f;
+}
+
+bool RacerCondition(const CRacerResource& r, int32_t kind)
+{
+    switch (kind) {
+    case 201:
+        return g_raceProgress != nullptr && g_raceProgress->IsBeforeRace();
+    case 202:
+        return g_raceProgress != nullptr && g_raceProgress->IsRacing();
+    case 203:
+        return r.finishRank >= 0;
+    case 206:
+        return r.itemType != 0;
+    case 207:
+        return r.HasRaceFlag(kRaceFlag2);
+    case 208:
+        return r.HasRaceFlag(kRaceFlagBump);
+    case 209:
+        return r.HasRaceFlag(kRaceFlag40);
+    case 210:
+        return r.HasRaceFlag(kRaceFlagBit1);
+    case 211:
+        return r.IsMeterHalf();
+    case 212:
+        return r.IsMeterFull();
+    case 213:
+        return r.HasItemA();
+    case 214:
+        return r.HasItemB();
+    case 215:
+        return r.HasRaceFlag(kRaceFlag10);
+    case 216:
+        return r.HasRaceFlag(kRaceFlag100);
+    case 217:
+        return r.HasItemC();
+    case 218:
+        return r.IsMeterAt48();
+    case 219:
+        return r.HasRaceFlag(kRaceFlag200);
+    case 220:
+        return r.HasRaceFlag(kRaceFlagTrapHit);
+    case 221:
+        return r.HasRaceFlag(kRaceFlag80);
+    case 222:
+    case 223:
+    case 224:
+    case 225:
+    case 226:
+        return r.costumeKind == kind - 221;
+    case 227:
+    case 229:
+    case 238:
+        return RacerAtSection(r, kind);
+    case 228:
+        return r.costumeKind == 4;
+    case 230:
+        return r.HasRaceFlag(kRaceFlag800);
+    case 231:
+        return r.IsMeterAt40();
+    case 232:
+        return !r.HasRaceFlag(kRaceFlag1000);
+    case 233:
+    case 234:
+    case 235:
+    case 236:
+        return r.costumeKind == kind - 227;
+    case 237:
+        return r.costumeKind == 8;
+    default:
+        return false;  // 204, 205
+    }
+}
+
 // Kinds 201 to 238 read the racer's record and the race state: a character
-// that is no racer never passes them, whatever its action file says. The
-// racers' records come with the pig race; until then no racer passes
-// either.
+// that is no racer never passes them, whatever its action file says.
+template <int32_t Kind>
 int32_t Racer(const CActionBlock&, Loader* loader, Parts*, Holder*, float)
 {
-    const CCharacterStatus* status = StatusOf(loader);
-    if (status == nullptr || !status->IsRacer())
-        return 0;
-    return 0;
+    const CRacerResource* racer = GetRacerResource(StatusOf(loader));
+    return racer != nullptr && racer->IsRacer() && RacerCondition(*racer, Kind) ? 1 : 0;
+}
+
+template <size_t... I>
+constexpr void FillRacerKinds(std::array<ActionConditionHandler, kConditionKindCount>& t, std::index_sequence<I...>)
+{
+    ((t[201 + I] = &Racer<int32_t(201 + I)>), ...);
 }
 
 constexpr std::array<ActionConditionHandler, kConditionKindCount> BuildConditionTable()
@@ -450,8 +543,7 @@ constexpr std::array<ActionConditionHandler, kConditionKindCount> BuildCondition
     t[112] = HoldsListedItem;
     t[119] = ViewBit17;
     t[131] = AlternativeAction;
-    for (int32_t kind = 201; kind <= 238; ++kind)
-        t[size_t(kind)] = Racer;
+    FillRacerKinds(t, std::make_index_sequence<38>{});
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "chr/actor/KindDataHolder.h"
 
 #include "chr/kinds/CharacterController.h"
+#include "chr/kinds/RacerKinds.h"
 #include "foundation/memory/HeapAlloc.h"
 
 CKindDataHolder::~CKindDataHolder() { DeleteInHeap(m_data); }
@@ -26,6 +27,15 @@ void CKindDataHolder::SetKind(int32_t kind)
     case 4:
     case 6:
         m_data = NewInHeap<CEnemyController>(m_heap);
+        break;
+    case kKindRacer:
+        m_data = NewInHeap<CRacerController>(m_heap);
+        break;
+    case kKindRaceAiRacer:
+        m_data = NewInHeap<CRaceAiRacerController>(m_heap);
+        break;
+    case kKindRaceRemoteRacer:
+        m_data = NewInHeap<CRaceRemoteRacerController>(m_heap);
         break;
     default:
         break;

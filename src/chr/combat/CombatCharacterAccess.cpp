@@ -46,8 +46,11 @@ public:
         if (CActorRef* ref = RefOf(victim))
             ref->ReactToHit(area);
     }
-    // The racers' side of a bump comes with the race.
-    void RaceMarkBump(int32_t, const CHitArea&) override {}
+    void RaceMarkBump(int32_t victim, const CHitArea& area) override
+    {
+        if (CActorRef* ref = RefOf(victim))
+            ref->RaceMarkBump(area);
+    }
     void RecordHitKey(int32_t owner, int32_t areaHandle) override
     {
         if (CActorRef* ref = RefOf(owner))

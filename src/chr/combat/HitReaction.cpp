@@ -13,6 +13,7 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EventSlotsPart.h"
+#include "chr/parts/MinorParts.h"
 #include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
 #include "field/HitAreaManager.h"
@@ -303,8 +304,14 @@ void CEnemyHitReaction::OnHit(const CDamageRowRef* ref, const CHitShape* shape, 
             DropRemainingItems(m_components, at, enemyRow.S16(kEnemyDropRow));
             if (CActionScriptPlayer* player = m_components->GetActionScriptPlayer())
                 player->RequestKnockoutState();
+        } else if (CReactionMeterPart* meter = m_components != nullptr ? m_components->GetReactionMeter() : nullptr) {
+            // A full meter flinches: the second hit state, while the state
+            // takes hit reactions.
+            meter->Add(float(d));
+            CActionScriptPlayer* player = m_components->GetActionScriptPlayer();
+            if (meter->IsFull() && player != nullptr)
+                player->RequestHitState(2);
         }
-        // The reaction meter's part of a hit comes with the meter.
     }
     if (gauges != nullptr) {
         if (const int32_t amount = row.U16(kDamageRowEffectAmountA); amount > 0)

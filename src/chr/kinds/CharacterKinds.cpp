@@ -10,6 +10,7 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerKinds.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/CharacterModel.h"
 #include "resource/CharacterRow.h"
@@ -315,3 +316,9 @@ void CRemoteEnemy::AfterSetup(const CCharacterSpawnParams&)
     if (CDelayedSpawnPart* respawn = GetComponents() != nullptr ? GetComponents()->GetDelayedSpawn() : nullptr)
         respawn->Fill(this, status->position, status->rotation, 0, 0.0f);
 }
+
+// The racers build through the same steps (chr/kinds/RacerKinds.cpp).
+template bool CCharacterActor::CreateAs<CRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&, int32_t);
+template bool CCharacterActor::CreateAs<CRaceAiRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&, int32_t);
+template bool CCharacterActor::CreateAs<CRaceRemoteRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&,
+                                                                int32_t);

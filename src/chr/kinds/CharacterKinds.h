@@ -43,8 +43,13 @@ protected:
 class CVillagePlayer final : public CCharacterActor
 {
 public:
+    // In a send frame of a session the peers are told the character left.
+    ~CVillagePlayer() override;
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
     void UpdateKindData(float dt) override;
+    // The actor's update, then in a session the turn since the last message
+    // and, each send interval, the position message; then the notice.
+    void Update(float dt) override;
 
 protected:
     void BeforeSetup(const CCharacterSpawnParams& params) override;
@@ -55,6 +60,15 @@ class CRemoteVillagePlayer final : public CCharacterActor
 {
 public:
     bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
+    // The actor's update while the member's network object lives; else the
+    // character is hidden.
+    void Update(float dt) override;
+    // In apply frames: the peer record's costume, area, goal, mood and
+    // emotion.
+    void UpdateKindData(float dt) override;
+    // Shown with the carry or lift the record keeps, or hidden with its
+    // partners let go; the container's answer to the activation.
+    int32_t SetPresence(bool on);
 
 protected:
     void BeforeSetup(const CCharacterSpawnParams& params) override;

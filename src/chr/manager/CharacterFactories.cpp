@@ -4,6 +4,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterKinds.h"
+#include "chr/kinds/RacerKinds.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -295,3 +296,8 @@ CActor* CCharacterManager::CreateRemotePartyMember(int32_t slot, const MsbPartEn
 {
     return MakePartyMember<CRemoteQuestPlayer>(slot, part, heightOffset);
 }
+
+// The race's racers are made in chr/manager/RaceSpawn.cpp.
+template CActor* CCharacterManager::Make<CRacer>(const char*, const CCharacterSpawnParams&);
+template CActor* CCharacterManager::Make<CRaceAiRacer>(const char*, const CCharacterSpawnParams&);
+template CActor* CCharacterManager::Make<CRaceRemoteRacer>(const char*, const CCharacterSpawnParams&);

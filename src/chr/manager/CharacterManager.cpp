@@ -4,6 +4,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerResource.h"
 #include "field/CameraRegions.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -101,6 +102,8 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         SpawnMultiplayerQuestField(entryKey, startPlaceId);
     else if (spawnMode == kSceneModeQuestField)
         SpawnQuestField(entryKey, startPlaceId);
+    else if (spawnMode == kSceneModePigRace)
+        SpawnPigRace();
     if (mode != kSceneModeQuestField)
         SpawnEffectPass();
 }
@@ -381,8 +384,16 @@ CActor* CCharacterManager::GetLocalPlayer() const
     return nullptr;
 }
 
-CActor* CCharacterManager::GetPlayerByNumber(int32_t) const
+CActor* CCharacterManager::GetPlayerByNumber(int32_t n) const
 {
-    // Player numbers are the racers' records', which come with the race.
+    if (n < 0 || n >= GetMaxPlayers())
+        return nullptr;
+    for (uint32_t i = 0; i < m_handles.GetCount(); ++i) {
+        CActor* actor = GetSlot(i);
+        CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+        const CRacerResource* racer = ref != nullptr ? GetRacerResource(ref->GetStatus()) : nullptr;
+        if (racer != nullptr && racer->HasFlags(kStatusPig) && racer->GetPlayerNumber() == n)
+            return actor;
+    }
     return nullptr;
 }

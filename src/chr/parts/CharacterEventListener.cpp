@@ -7,6 +7,7 @@
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/CollectPointManager.h"
 #include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -196,6 +197,11 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
     case 34:
         if (CCharacterLink* link = m_components->GetLink())
             link->FinishRelease();
+        return;
+    case 35:
+        if (begins)
+            if (CVillagePickupSequence* pickup = GetVillagePickupSequence())
+                pickup->RemovePickedObject();
         return;
     case 64: {
         int32_t code = -1;

@@ -27,11 +27,20 @@ public:
     void SetId(int32_t id) { m_id = id; }
     int32_t GetId() const { return m_id; }
     // The map place where the held item's object is spawned, and that
-    // object's id; -1 when none.
+    // object's handle; -1 when none.
     int32_t GetPlace() const { return m_place; }
     void SetPlace(int32_t place) { m_place = place; }
     int32_t GetObjectId() const { return m_objectId; }
     void SetObjectId(int32_t objectId) { m_objectId = objectId; }
+    // The collection kind and second kind byte of the map point the holder
+    // is bound to (not saved).
+    uint8_t GetPointKind() const { return m_pointKind; }
+    uint8_t GetPointKind2() const { return m_pointKind2; }
+    void SetPointKinds(uint8_t kind, uint8_t kind2)
+    {
+        m_pointKind = kind;
+        m_pointKind2 = kind2;
+    }
 
     int32_t GetValueB() const { return -1; }
     int32_t GetValueC() const { return -1; }
@@ -87,6 +96,8 @@ private:
     int32_t m_id = -1;
     int32_t m_place = -1;
     int32_t m_objectId = -1;
+    uint8_t m_pointKind = 0;
+    uint8_t m_pointKind2 = 0;
     CFixedVector<CItemStack>* m_stacks = nullptr;
     uint32_t m_capacity = 0;
     int32_t m_valueA = -1;

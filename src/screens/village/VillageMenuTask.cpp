@@ -1,7 +1,7 @@
 #include "screens/village/VillageMenuTask.h"
 
 #include "app/flow/SceneRequests.h"
-#include "chr/DivinationData.h"
+#include "chr/DivineData.h"
 #include "field/TalkManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/MenuManager.h"
@@ -190,7 +190,7 @@ void CVillageMenuTask::StepLoad(float)
     }
     m_shockNotice = AddTask(NewInHeap<CCultureShockNotice>(kHeapGameResource));
     if (g_sceneRequests.currentMap == kFortuneMap && m_divination == nullptr) {
-        m_divination = NewInHeap<CDivinationData>(kHeapGameResource);
+        m_divination = NewInHeap<CDivineData>(kHeapGameResource);
         if (m_divination != nullptr)
             m_divination->Load("game:/Param/Divine.bin");
     }

@@ -8,7 +8,7 @@
 class CActionKeyGuide;
 class CBalloonWindow;
 class CCultureShockNotice;
-class CDivinationData;
+class CDivineData;
 class CMultiplayerPlayerHud;
 class CTimeGauge;
 class CVillageInfoWindow;
@@ -46,7 +46,7 @@ public:
     CVillageInfoWindow* GetInfoWindow() const { return m_infoWindow; }
     CActionKeyGuide* GetKeyGuide() const { return m_keyGuide; }
     CCultureShockNotice* GetShockNotice() const { return m_shockNotice; }
-    CDivinationData* GetDivinationData() const { return m_divination; }
+    CDivineData* GetDivinationData() const { return m_divination; }
     const CNoticeHandle& GetHeldNotice() const { return m_notice; }
 
 private:
@@ -74,7 +74,7 @@ private:
     CVillageInfoWindow* m_infoWindow = nullptr;
     CActionKeyGuide* m_keyGuide = nullptr;
     CCultureShockNotice* m_shockNotice = nullptr;
-    CDivinationData* m_divination = nullptr;
+    CDivineData* m_divination = nullptr;
     CNoticeHandle m_notice;
     bool m_setLoaded = false;
 };

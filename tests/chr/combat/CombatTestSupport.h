@@ -49,6 +49,10 @@ protected:
         enemies.AddRow(200, enemy.Bytes());
         enemy.S16(2, 2);
         enemies.AddRow(201, enemy.Bytes());
+        // Row 202: 20 hit points and a reaction meter that fills at 5,
+        // drains 1 a second and rests 1 s.
+        enemy.S16(2, 0).S16(8, 20).S16(36, 5).S16(38, 1).F32(80, 1.0f);
+        enemies.AddRow(202, enemy.Bytes());
         AttachTable(3, enemies);
         CParamWriter damage;
         damage.AddRow(1, CParamRowBuilder(40).U8(3, 1).U16(4, 9).F32(12, 1.0f).Bytes());

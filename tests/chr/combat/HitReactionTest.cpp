@@ -89,6 +89,28 @@ TEST_F(HitReactionTest, EnemiesLoseDamageLessDefenceByTheirKind)
     EXPECT_EQ(StatusOf(enemy).stamina, 0);
 }
 
+TEST_F(HitReactionTest, AHitThatFillsTheReactionMeterFlinchesUntilTheMeterRests)
+{
+    CQuestPlayer* cat = Cat();
+    CEnemy* enemy = Enemy(202);
+    ASSERT_NE(enemy, nullptr);
+    static_cast<CQuestPlayerStatus&>(StatusOf(cat)).attack = 1;
+    const CDamageRowRef row = Row(1);
+    // 9 less defence 2 fills the meter at 5: the second hit state.
+    Reactions(enemy).React(&row, cat, true);
+    EXPECT_EQ(StatusOf(enemy).stamina, 13);
+    EXPECT_EQ(Script(enemy).GetRequestedState(), kHit1 + 1);
+    // Emptied at its next update, it rests: the next hit does not flinch.
+    enemy->Update(1.0f / 30.0f);
+    Script(enemy).SetRequestedState(-1);
+    Reactions(enemy).React(&row, cat, true);
+    EXPECT_EQ(StatusOf(enemy).stamina, 6);
+    EXPECT_EQ(Script(enemy).GetRequestedState(), -1);
+    // A knockout asks for the knockout, never the flinch.
+    Reactions(enemy).React(&row, cat, true);
+    EXPECT_EQ(Script(enemy).GetRequestedState(), kKnockout);
+}
+
 TEST_F(HitReactionTest, ARemotePlayersHitOnThisMachinesEnemyDoesNothing)
 {
     CQuestPlayer* remote = Cat();

@@ -1,7 +1,7 @@
 #include "screens/village/VillageMenuTask.h"
 
 #include "app/flow/SceneRequests.h"
-#include "chr/DivinationData.h"
+#include "chr/DivineData.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/MenuTestSupport.h"
 #include "multiplayer/AdhocRequests.h"
@@ -363,17 +363,17 @@ TEST_F(VillageMenuTaskTest, TeardownDeletesChildrenAndHudAndClearsFlags)
 
 TEST_F(VillageMenuTaskTest, DivinationDataRefusesTablesOutsideTheFile)
 {
-    std::vector<uint8_t> image(CDivinationData::kHeaderSize + 9 * 12 + 8, 0);
+    std::vector<uint8_t> image(CDivineData::kHeaderSize + 9 * 12 + 8, 0);
     for (uint32_t i = 0; i < 9; ++i) {
-        const uint32_t table = CDivinationData::kHeaderSize + 12 * i;
+        const uint32_t table = CDivineData::kHeaderSize + 12 * i;
         StoreLe32(image.data() + 12 + 4 * i, table);
         StoreLe32(image.data() + table, 12);  // rows right after the sub-table
     }
     // The last table: two rows of 4 bytes at the end of the file.
-    const uint32_t last = CDivinationData::kHeaderSize + 12 * 8;
+    const uint32_t last = CDivineData::kHeaderSize + 12 * 8;
     StoreLe32(image.data() + last + 4, 2);
     StoreLe32(image.data() + last + 8, 4);
-    CDivinationData data;
+    CDivineData data;
     struct Case
     {
         const char* name;
@@ -395,7 +395,7 @@ TEST_F(VillageMenuTaskTest, DivinationDataRefusesTablesOutsideTheFile)
         EXPECT_EQ(data.LoadImage(copy.data(), uint32_t(copy.size())), c.ok);
         EXPECT_EQ(data.IsLoaded(), c.ok);
     }
-    EXPECT_FALSE(data.LoadImage(image.data(), CDivinationData::kHeaderSize - 1));
+    EXPECT_FALSE(data.LoadImage(image.data(), CDivineData::kHeaderSize - 1));
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+set(DivineWriterTest_DEPS tool_divine)
