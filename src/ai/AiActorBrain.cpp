@@ -103,7 +103,12 @@ void CAiActorBrain::Update(float dt)
         if (m_areaAction.IsActive()) {
             m_areaAction.WriteOutput(character);
         } else {
-            if ((characters->GetStatusFlags(character) & kAiStatusStuckTest) != 0)
+            // A character the character manager does not update cannot walk,
+            // and standing so is no sign of being stuck: the window starts
+            // over once it is updated again.
+            if (characters->IsLeftOutOfUpdates(character))
+                RestartStuckWindow(character);
+            else if ((characters->GetStatusFlags(character) & kAiStatusStuckTest) != 0)
                 StuckTest(character, dt);
             // A cat found stuck just now keeps the stand it was given.
             const int32_t status = m_follower.GetStatus();
@@ -140,6 +145,18 @@ void CAiActorBrain::StuckTest(CActor* character, float dt)
     }
     for (int i = 0; i < 3; ++i)
         m_lastPosition[i] = p[i];
+}
+
+void CAiActorBrain::RestartStuckWindow(CActor* character)
+{
+    float p[3] = {};
+    GetAiCharacters()->GetPosition(character, p);
+    m_windowTime = 0.0f;
+    m_windowPath = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        m_anchor[i] = p[i];
+        m_lastPosition[i] = p[i];
+    }
 }
 
 void CAiActorBrain::Recover(CActor* character, float dt)

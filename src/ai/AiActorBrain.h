@@ -49,6 +49,8 @@ public:
 
 private:
     void StuckTest(CActor* character, float dt);
+    void RestartStuckWindow(CActor* character);
+
     void Recover(CActor* character, float dt);
     // Whether the way along heading is free of map geometry.
     bool ProbeClear(CActor* character, float heading, float radius) const;

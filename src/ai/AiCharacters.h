@@ -38,6 +38,9 @@ public:
     virtual float GetHeading(const CActor* actor) const = 0;
     virtual float GetHitRadius(const CActor* actor) const = 0;
     virtual bool IsCarriedOrHeld(const CActor* actor) const = 0;
+    // Whether the character manager leaves the character out of its updates
+    // (too far from the camera): it then carries out no command.
+    virtual bool IsLeftOutOfUpdates(const CActor*) const { return false; }
     // The character this one carries; -1 when none.
     virtual int32_t GetLinkedHandle(const CActor* actor) const = 0;
     // Writes an action code into the kind data and sets its command-given

@@ -304,6 +304,13 @@ void CGameTalkWorld::TickMarks(int32_t id, float)
         ref->RefreshMarkerEffects();
 }
 
+void CGameTalkWorld::SetCharacterActive(int32_t id, bool on)
+{
+    CActor* actor = FindActor(id);
+    if (actor != nullptr && actor->GetRef() != nullptr)
+        actor->GetRef()->SetActive(on);
+}
+
 void CGameTalkWorld::SuspendAi(int32_t id)
 {
     if (CAiManager* ai = CAiManager::Get())

@@ -30,6 +30,7 @@ public:
     void HideMark(int32_t id, int32_t kind) override;
     void TickMarks(int32_t id, float dt) override;
     // The AI manager's hold on the character's actor brain.
+    void SetCharacterActive(int32_t id, bool on) override;
     void SuspendAi(int32_t id) override;
     void ResumeAi(int32_t id) override;
     bool StartTalkCamera(int32_t mode, int32_t partner, bool close) override;

@@ -5,6 +5,7 @@
 #include "event/EventWorld.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/SpecialCatMarks.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ bool Job(int32_t cat, int32_t job)
 }
 
 // The test writes its answer into the character: bit 0x4000 while it is
-// still busy. No character: nothing written, false.
-bool MotionFinished(int32_t cat)
+// still busy. No character: nothing written, false. The action test also
+// waits for the transient emotion's motion to have started and run out.
+bool MotionFinished(int32_t cat, bool action = false)
 {
     const CCharacterManager* manager = CCharacterManager::Get();
     if (cat < 0 || manager == nullptr)
@@ -55,7 +57,7 @@ bool MotionFinished(int32_t cat)
     CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
     if (status == nullptr)
         return false;
-    const bool finished = ref->IsMotionFinished();
+    const bool finished = action ? ref->IsMotionAndEmotionDone() : ref->IsMotionFinished();
     if (finished)
         status->flags = static_cast<uint16_t>(status->flags & ~kStatusBusyA);
     else
@@ -145,6 +147,18 @@ int32_t IsEventCatMotionFinished(const EvdConditionRecord*, const EvdArgs&, CEve
     return GetGameData() != nullptr && MotionFinished(EventSubjectCatId(event));
 }
 
+int32_t IsCatActionFinished(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t cat = in.S32();
+    return in.Ok() && MotionFinished(cat, true);
+}
+
+int32_t IsEventCatActionFinished(const EvdConditionRecord*, const EvdArgs&, CEventInstance* event)
+{
+    return MotionFinished(EventSubjectCatId(event), true);
+}
+
 int32_t IsCatOnThisEvent(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -213,6 +227,14 @@ int32_t IsRankedCatMotionFinished(const EvdConditionRecord*, const EvdArgs& args
     return in.Ok() && MotionFinished(Ranked(criterion, index));
 }
 
+int32_t IsRankedCatActionFinished(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t criterion = in.S32();
+    const int32_t index = in.S32();
+    return in.Ok() && MotionFinished(Ranked(criterion, index), true);
+}
+
 int32_t IsRankedCatOnThisEvent(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -273,6 +295,16 @@ int32_t IsRankedCat(const EvdConditionRecord*, const EvdArgs& args, CEventInstan
     return in.Ok() && GetGameData() != nullptr && Ranked(criterion, index) == cat;
 }
 
+// The mark list holds one byte for each special cat (its Character row's
+// listing byte), in roster order.
+int32_t IsCatMarkedInList(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t cat = in.S32();
+    const CGameData* data = GetGameData();
+    return in.Ok() && data != nullptr && data->GetSpecialCatMarks().IsCatMarked(cat);
+}
+
 }  // namespace
 
 void FillCatConditions(CEventConditionTable& table)
@@ -305,4 +337,8 @@ void FillCatConditions(CEventConditionTable& table)
     table.SetTest(103, Always);
     table.SetTest(104, IsRankedCatResident);
     table.SetTest(110, IsRankedCat);
+    table.SetTest(80, IsCatActionFinished);
+    table.SetTest(96, IsRankedCatActionFinished);
+    table.SetTest(100, IsCatMarkedInList);
+    table.SetTest(101, IsEventCatActionFinished);
 }

@@ -1,4 +1,5 @@
 #include "app/flow/SceneRequests.h"
+#include "chr/items/ItemNoticeFlow.h"
 #include "event/EventArgReader.h"
 #include "event/EventCommands.h"
 #include "event/EventInstance.h"
@@ -23,6 +24,7 @@
 #include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "resource/QuestRow.h"
+#include "save/PlayerProfile.h"
 #include "sound/GameSound.h"
 #include "sound/SePlayer.h"
 #include "village/CultureRules.h"
@@ -110,10 +112,22 @@ void TalkCountedSe(const EvdStepRecord*, const EvdArgs& args, CEventInstance* ev
 
 // The flow's own talk states come with the notice flow; a notice after an
 // item that did not fit is the storage-full talk, once.
+// The item-notice commands: the list form (id 5) starts the flow's second
+// start; an item that did not fit is told once instead.
+template <bool List>
 void ItemNotice(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
 {
-    if (g_villageEventPlayer == nullptr || g_villageEventPlayer->IsItemFit())
+    if (g_villageEventPlayer == nullptr)
         return;
+    if (g_villageEventPlayer->IsItemFit()) {
+        if (CItemNoticeFlow* flow = GetItemNoticeFlow()) {
+            if (List)
+                flow->StartList();
+            else
+                flow->Start();
+        }
+        return;
+    }
     if (g_talkManager != nullptr) {
         g_talkManager->StartTalk(90002200, 0, -1);
         g_villageEventPlayer->SetItemFit(true);
@@ -125,11 +139,15 @@ void TalkSetProfileValue(const EvdStepRecord*, const EvdArgs& args, CEventInstan
 {
     CEventArgReader in(args, event);
     const int32_t id = in.S32();
-    in.S32();
+    const int32_t value = in.S32();
     if (!in.Ok() || id < 0)
         return;
-    if (g_talkManager != nullptr)
+    if (g_talkManager != nullptr) {
+        // The number the talk's message tag shows is the profile's quest id.
+        if (CPlayerProfile* profile = GameDataPlayer())
+            profile->SetCurrentQuestId(value);
         g_talkManager->StartTalk(id, 0, -1);
+    }
     PlaySe(16, kVolume);
 }
 
@@ -656,9 +674,9 @@ void FillTalkActions(CEventCommandTable& table)
 {
     table.Set(1, TalkWithSe<0, Se::None, true, true>);
     table.Set(2, TalkWithSe<16, Se::After, true, true>);
-    table.Set(3, ItemNotice);
+    table.Set(3, ItemNotice<false>);
     table.Set(4, TalkWithSe<12, Se::After, false, true>);
-    table.Set(5, ItemNotice);
+    table.Set(5, ItemNotice<true>);
     table.Set(6, TalkSetProfileValue);
     table.Set(7, TalkWithSe<18, Se::After, false, false>);
     for (uint32_t id : {10u, 12u, 17u, 20u, 21u})
@@ -675,7 +693,7 @@ void FillTalkActions(CEventCommandTable& table)
 void FillIndirectTalkActions(CEventCommandTable& table)
 {
     table.Set(2, TalkVarSe<16, false>);
-    table.Set(3, ItemNotice);
+    table.Set(3, ItemNotice<false>);
     table.Set(4, TalkVarSe<12, true>);
     table.Set(5, TalkVarSe<11, true>);
 }

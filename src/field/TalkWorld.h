@@ -122,6 +122,13 @@ public:
         (void)dt;
     }
 
+    // Makes the character of this id active or inactive (hidden, silent,
+    // without its hit body); nothing without one.
+    virtual void SetCharacterActive(int32_t id, bool on)
+    {
+        (void)id;
+        (void)on;
+    }
     virtual void SuspendAi(int32_t id) { (void)id; }
     virtual void ResumeAi(int32_t id) { (void)id; }
 

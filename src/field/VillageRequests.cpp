@@ -109,7 +109,7 @@ CDishResultRequest::CDishResultRequest(int32_t recipe, int32_t catId, bool withC
 bool IsDishSceneEligible(const CCatRecord& record)
 {
     const CCharacterRow row(static_cast<uint32_t>(record.GetId() < 0 ? 0 : record.GetId()));
-    if (record.GetId() < 0 || !row.IsValid() || !record.IsResident())
+    if (record.GetId() < 0 || !row.IsValid() || !record.IsResident() || record.IsInCeremony())
         return false;
     const int32_t kind = CCatRecord::EffectiveKind(row);
     return kind == 0 || kind == 1;

@@ -70,7 +70,7 @@ private:
 };
 
 // Eligible for the meal scenes: a roster record and a Character row, a
-// resident, of kind 0 or 1.
+// resident not in a ceremony, of kind 0 or 1.
 bool IsDishSceneEligible(const CCatRecord& record);
 
 // A started trade's departure: the cat tied to the trade row goes away (its

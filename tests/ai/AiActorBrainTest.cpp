@@ -356,6 +356,33 @@ TEST_F(AiWalkTest, AStuckCatProbesAfterThreeSecondsAndWalksAgain)
     EXPECT_EQ(chars.Of(cat).actionCode, kAiActionWalk);
 }
 
+// Cats at their posts beyond the character manager's update distance stand
+// still because nobody moves them; once updated they walk at once.
+TEST_F(AiWalkTest, ACatLeftOutOfTheCharacterUpdatesIsNeverFoundStuck)
+{
+    CActor* cat = chars.Add(kAiStatusStuckTest, 1);
+    chars.Of(cat).leftOut = true;
+    CAiActorBrain* brain = Walker(cat);
+    auto row = RouteRow(0, {3});
+    brain->GetRoute().SetRouteFromRow(row.data(), static_cast<uint32_t>(row.size()));
+    brain->SetRouteEnabled(true);
+    brain->GetRoute().Rewind();
+    BuildGraph();
+    manager->BeginMode(CAiManager::kModeMapArea);
+    for (int frame = 0; frame < 40; ++frame)
+        AiManagerUpdate(manager, 0.25f);
+    EXPECT_EQ(brain->GetFlags(), 0u);
+    EXPECT_EQ(chars.Of(cat).actionCode, kAiActionWalk);
+    // Updated again but still not moving: a full window later it is stuck.
+    chars.Of(cat).leftOut = false;
+    for (int frame = 0; frame < 4; ++frame)
+        AiManagerUpdate(manager, 0.25f);
+    EXPECT_EQ(brain->GetFlags(), 0u);
+    for (int frame = 0; frame < 2; ++frame)
+        AiManagerUpdate(manager, 0.25f);
+    EXPECT_NE(brain->GetFlags() & CAiActorBrain::kFlagStuck, 0u);
+}
+
 TEST_F(AiWalkTest, SteeringHeadingsAndDetours)
 {
     CActor* walker = chars.Add(0, 1);

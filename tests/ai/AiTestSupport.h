@@ -31,6 +31,7 @@ public:
         int32_t commands = 0;
         float radius = 0.3f;
         bool carried = false;
+        bool leftOut = false;  // out of the character manager's updates
         int32_t linked = -1;
         std::vector<uint8_t> activity;
         int32_t hitPoints = 1;
@@ -116,6 +117,7 @@ public:
     float GetHeading(const CActor* actor) const override { return C(actor).heading; }
     float GetHitRadius(const CActor* actor) const override { return C(actor).radius; }
     bool IsCarriedOrHeld(const CActor* actor) const override { return C(actor).carried; }
+    bool IsLeftOutOfUpdates(const CActor* actor) const override { return C(actor).leftOut; }
     int32_t GetLinkedHandle(const CActor* actor) const override { return C(actor).linked; }
     void WriteCommand(CActor* actor, int32_t code, const float* heading) override
     {

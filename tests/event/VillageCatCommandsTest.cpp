@@ -3,6 +3,7 @@
 #include "event/EventCommands.h"
 #include "event/EventRegistry.h"
 #include "event/EventScriptTasks.h"
+#include "chr/items/ItemNoticeFlow.h"
 #include "field/FieldAreaState.h"
 #include "field/RequestQueue.h"
 #include "field/TalkManager.h"
@@ -13,6 +14,7 @@
 #include "gamedata/records/PartyRecord.h"
 #include "gamedata/progress/VillageProgress.h"
 #include "menu/UiSystem.h"
+#include "save/PlayerProfile.h"
 #include "sound/SePlayer.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +75,8 @@ public:
     }
 };
 
-// Cats 10..16 (voice types 0 and 3 on 10 and 11), the desk's 1010, cat 1300
-// and the player row 0; Emotion rows 5 and 7.
+// Cats 10..16 (voice types 0 and 3 on 10 and 11, 11 and 13 special), the
+// desk's 1010, cat 1300 and the player row 0; Emotion rows 5 and 7.
 class VillageCatCommandsTest : public eventtest::EventTest
 {
 protected:
@@ -84,7 +86,11 @@ protected:
         CParamWriter cats;
         cats.AddRow(0, CParamRowBuilder(164).U8(19, 1).Bytes());
         for (uint32_t id = 10; id <= 16; ++id)
-            cats.AddRow(id, CParamRowBuilder(164).U16(8, id == 10 ? 705 : 650).U8(24, id == 11 ? 3 : 0).Bytes());
+            cats.AddRow(id, CParamRowBuilder(164)
+                                .U16(8, id == 10 ? 705 : 650)
+                                .U8(24, id == 11 ? 3 : 0)
+                                .U8(67, id == 11 || id == 13 ? 1 : 0)
+                                .Bytes());
         for (uint32_t id : {1010u, 1300u})
             cats.AddRow(id, CParamRowBuilder(164).Bytes());
         m_params.Attach(2, cats);
@@ -285,6 +291,44 @@ TEST_F(VillageCatCommandsTest, AnItemThatDidNotFitIsNoticedOnce)
     EXPECT_EQ(GetSePlayCount(), plays);
 }
 
+TEST_F(VillageCatCommandsTest, AFittingItemStartsTheNoticeFlowInItsSingleOrListForm)
+{
+    const struct
+    {
+        uint32_t group, id;
+        int32_t state, talk;
+    } rows[] = {{26, 3, CItemNoticeFlow::kSingle, 90001000},
+                {26, 5, CItemNoticeFlow::kList, 90001050},
+                {96, 3, CItemNoticeFlow::kSingle, 90001000}};
+    for (const auto& row : rows) {
+        TalkManagerWith(900, {1000, 1050});
+        CItemNoticeFlow::Destroy();
+        ASSERT_TRUE(CItemNoticeFlow::Create());
+        Act(row.group, row.id);
+        EXPECT_EQ(GetItemNoticeFlow()->GetState(), row.state) << row.group << "." << row.id;
+        EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), row.talk) << row.group << "." << row.id;
+    }
+    CItemNoticeFlow::Destroy();
+    // Without the flow a fitting item does nothing.
+    const int32_t plays = GetSePlayCount();
+    Act(26, 3);
+    EXPECT_EQ(GetSePlayCount(), plays);
+}
+
+TEST_F(VillageCatCommandsTest, TheProfileValueTalkStoresTheNumberItsTagShows)
+{
+    ASSERT_NE(GameDataPlayer(), nullptr);
+    GameDataPlayer()->SetCurrentQuestId(-1);
+    Act(26, 6, Words({300, 4321}));
+    EXPECT_EQ(GameDataPlayer()->GetCurrentQuestId(), -1);  // no talk manager: nothing stored
+    TalkManagerWith(0, {300});
+    Act(26, 6, Words({300}));
+    EXPECT_EQ(GameDataPlayer()->GetCurrentQuestId(), -1);  // short block
+    Act(26, 6, Words({300, 4321}));
+    EXPECT_EQ(GameDataPlayer()->GetCurrentQuestId(), 4321);
+    EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 300);
+}
+
 TEST_F(VillageCatCommandsTest, RankedFileTalksUseTheCatsTalkFileOnlyInItsRange)
 {
     const struct
@@ -398,6 +442,12 @@ TEST_F(VillageCatCommandsTest, CatConditionsReadTheRosterAndTheirExceptions)
     Cat(10).SetMaster(true);
     EXPECT_TRUE(Test(30, Words({10})));
     EXPECT_FALSE(Test(30, Halves({10})));
+    // The mark list counts the special cats only: 11 and 13 here.
+    ASSERT_TRUE(m_data->GetSpecialCatMarks().MarkCat(13));
+    EXPECT_TRUE(Test(100, Words({13})));
+    EXPECT_FALSE(Test(100, Words({11})));
+    EXPECT_FALSE(Test(100, Words({12})));
+    EXPECT_FALSE(Test(100, Halves({13})));
 }
 
 TEST_F(VillageCatCommandsTest, ACatOnThisEventPassesWhateverItsState)

@@ -375,3 +375,11 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_dis
 cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
 # The cat commands on the live cat 2130 of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageCatsTest sample_disc)
+# Circle beside cat 2130 plays its talk event: the talk, then the village
+# with the cat out on its walk route; square on the gust spot plays its
+# emote-and-talk scene; each picture read for what it shows.
+add_test(NAME host.Cat2130sTalkEventTalksAndSendsItOnItsRoute
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_cats
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_cats_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageCats.cmake)

@@ -103,6 +103,11 @@ public:
     {
         return actor->GetRef() != nullptr && (actor->GetRef()->IsCarried() || actor->GetRef()->IsHeld());
     }
+    bool IsLeftOutOfUpdates(const CActor* actor) const override
+    {
+        const CCharacterStatus* status = StatusOf(actor);
+        return status != nullptr && status->updateClass == 3;
+    }
     int32_t GetLinkedHandle(const CActor* actor) const override
     {
         return actor->GetRef() != nullptr ? actor->GetRef()->GetLinkHandle() : -1;

@@ -95,6 +95,7 @@ void CCatRecord::Clear()
     m_holdFlags = 0;
     m_notCarryable = 0;
     m_workAssigned = 0;
+    m_ceremony = 0;
     m_ordinaryKind = 0;
     m_lastSpot = -1;
     m_talk.Clear();

@@ -384,7 +384,11 @@ public:
     void SetTalkMark(bool v) { m_talkMark = v ? 1 : 0; }
     // What the event scripts set on a cat for the day: two hold flags, the
     // not-carryable flag (the Character row's lift and carry bytes stay as
-    // they are) and the work-assigned byte. None is saved.
+    // they are) and the work-assigned byte; the ceremony byte a ceremony
+    // sets on its cat, which keeps it out of the meal and reading scenes.
+    // None is saved.
+    bool IsInCeremony() const { return m_ceremony != 0; }
+    void SetInCeremony(bool v) { m_ceremony = v ? 1 : 0; }
     bool GetHoldFlag(int32_t which) const { return (m_holdFlags & (which == 0 ? 1 : 2)) != 0; }
     void SetHoldFlag(int32_t which, bool v)
     {
@@ -440,6 +444,7 @@ private:
     uint8_t m_holdFlags = 0;
     uint8_t m_notCarryable = 0;
     uint8_t m_workAssigned = 0;
+    uint8_t m_ceremony = 0;
     uint8_t m_ordinaryKind = 0;
     uint8_t m_cultureBits = 0;
     int16_t m_cultureMood = -1;
