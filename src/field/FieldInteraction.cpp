@@ -1,6 +1,8 @@
 #include "field/FieldInteraction.h"
 
 #include "app/flow/SceneRequests.h"
+#include "chr/items/CollectPointManager.h"
+#include "field/CatTransit.h"
 #include "field/FieldSpots.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
@@ -150,9 +152,24 @@ void RefreshInteractionTarget()
 
 void RefreshCarryInteractionTarget() { RefreshInteractionTarget(); }
 
-void CFieldInteraction::OnHeldReleased() { m_heldDownDelay = m_heldDownId; }
+void CFieldInteraction::WriteBackReleasedPlaces()
+{
+    CountKind3InCountRegions(m_regions);
+    WriteBackReleased(&m_releasedHandle);
+    WriteBackReleased(&m_eventReleasedHandle);
+}
 
-void CFieldInteraction::OnCarriedReleased() { m_carriedDownDelay = m_carriedDownId; }
+void CFieldInteraction::OnHeldReleased()
+{
+    WriteBackReleasedPlaces();
+    m_heldDownDelay = m_heldDownId;
+}
+
+void CFieldInteraction::OnCarriedReleased()
+{
+    WriteBackReleasedPlaces();
+    m_carriedDownDelay = m_carriedDownId;
+}
 
 void CFieldInteraction::SwitchFieldMarks(bool on)
 {
@@ -165,8 +182,10 @@ void CFieldInteraction::SwitchFieldMarks(bool on)
 bool CFieldInteraction::GatesHold() const
 {
     // The step sequencer's chain keeps the village busy until it is idle.
-    return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && !IsTalkManagerBusy() &&
-           !GetTalkWorld().IsFieldBusy() && (g_villageStepSequencer == nullptr || g_villageStepSequencer->IsIdle());
+    const CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && (pickup == nullptr || !pickup->IsBusy()) &&
+           !IsTalkManagerBusy() && !GetTalkWorld().IsFieldBusy() &&
+           (g_villageStepSequencer == nullptr || g_villageStepSequencer->IsIdle());
 }
 
 void CFieldInteraction::Update(float dt)
@@ -334,6 +353,10 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
+    CTalkWorld& world = GetTalkWorld();
+    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
+    if (PendingActivityAction(pressed))
+        return;
     const bool dayEndPending = g_villageClock != nullptr && g_villageClock->IsDayEndRequested();
     if ((player.statusFlags & kStatusOwnedByRequest) != 0 || dayEndPending || m_suspendCount > 0) {
         SwitchFieldMarks(false);
@@ -354,8 +377,6 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    CTalkWorld& world = GetTalkWorld();
-    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
     const auto focusOff = [] {
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
@@ -366,6 +387,12 @@ void CFieldInteraction::UpdateSteps(float dt)
             m_carryStartedNow = m_carryTakenId;
             m_carryTakenId = -1;
             if (m_carryStartedNow == -1) {
+                const int32_t exitMap = TryExit(m_regions, player, pressed);
+                if (exitMap >= 0) {
+                    SendCarriedThroughExit(world.GetCarryItemHandle(), exitMap);
+                    focusOff();
+                    return;
+                }
                 if (world.CanSetDownHere() && !IsInBlockRegion(m_regions, player)) {
                     ActionKeyGuideSet59(kPromptPutDownCarried);
                     if ((pressed & kPadCircle) != 0) {
@@ -393,8 +420,13 @@ void CFieldInteraction::UpdateSteps(float dt)
         if (player.actionState == 12) {
             m_liftStartedNow = m_liftedId;
             m_liftedId = -1;
-            if (m_liftStartedNow == -1)
-                TryPutDown(pressed);
+            if (m_liftStartedNow == -1) {
+                const int32_t exitMap = TryExit(m_regions, player, pressed);
+                if (exitMap >= 0)
+                    SendHeldThroughExit(world.GetHeldItemHandle(), exitMap);
+                else
+                    TryPutDown(pressed);
+            }
         }
         focusOff();
         return;
@@ -420,7 +452,9 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    if (!IsPhase4() && TryExit(m_regions, player, pressed) >= 0) {
+    if (const int32_t exitMap = IsPhase4() ? -1 : TryExit(m_regions, player, pressed); exitMap >= 0) {
+        if (exitMap == 500 || exitMap == 600)
+            RestoreWaitingAt(exitMap);
         SwitchFieldMarks(false);
         return;
     }
