@@ -11,6 +11,8 @@
 #include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 #include "menu/KeyGuideCodes.h"
@@ -53,6 +55,18 @@ bool AnySceneRequest()
 {
     return g_sceneRequests.questFieldRequest >= 0 || g_sceneRequests.pigRaceRequest >= 0 ||
            g_sceneRequests.mapAreaRequest >= 0 || g_sceneRequests.movieRequest >= 0;
+}
+
+// The village's taken flags: 893 while a carried cat is up, 894 once one
+// has been.
+void MarkCarryTaken(bool taken)
+{
+    CVillageData* village = GameDataVillage();
+    if (village == nullptr)
+        return;
+    village->GetProgress().GetFlags().Set(893, taken);
+    if (taken)
+        village->GetProgress().GetFlags().Set(894, true);
 }
 
 bool IsTalkManagerBusy() { return g_talkManager != nullptr && g_talkManager->IsBusy(); }
@@ -259,6 +273,7 @@ bool CFieldInteraction::ScanCarryTargets(uint32_t pressed, const CFieldCharacter
         m_preferredObject = -1;
         m_carryTakenId = static_cast<int16_t>(c.id);
         world.PickUpCharacter(c.handle);
+        MarkCarryTaken(true);
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
         return true;
@@ -402,6 +417,7 @@ void CFieldInteraction::UpdateSteps(float dt)
                         if (world.GetItemCharacter(item, &carried))
                             m_carriedDownId = static_cast<int16_t>(carried.id);
                         world.PutDownCharacter();
+                        MarkCarryTaken(false);
                         CountKind3InCountRegions(m_regions);
                     }
                 }
