@@ -151,9 +151,10 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
         g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
         InstallExtraVillageEventTest();
     }
-    // The first village visit's requests need their queue as much as those
-    // after a quest or a race.
+    // The first village visit's requests need their queue, and its spots
+    // their pickup sequence, as much as those after a quest or a race.
     CRequestQueue::Create();
+    CVillagePickupSequence::Create();
 }
 
 CInGameScene::~CInGameScene()
@@ -168,6 +169,10 @@ CInGameScene::~CInGameScene()
     DestroySceneHolder();
     SetSceneKind(CSceneKind::kNone);
     DeleteChild();
+    if (CVillagePickupSequence* pickup = GetVillagePickupSequence()) {
+        pickup->Unbind();
+        CVillagePickupSequence::Destroy();
+    }
     if (GetRequestQueue() != nullptr) {
         CRequestQueue::ClearAll();
         CRequestQueue::Destroy();

@@ -1,6 +1,8 @@
 #include "field/FieldInteraction.h"
 
 #include "app/flow/SceneRequests.h"
+#include "chr/items/CollectPointManager.h"
+#include "field/CatTransit.h"
 #include "field/FieldSpots.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
@@ -9,6 +11,8 @@
 #include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 #include "menu/KeyGuideCodes.h"
@@ -51,6 +55,18 @@ bool AnySceneRequest()
 {
     return g_sceneRequests.questFieldRequest >= 0 || g_sceneRequests.pigRaceRequest >= 0 ||
            g_sceneRequests.mapAreaRequest >= 0 || g_sceneRequests.movieRequest >= 0;
+}
+
+// The village's taken flags: 893 while a carried cat is up, 894 once one
+// has been.
+void MarkCarryTaken(bool taken)
+{
+    CVillageData* village = GameDataVillage();
+    if (village == nullptr)
+        return;
+    village->GetProgress().GetFlags().Set(893, taken);
+    if (taken)
+        village->GetProgress().GetFlags().Set(894, true);
 }
 
 bool IsTalkManagerBusy() { return g_talkManager != nullptr && g_talkManager->IsBusy(); }
@@ -153,9 +169,24 @@ void RefreshInteractionTarget()
 
 void RefreshCarryInteractionTarget() { RefreshInteractionTarget(); }
 
-void CFieldInteraction::OnHeldReleased() { m_heldDownDelay = m_heldDownId; }
+void CFieldInteraction::WriteBackReleasedPlaces()
+{
+    CountKind3InCountRegions(m_regions);
+    WriteBackReleased(&m_releasedHandle);
+    WriteBackReleased(&m_eventReleasedHandle);
+}
 
-void CFieldInteraction::OnCarriedReleased() { m_carriedDownDelay = m_carriedDownId; }
+void CFieldInteraction::OnHeldReleased()
+{
+    WriteBackReleasedPlaces();
+    m_heldDownDelay = m_heldDownId;
+}
+
+void CFieldInteraction::OnCarriedReleased()
+{
+    WriteBackReleasedPlaces();
+    m_carriedDownDelay = m_carriedDownId;
+}
 
 void CFieldInteraction::SwitchFieldMarks(bool on)
 {
@@ -168,8 +199,10 @@ void CFieldInteraction::SwitchFieldMarks(bool on)
 bool CFieldInteraction::GatesHold() const
 {
     // The step sequencer's chain keeps the village busy until it is idle.
-    return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && !IsTalkManagerBusy() &&
-           !GetTalkWorld().IsFieldBusy() && (g_villageStepSequencer == nullptr || g_villageStepSequencer->IsIdle());
+    const CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    return !AnySceneRequest() && !IsFading(0) && !IsFadeCovered(0) && (pickup == nullptr || !pickup->IsBusy()) &&
+           !IsTalkManagerBusy() && !GetTalkWorld().IsFieldBusy() &&
+           (g_villageStepSequencer == nullptr || g_villageStepSequencer->IsIdle());
 }
 
 void CFieldInteraction::Update(float dt)
@@ -243,6 +276,7 @@ bool CFieldInteraction::ScanCarryTargets(uint32_t pressed, const CFieldCharacter
         m_preferredObject = -1;
         m_carryTakenId = static_cast<int16_t>(c.id);
         world.PickUpCharacter(c.handle);
+        MarkCarryTaken(true);
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
         return true;
@@ -337,6 +371,10 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
+    CTalkWorld& world = GetTalkWorld();
+    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
+    if (PendingActivityAction(pressed))
+        return;
     const bool dayEndPending = g_villageClock != nullptr && g_villageClock->IsDayEndRequested();
     if ((player.statusFlags & kStatusOwnedByRequest) != 0 || dayEndPending || m_suspendCount > 0) {
         SwitchFieldMarks(false);
@@ -357,8 +395,6 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    CTalkWorld& world = GetTalkWorld();
-    const uint32_t pressed = menupad::GetPressed(kFieldLayer);
     const auto focusOff = [] {
         if (g_interactionMarks != nullptr)
             g_interactionMarks->SetEnabled(CInteractionMarks::kFocus, false);
@@ -369,6 +405,12 @@ void CFieldInteraction::UpdateSteps(float dt)
             m_carryStartedNow = m_carryTakenId;
             m_carryTakenId = -1;
             if (m_carryStartedNow == -1) {
+                const int32_t exitMap = TryExit(m_regions, player, pressed);
+                if (exitMap >= 0) {
+                    SendCarriedThroughExit(world.GetCarryItemHandle(), exitMap);
+                    focusOff();
+                    return;
+                }
                 if (world.CanSetDownHere() && !IsInBlockRegion(m_regions, player)) {
                     ActionKeyGuideSet59(kPromptPutDownCarried);
                     if ((pressed & kPadCircle) != 0) {
@@ -378,6 +420,7 @@ void CFieldInteraction::UpdateSteps(float dt)
                         if (world.GetItemCharacter(item, &carried))
                             m_carriedDownId = static_cast<int16_t>(carried.id);
                         world.PutDownCharacter();
+                        MarkCarryTaken(false);
                         CountKind3InCountRegions(m_regions);
                     }
                 }
@@ -396,8 +439,13 @@ void CFieldInteraction::UpdateSteps(float dt)
         if (player.actionState == 12) {
             m_liftStartedNow = m_liftedId;
             m_liftedId = -1;
-            if (m_liftStartedNow == -1)
-                TryPutDown(pressed);
+            if (m_liftStartedNow == -1) {
+                const int32_t exitMap = TryExit(m_regions, player, pressed);
+                if (exitMap >= 0)
+                    SendHeldThroughExit(world.GetHeldItemHandle(), exitMap);
+                else
+                    TryPutDown(pressed);
+            }
         }
         focusOff();
         return;
@@ -423,7 +471,9 @@ void CFieldInteraction::UpdateSteps(float dt)
         SwitchFieldMarks(false);
         return;
     }
-    if (!IsPhase4() && TryExit(m_regions, player, pressed) >= 0) {
+    if (const int32_t exitMap = IsPhase4() ? -1 : TryExit(m_regions, player, pressed); exitMap >= 0) {
+        if (exitMap == 500 || exitMap == 600)
+            RestoreWaitingAt(exitMap);
         SwitchFieldMarks(false);
         return;
     }

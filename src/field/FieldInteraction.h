@@ -125,6 +125,9 @@ public:
     bool TryOpenCatMenu(int32_t catId, uint32_t pressed);
 
 private:
+    // A put-down completed: the count regions recounted, the noted
+    // characters' places kept in their records.
+    void WriteBackReleasedPlaces();
     bool GatesHold() const;
     void SwitchFieldMarks(bool on);
     void UpdateSteps(float dt);

@@ -1,6 +1,7 @@
 #include "field/FieldSpots.h"
 
 #include "app/flow/SceneRequests.h"
+#include "chr/items/CollectPointManager.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
 #include "field/TalkWorld.h"
@@ -16,9 +17,14 @@
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
+#include "resource/ParamRowHelpers.h"
+#include "resource/ParamRowServices.h"
 #include "fs/FileSync.h"
 #include "sound/SePlayer.h"
 #include "village/FacilityStates.h"
+#include "village/Lottery.h"
+#include "village/PendingActivity.h"
+#include "village/rules/SharedRules.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
 
@@ -54,6 +60,15 @@ constexpr int32_t kCatKind3 = 3;
 constexpr int32_t kFirstMapNumber = 100;
 constexpr int32_t kRefusalSound = 16;
 constexpr int32_t kBoxShape = 4;
+constexpr int32_t kCollectTableKind = 3;
+constexpr int32_t kGatherRowKey = 76;
+constexpr uint32_t kGatherTableOffset = 4;
+constexpr int32_t kGatherDiscoveryKey = 5;
+constexpr int32_t kPlotGroup = 4;
+constexpr int32_t kPlantingModeValue = 54;
+constexpr int32_t kKeeperEmotion = 2020;
+constexpr int32_t kPromptStart = 3;
+constexpr int32_t kPromptStop = 7;
 
 CounterActivityHook g_counterActivity = nullptr;
 ExitTargetCheck g_exitTargetCheck = nullptr;
@@ -193,15 +208,56 @@ bool SpotEventByTriangle(const MsbPointEntry& point, uint32_t pressed)
     return true;
 }
 
-bool GatherAction(const CItemHolder88& stock, uint32_t pressed)
+int32_t EmotionVariant(int32_t emotion) { return GetParamRowServices().PickEmotionVariant(emotion); }
+
+// Draws of the village collect-point table (TableVillCollectPoint).
+CLotteryTable CollectTable(int32_t rowId) { return CLotteryTable(kCollectTableKind, rowId); }
+
+bool GatherAction(const MsbPointEntry& point, CItemHolder88& stock, uint32_t pressed)
 {
     if (stock.GetGathersLeft() <= 0)
         return false;
     ActionKeyGuideSet60(3);
-    // The pickup sequence that hands out the gathered item is not built, and
-    // without it the square starts nothing.
-    (void)pressed;
-    return false;
+    CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    if ((pressed & kPadSquare) == 0 || pickup == nullptr)
+        return false;
+    FaceRegion(point);
+    const CParamRowView row = LookUpParamRow(kGatherRowKey, static_cast<uint32_t>(stock.GetId()));
+    if (!row)
+        return false;
+    const int32_t emotion = EmotionVariant(row.S32(0));
+    if (RollItemDiscovery(kGatherDiscoveryKey)) {
+        pickup->GiveItemByKey(kGatherDiscoveryKey, emotion);
+    } else {
+        const CLotteryTable table =
+            CollectTable(stock.GetDrawOverride() >= 0 ? stock.GetDrawOverride() : row.S32(kGatherTableOffset));
+        if (!table.HasRow())
+            return false;
+        pickup->GiveItemFromLottery(table, emotion);
+    }
+    stock.SetGathersLeft(stock.GetGathersLeft() - 1);
+    return true;
+}
+
+// A planting plot (village slot holder): its crop goes to the pickup on
+// square when it holds one, else square opens the planting screen with the
+// put reserved for the plot.
+bool PlotAction(const MsbPointEntry& point, int32_t number, CItemHolder& plot, uint32_t pressed)
+{
+    CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    const bool ready = plot.HasItems();
+    ActionKeyGuideSet60(ready ? 2 : 1);
+    if ((pressed & kPadSquare) == 0 || pickup == nullptr)
+        return false;
+    FaceRegion(point);
+    if (ready) {
+        pickup->TakeFromHolder(kPlotGroup, number);
+    } else {
+        UiValueSet(kPlantingModeValue, 2);
+        UiFlagSet(CVillagePickupSequence::kItemSelectionFlag, 1);
+        pickup->RequestPut(kPlotGroup, number);
+    }
+    return true;
 }
 
 // The talk a work spot whose storage is short gives, by the facility type
@@ -234,6 +290,20 @@ int32_t CompanionFacility(int32_t type)
     }
 }
 
+// A facility whose row names result events gives its work as a harvest
+// (its draws and its result event) rather than one item.
+bool IsBatchFacility(const CParamRowView& row)
+{
+    for (const uint32_t offset : {CFacilityRecord::kRowHighEvent, CFacilityRecord::kRowMiddleEvent,
+                                  CFacilityRecord::kRowLowEvent, CFacilityRecord::kRowClosedEvent})
+        if (row.S32(offset) != 0)
+            return true;
+    return false;
+}
+
+// The discovery key a work spot of the type rolls first; -1 none.
+int32_t WorkDiscoveryKey(int32_t type) { return type == 0 ? 2 : type == 1 ? 7 : -1; }
+
 bool WorkSpotAction(const MsbPointEntry& point, int32_t type, uint32_t pressed)
 {
     const CParamRowView row = CFacilityRecord::RowOf(type);
@@ -254,10 +324,32 @@ bool WorkSpotAction(const MsbPointEntry& point, int32_t type, uint32_t pressed)
         return true;
     }
     facility->CountUse();
-    // The pickup sequence that hands out the work's item is not built, and
-    // without it the work starts nothing.
-    (void)point;
-    return false;
+    CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    if (pickup == nullptr)
+        return false;
+    if (DataByte(point, 2) != 0)
+        FaceRegion(point);
+    const int32_t emotion = EmotionVariant(DataS32(point, 4));
+    const int32_t key = WorkDiscoveryKey(type);
+    if (key >= 0 && RollItemDiscovery(key)) {
+        pickup->GiveItemByKey(key, emotion);
+    } else {
+        const bool batch = IsBatchFacility(row);
+        const int32_t slot = DataByte(point, 1);
+        int32_t tableId = batch ? FacilityLotteryRowId(type, facility->GetLevel()) : facility->GetSlotValue(slot);
+        if (!batch && tableId < 0)
+            tableId = FacilityLotteryRowId(type, slot + 1);
+        const CLotteryTable table = CollectTable(tableId);
+        if (!table.HasRow())
+            return false;
+        if (batch)
+            pickup->HarvestFacility(table, type);
+        else
+            pickup->GiveItemFromLottery(table, emotion);
+    }
+    storage->ConsumeUnits(type);
+    storage->SetUsed(true);
+    return true;
 }
 
 // A display shelf's slot (1-based): its ready card is offered on circle,
@@ -344,15 +436,19 @@ int32_t SpotStep(const MsbPointEntry& point, uint32_t pressed)
     case 1: {
         if (id < 0)
             return -1;
-        const CItemHolder88* stock = village != nullptr ? village->GetStock88(id) : nullptr;
+        CItemHolder88* stock = village != nullptr ? village->GetStock88(id) : nullptr;
         if (stock == nullptr)
             return -2;
-        return stock->IsAvailable() ? GatherAction(*stock, pressed) : -1;
+        return stock->IsEnabled() && stock->IsAvailable() ? GatherAction(point, *stock, pressed) : -1;
+    }
+    case 0: {
+        // Of the collection kinds only the planting plots offer something here.
+        if (id < 0 || CollectPointTypeGroup(kind) != kPlotGroup)
+            return -1;
+        CItemHolder* plot = village != nullptr ? village->GetHolder68(id) : nullptr;
+        return plot != nullptr && plot->IsEnabled() ? PlotAction(point, id, *plot, pressed) : -1;
     }
     default:
-        // Planting plots (group 4) keep records of their own that are not
-        // built; other kinds of collection spot offer nothing here.
-        (void)kind;
         return -1;
     }
 }
@@ -579,10 +675,50 @@ bool KeeperAction(int32_t characterId, uint32_t pressed)
     ActionKeyGuideSet60(3);
     if ((pressed & kPadSquare) == 0)
         return false;
-    const CFacilityKind* stock = Facility(kKeeperStockFacility);
+    CFacilityKind* stock = Facility(kKeeperStockFacility);
     if (stock == nullptr || stock->GetTotalUnits() < 1)
         return KeeperNoStockTalk();
-    // The pickup sequence that hands out the keeper's goods is not built, and
-    // without it the square starts nothing.
-    return false;
+    CVillagePickupSequence* pickup = GetVillagePickupSequence();
+    if (pickup == nullptr)
+        return false;
+    // The smith (3720) hands out the smithy's draw at its level; the keepers
+    // the type-3 slot value of their number, else its draw a step further.
+    CFacilityKind* used = stock;
+    int32_t tableId = -1;
+    int32_t emotion = EmotionVariant(kKeeperEmotion);
+    if (characterId == 3720) {
+        used = Facility(kSmithyFacility);
+        if (used == nullptr)
+            return false;
+        tableId = FacilityLotteryRowId(kSmithyFacility, used->GetLevel());
+        emotion = kKeeperEmotion;
+    } else {
+        tableId = stock->GetSlotValue(characterId - 2999);
+        if (tableId < 0)
+            tableId = FacilityLotteryRowId(kKeeperStockFacility, characterId - 2998);
+    }
+    const CLotteryTable table = CollectTable(tableId);
+    if (!table.HasRow())
+        return false;
+    used->CountUse();
+    pickup->GiveItemFromLottery(table, emotion);
+    stock->ConsumeUnits(characterId == 3720 ? kSmithyFacility : kKeeperStockFacility);
+    stock->SetUsed(true);
+    return true;
+}
+
+bool PendingActivityAction(uint32_t pressed)
+{
+    CPendingActivity& activity = GetPendingActivity();
+    if (activity.GetState() != CPendingActivity::kOffered)
+        return false;
+    const bool started = activity.IsStarted();
+    ActionKeyGuideSet59(started ? kPromptStop : kPromptStart);
+    if ((pressed & kPadCircle) != 0) {
+        if (started)
+            activity.Stop();
+        else
+            activity.Start();
+    }
+    return true;
 }

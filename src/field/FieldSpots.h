@@ -51,6 +51,11 @@ int32_t CountInCountRegions(const CMsbMap* regions, const float (*positions)[3],
 // by CountInCountRegions. The total, 0 without regions or village.
 int32_t CountKind3InCountRegions(const CMsbMap* regions);
 // The keepers (kind-4 characters 3000 to 3003, and 3720 while facility 8's
-// slot is open) hand out facility 3's goods on square. True when square
-// started something (the no-stock talk).
+// slot is open) hand out facility 3's goods on square through the pickup
+// sequence, facility 3 paying; without goods the no-stock talk. True when
+// square started something.
 bool KeeperAction(int32_t characterId, uint32_t pressed);
+// The village's pending activity while it is on offer: the circle prompt
+// to start it (3) or stop it (7), circle doing so. True while on offer (the
+// field's update ends there).
+bool PendingActivityAction(uint32_t pressed);

@@ -2,17 +2,23 @@
 #include "field/InteractionMarks.h"
 
 #include "app/flow/SceneRequests.h"
+#include "chr/items/CollectPointManager.h"
 #include "field/TalkManager.h"
 #include "field/TalkTestScripts.h"
 #include "field/TalkWorld.h"
 #include "field/VillageNewsPresenter.h"
 #include "gamedata/VillageTestFixture.h"
 #include "menu/KeyGuideCodes.h"
+#include "gamedata/cats/CatRecord.h"
 #include "menu/UiSystem.h"
+#include "msb/MsbWriter.h"
+#include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
+#include "world/MsbMap.h"
 #include "village/WorkAssigner.h"
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -405,6 +411,9 @@ TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
     EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptCarry);
     RunField(1, CFieldInteraction::kPadCircle);
     EXPECT_EQ(m_field.carried, m_field.cats[0].handle);
+    CFlagBits& flags = Village().GetProgress().GetFlags();
+    EXPECT_TRUE(flags.Test(893));
+    EXPECT_TRUE(flags.Test(894));
     m_field.player.actionState = 15;
     m_field.cats[0].carried = true;
     RunField(1);
@@ -415,14 +424,70 @@ TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
     RunField(1, CFieldInteraction::kPadCircle);
     EXPECT_EQ(m_field.putDown, 1);
     EXPECT_EQ(g_fieldInteraction->GetCarriedDownId(), 10);
+    EXPECT_FALSE(flags.Test(893));
+    EXPECT_TRUE(flags.Test(894));
     // Not allowed to be carried or lifted, a cat is only talked to.
     m_field.player.actionState = 1;
     m_field.cats[0].carried = false;
     m_field.cats[0].carryAllowed = false;
+    // The completed put-down keeps where the cat stands in its record.
+    m_field.cats[0].position[2] = 0.6f;
     g_fieldInteraction->OnCarriedReleased();
+    EXPECT_EQ(g_fieldInteraction->GetReleasedHandle(), -1);
+    const CCatRecord& record = *Roster().FindById(10);
+    EXPECT_EQ(record.GetSpot(), CCatRecord::kFreeSpot);
+    EXPECT_FLOAT_EQ(record.GetPosition(2), 0.6f);
     RunField(3);
     EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);
     EXPECT_EQ(UiValueGet(kKeyGuideSquare), 0);
+}
+
+// An exit to map 301 round the player.
+const char* const kExitRegions = R"(
+section POINT_PARAM_ST
+point exit type=1 shape=1 pos=0,0,0 shapedata=3 data=s32:301,s32:5,s32:-1,s32:4
+)";
+
+TEST_F(FieldTalkChoiceTest, CircleInAnExitTakesTheCarriedCatAlongAndABusyPickupHoldsTheField)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(msbtool::WriteFromText(kExitRegions, &image, &error)) << error;
+    CMsbMap map;
+    ASSERT_TRUE(map.Attach(image.data(), uint32_t(image.size())));
+    g_fieldInteraction->SetRegions(&map);
+    CreateResidentActivityList();
+    m_field.Add(10, 0.8f, 0.0f);
+    m_field.cats[0].carryAllowed = true;
+    RunField(1, CFieldInteraction::kPadCircle);
+    m_field.player.actionState = 15;
+    m_field.cats[0].carried = true;
+    RunField(2);
+    // The exit's prompt goes before the put-down's.
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), 4);
+    RunField(1, CFieldInteraction::kPadCircle);
+    EXPECT_EQ(m_field.putDown, 0);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, 301);
+    const CCatRecord& record = *Roster().FindById(10);
+    EXPECT_EQ(record.GetMapId(), 301);
+    EXPECT_EQ(record.GetSpot(), CCatRecord::kFreeSpot);
+    EXPECT_EQ(g_residentActivityList->m_carriedCharacter, 10);
+    EXPECT_EQ(g_residentActivityList->m_carryMode, 1);
+    DestroyResidentActivityList();
+
+    // While the pickup sequence runs the field offers nothing.
+    g_sceneRequests = SceneRequests{};
+    m_field.player.actionState = 1;
+    m_field.cats[0].carried = false;
+    m_field.cats[0].carryAllowed = false;
+    ASSERT_TRUE(CVillagePickupSequence::Create());
+    GetVillagePickupSequence()->RequestPut(4, 0);
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideCircle), 0);
+    CVillagePickupSequence::Destroy();
+    RunField(1);
+    EXPECT_NE(UiValueGet(kKeyGuideCircle), 0);
+    g_fieldInteraction->SetRegions(nullptr);
 }
 
 // Triangle beside a cat with a menu opens the NPC talk menu on the cat's

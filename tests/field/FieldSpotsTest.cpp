@@ -1,6 +1,8 @@
 #include "field/FieldSpots.h"
 
 #include "app/flow/SceneRequests.h"
+#include "chr/items/CollectPointManager.h"
+#include "field/CatTransit.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
 #include "field/TalkChoices.h"
@@ -13,7 +15,11 @@
 #include "gamedata/records/VillageCard.h"
 #include "gamedata/records/VillageCardSet5.h"
 #include "msb/MsbWriter.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/items/ItemStorage.h"
 #include "village/FacilityStates.h"
+#include "village/PendingActivity.h"
+#include "village/ResidentActivityList.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
 
@@ -52,8 +58,10 @@ protected:
     {
         VillageTestFixture::SetUp();
         std::string farm = "size 96\n";
+        // Facility 1's work is a harvest: its row names result events.
         for (int32_t type = 0; type < 10; ++type)
-            farm += "row " + std::to_string(type) + "\nu8 0 1 2 3 4 5 6 6\nu8 40 1\ns16 16 -1 -1 -1 -1\n";
+            farm += "row " + std::to_string(type) + "\nu8 0 1 2 3 4 5 6 6\nu8 40 1\ns16 16 -1 -1 -1 -1\n" +
+                    (type == 1 ? "s32 48 1500031\ns32 60 1500032\n" : "");
         CParamWriter writer;
         std::string error;
         ASSERT_TRUE(BuildParamFromSource(farm, "farm", &writer, &error)) << error;
@@ -143,7 +151,8 @@ TEST_F(FieldSpotsTest, ACounterWithoutBaitOrBelowItsLevelStartsNothing)
 
 // Beside the counter map: two exits over one another (the first behind exit
 // state 50), a box spot starting event 15/10 behind spot state 60 (must
-// face), a gather spot of stock 5, a work spot of facility 0, an event spot
+// face), a gather spot of stock 5, planting plot 6, work spots of facilities
+// 0 and 1 (a harvest), an event spot
 // starting event 15/20, a presence region 77, a block region 78, display
 // shelf slot 2 and two overlapping count regions.
 const char* const kVillageRegions = R"(
@@ -155,6 +164,8 @@ point exit_b type=1 shape=1 pos=20,0,0 shapedata=2 data=s32:120,s32:8,s32:-1,s32
 point spot type=3 shape=4 pos=30,0,0 rot=0,90,0 shapedata=2,2 data=u8:0,u8:0,u8:2,u8:1,s32:60,s32:1500010
 point gather type=3 shape=1 pos=40,0,0 shapedata=2 data=u8:1,u8:0,u8:1,u8:0,s32:5,s32:0
 point work type=13 shape=1 pos=50,0,0 shapedata=2 data=u8:0,u8:0,u8:0,u8:0,s32:0,u8:0
+point harvest type=13 shape=1 pos=55,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0,s32:0,u8:0
+point plot type=3 shape=1 pos=45,0,0 shapedata=2 data=u8:7,u8:0,u8:0,u8:0,s32:6,s32:0
 point espot type=21 shape=1 pos=60,0,0 shapedata=2 data=s32:1500020,s32:0,u8:0
 point presence type=6 shape=1 pos=70,0,0 shapedata=2 data=u8:1,u8:0,u8:0,u8:0,s32:77
 point block type=6 shape=1 pos=80,0,0 shapedata=2 data=u8:2,u8:0,u8:0,u8:0,s32:78
@@ -445,6 +456,291 @@ TEST_F(FieldRegionsTest, KeepersOfferSquareAndRefuseWithoutStock)
     DestroyTalkManager();
     stock.SetLooseUnits(0);
     EXPECT_FALSE(KeeperAction(3000, kSquare));
+}
+
+// The tables the goods come from: items 1700 and 1701; collect-point draws
+// 1000 (1700), 1001 (1701), 2010 (facility 1 at level 2: 1701) and 4030
+// (type 3 at step 4: 1700); gather point 5 draws from 1000, two a day. Row
+// 1000 is also facility 0's draw at step 1.
+class FieldPickupTest : public FieldRegionsTest
+{
+protected:
+    static constexpr int32_t kFirst = 1700, kSecond = 1701;
+
+    void SetUp() override
+    {
+        FieldRegionsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Attach(7, "size 140\nrow 1700\nu8 123 99\nrow 1701\nu8 123 99\n");
+        Attach(26, "size 60\nrow 1000\ns16 0 1700\nu8 40 10\nrow 1001\ns16 0 1701\nu8 40 10\n"
+                   "row 2010\ns16 0 1701\nu8 40 10\nrow 4030\ns16 0 1700\nu8 40 10\n");
+        Attach(76, "size 12\nrow 5\ns32 0 0\ns32 4 1000\nu8 8 2\n");
+        // The draw tables' row ids without the bonus and the day's condition.
+        for (int32_t type = 0; type < 10; ++type)
+            Village().GetFacility(type)->SetBonus(false);
+        Village().GetProfile().SetDailyCondition(0);
+        ASSERT_TRUE(CVillagePickupSequence::Create());
+    }
+    void TearDown() override
+    {
+        CVillagePickupSequence::Destroy();
+        FieldRegionsTest::TearDown();
+    }
+
+    void Attach(int32_t key, const std::string& source)
+    {
+        CParamWriter writer;
+        std::string error;
+        ASSERT_TRUE(BuildParamFromSource(source, "table", &writer, &error)) << error;
+        m_params.Attach(key, writer);
+    }
+
+    static CVillagePickupSequence& Pickup() { return *GetVillagePickupSequence(); }
+    // The flow back to idle for the next case.
+    static void ResetPickup() { Pickup().Unbind(); }
+    uint32_t Held(int32_t item)
+    {
+        return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(item), kItemPoolBox);
+    }
+};
+
+TEST_F(FieldPickupTest, AGatherSpotDrawsItsTableOrItsOverrideAndCountsAGatherDown)
+{
+    CItemHolder88& stock = *Village().GetStock88(5);
+    stock.DailyUpdate();
+    ASSERT_TRUE(stock.IsAvailable());
+    ASSERT_EQ(stock.GetGathersLeft(), 2);
+    const CFieldCharacterView player = At(40.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(TrySpots(&m_village, player, 0));
+    EXPECT_EQ(ActionKeyGuideGet60(), 3);
+    EXPECT_TRUE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
+    EXPECT_EQ(stock.GetGathersLeft(), 1);
+    EXPECT_EQ(Held(kFirst), 1u);
+    // The record's own table goes before its row's.
+    ResetPickup();
+    stock.SetDrawOverride(1001);
+    EXPECT_TRUE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(Held(kSecond), 1u);
+    EXPECT_EQ(stock.GetGathersLeft(), 0);
+    // A table that is not there draws nothing and keeps the gather.
+    ResetPickup();
+    stock.SetGathersLeft(1);
+    stock.SetDrawOverride(1234);
+    EXPECT_FALSE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kIdle);
+    EXPECT_EQ(stock.GetGathersLeft(), 1);
+}
+
+TEST_F(FieldPickupTest, APlotHandsItsCropToThePickupOrOpensThePlantingScreen)
+{
+    CItemHolder& plot = *Village().GetHolder68(6);
+    const CFieldCharacterView player = At(45.0f, 0.0f, 0.0f);
+    // Empty: square 1 and the planting screen with the put reserved.
+    EXPECT_FALSE(TrySpots(&m_village, player, 0));
+    EXPECT_EQ(ActionKeyGuideGet60(), 1);
+    EXPECT_TRUE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(UiFlagGet(44), 1);
+    EXPECT_EQ(UiValueGet(54), 2);
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kPutRequested);
+    EXPECT_EQ(Pickup().GetPutGroup(), 4);
+    EXPECT_EQ(Pickup().GetPutIndex(), 6);
+    // Holding a crop: square 2 and the crop goes to the storage.
+    ResetPickup();
+    ActionKeyGuideReset();
+    ASSERT_TRUE(plot.AddStack(CItemStack(CItemId(kSecond), 3)));
+    EXPECT_FALSE(TrySpots(&m_village, player, 0));
+    EXPECT_EQ(ActionKeyGuideGet60(), 2);
+    EXPECT_TRUE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
+    EXPECT_EQ(Held(kSecond), 3u);
+    EXPECT_EQ(plot.GetStackCount(), 0u);
+    // A switched-off plot is passed over.
+    ActionKeyGuideReset();
+    plot.SetEnabled(false);
+    EXPECT_FALSE(TrySpots(&m_village, player, kSquare));
+    EXPECT_EQ(ActionKeyGuideGet60(), 0);
+}
+
+TEST_F(FieldPickupTest, WorkSpotsDrawTheWorkersSlotOrHarvestAndTheStoragePays)
+{
+    // Facility 0 draws its worker slot's table; facility 1 harvests its
+    // draw table at its level; facility 0's units pay for both (cost 1).
+    CFacilityKind& work = *Village().GetFacility(0);
+    CFacilityKind& farm = *Village().GetFacility(1);
+    for (CFacilityKind* f : {&work, &farm}) {
+        f->SetLevel(2);
+        f->CommitLevel();
+    }
+    work.SetLooseUnits(2);
+    work.SetSlotValue(0, 1001);
+    EXPECT_TRUE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
+    EXPECT_EQ(Held(kSecond), 1u);
+    EXPECT_EQ(work.GetTotalUnits(), 1);
+    EXPECT_TRUE(work.IsUsed());
+    EXPECT_EQ(work.GetUseCount(), 1);
+    // Without a slot value the draw table one step past the slot.
+    ResetPickup();
+    work.SetSlotValue(0, -1);
+    ASSERT_EQ(FacilityLotteryRowId(0, 1), 1000);
+    EXPECT_TRUE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(Held(kFirst), 1u);
+    EXPECT_EQ(work.GetTotalUnits(), 0);
+    // The harvest fills the facility's output and waits on its event;
+    // facility 0 supplies facility 1 too.
+    ResetPickup();
+    work.SetLooseUnits(2);
+    EXPECT_TRUE(TrySpots(&m_village, At(55.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kFacilityEvent);
+    ASSERT_NE(farm.GetStack(0), nullptr);
+    EXPECT_EQ(farm.GetStack(0)->GetItem().GetNumber(), kSecond);
+    EXPECT_EQ(work.GetTotalUnits(), 1);
+    EXPECT_EQ(farm.GetUseCount(), 1);
+    // A missing table hands out nothing and spends nothing.
+    ResetPickup();
+    farm.SetLevel(3);
+    EXPECT_FALSE(TrySpots(&m_village, At(55.0f, 0.0f, 0.0f), kSquare));
+    EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kIdle);
+    EXPECT_EQ(work.GetTotalUnits(), 1);
+}
+
+TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
+{
+    CFacilityKind& stock = *Village().GetFacility(3);
+    stock.SetSlotValue(2, 1001);
+    stock.SetLooseUnits(3);
+    struct Case
+    {
+        int32_t keeper;
+        int32_t item;  // -1: nothing handed out
+    };
+    // 3001 asks slot 2; 3002's slot 3 is empty: type 3's draw at step 4;
+    // 3003's step 5 has no table.
+    const Case cases[] = {{3001, kSecond}, {3002, kFirst}, {3003, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keeper);
+        ResetPickup();
+        const int32_t units = stock.GetTotalUnits();
+        const uint32_t before = c.item >= 0 ? Held(c.item) : 0;
+        EXPECT_EQ(KeeperAction(c.keeper, kSquare), c.item >= 0);
+        if (c.item >= 0) {
+            EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
+            EXPECT_EQ(Held(c.item), before + 1);
+            EXPECT_EQ(stock.GetTotalUnits(), units - 1);
+        } else {
+            EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kIdle);
+            EXPECT_EQ(stock.GetTotalUnits(), units);
+        }
+    }
+    EXPECT_EQ(stock.GetUseCount(), 2);
+    EXPECT_TRUE(stock.IsUsed());
+}
+
+TEST_F(FieldRegionsTest, ThePendingActivityIsStartedAndStoppedOnCircleWhileOnOffer)
+{
+    CPendingActivity& activity = GetPendingActivity();
+    activity = CPendingActivity{};
+    EXPECT_FALSE(PendingActivityAction(kCircle));
+    EXPECT_FALSE(activity.IsStarted());
+    activity.SetState(CPendingActivity::kOffered);
+    EXPECT_TRUE(PendingActivityAction(0));
+    EXPECT_EQ(ActionKeyGuideGet59(), 3);
+    EXPECT_TRUE(PendingActivityAction(kCircle));
+    EXPECT_TRUE(activity.IsStarted());
+    ActionKeyGuideReset();
+    EXPECT_TRUE(PendingActivityAction(kCircle));
+    EXPECT_EQ(ActionKeyGuideGet59(), 7);
+    EXPECT_FALSE(activity.IsStarted());
+    EXPECT_FALSE(PendingActivityAction(kCircle));
+    activity = CPendingActivity{};
+}
+
+// A field whose item handles are the ids of its characters.
+class TransitWorld : public RecordingWorld
+{
+public:
+    bool GetItemCharacter(int32_t itemHandle, CFieldCharacterView* out) const override
+    {
+        for (const CFieldCharacterView& c : characters)
+            if (c.id == itemHandle) {
+                *out = c;
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(FieldRegionsTest, CatsTakenThroughAnExitAreInTransitAndTheOthersGoBackOnceTheVillageHasGrown)
+{
+    AttachCats({{2001, 3}, {2002, 3}, {2003, 3}, {2004, 1}});
+    CreateResidentActivityList();
+    ASSERT_NE(g_residentActivityList, nullptr);
+    TransitWorld world;
+    SetTalkWorld(&world);
+    CFieldCharacterView carried = At(1.0f, 0.0f, 2.0f);
+    carried.id = 2001;
+    world.characters = {carried};
+    Roster().FillForNewGame();
+    for (int32_t id : {2001, 2002, 2003, 2004}) {
+        ASSERT_NE(Roster().FindById(id), nullptr);
+        Roster().FindById(id)->SetLocation(110, 110052, false);
+    }
+    // 2002 is in transit to 500, 2003 to 600, 2004 (not kind 3) to 500.
+    for (int32_t id : {2002, 2004})
+        Roster().FindById(id)->SetLocation(500, CCatRecord::kFreeSpot, false);
+    Roster().FindById(2003)->SetLocation(600, CCatRecord::kFreeSpot, false);
+
+    // Before the village has grown nobody is given back.
+    SendCarriedThroughExit(2001, 300);
+    const CCatRecord& sent = *Roster().FindById(2001);
+    EXPECT_EQ(sent.GetMapId(), 300);
+    EXPECT_EQ(sent.GetSpot(), CCatRecord::kFreeSpot);
+    EXPECT_EQ(g_residentActivityList->m_carriedCharacter, 2001);
+    EXPECT_EQ(g_residentActivityList->m_carryMode, 1);
+    EXPECT_EQ(Roster().FindById(2002)->GetSpot(), CCatRecord::kFreeSpot);
+
+    Village().GetGrowthRecord().SetCommittedLevel(1);
+    RestoreWaitingAt(600);
+    EXPECT_EQ(Roster().FindById(2003)->GetSpot(), 110052);
+    EXPECT_EQ(Roster().FindById(2002)->GetSpot(), CCatRecord::kFreeSpot);
+    SendHeldThroughExit(2001, 300);
+    EXPECT_EQ(g_residentActivityList->m_carryMode, 2);
+    EXPECT_EQ(Roster().FindById(2002)->GetMapId(), 110);
+    EXPECT_EQ(Roster().FindById(2002)->GetSpot(), 110052);
+    // The cat taken along and a cat of another kind stay in transit.
+    EXPECT_EQ(sent.GetSpot(), CCatRecord::kFreeSpot);
+    EXPECT_EQ(Roster().FindById(2004)->GetSpot(), CCatRecord::kFreeSpot);
+
+    SetTalkWorld(&m_world);
+    DestroyResidentActivityList();
+}
+
+TEST_F(FieldRegionsTest, APutDownCatKeepsWhereItStandsAndTheHandleIsCleared)
+{
+    AttachCats({{2001, 3}});
+    Roster().FillForNewGame();
+    ASSERT_NE(Roster().FindById(2001), nullptr);
+    CCatRecord& cat = *Roster().FindById(2001);
+    cat.SetLocation(110, 110052, false);
+    CFieldCharacterView put = At(4.0f, -3.0f, 0.0f);
+    put.id = 2001;
+    put.heading = 1.5f;
+    put.handle = 0x02000007;
+    m_world.characters = {put};
+    int32_t handle = 0x02000007;
+    WriteBackReleased(&handle);
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(cat.GetSpot(), CCatRecord::kFreeSpot);
+    EXPECT_EQ(cat.GetLastSpot(), 110052);
+    EXPECT_FLOAT_EQ(cat.GetPosition(0), 4.0f);
+    EXPECT_FLOAT_EQ(cat.GetPosition(2), -3.0f);
+    EXPECT_FLOAT_EQ(cat.GetFacing(), 1.5f);
+    // A handle of nobody on the field is cleared all the same.
+    handle = 0x02000009;
+    WriteBackReleased(&handle);
+    EXPECT_EQ(handle, -1);
 }
 
 TEST_F(FieldRegionsTest, TheCountRegionsTotalCountsKind3CatsOnceForEachRegionHoldingThem)

@@ -1,4 +1,4 @@
-set(FieldInteractionTest_DEPS foundation_memory tool_param tool_tks)
+set(FieldInteractionTest_DEPS foundation_memory tool_param tool_tks tool_msb)
 set(TalkScriptTest_DEPS tool_tks tool_fmg foundation_system)
 set(RequestQueueTest_DEPS foundation_system gamedata world)
 set(TalkManagerTest_DEPS foundation_memory tool_param tool_tks)

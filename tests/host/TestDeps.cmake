@@ -357,6 +357,9 @@ add_test(NAME host.TheSampleQuestsEventsFreezeItsScrollAndEndIt
 cmake_language(DEFER CALL add_dependencies test_host_QuestEventsTest sample_disc)
 # The staging commands on the live player and the mill of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageStagingTest sample_disc)
+# The gather spot, the work spot and a keeper of the sample village hand out
+# goods through the live pickup sequence.
+cmake_language(DEFER CALL add_dependencies test_host_VillageGoodsTest sample_disc)
 # The village's item spot opens the item list to choose from: fifty icons a
 # page in sort-key order with hearts, the frame on the cursor, the details
 # of its stack, L and R turning pages. It waits for the item spot's event

@@ -1,0 +1,7 @@
+#include "village/PendingActivity.h"
+
+CPendingActivity& GetPendingActivity()
+{
+    static CPendingActivity activity;
+    return activity;
+}
