@@ -14,3 +14,4 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPic
 cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
 set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(CultureShockNoticeTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(ExplosiveShopMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
