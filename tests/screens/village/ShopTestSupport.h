@@ -60,7 +60,8 @@ inline int32_t ColourOf(CLayoutControl* control)
 }
 
 // The sample disc's "Village" set, the common texts, a new game and a
-// recording event world. Item rows are added with AddItem before Boot.
+// recording event world. Item rows (AddItem) and slot 0 texts (m_texts0)
+// are added before Boot.
 class ShopTest : public menutest::MenuTest
 {
 protected:
@@ -69,7 +70,6 @@ protected:
         menutest::MenuTest::SetUp();
         RegisterLayout("System", "System.drb", 0, ReadSource("System.drb.txt"));
         RegisterLayout("Village", "Village.drb", 1, ReadSource("Village.drb.txt"));
-        LoadMessages(0, {{5110, "--"}, {5111, "----"}});
         m_params.Create();
         SetTalkWorld(&m_world);
         menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
@@ -93,6 +93,7 @@ protected:
     void AddItem(uint32_t id) { m_items.AddRow(id, CParamRowBuilder(140).S32(0, int32_t(id)).U8(123, 99).Bytes()); }
     void Boot()
     {
+        LoadMessages(0, m_texts0);
         m_params.Attach(7, m_items);
         ASSERT_NE(CreateGameData(), nullptr);
         ASSERT_TRUE(GetGameData()->BootInit());
@@ -138,6 +139,8 @@ protected:
     static constexpr float kDt = 1.0f / 30;
     GameDataTestParams m_params;
     CParamWriter m_items;
+    // Message slot 0, loaded by Boot.
+    std::vector<fmg::Message> m_texts0{{5110, "--"}, {5111, "----"}};
     RecordingTalkWorld m_world;
     CSequence* m_menu = nullptr;
     bool m_booted = false;
