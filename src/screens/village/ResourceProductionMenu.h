@@ -1,11 +1,66 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "app/task/StepSequence.h"
+#include "menu/InfoWindow.h"
+#include "menu/MenuCursors.h"
 
-// Stands in for the resources production screen (UI flag 73) until it is built: it closes at
-// once by clearing its flag in its first update.
-class CResourceProductionMenu : public CScreenStandIn
+#include <cstdint>
+
+// The resources production screen (UI flag 73): hands up to 999 of one
+// material from pool 2 to a production facility for one of ten offers (UI
+// value 56 names the FarmEstablishment row) and shows the facility's
+// production runs with the chosen count.
+//
+// The count never exceeds the room the facility's stock of that material has
+// left, since the facility keeps only up to its limit and the rest would be
+// lost. An offer without a material or an item row closes the screen at once.
+class CResourceProductionMenu : public CStepSequence<CResourceProductionMenu>
 {
 public:
-    CResourceProductionMenu() : CScreenStandIn(73, true) {}
+    static constexpr uint8_t kPriority = 127;
+    static constexpr int32_t kFlag = 73;
+    static constexpr int32_t kOfferValue = 56;
+    static constexpr const char* kLayoutName = "Layout_Resources_production";
+    static constexpr int32_t kMaxOwned = 999, kMaxRuns = 9999;
+    static constexpr uint32_t kRunsColour = 0xff466414u;
+    // Offer row fields: the receiving facility's type, the material, the
+    // production units one material adds.
+    static constexpr uint32_t kFacilityTypeOffset = 65, kMaterialOffset = 16, kUnitsOffset = 36;
+
+    enum Step : int8_t { kStepOpen = 0, kStepCount, kStepConfirm, kStepClose };
+
+    CResourceProductionMenu();
+    ~CResourceProductionMenu() override = default;
+    void OnRemove() override;
+
+    int32_t GetStep() const { return m_step; }
+    int32_t GetCount() const { return m_spinner.GetValue(); }
+    int32_t GetMaximum() const { return m_maximum; }
+    // The facility's runs with count materials added, capped at 9999.
+    int32_t RunsFor(int32_t count) const;
+    // The offer code and the event after a delivery of offer n (0..9); -1
+    // outside.
+    static int32_t OfferCode(int32_t offer);
+    static int32_t OfferEvent(int32_t offer);
+
+private:
+    void StepOpen(float dt);
+    void StepCount(float dt);
+    void StepConfirm(float dt);
+    void StepClose(float dt);
+    void DrawNothing() {}
+
+    void ShowRuns(bool coloured);
+
+    static const StepFn kSteps[4];
+    static const DrawFn kDraws[1];
+
+    CValueSpinner m_spinner;
+    CInfoWindow m_window;
+    int32_t m_offer = -1;
+    int32_t m_facilityType = -1;
+    int32_t m_material = -1;
+    int32_t m_units = 0;
+    int32_t m_maximum = 0;
+    uint8_t m_delivered = 0;
 };

@@ -13,3 +13,13 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPic
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
 set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(CultureShockNoticeTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(ExplosiveShopMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(EnhancingShopsTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(ResourceProductionMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(KitchenAndCatShopTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+# The shop picture boots the sample disc the build lays out.
+set(ShopPictureTest_DEPS app tool_image platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_screens_village_ShopPictureTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_screens_village_ShopPictureTest sample_disc)
