@@ -13,3 +13,5 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPic
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
 set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(FeastMenusTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(FriendshipGaugeMenuTest_DEPS tool_drb tool_fmg fs)
