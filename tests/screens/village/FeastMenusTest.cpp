@@ -200,6 +200,7 @@ TEST_F(FeastMenusTest, TheSpaRefusesShortMoneyAndTakesGuestsOnlyFromHalfADay)
     EXPECT_EQ(GetGameData()->GetItemStorage().GetMoney(), kSpaPrice);
     EXPECT_EQ(GetGameData()->GetFeastSpaRecord().FindRequest(), -1);
 
+    m_menu->OnRemove();
     DeleteInHeap(m_menu);
     SetDayTime(900000);
     menu = Open<CFeastSpaMenu>(59);
@@ -247,6 +248,7 @@ TEST_F(FeastMenusTest, TheFeastListGreysTheDearOneAndBooksTheChosenOne)
     EXPECT_TRUE(parties.IsScheduled(parties.FindById(3)));
 
     // Booked: nothing is listed; decide buzzes and cancel closes.
+    m_menu->OnRemove();
     DeleteInHeap(m_menu);
     menu = Open<CFeastMenu>(58);
     EXPECT_EQ(menu->GetEntryCount(), 0);
@@ -270,6 +272,7 @@ TEST_F(FeastMenusTest, ABookingIsCheckedAgainAtTheAnswerAndTooEarlyOnlyTellsSo)
     EXPECT_EQ(GetGameData()->GetItemStorage().GetMoney(), 99);
     EXPECT_EQ(GetGameData()->GetEveningPartyList().FindScheduled(), -1);
 
+    m_menu->OnRemove();
     DeleteInHeap(m_menu);
     SetMoney(100);
     SetDayTime(899999);

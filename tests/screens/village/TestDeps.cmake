@@ -15,3 +15,4 @@ cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest s
 set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(FeastMenusTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(FriendshipGaugeMenuTest_DEPS tool_drb tool_fmg fs)
+set(ItemGridScreensTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -198,10 +198,10 @@ TEST_F(VillageMenuTaskTest, AllFlagsInOneFrameCreateInTableOrder)
         SCOPED_TRACE(flag);
         EXPECT_EQ(g_overlayManager->TaskAt(before + row), m_task->GetChild(flag));
     }
-    // The stand-ins closed themselves (the talk menu, the quest boards, the
-    // gauge and the feast screens are closed here); the next visit deletes
+    // The stand-ins closed themselves (the talk menu, the quest boards and
+    // the screens built since are closed here); the next visit deletes
     // them all and releases the layer.
-    for (int32_t flag : {64, 46, 47, 40, 58, 59})
+    for (int32_t flag : {64, 46, 47, 37, 40, 54, 58, 59})
         UiFlagSet(flag, 0);
     m_task->Update(kDt);
     for (int32_t row = 0; row < CVillageMenuTask::kChildRowCount; ++row)
