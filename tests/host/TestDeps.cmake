@@ -359,3 +359,10 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_dis
 cmake_language(DEFER CALL add_dependencies test_host_VillageStageTest sample_disc)
 # The cat commands on the live cat 2130 of the sample village.
 cmake_language(DEFER CALL add_dependencies test_host_VillageCatsTest sample_disc)
+# The village shop and storage layouts shown through the layout view, each
+# picture read for its plates, grids, frames or gauge.
+add_test(NAME host.TheFeastWarehousePresentAndGaugeLayoutsShowThroughTheLayoutView
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_shop_screens
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_shop_screens_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutShopScreens.cmake)
