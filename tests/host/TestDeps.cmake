@@ -386,3 +386,10 @@ add_test(NAME host.Cat2130sTalkEventTalksAndSendsItOnItsRoute
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_cats
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_cats_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageCats.cmake)
+# The village shop and storage layouts shown through the layout view, each
+# picture read for its plates, grids, frames or gauge.
+add_test(NAME host.TheFeastWarehousePresentAndGaugeLayoutsShowThroughTheLayoutView
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_shop_screens
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_shop_screens_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutShopScreens.cmake)

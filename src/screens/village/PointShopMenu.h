@@ -1,11 +1,57 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "app/task/StepSequence.h"
+#include "menu/InfoWindow.h"
+#include "menu/MenuCursors.h"
+#include "menu/MenuItemPanel.h"
 
-// Stands in for the point shop (UI flag 54) until it is built: it closes at
-// once by clearing its flag in its first update.
-class CPointShopMenu : public CScreenStandIn
+#include <cstdint>
+
+class CLayoutDialog;
+
+// The point shop (UI flag 54): pool 2's stacks that have a point value are
+// sold for count × that value. The list is rebuilt after every sale.
+class CPointShopMenu : public CStepSequence<CPointShopMenu>
 {
 public:
-    CPointShopMenu() : CScreenStandIn(54, true) {}
+    static constexpr uint8_t kPriority = 127;
+    static constexpr int32_t kFlag = 54;
+    static constexpr const char* kLayoutName = "Layout_lumitarapoint_shop_menu";
+
+    CPointShopMenu();
+    ~CPointShopMenu() override = default;
+    void OnRemove() override;
+
+    const CShopItemRecordList& GetEntries() const { return m_entries; }
+    int32_t GetCursor() const { return m_cursor.GetIndex(); }
+    int32_t GetCount() const { return m_spinner.GetValue(); }
+    bool IsCounting() const { return m_step == kStepCount; }
+    bool IsAsking() const { return m_step == kStepConfirm; }
+
+private:
+    enum Step : int8_t { kStepOpen = 0, kStepMain, kStepCount, kStepConfirm, kStepClose };
+
+    void StepOpen(float dt);
+    void StepMain(float dt);
+    void StepCount(float dt);
+    void StepConfirm(float dt);
+    void StepClose(float dt);
+
+    void Build();
+    void ShowDescription();
+    void ShowPrice(int32_t count);
+    void ShowCountBox();
+    void PlaceCountBox();
+    void KeyText(int32_t id);
+
+    static const StepFn kSteps[5];
+    static const DrawFn kDraws[1];
+
+    CGridCursor m_cursor;
+    CShopItemRecordList m_entries;
+    CValueSpinner m_spinner;
+    CInfoWindow m_info;
+    CLayoutDialog* m_layout = nullptr;
+    CLayoutDialog* m_grid = nullptr;
+    CLayoutDialog* m_countBox = nullptr;
 };

@@ -23,3 +23,7 @@ set(ShopPictureTest_DEPS app tool_image platform_umd platform_display platform_k
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_ShopPictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_ShopPictureTest sample_disc)
+set(FeastMenusTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(FriendshipGaugeMenuTest_DEPS tool_drb tool_fmg fs)
+set(ItemGridScreensTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(VillageWarehouseMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
