@@ -101,18 +101,17 @@ foreach(slot 0:1 1:2 2:65535 3:65535 4:65535)
   math(EXPR at "${at} + 8")
   expect_le(${day1} ${at} 4 4294967295 "trade slot ${index}'s start day")
 endforeach()
-# The day's offers at 79,056: the three ItemShop rows in some order, then
-# two empty slots.
+# The day's offers at 79,056: the five ItemShop rows (0, 1, 2 and the item
+# shop's 10 and 11) in some order, filling the five slots.
 set(offers "")
 foreach(index RANGE 0 4)
   math(EXPR at "79056 + 4 * ${index}")
   read_le(offer ${day1} ${at} 4)
   list(APPEND offers ${offer})
 endforeach()
-list(SUBLIST offers 0 3 drawn)
-list(SORT drawn)
-list(SUBLIST offers 3 2 empty)
-if(NOT drawn STREQUAL "0;1;2" OR NOT empty STREQUAL "4294967295;4294967295")
+set(drawn ${offers})
+list(SORT drawn COMPARE NATURAL)
+if(NOT drawn STREQUAL "0;1;2;10;11")
   message(FATAL_ERROR "the day's offers: ${offers}")
 endif()
 # No culture runs: the culture record at 121,028 is eight {-1, 0}.
