@@ -178,6 +178,7 @@ constexpr Name kVillageActions[] = {
     {"RaiseDevelopment220B", 137, 2},
     {"ArmDayEvent", 137, 50},
     {"SpendCulturePoints", 40, 1},
+    {"RecordPlayerCultureShock", 40, 2},
     {"40.NoOp", 40, 3},
     {"AcceptVillageQuest", 18, 1},
     {"OpenVillageQuest", 18, 2},
