@@ -371,6 +371,17 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+# The village's shop spots on map 100, walked in turn from a continued slot:
+# each shop's screen shows its rows or its icon grid, a production, a
+# purchase, a delivery, a sale, a warehouse move and the spa change the
+# village as the save images show, and the spa ends the day.
+add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_shops
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
 # In process: decide on the item spot's list returns the cursor's item in UI
 # value 55 with flag 45 set, flag 44 cleared and the window layer off.
 cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)
