@@ -236,6 +236,17 @@ TEST_F(VillageCatCommandsTest, RecordCommandsTakeTheirFieldsAsTheScriptsMeanThem
     EXPECT_EQ(Cat(12).GetState(), kCatResident);
 }
 
+TEST_F(VillageCatCommandsTest, TheSubjectsCultureFlagsBlockItsCultureDisplayUntilCleared)
+{
+    ParameterEvent event(m_player, nullptr, nullptr, 1);
+    event.SetOrigin(1, 0, 10);
+    Act(11, 87, {}, &event);
+    EXPECT_TRUE(Cat(10).IsCultureBlocked());
+    EXPECT_FALSE(Cat(11).IsCultureBlocked());
+    Act(11, 88, {}, &event);
+    EXPECT_FALSE(Cat(10).IsCultureBlocked());
+}
+
 TEST_F(VillageCatCommandsTest, CarryingStoresTheCarriedCatEvenWhenNothingLifts)
 {
     Act(11, 45, Halves({10, 11}));

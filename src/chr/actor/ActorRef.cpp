@@ -377,6 +377,20 @@ float CActorRef::GetBodyHeight() const
     return body != nullptr ? body->radius : 0.0f;
 }
 
+void CActorRef::ClearHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) & ~bits);
+}
+
+void CActorRef::SetHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) | bits);
+}
+
 int32_t CActorRef::GetGroundAttribute() const
 {
     const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;

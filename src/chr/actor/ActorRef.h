@@ -115,6 +115,10 @@ public:
     void UpdateModelMatrix();
     void FaceAreaHeading();
     float GetBodyHeight() const;
+    // Bits of the collision mask of the hit body's primary shape; nothing
+    // without the body or its shape.
+    void ClearHitBodyMask(uint32_t bits);
+    void SetHitBodyMask(uint32_t bits);
     int32_t GetGroundAttribute() const;
     int32_t GetGroundKind() const;
     // The hit body's thrown mark (the body calls the container back).

@@ -1,16 +1,18 @@
-// The place-cat task on real characters: a villager made by the character
-// manager's factory over the sample villager file, and a second one standing
-// in for the local player whose busy flag the task holds.
+// Cat commands and the place-cat task on real characters: a villager made by
+// the character manager's factory over the sample villager file, and a second
+// one standing in for the local player whose busy flag the task holds.
 #include "EventTestSupport.h"
 #include "resource/ParamManager.h"
 #include "ani/AniWriter.h"
 #include "binder/BinderWriter.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
+#include "event/EventRegistry.h"
 #include "event/EventScriptTasks.h"
 #include "field/FieldAreaState.h"
 #include "field/RequestQueue.h"
@@ -22,6 +24,8 @@
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/ChrModelBinder.h"
 #include "resource/ChrModelManager.h"
+#include "world/HitBody.h"
+#include "world/HitShape.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +61,7 @@ ani::Motion StandingMotion(int32_t frames)
     return motion;
 }
 
-class PlaceCatTaskTest : public eventtest::EventTest
+class CatCharacterCommandsTest : public eventtest::EventTest
 {
 protected:
     void SetUp() override
@@ -78,6 +82,7 @@ protected:
         }
         m_params.Attach(2, cats);
         m_data = &BootGameData();
+        m_village = &Village();
         LiveRequestCount() = 0;
 
         CBinderWriter binder;
@@ -147,9 +152,22 @@ protected:
         GetRequestQueue()->Update(kFrame);
     }
 
+    void Act(uint32_t group, uint32_t id, const std::vector<uint8_t>& args)
+    {
+        const CEventCommandTable* table = m_village->GetActionRegistry()->GetTable(group);
+        ASSERT_NE(table, nullptr);
+        const EventActionHandler handler = table->Get(id);
+        ASSERT_NE(handler, nullptr) << group << "." << id;
+        EvdArgs view;
+        view.data = args.empty() ? nullptr : args.data();
+        view.size = uint32_t(args.size());
+        handler(nullptr, view, nullptr);
+    }
+
     bool PlayerHeld() const { return (m_player->flags & kStatusHeldByScript) != 0; }
 
     CGameData* m_data = nullptr;
+    CVillageEventPlayer* m_village = nullptr;
     CActor* m_cat = nullptr;
     CCharacterStatus* m_player = nullptr;
     std::vector<uint8_t> m_mapImage;
@@ -160,7 +178,7 @@ protected:
 // With the emote to wait for and the cat in reach the task holds the player
 // until the motion ends; a cat the manager stops updating (beyond its update
 // distance) ends the wait at once, as does an emote that never started.
-TEST_F(PlaceCatTaskTest, TheArrivalEmoteHoldsThePlayerOnlyWhileTheCatsMotionCanFinish)
+TEST_F(CatCharacterCommandsTest, TheArrivalEmoteHoldsThePlayerOnlyWhileTheCatsMotionCanFinish)
 {
     ASSERT_FALSE(m_cat->GetRef()->IsMotionFinished());
     WithArrivalEmotion();
@@ -180,7 +198,7 @@ TEST_F(PlaceCatTaskTest, TheArrivalEmoteHoldsThePlayerOnlyWhileTheCatsMotionCanF
     EXPECT_EQ(LiveRequestCount(), 0);
 }
 
-TEST_F(PlaceCatTaskTest, ACatThatCannotEmoteOrIsOutOfReachIsPlacedWithoutHoldingThePlayer)
+TEST_F(CatCharacterCommandsTest, ACatThatCannotEmoteOrIsOutOfReachIsPlacedWithoutHoldingThePlayer)
 {
     struct Case
     {
@@ -204,6 +222,29 @@ TEST_F(PlaceCatTaskTest, ACatThatCannotEmoteOrIsOutOfReachIsPlacedWithoutHolding
         EXPECT_EQ(LiveRequestCount(), 0);
         GetParamManager()->UnloadTable(4);
     }
+}
+
+// Flag 0 takes the cat out of the player's and the characters' collision
+// groups and leaves the rest; any other flag restores every group.
+TEST_F(CatCharacterCommandsTest, TheMaskCommandClearsTheCollisionGroupsAndAFlagRestoresThemAll)
+{
+    const CHitBody* body = m_cat->GetComponents()->GetHitBody();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetPrimary(), nullptr);
+    CHitShape& shape = *body->GetPrimary();
+    shape.collideMask = 0x1463;
+    const auto mask = [](int16_t cat, int16_t flag) {
+        std::vector<uint8_t> args;
+        eventtest::PutU16(args, 0, uint16_t(cat));
+        eventtest::PutU16(args, 2, uint16_t(flag));
+        return args;
+    };
+    Act(11, 14, mask(kCatId, 0));
+    EXPECT_EQ(shape.collideMask, 0x0460);
+    Act(11, 14, {});  // a short block does nothing
+    EXPECT_EQ(shape.collideMask, 0x0460);
+    Act(11, 14, mask(kCatId, 2));
+    EXPECT_EQ(shape.collideMask, -1);
 }
 
 }  // namespace
