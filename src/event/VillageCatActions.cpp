@@ -437,6 +437,12 @@ void UnblockCulture(int32_t cat)
         record->SetCultureBlocked(false);
 }
 
+void RefreshModel(int32_t cat)
+{
+    if (CActorRef* ref = CatRef(cat))
+        ref->RefreshModelVariant();
+}
+
 void ApplyFieldAction(int32_t cat)
 {
     if (CCatRecord* record = FindCat(cat))
@@ -608,6 +614,7 @@ void FillCatActions(CEventCommandTable& table)
     table.Set(85, OnSubject<ApplyFieldAction>);
     table.Set(87, OnSubject<BlockCulture>);
     table.Set(88, OnSubject<UnblockCulture>);
+    table.Set(94, OnSubject<RefreshModel>);
     table.Set(92, OnSubject<SaveEmotion>);
     table.Set(93, OnSubject<RestoreEmotion>);
 

@@ -14,7 +14,9 @@
 #include "chract/ActionFileWriter.h"
 #include "event/EventRegistry.h"
 #include "event/EventScriptTasks.h"
+#include "event/EventInstance.h"
 #include "field/FieldAreaState.h"
+#include "graphics/CharacterModel.h"
 #include "field/RequestQueue.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "msb/MsbWriter.h"
@@ -40,6 +42,7 @@ constexpr float kFrame = 1.0f / 30.0f;
 constexpr int32_t kCatId = 100;
 constexpr int32_t kPlayerId = 101;
 constexpr int32_t kFarUpdateClass = 3;
+constexpr int16_t kCoat = 7;
 
 const char* const kMap = R"(section MODEL_PARAM_ST
 model post type=6
@@ -77,7 +80,7 @@ protected:
         CParamWriter cats;
         for (int32_t id : {kCatId, kPlayerId}) {
             CParamRowBuilder row(164);
-            row.U8(0, 1).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
+            row.U8(0, 1).S16(16, 1001).S16(32, kCoat).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f);
             cats.AddRow(uint32_t(id), row.Bytes());
         }
         m_params.Attach(2, cats);
@@ -152,7 +155,7 @@ protected:
         GetRequestQueue()->Update(kFrame);
     }
 
-    void Act(uint32_t group, uint32_t id, const std::vector<uint8_t>& args)
+    void Act(uint32_t group, uint32_t id, const std::vector<uint8_t>& args, CEventInstance* event = nullptr)
     {
         const CEventCommandTable* table = m_village->GetActionRegistry()->GetTable(group);
         ASSERT_NE(table, nullptr);
@@ -161,7 +164,7 @@ protected:
         EvdArgs view;
         view.data = args.empty() ? nullptr : args.data();
         view.size = uint32_t(args.size());
-        handler(nullptr, view, nullptr);
+        handler(nullptr, view, event);
     }
 
     bool PlayerHeld() const { return (m_player->flags & kStatusHeldByScript) != 0; }
@@ -245,6 +248,19 @@ TEST_F(CatCharacterCommandsTest, TheMaskCommandClearsTheCollisionGroupsAndAFlagR
     EXPECT_EQ(shape.collideMask, 0x0460);
     Act(11, 14, mask(kCatId, 2));
     EXPECT_EQ(shape.collideMask, -1);
+}
+
+TEST_F(CatCharacterCommandsTest, TheSubjectCatTakesItsRowsCoatAgain)
+{
+    auto* model = dynamic_cast<CCharacterModel*>(m_cat->GetComponents()->GetBodyModel());
+    ASSERT_NE(model, nullptr);
+    model->SetFurPattern(3);
+    CEventInstance event(m_village, nullptr, nullptr, 1);
+    Act(11, 94, {}, &event);  // no subject: nothing
+    EXPECT_EQ(model->GetFurPattern(), 3);
+    event.SetOrigin(1, 0, kCatId);
+    Act(11, 94, {}, &event);
+    EXPECT_EQ(model->GetFurPattern(), kCoat);
 }
 
 }  // namespace

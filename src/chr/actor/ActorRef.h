@@ -119,6 +119,10 @@ public:
     // without the body or its shape.
     void ClearHitBodyMask(uint32_t bits);
     void SetHitBodyMask(uint32_t bits);
+    // Puts the coat of the character's Character.param row (an imported
+    // cat's for a linked row) on its body model again; nothing without the
+    // model or the row.
+    void RefreshModelVariant();
     int32_t GetGroundAttribute() const;
     int32_t GetGroundKind() const;
     // The hit body's thrown mark (the body calls the container back).
