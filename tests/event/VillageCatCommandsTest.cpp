@@ -429,6 +429,22 @@ TEST_F(VillageCatCommandsTest, TalkOnceThenRepeatSetsItsFlagOnce)
     EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 20);
 }
 
+TEST_F(VillageCatCommandsTest, TheVisitorsInRegionsCompareUnsigned)
+{
+    CVillageData& village = *m_data->GetCurrentVillage();
+    const struct
+    {
+        int32_t total;
+        int32_t code, value;
+        bool passes;
+    } cases[] = {{3, 0, 3, true}, {3, 2, 2, true}, {3, 3, 3, false}, {-1, 2, 0xFFFF, true}, {3, 6, 3, false}};
+    for (const auto& c : cases) {
+        village.SetCountRegionTotal(c.total);
+        EXPECT_EQ(Test(50, Halves({c.code, c.value})), c.passes) << c.total << " " << c.code << " " << c.value;
+    }
+    EXPECT_FALSE(Test(50, Halves({0})));
+}
+
 TEST_F(VillageCatCommandsTest, CatConditionsReadTheRosterAndTheirExceptions)
 {
     Cat(10).SetExperience(65535);
