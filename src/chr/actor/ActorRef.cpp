@@ -10,6 +10,7 @@
 #include "chr/actor/SmallActionParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
+#include "graphics/CharacterModel.h"
 #include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/actor/MarkerEffectPart.h"
@@ -35,6 +36,7 @@
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
+#include "resource/CharacterRow.h"
 #include "world/HitBody.h"
 #include "world/HitShape.h"
 
@@ -375,6 +377,31 @@ float CActorRef::GetBodyHeight() const
 {
     const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
     return body != nullptr ? body->radius : 0.0f;
+}
+
+void CActorRef::ClearHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) & ~bits);
+}
+
+void CActorRef::SetHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) | bits);
+}
+
+void CActorRef::RefreshModelVariant()
+{
+    const CCharacterStatus* status = GetStatus();
+    auto* model = m_components != nullptr ? dynamic_cast<CCharacterModel*>(m_components->GetBodyModel()) : nullptr;
+    if (status == nullptr || model == nullptr || status->characterId < 0)
+        return;
+    const CCharacterRow row(uint32_t(status->characterId));
+    if (row.IsValid())
+        model->SetFurPattern(row.GetValue32());
 }
 
 int32_t CActorRef::GetGroundAttribute() const
