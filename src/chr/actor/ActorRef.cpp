@@ -353,8 +353,17 @@ void CActorRef::SetPosition(const Vector4& position, float heading)
     status->position[1] = position.y;
     status->position[2] = position.z;
     status->rotation[1] = heading;
-    if (CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr)
+    if (m_components == nullptr)
+        return;
+    if (CHitBody* body = m_components->GetHitBody())
         body->SetPosition(Vector4{position.x, position.y, position.z, 1.0f});
+    // The sensor spheres follow only a body that moves, and from the model's
+    // last matrix: a character placed and then standing still (a respawn)
+    // would keep them where it was, out of every swing's reach.
+    if (CSensorPart* sensor = m_components->GetSensor()) {
+        m_components->ComposeWorldMatrix();
+        sensor->UpdateAll(0.0f);
+    }
 }
 
 void CActorRef::UpdateModelMatrix()
