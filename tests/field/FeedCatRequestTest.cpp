@@ -1,5 +1,7 @@
 #include "field/FeedCatRequest.h"
 
+#include "field/FieldInteraction.h"
+
 #include "field/TalkLock.h"
 #include "field/TalkTestScripts.h"
 #include "field/TalkWorld.h"
@@ -8,6 +10,7 @@
 #include "gamedata/cats/PresentEvaluator.h"
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
+#include "menu/KeyGuideCodes.h"
 #include "menu/UiSystem.h"
 
 namespace {
@@ -28,6 +31,7 @@ public:
         out->id = id;
         out->actionState = 1;
         out->active = true;
+        out->held = id == heldCat;
         return id > 0;
     }
     bool GetLocalPlayer(CFieldCharacterView* out) const override
@@ -43,6 +47,7 @@ public:
     }
     bool held = false;
     bool everHeld = false;
+    int32_t heldCat = -1;  // the cat the player holds up
 };
 
 // Cats 10 and 21 like category 1 and dislike 2; 20 follows 21. Pool 2 holds
@@ -228,6 +233,46 @@ TEST_F(FeedCatRequestTest, EveryPathGivesThePlayerBack)
         ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(kLiked), 5, kItemPoolBox, true);
         EXPECT_EQ(CTalkLock::GetHeldCount(), 0u);
     }
+}
+
+// Square beside a cat offers the feeding only where the request would
+// accept it, and starts it.
+TEST_F(FeedCatRequestTest, SquareOffersAndStartsTheFeedingOfACatThatMayBeFed)
+{
+    struct Case
+    {
+        const char* name;
+        bool held;
+        bool flagged;
+        bool resident;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a resident", false, false, true, true},
+        {"held up by the player", true, false, true, false},
+        {"offered another interaction", false, true, true, false},
+        {"not resident", false, false, false, false},
+    };
+    CFieldInteraction::Create();
+    ASSERT_NE(g_fieldInteraction, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_field.heldCat = c.held ? kPlain : -1;
+        Cat(kPlain).SetInteractFlagB(c.flagged);
+        Cat(kPlain).SetState(c.resident ? 3 : 1);
+        ActionKeyGuideReset();
+        EXPECT_FALSE(g_fieldInteraction->TryFeed(kPlain, 0));
+        EXPECT_EQ(UiValueGet(kKeyGuideSquare), c.offered ? CFieldInteraction::kPromptFeed : 0);
+        UiFlagSet(75, 1);
+        EXPECT_EQ(g_fieldInteraction->TryFeed(kPlain, CFieldInteraction::kPadSquare), c.offered);
+        EXPECT_EQ(GetRequestQueue()->GetCount(), c.offered ? 1u : 0u);
+        EXPECT_EQ(UiFlagGet(75), c.offered ? 0 : 1) << "the key guide";
+        if (c.offered) {
+            Choose(-1);
+            RunToEnd();
+        }
+    }
+    CFieldInteraction::Destroy();
 }
 
 }  // namespace
