@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kRowPartnerOffset = 160;
-constexpr uint32_t kItemCultureShockOffset = 58;
+constexpr uint32_t kItemCultureShockOffset = 94;
 constexpr int32_t kFedCultureShockTable = 5;
 constexpr int32_t kRefusalSound = 16;
 constexpr int32_t kLevelUpSound = 15;
