@@ -330,6 +330,9 @@ cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The lift on the sample disc in process: the holdable part's states, the
 # held cat at the player's node 27, its landing in front and its talk.
 cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)
+# The feeding on the sample disc in process: square beside cat 2140, the
+# present screen's choice, the cat's gain, record and the food taken.
+cmake_language(DEFER CALL add_dependencies test_host_VillageFeedTest sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
