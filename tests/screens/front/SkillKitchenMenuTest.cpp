@@ -230,4 +230,33 @@ TEST_F(SkillKitchenTest, ACatWithoutPointsGetsNoDishes)
     EXPECT_EQ(lastSound, 7);
 }
 
+// The sample's set without the kitchen's layout.
+class MissingKitchenLayoutTest : public SkillKitchenTest
+{
+protected:
+    std::string VillageSource() override
+    {
+        std::string source = shoptest::ReadSource("Village.drb.txt");
+        const std::string name = "dialog Layout_skill_kitchen ";
+        source.replace(source.find(name), name.size(), "dialog renamed_kitchen ");
+        return source;
+    }
+};
+
+TEST_F(MissingKitchenLayoutTest, TheDishPageStillGoesBackAndNothingIsCooked)
+{
+    Start({{1, 5, 1}});
+    Cat(5)->SetJobPoints(5, 0);
+    Give(300, 2);
+    PickCat5();
+    EXPECT_EQ(Dishes()->GetDishCount(), 1);
+    Press(kCancel);
+    Press(0);
+    Press(0);
+    EXPECT_EQ(Dishes(), nullptr);
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_NE(Host()->GetListPage(), nullptr);
+    EXPECT_EQ(Held(300), 2u);
+}
+
 }  // namespace
