@@ -33,3 +33,4 @@ set(TradePictureTest_DEPS app tool_image platform_umd platform_display platform_
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_TradePictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest sample_disc)
+set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
