@@ -91,28 +91,18 @@ enum Step : int8_t {
     kRefused = 59,
 };
 
+// The reward chains, by the step that hands out the first item.
 struct Chain
 {
     int8_t first;
-    int32_t items[3];
+    const int32_t* items;
 };
 constexpr Chain kChains[] = {
-    {kLevel9A, {5200, 5201, 5202}},
-    {kMarkA, {5328, 5329, 5330}},
-    {kLevel9B, {5400, 5401, 5402}},
-    {kMarkB, {5453, 5454, 5455}},
+    {kLevel9A, kLevel9RewardsA},
+    {kMarkA, kMarkRewardsA},
+    {kLevel9B, kLevel9RewardsB},
+    {kMarkB, kMarkRewardsB},
 };
-
-enum class Category { kA, kB, kOwn };
-
-Category CategoryOf(const CCatRecord& cat)
-{
-    if (cat.IsImportedKindA())
-        return Category::kA;
-    if (cat.IsImportedKindB())
-        return Category::kB;
-    return Category::kOwn;
-}
 
 bool TalkIdle() { return g_talkManager == nullptr || !g_talkManager->IsBusy(); }
 
@@ -380,8 +370,10 @@ void CFeedCatRequest::Update(float dt)
         }
         const int32_t after = FedCat()->GetExperience();
         if (after > kMark - 1 && m_before < kMark) {
-            const Category category = CategoryOf(*cat);
-            Start(category == Category::kA ? kMarkTalkA : category == Category::kB ? kMarkTalkB : kMarkTalk);
+            const ERewardCategory category = RewardCategoryOf(*cat);
+            Start(category == ERewardCategory::kA   ? kMarkTalkA
+                  : category == ERewardCategory::kB ? kMarkTalkB
+                                                    : kMarkTalk);
             return;
         }
         Start(kClose);
@@ -419,10 +411,10 @@ void CFeedCatRequest::Update(float dt)
         Start(kLevel9Reward);
         return;
     case kLevel9Reward: {
-        const Category category = CategoryOf(*cat);
-        if (category == Category::kA) {
+        const ERewardCategory category = RewardCategoryOf(*cat);
+        if (category == ERewardCategory::kA) {
             Start(kLevel9A);
-        } else if (category == Category::kB) {
+        } else if (category == ERewardCategory::kB) {
             Start(kLevel9B);
         } else {
             CExperienceRewardRequest::Give(CExperienceRewardRequest::RewardItem(*cat, 0));
