@@ -1,0 +1,1 @@
+set(RaceAiBrainTest_DEPS tool_param) set(RaceAiStatesTest_DEPS tool_param)
