@@ -74,6 +74,7 @@ public:
     uint8_t GetOwner() const { return m_owner; }
     uint8_t GetSerial() const { return m_serial; }
     int32_t GetFlightPhase() const { return m_flight; }
+    const Vector4& GetTarget() const { return m_target; }
     SfxHandle GetEffect() const { return m_effect; }
 
 private:
