@@ -1,6 +1,7 @@
 #include "minigame/race/RaceAiStates.h"
 
 #include "minigame/race/RaceAiTestWorld.h"
+#include "minigame/race/RaceCourseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,46 @@ TEST_F(RaceAiTest, UseItemNeedsARunningRacerWithAnItem)
         Data().cooldownC = c.cooldown;
         EXPECT_EQ(Score(11), c.cost) << c.item << " " << c.action << " " << c.cooldown;
     }
+}
+
+TEST_F(RaceCourseTest, TheLiveWorldReadsTheRace)
+{
+    CRaceAiWorld* world = CreateRaceAiWorld(Player(1));
+    ASSERT_NE(world, nullptr);
+    Place(0, 12.0f, -1.0f);
+    Place(1, 10.0f, 0.5f);
+    Place(2, 11.0f, 1.0f);
+    Racer(1)->itemType = 7;
+    EXPECT_EQ(world->GetRacerPosition().x, 10.0f);
+    EXPECT_EQ(world->GetRacerPosition().z, 0.5f);
+    EXPECT_EQ(world->GetHeldItem(), 7);
+    EXPECT_EQ(world->GetRacersAhead(), 2);
+    RaceAiRival rivals[4];
+    ASSERT_EQ(world->CollectRivals(rivals), 2);
+    EXPECT_EQ(rivals[0].handle, int32_t(Player(0)->GetHandle()));
+    EXPECT_EQ(rivals[1].x, 11.0f);
+    RaceAiRival found;
+    EXPECT_TRUE(world->FindRival(rivals[1].handle, &found));
+    EXPECT_EQ(found.z, 1.0f);
+    EXPECT_FALSE(world->FindRival(-1, &found));
+    EXPECT_FALSE(world->IsRacingPhase());
+    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    EXPECT_TRUE(world->IsRacingPhase());
+    EXPECT_EQ(world->GetReach(), 2.0f);
+    // Items count once the manager has seen them in the window.
+    ASSERT_TRUE(g_raceItemManager->SetUpSet(&m_map));
+    RaceAiTarget items[4];
+    EXPECT_EQ(world->CollectItems(items, 4), 0);
+    Place(0, 55.0f, 0.0f);
+    g_raceCourseFrame->Update(0.0f);
+    g_raceItemManager->Update(0.0f);
+    ASSERT_EQ(world->CollectItems(items, 4), 2);
+    EXPECT_EQ(items[1].kind, 6);
+    EXPECT_EQ(items[1].radius, 0.25f);
+    RaceAiTarget item;
+    EXPECT_TRUE(world->FindItem(items[0].id, &item));
+    EXPECT_EQ(item.x, 50.0f);
+    DeleteInHeap(world);
 }
 
 }  // namespace
