@@ -16,6 +16,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/GameData.h"
 #include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceHitBody.h"
 #include "minigame/RaceCourse.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
@@ -771,6 +772,28 @@ protected:
 
     std::vector<CActor*> m_pigs;
 };
+
+TEST_F(RaceActionTest, AShotItemDropsABulletOnTheLeaderWhenThatIsAnother)
+{
+    ASSERT_TRUE(CRaceHitBodyManager::Create());
+    CRacerResource* me = Record(m_pigs[0]);
+    CRacerResource* leader = Record(m_pigs[1]);
+    leader->position[0] = 10.0f;
+    me->SetItem(17, false);
+    Begin(204, m_pigs[0]);
+    ASSERT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).bulletId, 9012);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).shooter, 0);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).target, 1);
+    EXPECT_EQ(me->itemUses, 2);
+    leader->SetItem(7, false);
+    Begin(204, m_pigs[1]);  // the leader itself: no shot
+    me->itemType = 0;
+    me->SetItem(6, false);
+    Begin(204, m_pigs[0]);  // no shot item
+    EXPECT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    CRaceHitBodyManager::Destroy();
+}
 
 TEST_F(RaceActionTest, AStrikeBumpsOnlyInsideItsFramesAndTheLoserTakesTheLargeBump)
 {

@@ -2,6 +2,7 @@
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/kinds/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
@@ -12,6 +13,13 @@
 #include <cfloat>
 
 CRaceAiBrainManager* g_raceAiBrainManager = nullptr;
+
+// The brain's word is the racer's command word: the pad's right runs along
+// +x, up steers toward lower z, cancel jumps.
+static_assert(kAiForward == kRaceCommandRight && kAiBack == kRaceCommandLeft);
+static_assert(kAiLeft == kRaceCommandUp && kAiRight == kRaceCommandDown);
+static_assert(kAiDashLeft == kRaceCommandUpTwice && kAiDashRight == kRaceCommandDownTwice);
+static_assert(kAiItem == kRaceCommandButton10 && kAiAction == kRaceCommandButton40 && kAiJump == kRaceCommandButton20);
 
 namespace {
 
