@@ -162,10 +162,8 @@ void UseItemAndReport(const Racer& r)
     const int32_t type = s.itemType;
     if (!s.UseItem() || !s.HasFlags(kStatusPig))
         return;
-    if (g_raceItemEvents != nullptr)
-        RaceSendRacerEvent(0, s.playerNumber, type);
     if (g_raceItemManager != nullptr)
-        CRaceItemManager::SendItemUsed(s.playerNumber, type);
+        RaceSendRacerEvent(s.playerNumber, type);
     const CCharacterManager* manager = CCharacterManager::Get();
     if ((type != 7 && type != 17) || g_raceHitBodyManager == nullptr || manager == nullptr)
         return;

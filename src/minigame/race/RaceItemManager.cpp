@@ -199,10 +199,10 @@ void CRaceItemManager::OnItemUsed(const uint8_t* data, uint32_t size)
         m_events.Push({2, data[1], 0, data[0]});
 }
 
-void CRaceItemManager::SendItemUsed(int32_t playerNumber, int32_t itemKind)
+void RaceSendRacerEvent(int32_t playerNumber, int32_t itemKind)
 {
     const uint8_t message[2] = {uint8_t(itemKind), uint8_t(playerNumber)};
-    RacePlayerSend(-1, kItemUsed, message, sizeof(message));
+    RacePlayerSend(-1, CRaceItemManager::kItemUsed, message, sizeof(message));
 }
 
 void CRaceItemManager::Update(float dt)

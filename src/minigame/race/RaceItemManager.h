@@ -151,8 +151,6 @@ public:
     void OnPickupRequest(const uint8_t* data, uint32_t size);
     void OnPickupDone(const uint8_t* data, uint32_t size);
     void OnItemUsed(const uint8_t* data, uint32_t size);
-    // A racer used its held item: the other consoles are told.
-    static void SendItemUsed(int32_t playerNumber, int32_t itemKind);
 
     // The giving, the items' flight and touches, the brains' item events
     // and the received racer events; nothing without the stage view.
@@ -189,6 +187,10 @@ private:
 
 // Null outside a race.
 extern CRaceItemManager* g_raceItemManager;
+
+// A racer used its held item: in a session the other consoles are told
+// (message 5), and take a use off their copy of the racer.
+void RaceSendRacerEvent(int32_t playerNumber, int32_t itemKind);
 
 // The race's player-channel messages (give, pickups, item use, shots),
 // recorded until the session layer carries them: nothing is sent outside a

@@ -136,7 +136,8 @@ void CThrownRaceItem::Update(float)
 
 bool CThrownRaceItem::AcceptsHit(const CHitShape& other) const
 {
-    if (((kAcceptedTypes >> other.group) & 1) == 0 || !HitGroupsCollide(m_shape, other))
+    if (other.group < 0 || other.group > 31 || ((kAcceptedTypes >> other.group) & 1) == 0 ||
+        !HitGroupsCollide(m_shape, other))
         return false;
     if ((uint32_t(other.ownerId) >> 24) != kCharacterHandleKind)
         return false;

@@ -111,7 +111,11 @@ TEST_F(RaceCourseTest, AGuestAsksTheOwnerOnceAndTheOwnerDecides)
     g_raceItemManager->Update(0.0f);
     EXPECT_EQ(Racer(2)->itemType, 0);
     EXPECT_EQ(log.count[4], 1u);
-    // A used item loses a use on every console.
+    // A used item is told to the others and loses a use on every console.
+    RaceSendRacerEvent(1, 5);
+    EXPECT_EQ(log.count[5], 1u);
+    EXPECT_EQ(log.last[5][0], 5);
+    EXPECT_EQ(log.last[5][1], 1);
     const uint8_t used[2] = {5, 1};
     g_raceItemManager->OnItemUsed(used, 2);
     g_raceItemManager->OnItemUsed(used, 1);  // short: dropped
