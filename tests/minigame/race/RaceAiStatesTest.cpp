@@ -1,5 +1,8 @@
 #include "minigame/race/RaceAiStates.h"
 
+#include "chr/actor/KindDataHolder.h"
+#include "chr/kinds/RacerKinds.h"
+
 #include "minigame/race/RaceAiTestWorld.h"
 #include "minigame/race/RaceCourseFixture.h"
 
@@ -199,6 +202,34 @@ TEST_F(RaceCourseTest, TheLiveWorldReadsTheRace)
     EXPECT_TRUE(world->FindItem(items[0].id, &item));
     EXPECT_EQ(item.x, 50.0f);
     DeleteInHeap(world);
+}
+
+TEST_F(RaceCourseTest, AComputerPigRunsOnItsBrainsWord)
+{
+    CParamWriter ai;
+    ai.AddRow(0, CParamRowBuilder(100).U8(11, 100).F32(48, 5.0f).Bytes());  // cruise, always forward
+    AttachTable(kPigRaceAiKey, ai);
+    ASSERT_TRUE(CRaceAiBrainManager::Create());
+    CCharacterManager::Destroy();
+    CCharacterManager::Create();
+    CCharacterManager::Get()->Spawn(&m_map, 1, kSceneModePigRace, -1, -1);
+    EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 2);  // pigs 1 and 2; pig 0 is the player's
+    auto* pig = dynamic_cast<CRaceAiRacer*>(Player(1));
+    ASSERT_NE(pig, nullptr);
+    ASSERT_NE(pig->GetBrain(), nullptr);
+    EXPECT_EQ(pig->GetBrain()->GetPlayerNumber(), 1);
+    EXPECT_TRUE(pig->GetBrain()->GetBrain()->GetData()->row.IsValid());
+    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    g_raceProgress->SetRaceTime(5.0f);
+    g_raceAiBrainManager->ResetAll();
+    for (int32_t frame = 0; frame < 10; ++frame)
+        pig->Update(1.0f / 30);
+    EXPECT_EQ(pig->GetBrain()->GetBrain()->GetCurrentState(), 1);
+    pig->UpdateBehaviour(1.0f / 30);
+    EXPECT_NE(pig->GetKindData()->Get()->command & kAiForward, 0u);
+    CCharacterManager::Destroy();  // the racers give their brains back
+    EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 0);
+    CRaceAiBrainManager::Destroy();
 }
 
 }  // namespace
