@@ -17,6 +17,28 @@ RaceItemSpawn Throw(float fromX, float toX, float toZ, uint8_t serial)
     return request;
 }
 
+TEST(SortedIdMapTest, KeepsItsKeysInOrderAndRefusesWhenFull)
+{
+    CSortedIdMap<int32_t, 4> map;
+    for (int32_t key : {30, 10, 20})
+        map.Insert(key, key * 2);
+    map.Insert(20, 7);  // an existing key takes the new value
+    ASSERT_EQ(map.Size(), 3);
+    EXPECT_EQ(map.At(0).key, 10);
+    EXPECT_EQ(map.At(1).value, 7);
+    EXPECT_EQ(map.At(2).key, 30);
+    EXPECT_EQ(map.Find(30), 2);
+    EXPECT_EQ(map.Find(25), map.End());
+    map.Insert(5, 1);
+    map.Insert(40, 1);  // full
+    EXPECT_TRUE(map.IsFull());
+    EXPECT_EQ(map.Find(40), map.End());
+    EXPECT_EQ(map.Erase(0), 0);
+    EXPECT_EQ(map.At(0).key, 10);
+    EXPECT_EQ(map.Find(10), 0);
+    EXPECT_EQ(map.Erase(9), map.End());
+}
+
 TEST_F(RaceCourseTest, AThrownItemFlies025AnUpdateAndLandsOnItsTarget)
 {
     CThrownRaceItem near;
