@@ -48,16 +48,6 @@ void CRaceItemEvents::PushPointsGain(int32_t player, int32_t amount)
     ++m_panels[player].popups;
 }
 
-void RaceSendRacerEvent(int32_t kind, int32_t racer, int32_t value)
-{
-    if (!IsMultiplayerActive())
-        return;
-    ++s_log.racerEvents;
-    s_log.lastRacerEvent[0] = uint8_t(kind);
-    s_log.lastRacerEvent[1] = uint8_t(racer);
-    s_log.lastRacerEvent[2] = uint8_t(value);
-}
-
 void RaceSendTouch(int32_t player)
 {
     ++s_log.touches;

@@ -42,16 +42,12 @@ private:
 // Null outside a race.
 extern CRaceItemEvents* g_raceItemEvents;
 
-// The race's network events about racers, recorded until the race's
-// network side is built (nothing leaves the machine): the 2-byte racer
-// event (kind, racer, value) and the 1-byte touch message.
+// The race's touch message, recorded until the race's network side is
+// built (nothing leaves the machine).
 struct RaceNetEventLog
 {
-    int32_t racerEvents = 0;
-    uint8_t lastRacerEvent[3] = {};  // kind, racer byte, value
     int32_t touches = 0;
     int32_t lastTouch = -1;
 };
-void RaceSendRacerEvent(int32_t kind, int32_t racer, int32_t value);
 void RaceSendTouch(int32_t player);
 RaceNetEventLog& GetRaceNetEventLog();

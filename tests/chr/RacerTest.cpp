@@ -15,7 +15,8 @@
 #include "chr/kinds/RacerKinds.h"
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/GameData.h"
-#include "minigame/RaceAiBrain.h"
+#include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceHitBody.h"
 #include "minigame/RaceCourse.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
@@ -568,9 +569,10 @@ TEST_F(RaceSceneTest, AComputerPigCopiesItsBrainsWordUntilPastTheGoal)
     auto* ai = dynamic_cast<CRaceAiRacer*>(Racers(kStatusPig)[1]);
     ASSERT_NE(ai, nullptr);
     ASSERT_NE(ai->GetBrain(), nullptr);
-    EXPECT_EQ(ai->GetBrain()->GetRacerIndex(), 1);
+    EXPECT_TRUE(ai->SetupAi(1));
+    EXPECT_EQ(ai->GetBrain()->GetPlayerNumber(), 1);
     EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 1);  // riders and the local pig get none
-    ai->GetBrain()->SetOutputStandIn(0x15);
+    ai->GetBrain()->GetBrain()->SetInput(0x15);
     CRacerResource* racer = Record(ai);
     const struct
     {
@@ -582,8 +584,9 @@ TEST_F(RaceSceneTest, AComputerPigCopiesItsBrainsWordUntilPastTheGoal)
         ai->UpdateBehaviour(1.0f / 30);
         EXPECT_EQ(ai->GetKindData()->Get()->command, c.word) << c.x;
     }
+    // Before the race runs the brain keeps its word.
     ai->Update(1.0f / 30);
-    EXPECT_EQ(ai->GetBrain()->GetUpdateCount(), 1);
+    EXPECT_EQ(ai->GetBrain()->GetInput(), 0x15u);
     CCharacterManager::Destroy();  // the racer gives its brain back
     EXPECT_EQ(g_raceAiBrainManager->GetBrainCount(), 0);
 }
@@ -769,6 +772,28 @@ protected:
 
     std::vector<CActor*> m_pigs;
 };
+
+TEST_F(RaceActionTest, AShotItemDropsABulletOnTheLeaderWhenThatIsAnother)
+{
+    ASSERT_TRUE(CRaceHitBodyManager::Create());
+    CRacerResource* me = Record(m_pigs[0]);
+    CRacerResource* leader = Record(m_pigs[1]);
+    leader->position[0] = 10.0f;
+    me->SetItem(17, false);
+    Begin(204, m_pigs[0]);
+    ASSERT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).bulletId, 9012);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).shooter, 0);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).target, 1);
+    EXPECT_EQ(me->itemUses, 2);
+    leader->SetItem(7, false);
+    Begin(204, m_pigs[1]);  // the leader itself: no shot
+    me->itemType = 0;
+    me->SetItem(6, false);
+    Begin(204, m_pigs[0]);  // no shot item
+    EXPECT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    CRaceHitBodyManager::Destroy();
+}
 
 TEST_F(RaceActionTest, AStrikeBumpsOnlyInsideItsFramesAndTheLoserTakesTheLargeBump)
 {

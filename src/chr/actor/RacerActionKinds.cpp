@@ -16,6 +16,8 @@
 #include "graphics/MotionController.h"
 #include "minigame/RaceItemEvents.h"
 #include "minigame/RaceProgress.h"
+#include "minigame/race/RaceHitBody.h"
+#include "minigame/race/RaceItemManager.h"
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -152,12 +154,28 @@ void ResetSpeeds(const Racer& r, float v)
     r.record->currentSpeed = r.record->ScaleBySpeedFactor(v);
 }
 
+// The other consoles are told of the use; a shot item drops a bullet on
+// the leader when that is another racer.
 void UseItemAndReport(const Racer& r)
 {
     CRacerResource& s = *r.record;
     const int32_t type = s.itemType;
-    if (s.UseItem() && s.HasFlags(kStatusPig) && g_raceItemEvents != nullptr)
-        RaceSendRacerEvent(0, s.playerNumber, type);
+    if (!s.UseItem() || !s.HasFlags(kStatusPig))
+        return;
+    if (g_raceItemManager != nullptr)
+        RaceSendRacerEvent(s.playerNumber, type);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if ((type != 7 && type != 17) || g_raceHitBodyManager == nullptr || manager == nullptr)
+        return;
+    const CActor* leader = manager->FindLeadingRacer();
+    const CRacerResource* ahead = leader != nullptr ? GetRacerResource(leader->GetRef()->GetStatus()) : nullptr;
+    if (ahead == nullptr || ahead->playerNumber == s.playerNumber)
+        return;
+    RaceShotRequest shot;
+    shot.bulletId = CRaceHitBodyManager::kShotBullet;
+    shot.shooter = uint8_t(s.playerNumber);
+    shot.target = uint8_t(ahead->playerNumber);
+    g_raceHitBodyManager->QueueShot(shot);
 }
 
 void DetachPlayerEffect(const Racer& r)

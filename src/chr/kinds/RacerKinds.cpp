@@ -7,7 +7,7 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/RacerResource.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "minigame/RaceAiBrain.h"
+#include "minigame/race/RaceAiBrain.h"
 #include "minigame/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
@@ -183,6 +183,7 @@ CRaceAiRacer::~CRaceAiRacer()
 {
     if (g_raceAiBrainManager != nullptr && m_brain != nullptr)
         g_raceAiBrainManager->RemoveBrain(m_brain);
+    DeleteInHeap(m_brain);
     m_brain = nullptr;
 }
 

@@ -1,0 +1,4 @@
+set(RaceAiBrainTest_DEPS tool_param)
+set(RaceAiStatesTest_DEPS tool_chract tool_param tool_msb foundation_system)
+set(RaceItemManagerTest_DEPS tool_chract tool_param tool_msb foundation_system)
+set(RaceHitBodyTest_DEPS tool_chract tool_param tool_msb foundation_system)
