@@ -893,7 +893,7 @@ void CQuestScene::TakeWorldDown()
     CCharacterGaugeManager::Destroy();
     CPickupNoticeQueue::Destroy();
     if (CBalloonManager* balloons = CBalloonManager::Get())
-        balloons->CloseAll();
+        balloons->CloseLayouts();
     CBalloonManager::Destroy();
     SetAiPadReader(nullptr);
     if (CBulletManager* bullets = GetBulletManager())

@@ -99,6 +99,12 @@ public:
     // Hands gauge index 0..5 its layout (hidden); other indices ignored.
     void Register(int32_t index, CCharacterGauge* gauge);
     void CloseLayouts();
+    // The quest screen deletes its gauges before the manager goes.
+    void ForgetGauges()
+    {
+        for (CCharacterGauge*& g : m_gauges)
+            g = nullptr;
+    }
     // 1 when a gauge shows the character (just before its hit points drop).
     int32_t ShowGauge(int32_t handle);
 
