@@ -13,6 +13,7 @@
 #include "screens/front/BalloonManager.h"
 #include "screens/front/CharacterGaugeManager.h"
 #include "screens/front/PickupNoticeQueue.h"
+#include "screens/front/QuestHud.h"
 #include "screens/village/CultureShockNotice.h"
 #include "screens/village/CultureShockQueue.h"
 #include "village/HoldMask.h"
@@ -239,6 +240,8 @@ void CQuestMenuTask::StepLoad(float)
         g_menuManager->RegisterSet("Quest", "Quest.drb", "Quest.bnd");
         m_setLoaded = true;
     }
+    if (UiFlagGet(CQuestHud::kFlag) != 0 && m_hud == nullptr)
+        m_hud = AddTask(NewInHeap<CQuestHud>(kHeapGameResource));
     m_noticeHost = AddTask(NewInHeap<CQuestNoticeHost>(kHeapGameResource));
     if (g_menuManager != nullptr)
         g_menuManager->SelectSet("Quest");
@@ -294,6 +297,7 @@ void CQuestMenuTask::Teardown()
     if (m_tornDown)
         return;
     m_tornDown = true;
+    RemoveTask(m_hud);
     for (CBalloonScreen*& balloon : m_balloons)
         RemoveTask(balloon);
     for (CCharacterGauge*& gauge : m_gauges)

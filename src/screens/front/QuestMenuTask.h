@@ -7,6 +7,7 @@
 class CBalloonScreen;
 class CCharacterGauge;
 class CCultureShockNotice;
+class CQuestHud;
 
 // The quest-clear (flag 21) and quest-failed (flag 22) screens: the layout
 // plays, a sound follows after 0.2 s, and the flag clears itself after the
@@ -106,7 +107,7 @@ private:
 };
 
 // The screen layer of the quest field (UI flag 2): it owns the "Quest"
-// layout set, the notice host, the six character gauges, the three command
+// layout set, the HUD (while flag 20 is set at its start), the notice host, the six character gauges, the three command
 // balloons and the clear and failed screens.
 class CQuestMenuTask : public CStepSequence<CQuestMenuTask>
 {
@@ -122,6 +123,7 @@ public:
     ~CQuestMenuTask() override;
     void OnRemove() override;
 
+    CQuestHud* GetHud() const { return m_hud; }
     CQuestNoticeHost* GetNoticeHost() const { return m_noticeHost; }
     CQuestResultScreen* GetClearScreen() const { return m_clear; }
     CQuestResultScreen* GetFailedScreen() const { return m_failed; }
@@ -136,6 +138,7 @@ private:
     static const StepFn kSteps[2];
     static const DrawFn kDraws[1];
 
+    CQuestHud* m_hud = nullptr;
     CQuestNoticeHost* m_noticeHost = nullptr;
     CBalloonScreen* m_balloons[kBalloonCount] = {};
     CCharacterGauge* m_gauges[kGaugeCount] = {};
