@@ -396,6 +396,12 @@ void CBalloonManager::Register(int32_t index, CBalloonScreen* balloon)
 
 void CBalloonManager::CloseLayouts()
 {
+    // The quest screen may update or remove its balloons after this: they
+    // must not reach the closed layouts.
+    for (CBalloonScreen* b : m_balloons)
+        if (b != nullptr)
+            b->SetDialogs(nullptr, nullptr, nullptr, nullptr);
+    ForgetScreens();
     if (g_menuManager == nullptr)
         return;
     char name[24];

@@ -253,6 +253,12 @@ void CCharacterGaugeManager::Register(int32_t index, CCharacterGauge* gauge)
 
 void CCharacterGaugeManager::CloseLayouts()
 {
+    // The quest screen may remove its gauges after this: they must not
+    // reach the closed layouts.
+    for (CCharacterGauge* gauge : m_gauges)
+        if (gauge != nullptr)
+            gauge->Attach(nullptr);
+    ForgetGauges();
     if (g_menuManager == nullptr)
         return;
     char name[16];
