@@ -206,6 +206,8 @@ bool CGameTalkWorld::GetLocalPlayer(CFieldCharacterView* out) const
     return manager != nullptr && Describe(manager->Resolve(manager->GetLocalPlayerHandle()), out);
 }
 
+uint32_t CGameTalkWorld::GetRawPadPressed() const { return GetPadFocus().GetSampledPressed(); }
+
 void CGameTalkWorld::SetPlayerHeld(bool on)
 {
     const CCharacterManager* manager = CCharacterManager::Get();

@@ -14,6 +14,7 @@ public:
     bool GetLocalPlayer(CFieldCharacterView* out) const override;
     void SetInTalk(int32_t id, bool on) override;
     void SetPlayerHeld(bool on) override;
+    uint32_t GetRawPadPressed() const override;
     bool IsPartnerBusy(int32_t id) const override;
     bool IsMotionFinished(int32_t id) const override;
     void SetEmotion(int32_t id, int32_t emotion) override;

@@ -130,6 +130,8 @@ void CGameVillageServices::SubmitCookingNotice(int32_t recipe, int32_t argument,
     ::SubmitCookingNotice(recipe, argument, catId, levelUp);
 }
 
+void CGameVillageServices::SubmitAptitudeReading(int32_t catId) { ::SubmitAptitudeReading(catId); }
+
 int32_t CGameVillageServices::PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
                                          int32_t sound)
 {

@@ -43,6 +43,7 @@ public:
     bool IsMultiplayerSessionActive() const override;
     int32_t GetSelectedCatId() const override;
     void SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp) override;
+    void SubmitAptitudeReading(int32_t catId) override;
 
     // A notice is the index of the handle these services hold on the posted
     // entry; kInvalidNotice when the queue is missing or full, or all the

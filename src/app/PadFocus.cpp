@@ -93,6 +93,8 @@ const PadButtonState& CPadFocus::GetState(int layer) const
     return m_pads.GetState(layer == kSystemLayer ? kSystemState : kSampledState);
 }
 
+uint32_t CPadFocus::GetSampledPressed() const { return m_pads.GetState(kSampledState).pressed; }
+
 void CPadFocus::ClearPressed() { m_pads.GetState(kSampledState).pressed = 0; }
 
 CPadFocus& GetPadFocus()

@@ -70,6 +70,8 @@ public:
     uint32_t GetPressed(int layer) const { return GetState(layer).pressed; }
     uint32_t GetReleased(int layer) const { return GetState(layer).released; }
     uint32_t GetRepeat(int layer) const { return GetState(layer).repeat; }
+    // Newly pressed on pad 0 whatever the layers, suspends and waits.
+    uint32_t GetSampledPressed() const;
     int32_t GetAnalogX(int layer) const { return GetState(layer).analogX; }
     int32_t GetAnalogY(int layer) const { return GetState(layer).analogY; }
     // Forgets this frame's presses once a reader has acted on them.

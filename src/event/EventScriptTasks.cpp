@@ -57,6 +57,14 @@ const CMsbMap* VillageEventMap()
 
 bool TalkIdle() { return g_talkManager != nullptr && !g_talkManager->IsBusy(); }
 
+// The manager leaves a switched-off cat and one beyond its update distance
+// alone, so their motion never moves on: nothing to wait for.
+bool MotionAdvances(const CActorRef& cat)
+{
+    const CCharacterStatus* status = cat.GetStatus();
+    return status != nullptr && cat.IsActive() && status->updateClass != 3;
+}
+
 }  // namespace
 
 CCountedTask::CCountedTask() { ++LiveRequestCount(); }
@@ -179,7 +187,13 @@ void CPlaceCatTask::Update(float)
             End(2);
             break;
         }
-        cat->SetEmotion(kArrivalEmotion);
+        // An emote that did not start, or a cat the manager does not
+        // update, would hold the player for ever: place it now.
+        if (!cat->SetEmotion(kArrivalEmotion) || !MotionAdvances(*cat)) {
+            PlaceCat();
+            End(2);
+            break;
+        }
         CCharacterStatus* player = EventPlayerStatus();
         if (player != nullptr && (player->flags & kStatusHeldByScript) == 0) {
             player->flags = static_cast<uint16_t>(player->flags | kStatusHeldByScript);
@@ -190,7 +204,7 @@ void CPlaceCatTask::Update(float)
     }
     case 1: {
         const CActorRef* cat = CatRef(m_catId);
-        if (cat != nullptr && !cat->IsMotionFinished())
+        if (cat != nullptr && MotionAdvances(*cat) && !cat->IsMotionFinished())
             break;
         PlaceCat();
         if (m_heldPlayer != 0) {

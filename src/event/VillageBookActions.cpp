@@ -1,7 +1,9 @@
+#include "chr/items/CultureShockRecord.h"
 #include "event/EventArgReader.h"
 #include "event/EventBanks.h"
 #include "event/EventCommands.h"
 #include "event/EventPlayer.h"
+#include "event/EventWorld.h"
 #include "event/VillageDevelopment.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -11,6 +13,7 @@
 #include "multiplayer/NetSession.h"
 #include "village/BarterOffer.h"
 #include "village/VillageClock.h"
+#include "village/rules/SharedRules.h"
 
 #include <algorithm>
 
@@ -423,6 +426,18 @@ void SpendCulturePoints(const EvdStepRecord*, const EvdArgs& args, CEventInstanc
         culture.SetPoints(int64_t{culture.GetPoints()} - amount);
 }
 
+// Table numbers past the six the village knows fall back to table 0.
+void RecordPlayerCultureShock(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t table = in.U16();
+    const int32_t id = in.U16();
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (!in.Ok() || manager == nullptr)
+        return;
+    RecordCultureShock(static_cast<uint32_t>(manager->GetLocalPlayerHandle()), LookupIndex6(table), id);
+}
+
 }  // namespace
 
 void FillItemActions(CEventCommandTable& table)
@@ -512,5 +527,6 @@ void FillDevelopment220Actions(CEventCommandTable& table)
 void FillCulturePointActions(CEventCommandTable& table)
 {
     table.Set(1, SpendCulturePoints);
+    table.Set(2, RecordPlayerCultureShock);
     table.Set(3, Nothing);
 }

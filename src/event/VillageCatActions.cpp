@@ -298,6 +298,19 @@ void CatAndFlagU16(const EvdStepRecord*, const EvdArgs& args, CEventInstance* ev
         Op(cat, flag);
 }
 
+// Flag 0 takes the cat out of the collisions with the player and the
+// other characters; any other flag lets it collide with everything.
+constexpr uint32_t kCatMaskBits = 0x1003;
+void SetCatMask(int32_t cat, int16_t flag)
+{
+    if (CActorRef* ref = CatRef(cat)) {
+        if (flag != 0)
+            ref->SetHitBodyMask(0xFFFFFFFFu);
+        else
+            ref->ClearHitBodyMask(kCatMaskBits);
+    }
+}
+
 void Hold1(int32_t cat, int16_t flag) { SetHoldFlag(cat, 0, flag); }
 void Hold2(int32_t cat, int16_t flag) { SetHoldFlag(cat, 1, flag); }
 
@@ -409,6 +422,25 @@ void StartCultureMotion(int32_t cat)
 {
     if (CCatRecord* record = FindCat(cat))
         record->StartCultureMotion();
+}
+
+// The culture flags of a cat an event holds block its culture display.
+void BlockCulture(int32_t cat)
+{
+    if (CCatRecord* record = FindCat(cat))
+        record->SetCultureBlocked(true);
+}
+
+void UnblockCulture(int32_t cat)
+{
+    if (CCatRecord* record = FindCat(cat))
+        record->SetCultureBlocked(false);
+}
+
+void RefreshModel(int32_t cat)
+{
+    if (CActorRef* ref = CatRef(cat))
+        ref->RefreshModelVariant();
 }
 
 void ApplyFieldAction(int32_t cat)
@@ -544,6 +576,7 @@ void FillCatActions(CEventCommandTable& table)
     table.Set(9, SetMoodCommand);
     table.Set(11, SendToWorkCommand);
     table.Set(13, ByCat<int16_t, LookUpOnly>);
+    table.Set(14, CatAndFlag16<SetCatMask>);
     table.Set(15, CatAndFlag16<Hold1>);
     table.Set(16, CatAndFlag16<Hold2>);
     table.Set(20, ByCat<int16_t, State1>);
@@ -579,6 +612,9 @@ void FillCatActions(CEventCommandTable& table)
     table.Set(83, OnSubject<FacePlayer>);
     table.Set(84, OnSubject<StartCultureMotion>);
     table.Set(85, OnSubject<ApplyFieldAction>);
+    table.Set(87, OnSubject<BlockCulture>);
+    table.Set(88, OnSubject<UnblockCulture>);
+    table.Set(94, OnSubject<RefreshModel>);
     table.Set(92, OnSubject<SaveEmotion>);
     table.Set(93, OnSubject<RestoreEmotion>);
 
@@ -593,6 +629,7 @@ void FillCatActions(CEventCommandTable& table)
     table.Set(64, RankedPair<Deactivate>);
     table.Set(65, RankedValue16<uint16_t, AddRankedExperience>);
     table.Set(66, RankedToWork);
+    table.Set(67, RankedValue16<int16_t, SetCatMask>);
     table.Set(68, RankedPair16<ClearMarker>);
     table.Set(69, RankedPair16<SetMarker>);
     table.Set(70, RankedValue16<uint16_t, SetPresence>);

@@ -4,6 +4,7 @@
 #include "event/EventServices.h"
 #include "event/EventWorld.h"
 #include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/SpecialCatMarks.h"
 
@@ -270,6 +271,17 @@ int32_t CompareResidentExperienceSum(const EvdConditionRecord*, const EvdArgs& a
            CompareByCode(code, static_cast<uint32_t>(roster->SumResidentExperience()), value);
 }
 
+// The total the field interaction last counted in the count regions.
+int32_t CompareVisitorsInRegions(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint32_t code = in.U16();
+    const uint32_t value = in.U16();
+    const CVillageData* village = GetGameData() != nullptr ? GetGameData()->GetCurrentVillage() : nullptr;
+    return in.Ok() && village != nullptr &&
+           CompareByCode(code, static_cast<uint32_t>(village->GetCountRegionTotal()), value);
+}
+
 int32_t HasRankedCat(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -323,6 +335,7 @@ void FillCatConditions(CEventConditionTable& table)
     table.SetTest(20, IsCatOnThisEvent);
     table.SetTest(25, IsCatJob);
     table.SetTest(30, IsCatExpert);
+    table.SetTest(50, CompareVisitorsInRegions);
     table.SetTest(70, IsCatInGroup);
     table.SetTest(90, HasGroupLead);
     table.SetTest(91, CountExpertsInGroupAtLeast);

@@ -37,30 +37,18 @@ enum Step : int8_t {
     kEnd = 15,
 };
 
-// The three items of each category's level-9 and 3,000 rewards, by the
-// step that hands out the first.
+// The reward chains, by the step that hands out the first item.
 struct Chain
 {
     int8_t first;
-    int32_t items[3];
+    const int32_t* items;
 };
 constexpr Chain kChains[] = {
-    {kLevel9A, {5200, 5201, 5202}},
-    {kLevel9B, {5400, 5401, 5402}},
-    {kMarkA, {5328, 5329, 5330}},
-    {kMarkB, {5453, 5454, 5455}},
+    {kLevel9A, kLevel9RewardsA},
+    {kLevel9B, kLevel9RewardsB},
+    {kMarkA, kMarkRewardsA},
+    {kMarkB, kMarkRewardsB},
 };
-
-enum class Category { kA, kB, kOwn };
-
-Category CategoryOf(const CCatRecord& cat)
-{
-    if (cat.IsImportedKindA())
-        return Category::kA;
-    if (cat.IsImportedKindB())
-        return Category::kB;
-    return Category::kOwn;
-}
 
 bool TalkIdle() { return g_talkManager == nullptr || !g_talkManager->IsBusy(); }
 
@@ -72,6 +60,15 @@ CCatRecord* FindCat(int32_t id)
 }
 
 }  // namespace
+
+ERewardCategory RewardCategoryOf(const CCatRecord& cat)
+{
+    if (cat.IsImportedKindA())
+        return ERewardCategory::kA;
+    if (cat.IsImportedKindB())
+        return ERewardCategory::kB;
+    return ERewardCategory::kOwn;
+}
 
 CExperienceRewardRequest::CExperienceRewardRequest(const int16_t* ids, int32_t count, int32_t gain, int32_t fatigue)
     : m_gain(gain), m_fatigue(fatigue)
@@ -152,16 +149,16 @@ void CExperienceRewardRequest::Update(float)
                 return;
             }
             if (cat->GetExperience() > kMark - 1 && before < kMark) {
-                switch (CategoryOf(*cat)) {
-                case Category::kA:
+                switch (RewardCategoryOf(*cat)) {
+                case ERewardCategory::kA:
                     GiveOnce(5328);
                     Start(kMarkA);
                     return;
-                case Category::kB:
+                case ERewardCategory::kB:
                     GiveOnce(5453);
                     Start(kMarkB);
                     return;
-                case Category::kOwn:
+                case ERewardCategory::kOwn:
                     Give(RewardItem(*cat, 1));
                     Start(kBackWhenIdle);
                     return;
@@ -184,11 +181,11 @@ void CExperienceRewardRequest::Update(float)
             return;
         }
         const CCatRecord* cat = FindCat(m_current);
-        const Category category = cat != nullptr ? CategoryOf(*cat) : Category::kOwn;
-        if (category == Category::kA) {
+        const ERewardCategory category = cat != nullptr ? RewardCategoryOf(*cat) : ERewardCategory::kOwn;
+        if (category == ERewardCategory::kA) {
             GiveOnce(5200);
             Start(kLevel9A);
-        } else if (category == Category::kB) {
+        } else if (category == ERewardCategory::kB) {
             GiveOnce(5400);
             Start(kLevel9B);
         } else {

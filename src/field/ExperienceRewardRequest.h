@@ -7,6 +7,18 @@
 
 class CCatRecord;
 
+// A cat's reward category: imported kind A, imported kind B, or the village's
+// own.
+enum class ERewardCategory { kA, kB, kOwn };
+ERewardCategory RewardCategoryOf(const CCatRecord& cat);
+
+// The three items of each imported kind's level-9 and 3,000-mark rewards,
+// handed out one after another.
+inline constexpr int32_t kLevel9RewardsA[3] = {5200, 5201, 5202};
+inline constexpr int32_t kLevel9RewardsB[3] = {5400, 5401, 5402};
+inline constexpr int32_t kMarkRewardsA[3] = {5328, 5329, 5330};
+inline constexpr int32_t kMarkRewardsB[3] = {5453, 5454, 5455};
+
 // Experience handed to a group of cats after work or a feast: each cat's
 // 0-99 value drops by the fatigue and the gain is added; a level-up is
 // announced in a talk (and level 9 brings its rewards), a gain that crosses

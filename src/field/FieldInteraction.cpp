@@ -3,6 +3,7 @@
 #include "app/flow/SceneRequests.h"
 #include "chr/items/CollectPointManager.h"
 #include "field/CatTransit.h"
+#include "field/FeedCatRequest.h"
 #include "field/FieldSpots.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
@@ -555,6 +556,8 @@ bool CFieldInteraction::ChooseTalkTarget(int32_t preferredId, uint32_t pressed, 
             started = TryTalk(target, pressed);
             if (!started && !IsPhase4())
                 started = TryOpenCatMenu(target, pressed);
+            if (!started && !IsPhase4())
+                started = TryFeed(target, pressed);
             focus = !started;
         }
     } else {
@@ -648,6 +651,24 @@ bool CFieldInteraction::TryOpenCatMenu(int32_t catId, uint32_t pressed)
     UiFlagSet(kNpcMenuFlag, 1);
     UiValueSet(kNpcMenuSourceValue, 0);
     UiValueSet(kNpcMenuCatValue, catId);
+    return true;
+}
+
+bool CFieldInteraction::TryFeed(int32_t catId, uint32_t pressed)
+{
+    CCatRecord* cat = FindCat(catId);
+    CFieldCharacterView c;
+    if (IsMultiplayerActive() || cat == nullptr || !CFeedCatRequest::IsFeedable(*cat) ||
+        !GetTalkWorld().FindCharacter(catId, &c))
+        return false;
+    if ((c.actionState >= 11 && c.actionState <= 16) || c.held || c.carried)
+        return false;
+    ActionKeyGuideSet60(kPromptFeed);
+    if ((pressed & kPadSquare) == 0 || !SubmitFeedCatRequest(catId))
+        return false;
+    for (int32_t kind = 0; kind < CInteractionMarks::kKindCount; ++kind)
+        GetTalkWorld().HideMark(catId, kind);
+    UiFlagSet(kKeyGuideFlag, 0);
     return true;
 }
 

@@ -43,6 +43,8 @@ public:
     static constexpr float kTakeReachSquared = 1.0f;
     // Triangle prompt of a cat's menu (message 9920).
     static constexpr int32_t kPromptCatMenu = 1;
+    // Square prompt of the feeding.
+    static constexpr int32_t kPromptFeed = 6;
 
     // Asks the game flow for the day end once, standing in for the day-end
     // event until the event scripts run it; installed by the game flow.
@@ -123,6 +125,9 @@ public:
     // menu on its choices on triangle (true then, and while a gift request is
     // pending).
     bool TryOpenCatMenu(int32_t catId, uint32_t pressed);
+    // Offers the square prompt of a cat that may be fed and starts the
+    // feeding on square (true when it was submitted).
+    bool TryFeed(int32_t catId, uint32_t pressed);
 
 private:
     // A put-down completed: the count regions recounted, the noted

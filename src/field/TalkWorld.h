@@ -57,6 +57,8 @@ public:
     // The local player's held-by-script bit (0x100), which stops the field
     // interaction while a village request plays.
     virtual void SetPlayerHeld(bool on) { (void)on; }
+    // Buttons newly pressed on pad 0 this frame, whatever the focus layers.
+    virtual uint32_t GetRawPadPressed() const { return 0; }
 
     // The partner's in-talk status bit.
     virtual void SetInTalk(int32_t id, bool on)

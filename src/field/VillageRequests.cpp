@@ -1,12 +1,17 @@
 #include "field/VillageRequests.h"
 
 #include "field/TalkManager.h"
+#include "field/TalkStaging.h"
+#include "field/TalkWorld.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "foundation/memory/HeapConfig.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/items/ItemId.h"
+#include "gamedata/items/ItemStorage.h"
+#include "menu/MenuPad.h"
 #include "platform/host/CallTrace.h"
 #include "resource/CharacterRow.h"
 #include "resource/CookingRecipeRow.h"
@@ -227,6 +232,102 @@ void CDishResultRequest::Update(float)
     }
 }
 
+int32_t CAptitudeReadingRequest::ReadingTalk(int32_t aptitude)
+{
+    switch (aptitude) {
+    case 0:
+        return 95002940;
+    case 1:
+        return 95002900;
+    case 2:
+        return 95002910;
+    case 3:
+        return 95002930;
+    case 4:
+        return 95002920;
+    case 5:
+        return 95002980;
+    case 6:
+        return 95002950;
+    case 10:
+        return 95002990;
+    case 13:
+        return 95002970;
+    case 14:
+        return 95002960;
+    default:
+        return -1;
+    }
+}
+
+void CAptitudeReadingRequest::Update(float)
+{
+    CSceneHolder* holder = GetSceneHolder();
+    switch (GetStep()) {
+    case 0:
+        if (!SceneReady(holder))
+            break;
+        m_savedMusic = GetCurrentBgmNumber();
+        StopBgmChannel(1, 0.5f);
+        holder->ClearParams();
+        for (int32_t i = 0; i < 8; ++i)
+            holder->SetParam(i, -1);
+        holder->SetParam(0, 0);
+        holder->SetParam(1, m_catId);
+        holder->SetParam(2, 1010);
+        holder->SetParam(3, 1290);
+        holder->RequestScene(kScene, 0, 0, 1.0f, 0.5f);
+        SetStep(1);
+        break;
+    case 1:
+        if (holder == nullptr || (holder->GetNextScene() == -1 && !holder->IsBusy())) {
+            if (m_savedMusic >= 0)
+                PlayBgmWhenPrepared(m_savedMusic, kVolume, 0);
+            Start(2);
+        }
+        break;
+    case 2:
+        if (g_talkManager != nullptr && g_talkManager->IsReady()) {
+            g_talkManager->StartTalk(95090100, 0, -1);
+            PlaySe(11, kVolume);
+            SetStep(3);
+        }
+        break;
+    case 3: {
+        if (g_talkManager != nullptr && g_talkManager->IsBusy())
+            break;
+        // Tried again every frame until the item is there.
+        CGameData* data = GetGameData();
+        if (data != nullptr && ItemStorageRemove(data->GetItemStorage(), CItemId(kItem), 1, kItemPoolSpecial))
+            Start(4);
+        break;
+    }
+    case 4: {
+        const int32_t talk = ReadingTalk(-1);
+        if (g_talkManager != nullptr && talk >= 0)
+            g_talkManager->StartCharacterTalk(talk, kReader, 0);
+        Start(5);
+        break;
+    }
+    case 5:
+        if (g_talkManager != nullptr && g_talkManager->IsBusy())
+            break;
+        if (g_talkManager != nullptr)
+            g_talkManager->ClearCharacterTalk();
+        menupad::DisableLayer(menupad::kWindowLayer);
+        GetTalkWorld().PopCamera();
+        TurnPartnerBack(kReader);
+        Start(6);
+        break;
+    case 6:
+        Cancel();
+        SetStep(7);
+        break;
+    default:
+        break;
+    }
+}
+
 void CTradeRequest::Update(float)
 {
     if (GetStep() != 0)
@@ -275,6 +376,8 @@ bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool l
         return false;
     return MakeAndSubmit<CDishResultRequest>(recipe, catId, catId >= 0, levelUp);
 }
+
+bool SubmitAptitudeReading(int32_t catId) { return MakeAndSubmit<CAptitudeReadingRequest>(catId); }
 
 bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
 {

@@ -73,6 +73,29 @@ private:
 // resident not in a ceremony, of kind 0 or 1.
 bool IsDishSceneEligible(const CCatRecord& record);
 
+// A reading of a cat's aptitude after item 4600 was used on it: scene 211
+// with the cat and two company, talk 95090100, then one item 4600 leaves
+// pool 4 (the request waits for it) and the cat's reading talk follows.
+// The village keeps no companion rows yet, so the company is 1010 and 1290;
+// the record keeps no aptitude ranks yet, so no reading talk is chosen.
+class CAptitudeReadingRequest final : public CRequest
+{
+public:
+    static constexpr int32_t kScene = 211;
+    static constexpr int32_t kItem = 4600;
+    static constexpr int32_t kReader = 100;
+
+    explicit CAptitudeReadingRequest(int32_t catId) : m_catId(catId) {}
+    void Update(float dt) override;
+
+    // The reading talk of an aptitude 0..14; -1 for the others.
+    static int32_t ReadingTalk(int32_t aptitude);
+
+private:
+    int32_t m_savedMusic = -1;
+    int32_t m_catId;
+};
+
 // A started trade's departure: the cat tied to the trade row goes away (its
 // request byte 1).
 class CTradeRequest final : public CRequest
@@ -117,6 +140,7 @@ bool SubmitClosingRequest();
 // The dish result request for a served recipe (the caller's argument is not
 // part of the scene); false also without the recipe's row.
 bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp);
+bool SubmitAptitudeReading(int32_t catId);
 bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue);
 // The trade row (Trade, table 35) of id: its tied cat is the row's s16 at 6.
 bool CreateTradeRequest(int32_t rowId);

@@ -48,6 +48,21 @@ void CMenuItemPanel::Clear()
     SetTotal(0);
 }
 
+void CMenuItemPanel::RestorePosition(Position kept)
+{
+    const int32_t size = GetPageSize();
+    if (size <= 0)
+        return;
+    int32_t page = std::min(kept.page, GetPageCount() - 1);
+    int32_t slot = kept.slot % size;
+    if (page * size + slot >= m_count && m_count > 0) {
+        page = (m_count - 1) / size;
+        slot = (m_count - 1) % size;
+    }
+    MovePageQuiet(page - GetPage());
+    SetCursorInPage(slot);
+}
+
 void CMenuItemPanel::Fill(CItemStorage& storage, uint32_t poolFlags, bool usableOnly)
 {
     // Emptied without laying the rows out: the new total below does, once.

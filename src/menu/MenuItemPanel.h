@@ -44,6 +44,30 @@ public:
     int32_t GetFocusedItemId() const { return GetItemId(GetCursor()); }
     int32_t GetFocusedStackCount() const { return GetStackCount(GetCursor()); }
     int32_t GetDecided() const { return m_decided; }
+
+    // Where the cursor stands, kept over a refill: restoring clamps onto the
+    // refilled list, a shrunk one putting the cursor on its new last entry.
+    struct Position
+    {
+        int32_t page = 0;
+        int32_t slot = 0;
+    };
+    Position GetPosition() const { return {GetPage(), GetIndexOnPage()}; }
+    void RestorePosition(Position kept);
+    // Runs refill between keeping and restoring the positions of a screen's
+    // two linked panels (either may be null).
+    template <typename Refill>
+    static void RefillKeepingPositions(CMenuItemPanel* const (&lists)[2], Refill refill)
+    {
+        Position kept[2];
+        for (int32_t n = 0; n < 2; ++n)
+            if (lists[n] != nullptr)
+                kept[n] = lists[n]->GetPosition();
+        refill();
+        for (int32_t n = 0; n < 2; ++n)
+            if (lists[n] != nullptr)
+                lists[n]->RestorePosition(kept[n]);
+    }
     void SetDecided(int32_t entry) { m_decided = entry; }
 
     void ShowFrame();

@@ -29,7 +29,8 @@ int32_t CMenuPageBase::Back()
 
 bool CMenuPageBase::IsCurrent() const
 {
-    return m_flow == nullptr || (m_flow->GetCurrentPageId() == m_pageId && m_flow->GetInputHold() == 0);
+    return m_flow == nullptr || (m_flow->GetCurrentPageId() == m_pageId && m_flow->GetInputHold() == 0 &&
+                                 m_flow->GetWaitState() == CMenuPageFlow::kWaitNone);
 }
 
 int32_t CMenuPage::Select(int32_t n)
@@ -64,8 +65,21 @@ bool CMenuPageFlow::SetTables(const MenuPageRow* const* table, const int32_t* li
     return true;
 }
 
+void CMenuPageFlow::SetOuterRows(const MenuPageRow* rows, int32_t count)
+{
+    m_outerRows = count > 0 ? rows : nullptr;
+    m_outerRowCount = m_outerRows != nullptr ? count : 0;
+}
+
+bool CMenuPageFlow::IsOuterRow(int32_t pageId, int32_t row) const
+{
+    return m_outerRows != nullptr && pageId == 0 && row >= 0 && row < m_outerRowCount;
+}
+
 const MenuPageRow* CMenuPageFlow::Row(int32_t pageId, int32_t row) const
 {
+    if (IsOuterRow(pageId, row))
+        return &m_outerRows[row];
     if (m_table == nullptr || pageId < 0 || pageId >= m_tablePageCount || m_table[pageId] == nullptr)
         return nullptr;
     if (row < 0 || row >= m_limits[pageId])
@@ -159,6 +173,11 @@ int32_t CMenuPageFlow::Transition(int32_t index, int32_t row)
     int32_t mode = entry->mode;
     if (next == kNextRefused)
         return -1;
+    if (IsOuterRow(pageId, row)) {
+        // The parent applies it; nothing changes here meanwhile.
+        m_waitState = kWaitToHand;
+        return -2;
+    }
     OnChoice(page);
     next = m_nextOverride != -1 ? m_nextOverride : next;
     mode = m_modeOverride != -1 ? m_modeOverride : mode;
@@ -198,6 +217,11 @@ void CMenuPageFlow::Update(float dt)
 {
     if (!m_started)
         Start();
+    if (m_finishRequest && !m_closing) {
+        m_closing = true;
+        m_lastPageId = m_currentPageId;
+        m_lastRow = 0;
+    }
     int32_t result = -2;
     for (int32_t i = 0; i < m_pageCount; ++i) {
         CMenuPageBase* page = m_pages[i];

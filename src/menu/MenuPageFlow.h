@@ -33,8 +33,8 @@ public:
     virtual int32_t Back();
     virtual ~CMenuPageBase() = default;
 
-    // True without a flow, or when the flow's current page is this one and
-    // its input is not held.
+    // True without a flow, or when the flow's current page is this one, its
+    // input is not held and it is not waiting on a parent.
     bool IsCurrent() const;
 
     int32_t GetPageId() const { return m_pageId; }
@@ -106,6 +106,22 @@ public:
     CMenuPageBase* GetPage(int32_t index) const;
     int32_t GetPageCount() const { return m_pageCount; }
 
+    // A flow run inside a parent's page: the parent's rows for that page
+    // (null none) govern Back and the choices they hold of page 0 here. Such a
+    // choice is not applied: the flow records it and enters waiting state 1
+    // for its host to hand it to the parent (state 2 once handed on, 0 when
+    // the host runs again). The rows must outlive the flow.
+    void SetOuterRows(const MenuPageRow* rows, int32_t count);
+    static constexpr int32_t kWaitNone = 0;
+    static constexpr int32_t kWaitToHand = 1;
+    static constexpr int32_t kWaitHanded = 2;
+    int32_t GetWaitState() const { return m_waitState; }
+    void SetWaitState(int32_t state) { m_waitState = state; }
+    // Closes every page at the next update and ends the flow as a cancel
+    // (last row 0): a page that cannot show itself asks for it.
+    void RequestFinish() { m_finishRequest = true; }
+    bool IsFinishRequested() const { return m_finishRequest; }
+
     void SetNextOverride(int32_t next) { m_nextOverride = next; }
     void SetModeOverride(int32_t mode) { m_modeOverride = mode; }
 
@@ -129,6 +145,7 @@ private:
     void DeleteSlot(int32_t index);
     int32_t Transition(int32_t index, int32_t row);
     const MenuPageRow* Row(int32_t pageId, int32_t row) const;
+    bool IsOuterRow(int32_t pageId, int32_t row) const;
 
     int32_t m_ownerTag = 0;
     int32_t m_inputHold = 0;
@@ -149,4 +166,8 @@ private:
     bool m_closingAll = false;
     bool m_done = false;
     int32_t m_closingFrames = 0;
+    const MenuPageRow* m_outerRows = nullptr;
+    int32_t m_outerRowCount = 0;
+    int32_t m_waitState = kWaitNone;
+    bool m_finishRequest = false;
 };

@@ -220,3 +220,9 @@ bool ExchangeMedalShopRow(int32_t rowId, int32_t n)
     ItemStorageAdd(storage, CItemId(kMedalItem), static_cast<uint32_t>(n), kItemPoolBox, true);
     return true;
 }
+
+bool PostUseItem4600(int32_t catId)
+{
+    GetVillageServices().SubmitAptitudeReading(catId);
+    return true;
+}

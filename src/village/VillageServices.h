@@ -117,6 +117,8 @@ public:
     // Queues the notice after cooking: recipe id, the screen's argument, the
     // cat that gained points (-1 none), whether its job level rose.
     virtual void SubmitCookingNotice(int32_t, int32_t, int32_t, bool) {}
+    // Queues the use of one item 4600 on a cat (its aptitude reading).
+    virtual void SubmitAptitudeReading(int32_t) {}
 };
 
 // The installed services; the base's answers when none is installed.

@@ -155,14 +155,24 @@ protected:
         ASSERT_TRUE(logicasm::Parse(ReadText(kSources / "enemy_approach.txt"), &program, &error)) << error;
         CBinderWriter writer;
         writer.AddEntry(0, "com0002.stm", logicasm::Assemble(program, &error));
+        // The party's programs by the logic indexes the sample gives them.
+        const std::pair<const char*, const char*> party[] = {{"com0010.stm", "mewlin_walk.txt"},
+                                                             {"com0011.stm", "party_gather.txt"},
+                                                             {"com0031.stm", "mewlin_follow.txt"}};
+        for (uint32_t i = 0; i < std::size(party); ++i) {
+            logicasm::Program cat;
+            ASSERT_TRUE(logicasm::Parse(ReadText(kSources / party[i].second), &cat, &error)) << error;
+            writer.AddEntry(i + 1, party[i].first, logicasm::Assemble(cat, &error));
+        }
         WriteFile("host/AI/enemy_logic.bnd", writer.Build());
         ASSERT_TRUE(binder->AllocateBuckets());
-        ASSERT_EQ(binder->Load(area, "game:/AI/enemy_logic.bnd", ::GetHeap(kHeapGameResource)), 1);
+        ASSERT_EQ(binder->Load(area, "game:/AI/enemy_logic.bnd", ::GetHeap(kHeapGameResource)), 4);
     }
     void TearDown() override
     {
         runner.reset();
-        binder->Release(area[0]);
+        for (CStmDataResource* program : area)
+            binder->Release(program);
         binder.reset();
         CAiCandidateCache::Destroy();
         CFileDataManager::Destroy();
@@ -172,7 +182,7 @@ protected:
     FakeCharacters chars;
     aitest::FakeQuestField field;
     std::unique_ptr<CAiLogicBinder> binder;
-    CStmDataResource* area[2] = {};
+    CStmDataResource* area[4] = {};
     CAiLogicContext context;
     CAiPerception perception;
     std::unique_ptr<CAiLogicRunner> runner = std::make_unique<CAiLogicRunner>();
@@ -221,6 +231,50 @@ TEST_F(AiEnemyProgramTest, IdlesApproachesTurnsAndSwings)
         ++frame;
     }
     EXPECT_EQ(e.aiTarget, -1);  // cleared at each state entry
+}
+
+// Every program that swings does so facing its target: with the target in
+// reach behind, the update's code is the turn of move group 1, and the
+// swing's once the character faces it.
+TEST_F(AiEnemyProgramTest, ASwingAtATargetBehindTurnsFirst)
+{
+    constexpr float kPlusX = std::numbers::pi_v<float> / 2;
+    const struct
+    {
+        int32_t logic;
+        uint16_t ownFlags, targetFlags;
+    } programs[] = {
+        {2, 0, kAiStatusFriendly}, {10, kAiStatusFriendly, 0}, {11, kAiStatusFriendly, 0}, {31, kAiStatusFriendly, 0}};
+    for (const auto& p : programs) {
+        FakeCharacters characters;
+        CActor* own = characters.Add(p.ownFlags, 1);
+        CActor* target = characters.Add(p.targetFlags, 2);
+        characters.Of(own).viewFlags = characters.Of(target).viewFlags = kAiViewListed | kAiViewSensed;
+        FakeCharacters::Character& o = characters.Of(own);
+        o.position[0] = 5.0f;
+        o.heading = kPlusX;
+        characters.Of(target).position[0] = 4.5f;
+        CAiLogicContext ctx;
+        CAiPerception sees;
+        CAiLogicRunner run;
+        ctx.SetHandle(o.handle);
+        sees.Attach(&ctx, o.handle);
+        run.Bind(&sees, &ctx, binder.get(), 1);
+        run.SwitchProgram(p.logic);
+        ASSERT_EQ(run.ResetToFirstState(), 1) << p.logic;
+        std::vector<int32_t> codes;
+        for (int32_t i = 0; i < 20 && codes.size() < 3; ++i) {
+            CAiCandidateCache::Get()->MarkStale();
+            run.Update(0.5f);
+            if (run.GetActionCode() == 24 || run.GetActionCode() == 320) {
+                codes.push_back(run.GetActionCode());
+                // The character code turns it round.
+                if (run.GetActionCode() == 24)
+                    o.heading = -o.heading;
+            }
+        }
+        EXPECT_EQ(codes, (std::vector<int32_t>{24, 320, 320})) << "logic " << p.logic;
+    }
 }
 
 }  // namespace

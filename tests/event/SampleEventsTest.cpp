@@ -1,5 +1,6 @@
 #include "EventTestSupport.h"
 #include "app/flow/GameFlowRequests.h"
+#include "menu/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,51 @@ TEST_F(SampleEventsTest, TheDayEndEventsAskForTheDayEndOnceWhenTriggered)
         EXPECT_EQ(g_gameFlowRequests.flowRequest, 0) << number;
     }
     g_gameFlowRequests = GameFlowRequests{};
+}
+
+// The shop spots' events open their screen each time the player starts
+// them, not only the first time.
+TEST_F(SampleEventsTest, AShopSpotsEventOpensItsScreenEachTimeItIsStarted)
+{
+    CUiSystem::Create();
+    WriteSample(1500);
+    CVillageEventPlayer& player = Village();
+    ASSERT_TRUE(player.Load(0, 1500));
+    player.Update(1.0f / 30.0f);
+    CEventInstance* event = player.FindEvent(0, 1500, 40);
+    ASSERT_NE(event, nullptr);
+    for (int32_t round = 0; round < 2; ++round) {
+        UiFlagSet(64, 0);
+        UiValueSet(37, 0);
+        event->SetTrigger(5, 0, -1);
+        player.Update(1.0f / 30.0f);
+        player.Update(1.0f / 30.0f);
+        EXPECT_EQ(UiFlagGet(64), 1) << round;
+        EXPECT_EQ(UiValueGet(37), 14) << round;
+        EXPECT_EQ(UiValueGet(40), 10) << round;
+    }
+    CUiSystem::Destroy();
+}
+
+// The screens' village events each count one run per start in their saved
+// village variable.
+TEST_F(SampleEventsTest, TheShopsVillageEventsCountTheirRuns)
+{
+    CGameData& data = BootGameData();
+    WriteSample(2550);
+    CVillageEventPlayer& player = Village();
+    ASSERT_TRUE(player.Load(0, 2550));
+    player.Update(1.0f / 30.0f);
+    const int32_t numbers[] = {1100, 1300, 1800, 1900, 2000, 2100, 2200, 2300};
+    for (int32_t i = 0; i < 8; ++i) {
+        CEventInstance* event = player.FindEvent(0, 2550, numbers[i]);
+        ASSERT_NE(event, nullptr) << numbers[i];
+        EXPECT_EQ(*data.GetCurrentVillage()->GetProgress().GetFlags().ValueAt(610 + i), 0) << numbers[i];
+        event->SetTrigger(5, 0, -1);
+        player.Update(1.0f / 30.0f);
+        player.Update(1.0f / 30.0f);
+        EXPECT_EQ(*data.GetCurrentVillage()->GetProgress().GetFlags().ValueAt(610 + i), 1) << numbers[i];
+    }
 }
 
 }  // namespace

@@ -236,6 +236,17 @@ TEST_F(VillageCatCommandsTest, RecordCommandsTakeTheirFieldsAsTheScriptsMeanThem
     EXPECT_EQ(Cat(12).GetState(), kCatResident);
 }
 
+TEST_F(VillageCatCommandsTest, TheSubjectsCultureFlagsBlockItsCultureDisplayUntilCleared)
+{
+    ParameterEvent event(m_player, nullptr, nullptr, 1);
+    event.SetOrigin(1, 0, 10);
+    Act(11, 87, {}, &event);
+    EXPECT_TRUE(Cat(10).IsCultureBlocked());
+    EXPECT_FALSE(Cat(11).IsCultureBlocked());
+    Act(11, 88, {}, &event);
+    EXPECT_FALSE(Cat(10).IsCultureBlocked());
+}
+
 TEST_F(VillageCatCommandsTest, CarryingStoresTheCarriedCatEvenWhenNothingLifts)
 {
     Act(11, 45, Halves({10, 11}));
@@ -416,6 +427,22 @@ TEST_F(VillageCatCommandsTest, TalkOnceThenRepeatSetsItsFlagOnce)
     TalkManagerWith(0, {20, 30});
     Act(12, 4, Words({5000, 20, 30}));
     EXPECT_EQ(g_talkManager->GetLastOpenedTalkId(), 20);
+}
+
+TEST_F(VillageCatCommandsTest, TheVisitorsInRegionsCompareUnsigned)
+{
+    CVillageData& village = *m_data->GetCurrentVillage();
+    const struct
+    {
+        int32_t total;
+        int32_t code, value;
+        bool passes;
+    } cases[] = {{3, 0, 3, true}, {3, 2, 2, true}, {3, 3, 3, false}, {-1, 2, 0xFFFF, true}, {3, 6, 3, false}};
+    for (const auto& c : cases) {
+        village.SetCountRegionTotal(c.total);
+        EXPECT_EQ(Test(50, Halves({c.code, c.value})), c.passes) << c.total << " " << c.code << " " << c.value;
+    }
+    EXPECT_FALSE(Test(50, Halves({0})));
 }
 
 TEST_F(VillageCatCommandsTest, CatConditionsReadTheRosterAndTheirExceptions)

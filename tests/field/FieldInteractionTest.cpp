@@ -426,7 +426,7 @@ TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
     EXPECT_EQ(g_fieldInteraction->GetCarriedDownId(), 10);
     EXPECT_FALSE(flags.Test(893));
     EXPECT_TRUE(flags.Test(894));
-    // Not allowed to be carried or lifted, a cat is only talked to.
+    // Not allowed to be carried or lifted, a cat is talked to and fed.
     m_field.player.actionState = 1;
     m_field.cats[0].carried = false;
     m_field.cats[0].carryAllowed = false;
@@ -439,7 +439,7 @@ TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)
     EXPECT_FLOAT_EQ(record.GetPosition(2), 0.6f);
     RunField(3);
     EXPECT_EQ(UiValueGet(kKeyGuideCircle), CFieldInteraction::kPromptTalk);
-    EXPECT_EQ(UiValueGet(kKeyGuideSquare), 0);
+    EXPECT_EQ(UiValueGet(kKeyGuideSquare), CFieldInteraction::kPromptFeed);
 }
 
 // An exit to map 301 round the player.

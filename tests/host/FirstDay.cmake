@@ -90,9 +90,9 @@ foreach(index 0 1 2)
   expect_le(${day1} ${at} 2 0 "medal entry ${index}'s state and marked flag")
 endforeach()
 expect_le(${day1} 143040 4 4294967295 "medal entry 3's row id")
-# The trade slots at 76,512 (12 bytes each): Trade rows 1 and 2 own slots 0
-# and 1, idle; slots 2..4 have no row.
-foreach(slot 0:1 1:2 2:65535 3:65535 4:65535)
+# The trade slots at 76,512 (12 bytes each): Trade rows 1..5 own slots 0..4,
+# idle.
+foreach(slot 0:1 1:2 2:3 3:4 4:5)
   string(REPLACE ":" ";" slot ${slot})
   list(GET slot 0 index)
   list(GET slot 1 row)

@@ -109,6 +109,7 @@ struct Fight
     uint64_t flinchedAt = 0;
     uint64_t knockedOutAt = 0;
     uint64_t backAt = 0;
+    uint64_t fellAgainAt = 0;
     bool respawnShown = false;
     int32_t tally = 0;
     int32_t gauge = 0;
@@ -212,6 +213,15 @@ void Watch(uint64_t frame)
     }
     if (!s_fight.respawnShown && frame > s_fight.knockedOutAt + 400)
         Verdict(false, "no respawn by frame " + std::to_string(frame));
+    // Back on its feet just behind the party, it is in every cat's reach: it
+    // falls again to their swings within two seconds.
+    if (s_fight.backAt != 0 && s_fight.fellAgainAt == 0) {
+        if (status->stamina < 1)
+            s_fight.fellAgainAt = frame;
+        else if (frame > s_fight.backAt + 120)
+            Verdict(false, "the respawned enemy still stands with " + std::to_string(status->stamina) +
+                               " hit points at frame " + std::to_string(frame));
+    }
 }
 
 struct BagCounts
@@ -340,14 +350,15 @@ void WatchItems(uint64_t frame, const CCharacterManager* manager)
         s_items.pickedAt = frame;
     }
     s_items.last = bag;
-    if (s_fight.respawnShown && s_items.gathers == 2 && s_items.pickedAt != 0)
+    if (s_fight.respawnShown && s_fight.fellAgainAt != 0 && s_items.gathers == 2 && s_items.pickedAt != 0)
         Verdict(true, "knocked out at frame " + std::to_string(s_fight.knockedOutAt) + ", back at frame " +
-                          std::to_string(s_fight.backAt) + ", " + std::to_string(s_items.knockouts) +
+                          std::to_string(s_fight.backAt) + ", down again at frame " +
+                          std::to_string(s_fight.fellAgainAt) + ", " + std::to_string(s_items.knockouts) +
                           " knockouts, the berry picked up at frame " + std::to_string(s_items.pickedAt) +
                           ", two gathers");
-    if (frame > 1150)
+    if (frame > 700)
         Verdict(false, std::to_string(s_items.gathers) + " gathers and the lying berry " +
-                           (s_items.pickedAt != 0 ? "picked up" : "not picked up") + " by frame 1150");
+                           (s_items.pickedAt != 0 ? "picked up" : "not picked up") + " by frame 700");
 }
 
 void RunQuest()

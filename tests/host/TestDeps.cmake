@@ -330,6 +330,9 @@ cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The lift on the sample disc in process: the holdable part's states, the
 # held cat at the player's node 27, its landing in front and its talk.
 cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)
+# The feeding on the sample disc in process: square beside cat 2140, the
+# present screen's choice, the cat's gain, record and the food taken.
+cmake_language(DEFER CALL add_dependencies test_host_VillageFeedTest sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
@@ -371,6 +374,17 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+# The village's shop spots on map 100, walked in turn from a continued slot:
+# each shop's screen shows its rows or its icon grid, a production, a
+# purchase, a delivery, a sale, a warehouse move and the spa change the
+# village as the save images show, and the spa ends the day.
+add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_shops
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
 # In process: decide on the item spot's list returns the cursor's item in UI
 # value 55 with flag 45 set, flag 44 cleared and the window layer off.
 cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)

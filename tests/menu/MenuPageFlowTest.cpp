@@ -264,4 +264,43 @@ TEST_F(MenuPageFlowTest, FailedCreationEndsTheFlow)
     EXPECT_TRUE(m_flow->IsClosing());
 }
 
+TEST_F(MenuPageFlowTest, OuterRowsHandPageZeroChoicesToTheParent)
+{
+    // The parent refuses choice 0 and ends on Back; rows past the outer ones
+    // stay the flow's own.
+    const MenuPageRow outer[] = {{-1, 0}, {-3, 0}};
+    m_flow->SetOuterRows(outer, 2);
+    EXPECT_FALSE(m_flow->IsChoiceAllowed(0, 1));
+    m_flow->Top()->Back();
+    Step();
+    EXPECT_EQ(m_flow->GetWaitState(), CMenuPageFlow::kWaitToHand);
+    EXPECT_EQ(m_flow->GetLastPageId(), 0);
+    EXPECT_EQ(m_flow->GetLastRow(), 0);
+    EXPECT_EQ(m_flow->OpenIds(), std::vector<int32_t>{0});
+    EXPECT_TRUE(m_flow->closed.empty());
+    EXPECT_FALSE(m_flow->IsClosing());
+    // A waiting flow's pages take no input until the host runs again.
+    EXPECT_FALSE(m_flow->Top()->IsCurrent());
+    m_flow->SetWaitState(CMenuPageFlow::kWaitNone);
+    EXPECT_TRUE(m_flow->Top()->IsCurrent());
+
+    m_flow->SetOuterRows(outer, 1);
+    m_flow->Top()->Select(0);
+    Step();
+    EXPECT_EQ(m_flow->OpenIds(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(m_flow->GetWaitState(), CMenuPageFlow::kWaitNone);
+}
+
+TEST_F(MenuPageFlowTest, FinishRequestEndsAsACancel)
+{
+    m_flow->Top()->Select(0);
+    Step();
+    m_flow->RequestFinish();
+    Step();
+    EXPECT_TRUE(m_flow->IsDone());
+    EXPECT_EQ(m_flow->GetLastRow(), 0);
+    EXPECT_EQ(m_flow->GetLastPageId(), 1);
+    EXPECT_EQ(m_flow->OpenIds(), std::vector<int32_t>{});
+}
+
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(ObjectSampleMapTest, TheVillageObjectsSpawnAndGoTenTimesWithoutLeavingRef
 {
     CreateObjectManager();
     ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map->GetMsbMap(), m_snapshot, nullptr));
-    // The mill, the sprout, the marker and the gate; the stored block is skipped.
-    EXPECT_EQ(g_objectManager->GetLiveCount(), 4);
+    // The mill, the sprout, the marker, the gate and the warehouse chest; the
+    // stored block is skipped.
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 5);
     EXPECT_EQ(g_objectManager->FindById(32), nullptr);
     CMapObject* sprout = g_objectManager->FindById(31);
     ASSERT_NE(sprout, nullptr);
@@ -103,7 +104,7 @@ TEST_F(ObjectSampleMapTest, TheVillagesHouseStandsAtTheMapsSlotPartWithItsHitMod
     m_snapshot.SetGroupA(0, 9);
     CreateObjectManager();
     ASSERT_TRUE(g_objectManager->SpawnMapObjects(m_map->GetMsbMap(), m_snapshot, nullptr));
-    EXPECT_EQ(g_objectManager->GetLiveCount(), 5);
+    EXPECT_EQ(g_objectManager->GetLiveCount(), 6);
     const CMapObject* house = nullptr;
     for (int32_t i = 0; i < g_objectManager->GetSlotCount(); ++i)
         if (const CMapObject* object = g_objectManager->GetAt(i); object != nullptr && object->GetRowId() == 9)

@@ -10,6 +10,7 @@
 #include "chr/actor/SmallActionParts.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
+#include "graphics/CharacterModel.h"
 #include "graphics/GameModel.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/actor/MarkerEffectPart.h"
@@ -35,6 +36,7 @@
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
+#include "resource/CharacterRow.h"
 #include "world/HitBody.h"
 #include "world/HitShape.h"
 
@@ -351,8 +353,17 @@ void CActorRef::SetPosition(const Vector4& position, float heading)
     status->position[1] = position.y;
     status->position[2] = position.z;
     status->rotation[1] = heading;
-    if (CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr)
+    if (m_components == nullptr)
+        return;
+    if (CHitBody* body = m_components->GetHitBody())
         body->SetPosition(Vector4{position.x, position.y, position.z, 1.0f});
+    // The sensor spheres follow only a body that moves, and from the model's
+    // last matrix: a character placed and then standing still (a respawn)
+    // would keep them where it was, out of every swing's reach.
+    if (CSensorPart* sensor = m_components->GetSensor()) {
+        m_components->ComposeWorldMatrix();
+        sensor->UpdateAll(0.0f);
+    }
 }
 
 void CActorRef::UpdateModelMatrix()
@@ -375,6 +386,31 @@ float CActorRef::GetBodyHeight() const
 {
     const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
     return body != nullptr ? body->radius : 0.0f;
+}
+
+void CActorRef::ClearHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) & ~bits);
+}
+
+void CActorRef::SetHitBodyMask(uint32_t bits)
+{
+    const CHitBody* body = m_components != nullptr ? m_components->GetHitBody() : nullptr;
+    if (body != nullptr && body->GetPrimary() != nullptr)
+        body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) | bits);
+}
+
+void CActorRef::RefreshModelVariant()
+{
+    const CCharacterStatus* status = GetStatus();
+    auto* model = m_components != nullptr ? dynamic_cast<CCharacterModel*>(m_components->GetBodyModel()) : nullptr;
+    if (status == nullptr || model == nullptr || status->characterId < 0)
+        return;
+    const CCharacterRow row(uint32_t(status->characterId));
+    if (row.IsValid())
+        model->SetFurPattern(row.GetValue32());
 }
 
 int32_t CActorRef::GetGroundAttribute() const

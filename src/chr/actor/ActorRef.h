@@ -115,6 +115,14 @@ public:
     void UpdateModelMatrix();
     void FaceAreaHeading();
     float GetBodyHeight() const;
+    // Bits of the collision mask of the hit body's primary shape; nothing
+    // without the body or its shape.
+    void ClearHitBodyMask(uint32_t bits);
+    void SetHitBodyMask(uint32_t bits);
+    // Puts the coat of the character's Character.param row (an imported
+    // cat's for a linked row) on its body model again; nothing without the
+    // model or the row.
+    void RefreshModelVariant();
     int32_t GetGroundAttribute() const;
     int32_t GetGroundKind() const;
     // The hit body's thrown mark (the body calls the container back).

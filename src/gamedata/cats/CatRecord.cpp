@@ -346,6 +346,13 @@ void CCatRecord::SetHeldItem(int32_t itemId, uint16_t value)
         SetS16(kHeldItemDayOffset, village->GetDayCounter());
 }
 
+void CCatRecord::SetFeedingRecord(int32_t itemId, uint16_t value, int32_t day)
+{
+    SetS16(kHeldItemIdOffset, itemId);
+    StoreLe16(m_block + kHeldItemValueOffset, value);
+    SetS16(kHeldItemDayOffset, day);
+}
+
 bool CCatRecord::IsImportedKindA() const
 {
     const CCharacterRow row = RowOf(GetId());

@@ -308,6 +308,10 @@ public:
     int32_t GetHeldItemId() const { return GetS16(kHeldItemIdOffset); }
     uint16_t GetHeldItemValue() const { return GetU16(kHeldItemValueOffset); }
     int32_t GetHeldItemDay() const { return GetS16(kHeldItemDayOffset); }
+    // The held item, its value and day are also the feeding record (last
+    // item fed, fed mark, day last fed): a kind-2 cat and its partner copy
+    // it to each other as it stands.
+    void SetFeedingRecord(int32_t itemId, uint16_t value, int32_t day);
     uint8_t GetRequestByte() const { return m_block[kRequestByteOffset]; }
     void SetRequestByte(uint8_t v) { m_block[kRequestByteOffset] = v; }
     // As stored: 0..4 when valid; users bound it.

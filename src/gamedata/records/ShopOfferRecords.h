@@ -107,6 +107,11 @@ public:
     // reward and the cooking notice is queued; 1, else 0.
     static int32_t CookRecipe(const CCookingRecipeRow& recipe, int32_t argument);
 
+    // The cat the skill kitchen last cooked for; run time only, past the
+    // saved bytes.
+    int32_t GetLastCat() const { return m_lastCat; }
+    void SetLastCat(int32_t catId) { m_lastCat = catId; }
+
     static constexpr uint32_t GetSaveSize() { return kSaveSize; }
     void WriteSave(SaveDest destination) const { std::memcpy(destination.data(), m_bytes, kSaveSize); }
     void ReadSave(SaveSource source) { std::memcpy(m_bytes, source.data(), kSaveSize); }
@@ -119,4 +124,5 @@ public:
 
 private:
     uint8_t m_bytes[kSaveSize];
+    int32_t m_lastCat = 0;
 };

@@ -321,26 +321,7 @@ void CItemListMenu::StepMessage(float)
 
 void CItemListMenu::RebuildKeepingPositions()
 {
-    int32_t pages[2], slots[2];
-    for (int32_t n = 0; n < 2; ++n) {
-        pages[n] = m_lists[n] != nullptr ? m_lists[n]->GetPage() : 0;
-        slots[n] = m_lists[n] != nullptr ? m_lists[n]->GetIndexOnPage() : 0;
-    }
-    BuildLists();
-    for (int32_t n = 0; n < 2; ++n) {
-        CMenuItemPanel* list = m_lists[n];
-        if (list == nullptr || list->GetPageSize() <= 0)
-            continue;
-        const int32_t size = list->GetPageSize();
-        int32_t page = std::min(pages[n], list->GetPageCount() - 1);
-        int32_t slot = slots[n] % size;
-        if (page * size + slot >= list->GetCount() && list->GetCount() > 0) {
-            page = (list->GetCount() - 1) / size;
-            slot = (list->GetCount() - 1) % size;
-        }
-        list->MovePageQuiet(page - list->GetPage());
-        list->SetCursorInPage(slot);
-    }
+    CMenuItemPanel::RefillKeepingPositions(m_lists, [this] { BuildLists(); });
 }
 
 void CItemViewListMenu::BuildLists()

@@ -53,6 +53,20 @@ protected:
         // drains 1 a second and rests 1 s.
         enemy.S16(2, 0).S16(8, 20).S16(36, 5).S16(38, 1).F32(80, 1.0f);
         enemies.AddRow(202, enemy.Bytes());
+        // Row 203: row 200 with a sensor sphere on the model's origin.
+        CParamRowBuilder sensed(132);
+        sensed.S16(4, 3)
+            .S16(8, 5)
+            .U8(10, 1)
+            .S16(12, 2)
+            .S16(22, -1)
+            .S16(44, 1)
+            .S32(76, 1002)
+            .F32(72, 0.5f)
+            .F32(124, 1.0f)
+            .S16(128, 7)
+            .S16(130, -1);
+        enemies.AddRow(203, sensed.Bytes());
         AttachTable(3, enemies);
         CParamWriter damage;
         damage.AddRow(1, CParamRowBuilder(40).U8(3, 1).U16(4, 9).F32(12, 1.0f).Bytes());

@@ -2,6 +2,7 @@
 
 #include "multiplayer/NetEventSync.h"
 #include "chr/parts/CharacterEventListener.h"
+#include "chr/parts/SensorPart.h"
 #include "graphics/AnimatedObject.h"
 
 #include <cstring>
@@ -241,6 +242,30 @@ TEST_F(HitReactionTest, AKnockedOutEnemyComesBackAtItsSpawnPointWithAFreshAgent)
     enemy->GetRef()->SetActive(false);
     EXPECT_FLOAT_EQ(respawn->timer, 0.0f);
     CAiManager::Destroy();
+}
+
+// The swings meet an enemy through its sensor sphere: wherever the enemy is
+// put, standing still there, the sphere is there too.
+TEST_F(HitReactionTest, ThePlacedOrRespawnedEnemysSensorStandsWhereItStands)
+{
+    CEnemy* enemy = Enemy(203, 3.0f, 1, 0.0f);
+    ASSERT_NE(enemy, nullptr);
+    const CSensorPart* sensor = enemy->GetComponents()->GetSensor();
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_EQ(sensor->GetCount(), 1);
+    auto sensorX = [sensor] { return sensor->GetSphere(0)->GetShape()->pointA.x; };
+    EXPECT_NEAR(sensorX(), 3.0f, 0.01f);
+    enemy->GetRef()->SetPosition(Vector4{9.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
+    EXPECT_NEAR(sensorX(), 9.0f, 0.01f);
+    // Knocked out there, it comes back at its spawn point with its sphere.
+    StatusOf(enemy).stamina = 0;
+    enemy->GetRef()->SetActive(false);
+    enemy->GetComponents()->GetDelayedSpawn()->Update(1.0f / 30.0f);
+    ASSERT_EQ(StatusOf(enemy).stamina, 5);
+    EXPECT_NEAR(StatusOf(enemy).position[0], 3.0f, 0.01f);
+    EXPECT_NEAR(sensorX(), 3.0f, 0.01f);
+    enemy->Update(1.0f / 30.0f);
+    EXPECT_NEAR(sensorX(), 3.0f, 0.01f);
 }
 
 TEST_F(HitReactionTest, RespawnCountsAndRemoteEnemies)

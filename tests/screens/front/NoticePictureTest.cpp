@@ -14,6 +14,7 @@
 #include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
 #include "resource/MessageBank.h"
+#include "screens/SampleDiscBoot.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,7 @@ namespace {
 // notice_3103.png in the test's folder.
 TEST(NoticePictureTest, Notice3103ShowsTheShrunkFrameCentredWithItsText)
 {
-    plat::UseVirtualClock(1000000);
-    plat::DisplayReset();
-    plat::DisplaySetHeadless(true);
-    ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-    GameAppInitialize(g_gameApp);
-    for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-        GameAppUpdate(g_gameApp);
+    ASSERT_TRUE(BootOnSampleDisc());
     EXPECT_FALSE(IsLoadingMode());
 
     CNoticeHandle notice;
@@ -96,14 +91,8 @@ class BoxPictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        GameAppInitialize(g_gameApp);
-        m_started = true;
-        for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-            GameAppUpdate(g_gameApp);
+        m_started = BootOnSampleDisc();
+        ASSERT_TRUE(m_started);
         ASSERT_FALSE(IsLoadingMode());
     }
     void TearDown() override

@@ -1,19 +1,20 @@
 #include "app/GameApp.h"
 #include "fmg/FmgWriter.h"
+#include "fs/FileSync.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStorage.h"
-#include "layout/LayoutControl.h"
-#include "layout/LayoutShape.h"
-#include "fs/FileSync.h"
 #include "graphics/FadeSet.h"
 #include "image/ImageWriters.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/SampleDiscBoot.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ const char* TextOf(const CLayoutControl* item)
 // picture is written to hud.png in the test's folder.
 TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
 {
-    plat::UseVirtualClock(1000000);
-    plat::DisplayReset();
-    plat::DisplaySetHeadless(true);
-    ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-    GameAppInitialize(g_gameApp);
-    for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-        GameAppUpdate(g_gameApp);
+    ASSERT_TRUE(BootOnSampleDisc());
     EXPECT_FALSE(IsLoadingMode());
     ASSERT_NE(GetGameData(), nullptr);
     CVillageData* village = GetGameData()->GetCurrentVillage();

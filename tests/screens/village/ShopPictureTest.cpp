@@ -11,6 +11,7 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/SampleDiscBoot.h"
 #include "screens/village/CultureShockQueue.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +30,10 @@ namespace {
 // The picture is written to shop_explosive.png in the test's folder.
 TEST(ShopPictureTest, TheExplosiveShopShowsThreeRowsWithTheCursorOnRedPaper)
 {
-    plat::UseVirtualClock(1000000);
-    plat::DisplayReset();
-    plat::DisplaySetHeadless(true);
-    ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-    GameAppInitialize(g_gameApp);
-    for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-        GameAppUpdate(g_gameApp);
+    ASSERT_TRUE(BootOnSampleDisc());
     EXPECT_FALSE(IsLoadingMode());
 
-    UiFlagSet(1, 1);
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        FadeIn(0, 0);
-        GameAppUpdate(g_gameApp);
-    }
+    OpenVillageScreen();
     ASSERT_NE(GetGameData(), nullptr);
     CItemStorage& storage = GetGameData()->GetItemStorage();
     for (const int32_t item : {6311, 6312, 6313})
@@ -99,18 +90,8 @@ TEST(ShopPictureTest, TheExplosiveShopShowsThreeRowsWithTheCursorOnRedPaper)
 // culture_notice.png.
 TEST(ShopPictureTest, AVillageCultureShockOpensThePopupWithItsText)
 {
-    plat::UseVirtualClock(1000000);
-    plat::DisplayReset();
-    plat::DisplaySetHeadless(true);
-    ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-    GameAppInitialize(g_gameApp);
-    for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-        GameAppUpdate(g_gameApp);
-    UiFlagSet(1, 1);
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        FadeIn(0, 0);
-        GameAppUpdate(g_gameApp);
-    }
+    ASSERT_TRUE(BootOnSampleDisc());
+    OpenVillageScreen();
     const bool ownQueue = GetCultureShockQueue() == nullptr;
     if (ownQueue) {
         ASSERT_TRUE(CultureShockQueueCreate());

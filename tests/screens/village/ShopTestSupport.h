@@ -69,7 +69,7 @@ protected:
     {
         menutest::MenuTest::SetUp();
         RegisterLayout("System", "System.drb", 0, ReadSource("System.drb.txt"));
-        RegisterLayout("Village", "Village.drb", 1, ReadSource("Village.drb.txt"));
+        RegisterLayout("Village", "Village.drb", 1, VillageSource());
         m_params.Create();
         SetTalkWorld(&m_world);
         menupad::SetRepeatReader([] { return TestPad::Get().repeat[menupad::kWindowLayer]; });
@@ -89,6 +89,8 @@ protected:
         menupad::SetRepeatReader(nullptr);
         menutest::MenuTest::TearDown();
     }
+    // The "Village" set's source; a test may leave parts of it out.
+    virtual std::string VillageSource() { return ReadSource("Village.drb.txt"); }
     // ItemParam rows: name message id (slot 4) = id, stacks of 99.
     void AddItem(uint32_t id) { m_items.AddRow(id, CParamRowBuilder(140).S32(0, int32_t(id)).U8(123, 99).Bytes()); }
     void Boot()

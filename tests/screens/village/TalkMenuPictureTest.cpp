@@ -6,6 +6,7 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/SampleDiscBoot.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,10 @@ namespace {
 // talk_menu.png in the test's folder.
 TEST(TalkMenuPictureTest, ThreeChoicesAndLeaveShowFourCentredPlates)
 {
-    plat::UseVirtualClock(1000000);
-    plat::DisplayReset();
-    plat::DisplaySetHeadless(true);
-    ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-    GameAppInitialize(g_gameApp);
-    for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-        GameAppUpdate(g_gameApp);
+    ASSERT_TRUE(BootOnSampleDisc());
     EXPECT_FALSE(IsLoadingMode());
 
-    UiFlagSet(1, 1);
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        FadeIn(0, 0);
-        GameAppUpdate(g_gameApp);
-    }
+    OpenVillageScreen();
     UiValueSet(34, 2);
     UiValueSet(37, 10);
     UiValueSet(38, 11);

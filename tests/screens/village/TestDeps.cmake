@@ -27,3 +27,10 @@ set(FeastMenusTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(FriendshipGaugeMenuTest_DEPS tool_drb tool_fmg fs)
 set(ItemGridScreensTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(VillageWarehouseMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(TradeMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+# The trade picture boots the sample disc the build lays out.
+set(TradePictureTest_DEPS app tool_image platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_screens_village_TradePictureTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest sample_disc)
+set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -1,0 +1,147 @@
+#include "InProcessGame.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/FeedCatRequest.h"
+#include "field/FieldInteraction.h"
+#include "field/TalkManager.h"
+#include "field/TalkLock.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
+#include "gamedata/items/ItemStack.h"
+#include "gamedata/items/ItemStorage.h"
+#include "menu/KeyGuideCodes.h"
+#include "menu/UiSystem.h"
+#include "platform/pad/Pad.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int32_t kCat = 2140;
+constexpr int32_t kFood = 2005;  // 20 points, a category every sample cat likes
+constexpr uint64_t kPlace = 1400, kGiveUp = 2600;
+
+CActor* FindActor(int32_t id)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
+    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
+}
+
+CActor* LocalPlayer()
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+}
+
+uint32_t FoodHeld() { return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(kFood), kItemPoolBox); }
+
+struct FeedWatch
+{
+    uint64_t squareAt = 0;
+    uint64_t circleAt = 0;
+    uint64_t menuOpened = 0;
+    bool chosen = false;
+    bool gaugeSeen = false;
+    bool playerHeldSeen = false;
+    int32_t experience = 0;
+    uint32_t held = 0;
+};
+FeedWatch s_feed;
+
+// village_feed_script.txt brings the new game into the village; there the
+// player stands before cat 2140 with two of item 2005, square opens the
+// present screen for the cat, the choice feeds it, the gauge counts up and
+// circle reads the cat's talks to their end.
+void WatchFeeding(uint64_t frame)
+{
+    if (frame < kPlace)
+        return;
+    CActor* cat = FindActor(kCat);
+    CActor* player = LocalPlayer();
+    CCatRoster* roster = CurrentCatRoster();
+    CCatRecord* record = roster != nullptr ? roster->FindById(kCat) : nullptr;
+    if (cat == nullptr || player == nullptr || record == nullptr)
+        Verdict(false, "no cat 2140, its record or no player in the village at frame " + std::to_string(frame));
+    // The cat wanders: the player is set 0.7 in front of it, facing it, until
+    // the feeding prompt shows; then square.
+    if (s_feed.squareAt == 0) {
+        if (frame == kPlace) {
+            if (!ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(kFood), 2, kItemPoolBox, false))
+                Verdict(false, "pool 2 took no item 2005");
+            s_feed.experience = record->GetExperience();
+            s_feed.held = FoodHeld();
+        }
+        if (UiValueGet(kKeyGuideSquare) == CFieldInteraction::kPromptFeed) {
+            plat::PadInjectPress(plat::kPadButtonSquare);
+            s_feed.squareAt = frame;
+        } else if ((frame - kPlace) % 10 == 0) {
+            const CCharacterStatus& cs = *cat->GetRef()->GetStatus();
+            const float heading = cs.rotation[1];
+            const Vector4 at{cs.position[0] + 0.7f * std::sin(heading), cs.position[1],
+                             cs.position[2] + 0.7f * std::cos(heading), 1.0f};
+            const float back = heading > 0.0f ? heading - 3.1415927f : heading + 3.1415927f;
+            player->GetRef()->SetPosition(at, back);
+        }
+        if (frame == kGiveUp)
+            Verdict(false, "the feeding prompt never showed beside cat 2140");
+        return;
+    }
+    if (frame == s_feed.squareAt + 1)
+        plat::PadInjectRelease(plat::kPadButtonSquare);
+    // The cat's talks are read to their end with circle.
+    if (s_feed.chosen && s_feed.circleAt != 0 && frame == s_feed.circleAt + 1)
+        plat::PadInjectRelease(plat::kPadButtonCircle);
+    if (s_feed.chosen && g_talkManager != nullptr && g_talkManager->IsBusy() && frame >= s_feed.circleAt + 30) {
+        plat::PadInjectPress(plat::kPadButtonCircle);
+        s_feed.circleAt = frame;
+    }
+    if ((player->GetRef()->GetStatus()->flags & 0x100) != 0)
+        s_feed.playerHeldSeen = true;
+    if (UiFlagGet(CFeedCatRequest::kGaugeFlag) != 0)
+        s_feed.gaugeSeen = true;
+    if (!s_feed.chosen && UiFlagGet(CFeedCatRequest::kMenuFlag) != 0) {
+        if (s_feed.menuOpened == 0) {
+            s_feed.menuOpened = frame;
+            if (UiValueGet(CFeedCatRequest::kMenuCatValue) != kCat)
+                Verdict(false, "the present screen opened for cat " +
+                                   std::to_string(UiValueGet(CFeedCatRequest::kMenuCatValue)));
+        }
+        // The screen's own choice, made for it a little after it opened.
+        if (frame == s_feed.menuOpened + 20) {
+            UiValueSet(CFeedCatRequest::kChosenValue, kFood);
+            UiFlagSet(CFeedCatRequest::kMenuFlag, 0);
+            s_feed.chosen = true;
+        }
+        return;
+    }
+    if (s_feed.chosen && CTalkLock::GetHeldCount() == 0) {
+        const int32_t gained = record->GetExperience() - s_feed.experience;
+        const CVillageData* village = GameDataVillage();
+        Verdict(gained == 40 && FoodHeld() == s_feed.held - 1 && record->GetHeldItemId() == kFood &&
+                    village != nullptr && record->GetHeldItemDay() == village->GetDayCounter() && s_feed.gaugeSeen &&
+                    s_feed.playerHeldSeen && (player->GetRef()->GetStatus()->flags & 0x100) == 0,
+                "cat 2140 fed item 2005: gained " + std::to_string(gained) + ", " + std::to_string(FoodHeld()) +
+                    " left, record item " + std::to_string(record->GetHeldItemId()) + " day " +
+                    std::to_string(record->GetHeldItemDay()) + (s_feed.gaugeSeen ? "" : ", no gauge") +
+                    (s_feed.playerHeldSeen ? "" : ", the player never held"));
+    }
+    if (frame == s_feed.squareAt + 600)
+        Verdict(false, s_feed.menuOpened == 0 ? "square beside cat 2140 opened no present screen"
+                                              : "the feeding of cat 2140 never ended");
+}
+
+TEST(VillageFeedTest, SquareBesideCat2140FeedsItTheChosenItem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_feed_script.txt", &WatchFeeding), testing::ExitedWithCode(0), "village run ok");
+}
+
+}  // namespace
