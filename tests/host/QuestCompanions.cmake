@@ -42,7 +42,8 @@ foreach(picture companions-offer companions-order)
   endif()
 endforeach()
 
-set(coat 8090D0,40)
+# The coat's own blue, lit or shaded; the balloons' paler tint is not it.
+set(coat 4A5A8C,30)
 set(shot ${WORK}/companions-offer.png)
 foreach(column 0,62 62,114 114,170)
   string(REPLACE "," ";" column ${column})
