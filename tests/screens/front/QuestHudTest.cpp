@@ -9,6 +9,8 @@
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/OverlayManager.h"
+#include "param/ParamWriter.h"
+#include "resource/ParamManager.h"
 
 #include <string>
 
@@ -75,6 +77,10 @@ protected:
         return r[2] - r[0];
     }
     static bool Shown(CLayoutControl* c) { return c != nullptr && c->IsVisible(); }
+    static const char* Text(CLayoutControl* c)
+    {
+        return c != nullptr && c->GetShape() != nullptr ? c->GetShape()->GetDisplayText() : nullptr;
+    }
 
     CQuestHud* m_hud = nullptr;
 };
@@ -177,6 +183,47 @@ TEST_F(QuestHudTest, TheGaugeEasesDownAndCrossFadesItsColours)
     UiValueSet(1, 0);
     Frames(2);
     EXPECT_FLOAT_EQ(Width(red), 0.0f) << "no maximum, no bar";
+}
+
+// The counter names its target by the first value set (an item before a
+// monster) and follows the current count.
+TEST_F(QuestHudTest, TheTargetCounterNamesTheItemFirstAndFollowsTheCount)
+{
+    CParamWriter items;
+    items.AddRow(501, CParamRowBuilder(8).S32(0, 77).Bytes());
+    CParamWriter enemies;
+    enemies.AddRow(30, CParamRowBuilder(48).S16(20, 89).S16(42, 88).Bytes());
+    const std::vector<uint8_t> itemImage = items.Build(), enemyImage = enemies.Build();
+    ASSERT_TRUE(
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 7, itemImage.data(), uint32_t(itemImage.size())));
+    ASSERT_TRUE(
+        GetParamManager()->AttachTable(GetHeap(kHeapGameResource), 3, enemyImage.data(), uint32_t(enemyImage.size())));
+    LoadMessages(4, {{77, "Berry"}});
+    LoadMessages(113, {{88, "Wolf"}, {89, "Pup"}});
+    struct Case
+    {
+        int32_t item, enemy, otherEnemy;
+        const char* name;
+    };
+    for (const Case& c : {Case{501, 30, 0, "Berry"}, Case{0, 30, 30, "Wolf"}, Case{0, 0, 30, "Pup"}}) {
+        SCOPED_TRACE(c.name);
+        UiValueSet(9, c.item);
+        UiValueSet(11, c.enemy);
+        UiValueSet(12, c.otherEnemy);
+        UiValueSet(13, 3);
+        UiValueSet(14, 5);
+        Open();
+        CLayoutDialog* info = DialogFindSubDialog(Hud(), "info_2_posi");
+        EXPECT_TRUE(Shown(DialogFindItem(Hud(), "info_2_posi")));
+        EXPECT_STREQ(Text(DialogFindItem(info, "txt")), c.name);
+        EXPECT_STREQ(Text(DialogFindItem(info, "txt1")), "3/5");
+        UiValueSet(13, 4);
+        Frame();
+        EXPECT_STREQ(Text(DialogFindItem(info, "txt1")), "4/5");
+        g_overlayManager->RemoveNow(m_hud);
+        DeleteInHeap(m_hud);
+        m_hud = nullptr;
+    }
 }
 
 }  // namespace
