@@ -185,6 +185,41 @@ TEST_F(QuestHudTest, TheGaugeEasesDownAndCrossFadesItsColours)
     EXPECT_FLOAT_EQ(Width(red), 0.0f) << "no maximum, no bar";
 }
 
+// 40 -> 100 of 100: the red and difference bars grow together at 50 a
+// second; value 3 = 1 shows the drop marks of every label.
+TEST_F(QuestHudTest, TheGaugeRisesWithBothBarsAndShowsDropMarksWhenAsked)
+{
+    UiValueSet(0, 40);
+    UiValueSet(1, 100);
+    UiValueSet(2, 1);
+    UiValueSet(3, 1);
+    Open();
+    CQuestGaugeDisplay* gauge = m_hud->GetGaugeDisplay();
+    ASSERT_NE(gauge, nullptr);
+    CLayoutDialog* bars = DialogFindSubDialog(Hud(), "yaruki_set");
+    for (const char* label : {"high", "middle", "low"})
+        for (int32_t n = 1; n <= 3; ++n) {
+            const std::string mark = std::string(label) + "_Drop_" + std::to_string(n);
+            EXPECT_TRUE(Shown(
+                DialogFindItem(DialogFindSubDialog(bars, (std::string("yaruki_") + label).c_str()), mark.c_str())))
+                << mark;
+        }
+    CLayoutControl* red = In("yaruki_set", "red_gage");
+    CLayoutControl* diff = In("yaruki_set", "Difference_gage");
+    const float full = Width(red) / 0.4f;
+    UiValueSet(0, 100);
+    Frames(7);
+    const float shown = gauge->GetShownValue();
+    EXPECT_GT(shown, 40.0f);
+    EXPECT_LT(shown, 100.0f);
+    EXPECT_NEAR(Width(red), full * shown / 100, 0.01f) << "grows with the shown value";
+    EXPECT_NEAR(Width(diff), Width(red), 0.01f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(gauge->GetShownValue(), 100.0f) << "not past the target";
+    EXPECT_NEAR(Width(red), full, 0.01f);
+    EXPECT_EQ(gauge->GetLevel(), 2);
+}
+
 // The counter names its target by the first value set (an item before a
 // monster) and follows the current count.
 TEST_F(QuestHudTest, TheTargetCounterNamesTheItemFirstAndFollowsTheCount)
