@@ -8,11 +8,13 @@
 // starts it; once the companions offer their three balloons the benchmark
 // runs inside the frame. Each iteration hits the three gauges' characters
 // again (so they keep tracking rather than fade) and updates the list;
-// drawing is not timed. Target: under 100 us.
+// drawing is not timed. Target: under 100 us (optimised build: about
+// 0.9 us an update on the development machine, 17 tasks).
 //
 // BM_MemberListSort160ByJob: MemberListSort of 160 cats by a job sort kind,
 // three in four of them with points in that job. It runs first, on its own
-// heaps and Character table, before the game starts. Target: under 1 ms.
+// heaps and Character table, before the game starts. Target: under 1 ms
+// (optimised build: about 0.054 ms a sort).
 #include "BenchSupport.h"
 #include "app/GameMain.h"
 #include "gamedata/cats/CatRecord.h"
