@@ -8,6 +8,7 @@
 #include "screens/front/BalloonManager.h"
 #include "screens/front/CharacterGaugeManager.h"
 #include "screens/front/PickupNoticeQueue.h"
+#include "screens/front/QuestHud.h"
 #include "screens/village/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 
@@ -165,12 +166,24 @@ TEST_F(QuestMenuTaskTest, TheBannerLineIsCutAtACharacter)
 }
 
 // Closing resets the HUD's UI values, clears flags 6 and 16 and leaves the
-// managers without screens; without the layouts no gauge or balloon shows.
+// managers without screens; without the layouts no gauge or balloon shows,
+// and the HUD and the clear screen run on without theirs.
 TEST_F(QuestMenuTaskTest, ClosingResetsTheQuestValuesAndMissingLayoutsShowNothing)
 {
+    UiFlagSet(CQuestHud::kFlag, 1);
+    UiValueSet(14, 5);
     Open();
+    ASSERT_NE(m_task->GetHud(), nullptr);
     const float at[3] = {0, 0, 0};
     EXPECT_EQ(CBalloonManager::Get()->Open(0, 1, at, 0, 0), -1) << "no layouts";
+    EXPECT_EQ(CCharacterGaugeManager::Get()->ShowGauge(5), 0);
+    UiFlagSet(CQuestMenuTask::kClearFlag, 1);
+    Frames(10);
+    ASSERT_NE(m_task->GetClearScreen(), nullptr);
+    EXPECT_EQ(g_menuManager->FindLayout("layout"), nullptr);
+    EXPECT_EQ(g_menuManager->FindLayout("quest_clear_layout"), nullptr);
+    UiFlagSet(CQuestMenuTask::kClearFlag, 0);
+    Frame();
     for (int32_t v : {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14})
         UiValueSet(v, 7);
     UiFlagSet(6, 1);
