@@ -518,8 +518,6 @@ void CQuestScene::UpdateWorld(float dt)
             balloons->Arrange();
         if (CBulletManager* bullets = GetBulletManager())
             bullets->Update(dt);
-        if (CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get())
-            gauges->Update(dt);
         if (CPickupNoticeQueue* pickups = CPickupNoticeQueue::Get())
             pickups->Update(dt);
         if (CStage* stage = CStage::Get())
@@ -895,7 +893,7 @@ void CQuestScene::TakeWorldDown()
     CCharacterGaugeManager::Destroy();
     CPickupNoticeQueue::Destroy();
     if (CBalloonManager* balloons = CBalloonManager::Get())
-        balloons->CloseAll();
+        balloons->CloseLayouts();
     CBalloonManager::Destroy();
     SetAiPadReader(nullptr);
     if (CBulletManager* bullets = GetBulletManager())

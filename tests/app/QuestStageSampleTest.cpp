@@ -15,6 +15,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "screens/front/FieldHudNotices.h"
+#include "screens/front/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 #include "world/Stage.h"
@@ -188,7 +189,8 @@ TEST_F(QuestStageSampleTest, ThePickedSpotGivesTwoBerriesAndHides)
     EXPECT_FALSE(spot->IsGatherable());
     EXPECT_FALSE(spot->IsActive());
     EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 0);
-    EXPECT_EQ(GetFieldHudObtainedCount(), 2);
+    ASSERT_NE(CPickupNoticeQueue::Get(), nullptr);
+    EXPECT_EQ(CPickupNoticeQueue::Get()->GetCount(), 2);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #     from the side (16 colours or more, its ground filling the lower band)
 #     with the party's three blue-grey coats upright where the cycle found
 #     them, one a unit apart at the left (about 25, 83 and 140 pixels in),
-#     none further right; no balloon is drawn yet (nothing white above the
-#     heads);
+#     none further right; the three command balloons drawn above the heads
+#     (2,000 white pixels or more there);
 #   companions-order.png, four seconds after square: the same field, the
 #     three moved on by the order's program past the enemy they knocked out: none of the coats left at the
-#     leftmost cat's place, their middle 40 pixels or more further right.
+#     leftmost cat's place, their middle 40 pixels or more further right, and
+#     the balloons closed (nothing white above the heads).
 # The run exits 0 after its R presses.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestCompanions.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
@@ -29,14 +30,20 @@ foreach(picture companions-offer companions-order)
   picture_probe(whole ${shot})
   picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
   picture_probe(balloon ${shot} RECT 0,0,420,95 MATCH F0F0F0,40)
-  if(whole_colours LESS 16 OR ground_match LESS 19000 OR balloon_match GREATER 0)
-    message(FATAL_ERROR "${picture}.png is not the field seen from the side without balloons: ${whole_colours} "
-                        "colours, ${ground_match} of 19200 ground pixels in the band 200-240, ${balloon_match} white "
-                        "pixels above the heads")
+  if(picture STREQUAL "companions-offer")
+    set(balloons_wrong "balloon_match LESS 2000")
+  else()
+    set(balloons_wrong "balloon_match GREATER 0")
+  endif()
+  if(whole_colours LESS 16 OR ground_match LESS 19000 OR ${balloons_wrong})
+    message(FATAL_ERROR "${picture}.png is not the field seen from the side with its balloons as due: "
+                        "${whole_colours} colours, ${ground_match} of 19200 ground pixels in the band 200-240, "
+                        "${balloon_match} white pixels above the heads")
   endif()
 endforeach()
 
-set(coat 8090D0,40)
+# The coat's own blue, lit or shaded; the balloons' paler tint is not it.
+set(coat 4A5A8C,30)
 set(shot ${WORK}/companions-offer.png)
 foreach(column 0,62 62,114 114,170)
   string(REPLACE "," ";" column ${column})

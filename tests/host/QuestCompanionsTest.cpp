@@ -54,23 +54,24 @@ Companions s_seen;
 // text; the script permitted three suggestions and gave 1410 a bonus.
 void CheckOffer(const CAiCommandManager& commander, const CBalloonManager& balloons, uint64_t frame)
 {
-    if (commander.GetState() != CAiCommandManager::kStateWait || balloons.GetOpenCount() != 3)
+    if (commander.GetState() != CAiCommandManager::kStateWait || balloons.GetInUseCount() != 3)
         Fail("the cycle in state " + std::to_string(commander.GetState()) + " with " +
-                 std::to_string(balloons.GetOpenCount()) + " balloons",
+                 std::to_string(balloons.GetInUseCount()) + " balloons",
              frame);
     float lastX = -1e9f;
     for (int32_t button = 0; button < CBalloonManager::kCount; ++button) {
-        const CBalloonManager::Balloon* found = nullptr;
+        const CBalloonScreen* found = nullptr;
         for (int32_t i = 0; i < CBalloonManager::kCount; ++i)
-            if (balloons.GetBalloon(i).step == 2 && balloons.GetBalloon(i).button == button)
-                found = &balloons.GetBalloon(i);
-        if (found == nullptr || found->position[0] <= lastX)
+            if (const CBalloonScreen* b = balloons.GetBalloon(i);
+                b != nullptr && b->IsInUse() && b->GetStep() != CBalloonScreen::kClose && b->GetButton() == button)
+                found = b;
+        if (found == nullptr || found->GetX() <= lastX)
             Fail("no shown balloon of button " + std::to_string(button) + " right of the previous one", frame);
-        lastX = found->position[0];
+        lastX = found->GetX();
     }
     int32_t icons[3] = {};
     for (int32_t i = 0; i < CBalloonManager::kCount; ++i)
-        icons[i] = balloons.GetBalloon(i).icon;
+        icons[i] = balloons.GetBalloon(i) != nullptr ? balloons.GetBalloon(i)->GetIcon() : 0;
     std::sort(icons, icons + 3);
     if (icons[0] != 1401 || icons[1] != 1410 || icons[2] != 1420)
         Fail("balloon texts " + std::to_string(icons[0]) + ", " + std::to_string(icons[1]) + ", " +
@@ -87,7 +88,8 @@ void CheckOffer(const CAiCommandManager& commander, const CBalloonManager& ballo
 void CheckOrder(const CAiCommandManager& commander, const CBalloonManager& balloons, uint64_t frame)
 {
     for (int32_t button = 0; button < CBalloonManager::kCount; ++button)
-        if (balloons.GetLastCloseResult(button) != (button == 0 ? 1 : 0) || balloons.GetOpenCount() != 0)
+        if (balloons.GetLastCloseResult(button) != (button == 0 ? 1 : 0) ||
+            (balloons.GetBalloon(button) != nullptr && balloons.GetBalloon(button)->GetHandle() != -1))
             Fail("balloon of button " + std::to_string(button) + " closed with " +
                      std::to_string(balloons.GetLastCloseResult(button)),
                  frame);

@@ -15,7 +15,7 @@
 #   - the ground of the field's east part in the lower band, and none of
 #     the first stretch's tree (its light green crown at the top right);
 #   - the party moved to the stretch's left edge: its coats left of x 230,
-#     none of them further right;
+#     none of them further right (below the HUD and its pickup banners);
 #   - the second stretch's enemies (red) right of the party.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestSections.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
@@ -35,13 +35,15 @@ endforeach()
 
 set(shot ${WORK}/quest-begin.png)
 set(red A01A1E,40)
+# The coat's own blue, lit or shaded; the balloons' paler tint is not it.
+set(coat 4A5A8C,30)
 picture_probe(whole ${shot})
 picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
 if(whole_colours LESS 16 OR ground_match LESS 19000)
   message(FATAL_ERROR "quest-begin.png is not the field seen from the side: ${whole_colours} colours, "
                       "${ground_match} of 19200 ground pixels in the band 200-240")
 endif()
-picture_probe(party ${shot} RECT 0,40,120,240 MATCH 8090D0,40)
+picture_probe(party ${shot} RECT 0,40,120,240 MATCH ${coat})
 if(party_match LESS 300)
   message(FATAL_ERROR "quest-begin.png does not show the party at the left: ${party_match} coat pixels")
 endif()
@@ -60,8 +62,8 @@ if(ground_match LESS 9000 OR tree_match GREATER 0)
   message(FATAL_ERROR "quest-section2.png is not the second stretch: ${ground_match} of 9600 ground pixels at the "
                       "lower right, ${tree_match} pixels of the first stretch's tree")
 endif()
-picture_probe(party ${shot} RECT 40,40,230,240 MATCH 8090D0,40)
-picture_probe(ahead ${shot} RECT 230,0,480,272 MATCH 8090D0,40)
+picture_probe(party ${shot} RECT 40,40,230,240 MATCH ${coat})
+picture_probe(ahead ${shot} RECT 230,50,480,272 MATCH ${coat})
 picture_probe(enemies ${shot} RECT 230,0,480,272 MATCH ${red})
 if(party_match LESS 300 OR ahead_match GREATER 0 OR enemies_match LESS 500)
   message(FATAL_ERROR "quest-section2.png does not show the party at the stretch's left with its enemies ahead: "

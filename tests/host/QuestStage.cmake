@@ -7,8 +7,10 @@
 #     apart from the next: the window starts 2 units left of the party's
 #     last member (x -2, 0 being the player's), so the three stand about 35,
 #     88 and 140 pixels in; they stand while their first suggestions are
-#     offered; none of the coat further right (short of the houses, whose
-#     shaded sides are of the coat's colour).
+#     offered, so a balloon and its tail may hide a cat's body down to its
+#     legs (the coat's own blue, lit or shaded, is told from the balloons'
+#     paler tint); none of the coat further right (short of the houses,
+#     whose shaded sides are of the coat's colour).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestStage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -24,7 +26,7 @@ if(NOT EXISTS ${WORK}/quest-start.png)
 endif()
 
 set(shot ${WORK}/quest-start.png)
-set(coat 8090D0,40)
+set(coat 4A5A8C,30)
 picture_probe(whole ${shot})
 picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
 if(whole_colours LESS 16 OR ground_match LESS 19000)
@@ -42,7 +44,7 @@ foreach(column 0,62 62,114 114,170)
   set(count ${CMAKE_MATCH_1})
   math(EXPR width "${CMAKE_MATCH_5} - ${CMAKE_MATCH_3}")
   math(EXPR height "${CMAKE_MATCH_6} - ${CMAKE_MATCH_4}")
-  if(NOT count GREATER 300 OR height LESS width)
+  if(NOT count GREATER 200 OR height LESS width)
     message(FATAL_ERROR "quest-start.png does not show a party cat upright between x ${from} and ${to}: ${count} "
                         "coat pixels (${width} by ${height})")
   endif()

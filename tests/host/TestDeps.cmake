@@ -407,3 +407,9 @@ add_test(NAME host.TheFeastWarehousePresentAndGaugeLayoutsShowThroughTheLayoutVi
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_shop_screens
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_shop_screens_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutShopScreens.cmake)
+# The quest field's HUD along the top: the gauge, the minimap cat, the horn.
+add_test(NAME host.TheSampleQuestsHudShowsItsGaugeMinimapAndHorn
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_hud
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_hud_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestHud.cmake)

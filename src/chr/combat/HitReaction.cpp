@@ -80,7 +80,7 @@ int32_t TruncSaturated(double value)
 void ShowGauge(int32_t handle)
 {
     if (CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get())
-        gauges->ShowCharacterGauge(handle);
+        gauges->ShowGauge(handle);
 }
 
 bool IsSessionHost()
@@ -147,7 +147,7 @@ bool CReactionController::SetRemoteHitPoints(int32_t value)
         status->HasFlags(kStatusDisabled))
         return false;
     CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get();
-    const bool shown = gauges != nullptr && gauges->ShowCharacterGauge(m_handle);
+    const bool shown = gauges != nullptr && gauges->ShowGauge(m_handle) != 0;
     status->stamina = value;
     if (value > 0)
         return shown;

@@ -7,7 +7,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/records/PartyRecord.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/front/FieldHudNotices.h"
+#include "screens/front/PickupNoticeQueue.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"
@@ -71,7 +71,8 @@ int32_t CDropItemSource::Drop(int32_t giverHandle, const Vector4& position, int3
     }
     PlaySe3d(kDropSound, kVolume, point, GetSceneSeRange());
     AddToPartyBag(item, 1);
-    FieldHudQueueObtainedItem(item);
+    if (CPickupNoticeQueue* pickups = CPickupNoticeQueue::Get())
+        pickups->Push(item);
     if (CStage* stage = CStage::Get())
         stage->OnItemCountChanged(item);
     const int32_t shock = row.S16(kItemCultureShockOffset);

@@ -23,19 +23,9 @@ struct Kept
     int32_t At(int32_t index) const { return index >= 0 && index < count ? items[index] : -1; }
 };
 
-Kept s_obtained;
 Kept s_itemGet;
 
 }  // namespace
-
-void FieldHudQueueObtainedItem(int32_t itemId)
-{
-    plat::TraceCall("FieldHudQueueObtainedItem");
-    s_obtained.Push(itemId);
-}
-
-int32_t GetFieldHudObtainedCount() { return s_obtained.count; }
-int32_t GetFieldHudObtainedItem(int32_t index) { return s_obtained.At(index); }
 
 void QueueItemGetNotice(int32_t itemNumber)
 {
@@ -46,8 +36,4 @@ void QueueItemGetNotice(int32_t itemNumber)
 int32_t GetItemGetNoticeCount() { return s_itemGet.count; }
 int32_t GetItemGetNoticeItem(int32_t index) { return s_itemGet.At(index); }
 
-void ClearFieldHudNotices()
-{
-    s_obtained.count = 0;
-    s_itemGet.count = 0;
-}
+void ClearFieldHudNotices() { s_itemGet.count = 0; }

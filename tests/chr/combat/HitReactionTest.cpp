@@ -59,7 +59,7 @@ TEST_F(HitReactionTest, ASwingThroughTheWorldLandsOnceAndKnocksOut)
     EXPECT_EQ(g_questGauge->GetValue(), before - 50 + 7);
     EXPECT_EQ(Script(enemy).GetRequestedState(), kKnockout);
     EXPECT_EQ(cat->GetRef()->GetCompanionCounter(2), 1);
-    EXPECT_EQ(CCharacterGaugeManager::Get()->GetLastShown(), int32_t(enemy->GetHandle()));
+    EXPECT_EQ(CCharacterGaugeManager::Get()->GetLastAsked(), int32_t(enemy->GetHandle()));
     EXPECT_EQ(Reactions(enemy).lastSparkEffect, 8001);
     (void)area;
 

@@ -77,8 +77,10 @@ TEST_F(DropItemSourceTest, DropsOfOneSlotSpreadAndSlotsSpreadApart)
     ASSERT_EQ(source.Drop(-1, {10, 1, 2, 1}, 3, kDropRow), 1);
     EXPECT_FLOAT_EQ(LastSoundPlace().x, 10.0f);
     EXPECT_EQ(BagCount(kItem), 5u);
-    ASSERT_EQ(GetFieldHudObtainedCount(), 5);
-    EXPECT_EQ(GetFieldHudObtainedItem(4), kItem);
+    CPickupNoticeQueue* pickups = CPickupNoticeQueue::Get();
+    ASSERT_EQ(pickups->GetCount(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(pickups->Pop(), kItem) << i;
 }
 
 // A knockout drops what is left one by one; an unlimited source gives
@@ -110,7 +112,7 @@ TEST_F(DropItemSourceTest, AGiveHandsTheItemToTheCharacterOnly)
     EXPECT_EQ(source.GiveToCharacter(Handle(cat), {0, 0, 0, 1}, 1, kDropRow), 1);
     EXPECT_EQ(cat->GetRef()->GetStatus()->heldItemId, kItem);
     EXPECT_EQ(BagCount(kItem), 0u);
-    EXPECT_EQ(GetFieldHudObtainedCount(), 0);
+    EXPECT_EQ(CPickupNoticeQueue::Get()->GetCount(), 0);
     EXPECT_EQ(source.GiveToCharacter(Handle(cat) + 0x10000, {0, 0, 0, 1}, 1, kDropRow), 0);
     EXPECT_FALSE(source.HasRemaining());
 }

@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
 #include "screens/front/FieldHudNotices.h"
+#include "screens/front/PickupNoticeQueue.h"
 #include "screens/village/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 
@@ -43,6 +44,7 @@ protected:
         ASSERT_TRUE(data->BootInit());
         ASSERT_TRUE(CultureShockQueueCreate());
         ClearFieldHudNotices();
+        CPickupNoticeQueue::Create();
         ClearRecordedCultureShocks();
         ResetSeVoices();
     }
@@ -50,6 +52,7 @@ protected:
     void TearDown() override
     {
         CultureShockQueueDestroy();
+        CPickupNoticeQueue::Destroy();
         if (GetGameData() != nullptr) {
             GetGameData()->Shutdown();
             DestroyGameData();
