@@ -278,6 +278,22 @@ TEST_F(CultureShopTest, WhileACultureRunsEveryAffordableOneIsGreyAndDecideShowsT
     EXPECT_TRUE(m_world.events.empty());
 }
 
+TEST_F(CultureShopTest, PointsSpentBeforeTheAnswerAdoptNothing)
+{
+    Attach(1);
+    SetPoints(100);
+    CCultureShopMenu* shop = OpenShop();
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepQuestion);
+    SetPoints(99);
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(UiFlagGet(CCultureShopMenu::kFlag), 0);
+    EXPECT_EQ(GetGameData()->GetCultureShockRecord().GetPoints(), 99);
+    EXPECT_TRUE(m_world.events.empty());
+}
+
 TEST_F(CultureShopTest, CancelClosesWithoutAnEvent)
 {
     Attach(1);
@@ -347,6 +363,21 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     shop = OpenShop();
     EXPECT_EQ(shop->GetEntry(1)->unavailable, 1);
     EXPECT_EQ(shop->GetEntry(0)->available, 1);
+}
+
+TEST_F(ItemShopTest, MoneySpentBeforeTheAnswerBuysNothing)
+{
+    Storage().SetMoney(100);
+    CItemShopMenu* shop = OpenShop();
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepQuestion);
+    Storage().SetMoney(99);
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(Storage().GetMoney(), 99);
+    EXPECT_FALSE(IsOfferBought(600));
+    EXPECT_TRUE(m_world.events.empty());
 }
 
 TEST_F(ItemShopTest, BuyingTheLastDecorationMarksTheDecorationMedal)
