@@ -1,13 +1,14 @@
 # The village's shops on the sample disc: a slot from a named new game's
 # image (dumped at frame 1,419 of title_new_game_script.txt) with 50,000 in
 # money, the shops' materials (nine each of 6311..6313, twenty of the
-# field's 1602, three of the point shop's 2110), 600 culture-shock points
-# and 1,000,000 ms of the day gone, continued from the title; then
+# field's 1602, three of the point shop's 2110), 600 culture-shock points,
+# trade kinds 0 and 1 unlocked (bits at 76,692) and 1,000,000 ms of the
+# day gone, continued from the title; then
 # village_shops_script.txt walks onto each shop spot of map 100 and through
 # its screen. Each picture is read for what it shows:
 #   shop-explosive.png, shop-facility.png (with its rank column),
-#     shop-culture.png, shop-item.png, kitchen.png, feast.png: the rows with
-#     the cursor row on its red paper and the detail panel;
+#     shop-culture.png, shop-item.png, trade.png, kitchen.png, feast.png:
+#     the rows with the cursor row on its red paper and the detail panel;
 #   pointshop.png, present.png, warehouse.png: the icon grid with the
 #     selection frame on cell 0 and the cursor item's name (present.png's
 #     friend panel as laid out: the spot passes no cat);
@@ -31,7 +32,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\nset 140960 s32 600\n")
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\nset 140960 s32 600\nset 76692 u32 3\n")
 execute_process(COMMAND ${SAVESLOT} --money 50000 --item 6311,9,2 --item 6312,9,2 --item 6313,9,2 --item 1602,20,2
                         --item 2110,3,2 --item-table ${ITEMS} ${WORK}/slot.txt ${WORK}/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
@@ -39,20 +40,20 @@ if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
 set(dumps)
-foreach(dump 1270:explosive 1510:facility 2135:resources 2585:sale 3485:warehouse 4405:dayend)
+foreach(dump 1270:explosive 1510:facility 2285:resources 2735:sale 3635:warehouse 4555:dayend)
   string(REPLACE ":" ";" dump ${dump})
   list(GET dump 0 frame)
   list(GET dump 1 name)
   list(APPEND dumps --dump-save ${frame}:${WORK}/${name}.sav)
 endforeach()
-execute_process(COMMAND ${LUMITARA} --headless --frames 4410 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 4560 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
                         --script ${SCRIPT} ${dumps}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4410 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4560 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-set(shots shop-explosive shop-facility shop-culture shop-item resources feast pointshop present kitchen culture-notice
-          warehouse spa)
+set(shots shop-explosive shop-facility shop-culture shop-item trade resources feast pointshop present kitchen
+          culture-notice warehouse spa)
 foreach(shot ${shots})
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
@@ -111,6 +112,16 @@ expect_rows(${WORK}/shop-facility.png 52 72)
 expect_pixels(${WORK}/shop-facility.png 150,76,218,98 31201C,40 40 "the second row's rank")
 expect_rows(${WORK}/shop-culture.png 52 72)
 expect_rows(${WORK}/shop-item.png 52 72)
+# The trade screen: four trades and an empty fifth row, the cursor on the
+# first; the three below it grey (their materials short: grey text, none
+# dark as an empty row's); the details with the trade's two-line
+# description.
+expect_rows(${WORK}/trade.png 64 84)
+expect_readable(${WORK}/trade.png 20,160,220,180 248,64,460,82 248,88,460,102)
+picture_probe(grey ${WORK}/trade.png RECT 20,90,220,154)
+if(grey_dark LESS 100 OR grey_dark GREATER 180)
+  message(FATAL_ERROR "${WORK}/trade.png: the rows below the cursor are not three grey trades (luma ${grey_dark})")
+endif()
 expect_rows(${WORK}/kitchen.png 64 84)
 expect_rows(${WORK}/feast.png 22 42 GLASS)
 

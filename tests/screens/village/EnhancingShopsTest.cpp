@@ -5,6 +5,7 @@
 #include "ShopTestSupport.h"
 
 #include "gamedata/VillageData.h"
+#include "gamedata/records/MedalRecord.h"
 #include "menu/UiSystem.h"
 #include "village/CultureRules.h"
 #include "village/FacilityShop.h"
@@ -277,6 +278,22 @@ TEST_F(CultureShopTest, WhileACultureRunsEveryAffordableOneIsGreyAndDecideShowsT
     EXPECT_TRUE(m_world.events.empty());
 }
 
+TEST_F(CultureShopTest, PointsSpentBeforeTheAnswerAdoptNothing)
+{
+    Attach(1);
+    SetPoints(100);
+    CCultureShopMenu* shop = OpenShop();
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepQuestion);
+    SetPoints(99);
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(UiFlagGet(CCultureShopMenu::kFlag), 0);
+    EXPECT_EQ(GetGameData()->GetCultureShockRecord().GetPoints(), 99);
+    EXPECT_TRUE(m_world.events.empty());
+}
+
 TEST_F(CultureShopTest, CancelClosesWithoutAnEvent)
 {
     Attach(1);
@@ -304,6 +321,10 @@ protected:
         // Decorations (kind 30), which the bought set takes.
         for (uint32_t id : {600u, 601u, 602u})
             m_items.AddRow(id, CParamRowBuilder(140).S32(0, int32_t(id)).U8(121, 30).U8(123, 99).Bytes());
+        // GMedal row 0: the medal of every listed decoration placed (key 47).
+        CParamWriter medals;
+        medals.AddRow(0, CParamRowBuilder(16).U8(5, 47).Bytes());
+        m_params.Attach(CMedalRecord::kTableKey, medals);
         Boot();
         for (int32_t id = 1; id <= 3; ++id)
             Village()->GetShopOffers().SetOffer(2 * (id - 1), CItemShopRow(id));
@@ -342,6 +363,36 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     shop = OpenShop();
     EXPECT_EQ(shop->GetEntry(1)->unavailable, 1);
     EXPECT_EQ(shop->GetEntry(0)->available, 1);
+}
+
+TEST_F(ItemShopTest, MoneySpentBeforeTheAnswerBuysNothing)
+{
+    Storage().SetMoney(100);
+    CItemShopMenu* shop = OpenShop();
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepQuestion);
+    Storage().SetMoney(99);
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(Storage().GetMoney(), 99);
+    EXPECT_FALSE(IsOfferBought(600));
+    EXPECT_TRUE(m_world.events.empty());
+}
+
+TEST_F(ItemShopTest, BuyingTheLastDecorationMarksTheDecorationMedal)
+{
+    Village()->GetDecorationSet().Add(600);
+    Village()->GetDecorationSet().Add(602);
+    Storage().SetMoney(999);
+    OpenShop();
+    Press(kDown);
+    Press(kDecide);
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    ASSERT_TRUE(IsOfferBought(601));
+    EXPECT_EQ(GetGameData()->GetMedalRecord().GetState(0), 1);
 }
 
 TEST_F(ItemShopTest, SquareSwitchesToTheIconViewAndTheIconWaitsForItsPicture)

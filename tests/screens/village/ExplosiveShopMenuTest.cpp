@@ -169,6 +169,25 @@ TEST_F(ExplosiveShopMenuTest, AConfirmedProductionSpendsTheMaterialsAndTriggersI
     EXPECT_EQ(m_world.events.size(), 1u);
 }
 
+// The materials are counted again at the answer: one short, nothing is made.
+TEST_F(ExplosiveShopMenuTest, MaterialsGoneBeforeTheAnswerProduceNothing)
+{
+    Boot();
+    Give(300, 2);
+    Give(301, 1);
+    CExplosiveShopMenu* shop = OpenShop();
+    Press(kDecide);
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CExplosiveShopMenu::kStepConfirm);
+    ASSERT_TRUE(ItemStorageRemove(Storage(), CItemId(301), 1, kItemPoolBox));
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(Held(300), 2u);
+    EXPECT_EQ(Held(400), 0u);
+    EXPECT_TRUE(m_world.events.empty());
+}
+
 TEST_F(ExplosiveShopMenuTest, NoRoomInPoolTwoShowsTheNoticeAndKeepsTheMaterials)
 {
     for (uint32_t id = 1000; id < 1598; ++id)

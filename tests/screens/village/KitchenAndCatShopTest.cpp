@@ -116,6 +116,20 @@ TEST_F(KitchenTest, CookingSpendsTheIngredientsAndCloses)
     EXPECT_EQ(UiFlagGet(CKitchenMenu::kFlag), 0);
 }
 
+TEST_F(KitchenTest, IngredientsGoneBeforeTheAnswerCookNothing)
+{
+    AttachRecipes();
+    Give(300, 2);
+    CKitchenMenu* kitchen = OpenKitchen();
+    Press(kDecide);
+    ASSERT_EQ(kitchen->GetStep(), CProductionListMenu::kStepConfirm);
+    ASSERT_TRUE(ItemStorageRemove(Storage(), CItemId(300), 1, kItemPoolBox));
+    Press(kUp);
+    Press(kDecide);
+    Press(0);
+    EXPECT_EQ(Held(300), 1u);
+}
+
 TEST_F(KitchenTest, ALongRecipeTableListsNothingAndDecideRefuses)
 {
     AttachRecipes(28);

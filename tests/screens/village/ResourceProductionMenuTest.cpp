@@ -165,4 +165,16 @@ TEST_F(ResourceProductionMenuTest, AnOfferWithoutMaterialClosesAtOnce)
     EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 0);
 }
 
+// Only a missing layout keeps the screen trying to open.
+TEST_F(ResourceProductionMenuTest, AMissingLayoutKeepsTheScreenOpening)
+{
+    g_menuManager->ReleaseSet("Village", true);
+    Give(700, 5);
+    CResourceProductionMenu* menu = OpenOffer(0);
+    Press(0);
+    EXPECT_EQ(menu->GetStep(), CResourceProductionMenu::kStepOpen);
+    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 1);
+    EXPECT_EQ(Held(700), 5u);
+}
+
 }  // namespace

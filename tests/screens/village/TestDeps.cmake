@@ -26,6 +26,7 @@ cmake_language(DEFER CALL add_dependencies test_screens_village_ShopPictureTest 
 set(FeastMenusTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(FriendshipGaugeMenuTest_DEPS tool_drb tool_fmg fs)
 set(ItemGridScreensTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MissingLayoutTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(VillageWarehouseMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(TradeMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 # The trade picture boots the sample disc the build lays out.

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "foundation/memory/HeapManager.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -15,6 +16,7 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "resource/MessageBank.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +39,10 @@ void Frames(int32_t count)
 // and the materials given, then the trade screen (flag 50): five rows a page
 // from y 61, 24 apart, the first four the trades with the cursor row on its
 // red paper, the fifth an empty row, rows 5 and 6 hidden, the details page
-// on the right. The start-up notice stays open over the middle (nobody
-// answers it here), so the checks look at the rows' left ends and the
-// panels' edges. The picture is written to trade.png in the test's folder.
+// on the right. The village scene's trade texts are loaded here. The
+// start-up notice stays open over the middle (nobody answers it here), so
+// the checks look at the rows' left ends and the panels' edges. The picture
+// is written to trade.png in the test's folder.
 TEST(TradePictureTest, TheTradeScreenShowsFourTradesWithTheCursorOnRedPaper)
 {
     plat::UseVirtualClock(1000000);
@@ -60,8 +63,21 @@ TEST(TradePictureTest, TheTradeScreenShowsFourTradesWithTheCursorOnRedPaper)
     CItemStorage& storage = GetGameData()->GetItemStorage();
     for (const int32_t item : {1600, 1601, 1602, 1603, 1604})
         ASSERT_TRUE(ItemStorageAdd(storage, CItemId(item), 9, kItemPoolBox, false)) << item;
+    // The village scene loads the trade texts; this test opens the village
+    // screen without it.
+    CMessageBank* bank = GetMessageBank();
+    ASSERT_NE(bank, nullptr);
+    const bool ownTexts = bank->GetMessage(107, 0) == nullptr;
+    if (ownTexts) {
+        ASSERT_TRUE(bank->Load(GetHeap(kHeapGameResource), 107, "game:/msg/Trade.fmg", false, false));
+    }
     UiFlagSet(50, 1);
     Frames(6);
+    const char* name = nullptr;
+    if (CLayoutControl* text = DialogFindItem(DialogFindSubDialog(list(), "Itme_00"), "Item_name"))
+        name = text->GetShape()->GetDisplayText();
+    const std::string firstName = name != nullptr ? name : "";
+    EXPECT_EQ(UiFlagGet(50), 1);
     const char* days = nullptr;
     if (CLayoutControl* num = DialogFindItem(DialogFindSubDialog(list(), "Itme_02"), "num"))
         days = num->GetShape()->GetDisplayText();
@@ -69,13 +85,16 @@ TEST(TradePictureTest, TheTradeScreenShowsFourTradesWithTheCursorOnRedPaper)
     const std::string path = "trade.png";
     ASSERT_TRUE(plat::DisplayWriteScreenshot(path.c_str()));
     UiFlagSet(50, 0);
+    if (ownTexts)
+        bank->Unload(107);
     UiFlagSet(1, 0);
     GameAppUpdate(g_gameApp);
     GameAppFinalize(g_gameApp);
     plat::UmdReset();
     plat::UseRealClock();
 
-    // Trade 3 takes three days.
+    // Trade 1's name; trade 3 takes three days.
+    EXPECT_EQ(firstName, "\211\226\202\314\214\360\210\325");
     EXPECT_EQ(thirdDays, "3\223\372");
     image::RgbaImage picture;
     std::string error;
