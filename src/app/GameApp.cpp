@@ -54,7 +54,7 @@
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
 #include "minigame/RaceMenuTask.h"
-#include "minigame/RaceMessageTask.h"
+#include "minigame/RaceWaitNotice.h"
 #include "multiplayer/AdhocNoticeSequence.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
@@ -265,7 +265,7 @@ void InstallOverlayScreens()
         &MakeScreen<CAdhocNoticeSequence>,
         &MakeScreen<CMediaInstallScreen>,
         &MakeSaveTask,
-        &MakeScreen<CRaceMessageTask>,
+        &MakeScreen<CRaceWaitNotice>,
     };
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
         COverlayManager::SetScreenMaker(slot, kMakers[slot]);
