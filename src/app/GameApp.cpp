@@ -258,7 +258,7 @@ void InstallOverlayScreens()
         &MakeScreenWith<CMultiplayDetailsScreen>,
         &MakeScreen<CMultiplayExchangeScreen>,
         &MakeScreen<CInfoDialog>,
-        &MakeScreen<CMultiplayBackground>,
+        &MakeScreen<CMultiplayerBackground>,
         &MakeScreen<CDownloadContentsMenu>,
         &MakeScreen<CGalleryMenu>,
         &MakeScreenWith<CItemTradeScreen>,
