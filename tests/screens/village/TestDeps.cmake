@@ -36,3 +36,4 @@ cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest
 set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(VillageTutorialMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(ProductTotalMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MultiplayOverlaysTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
