@@ -23,3 +23,4 @@ set(MediaInstallScreenTest_DEPS tool_drb tool_fmg fs)
 set(DownloadContentsMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 # The roll switches the texture heap through the application's heap table.
 set(StaffRollTest_DEPS tool_drb tool_fmg tool_tae fs graphics app)
+set(GalleryMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata app)
