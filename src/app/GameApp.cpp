@@ -54,7 +54,7 @@
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
 #include "minigame/RaceMenuTask.h"
-#include "minigame/RaceMessageTask.h"
+#include "minigame/RaceWaitNotice.h"
 #include "multiplayer/AdhocNoticeSequence.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
@@ -253,19 +253,19 @@ void InstallOverlayScreens()
         &MakeScreen<CQuestMenuTask>,
         &MakeScreen<CRaceMenuTask>,
         &MakeScreen<CTitleMenuTask>,
-        &MakeScreen<CMultiplayStatusScreen>,
-        &MakeScreen<CMultiplayMenuScreen>,
-        &MakeScreenWith<CMultiplayDetailsScreen>,
-        &MakeScreen<CMultiplayExchangeScreen>,
+        &MakeScreen<CMultiplayOverlay>,
+        &MakeScreen<CMultiplayMenuOverlay>,
+        &MakeScreenWith<CMultiplayPartyOverlay>,
+        &MakeScreen<CMultiplaySessionOverlay>,
         &MakeScreen<CInfoDialog>,
-        &MakeScreen<CMultiplayBackground>,
+        &MakeScreen<CMultiplayerBackground>,
         &MakeScreen<CDownloadContentsMenu>,
         &MakeScreen<CGalleryMenu>,
-        &MakeScreenWith<CItemTradeScreen>,
+        &MakeScreenWith<CItemTradeOverlay>,
         &MakeScreen<CAdhocNoticeSequence>,
         &MakeScreen<CMediaInstallScreen>,
         &MakeSaveTask,
-        &MakeScreen<CRaceMessageTask>,
+        &MakeScreen<CRaceWaitNotice>,
     };
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
         COverlayManager::SetScreenMaker(slot, kMakers[slot]);

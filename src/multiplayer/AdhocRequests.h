@@ -7,16 +7,25 @@
 // byte 0; the setters the screens call are recorded. Tests place members
 // and raise requests through the stand-in state.
 
-// A member's synchronised player state: two busy bytes and a status word.
+// A member's synchronised player state: two busy bytes, the ready bytes of
+// the party and session screens, the trading byte and a status word.
 class CNetPlayerSync
 {
 public:
+    static constexpr uint32_t kPartyReadyOffset = 108;
     static constexpr uint32_t kBusyOffsetA = 114;
     static constexpr uint32_t kBusyOffsetB = 115;
+    static constexpr uint32_t kSessionReadyOffset = 116;
+    static constexpr uint32_t kTradingOffset = 143;
     static constexpr uint32_t kStatusOffset = 216;
+    // Status bit 3: ready for the transfer session.
+    static constexpr uint16_t kTransferReadyBit = 0x8;
 
+    uint8_t partyReady = 0;
     uint8_t busyA = 0;
     uint8_t busyB = 0;
+    uint8_t sessionReady = 0;
+    uint8_t trading = 0;
     uint16_t status = 0;  // bits 0-3 read by the village screens
 };
 

@@ -45,6 +45,7 @@ void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
 namespace {
 char s_seBank[32] = {};
 int32_t s_currentBgm = -1;
+int32_t s_menuBgm = -1;
 int32_t s_preparedBgm = -1;
 float s_lastStopSeconds = -1.0f;
 constexpr int32_t kMaxBgmNumber = 9999;
@@ -91,7 +92,11 @@ void StopBgmChannel(int32_t, bool, float fadeSeconds)
 
 float GetLastBgmStopSeconds() { return s_lastStopSeconds; }
 
-void StopMenuBgm() { plat::TraceCall("StopMenuBgm"); }
+void StopMenuBgm()
+{
+    plat::TraceCall("StopMenuBgm");
+    s_menuBgm = -1;
+}
 
 void PlayBgmNow(int32_t number, int32_t)
 {
@@ -101,7 +106,13 @@ void PlayBgmNow(int32_t number, int32_t)
 
 int32_t GetCurrentBgmNumber() { return s_currentBgm; }
 
-void LoadMenuBgm(int32_t) { plat::TraceCall("LoadMenuBgm"); }
+void LoadMenuBgm(int32_t number)
+{
+    plat::TraceCall("LoadMenuBgm");
+    s_menuBgm = number;
+}
+
+int32_t GetMenuBgmNumber() { return s_menuBgm; }
 
 void StopSasPlayerAndWait() { plat::TraceCall("StopSasPlayerAndWait"); }
 

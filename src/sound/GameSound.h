@@ -52,6 +52,8 @@ void PlayBgmNow(int32_t number, int32_t volume);
 int32_t GetCurrentBgmNumber();
 // Menu music 0 (the title) or 1 (the save and install screens).
 void LoadMenuBgm(int32_t number);
+// The menu music last loaded; -1 once stopped, or when none was.
+int32_t GetMenuBgmNumber();
 void StopSasPlayerAndWait();
 bool IsBgmIdle();
 

@@ -55,8 +55,9 @@ std::string Where(const CCharacterStatus& status)
 
 // What the south spot's event was seen doing, in its order: the player held
 // with the clock while the mill is hidden, the mill shown again, the player
-// at the east place (8, 6), scene 1 playing, the tutorial's flag 6 set on
-// page 1 and cleared, and at its end the player free and the clock running.
+// at the east place (8, 6), scene 1 playing, the tutorial's flag 6 set for
+// tutorial 99 (no pages) and cleared, and at its end the player free and the
+// clock running.
 struct StagedEvent
 {
     bool heldWhileHidden = false;
@@ -87,7 +88,7 @@ void WatchStagedEvent(const CCharacterStatus& status)
         e.warped = true;
     if (e.warped && held && scene != nullptr && scene->GetSceneNumber() == 1)
         e.scenePlayed = true;
-    if (e.scenePlayed && held && UiFlagGet(6) != 0 && UiValueGet(29) == 1)
+    if (e.scenePlayed && held && UiFlagGet(6) != 0 && UiValueGet(29) == 99)
         e.tutorialOpened = true;
     if (e.tutorialOpened && UiFlagGet(6) == 0)
         e.tutorialClosed = true;

@@ -236,8 +236,22 @@ bool CTitleScreen::RunState(float dt)
         break;
     case MenuState::InstallAborted:
         return RunInstallAborted();
+    case MenuState::Gallery:
+        RunGallery();
+        break;
     }
     return true;
+}
+
+void CTitleScreen::RunGallery()
+{
+    if (UiFlagGet(91) != 0) {
+        ShowTitle(false);
+        return;
+    }
+    ShowTitle(true);
+    m_state = MenuState::Menu;
+    LoadMenuBgm(0);
 }
 
 void CTitleScreen::RunInstallConfirm()
@@ -526,8 +540,12 @@ void CTitleScreen::Choose()
         m_waitFrames = 2;
         LoadMenuBgm(1);
         break;
+    case kGallery:
+        UiFlagSet(91, 1);
+        m_state = MenuState::Gallery;
+        break;
     default:
-        // Options and the gallery have no screen yet: the menu stays as it was.
+        // The options have no screen yet: the menu stays as it was.
         LoadMenuBgm(0);
         ShowTitle(true);
         break;

@@ -28,7 +28,8 @@ public:
         NewGame,
         InstallConfirm,
         Install,
-        InstallAborted
+        InstallAborted,
+        Gallery
     };
     enum Choice : int32_t {
         kNewGame,
@@ -90,6 +91,7 @@ private:
     void RunScroll();
     void RunNewGame();
     void RunInstallConfirm();
+    void RunGallery();
     void RunInstall();
     // False while it counts its frames down.
     bool RunInstallAborted();

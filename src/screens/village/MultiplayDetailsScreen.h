@@ -1,18 +1,26 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/SharedPlayOverlay.h"
 
 #include <cstdint>
 
-// Stands in for the multiplayer details screen until it is built: one screen
-// serves flags 86 (mode 0) and 85 (mode 1) and lives while either is set.
-class CMultiplayDetailsScreen : public CScreenStandIn
+// The party of UI flags 86 (mode 0, the others) and 85 (mode 1, the group),
+// on the member plates of "Multi_Play_Menu_Details"; it lives while either
+// flag is up. The title follows the activity in UI value 77.
+class CMultiplayPartyOverlay : public CSharedPlayOverlay
 {
 public:
-    explicit CMultiplayDetailsScreen(int32_t mode) : CScreenStandIn(86, false), m_mode(mode) {}
-    bool IsFinished() override { return UiFlagGet(86) == 0 && UiFlagGet(85) == 0; }
+    static constexpr int32_t kFlag = 86, kGroupFlag = 85, kActivityValue = 77;
+
+    explicit CMultiplayPartyOverlay(int32_t mode);
     int32_t GetMode() const { return m_mode; }
+    // Title message of an activity: 7020 + its offset, 7020 outside 0..15.
+    static int32_t TitleMessage(int32_t activity);
 
 private:
+    void OnOpen() override;
+    void Run(float dt) override;
+    bool IsUp() const override;
+
     int32_t m_mode;
 };

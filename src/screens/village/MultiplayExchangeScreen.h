@@ -1,11 +1,25 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/SharedPlayOverlay.h"
 
-// Stands in for the multiplayer member-exchange details (UI flag 87) until it is built; it lives while
-// flag 87 is set.
-class CMultiplayExchangeScreen : public CScreenStandIn
+#include <cstdint>
+
+// The session members of UI flag 87 (UI value 84: 0 the exchange session, 1
+// the transfer). The member plates are the party widget driven from the
+// game data's member list, with the host's colours kept; a guest's key help
+// says whether it is ready.
+class CMultiplaySessionOverlay : public CSharedPlayOverlay
 {
 public:
-    CMultiplayExchangeScreen() : CScreenStandIn(87, false) {}
+    static constexpr int32_t kFlag = 87, kSessionValue = 84;
+
+    CMultiplaySessionOverlay();
+    bool IsHost() const { return m_host != 0; }
+
+private:
+    void OnOpen() override;
+    void Run(float dt) override;
+    bool IsUp() const override;
+
+    uint8_t m_host = 0;
 };

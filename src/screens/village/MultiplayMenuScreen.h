@@ -1,11 +1,18 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/SharedPlayOverlay.h"
 
-// Stands in for the multiplayer menu (UI flag 84) until it is built; it lives while
-// flag 84 is set.
-class CMultiplayMenuScreen : public CScreenStandIn
+// The found rooms of UI flag 84: the room list chooses through UI values 79
+// and 80; cancel sets 80 := 1, triangle 80 := 2.
+class CMultiplayMenuOverlay : public CSharedPlayOverlay
 {
 public:
-    CMultiplayMenuScreen() : CScreenStandIn(84, false) {}
+    static constexpr int32_t kFlag = 84, kResultValue = 80;
+
+    CMultiplayMenuOverlay();
+
+private:
+    void OnOpen() override;
+    void Run(float dt) override;
+    bool IsUp() const override;
 };

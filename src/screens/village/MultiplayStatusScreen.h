@@ -1,11 +1,18 @@
 #pragma once
 
-#include "menu/ScreenStandIn.h"
+#include "screens/village/SharedPlayOverlay.h"
 
-// Stands in for the multiplayer status overlay (UI flag 83) until it is built; it lives while
-// flag 83 is set.
-class CMultiplayStatusScreen : public CScreenStandIn
+// The shared-play menu of UI flag 83: its sixteen entries choose through UI
+// values 77 and 78; cancel sets 78 := 1.
+class CMultiplayOverlay : public CSharedPlayOverlay
 {
 public:
-    CMultiplayStatusScreen() : CScreenStandIn(83, false) {}
+    static constexpr int32_t kFlag = 83, kChoiceValue = 77, kResultValue = 78;
+
+    CMultiplayOverlay();
+    void OnAdd() override;
+
+private:
+    void Run(float dt) override;
+    bool IsUp() const override;
 };

@@ -92,7 +92,8 @@ TEST_F(SystemMenuTaskTest, TheWindowLayerFollowsThePopupAndTheTutorialNotTheOpti
     EXPECT_NE(Host()->GetOptionMenu(), nullptr);
     EXPECT_NE(Host()->GetProductTotalPopup(), nullptr);
     EXPECT_EQ(WindowLayer(), 1);
-    // The stand-ins close themselves; without a talk the layer goes off.
+    // Once the popup is gone, without a talk the layer goes off.
+    UiFlagSet(16, 0);
     Frames(2);
     EXPECT_EQ(Host()->GetProductTotalPopup(), nullptr);
     EXPECT_EQ(WindowLayer(), 0);
@@ -107,7 +108,9 @@ TEST_F(SystemMenuTaskTest, TheWindowLayerFollowsThePopupAndTheTutorialNotTheOpti
     ASSERT_TRUE(g_talkManager->IsBusy());
     EXPECT_EQ(WindowLayer(), 1);  // the talk window's own
     UiFlagSet(16, 1);
-    Frames(3);
+    Frame();
+    UiFlagSet(16, 0);
+    Frames(2);
     EXPECT_EQ(Host()->GetProductTotalPopup(), nullptr);
     EXPECT_EQ(WindowLayer(), 2);
 

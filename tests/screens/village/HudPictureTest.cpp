@@ -55,6 +55,9 @@ TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
         UiFlagSet(19, 1);
         UiValueSet(18, 1);
         UiValueSet(61, 1);
+        // The title's start-up notice has its plain backdrop behind it; the
+        // village is opened under the notice here, so the backdrop goes.
+        UiFlagSet(82, 0);
         GameAppUpdate(g_gameApp);
     }
     CLayoutDialog* panel = g_menuManager != nullptr ? g_menuManager->FindLayout("FE_2") : nullptr;

@@ -1,0 +1,62 @@
+# The title's gallery and data install on the sample disc: the gallery's
+# groups, its open picture centred in the viewer, the staff roll's credits
+# risen from below over its background, the grid back after START, the
+# title menu back after the gallery and after the refused install.
+#   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --frames 1570 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1570 frames")
+  message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
+endif()
+foreach(shot gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
+             install-notice install-back)
+  if(NOT EXISTS ${WORK}/${shot}.png)
+    message(FATAL_ERROR "no ${shot} picture:\n${err}")
+  endif()
+endforeach()
+# The grid: the focused group's light plate at the top of the list.
+picture_probe(grid ${WORK}/gallery-grid.png RECT 20,36,220,60 MATCH FFD890,30)
+if(grid_match LESS 2000)
+  message(FATAL_ERROR "gallery-grid.png shows no focused group plate: ${grid_match} pixels")
+endif()
+# The picture: its sky centred on the screen (x 240), nothing in the corner.
+picture_probe(sky ${WORK}/gallery-picture.png RECT 180,80,300,190 MATCH 80B0E8,30)
+picture_probe(corner ${WORK}/gallery-picture.png RECT 0,0,190,90)
+if(sky_match LESS 2000 OR sky_x LESS 238 OR sky_x GREATER 242 OR corner_light GREATER 8)
+  message(FATAL_ERROR "gallery-picture.png: ${sky_match} sky pixels centred at ${sky_x}, corner light ${corner_light}")
+endif()
+# R moves on to the next entry of the grid: its picture centred, its number.
+picture_probe(next ${WORK}/gallery-next.png RECT 180,80,300,190 MATCH 80B0E8,30)
+file(SHA256 ${WORK}/gallery-picture.png first)
+file(SHA256 ${WORK}/gallery-next.png second)
+if(next_match LESS 2000 OR first STREQUAL second)
+  message(FATAL_ERROR "gallery-next.png shows no next picture: ${next_match} sky pixels")
+endif()
+# The staff roll: white credits in the lower part over the dusk background.
+picture_probe(credits ${WORK}/staffroll.png RECT 30,100,300,272 MATCH FFFFFF,10)
+picture_probe(dusk ${WORK}/staffroll.png RECT 0,0,480,60)
+if(credits_match LESS 200 OR dusk_colours LESS 20 OR dusk_dark LESS 60)
+  message(FATAL_ERROR "staffroll.png: ${credits_match} credit pixels, background of ${dusk_colours} colours")
+endif()
+# After START the gallery's grid is back; after the gallery and the install
+# the title menu with its focused blue plate.
+picture_probe(rollback ${WORK}/gallery-roll-back.png RECT 20,36,220,236 MATCH FFD890,30)
+if(rollback_match LESS 2000)
+  message(FATAL_ERROR "gallery-roll-back.png shows no grid: ${rollback_match} pixels")
+endif()
+foreach(shot gallery-back install-back)
+  picture_probe(menu ${WORK}/${shot}.png RECT 140,128,340,156 MATCH 3060B0,40)
+  if(menu_match LESS 4000)
+    message(FATAL_ERROR "${shot}.png shows no title menu: ${menu_match} pixels")
+  endif()
+endforeach()
+# The install's question and its notice each show their text panel.
+expect_text_panel(${WORK}/install-notice.png 240 136 1)
+file(SHA256 ${WORK}/install-question.png question)
+file(SHA256 ${WORK}/install-notice.png notice)
+if(question STREQUAL notice)
+  message(FATAL_ERROR "the install's question and notice are one picture")
+endif()

@@ -1,0 +1,1 @@
+set(RaceWaitNoticeTest_DEPS tool_drb tool_fmg fs)
