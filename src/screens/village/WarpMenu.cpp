@@ -1,9 +1,9 @@
 #include "screens/village/WarpMenu.h"
 
-#include "app/InGameScene.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/manager/CharacterManager.h"
+#include "event/EventServices.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -397,7 +397,8 @@ void CWarpMenu::StepWarp(float dt)
 {
     if (m_timer > kWarpDelay && m_chosen >= 0) {
         const int32_t mapId = m_list.entries[m_chosen].mapId;
-        SetMapAreaEntryPoint(mapId * 10 + 9);
+        // The game's services offset the entry in shared play.
+        GetEventServices().SetMapAreaEntry(mapId * 10 + 9);
         g_sceneRequests.mapAreaRequest = mapId;
         UiFlagSet(kVillageMenuFlag, 0);
         UiFlagSet(kHudKeepFlag, 0);
