@@ -36,3 +36,4 @@ cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest
 set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(VillageMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(WarpMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(CultureShockListPageTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
