@@ -16,6 +16,7 @@
 #include "save/PlayerProfile.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,8 +34,6 @@ CParamRowView ShockRow(int32_t table, int32_t id)
 {
     return LookUpParamRow(CCultureShockRecord::kFirstTableKey + table, static_cast<uint32_t>(id));
 }
-
-int32_t Order(const CCultureShockListPage::Entry& e) { return ShockRow(e.table, e.id).S32(16); }
 
 CCultureShockRecord* Record()
 {
@@ -65,26 +64,32 @@ int32_t CCultureShockListPage::BuildEntries(Entry (&entries)[kMaxEntries])
     const CCultureShockRecord* record = Record();
     const CMessageBank* bank = GetMessageBank();
     int32_t count = 0;
-    if (record == nullptr)
+    if (record == nullptr || bank == nullptr)
         return 0;
+    // The orders are read once: the sort compares them many times over.
+    int32_t orders[kMaxEntries];
     for (int32_t table = 0; table < CCultureShockRecord::kTableCount && count < kMaxEntries; ++table) {
         for (int32_t id = 0; id < CCultureShockRecord::kIdLimit && count < kMaxEntries; ++id) {
-            // The bit first: it is the cheap test of the four.
+            // The bit first, eight ids a byte: it is the cheap test of the four.
+            if ((id & 7) == 0 && record->GetByte(table, id >> 3) == 0) {
+                id += 7;
+                continue;
+            }
             if (!record->IsSet(table, id))
                 continue;
             const CParamRowView row = ShockRow(table, id);
-            if (!row || row.S32(16) < 0 || bank == nullptr || !bank->HasMessage(kShockSlot, row.S32(8)))
+            if (!row || row.S32(16) < 0 || !bank->HasMessage(kShockSlot, row.S32(8)))
                 continue;
+            orders[count] = row.S32(16);
             entries[count++] = {table, id};
         }
     }
     // Each later entry with a smaller order is swapped into place at once.
     for (int32_t i = 0; i < count; ++i)
         for (int32_t j = i + 1; j < count; ++j)
-            if (Order(entries[j]) < Order(entries[i])) {
-                const Entry swap = entries[i];
-                entries[i] = entries[j];
-                entries[j] = swap;
+            if (orders[j] < orders[i]) {
+                std::swap(entries[i], entries[j]);
+                std::swap(orders[i], orders[j]);
             }
     return count;
 }
