@@ -407,3 +407,15 @@ add_test(NAME host.TheFeastWarehousePresentAndGaugeLayoutsShowThroughTheLayoutVi
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_view_layout_shop_screens
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/view_layout_shop_screens_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ViewLayoutShopScreens.cmake)
+# The village menu from a continued slot: START opens the main list, the
+# warp list shows map 301 with its picture, the culture-shock list, the
+# pamphlet album with two cards and a booklet page, the warp to map 301's
+# entry point 3019, and the leave questions fade the village out to the
+# front end.
+add_test(NAME host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DVILLAGECARD=$<TARGET_FILE:villagecard> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_menu
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_menu_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageMenu.cmake)
