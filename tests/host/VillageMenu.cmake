@@ -8,7 +8,8 @@
 #   menu-main.png: the title plate and eight plates, plate 1's red bar;
 #   menu-warp.png: the list's first plate red with map 301's name, the
 #     area's picture, its description panel and "1/1";
-#   menu-shocks.png: the list's plates and the player's preview panel;
+#   menu-shocks.png: the three shocks met with their new marks, the first
+#     one's description, points and content;
 #   menu-album.png: two plates of cards, the first with its red bar;
 #   warp-301.png: the map-301 area around its pond;
 #   menu-leave.png: the title.
@@ -38,9 +39,9 @@ foreach(card "0;Mirabel;Hollow;12;739923" "1;Tobias;Brook;1500;739970")
     message(FATAL_ERROR "villagecard: ${err}")
   endif()
 endforeach()
-# Map 301 in the visited list's second entry; table 0 rows 2 and 3 and table
-# 1 row 2 met besides the rows met from the start.
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 9634 s16 301\nset 129708 u8 14\nset 130958 u8 6\n"
+# Map 301 in the visited list's second entry; row 2 of tables 0, 1 and 3
+# met besides the rows met from the start (only row 2 has its texts).
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 9634 s16 301\nset 129708 u8 6\nset 130958 u8 6\nset 133458 u8 6\n"
            "put 146168 ${WORK}/card0.card\nput 147080 ${WORK}/card1.card\n")
 execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
@@ -82,10 +83,16 @@ expect_readable(${warp} 23,40,223,64 252,140,462,164 90,222,160,242)
 set(shocks ${WORK}/menu-shocks.png)
 picture_probe(shock_row ${shocks} RECT 23,92,223,114 MATCH B83028,16)
 picture_probe(points ${shocks} RECT 250,160,464,184 MATCH 6A4424,16)
-if(shock_row_match LESS 3500 OR points_match LESS 3000)
-  message(FATAL_ERROR "${shocks}: not the culture-shock list: ${shock_row_match} cursor row, ${points_match} points "
-                      "plate pixels")
+picture_probe(new_marks ${shocks} RECT 211,96,221,158 MATCH E0C000,30)
+picture_probe(no_marks ${shocks} RECT 211,168,221,206 MATCH E0C000,30)
+picture_probe(content ${shocks} RECT 40,20,440,80)
+if(shock_row_match LESS 3500 OR points_match LESS 3000 OR new_marks_match LESS 200 OR no_marks_match GREATER 0
+   OR content_colours LESS 8)
+  message(FATAL_ERROR "${shocks}: not the three shocks met with their new marks and the first one's content: "
+                      "${shock_row_match} cursor row, ${points_match} points plate, ${new_marks_match} marks on "
+                      "plates 1-3, ${no_marks_match} on 4 and 5, ${content_colours} colours in the content panel")
 endif()
+expect_readable(${shocks} 23,92,223,114 250,92,464,114 40,20,440,80)
 
 set(album ${WORK}/menu-album.png)
 picture_probe(card1 ${album} RECT 8,44,472,80 MATCH B83028,16)
