@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kLiftCat = 2130;
-constexpr uint64_t kSquare = 1421, kPutDown = 1520, kCircle = 1620, kTalkShown = 1660;
+constexpr uint64_t kSquare = 1422, kPutDown = 1521, kCircle = 1621, kTalkShown = 1661;
 
 CActor* FindActor(int32_t id)
 {
