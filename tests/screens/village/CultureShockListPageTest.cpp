@@ -3,6 +3,7 @@
 #include "ShopTestSupport.h"
 
 #include "gamedata/records/CultureShockRecord.h"
+#include "menu/MenuModelRegistry.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ protected:
         LoadMessages(14, texts);
         m_params.Attach(14, table0);
         m_params.Attach(15, table1);
+        // The player's Character row and the shocks' emotion: motion 7,
+        // expression 3.
+        CParamWriter characters, emotions;
+        characters.AddRow(0, CParamRowBuilder(128).Bytes());
+        emotions.AddRow(1, CParamRowBuilder(48).S32(0, 7).S32(4, 3).Bytes());
+        m_params.Attach(2, characters);
+        m_params.Attach(4, emotions);
         Boot();
     }
     static CCultureShockRecord& Record() { return GetGameData()->GetCultureShockRecord(); }
@@ -139,8 +147,12 @@ TEST_F(CultureShockListPageTest, MetShocksAreListedByOrderWithTheirTextsAndNewMa
     EXPECT_TRUE(MarkShown(3));
     CLayoutDialog* right = LayoutFindSubDialog("Layout_ShockList", "Cultureshock_R");
     EXPECT_STREQ(shoptest::TextOf(DialogFindItem(DialogFindSubDialog(right, "SP_plate_L"), "Shock_points")), "50");
-    // Decide marks the entry seen for good.
+    // Decide plays the shock's emotion on the preview and marks the entry
+    // seen for good.
+    CModelViewBase* preview = GetMenuModelRegistry()->GetView(Page()->GetPreview());
+    ASSERT_NE(preview, nullptr);
     PressFlow(kDecide);
+    EXPECT_EQ(preview->GetMotionId(), 7);
     EXPECT_FALSE(MarkShown(1));
     Record().CommitViewed();
     PressFlow(menupad::kDown);
