@@ -289,6 +289,16 @@ public:
     int32_t GetSwitchedValue() const { return m_eventSwitch != 0 ? m_switchedValue : 0; }
     void SetSwitchedValue(int32_t value);
 
+    // The warp bytes: the second takes the value while the first is set.
+    // No saved field holds them yet; they live with the loaded village.
+    void SetWarpArmed(bool on) { m_warpBytes[0] = on ? 1 : 0; }
+    void SetWarpByte(int32_t value)
+    {
+        if (m_warpBytes[0] != 0)
+            m_warpBytes[1] = static_cast<uint8_t>(value);
+    }
+    int32_t GetWarpByte(int32_t index) const { return index == 0 || index == 1 ? m_warpBytes[index] : 0; }
+
     bool HasVisitedMap(int32_t mapId) const;
     // Into the first entry below 1 when absent; a full list ignores it.
     void AddVisitedMap(int32_t mapId);
@@ -342,6 +352,7 @@ private:
     int16_t m_visitedMaps[kVisitedMapCount] = {};
     uint8_t m_eventSwitch = 0;
     uint8_t m_switchedValue = 0;
+    uint8_t m_warpBytes[2] = {};
     uint8_t m_mapFlagsA[8] = {};
     uint8_t m_mapFlagsB[8] = {};
     CVillageProfile m_profile;

@@ -217,6 +217,73 @@ bool CLayoutButton::HandleCommand(int32_t command, int32_t value)
     return CLayoutControl::HandleCommand(command, value);
 }
 
+bool CLayoutCursorControl::Build(const uint8_t* itemRecord, CLayout* set, CLayoutDialog* dialog)
+{
+    if (!CLayoutControl::Build(itemRecord, set, dialog))
+        return false;
+    // The file check keeps these 4 bytes inside "CTPR".
+    if (const uint8_t* p = GetParameters())
+        m_followedGroup = static_cast<int32_t>(LoadLe32(p));
+    return true;
+}
+
+void CLayoutCursorControl::SetRect(const float (&rect)[4])
+{
+    for (int32_t i = 0; i < 4; ++i)
+        m_target[i] = rect[i];
+    CLayoutControl::SetRect(rect);
+}
+
+bool CLayoutCursorControl::StartCursorAnimation(int32_t variant)
+{
+    if (m_state != kIdle)
+        return false;
+    CLayoutDialog* cursor = GetChildDialog();
+    if (cursor == nullptr || !cursor->OnCommand(0x8007, variant, 0) || !cursor->IsAnimPlaying(-1))
+        return false;
+    m_state = variant;
+    return true;
+}
+
+bool CLayoutCursorControl::HandleCommand(int32_t command, int32_t value)
+{
+    if (command == kInstantCommand) {
+        m_state = kSnap;
+        return CLayoutControl::HandleCommand(command, value);
+    }
+    if (command != 7 || GetChildDialog() == nullptr || m_dialog == nullptr)
+        return CLayoutControl::HandleCommand(command, value);
+    CLayoutControl* item = m_dialog->FindItemById(value);
+    if (item == nullptr || item->GetGroup() != m_followedGroup)
+        return CLayoutControl::HandleCommand(command, value);
+    float target[4];
+    item->GetAnimatedRect(target);
+    if (m_state != kSnap) {
+        SetRect(target);
+        if (StartCursorAnimation(0)) {
+            m_dialog->DispatchCommand(kStartedCommand, 0, 0);
+            return false;
+        }
+    } else {
+        SetRect(target);
+    }
+    m_state = kIdle;
+    return CLayoutControl::HandleCommand(command, value);
+}
+
+void CLayoutCursorControl::Update(float dt)
+{
+    CLayoutDialog* cursor = GetChildDialog();
+    if (cursor == nullptr)
+        return;
+    // The move animation has played out: stay on the target.
+    if (!cursor->IsAnimPlaying(-1) && m_state == kMoved) {
+        const float target[4] = {m_target[0], m_target[1], m_target[2], m_target[3]};
+        CLayoutControl::SetRect(target);
+    }
+    CLayoutControl::Update(dt);
+}
+
 namespace {
 
 template <typename T>
@@ -231,15 +298,13 @@ struct ControlKind
     CLayoutControl* (*create)(CHeap* heap);
 };
 
-// The cursor control comes with the cursor and button list; until then a
-// "Cursor" is a plain control.
 constexpr ControlKind kControlKinds[] = {
     {"Static", Make<CLayoutControl>},
     {"Button", Make<CLayoutButton>},
     {"SliderCtrl", Make<CLayoutControl>},
     {"ListCtrl", Make<CLayoutControl>},
     {"GridCtrl", Make<CLayoutControl>},
-    {"Cursor", Make<CLayoutControl>},
+    {"Cursor", Make<CLayoutCursorControl>},
     {"FocusLinkDispCtrl", Make<CLayoutControl>},
 };
 

@@ -118,6 +118,37 @@ private:
     int8_t m_decideCheck = 0;
 };
 
+// The highlight that follows the focus: its "Dialog" shape holds a small
+// cursor dialog with the move animation (variant 0). When an item of the
+// followed group gains the focus the cursor jumps over it, and every other
+// move after the first also plays the animation and tells its own dialog
+// (0x8008). Without a cursor dialog it never animates nor updates.
+class CLayoutCursorControl : public CLayoutControl
+{
+public:
+    static constexpr int32_t kSnap = 4, kIdle = 3, kMoved = 0;
+    static constexpr int32_t kInstantCommand = 0x8001, kStartedCommand = 0x8008;
+
+    // Reads the followed focus group from the parameters.
+    bool Build(const uint8_t* itemRecord, CLayout* set, CLayoutDialog* dialog) override;
+    void Update(float dt) override;
+    void SetRect(const float (&rect)[4]) override;
+    bool HandleCommand(int32_t command, int32_t value) override;
+
+    // Only when idle: the cursor dialog takes the variant and a schedule of
+    // it then plays; the state becomes the variant. False changes nothing.
+    bool StartCursorAnimation(int32_t variant);
+
+    int32_t GetState() const { return m_state; }
+    int32_t GetFollowedGroup() const { return m_followedGroup; }
+    void SetFollowedGroup(int32_t group) { m_followedGroup = group; }
+
+private:
+    int32_t m_state = kSnap;
+    float m_target[4] = {0, 0, 0, 0};
+    int32_t m_followedGroup = 0;
+};
+
 // Makes controls from item records by the type name of their "CTRL" record
 // (exact comparison), in the factory's heap.
 class CControlFactory

@@ -6,6 +6,7 @@
 #include "menu/LayoutModelControl.h"
 #include "menu/MenuDownloadList.h"
 #include "menu/MenuGalleryGrid.h"
+#include "menu/MenuHighlightDialog.h"
 #include "menu/MenuImportCatList.h"
 #include "menu/MenuItemPanel.h"
 #include "menu/MenuItemTrade.h"
@@ -113,15 +114,14 @@ CLayoutDialog* CLayoutHandlerList::Create(const char* name) const
 
 CMenuWidgetRegistry::CMenuWidgetRegistry(CHeap* heap) : CLayoutHandlerList(heap, nullptr)
 {
-    // Rows whose widget is not built yet give the plain menu dialog; rows
-    // 7 and 8 ("Village_menu", "Layout_Option") come with their highlight
-    // dialog, until then those names fall through to the plain dialog too.
     AddWidget<CMenuPagedList>(*this, "List");
     AddWidget<CMenuItemPanel>(*this, "Item_menu_L_set");
     AddWidget<CMenuItemPanel>(*this, "Item_menu_R1_2");
     AddWidget<CMenuItemPanel>(*this, "Warehouse_L");
     AddWidget<CMenuItemPanel>(*this, "Warehouse_R");
     AddWidget<CMenuValueBox>(*this, "Item_Number");
+    AddWidget<CMenuHighlightDialog>(*this, "Village_menu");
+    AddWidget<CMenuHighlightDialog>(*this, "Layout_Option");
     AddWidget<CMenuPagedList>(*this, "Motion_Expression_MenuSet");
     AddWidget<CMenuMultiplayMenu>(*this, "Layout_Multiplay");
     AddWidget<CMenuRoomList>(*this, "Multi_Play_Menu");

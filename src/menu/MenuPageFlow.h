@@ -129,6 +129,9 @@ public:
     void SetOwnerTag(int32_t tag) { m_ownerTag = tag; }
     int32_t GetInputHold() const { return m_inputHold; }
     void SetInputHold(int32_t hold) { m_inputHold = hold; }
+    // Set by a page once it has played the flow's opening sound.
+    uint8_t GetOpeningSoundPlayed() const { return m_openingSoundPlayed; }
+    void SetOpeningSoundPlayed(uint8_t played) { m_openingSoundPlayed = played; }
 
     bool IsStarted() const { return m_started; }
     bool IsClosing() const { return m_closing; }
@@ -149,6 +152,7 @@ private:
 
     int32_t m_ownerTag = 0;
     int32_t m_inputHold = 0;
+    uint8_t m_openingSoundPlayed = 0;
     int32_t m_nextOverride = -1;
     int32_t m_modeOverride = -1;
     CMenuPageBase* m_pages[kMaxPages] = {};

@@ -52,6 +52,27 @@ bool CDayNumber::ToDate(int32_t* year, int32_t* month, int32_t* day) const
     return true;
 }
 
+int32_t CDayNumber::GetYear() const
+{
+    int32_t y = 0, m = 0, d = 0;
+    ToDate(&y, &m, &d);
+    return y;
+}
+
+int32_t CDayNumber::GetMonth() const
+{
+    int32_t y = 0, m = 0, d = 0;
+    ToDate(&y, &m, &d);
+    return m;
+}
+
+int32_t CDayNumber::GetDayOfMonth() const
+{
+    int32_t y = 0, m = 0, d = 0;
+    ToDate(&y, &m, &d);
+    return d;
+}
+
 CDayNumber GetTodayDayNumber()
 {
     const plat::RtcDate date = plat::GetRtcLocalDate();

@@ -18,6 +18,10 @@ public:
     // The calendar date of this day; false (outputs untouched) outside
     // 0001-01-01 .. 9999-12-31.
     bool ToDate(int32_t* year, int32_t* month, int32_t* day) const;
+    // The parts of ToDate; 0 outside its range.
+    int32_t GetYear() const;
+    int32_t GetMonth() const;
+    int32_t GetDayOfMonth() const;
 
     // The days from b to a (negative when a is earlier).
     static int32_t Difference(CDayNumber a, CDayNumber b) { return a.m_day - b.m_day; }

@@ -190,7 +190,7 @@ add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1473
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1474
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same new game walks up to cat 2130 and presses square: the key guide
 # offers the lift, the cat goes over the player's head and walks with it,
@@ -198,7 +198,7 @@ add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
 add_test(NAME host.SquareLiftsCat2130OverThePlayerAndPutsItDownInFront
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_lift
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1611
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1612
                  -DCHECK=lift -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same walk with the host skipping the pixels of frames nobody looks at:
 # the same pictures and the same save image at the end.
@@ -420,3 +420,15 @@ add_test(NAME host.TheSampleQuestsHudShowsItsGaugeMinimapAndHorn
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_hud
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_hud_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestHud.cmake)
+# The village menu from a continued slot: START opens the main list, the
+# warp list shows map 301 with its picture, the culture-shock list, the
+# pamphlet album with two cards and a booklet page, the warp to map 301's
+# entry point 3019, and the leave questions fade the village out to the
+# front end.
+add_test(NAME host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DVILLAGECARD=$<TARGET_FILE:villagecard> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_menu
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_menu_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageMenu.cmake)

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kLiftCat = 2130;
-constexpr uint64_t kSquare = 1422, kPutDown = 1521, kCircle = 1621, kTalkShown = 1661;
+constexpr uint64_t kSquare = 1423, kPutDown = 1522, kCircle = 1622, kTalkShown = 1662;
 
 CActor* FindActor(int32_t id)
 {

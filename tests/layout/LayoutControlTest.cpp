@@ -83,8 +83,8 @@ TEST_F(LayoutControlTest, TypeNamesAreExactAndButtonsReadTheirParameters)
 {
     CCommandDialog* d = Open(kButtons);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->FindItem("lower"), nullptr);   // "button" makes nothing
-    ASSERT_NE(d->FindItem("cursor"), nullptr);  // a plain control for now
+    EXPECT_EQ(d->FindItem("lower"), nullptr);  // "button" makes nothing
+    ASSERT_NE(dynamic_cast<CLayoutCursorControl*>(d->FindItem("cursor")), nullptr);
     auto* a = static_cast<CLayoutButton*>(d->FindItem("a"));
     EXPECT_EQ(a->GetId(), 1);
     EXPECT_EQ(a->GetLink(0), 2);

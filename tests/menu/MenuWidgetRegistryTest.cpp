@@ -8,6 +8,7 @@
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuDownloadList.h"
 #include "menu/MenuGalleryGrid.h"
+#include "menu/MenuHighlightDialog.h"
 #include "menu/MenuImportCatList.h"
 #include "menu/MenuItemPanel.h"
 #include "menu/MenuItemTrade.h"
@@ -71,8 +72,8 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
         {"Warehouse", typeid(CLayoutMenuDialog)},
         {"Cursor_x", typeid(CLayoutMenuDialog)},
         {"list", typeid(CLayoutMenuDialog)},
-        {"Village_menu", typeid(CLayoutMenuDialog)},
-        {"Layout_Option", typeid(CLayoutMenuDialog)},
+        {"Village_menu", typeid(CMenuHighlightDialog)},
+        {"Layout_Option", typeid(CMenuHighlightDialog)},
         {"Item_L3", typeid(CLayoutMenuDialog)},
     };
     for (const Row& row : rows)
@@ -86,7 +87,7 @@ TEST_F(MenuWidgetRegistryTest, EachNameGivesItsWidgetAndEveryOtherAPlainMenuDial
     UiValueSet(109, 1);
     EXPECT_TRUE(Made("Item_L3") == typeid(CMenuMusicList));
     UiValueSet(109, 0);
-    EXPECT_EQ(g_menuManager->GetWidgetRegistry()->Get()->Count(), 16u);
+    EXPECT_EQ(g_menuManager->GetWidgetRegistry()->Get()->Count(), 18u);
 }
 
 int32_t g_drawn = 0;

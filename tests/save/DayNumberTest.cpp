@@ -39,6 +39,9 @@ TEST(DayNumberTest, DayNumbersTurnBackIntoTheirDates)
     EXPECT_FALSE(CDayNumber(0).ToDate(&y, &m, &d));
     EXPECT_FALSE(CDayNumber(CDayNumber::FromDate(9999, 12, 31).Get() + 1).ToDate(&y, &m, &d));
     EXPECT_EQ(y, 7);
+    const CDayNumber leapDay = CDayNumber::FromDate(2024, 2, 29);
+    EXPECT_EQ(leapDay.GetYear() * 10000 + leapDay.GetMonth() * 100 + leapDay.GetDayOfMonth(), 20240229);
+    EXPECT_EQ(CDayNumber(0).GetYear() + CDayNumber(0).GetMonth() + CDayNumber(0).GetDayOfMonth(), 0);
 }
 
 TEST(DayNumberTest, TodayFollowsThePinnedClock)
