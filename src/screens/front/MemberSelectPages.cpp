@@ -270,7 +270,7 @@ void CMemberPartyPage::Display()
         std::snprintf(name, sizeof(name), "L_member_%02d", static_cast<int>(t));
         CLayoutDialog* row = DialogFindSubDialog(menu, name);
         MenuSetTextOrEmpty(DialogFindItem(row, "name"), m_owner->GetHeader(t).title);
-        SetNumber(DialogFindItem(row, "num_2"), m_owner->GetHeader(t).count);
+        SetNumber(DialogFindItem(row, "num_2"), m_owner->CountCats(t));
         SetNumber(DialogFindItem(row, "num_1"), kPartySlotCount);
     }
     Highlight();
