@@ -49,14 +49,6 @@ bool IsMultiplayerActive()
     return (g_netSession != nullptr && g_netSession->IsPlayStarted()) || AdhocStandIn().multiplayerActive;
 }
 
-void NetSetAdhocExchangeRequest(int32_t kind, int32_t value, int32_t questId)
-{
-    if (g_netSession != nullptr)
-        g_netSession->SetAdhocExchangeRequest(kind, value, questId);
-}
-
-bool NetHasPendingPlayCountdown() { return g_netSession != nullptr && g_netSession->GetPendingCountdown() > 0; }
-
 void NetSetFieldScene(int32_t scene)
 {
     plat::TraceCall("NetSetFieldScene");

@@ -25,22 +25,7 @@ public:
     void SetMapLeft(uint8_t left) { m_mapLeft = left; }
     uint8_t GetMapLeft() const { return m_mapLeft; }
 
-    // The exchange the member screen asks for on departure, and the
-    // shared-play countdown entries still pending; never set outside tests.
-    struct ExchangeRequest
-    {
-        int32_t kind = 0;
-        int32_t value = 0;
-        int32_t questId = -1;
-    };
-    void SetAdhocExchangeRequest(int32_t kind, int32_t value, int32_t questId) { m_exchange = {kind, value, questId}; }
-    const ExchangeRequest& GetAdhocExchangeRequest() const { return m_exchange; }
-    void SetPendingCountdown(int32_t entries) { m_pendingCountdown = entries; }
-    int32_t GetPendingCountdown() const { return m_pendingCountdown; }
-
 private:
-    ExchangeRequest m_exchange;
-    int32_t m_pendingCountdown = 0;
     bool m_adhoc = false;
     bool m_playStarted = false;
     bool m_leaveRequested = false;
@@ -63,10 +48,6 @@ bool IsAdhocLobbyRequested();
 // True while shared play runs (the stand-in's play-started state); false
 // without a session.
 bool IsMultiplayerActive();
-// The departure's exchange request (nothing without a session) and whether
-// the shared-play countdown still holds entries (false without a session).
-void NetSetAdhocExchangeRequest(int32_t kind, int32_t value, int32_t questId);
-bool NetHasPendingPlayCountdown();
 
 // The running field scene as the multiplayer manager keeps it: 0 none, 1 map
 // area, 2 quest field.

@@ -15,6 +15,7 @@
 #include "menu/MenuManager.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
 #include "resource/QuestRow.h"
@@ -485,8 +486,8 @@ void CMemberSelectMenu::StepDepart(float dt)
     const CQuestRow quest(questId >= 0 ? uint32_t(questId) : 0xFFFFFFFFu);
     if (questId >= 0 && quest.IsValid()) {
         if (IsMultiplayerActive()) {
-            if (!NetHasPendingPlayCountdown())
-                NetSetAdhocExchangeRequest(1, quest.GetRow().S32(8), questId);
+            if (!NetPlayStateHasCountdown())
+                SetAdhocExchangeRequest(1, quest.GetRow().S32(8), questId);
         } else if (const int32_t event = DepartureEvent(UiValueGet(kGroupValue), questId); event != 0) {
             GetTalkWorld().TriggerVillageEvent(event);
         }

@@ -269,6 +269,39 @@ TEST_F(MemberSelectMenuTest, InASessionTheNoticeComesFirstAndTheRightColumnIsGre
     EXPECT_EQ(ColourOf(DialogFindItem(Plate(12), "member_Character")), 2);
 }
 
+// In a session the departure asks for the exchange instead of an event,
+// unless shared play still counts down.
+TEST_F(MemberSelectMenuTest, InASessionDepartingAsksForTheExchangeUnlessSharedPlayCountsDown)
+{
+    for (bool countdown : {false, true}) {
+        SCOPED_TRACE(countdown);
+        AdhocStandIn() = {};
+        AdhocStandIn().multiplayerActive = true;
+        AdhocStandIn().countdownPending = countdown;
+        if (!countdown) {
+            Start(1);
+        } else {
+            Stock().SetQuestId(1001);
+            UiFlagSet(CMemberSelectMenu::kFlag, 1);
+            m_menu->OnRemove();
+            DeleteInHeap(m_menu);
+            m_menu = m_screen = NewInHeap<CMemberSelectMenu>(kHeapGameResource);
+            Press(0);
+            Press(0);
+        }
+        Press(kDecide);
+        Press(0);
+        Depart();
+        EXPECT_TRUE(Done());
+        EXPECT_TRUE(m_world.events.empty());
+        EXPECT_EQ(IsAdhocExchangeRequested(), !countdown);
+        if (!countdown) {
+            EXPECT_EQ(AdhocStandIn().exchangeField, 77);
+            EXPECT_EQ(AdhocStandIn().exchangeQuest, 1001);
+        }
+    }
+}
+
 // Without the detail panel the member list cannot open: the flow ends as a
 // cancel and the saved parties stay as they were.
 class MemberSelectWithoutPanelTest : public MemberSelectMenuTest
