@@ -220,6 +220,16 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
                  -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_board_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBoard.cmake)
+# The quest road: the board's spot takes quest 1001 into the member screen,
+# its saved parties, party grid and member list each read for what they
+# show; the departure opens the quest field with its HUD and writes the
+# saved parties back.
+add_test(NAME host.TheQuestBoardsSpotTakesAQuestThroughTheMemberScreenIntoTheField
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_round
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_round_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestRound.cmake)
 # Fishing at counter 0 of map 301, reached through the village's way there
 # from a resumed village whose slot holds bait; each picture read for what it
 # shows.
