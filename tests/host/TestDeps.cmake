@@ -130,6 +130,12 @@ set(VillageDuskTest_DEPS tool_image tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageDuskTest PRIVATE
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_VillageDuskTest lumitara sample_disc)
+# The quest road in process: the member screen's departure writes the party
+# record and the saved parties and requests the quest field.
+set(QuestRoundTest_DEPS tool_saveslot)
+cmake_language(DEFER CALL target_compile_definitions test_host_QuestRoundTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
