@@ -254,6 +254,45 @@ TEST_F(MemberSelectMenuTest, TheListLeavesOutPartyCatsAndATakenCatMovesTheSlotTo
     EXPECT_EQ(flow.GetListCursorCat(), kFirstCat + 12);
 }
 
+// Every cat in a party: six empty rows, page 1 of 1, a refused decide and
+// the panel's empty state; triangle still opens the sort menu.
+TEST_F(MemberSelectMenuTest, AnEmptyMemberListShowsItsEmptyRowsAndRefusesDecide)
+{
+    std::vector<int32_t> party;
+    for (int32_t j = 0; j < 12; ++j)
+        party.push_back(kFirstCat + j);
+    Start(0, party);
+    Selection().Set(1, 0, kFirstCat + 12);
+    Selection().Set(1, 1, kFirstCat + 13);
+    m_screen->GetFlow().LoadParties();
+    ToGrid();
+    Press(kDecide);
+    Press(0);
+    Press(0);
+    ASSERT_EQ(Page(), CMemberSelectFlow::kListPage);
+    EXPECT_EQ(m_screen->GetFlow().GetMemberCount(), 0);
+    for (int32_t row : {0, 5}) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "L_member_%02d", row);
+        CLayoutDialog* dialog = Find(kExpeditionLayout, {"menu_L", name});
+        EXPECT_STREQ(TextOf(DialogFindItem(dialog, "member_name")), "--") << row;
+        EXPECT_STREQ(TextOf(DialogFindItem(dialog, "member_Character")), "----") << row;
+        EXPECT_FALSE(DialogFindItem(dialog, "Hert_Icon_1")->IsVisible()) << row;
+    }
+    CLayoutDialog* numbers = Find(kExpeditionLayout, {"menu_L", "select_number_set"});
+    EXPECT_STREQ(TextOf(DialogFindItem(numbers, "num_01")), "1");
+    EXPECT_STREQ(TextOf(DialogFindItem(numbers, "num_02")), "1");
+    EXPECT_FALSE(DialogFindItem(numbers, "arrow_L")->IsVisible());
+    EXPECT_STREQ(TextOf(DialogFindItem(Find(kExpeditionLayout, {"tanken_member_detail_R"}), "txt_04")), "----");
+    Press(kDecide);
+    EXPECT_EQ(lastSound, 7);
+    Press(0);
+    EXPECT_EQ(Page(), CMemberSelectFlow::kListPage);
+    Press(kTriangle);
+    Press(0);
+    EXPECT_EQ(Page(), CMemberSelectFlow::kSortPage);
+}
+
 TEST_F(MemberSelectMenuTest, InASessionTheNoticeComesFirstAndTheRightColumnIsGrey)
 {
     AdhocStandIn().multiplayerActive = true;
