@@ -12,10 +12,16 @@
 #     icon) on the first of six rows' red paper, the empty rows' texts, the
 #     page counter and the detail panel's portrait of the first cat;
 #   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
-#     the minimap cat at the start and the white horn.
+#     the minimap cat at the start and the white horn;
+#   kitchen-cats.png: back in the village, the skill kitchen's cat list
+#     (Kuro, then the three cats) with the first cat's portrait;
+#   kitchen-dishes.png: Shiro's skill dishes, the fishing dish on the red
+#     paper with its ingredients beside it.
 # A save image dumped after the departure holds the saved parties written
-# back: party 1 the player, 2140 and the taken cat 9100.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P QuestRound.cmake
+# back: party 1 the player, 2140 and the taken cat 9100; two dumped around
+# the cooking show one of the dish's ingredient gone from pool 2 and
+# Shiro's fishing points up by the dish's 20.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -61,18 +67,19 @@ endforeach()
 # The saved parties (4 x 12 s16 cat ids) at 239,308.
 string(APPEND patches "set 239308 s16 0 2140\n")
 file(WRITE ${WORK}/slot.txt "${patches}")
-execute_process(COMMAND ${SAVESLOT} --open-quest 1001 ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote
-                ERROR_VARIABLE err)
+execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-table ${ITEMS} ${WORK}/slot.txt ${WORK}/ms0
+                RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 1750 --virtual-clock --memstick ${WORK}/ms0
-                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 3700 --virtual-clock --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3400:${WORK}/home.sav
+                        --dump-save 3690:${WORK}/cooked.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1750 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud)
+foreach(shot member-parties member-grid member-list quest-hud kitchen-cats kitchen-dishes)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -167,3 +174,46 @@ expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
 expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
+
+# The kitchen's cat list on its rows (the first red) with the first cat's
+# (Kuro's orange) portrait; the dishes with the cursor's red paper on the
+# second row and the ingredient panel's text.
+set(cats ${WORK}/kitchen-cats.png)
+expect_pixels(${cats} 16,60,230,84 ${red} 3000 "the first cat's red paper")
+foreach(row RANGE 0 3)
+  math(EXPR top "60 + 26 * ${row}")
+  math(EXPR bottom "${top} + 24")
+  expect_readable(${cats} 20,${top},50,${bottom} 56,${top},150,${bottom})
+endforeach()
+expect_pixels(${cats} 293,40,421,168 E69640,30 3000 "Kuro's portrait")
+set(dishes ${WORK}/kitchen-dishes.png)
+expect_pixels(${dishes} 20,62,220,86 ${red} 2000 "the fishing dish's red paper")
+expect_readable(${dishes} 24,62,220,86 250,36,460,80)
+
+# The cooking: exactly one stack of pool 2 (600 stacks of 4 bytes at
+# 125,060, the count in byte 2) one smaller, and Shiro's fishing points
+# (job 5) 20 up.
+file(READ ${WORK}/home.sav before OFFSET 125060 LIMIT 2400 HEX)
+file(READ ${WORK}/cooked.sav after OFFSET 125060 LIMIT 2400 HEX)
+set(changed 0)
+foreach(stack RANGE 0 599)
+  math(EXPR at "8 * ${stack} + 4")
+  string(SUBSTRING ${before} ${at} 2 was)
+  string(SUBSTRING ${after} ${at} 2 now)
+  if(NOT was STREQUAL now)
+    math(EXPR was "0x${was}")
+    math(EXPR now "0x${now}")
+    math(EXPR taken "${was} - ${now}")
+    if(NOT taken EQUAL 1)
+      message(FATAL_ERROR "pool 2's stack ${stack} went from ${was} to ${now}")
+    endif()
+    math(EXPR changed "${changed} + 1")
+  endif()
+endforeach()
+if(NOT changed EQUAL 1)
+  message(FATAL_ERROR "the cooking changed ${changed} stacks of pool 2, not the dish's one ingredient")
+endif()
+cat_record(shiro ${WORK}/cooked.sav 9100)
+math(EXPR points "${shiro} + 128 + 10")
+expect_le(${WORK}/home.sav ${points} 2 300 "Shiro's fishing points before the dish")
+expect_le(${WORK}/cooked.sav ${points} 2 320 "Shiro's fishing points after the dish")

@@ -229,12 +229,13 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
 # The quest road: the board's spot takes quest 1001 into the member screen,
 # its saved parties, party grid and member list each read for what they
 # show; the departure opens the quest field with its HUD and writes the
-# saved parties back.
-add_test(NAME host.TheQuestBoardsSpotTakesAQuestThroughTheMemberScreenIntoTheField
+# saved parties back; back home the skill kitchen cooks a cat's dish.
+add_test(NAME host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_round
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_round_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestRound.cmake)
 # Fishing at counter 0 of map 301, reached through the village's way there
 # from a resumed village whose slot holds bait; each picture read for what it
