@@ -13,6 +13,9 @@
 #     page counter and the detail panel's portrait of the first cat;
 #   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
 #     the minimap cat at the start and the white horn;
+#   quest-failed.png: the quest's end on the failed screen's text (the
+#     sample quest is lost by this party: its item is picked up only after
+#     the stage has finished, so the clear screen is not reached);
 #   kitchen-cats.png: back in the village, the skill kitchen's cat list
 #     (Kuro, then the three cats) with the first cat's portrait;
 #   kitchen-dishes.png: Shiro's skill dishes, the fishing dish on the red
@@ -79,7 +82,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 3700 --virtual-clock --m
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud kitchen-cats kitchen-dishes)
+foreach(shot member-parties member-grid member-list quest-hud quest-failed kitchen-cats kitchen-dishes)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -174,6 +177,9 @@ expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
 expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
+
+# The failed screen's light red text across the middle band.
+expect_pixels(${WORK}/quest-failed.png 150,116,330,156 FFA0A0,60 100 "the failed screen's text")
 
 # The kitchen's cat list on its rows (the first red) with the first cat's
 # (Kuro's orange) portrait; the dishes with the cursor's red paper on the
