@@ -110,7 +110,9 @@ std::vector<uint8_t> Le(int64_t value, int32_t size)
 // residents with jobs and points, saved party 1 the player and cat 2140.
 TEST(QuestRoundTest, DepartingFromTheMemberScreenWritesThePartyAndRequestsTheField)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child is forked at the run with the slot laid out: the new game's
+    // image is made once, by this process, which runs no thread of its own.
+    GTEST_FLAG_SET(death_test_style, "fast");
     char pattern[] = "/tmp/lumitara-round-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
