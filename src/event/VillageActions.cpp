@@ -111,7 +111,9 @@ void PlayCameraPoint(const EvdStepRecord*, const EvdArgs& args, CEventInstance* 
 }
 
 // Group 30: screens open by their request flags; values first unless the
-// row says otherwise.
+// row says otherwise. The member selection also gets UI value 67 := 0, as
+// the talk menu's choice does: the screen departs only when the quest board
+// set it to 1, and a 1 left over would depart with an old quest.
 struct ScreenRow
 {
     uint8_t id;
@@ -122,7 +124,7 @@ struct ScreenRow
 };
 
 constexpr ScreenRow kScreens[] = {
-    {1, 48, 42, 3, -1, 0},  {2, 66, 48, 0, -1, 0},  {3, 62, 49, 0, 63, 1},  {4, 62, 49, 1, 63, 1},
+    {1, 48, 42, 3, -1, 0},  {2, 66, 48, 0, 67, 0},  {3, 62, 49, 0, 63, 1},  {4, 62, 49, 1, 63, 1},
     {5, 62, 49, 2, 63, 1},  {6, 54, 44, 2, 57, 2},  {16, -1, 50, 0, -1, 0}, {17, 54, 44, 1, -1, 0},
     {19, 54, 44, 1, -1, 0}, {20, 54, 44, 1, -1, 0}, {38, 54, 44, 1, -1, 0}, {18, 71, 51, 0, -1, 0},
     {21, 71, 51, 1, -1, 0}, {30, 75, 72, 0, -1, 0}, {31, 75, 72, 2, -1, 0}, {32, 75, 72, 3, -1, 0},

@@ -135,6 +135,11 @@ TEST_F(VillageStagingCommandsTest, ScreenCommandsSetTheirValuesAndFlags)
         EXPECT_EQ(UiFlagGet(row.flag), 1) << row.id;
     }
     EXPECT_EQ(UiValueGet(63), 1);
+    // The member selection departs only when the board opened it.
+    UiValueSet(67, 1);
+    Act(30, 2);
+    EXPECT_EQ(UiValueGet(67), 0);
+    EXPECT_EQ(UiFlagGet(48), 1);
 
     CEventInstance event(m_player, nullptr, nullptr, 1);
     event.SetOrigin(1, 0, 45);

@@ -16,9 +16,10 @@
 // Runs inside a death test's child, which the hook ends with its verdict.
 // The memory stick is ms0 in a fresh folder, the working directory. A
 // quest id starts a new game in that quest's field (--view-quest); a layout
-// view shows that layout in place of the title (--view-layout).
+// view shows that layout in place of the title (--view-layout); a stick
+// folder (laid out beforehand) takes the fresh ms0's place.
 inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQuest = -1,
-                    const HostOptions::LayoutView* viewLayout = nullptr)
+                    const HostOptions::LayoutView* viewLayout = nullptr, const char* stick = nullptr)
 {
     namespace stdfs = std::filesystem;
     static void (*s_hook)(uint64_t) = nullptr;
@@ -29,7 +30,7 @@ inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQues
     HostOptions options;
     options.headless = true;
     options.virtualClock = 0;
-    options.memStick = (stdfs::path(pattern) / "ms0").string();
+    options.memStick = stick != nullptr ? std::string(stick) : (stdfs::path(pattern) / "ms0").string();
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
     if (viewQuest >= 0)
         options.viewQuest = viewQuest;

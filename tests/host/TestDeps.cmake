@@ -130,6 +130,12 @@ set(VillageDuskTest_DEPS tool_image tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageDuskTest PRIVATE
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_VillageDuskTest lumitara sample_disc)
+# The quest road in process: the member screen's departure writes the party
+# record and the saved parties and requests the quest field.
+set(QuestRoundTest_DEPS tool_saveslot)
+cmake_language(DEFER CALL target_compile_definitions test_host_QuestRoundTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
@@ -227,6 +233,17 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
                  -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_board_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBoard.cmake)
+# The quest road: the board's spot takes quest 1001 into the member screen,
+# its saved parties, party grid and member list each read for what they
+# show; the departure opens the quest field with its HUD and writes the
+# saved parties back; back home the skill kitchen cooks a cat's dish.
+add_test(NAME host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_round
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_round_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestRound.cmake)
 # Fishing at counter 0 of map 301, reached through the village's way there
 # from a resumed village whose slot holds bait; each picture read for what it
 # shows.

@@ -306,8 +306,8 @@ TEST_F(QuestBoardMenuTest, DetailPagesShowTheQuestsTextsUnderItsLabel)
     }
 }
 
-// Taking a quest hands over to the member selection; cancelled, its stand-in
-// sets flag 46 again and the board reopens on the page the player left, in
+// Taking a quest hands over to the member selection; cancelled, it sets
+// flag 46 again and the board reopens on the page the player left, in
 // the tab of the quest.
 TEST_F(QuestBoardMenuTest, ATakenQuestReopensOnItsPageWhenTheMemberSelectionIsCancelled)
 {
@@ -331,8 +331,15 @@ TEST_F(QuestBoardMenuTest, ATakenQuestReopensOnItsPageWhenTheMemberSelectionIsCa
         EXPECT_LE(Stock().GetQuestValueA(), 100);
         EXPECT_EQ(*Stock().PartyEntryAt(5), PartyEntry{});
 
-        CMemberSelectMenu selection;
-        selection.Update(kDt);
+        auto* selection = NewInHeap<CMemberSelectMenu>(kHeapGameResource);
+        ASSERT_NE(selection, nullptr);
+        for (uint32_t button : {0u, 0u, 0x20u, 0u, 0u}) {
+            TestPad::Get().pressed[menupad::kWindowLayer] = button;
+            selection->Update(kDt);
+            TestPad::Get().Release();
+        }
+        selection->OnRemove();
+        DeleteInHeap(selection);
         EXPECT_EQ(UiFlagGet(48), 0);
         ASSERT_EQ(UiFlagGet(46), 1);
         OpenBoard(UiValueGet(51));

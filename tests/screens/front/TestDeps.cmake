@@ -27,3 +27,4 @@ set(DownloadContentsMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 # The roll switches the texture heap through the application's heap table.
 set(StaffRollTest_DEPS tool_drb tool_fmg tool_tae fs graphics app)
 set(GalleryMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata app)
+set(MemberSelectMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -1,0 +1,225 @@
+# The quest road on the sample disc: a named new game's image (dumped at
+# frame 1,400 of title_new_game_script.txt) laid out by the save-slot writer
+# with quest 1001 open on board group 0, cats 9100 .. 9102 made residents
+# with their jobs, points, experience and patterns, and saved party 1
+# holding the player and cat 2140; continued from the title,
+# quest_round_script.txt takes the quest on the board's spot, edits party 1
+# in the member screen and departs. Each picture is read for what it shows:
+#   member-parties.png: the four party rows, the first on the red paper,
+#     each with its count of 12, and the job table beside them;
+#   member-grid.png: the twelve plates, the first (the cursor's) red;
+#   member-list.png: the three free cats' rows (number, name, heart, job
+#     icon) on the first of six rows' red paper, the empty rows' texts, the
+#     page counter and the detail panel's portrait of the first cat;
+#   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
+#     the minimap cat at the start and the white horn;
+#   quest-failed.png: the quest's end on the failed screen's text (the
+#     sample quest is lost by this party: its item is picked up only after
+#     the stage has finished, so the clear screen is not reached);
+#   kitchen-cats.png: back in the village, the skill kitchen's cat list
+#     (Kuro, then the three cats) with the first cat's portrait;
+#   kitchen-dishes.png: Shiro's skill dishes, the fishing dish on the red
+#     paper with its ingredients beside it.
+# A save image dumped after the departure holds the saved parties written
+# back: party 1 the player, 2140 and the taken cat 9100; two dumped around
+# the cooking show one of the dish's ingredient gone from pool 2 and
+# Shiro's fishing points up by the dish's 20.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --frames 1401 --virtual-clock --memstick ${WORK}/new/ms0
+                        --script ${NEW_GAME} --dump-save 1400:${WORK}/new.sav
+                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
+  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
+endif()
+
+# The roster's records (192 bytes each) start at 9,760 of the image: a cat's
+# record is found by its id (s32 at 0); state at +44, experience +40,
+# pattern value +36, job +47, job points (s16 each) from +128.
+function(cat_record var image id)
+  foreach(i RANGE 0 299)
+    math(EXPR at "9760 + 192 * ${i}")
+    read_le(found ${image} ${at} 4)
+    if(found EQUAL id)
+      set(${var} ${at} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no roster record of cat ${id} in ${image}")
+endfunction()
+set(patches "slot 0\nimage ${WORK}/new.sav\n")
+foreach(cat 9100:5:300:1000:40 9101:3:120:2500:10 9102:0:800:9999:90)
+  string(REPLACE ":" ";" cat ${cat})
+  list(GET cat 0 id)
+  list(GET cat 1 job)
+  list(GET cat 2 points)
+  list(GET cat 3 experience)
+  list(GET cat 4 pattern)
+  cat_record(at ${WORK}/new.sav ${id})
+  math(EXPR state "${at} + 44")
+  math(EXPR job_at "${at} + 47")
+  math(EXPR experience_at "${at} + 40")
+  math(EXPR pattern_at "${at} + 36")
+  math(EXPR points_at "${at} + 128 + 2 * ${job}")
+  string(APPEND patches "set ${state} u8 3\nset ${job_at} s8 ${job}\nset ${experience_at} s32 ${experience}\n"
+         "set ${pattern_at} s32 ${pattern}\nset ${points_at} s16 ${points}\n")
+endforeach()
+# The saved parties (4 x 12 s16 cat ids) at 239,308.
+string(APPEND patches "set 239308 s16 0 2140\n")
+file(WRITE ${WORK}/slot.txt "${patches}")
+execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-table ${ITEMS} ${WORK}/slot.txt ${WORK}/ms0
+                RESULT_VARIABLE wrote ERROR_VARIABLE err)
+if(NOT wrote EQUAL 0)
+  message(FATAL_ERROR "saveslot: ${err}")
+endif()
+execute_process(COMMAND ${LUMITARA} --headless --frames 3700 --virtual-clock --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3400:${WORK}/home.sav
+                        --dump-save 3690:${WORK}/cooked.sav
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3700 frames")
+  message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
+endif()
+foreach(shot member-parties member-grid member-list quest-hud quest-failed kitchen-cats kitchen-dishes)
+  if(NOT EXISTS ${WORK}/${shot}.png)
+    message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
+  endif()
+endforeach()
+
+set(red B83028,28)
+# At least MINIMUM pixels of COLOUR in RECT.
+function(expect_pixels png rect colour minimum what)
+  picture_probe(p ${png} RECT ${rect} MATCH ${colour})
+  if(p_match LESS minimum)
+    message(FATAL_ERROR "${png}: ${p_match} pixels of ${what} in ${rect}, not ${minimum} or more")
+  endif()
+endfunction()
+function(expect_no_pixels png rect colour what)
+  picture_probe(p ${png} RECT ${rect} MATCH ${colour})
+  if(p_match GREATER 20)
+    message(FATAL_ERROR "${png}: ${p_match} pixels of ${what} in ${rect}")
+  endif()
+endfunction()
+
+# The party rows, 28 apart from y 48 at x 16..230: the first on the red
+# paper, each with its "n/12" at the right; the job table's light panel at
+# x 248..472 with its ten counts.
+set(parties ${WORK}/member-parties.png)
+expect_pixels(${parties} 16,48,230,72 ${red} 3000 "the first party's red paper")
+foreach(row 1 2 3)
+  math(EXPR top "48 + 28 * ${row}")
+  math(EXPR bottom "${top} + 24")
+  expect_no_pixels(${parties} 16,${top},230,${bottom} ${red} "red paper off the cursor's row ${row}")
+  expect_readable(${parties} 166,${top},230,${bottom})
+endforeach()
+expect_readable(${parties} 166,48,230,72 16,48,140,72)
+expect_pixels(${parties} 248,8,472,204 D8E0C8,20 20000 "the job table's panel")
+expect_readable(${parties} 254,14,304,184 300,14,420,184)
+
+# The plates, 232 apart in two columns of six 32 apart from (12, 12): the
+# first red, the others on their paper.
+set(grid ${WORK}/member-grid.png)
+foreach(plate RANGE 1 12)
+  math(EXPR column "(${plate} - 1) / 6")
+  math(EXPR row "(${plate} - 1) % 6")
+  math(EXPR left "12 + 232 * ${column}")
+  math(EXPR right "${left} + 226")
+  math(EXPR top "12 + 32 * ${row}")
+  math(EXPR bottom "${top} + 30")
+  if(plate EQUAL 1)
+    expect_pixels(${grid} ${left},${top},${right},${bottom} ${red} 5000 "plate 1's red paper")
+  else()
+    expect_pixels(${grid} ${left},${top},${right},${bottom} E8D8B0,24 5000 "plate ${plate}'s paper")
+  endif()
+  expect_readable(${grid} ${left},${top},${right},${bottom})
+endforeach()
+
+# The list rows, 26 apart from y 60 at x 16..230: numbers at x 20..50 and
+# names beside them on the three cats' rows, a heart (E04070) and a job icon
+# (2080E0) at the right of each, none on the empty rows; the page counter
+# at y 220..240; the portrait (the first cat's grey coat) at 293..421,
+# 40..168.
+set(list ${WORK}/member-list.png)
+expect_pixels(${list} 16,60,230,84 ${red} 3000 "the first row's red paper")
+foreach(row RANGE 0 5)
+  math(EXPR top "60 + 26 * ${row}")
+  math(EXPR bottom "${top} + 24")
+  expect_readable(${list} 20,${top},50,${bottom} 56,${top},150,${bottom})
+  if(row LESS 3)
+    expect_pixels(${list} 158,${top},176,${bottom} E04070,40 20 "row ${row}'s heart")
+    expect_pixels(${list} 170,${top},180,${bottom} 2080E0,40 20 "row ${row}'s job icon")
+  else()
+    expect_no_pixels(${list} 158,${top},190,${bottom} E04070,40 "a heart on empty row ${row}")
+  endif()
+endforeach()
+expect_readable(${list} 80,220,180,240)
+expect_pixels(${list} 293,40,421,168 5A5A64,20 3000 "the first cat's portrait")
+
+# The HUD as QuestHud.cmake reads it; the party starts a little further on
+# its route than the view's party does, so the minimap cat's start reaches
+# to x 220.
+set(shot ${WORK}/quest-hud.png)
+picture_probe(bar ${shot} RECT 4,2,164,42 MATCH E03030,40)
+picture_probe(label ${shot} RECT 100,0,180,20 MATCH FFE040,50)
+picture_probe(cat ${shot} RECT 176,4,220,28 MATCH F08040,40)
+picture_probe(walked ${shot} RECT 220,4,364,28 MATCH F08040,40)
+picture_probe(horn ${shot} RECT 444,6,472,34 MATCH FFFFFF,24)
+if(bar_match LESS 1000 OR label_match LESS 40 OR cat_match LESS 150 OR walked_match GREATER 0 OR horn_match LESS 200)
+  message(FATAL_ERROR "quest-hud.png does not show the HUD: ${bar_match} red gauge pixels, ${label_match} label "
+                      "pixels, ${cat_match} minimap cat pixels at the start and ${walked_match} past it, "
+                      "${horn_match} white horn pixels")
+endif()
+
+# The saved parties written back when the screen closed.
+expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
+expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
+expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
+expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
+
+# The failed screen's light red text across the middle band.
+expect_pixels(${WORK}/quest-failed.png 150,116,330,156 FFA0A0,60 100 "the failed screen's text")
+
+# The kitchen's cat list on its rows (the first red) with the first cat's
+# (Kuro's orange) portrait; the dishes with the cursor's red paper on the
+# second row and the ingredient panel's text.
+set(cats ${WORK}/kitchen-cats.png)
+expect_pixels(${cats} 16,60,230,84 ${red} 3000 "the first cat's red paper")
+foreach(row RANGE 0 3)
+  math(EXPR top "60 + 26 * ${row}")
+  math(EXPR bottom "${top} + 24")
+  expect_readable(${cats} 20,${top},50,${bottom} 56,${top},150,${bottom})
+endforeach()
+expect_pixels(${cats} 293,40,421,168 E69640,30 3000 "Kuro's portrait")
+set(dishes ${WORK}/kitchen-dishes.png)
+expect_pixels(${dishes} 20,62,220,86 ${red} 2000 "the fishing dish's red paper")
+expect_readable(${dishes} 24,62,220,86 250,36,460,80)
+
+# The cooking: exactly one stack of pool 2 (600 stacks of 4 bytes at
+# 125,060, the count in byte 2) one smaller, and Shiro's fishing points
+# (job 5) 20 up.
+file(READ ${WORK}/home.sav before OFFSET 125060 LIMIT 2400 HEX)
+file(READ ${WORK}/cooked.sav after OFFSET 125060 LIMIT 2400 HEX)
+set(changed 0)
+foreach(stack RANGE 0 599)
+  math(EXPR at "8 * ${stack} + 4")
+  string(SUBSTRING ${before} ${at} 2 was)
+  string(SUBSTRING ${after} ${at} 2 now)
+  if(NOT was STREQUAL now)
+    math(EXPR was "0x${was}")
+    math(EXPR now "0x${now}")
+    math(EXPR taken "${was} - ${now}")
+    if(NOT taken EQUAL 1)
+      message(FATAL_ERROR "pool 2's stack ${stack} went from ${was} to ${now}")
+    endif()
+    math(EXPR changed "${changed} + 1")
+  endif()
+endforeach()
+if(NOT changed EQUAL 1)
+  message(FATAL_ERROR "the cooking changed ${changed} stacks of pool 2, not the dish's one ingredient")
+endif()
+cat_record(shiro ${WORK}/cooked.sav 9100)
+math(EXPR points "${shiro} + 128 + 10")
+expect_le(${WORK}/home.sav ${points} 2 300 "Shiro's fishing points before the dish")
+expect_le(${WORK}/cooked.sav ${points} 2 320 "Shiro's fishing points after the dish")
