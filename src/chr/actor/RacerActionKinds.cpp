@@ -15,7 +15,7 @@
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
 #include "minigame/RaceItemEvents.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
