@@ -1,0 +1,4 @@
+set(RaceProgressTest_DEPS foundation_memory tool_param tool_msb)
+set(RaceZonesTest_DEPS foundation_memory tool_param tool_msb)
+set(RaceNetEventsTest_DEPS foundation_memory tool_param tool_msb)
+set(PigRaceSceneTest_DEPS foundation_memory tool_param tool_msb)
