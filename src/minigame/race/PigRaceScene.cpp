@@ -208,49 +208,58 @@ void CPigRaceScene::StepSelectFood(float)
         if (RaceEntry* entry = g_raceProgress->GetEntry(0))
             entry->food = 0;
     const bool challenge = g_raceProgress != nullptr && g_raceProgress->GetChallenge() != 0;
+    // A single-player challenge race has its course given: no course select.
+    if (!IsMultiplayerActive() && challenge)
+        ChooseCourse();
     Go(!IsMultiplayerActive() && challenge ? kStepLoadCourse
                                            : (NetIsMultiplayerGuest() ? kStepExchangeEntries : kStepSelectCourse));
+}
+
+// The stand-in course choice: the first PigRaceCourse row, its set
+// variants drawn, and computer racers in slots 1-3.
+void CPigRaceScene::ChooseCourse()
+{
+    CParamManager* params = GetParamManager();
+    if (g_raceProgress == nullptr)
+        return;
+    RaceCourseRecord course;
+    const int32_t rows = params != nullptr ? params->GetRowCount(kCourseKey) : 0;
+    m_mapId = 0;
+    if (rows > 0) {
+        const int32_t id = int32_t(params->GetRowId(kCourseKey, 0));
+        const CParamRowView row = LookUpParamRow(kCourseKey, uint32_t(id));
+        course.courseId = int16_t(id);
+        course.setCount = int16_t(std::clamp<int32_t>(row.U8(2), 1, RaceCourseRecord::kMaxSets));
+        // The variant count reads the row's six variant bytes at most.
+        const int32_t variants = std::min<int32_t>(row.U8(3), 6);
+        int32_t last = -1;
+        for (int32_t s = 0; s < course.setCount; ++s) {
+            int32_t variant = -1;
+            if (variants > 0) {
+                // Consecutive sets never share a variant index when there is
+                // more than one.
+                int32_t n = RandomSourceRange(GetRandomGenerator(kRandomRaceFishing), 0, variants - 1);
+                if (variants > 1 && n == last)
+                    n = (n + 1) % variants;
+                last = n;
+                variant = row.U8(8 + uint32_t(n));
+            }
+            course.setVariants[s] = int16_t(variant);
+        }
+        m_mapId = row.S32(4);
+    }
+    g_raceProgress->SetCourse(course);
+    for (int32_t slot = 1; slot < CRaceProgress::kRacerCount; ++slot) {
+        RaceEntry entry;
+        g_raceProgress->MakeComputerEntry(slot, &entry);
+        g_raceProgress->SetEntry(slot, entry);
+    }
 }
 
 void CPigRaceScene::StepSelectCourse(float)
 {
     Mark();
-    CParamManager* params = GetParamManager();
-    if (g_raceProgress != nullptr) {
-        RaceCourseRecord course;
-        const int32_t rows = params != nullptr ? params->GetRowCount(kCourseKey) : 0;
-        if (rows > 0) {
-            const int32_t id = int32_t(params->GetRowId(kCourseKey, 0));
-            const CParamRowView row = LookUpParamRow(kCourseKey, uint32_t(id));
-            course.courseId = int16_t(id);
-            course.setCount = int16_t(std::clamp<int32_t>(row.U8(2), 1, RaceCourseRecord::kMaxSets));
-            // The variant count reads the row's six variant bytes at most.
-            const int32_t variants = std::min<int32_t>(row.U8(3), 6);
-            int32_t last = -1;
-            for (int32_t s = 0; s < course.setCount; ++s) {
-                int32_t variant = -1;
-                if (variants > 0) {
-                    // Consecutive sets never share a variant index when
-                    // there is more than one.
-                    int32_t n = RandomSourceRange(GetRandomGenerator(kRandomRaceFishing), 0, variants - 1);
-                    if (variants > 1 && n == last)
-                        n = (n + 1) % variants;
-                    last = n;
-                    variant = row.U8(8 + uint32_t(n));
-                }
-                course.setVariants[s] = int16_t(variant);
-            }
-            m_mapId = row.S32(4);
-        } else {
-            m_mapId = 0;
-        }
-        g_raceProgress->SetCourse(course);
-        for (int32_t slot = 1; slot < CRaceProgress::kRacerCount; ++slot) {
-            RaceEntry entry;
-            g_raceProgress->MakeComputerEntry(slot, &entry);
-            g_raceProgress->SetEntry(slot, entry);
-        }
-    }
+    ChooseCourse();
     Go(IsMultiplayerActive() ? kStepExchangeEntries : kStepLoadCourse);
 }
 

@@ -92,6 +92,7 @@ private:
     void DrawRace();
     void Go(int8_t step);
     void Mark() { m_stepsRun |= 1u << uint32_t(m_step); }
+    void ChooseCourse();
     void LoadTables();
     void UnloadTables();
     void EndAsLeft();
