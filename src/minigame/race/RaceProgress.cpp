@@ -25,6 +25,7 @@
 #include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
 #include "resource/ParamRowHelpers.h"
+#include "resource/PigRaceDropItemRow.h"
 #include "sound/GameSound.h"
 #include "village/Lottery.h"
 #include "world/MsbMap.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int32_t kCommonKey = 57;
 constexpr int32_t kCourseKey = 59;
-constexpr int32_t kDropItemKey = 61;
 constexpr uint32_t kGoalApproachOffset = 60;
 constexpr uint32_t kStartRunOffset = 64;
 constexpr int32_t kSpecialItemKey = 4;
@@ -488,25 +488,9 @@ void CRaceProgress::GiveRewards()
     // another course's.
     const int32_t draws = course.IsValid() && m_localPlace >= 0 ? course.S8(14) : 0;
     const int32_t rowId = course.IsValid() ? course.S32(16) + m_localPlace * 10 + (session ? 10000 : 0) : 0;
-    const CParamRowView drops = LookUpParamRow(kDropItemKey, uint32_t(rowId));
+    const CPigRaceDropItemRow drops(rowId);
     for (int32_t d = 0; d < draws && drops.IsValid() && game != nullptr; ++d) {
-        int32_t sum = 0;
-        for (uint32_t i = 0; i < 16; ++i)
-            sum += drops.U8(32 + i);
-        if (sum == 0)
-            continue;
-        const int32_t pick = RandomSourceRange(GetRandomGenerator(kRandomRaceCharacters), 0, sum);
-        int32_t total = 0;
-        int32_t item = -1;
-        for (uint32_t i = 0; i < 16 && item == -1; ++i) {
-            const int32_t number = drops.S16(2 * i);
-            const int32_t weight = drops.S8(32 + i);
-            if (number == -1 || weight <= 0)
-                continue;
-            total += weight;
-            if (total >= pick)
-                item = number;
-        }
+        const int32_t item = drops.PickDropItem(GetRandomGenerator(kRandomRaceCharacters));
         if (item != -1)
             game->GetPigRacePrizeList().PushBack(CItemStack(CItemId(item), 1));
     }
