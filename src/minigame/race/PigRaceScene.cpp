@@ -2,6 +2,8 @@
 
 #include "app/PadFocus.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
+#include "chr/kinds/RacerResource.h"
 #include "app/core/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/combat/BulletManager.h"
@@ -78,8 +80,11 @@ constexpr int32_t kFlagRaceMenu = 3, kFlagLoading = 17, kFlagBackdrop = 82;
 constexpr int32_t kMusicCourse = 30;
 constexpr int32_t kQuadCells = 8;
 
-const Vector4 kEyeOffset{0.0f, 3.0f, 23.0f, 0.0f};
-constexpr float kCameraAngle = 4.0f, kNearZ = 1.0f, kFarZ = 6000.0f, kFieldOfView = 15.0f;
+// The follow camera keeps its own offset from the local racer (12 up, 14.5
+// toward +z) and only moves its eye: it starts on that offset from the
+// anchor, looking at it, so that the racer stays in view as it follows.
+const Vector4 kEyeOffset{0.0f, 12.0f, 14.5f, 0.0f};
+constexpr float kCameraAngle = 38.0f, kNearZ = 1.0f, kFarZ = 6000.0f, kFieldOfView = 15.0f;
 
 // The racer of the stand-in selection: the first PigRacePlayer row whose
 // cat lives in the village, else 2030.
@@ -373,6 +378,8 @@ void CPigRaceScene::StepLoadCourse(float)
                               m_cameraAnchor.z + kEyeOffset.z, 1.0f};
             m_camera =
                 g_cameraManager->CreateFollowCamera(eye, m_cameraAnchor, kCameraAngle, kNearZ, kFarZ, kFieldOfView);
+            if (m_camera != nullptr)
+                g_cameraManager->ActivateCamera(m_camera);
         }
         m_dimmer = NewInHeap<CScreenDimmer>(kHeapGameResource);
         m_soundPoints = NewInHeap<CMapSoundPoints>(kHeapGameResource);
