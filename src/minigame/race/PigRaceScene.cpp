@@ -22,6 +22,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/SceneLightSystem.h"
 #include "graphics/ScreenDimmer.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/RaceCourseHooks.h"
@@ -43,6 +44,7 @@
 #include "sound/GameSound.h"
 #include "village/HoldMask.h"
 #include "village/Lottery.h"
+#include "village/VillageClock.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/HitWorld.h"
@@ -375,7 +377,7 @@ void CPigRaceScene::StepLoadCourse(float)
         CMsbMap* msb = m_courseMap->GetMsbMap();
         if (g_cameraManager != nullptr) {
             const Vector4 eye{m_cameraAnchor.x + kEyeOffset.x, m_cameraAnchor.y + kEyeOffset.y,
-                              m_cameraAnchor.z + kEyeOffset.z, 1.0f};
+                              m_cameraAnchor.z + kEyeOffset.z, 0.0f};
             m_camera =
                 g_cameraManager->CreateFollowCamera(eye, m_cameraAnchor, kCameraAngle, kNearZ, kFarZ, kFieldOfView);
             if (m_camera != nullptr)
@@ -431,6 +433,9 @@ void CPigRaceScene::StepStartRace(float)
 void CPigRaceScene::StepRace(float dt)
 {
     Mark();
+    VillageClockTick(g_villageClock, dt);
+    if (CSceneLightSystem* lights = g_sceneLightSystem)
+        lights->Update(dt);
     if (GetSeHoldMask() == 0) {
         if (m_courseMap != nullptr)
             m_courseMap->Update(dt);

@@ -399,10 +399,15 @@ void CRaceProgress::Update(bool sessionQuit, bool quitting, bool windowOpen, flo
         m_phase = 22;
         break;
     case 22: {
-        // A disc without the award scene refuses the request; the race goes
-        // on when nothing plays or is pending.
-        const CSceneHolder* scenes = GetSceneHolder();
-        if (scenes == nullptr || scenes->IsScenePlaying() || (scenes->GetNextScene() < 0 && !scenes->IsBusy())) {
+        // A disc without the award scene, or a holder that plays no scenes
+        // here, never plays the request: the race goes on without it (and
+        // drops the request, which would otherwise play on the next map).
+        CSceneHolder* scenes = GetSceneHolder();
+        const bool refused =
+            scenes != nullptr && !scenes->IsBusy() && (scenes->GetNextScene() < 0 || scenes->GetScenesAllowed() == 0);
+        if (scenes == nullptr || scenes->IsScenePlaying() || refused) {
+            if (refused && scenes->GetNextScene() == kAwardScene)
+                scenes->RequestScene(-1, -1, -1, 0.0f, 0.0f);
             NetStopLeaveTimer();
             m_phase = 23;
         }
