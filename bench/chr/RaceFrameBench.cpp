@@ -15,7 +15,7 @@
 #include "chr/parts/RaceHitObject.h"
 #include "chract/ActionFileWriter.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "msb/MsbWriter.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
@@ -111,7 +111,7 @@ struct RaceFixture
         GetItemObjectManager()->Init();
         CHitWorld::Create();
         CRaceProgress::Create();
-        g_raceProgress->SetState(CRaceProgress::kStateRunning);
+        g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
         g_raceProgress->SetGoalX(1.0e6f);
         for (const char* name : {"c2030", "c0000", "c0100"})
             g_chrModelManager->InsertAndAddRef(NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);

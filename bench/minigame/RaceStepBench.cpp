@@ -17,7 +17,7 @@
 #include "chract/ActionFileWriter.h"
 #include "event/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceAiStates.h"
 #include "minigame/race/RaceHitBody.h"
@@ -185,7 +185,7 @@ struct RaceStepFixture
         GetItemObjectManager()->Init();
         CHitWorld::Create();
         CRaceProgress::Create();
-        g_raceProgress->SetState(CRaceProgress::kStateRunning);
+        g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
         g_raceProgress->SetGoalX(1.0e6f);
         g_raceProgress->SetRaceTime(5.0f);
         for (const char* name : {"c2030", "c0000", "c0100"})

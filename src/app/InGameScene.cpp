@@ -21,7 +21,7 @@
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
-#include "minigame/PigRaceScene.h"
+#include "minigame/race/PigRaceScene.h"
 #include "multiplayer/NetSession.h"
 #include "resource/QuestRow.h"
 #include "save/PlayerProfile.h"

@@ -4,7 +4,7 @@
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsSystem.h"
 #include "menu/UiSystem.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "sound/SePlayer.h"
 #include "world/SceneHolder.h"
 

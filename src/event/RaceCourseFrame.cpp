@@ -2,8 +2,8 @@
 
 #include "event/EventWorld.h"
 #include "foundation/memory/HeapAlloc.h"
-#include "minigame/RaceCourseHooks.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceCourseHooks.h"
+#include "minigame/race/RaceProgress.h"
 #include "resource/ParamManager.h"
 #include "world/MsbMap.h"
 
@@ -36,6 +36,14 @@ void InstallRaceCourseFrame()
             g_raceCourseFrame->Update(dt);
     };
     hooks.destroy = DestroyRaceCourseFrame;
+    hooks.band = [](float* centre, float* reach) {
+        if (g_raceCourseFrame == nullptr)
+            return false;
+        const CRaceCourseFrame& frame = *g_raceCourseFrame;
+        *centre = frame.focus.z + 0.5f * (frame.lateralLow + frame.lateralHigh);
+        *reach = frame.lateralHalfWidth;
+        return true;
+    };
     SetRaceCourseFrameHooks(hooks);
 }
 

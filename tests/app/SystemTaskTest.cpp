@@ -1,7 +1,7 @@
 #include "app/SystemTask.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "sound/SePlayer.h"
 #include "world/GameHeapFixture.h"
 #include "world/SceneHolder.h"
@@ -81,13 +81,22 @@ TEST_F(SystemTaskSceneTest, WhileARaceRunsItsCameraPlacesTheListener)
 {
     CCamera camera;
     camera.view(3, 0) = 12.0f;
+    camera.cameraToWorld(3, 0) = 5.0f;
+    camera.cameraToWorld(3, 1) = 9.0f;
     g_graphicsSystem.SetCurrentCamera(&camera);
     ASSERT_TRUE(CRaceProgress::Create());
-    Matrix44 race;
-    race(3, 2) = -4.0f;
-    g_raceProgress->SetListenerStandIn(race);
+    // On the track the listener stands at the camera's x, 2 up and 3 behind
+    // the start line.
+    Matrix44 track;
+    track(3, 0) = -5.0f;
+    track(3, 1) = -2.0f;
+    track(3, 2) = -3.0f;
     task.Update(1.0f / 30);
-    EXPECT_TRUE(SameMatrix(GetSePlayerListener(), race));
+    EXPECT_TRUE(SameMatrix(GetSePlayerListener(), track));
+    // From the award scene on it hears through the camera.
+    g_raceProgress->SetPhase(22);
+    task.Update(1.0f / 30);
+    EXPECT_TRUE(SameMatrix(GetSePlayerListener(), camera.view));
 
     CRaceProgress::Destroy();
     task.Update(1.0f / 30);

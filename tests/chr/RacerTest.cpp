@@ -24,7 +24,7 @@
 #include "resource/ChrModelBinder.h"
 #include "world/MsbMap.h"
 #include "minigame/RaceItemEvents.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 
@@ -70,7 +70,7 @@ protected:
         foods.AddRow(8, feast.Bytes());
         AttachTable(kPigRaceFoodKey, foods);
         ASSERT_TRUE(CRaceProgress::Create());
-        g_raceProgress->GetEntry(1)->costumeKind = 6;
+        g_raceProgress->GetEntry(1)->challenge = 6;
         ASSERT_TRUE(CRaceItemEvents::Create());
         ResetRacerSyncRecords();
         GetRacerChannelLog() = {};
@@ -1000,7 +1000,7 @@ TEST_F(RacerTest, RacerConditionKindsReadTheRecordAndFailForOthers)
     EXPECT_EQ(test(233, loader), 1);  // costume 6
     EXPECT_EQ(test(222, loader), 0);
     EXPECT_EQ(test(201, loader), 1);  // the race has not started
-    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
     EXPECT_EQ(test(201, loader), 0);
     EXPECT_EQ(test(202, loader), 1);
     EXPECT_EQ(test(204, loader), 0);

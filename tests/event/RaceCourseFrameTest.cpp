@@ -1,7 +1,7 @@
 #include "event/RaceCourseFrame.h"
 
-#include "minigame/PigRaceScene.h"
-#include "minigame/RaceCourseHooks.h"
+#include "minigame/race/PigRaceScene.h"
+#include "minigame/race/RaceCourseHooks.h"
 #include "msb/MsbWriter.h"
 #include "resource/ResourceTestSupport.h"
 #include "world/MsbMap.h"

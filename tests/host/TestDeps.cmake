@@ -449,3 +449,12 @@ add_test(NAME host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_menu_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageMenu.cmake)
+# The pig race from the race spot of map 100 to map 500: its pictures read
+# for the track, the pigs at the start and the leader, map 500's HUD, and the
+# card's one race.
+add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)

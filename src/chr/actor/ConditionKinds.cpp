@@ -14,7 +14,7 @@
 #include "chr/parts/EmotionPart.h"
 #include "foundation/util/RandomGenerator.h"
 #include "graphics/MotionController.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "resource/ParamManager.h"
 #include "world/HitBody.h"
 

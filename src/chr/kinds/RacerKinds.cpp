@@ -8,7 +8,7 @@
 #include "chr/kinds/RacerResource.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "minigame/race/RaceAiBrain.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 #include "world/HitBody.h"

@@ -7,7 +7,7 @@
 #include "foundation/util/RandomGenerator.h"
 #include "minigame/RaceCourse.h"
 #include "minigame/RaceItemEvents.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 #include "resource/ParamRowHelpers.h"
@@ -83,7 +83,7 @@ void CRacerResource::SetupRace(int32_t n)
     playerNumber = n;
     if (g_raceProgress != nullptr) {
         if (const RaceEntry* entry = g_raceProgress->GetEntry(n)) {
-            costumeKind = entry->costumeKind;
+            costumeKind = entry->challenge;
             pigId = uint16_t(entry->catId);
             riderId = uint16_t(entry->riderId);
         }

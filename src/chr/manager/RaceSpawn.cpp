@@ -12,7 +12,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "graphics/MathTypes.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "save/PlayerProfile.h"

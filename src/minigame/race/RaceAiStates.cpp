@@ -8,7 +8,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/util/RandomGenerator.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"

@@ -10,7 +10,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "graphics/ModelDrawData.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetSession.h"

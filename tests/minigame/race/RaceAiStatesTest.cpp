@@ -185,7 +185,7 @@ TEST_F(RaceCourseTest, TheLiveWorldReadsTheRace)
     EXPECT_EQ(found.z, 1.0f);
     EXPECT_FALSE(world->FindRival(-1, &found));
     EXPECT_FALSE(world->IsRacingPhase());
-    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
     EXPECT_TRUE(world->IsRacingPhase());
     EXPECT_EQ(world->GetReach(), 2.0f);
     // Items count once the manager has seen them in the window.
@@ -219,7 +219,7 @@ TEST_F(RaceCourseTest, AComputerPigRunsOnItsBrainsWord)
     ASSERT_NE(pig->GetBrain(), nullptr);
     EXPECT_EQ(pig->GetBrain()->GetPlayerNumber(), 1);
     EXPECT_TRUE(pig->GetBrain()->GetBrain()->GetData()->row.IsValid());
-    g_raceProgress->SetState(CRaceProgress::kStateRunning);
+    g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
     g_raceProgress->SetRaceTime(5.0f);
     g_raceAiBrainManager->ResetAll();
     for (int32_t frame = 0; frame < 10; ++frame)

@@ -10,7 +10,7 @@
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "minigame/RaceItemEvents.h"
-#include "minigame/RaceProgress.h"
+#include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"

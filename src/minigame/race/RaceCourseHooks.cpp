@@ -1,4 +1,4 @@
-#include "minigame/RaceCourseHooks.h"
+#include "minigame/race/RaceCourseHooks.h"
 
 namespace {
 

@@ -12,6 +12,8 @@ struct RaceCourseFrameHooks
     void (*setup)(const CMsbMap* map) = nullptr;
     void (*update)(float dt) = nullptr;
     void (*destroy)() = nullptr;
+    // The track's width band: false without a frame.
+    bool (*band)(float* centre, float* reach) = nullptr;
 };
 
 void SetRaceCourseFrameHooks(const RaceCourseFrameHooks& hooks);

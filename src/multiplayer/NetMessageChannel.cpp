@@ -1,0 +1,72 @@
+#include "multiplayer/NetMessageChannel.h"
+
+#include "multiplayer/AdhocRequests.h"
+#include "multiplayer/NetSession.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+CNetMessageChannel s_player(600);
+CNetMessageChannel s_race(800);
+CNetMessageChannel s_base500(500);
+
+}  // namespace
+
+bool CNetMessageChannel::Send(const CNetMember* to, int32_t localType, uint32_t size, const void* data)
+{
+    if (m_count >= kLogSize)
+        return false;
+    Sent& sent = m_sent[m_count++];
+    sent.toSlot = to != nullptr ? to->slot : -1;
+    sent.type = localType;
+    sent.size = size;
+    std::memset(sent.data, 0, sizeof sent.data);
+    if (data != nullptr)
+        std::memcpy(sent.data, data, std::min<uint32_t>(size, kMaxPayload));
+    return true;
+}
+
+int32_t CNetMessageChannel::CountSent(int32_t localType) const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < m_count; ++i)
+        n += m_sent[i].type == localType ? 1 : 0;
+    return n;
+}
+
+CNetMessageChannel* NetGetPlayerChannel() { return IsMultiplayerActive() ? &s_player : nullptr; }
+CNetMessageChannel* NetGetRaceChannel() { return IsMultiplayerActive() ? &s_race : nullptr; }
+CNetMessageChannel* NetGetChannel500() { return IsMultiplayerActive() ? &s_base500 : nullptr; }
+
+void NetClearChannelLogs()
+{
+    s_player.ClearLog();
+    s_race.ClearLog();
+    s_base500.ClearLog();
+}
+
+bool NetIsMultiplayerHost()
+{
+    const CNetMember* self = NetGetSelfMember();
+    return IsMultiplayerActive() && self != nullptr && self->slot == 0;
+}
+
+CNetMember* NetGetMemberAt(int32_t index)
+{
+    AdhocStandInState& state = AdhocStandIn();
+    if (!state.hasParty || index < 0)
+        return nullptr;
+    CNetMember* seen[2 + AdhocStandInState::kMaxMembers] = {};
+    int32_t count = 0;
+    const auto add = [&](CNetMember* member) {
+        if (member != nullptr && std::find(seen, seen + count, member) == seen + count)
+            seen[count++] = member;
+    };
+    add(state.host);
+    add(state.self);
+    for (CNetMember* member : state.members)
+        add(member);
+    return index < count ? seen[index] : nullptr;
+}

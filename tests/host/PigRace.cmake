@@ -1,0 +1,90 @@
+# The pig race on the sample disc: a slot from a named new game's image
+# (dumped at frame 1,419 of title_new_game_script.txt), continued from the
+# title; pig_race_script.txt walks onto the race spot of map 100, enters the
+# race through the talk menu's question, holds right through the race and
+# waits for the way back. Each picture is read for what it must show:
+#   race-start.png: course map 700's track under the follow camera, the four
+#     pink pigs with their riders stacked across the lanes at the start line
+#     (1.2 apart: one column of pigs more than four pig lengths tall);
+#   race-run.png: the player's pig still in the camera's middle, alone: the
+#     computer pigs fell behind (one pig's height of pink);
+#   race-back.png: map 500 with the village's HUD.
+# The save image dumped on map 500 holds the own card (at 237,368) with
+# exactly one race counted: course 0, distance 0, one set (counters at card
+# offset 126, 2 bytes each, 45 a course, 15 a distance, 5 a set count, one a
+# place).
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRace.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
+                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
+                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
+  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
+endif()
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n")
+execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
+if(NOT wrote EQUAL 0)
+  message(FATAL_ERROR "saveslot: ${err}")
+endif()
+# The course map is drawn every frame: the race runs without skipping.
+execute_process(COMMAND ${LUMITARA} --headless --frames 2510 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                        --dump-save 2505:${WORK}/back.sav
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
+  message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
+endif()
+foreach(shot race-start race-run race-back)
+  if(NOT EXISTS ${WORK}/${shot}.png)
+    message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
+  endif()
+endforeach()
+
+set(pig D090B0,60)
+set(track 6A4A2A,30)
+# The pink of the pigs in the middle of the picture as its pixel count and
+# the height of the box holding it.
+function(pig_column prefix png)
+  execute_process(COMMAND ${IMAGE} probe ${png} --rect 150,0,330,200 --match ${pig} OUTPUT_VARIABLE probe)
+  string(REGEX MATCH "match ([0-9]+) centre [0-9.]+,[0-9.]+ box [0-9]+,([0-9]+),[0-9]+,([0-9]+)" found "${probe}")
+  if(NOT found)
+    message(FATAL_ERROR "${png}: no pig in the middle")
+  endif()
+  math(EXPR height "${CMAKE_MATCH_3} - ${CMAKE_MATCH_2}")
+  set(${prefix}_pixels ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${prefix}_height ${height} PARENT_SCOPE)
+endfunction()
+
+foreach(shot race-start race-run)
+  picture_probe(ground ${WORK}/${shot}.png MATCH ${track})
+  if(ground_match LESS 30000)
+    message(FATAL_ERROR "${shot}.png is not the race track: ${ground_match} track pixels")
+  endif()
+endforeach()
+pig_column(start ${WORK}/race-start.png)
+if(start_pixels LESS 5000 OR start_height LESS 120)
+  message(FATAL_ERROR "race-start.png shows no four pairs across the lanes: ${start_pixels} pig pixels "
+                      "${start_height} tall")
+endif()
+pig_column(run ${WORK}/race-run.png)
+if(run_pixels LESS 1500 OR run_height GREATER 80)
+  message(FATAL_ERROR "race-run.png shows no lone leader: ${run_pixels} pig pixels ${run_height} tall")
+endif()
+expect_village(${WORK}/race-back.png)
+
+# Exactly one race on the card, in (course 0, distance 0, one set).
+set(total 0)
+set(cell 0)
+foreach(i RANGE 0 224)
+  math(EXPR at "237368 + 126 + 2 * ${i}")
+  read_le(count ${WORK}/back.sav ${at} 2)
+  math(EXPR total "${total} + ${count}")
+  if(i LESS 5)
+    math(EXPR cell "${cell} + ${count}")
+  endif()
+endforeach()
+if(NOT total EQUAL 1 OR NOT cell EQUAL 1)
+  message(FATAL_ERROR "the card counts ${total} races, ${cell} of course 0, distance 0, one set")
+endif()

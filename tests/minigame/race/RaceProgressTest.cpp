@@ -1,0 +1,420 @@
+#include "minigame/race/RaceProgress.h"
+
+#include "RaceTestFixture.h"
+#include "gamedata/records/VillageCard.h"
+#include "sound/GameSound.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RaceProgressTest : public RaceTestFixture
+{
+protected:
+    void SetCourseRow(int16_t id)
+    {
+        RaceCourseRecord course;
+        course.courseId = id;
+        course.setCount = id == 1 ? 3 : 1;
+        course.setVariants[0] = 0;
+        course.setVariants[1] = 1;
+        course.setVariants[2] = 0;
+        g_raceProgress->SetCourse(course);
+    }
+
+    // Runs the sets to the award scene: at each running phase every racer
+    // crosses the line, at 16 the next set's map is handed over.
+    std::vector<int32_t> RunCourse(CMsbMap* nextMap)
+    {
+        std::vector<int32_t> trail{g_raceProgress->GetPhase()};
+        for (int32_t frame = 0; frame < 4000 && g_raceProgress->GetPhase() < 21; ++frame) {
+            if (g_raceProgress->IsRacing())
+                MoveAllTo(130.0f);
+            if (g_raceProgress->WantsNextSetMap()) {
+                g_raceProgress->BeginSetMap(nextMap);
+                trail.push_back(g_raceProgress->GetPhase());
+            }
+            Frame();
+            if (trail.back() != g_raceProgress->GetPhase())
+                trail.push_back(g_raceProgress->GetPhase());
+        }
+        return trail;
+    }
+};
+
+TEST_F(RaceProgressTest, AOneSetCourseGoesFromTheSetSignToTheAwardSceneWithoutTheSetChange)
+{
+    SetCourseRow(0);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    const std::vector<int32_t> trail = RunCourse(nullptr);
+    EXPECT_EQ(trail, (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 21}));
+}
+
+TEST_F(RaceProgressTest, AThreeSetCourseChangesItsMapTwiceAndKeepsTheFirstMapsLines)
+{
+    SetCourseRow(1);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    EXPECT_EQ(g_raceProgress->GetGoalX(), 120.0f);
+    CMsbMap* later = MakeMap("point goal2 type=10 pos=60,0,0 data=u8:5\n");
+    const std::vector<int32_t> trail = RunCourse(later);
+    const std::vector<int32_t> set = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+    const std::vector<int32_t> change = {13, 14, 16, 17, 18, 20};
+    std::vector<int32_t> expected = set;
+    for (int32_t i = 0; i < 2; ++i) {
+        expected.insert(expected.end(), change.begin(), change.end());
+        expected.insert(expected.end(), set.begin(), set.end());
+    }
+    expected.push_back(21);
+    EXPECT_EQ(trail, expected);
+    EXPECT_EQ(g_raceProgress->GetSetIndex(), 2);
+    // The second map's goal point is not read.
+    EXPECT_EQ(g_raceProgress->GetGoalX(), 120.0f);
+    EXPECT_EQ(later->GetLayerFilterA(), 0);
+}
+
+TEST_F(RaceProgressTest, AMissingMapIsRefusedAndTheLanesStandOnTheStartPointApart)
+{
+    EXPECT_FALSE(g_raceProgress->StartRace(nullptr));
+    EXPECT_EQ(g_raceProgress->GetPhase(), 0);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    for (int32_t n = 0; n < 4; ++n) {
+        EXPECT_FLOAT_EQ(Racer(n).position[0], 0.0f);
+        EXPECT_FLOAT_EQ(Racer(n).position[2], 1.8f - 1.2f * float(n));
+        EXPECT_FLOAT_EQ(Racer(n).rotation[1], 1.5707964f);
+    }
+}
+
+TEST_F(RaceProgressTest, FourRacersOverTheLineInOneFrameRankInPlayerOrderWithTheirPoints)
+{
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    ASSERT_TRUE(RunToPhase(8));
+    MoveAllTo(121.0f);
+    Frame();
+    for (int32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(Racer(n).finishRank, n);
+        EXPECT_EQ(g_raceProgress->GetSetPoints(n), 100 - 20 * n);
+    }
+    EXPECT_EQ(g_raceProgress->GetPhase(), 9);
+    EXPECT_EQ(g_raceProgress->GetLocalPlace(), 0);
+    EXPECT_EQ(g_raceProgress->PlaceMusic(), 31);
+}
+
+TEST_F(RaceProgressTest, RanksAreRefusedTwiceOrFromFourAndTheMusicFollowsThePlace)
+{
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    EXPECT_EQ(g_raceProgress->AssignRank(&Racer(1), 4), -1);
+    EXPECT_EQ(g_raceProgress->AssignRank(nullptr, 0), -1);
+    EXPECT_EQ(g_raceProgress->AssignRank(&Racer(1), -1), 0);
+    EXPECT_EQ(g_raceProgress->AssignRank(&Racer(1), 2), -1);
+    EXPECT_EQ(g_raceProgress->NextFreeRank(), 1);
+    // A one-set course is its own last set: the standing chooses.
+    const int32_t music[] = {31, 40, 41, 42};
+    for (int32_t rank = 0; rank < 4; ++rank) {
+        Racer(0).secondRank = int8_t(rank);
+        EXPECT_EQ(g_raceProgress->PlaceMusic(), music[rank]);
+    }
+    g_raceProgress->BindRacer(0, RaceRacerSlot{});
+    EXPECT_EQ(g_raceProgress->PlaceMusic(), 42);
+}
+
+TEST_F(RaceProgressTest, EqualTotalsAreOrderedByTheLastSetsRanks)
+{
+    SetCourseRow(1);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    // Set 1: 0, 1, 2, 3; set 2: 1, 0, 3, 2 gives racers 0 and 1 180 each.
+    for (int32_t n = 0; n < 4; ++n)
+        g_raceProgress->AssignRank(&Racer(n), n);
+    FadeOut(0, 0.0f);
+    g_raceProgress->SetPhase(13);
+    ASSERT_TRUE(RunToPhase(16));
+    g_raceProgress->BeginSetMap(MakeMap());
+    ASSERT_TRUE(RunToPhase(8));
+    const int32_t ranks[] = {1, 0, 3, 2};
+    for (int32_t n = 0; n < 4; ++n)
+        g_raceProgress->AssignRank(&Racer(n), ranks[n]);
+    g_raceProgress->ComputeStandings();
+    EXPECT_EQ(g_raceProgress->GetTotalPoints(0), 180);
+    EXPECT_EQ(g_raceProgress->GetTotalPoints(1), 180);
+    EXPECT_EQ(Racer(1).secondRank, 0);
+    EXPECT_EQ(Racer(0).secondRank, 1);
+    EXPECT_EQ(Racer(3).secondRank, 2);
+    EXPECT_EQ(Racer(2).secondRank, 3);
+}
+
+TEST_F(RaceProgressTest, TheLastSetCountsTheLocalPlaceOnTheOwnCardOnce)
+{
+    SetCourseRow(0);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    ASSERT_TRUE(RunToPhase(8));
+    Racer(1).position[0] = 121.0f;
+    Frame();
+    MoveAllTo(121.0f);
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetLocalPlace(), 1);
+    const CVillageCard& card = GetGameData()->GetVillageCardAlbum().GetOwnCard();
+    EXPECT_EQ(card.GetRaceResult(0, 0, 1, 1), 1);
+    EXPECT_EQ(card.GetRaceResult(0, 0, 1, 0), 0);
+}
+
+TEST_F(RaceProgressTest, AGuestsRacerWaitsForTheHostsRankAndARepeatedRankCountsOnce)
+{
+    CNetMember host, self;
+    host.slot = 0;
+    self.slot = 1;
+    AdhocStandIn().host = &host;
+    AdhocStandIn().self = &self;
+    AdhocStandIn().hasParty = true;
+    AdhocStandIn().multiplayerActive = true;
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    g_raceProgress->SetPhase(8);
+    for (int32_t n = 1; n < 4; ++n)
+        Racer(n).flags |= kStatusNetworkCopy;
+    Racer(0).position[0] = 121.0f;
+    Frame();
+    EXPECT_EQ(Racer(0).finishRank, -2);
+    EXPECT_FALSE(g_raceProgress->AllRacersFinished());
+    const CNetMessageChannel* channel = NetGetPlayerChannel();
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->CountSent(11), 1);
+    Frame();
+    EXPECT_EQ(channel->CountSent(11), 1);
+
+    g_raceProgress->OnFinishRank(2, 0);
+    g_raceProgress->OnFinishRank(2, 0);
+    EXPECT_EQ(Racer(0).finishRank, 2);
+    EXPECT_EQ(g_raceProgress->GetTotalPoints(0), 60);
+}
+
+TEST_F(RaceProgressTest, AHostAloneGivesTheStartAndTheNextSetInOneFrameAndAGuestNeverDoes)
+{
+    CNetMember host;
+    host.slot = 0;
+    AdhocStandIn().host = &host;
+    AdhocStandIn().self = &host;
+    AdhocStandIn().hasParty = true;
+    AdhocStandIn().multiplayerActive = true;
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    ASSERT_TRUE(RunToPhase(6));
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetPhase(), 7);
+    EXPECT_EQ(NetGetPlayerChannel()->CountSent(8), 1);
+
+    CNetMember guest;
+    guest.slot = 2;
+    AdhocStandIn().self = &guest;
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    NetClearChannelLogs();
+    ASSERT_TRUE(RunToPhase(6));
+    for (int32_t i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(g_raceProgress->GetPhase(), 6);
+    EXPECT_EQ(NetGetPlayerChannel()->CountSent(7), 1);
+    EXPECT_EQ(NetGetPlayerChannel()->CountSent(8), 0);
+    g_raceProgress->OnStartSignal();
+    EXPECT_EQ(g_raceProgress->GetPhase(), 7);
+}
+
+TEST_F(RaceProgressTest, TheRaceTimeStopsAtTheFirstValuePastItsCap)
+{
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    g_raceProgress->SetPhase(8);
+    g_raceProgress->SetRaceTime(4095.9f);
+    Frame(0.5f);
+    const float stopped = g_raceProgress->GetRaceTime();
+    EXPECT_GE(stopped, 4096.0f);
+    Frame(0.5f);
+    EXPECT_EQ(g_raceProgress->GetRaceTime(), stopped);
+}
+
+class RaceRewardTest : public RaceProgressTest
+{
+protected:
+    // From the award scene to the rewards of a finished one-set race.
+    void Reward(int32_t place, int32_t challenge = 0)
+    {
+        SetCourseRow(0);
+        ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+        g_raceProgress->SetChallenge(challenge);
+        const int32_t order[4][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {2, 0, 1, 3}, {3, 0, 1, 2}};
+        for (int32_t n = 0; n < 4; ++n)
+            g_raceProgress->AssignRank(&Racer(n), order[place][n]);
+        g_raceProgress->ComputeStandings();
+        g_raceProgress->SetPhase(24);
+        Frame();
+    }
+    const CPigRacePrizeList& Prizes() { return GetGameData()->GetPigRacePrizeList(); }
+};
+
+TEST_F(RaceRewardTest, ThePlaceChoosesTheDropRowAndTheRetryIsOffered)
+{
+    g_raceProgress->SetMode(true, false, true);
+    Reward(0);
+    ASSERT_EQ(Prizes().Count(), 2u);
+    EXPECT_EQ(Prizes()[0].GetItem(), CItemId(kItemA));
+    EXPECT_EQ(g_raceProgress->GetPhase(), 25);
+    EXPECT_EQ(UiFlagGet(16), 1);
+    EXPECT_EQ(UiValueGet(19), 3);
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetPhase(), 26);
+    EXPECT_EQ(UiFlagGet(32), 1);
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetPhase(), CRaceProgress::kPhaseLeave);
+}
+
+TEST_F(RaceRewardTest, TheSpecialItemDropsOnlyForTheFirstPlaceOfAnOrdinaryRaceWhileUnknown)
+{
+    struct Case
+    {
+        int32_t place;
+        int32_t challenge;
+        bool session;
+        bool drops;
+    };
+    const Case cases[] = {{0, 0, false, true}, {1, 0, false, false}, {0, 2, false, false}, {0, 0, true, false}};
+    for (const Case& c : cases) {
+        SetVillageWord(894, 0);
+        AdhocStandIn().multiplayerActive = c.session;
+        g_raceProgress->SetMode(true, c.session, false);
+        Reward(c.place, c.challenge);
+        bool found = false;
+        for (uint32_t i = 0; i < Prizes().Count(); ++i)
+            found = found || Prizes()[i].GetItem() == CItemId(kSpecialItem);
+        EXPECT_EQ(found, c.drops) << "place " << c.place << " challenge " << c.challenge;
+        EXPECT_EQ(VillageWord(894) == 4, c.drops);
+        EXPECT_EQ(g_raceProgress->IsSpecialItemKnown(), c.drops);
+    }
+    AdhocStandIn().multiplayerActive = false;
+}
+
+TEST_F(RaceRewardTest, ThirdPlaceDrawsFromTheRowTwentyOnAndNoLocalRacerDrawsNothing)
+{
+    Reward(2);
+    ASSERT_EQ(Prizes().Count(), 2u);
+    EXPECT_EQ(Prizes()[0].GetItem(), CItemId(kItemB));
+
+    g_raceProgress->BindRacer(0, RaceRacerSlot{});
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    for (int32_t n = 1; n < 4; ++n)
+        g_raceProgress->AssignRank(&Racer(n), -1);
+    g_raceProgress->ComputeStandings();
+    g_raceProgress->SetPhase(24);
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetLocalPlace(), -1);
+    EXPECT_EQ(Prizes().Count(), 0u);
+    EXPECT_EQ(g_raceProgress->GetPhase(), 26);
+}
+
+TEST_F(RaceRewardTest, AChallengeRaceLeavesThroughTheLoadingScreenWithoutTheRetry)
+{
+    Reward(1, 3);
+    EXPECT_EQ(VillageWord(894), 2);
+    ASSERT_EQ(g_raceProgress->GetPhase(), 25);
+    Frame();
+    EXPECT_EQ(g_raceProgress->GetPhase(), CRaceProgress::kPhaseLeave);
+    EXPECT_EQ(UiFlagGet(17), 1);
+    EXPECT_EQ(UiFlagGet(32), 0);
+    EXPECT_EQ(g_raceProgress->GetChallenge(), 0);
+}
+
+TEST_F(RaceRewardTest, WithoutACourseRowNothingIsDrawn)
+{
+    g_raceProgress->SetMode(true, false, true);
+    RaceCourseRecord course;
+    course.courseId = 9;
+    g_raceProgress->SetCourse(course);
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    for (int32_t n = 0; n < 4; ++n)
+        g_raceProgress->AssignRank(&Racer(n), n);
+    g_raceProgress->ComputeStandings();
+    g_raceProgress->SetPhase(24);
+    Frame();
+    EXPECT_EQ(Prizes().Count(), 0u);
+    EXPECT_EQ(g_raceProgress->GetPhase(), 26);
+}
+
+TEST_F(RaceProgressTest, TheRivalDecidesAChallengesResult)
+{
+    struct Case
+    {
+        int32_t challenge;
+        int32_t rivalKind;
+        int32_t localRank;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {5, 5, 0, 2}, {5, 5, 2, 3}, {10, 10, 0, 2}, {9, 9, 0, 2}, {9, 5, 0, 3}, {7, 0, 3, 2}, {11, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetVillageWord(894, 0);
+        ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+        g_raceProgress->SetChallenge(c.challenge);
+        Racer(2).costumeKind = c.rivalKind;
+        g_raceProgress->AssignRank(&Racer(2), 1);
+        g_raceProgress->AssignRank(&Racer(0), c.localRank);
+        for (int32_t n : {1, 3})
+            g_raceProgress->AssignRank(&Racer(n), -1);
+        g_raceProgress->ComputeStandings();
+        EXPECT_EQ(VillageWord(894), c.result) << "challenge " << c.challenge << " rank " << c.localRank;
+    }
+}
+
+class RaceEntryTest : public RaceTestFixture
+{};
+
+TEST_F(RaceEntryTest, ComputerRacersComeFromTheSampleRowsAndNeverTwice)
+{
+    std::vector<int32_t> rows;
+    for (int32_t slot = 1; slot < 4; ++slot) {
+        RaceEntry entry;
+        ASSERT_TRUE(g_raceProgress->MakeComputerEntry(slot, &entry));
+        g_raceProgress->SetEntry(slot, entry);
+        EXPECT_GE(entry.computerRow, 101);
+        EXPECT_LE(entry.computerRow, 103);
+        EXPECT_EQ(entry.catId, 2030);
+        for (int32_t earlier : rows)
+            EXPECT_NE(entry.computerRow, earlier);
+        rows.push_back(entry.computerRow);
+    }
+    RaceEntry entry;
+    EXPECT_FALSE(g_raceProgress->MakeComputerEntry(4, &entry));
+}
+
+TEST_F(RaceEntryTest, RowTenIsNoCandidateBeforeItsVillageQuestIsDone)
+{
+    // Rows 101-103 taken by the other slots leave no candidate: row 10 is
+    // none before village quest 2027, and the entry keeps what it held.
+    for (int32_t slot = 1; slot < 4; ++slot) {
+        RaceEntry taken;
+        taken.computerRow = int16_t(100 + slot);
+        g_raceProgress->SetEntry(slot, taken);
+    }
+    RaceEntry entry;
+    ASSERT_TRUE(g_raceProgress->MakeComputerEntry(1, &entry));
+    EXPECT_EQ(entry.computerRow, 0);
+}
+
+TEST_F(RaceEntryTest, SlotThreeOfAChallengeHoldsTheForcedRacerAndSetFiveReadsSetZero)
+{
+    g_raceProgress->SetChallenge(6);
+    RaceEntry entry;
+    ASSERT_TRUE(g_raceProgress->MakeComputerEntry(3, &entry));
+    EXPECT_EQ(entry.computerRow, 12);
+    EXPECT_EQ(entry.riderId, 3012 + 12);
+    EXPECT_EQ(entry.challenge, 6);
+    RaceEntry other;
+    ASSERT_TRUE(g_raceProgress->MakeComputerEntry(2, &other));
+    EXPECT_NE(other.computerRow, 12);
+
+    RaceCourseRecord course;
+    course.setCount = 2;
+    course.setVariants[0] = 4;
+    course.setVariants[1] = 1;
+    g_raceProgress->SetCourse(course);
+    EXPECT_EQ(g_raceProgress->GetSetVariant(1), 1);
+    EXPECT_EQ(g_raceProgress->GetSetVariant(5), 4);
+    EXPECT_EQ(g_raceProgress->GetSetVariant(-1), 4);
+}
+
+}  // namespace
