@@ -406,7 +406,7 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
     ASSERT_TRUE(village.Attach(image.data(), static_cast<uint32_t>(image.size())));
     EXPECT_EQ(village.GetPartCount(0), 3);
     EXPECT_EQ(village.GetPartCount(7), 2);
-    EXPECT_EQ(village.GetPointCount(2), 4);  // three placement points and the lane's entry
+    EXPECT_EQ(village.GetPointCount(2), 5);  // three placement points, the lane's and map 500's entries
     EXPECT_EQ(village.GetPointCount(14), 2);
     EXPECT_EQ(village.GetLayerCount(3), 1);
     for (int32_t type = 0; type <= 2; ++type)
@@ -415,6 +415,47 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
     EXPECT_EQ(village.GetPointCount(7), 6);
     EXPECT_EQ(village.GetSectionEntryCount(kMsbSectionRoute), 4);
     EXPECT_TRUE(village.FindType6PartById(1));
+}
+
+// The exits of the sample maps 100 and 500 to each other lead to entry
+// points the other map holds; map 500 also takes a race's two ways back
+// (entries 0 and 5001) and has its start place and a spot.
+TEST(MsbMapRead, TheSampleVillageAndMap500LeadIntoEachOther)
+{
+    std::vector<uint8_t> images[2];
+    CMsbMap maps[2];
+    const char* sources[2] = {LUMITARA_TEST_DATA_DIR "/../data/disc/MapStudio/m0100.msb.txt",
+                              LUMITARA_TEST_DATA_DIR "/../data/disc/MapStudio/m0500.msb.txt"};
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        ASSERT_TRUE(msbtool::WriteFromFile(sources[i], &images[i], &error)) << error;
+        ASSERT_TRUE(maps[i].Attach(images[i].data(), static_cast<uint32_t>(images[i].size())));
+    }
+    const auto hasEntry = [](const CMsbMap& map, int32_t key) {
+        for (int32_t i = 0; i < map.GetPointCount(2); ++i)
+            if (map.GetPointOfType(2, i).GetId() == key)
+                return true;
+        return false;
+    };
+    const auto s32 = [](const uint8_t* p) { return int32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); };
+    const int32_t numbers[2] = {100, 500};
+    for (int i = 0; i < 2; ++i) {
+        int exits = 0;
+        for (int32_t e = 0; e < maps[i].GetPointCount(1); ++e) {
+            const MsbPointEntry exit = maps[i].GetPointOfType(1, e);
+            ASSERT_GE(exit.GetTypeDataBytes(), 8u);
+            if (s32(exit.GetTypeData()) != numbers[1 - i])
+                continue;
+            ++exits;
+            EXPECT_TRUE(hasEntry(maps[1 - i], s32(exit.GetTypeData() + 4))) << exit.GetName();
+        }
+        EXPECT_EQ(exits, 1) << numbers[i];
+    }
+    EXPECT_TRUE(hasEntry(maps[1], 0));
+    EXPECT_TRUE(hasEntry(maps[1], 5001));
+    EXPECT_TRUE(maps[1].FindType6PartById(500076));
+    EXPECT_EQ(maps[1].GetPartCount(4), 1);
+    EXPECT_EQ(maps[1].GetPointCount(3), 1);
 }
 
 TEST(MsbMapRead, ANegativeSectionCountEndsTheChain)
