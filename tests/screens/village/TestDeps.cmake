@@ -35,3 +35,5 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_TradeP
 cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest sample_disc)
 set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(ItemProductionShopMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MusicRecordMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MedalSelectMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
