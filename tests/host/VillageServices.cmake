@@ -11,6 +11,8 @@
 #     page, and the quantity box beside the first row (top 37 + 24 x 1);
 #   music.png: the music list (empty plates) with the cursor row's paper;
 #   medal.png: the medal candidate list with its cursor row;
+#   fortune-birthday.png: the birthday entry with the profile's birthday;
+#   fortune-reading.png: page 1 of the birthday reading on the green set;
 #   map500.png: map 500 with the village HUD.
 # Save images: after the exchange (three medals for six of 4610, 4611
 # untouched) and after the medal select (its request used one medal).
@@ -26,23 +28,24 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\n")
+# The player profile's birthday (save offset 32 + 68): 1990-06-15, day 726,633.
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\n")
 execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS}
                         ${WORK}/slot.txt ${WORK}/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 3150 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 3340 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 1400:${WORK}/shop.sav --dump-save 2100:${WORK}/medal.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3150 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3340 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 if(NOT out MATCHES "map area 500")
   message(FATAL_ERROR "the exit never led to map 500:\n${out}")
 endif()
-foreach(shot services-talk gmedal music medal fortune-talk map500)
+foreach(shot services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -85,6 +88,13 @@ expect_readable(${WORK}/gmedal.png 175,63,205,83)
 expect_pixels(${WORK}/music.png 10,16,235,250 ${red} 3000 "the music list's cursor row" CENTRE 20,61,220,85)
 expect_pixels(${WORK}/medal.png 0,40,240,100 ${red} 3000 "the candidate list's cursor row")
 expect_readable(${WORK}/medal.png 40,62,120,82)
+# The fortune teller: the birthday entry (its paper, the year's focus mark,
+# the year readable), then page 1 of the birthday reading on the green set.
+expect_pixels(${WORK}/fortune-birthday.png 90,50,390,200 F0E4C8,16 20000 "the birthday entry's paper")
+expect_pixels(${WORK}/fortune-birthday.png 100,120,200,160 F0C040,30 150 "the year's focus mark" CENTRE 110,125,190,155)
+expect_readable(${WORK}/fortune-birthday.png 112,132,188,152)
+expect_pixels(${WORK}/fortune-reading.png 20,12,460,44 3A7A3A,24 8000 "the green set's bar")
+expect_readable(${WORK}/fortune-reading.png 40,54,420,72)
 expect_village(${WORK}/map500.png)
 
 function(pool_count var image offset slots category index)
