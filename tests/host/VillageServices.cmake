@@ -5,6 +5,7 @@
 # service spots, through the medal shop, the music records and the medal
 # select, and through the exit to map 500 onto its fortune teller's spot.
 # Each picture is read for what it shows:
+#   costume.png: the costume list, numbered, with the player's cat beside it;
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
 #     plate (the second on map 500, behind the village's HUD-less view);
 #   gmedal.png: the medal list with the cursor row's red paper, the detail
@@ -14,12 +15,13 @@
 #   fortune-birthday.png: the birthday entry with the profile's birthday;
 #   fortune-reading.png: page 1 of the birthday reading on the green set;
 #   map500.png: map 500 with the village HUD.
-# Save images: after the exchange (three medals for six of 4610, 4611
+# Save images: after the costume (the profile's row), after the exchange (three medals for six of 4610, 4611
 # untouched) and after the medal select (its request used one medal).
 # Pool 2 at 125,060 (600 stacks), pool 4 at 127,460 (500), each stack s8
 # category, s8 index, u8 count and a spare byte.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P VillageServices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
@@ -28,24 +30,26 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
-# The player profile's birthday (save offset 32 + 68): 1990-06-15, day 726,633.
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\n")
+# The player profile's birthday (save offset 32 + 68): 1990-06-15, day
+# 726,633; the village's set A (9,632 + 69,508) holds the two costumes
+# before the new game's item 5001.
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\nset 79140 s16 4620\nset 79142 s16 4621\nset 79144 s16 5001\n")
 execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS}
                         ${WORK}/slot.txt ${WORK}/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 3340 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
-                        --script ${SCRIPT} --dump-save 1400:${WORK}/shop.sav --dump-save 2100:${WORK}/medal.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 3580 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1340:${WORK}/costume.sav --dump-save 1640:${WORK}/shop.sav --dump-save 2340:${WORK}/medal.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3340 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3580 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 if(NOT out MATCHES "map area 500")
   message(FATAL_ERROR "the exit never led to map 500:\n${out}")
 endif()
-foreach(shot services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
+foreach(shot costume costume-worn services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -72,6 +76,14 @@ function(expect_pixels png rect colour minimum what)
   endif()
 endfunction()
 
+# The costume list: the cursor row's red paper on the first row, the
+# numbered rows readable, and the player's cat (its blue) drawn beside the
+# list; then the profile's character row (save offset 32 + 32) is the first
+# costume's, 5661.
+expect_pixels(${WORK}/costume.png 10,16,240,250 ${red} 3000 "the cursor row's red paper" CENTRE 20,72,230,98)
+expect_readable(${WORK}/costume.png 40,102,160,124 40,130,160,152)
+expect_pixels(${WORK}/costume.png 300,16,470,196 313C73,24 400 "the cat beside the list")
+expect_le(${WORK}/costume.sav 64 4 5661 "the player's character row after the costume")
 # The talk menus: four services and Leave on map 100, the two fortunes and
 # Leave on map 500 (a shorter frame, its first plate lower).
 expect_pixels(${WORK}/services-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,74,280,94)
