@@ -6,6 +6,7 @@
 # select, and through the exit to map 500 onto its fortune teller's spot.
 # Each picture is read for what it shows:
 #   costume.png: the costume list, numbered, with the player's cat beside it;
+#   guild.png: the guild's page 1 with its category rows and the OK row;
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
 #     plate (the second on map 500, behind the village's HUD-less view);
 #   gmedal.png: the medal list with the cursor row's red paper, the detail
@@ -32,24 +33,25 @@ if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
 endif()
 # The player profile's birthday (save offset 32 + 68): 1990-06-15, day
 # 726,633; the village's set A (9,632 + 69,508) holds the two costumes
-# before the new game's item 5001.
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\nset 79140 s16 4620\nset 79142 s16 4621\nset 79144 s16 5001\n")
+# before the new game's item 5001; its decoration set (9,632 + 70,428) the
+# guild's parts after the new game's 3000.
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\nset 79140 s16 4620\nset 79142 s16 4621\nset 79144 s16 5001\nset 80060 s16 3000\nset 80062 s16 4630\nset 80064 s16 4631\nset 80066 s16 4632\nset 80068 s16 4633\nset 80070 s16 4634\nset 80072 s16 4635\nset 80074 s16 4636\nset 80076 s16 7100\n")
 execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS}
                         ${WORK}/slot.txt ${WORK}/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 3580 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
-                        --script ${SCRIPT} --dump-save 1340:${WORK}/costume.sav --dump-save 1640:${WORK}/shop.sav --dump-save 2340:${WORK}/medal.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 3780 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1340:${WORK}/costume.sav --dump-save 1840:${WORK}/shop.sav --dump-save 2540:${WORK}/medal.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3580 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3780 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 if(NOT out MATCHES "map area 500")
   message(FATAL_ERROR "the exit never led to map 500:\n${out}")
 endif()
-foreach(shot costume costume-worn services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
+foreach(shot costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -84,6 +86,12 @@ expect_pixels(${WORK}/costume.png 10,16,240,250 ${red} 3000 "the cursor row's re
 expect_readable(${WORK}/costume.png 40,102,160,124 40,130,160,152)
 expect_pixels(${WORK}/costume.png 300,16,470,196 313C73,24 400 "the cat beside the list")
 expect_le(${WORK}/costume.sav 64 4 5661 "the player's character row after the costume")
+# The guild on page 1: the first category's row on its red paper, the
+# category names and the second row's part readable, the OK row's green
+# plate below the three rows.
+expect_pixels(${WORK}/guild.png 10,16,240,230 ${red} 3000 "the first category's red paper" CENTRE 20,50,230,76)
+expect_readable(${WORK}/guild.png 20,53,100,73 125,83,215,103)
+expect_pixels(${WORK}/guild.png 60,190,190,230 4A8A4A,24 1500 "the OK row's plate")
 # The talk menus: four services and Leave on map 100, the two fortunes and
 # Leave on map 500 (a shorter frame, its first plate lower).
 expect_pixels(${WORK}/services-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,74,280,94)

@@ -16,6 +16,7 @@
 #include "resource/ParamManager.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MotionCamera.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -245,7 +246,16 @@ void CGuildCustomMenu::PlayCamera()
         return;
     const int32_t used = GetUsedCategories();
     const int32_t row = m_main.GetIndex();
-    g_cameraManager->ActivateMotionCamera(0, 900 + 100 * m_page + (row < used ? row + 1 : 0), false);
+    const int32_t motion = 900 + 100 * m_page + (row < used ? row + 1 : 0);
+    // A motion the map's binder lacks changes no camera.
+    CGameCamera* before = g_cameraManager->GetActiveCamera();
+    CGameCamera* camera = g_cameraManager->ActivateCameraKind(kCameraKindMotion);
+    if (camera == nullptr)
+        return;
+    if (static_cast<CMotionCamera*>(camera)->PlayCameraMotion(motion, false))
+        camera->Update(0.0f);
+    else if (camera != before)
+        g_cameraManager->PopCamera();
 }
 
 void CGuildCustomMenu::EndCamera()
