@@ -2,6 +2,8 @@
 
 #include "platform/kernel/Rtc.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -77,4 +79,42 @@ CDayNumber GetTodayDayNumber()
 {
     const plat::RtcDate date = plat::GetRtcLocalDate();
     return CDayNumber::FromDate(date.year, date.month, date.day);
+}
+
+int32_t DaysInMonth(int32_t year, int32_t month)
+{
+    static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+void CDayNumber::SetYear(int32_t year)
+{
+    int32_t y = 0, m = 0, d = 0;
+    if (!ToDate(&y, &m, &d))
+        return;
+    const CDayNumber moved = FromDate(year, m, std::min(d, DaysInMonth(year, m)));
+    if (moved.m_day != 0)
+        m_day = moved.m_day;
+}
+
+void CDayNumber::SetMonth(int32_t month)
+{
+    int32_t y = 0, m = 0, d = 0;
+    if (!ToDate(&y, &m, &d) || month < 1 || month > 12)
+        return;
+    const CDayNumber moved = FromDate(y, month, std::min(d, DaysInMonth(y, month)));
+    if (moved.m_day != 0)
+        m_day = moved.m_day;
+}
+
+void CDayNumber::SetDayOfMonth(int32_t day)
+{
+    int32_t y = 0, m = 0, d = 0;
+    if (!ToDate(&y, &m, &d))
+        return;
+    const CDayNumber moved = FromDate(y, m, day);
+    if (moved.m_day != 0)
+        m_day = moved.m_day;
 }

@@ -23,6 +23,7 @@ constexpr size_t kLastQuestDayOffset = 56;
 constexpr size_t kDailyOffset = 58;
 constexpr size_t kOwnCatOffset = 60;
 constexpr size_t kCoatIdOffset = 64;
+constexpr size_t kBirthdayOffset = 68;
 
 constexpr size_t kCatValidOffset = 0;
 constexpr size_t kCatValuesOffset = 4;
@@ -160,6 +161,7 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_daily = 0;
     m_ownCat = 0;
     m_coatId = -1;
+    m_birthdays[0] = m_birthdays[1] = 0;
 }
 
 void CPlayerProfile::ResetImportedCats()
@@ -186,6 +188,8 @@ void CPlayerProfile::WriteSave(SaveDest destination) const
     writer.PutS16(kDailyOffset, m_daily);
     writer.PutU8(kOwnCatOffset, m_ownCat);
     writer.PutS32(kCoatIdOffset, m_coatId);
+    for (int32_t i = 0; i < kBirthdayCount; ++i)
+        writer.PutS32(kBirthdayOffset + 4 * size_t(i), m_birthdays[i]);
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         WriteCat(writer, CatOffset(k), m_importedCats[k]);
 }
@@ -209,6 +213,8 @@ void CPlayerProfile::ReadSave(SaveSource source)
     m_daily = reader.GetS16(kDailyOffset);
     m_ownCat = reader.GetU8(kOwnCatOffset) != 0 ? 1 : 0;
     m_coatId = reader.GetS32(kCoatIdOffset);
+    for (int32_t i = 0; i < kBirthdayCount; ++i)
+        m_birthdays[i] = reader.GetS32(kBirthdayOffset + 4 * size_t(i));
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         ReadCat(reader, CatOffset(k), m_importedCats[k]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/String.h"
+#include "save/DayNumber.h"
 #include "save/ImportedCat.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ class CImportedCatTable;
 //           52 s32 quest count          56 s16 last quest day
 //           58 s16 daily value          60 u8 own cat made (0 or 1)
 //           61..63 zero                 64 s32 coat id (Coat.param row, -1 none)
-//           68..127 zero
+//           68 s32 the player's birthday   72 s32 the partner's birthday
+//              (day numbers, 0 unset)   76..127 zero
 //   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
 //            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
 //           168 the 20 text fields (64 bytes each); 1,448 the six formula
@@ -115,6 +117,19 @@ public:
     void SetCoatId(int32_t id) { m_coatId = id; }
     int16_t GetDaily() const { return m_daily; }
     void SetDaily(int16_t value) { m_daily = value; }
+    // Birthday 0 (the player's) and 1 (a partner's, for compatibility); an
+    // unset one, and any other index, reads day 0. Other indexes write
+    // nothing.
+    static constexpr int32_t kBirthdayCount = 2;
+    CDayNumber GetBirthday(int32_t index) const
+    {
+        return index >= 0 && index < kBirthdayCount ? CDayNumber(m_birthdays[index]) : CDayNumber();
+    }
+    void SetBirthday(int32_t index, CDayNumber day)
+    {
+        if (index >= 0 && index < kBirthdayCount)
+            m_birthdays[index] = day.Get();
+    }
     void ClearDaily() { m_daily = 0; }
 
     // The last obtained item and its count, set together.
@@ -142,5 +157,6 @@ private:
     int16_t m_daily = 0;
     uint8_t m_ownCat = 0;
     int32_t m_coatId = -1;
+    int32_t m_birthdays[kBirthdayCount] = {};
     CImportedCat m_importedCats[kImportedCatCount];
 };

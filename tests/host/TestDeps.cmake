@@ -409,6 +409,17 @@ add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+# The village's service spots on maps 100 and 500, walked from a continued
+# slot: the medal shop with its quantity box makes medals from materials, the
+# music list, the medal select uses a medal on the picked cat, and the exit
+# between the maps leads to the fortune teller's talk menu.
+add_test(NAME host.TheVillagesServiceSpotsOpenTheirScreensOnMaps100And500
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_services
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_services_script.txt
+                 -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageServices.cmake)
 # In process: decide on the item spot's list returns the cursor's item in UI
 # value 55 with flag 45 set, flag 44 cleared and the window layer off.
 cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)

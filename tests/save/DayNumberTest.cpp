@@ -44,6 +44,43 @@ TEST(DayNumberTest, DayNumbersTurnBackIntoTheirDates)
     EXPECT_EQ(CDayNumber(0).GetYear() + CDayNumber(0).GetMonth() + CDayNumber(0).GetDayOfMonth(), 0);
 }
 
+// The date edits of the birthday entry, and the lengths they clamp to.
+TEST(DayNumberTest, DateEditsClampTheDayToTheMonth)
+{
+    struct Case
+    {
+        int32_t y, m, d;
+        char edit;  // 'y' year, 'm' month, 'd' day
+        int32_t value;
+        int32_t expected;  // yyyymmdd
+    } cases[] = {
+        {2020, 1, 31, 'm', 4, 20200430},     {2020, 3, 31, 'm', 2, 20200229},    {2019, 3, 31, 'm', 2, 20190228},
+        {2020, 2, 29, 'y', 2021, 20210228},  {2020, 2, 29, 'y', 2024, 20240229}, {2020, 5, 12, 'd', 31, 20200531},
+        {2020, 4, 12, 'd', 31, 20200412},    {2020, 4, 12, 'm', 13, 20200412},   {2020, 4, 12, 'd', 0, 20200412},
+        {2020, 4, 12, 'y', 10000, 20200412},
+    };
+    for (const Case& c : cases) {
+        CDayNumber day = CDayNumber::FromDate(c.y, c.m, c.d);
+        if (c.edit == 'y')
+            day.SetYear(c.value);
+        else if (c.edit == 'm')
+            day.SetMonth(c.value);
+        else
+            day.SetDayOfMonth(c.value);
+        int32_t y = 0, m = 0, d = 0;
+        ASSERT_TRUE(day.ToDate(&y, &m, &d));
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.expected) << c.y << "-" << c.m << "-" << c.d << " " << c.edit;
+    }
+    CDayNumber none;
+    none.SetMonth(3);
+    EXPECT_EQ(none.Get(), 0);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2021, 12), 31);
+    EXPECT_EQ(DaysInMonth(2021, 0), 0);
+    EXPECT_EQ(DaysInMonth(2021, 13), 0);
+}
+
 TEST(DayNumberTest, TodayFollowsThePinnedClock)
 {
     plat::UseVirtualClock(0);

@@ -98,6 +98,31 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     EXPECT_TRUE(CPlayerProfile::IsValidSaved(Source(form)));
 }
 
+// The two birthdays sit in the record's zero bytes 68..75: an older save
+// reads them unset (day 0); an index other than 0 and 1 reads 0 and writes
+// nothing.
+TEST(PlayerProfileTest, BirthdaysAreKeptInBytes68To75)
+{
+    CPlayerProfile profile;
+    EXPECT_EQ(Write(profile)[68], 0);
+    profile.SetBirthday(0, CDayNumber(0x01020304));
+    profile.SetBirthday(1, CDayNumber(0x0A0B0C0D));
+    profile.SetBirthday(2, CDayNumber(99));
+    profile.SetBirthday(-1, CDayNumber(99));
+    EXPECT_EQ(profile.GetBirthday(2).Get(), 0);
+    const Form form = Write(profile);
+    EXPECT_EQ(form[68], 0x04);
+    EXPECT_EQ(form[71], 0x01);
+    EXPECT_EQ(form[72], 0x0D);
+    EXPECT_EQ(form[75], 0x0A);
+    for (size_t offset = 76; offset < 128; ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+    CPlayerProfile read;
+    read.ReadSave(Source(form));
+    EXPECT_EQ(read.GetBirthday(0).Get(), 0x01020304);
+    EXPECT_EQ(read.GetBirthday(1).Get(), 0x0A0B0C0D);
+}
+
 TEST(PlayerProfileTest, ReadCutsUnterminatedTexts)
 {
     Form form(CPlayerProfile::kSaveSize, 0);

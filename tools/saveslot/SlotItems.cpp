@@ -137,9 +137,11 @@ bool ApplyItems(std::vector<uint8_t>& image, const std::vector<ItemPatch>& items
             return false;
         }
         // Special items and decorations go elsewhere than the pools asked;
-        // only stacks that land in them are taken.
+        // only stacks that land in them are taken: a special item only when
+        // pool 4 alone is asked for, where special items always go.
         const CParamRowView row = ItemParamRow(item.id);
-        if (CItemStorage::IsSpecialItem(row) || CItemStorage::IsDecoration(row) ||
+        const bool special = CItemStorage::IsSpecialItem(row) && !CItemStorage::IsDecoration(row);
+        if ((special && item.pools != kItemPoolSpecial) || CItemStorage::IsDecoration(row) ||
             !storage->HasRoom(id, item.count, item.pools) ||
             !ItemStorageAdd(*storage, id, item.count, item.pools, false)) {
             error = std::to_string(item.count) + " of item " + std::to_string(item.id) + " do not fit pools " +

@@ -12,16 +12,21 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerKinds.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "gamedata/GameData.h"
 #include "graphics/CharacterModel.h"
+#include "resource/CharacterModelResources.h"
 #include "resource/CharacterRow.h"
 #include "resource/ChrModelBinder.h"
 #include "resource/FaceDataResource.h"
 #include "resource/FlverModelResource.h"
 #include "village/VillageServices.h"
+#include "save/PlayerProfile.h"
 #include "village/rules/SharedRules.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/ChrModelManager.h"
+#include "resource/FlverModelManager.h"
 #include "resource/ParamManager.h"
 
 #include <cfloat>
@@ -119,6 +124,33 @@ CGameModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnP
     // game data's player records and the session; the row's coat otherwise.
     model->SetFurPattern(row.GetValue32());
     return model;
+}
+
+void CCharacterActor::ChangeAppearance(int32_t characterId)
+{
+    const CCharacterRow row = characterId >= 0 ? CCharacterRow(uint32_t(characterId)) : CCharacterRow();
+    auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel);
+    CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (!row.IsValid() || model == nullptr)
+        return;
+    const int32_t body = AddPlayerModelVariant(row.GetSubModelId());
+    // Read now; the two references the reads take go back once the model
+    // holds its own.
+    CFlverModelResource* head = LoadHeadResource(row.GetModelId(), false);
+    CFlverModelResource* bodyPart = LoadBodyResource(body, false);
+    model->ReloadHeadBody(row.GetModelId(), body, row.GetByte42(), row.GetByte41(), GetHeap(kHeapGameResource));
+    if (g_flverModelManager != nullptr) {
+        if (head != nullptr)
+            g_flverModelManager->Release(head);
+        if (bodyPart != nullptr)
+            g_flverModelManager->Release(bodyPart);
+    }
+    const CPlayerProfile* profile = GameDataPlayer();
+    const bool localPlayer = status != nullptr && status->HasFlags(kStatusLocalPlayer);
+    model->SetFurPattern(localPlayer && profile != nullptr ? profile->GetCoatId() : row.GetValue32());
+    model->SetExpression(row.GetRow().S16(38), row.GetRow().U8(25) == 0 ? 1 : 0);
+    if (auto* loader = dynamic_cast<CCharacterLoader*>(m_loader))
+        loader->bodyRowId = characterId;
 }
 
 CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, const CCharacterSpawnParams& params)

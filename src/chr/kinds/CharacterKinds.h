@@ -19,8 +19,12 @@ public:
     // A character model from the loader's model, its expression table, head
     // and body, expression and coat from the Character.param row.
     CGameModel* CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params) override;
-    // Rebuilds head and body from another row (with the part models).
-    virtual void ChangeAppearance(int32_t) {}
+    // Rebuilds head and body from another Character.param row: its head and
+    // body part files are read into the part cache at once, the model takes
+    // them (its old parts, attachments and expressions dropped), then the
+    // coat (the current player's for the local player, else the row's) and
+    // the row's expression. Nothing for an id without a row or a model.
+    virtual void ChangeAppearance(int32_t characterId);
     // Weapon or tool "wp%04d" (cached) at position 0 with variant 1, shown;
     // at a position 0..7 with the variant's low byte. Nothing without a
     // character model.

@@ -21,6 +21,11 @@ public:
 
     CMedalRecord() : CPendingEntries<256>(kTableKey, kPriorityOffset, -1, kKindOffset) {}
 
+    // The record's head word: the cat the medal select screen picked last.
+    // It is kept beside the entries, never over entry 0, and not saved.
+    int32_t GetHeadWord() const { return m_headWord; }
+    void SetHeadWord(int32_t catId) { m_headWord = catId; }
+
     // The pending, unmarked medal of that kind with the highest priority;
     // null when none.
     CMedalEntry* FindTopPendingKind0() { return EntryAt(FindTop(0)); }
@@ -39,6 +44,9 @@ public:
                 SetState(i, 1);
         }
     }
+
+private:
+    int32_t m_headWord = 0;
 };
 
 // The medal checks: each measures one goal of the current village (or of the

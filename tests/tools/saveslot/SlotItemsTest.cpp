@@ -48,6 +48,10 @@ TEST(SlotItemsTest, ItemsGoThroughTheStorageAndBadOnesAreRefused)
         EXPECT_FALSE(saveslot::ApplyItems(copy, {r.item}, -1, kTable, error)) << r.item.id;
         EXPECT_NE(error.find(r.says), std::string::npos) << error;
     }
+    // A special item asked for pool 4 lands there.
+    ASSERT_TRUE(saveslot::ApplyItems(image, {{102, 5, 4}}, -1, kTable, error)) << error;
+    EXPECT_EQ(StackCount(image, CItemStorage::kPool4Offset, 0, &item), 5u);
+    EXPECT_EQ(item, 102);
     std::vector<uint8_t> small(100, 0);
     EXPECT_FALSE(saveslot::ApplyItems(small, {}, 5, kTable, error));
 }

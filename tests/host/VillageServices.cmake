@@ -1,0 +1,145 @@
+# The village's services on the sample disc: a slot from a named new game's
+# image (dumped at frame 1,419 of title_new_game_script.txt) with 20 of item
+# 4610, 1,500 of item 4611 and 5 medals (item 4600, pool 4), continued from
+# the title; then village_services_script.txt walks onto map 100's two
+# service spots, through the medal shop, the music records and the medal
+# select, and through the exit to map 500 onto its fortune teller's spot.
+# Each picture is read for what it shows:
+#   costume.png: the costume list, numbered, with the player's cat beside it;
+#   guild.png: the guild's page 1 with its category rows and the OK row;
+#   services-talk.png, fortune-talk.png: the talk menu with its red cursor
+#     plate (the second on map 500, behind the village's HUD-less view);
+#   gmedal.png: the medal list with the cursor row's red paper, the detail
+#     page, and the quantity box beside the first row (top 37 + 24 x 1);
+#   music.png: the music list (empty plates) with the cursor row's paper;
+#   medal.png: the medal candidate list with its cursor row;
+#   fortune-birthday.png: the birthday entry with the profile's birthday;
+#   fortune-reading.png: page 1 of the birthday reading on the green set;
+#   map500.png: map 500 with the village HUD.
+# Save images: after the costume (the profile's row), after the exchange (three medals for six of 4610, 4611
+# untouched) and after the medal select (its request used one medal).
+# Pool 2 at 125,060 (600 stacks), pool 4 at 127,460 (500), each stack s8
+# category, s8 index, u8 count and a spare byte.
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P VillageServices.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
+execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
+                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
+                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
+  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
+endif()
+# The player profile's birthday (save offset 32 + 68): 1990-06-15, day
+# 726,633; the village's set A (9,632 + 69,508) holds the two costumes
+# before the new game's item 5001; its decoration set (9,632 + 70,428) the
+# guild's parts after the new game's 3000.
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\nset 79140 s16 4620\nset 79142 s16 4621\nset 79144 s16 5001\nset 80060 s16 3000\nset 80062 s16 4630\nset 80064 s16 4631\nset 80066 s16 4632\nset 80068 s16 4633\nset 80070 s16 4634\nset 80072 s16 4635\nset 80074 s16 4636\nset 80076 s16 7100\n")
+execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS}
+                        ${WORK}/slot.txt ${WORK}/ms0
+                RESULT_VARIABLE wrote ERROR_VARIABLE err)
+if(NOT wrote EQUAL 0)
+  message(FATAL_ERROR "saveslot: ${err}")
+endif()
+execute_process(COMMAND ${LUMITARA} --headless --frames 3780 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1340:${WORK}/costume.sav --dump-save 1840:${WORK}/shop.sav --dump-save 2540:${WORK}/medal.sav
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3780 frames")
+  message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "map area 500")
+  message(FATAL_ERROR "the exit never led to map 500:\n${out}")
+endif()
+foreach(shot costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
+  if(NOT EXISTS ${WORK}/${shot}.png)
+    message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
+  endif()
+endforeach()
+
+set(red B83028,28)
+set(paper E8DCB8,24)
+# The talk menu's red cursor plate (C83830) on its wooden frame.
+function(expect_pixels png rect colour minimum what)
+  cmake_parse_arguments(ARG "" "CENTRE" "" ${ARGN})
+  picture_probe(p ${png} RECT ${rect} MATCH ${colour})
+  if(p_match LESS minimum)
+    message(FATAL_ERROR "${png}: ${p_match} pixels of ${what}, not ${minimum} or more")
+  endif()
+  if(ARG_CENTRE)
+    string(REPLACE "," ";" box ${ARG_CENTRE})
+    list(GET box 0 x0)
+    list(GET box 1 y0)
+    list(GET box 2 x1)
+    list(GET box 3 y1)
+    if(p_x LESS x0 OR p_x GREATER x1 OR p_y LESS y0 OR p_y GREATER y1)
+      message(FATAL_ERROR "${png}: ${what} centred at ${p_x},${p_y}, outside ${ARG_CENTRE}")
+    endif()
+  endif()
+endfunction()
+
+# The costume list: the cursor row's red paper on the first row, the
+# numbered rows readable, and the player's cat (its blue) drawn beside the
+# list; then the profile's character row (save offset 32 + 32) is the first
+# costume's, 5661.
+expect_pixels(${WORK}/costume.png 10,16,240,250 ${red} 3000 "the cursor row's red paper" CENTRE 20,72,230,98)
+expect_readable(${WORK}/costume.png 40,102,160,124 40,130,160,152)
+expect_pixels(${WORK}/costume.png 300,16,470,196 313C73,24 400 "the cat beside the list")
+expect_le(${WORK}/costume.sav 64 4 5661 "the player's character row after the costume")
+# The guild on page 1: the first category's row on its red paper, the
+# category names and the second row's part readable, the OK row's green
+# plate below the three rows.
+expect_pixels(${WORK}/guild.png 10,16,240,230 ${red} 3000 "the first category's red paper" CENTRE 20,50,230,76)
+expect_readable(${WORK}/guild.png 20,53,100,73 125,83,215,103)
+expect_pixels(${WORK}/guild.png 60,190,190,230 4A8A4A,24 1500 "the OK row's plate")
+# The talk menus: four services and Leave on map 100, the two fortunes and
+# Leave on map 500 (a shorter frame, its first plate lower).
+expect_pixels(${WORK}/services-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,74,280,94)
+expect_readable(${WORK}/services-talk.png 145,74,330,94)
+expect_pixels(${WORK}/fortune-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,99,280,119)
+expect_readable(${WORK}/fortune-talk.png 145,99,330,119)
+# The medal shop: the first row's red paper, the detail page's paper and the
+# quantity box's dark plate at top 61 beside it, its number readable.
+expect_pixels(${WORK}/gmedal.png 10,16,235,250 ${red} 1500 "the cursor row's red paper" CENTRE 20,61,220,85)
+expect_pixels(${WORK}/gmedal.png 240,16,470,250 D8C8A0,24 30000 "the detail page's paper")
+expect_pixels(${WORK}/gmedal.png 120,55,230,91 402818,24 800 "the quantity box" CENTRE 150,61,200,85)
+expect_readable(${WORK}/gmedal.png 175,63,205,83)
+# The music list and the medal candidates: the cursor row on its paper.
+expect_pixels(${WORK}/music.png 10,16,235,250 ${red} 3000 "the music list's cursor row" CENTRE 20,61,220,85)
+expect_pixels(${WORK}/medal.png 0,40,240,100 ${red} 3000 "the candidate list's cursor row")
+expect_readable(${WORK}/medal.png 40,62,120,82)
+# The fortune teller: the birthday entry (its paper, the year's focus mark,
+# the year readable), then page 1 of the birthday reading on the green set.
+expect_pixels(${WORK}/fortune-birthday.png 90,50,390,200 F0E4C8,16 20000 "the birthday entry's paper")
+expect_pixels(${WORK}/fortune-birthday.png 100,120,200,160 F0C040,30 150 "the year's focus mark" CENTRE 110,125,190,155)
+expect_readable(${WORK}/fortune-birthday.png 112,132,188,152)
+expect_pixels(${WORK}/fortune-reading.png 20,12,460,44 3A7A3A,24 8000 "the green set's bar")
+expect_readable(${WORK}/fortune-reading.png 40,54,420,72)
+expect_village(${WORK}/map500.png)
+
+function(pool_count var image offset slots category index)
+  math(EXPR bytes "4 * ${slots}")
+  math(EXPR last "${slots} - 1")
+  file(READ ${image} pool OFFSET ${offset} LIMIT ${bytes} HEX)
+  set(count 0)
+  foreach(slot RANGE ${last})
+    math(EXPR at "8 * ${slot}")
+    string(SUBSTRING ${pool} ${at} 6 stack)
+    string(SUBSTRING ${stack} 0 4 item)
+    if(item STREQUAL "${category}${index}")
+      string(SUBSTRING ${stack} 4 2 hex)
+      math(EXPR count "${count} + 0x${hex}")
+    endif()
+  endforeach()
+  set(${var} ${count} PARENT_SCOPE)
+endfunction()
+function(expect_pool image offset slots category index expected what)
+  pool_count(count ${image} ${offset} ${slots} ${category} ${index})
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "${image}: ${count} of ${what}, not ${expected}")
+  endif()
+endfunction()
+expect_pool(${WORK}/shop.sav 125060 600 2e 0a 14 "item 4610 after three medals")
+expect_pool(${WORK}/shop.sav 125060 600 2e 0b 1500 "item 4611, which the first row does not use")
+expect_pool(${WORK}/shop.sav 127460 500 2e 00 8 "medals after the exchange")
+expect_pool(${WORK}/medal.sav 127460 500 2e 00 7 "medals after one was used on the picked cat")

@@ -1,0 +1,143 @@
+#include "screens/village/VillageSituationMenu.h"
+
+#include "ShopTestSupport.h"
+
+#include "gamedata/VillageData.h"
+#include "gamedata/facilities/FacilityKinds.h"
+#include "gamedata/records/CultureShockRecord.h"
+#include "menu/UiSystem.h"
+
+#include <string>
+
+namespace {
+
+using shoptest::TextOf;
+
+constexpr uint32_t kCancel = 0x20, kL = 0x100, kR = 0x200;
+
+class VillageSituationMenuTest : public shoptest::ShopTest
+{
+protected:
+    void SetUp() override
+    {
+        shoptest::ShopTest::SetUp();
+        for (const auto& [id, text] : std::initializer_list<std::pair<int32_t, const char*>>{{5057, " Village"},
+                                                                                             {7731, "Rank 0"},
+                                                                                             {7732, "Rank 1"},
+                                                                                             {7556, "Locked"},
+                                                                                             {7546, "--"},
+                                                                                             {7716, "Farm"},
+                                                                                             {7736, "Mine"},
+                                                                                             {7737, "Mill"}})
+            m_texts0.push_back({id, text});
+        // The village rank's first threshold (GameRule row 0): rank 0 below it.
+        CParamWriter rules;
+        rules.AddRow(0, CParamRowBuilder(8).S32(0, 1000).Bytes());
+        m_params.Attach(80, rules);
+    }
+    CVillageSituationMenu* OpenScreen()
+    {
+        auto* menu = Open<CVillageSituationMenu>(CVillageSituationMenu::kFlag);
+        EXPECT_EQ(menu->GetStep(), CVillageSituationMenu::kStepPage1);
+        return menu;
+    }
+    static CVillageData* Village() { return GetGameData()->GetCurrentVillage(); }
+    static CLayoutDialog* P1() { return Find(CVillageSituationMenu::kLayout, {"village_situation_P1"}); }
+    static CLayoutDialog* P2() { return Find(CVillageSituationMenu::kLayout, {"village_situation_P2"}); }
+    static CLayoutControl* Plate(const char* column, int32_t plate, const char* item)
+    {
+        const std::string name = "village_situation_plate" + std::to_string(plate);
+        return DialogFindItem(DialogFindSubDialog(DialogFindSubDialog(P2(), column), name.c_str()), item);
+    }
+    // Built (level 1) with produced today counts of n.
+    static void Build(int32_t type, int32_t n)
+    {
+        CFacilityKind* facility = Village()->GetFacility(type);
+        ASSERT_NE(facility, nullptr);
+        facility->SetLevel(1);
+        facility->CommitLevel();
+        facility->SetOpenToday(true);
+        facility->AddTodayEntry(1600, n);
+    }
+};
+
+TEST_F(VillageSituationMenuTest, PageOneCapsTheBigFiguresAndHidesTheMedalsWithoutFlag974)
+{
+    Boot();
+    GetGameData()->GetItemStorage().SetMoney(1000000);
+    GetGameData()->GetCultureShockRecord().SetPoints(1000000);
+    OpenScreen();
+    ASSERT_NE(P1(), nullptr);
+    EXPECT_STREQ(TextOf(DialogFindItem(P1(), "txt_4")), "999999");
+    EXPECT_STREQ(TextOf(DialogFindItem(P1(), "txt_5")), "999999");
+    const std::string name = TextOf(DialogFindItem(P1(), "txt_1"));
+    EXPECT_NE(name.find(" Village"), std::string::npos);
+    EXPECT_STREQ(TextOf(DialogFindItem(P1(), "txt_2")), "Rank 0");
+    EXPECT_FALSE(DialogFindItem(P1(), "village_situation_P1G")->IsVisible());
+    EXPECT_FALSE(DialogFindItem(Find(CVillageSituationMenu::kLayout, {}), "village_situation_P2")->IsVisible());
+}
+
+TEST_F(VillageSituationMenuTest, PlatesShowTheirCountsOrTheLockedTexts)
+{
+    Boot();
+    Village()->GetProgress().SetStoryCleared();
+    Build(0, 12);
+    Build(5, 7);
+    Build(8, 3);
+    // Type 8 (the third right plate) is built but not open today: 0.
+    Village()->GetFacility(8)->SetOpenToday(false);
+    OpenScreen();
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 1, "title_txt_1")), "Farm");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 1, "Productionnum_1")), "12");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 2, "title_txt_1")), "Locked");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 2, "Productionnum_1")), "--");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 1, "Productionnum_1")), "7");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 3, "title_txt_1")), "Mill");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 3, "Productionnum_1")), "0");
+    EXPECT_TRUE(DialogFindItem(P2(), "village_situation_P2_R")->IsVisible());
+}
+
+TEST_F(VillageSituationMenuTest, BeforeTheStoryEndsTheRightColumnHidesAndTheLeftMoves)
+{
+    Boot();
+    float before[4];
+    OpenScreen();
+    CLayoutControl* left = DialogFindItem(P2(), "village_situation_P2_L1");
+    CLayoutControl* edge = DialogFindItem(P2(), "village_situation_P2_L2");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_FALSE(DialogFindItem(P2(), "village_situation_P2_R")->IsVisible());
+    float rect[4], mark[4];
+    left->GetRect(rect);
+    edge->GetRect(mark);
+    EXPECT_EQ(rect[0], mark[0]);
+    // The source's width (210) is kept.
+    before[0] = rect[0];
+    EXPECT_EQ(rect[2] - before[0], 210);
+}
+
+TEST_F(VillageSituationMenuTest, LAndRTurnThePagesAndCancelCloses)
+{
+    Boot();
+    Village()->GetProgress().GetFlags().Set(974, true);
+    CVillageSituationMenu* menu = OpenScreen();
+    EXPECT_TRUE(DialogFindItem(P1(), "village_situation_P1G")->IsVisible());
+    CLayoutDialog* layout = Find(CVillageSituationMenu::kLayout, {});
+    for (const uint32_t button : {kR, kL}) {
+        Press(button);
+        EXPECT_EQ(menu->GetStep(), CVillageSituationMenu::kStepPage2);
+        EXPECT_TRUE(DialogFindItem(layout, "village_situation_P2")->IsVisible());
+        EXPECT_FALSE(DialogFindItem(layout, "village_situation_P1")->IsVisible());
+        EXPECT_EQ(lastSound, 6);
+        Press(button);
+        EXPECT_EQ(menu->GetStep(), CVillageSituationMenu::kStepPage1);
+        EXPECT_TRUE(DialogFindItem(layout, "village_situation_P1")->IsVisible());
+    }
+    Press(kCancel);
+    EXPECT_EQ(lastSound, 4);
+    menu->Update(kDt);
+    EXPECT_EQ(UiFlagGet(CVillageSituationMenu::kFlag), 0);
+    EXPECT_EQ(g_menuManager->FindLayout(CVillageSituationMenu::kLayout), nullptr);
+}
+
+}  // namespace
