@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kLiftCat = 2130;
-constexpr uint64_t kSquare = 1423, kPutDown = 1522, kCircle = 1622, kTalkShown = 1662;
+constexpr uint64_t kSquare = 1424, kPutDown = 1523, kCircle = 1623, kTalkShown = 1663;
 
 CActor* FindActor(int32_t id)
 {
