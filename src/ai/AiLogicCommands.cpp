@@ -23,6 +23,13 @@ int32_t S32(const uint8_t* p) { return static_cast<int32_t>(LoadLe32(p)); }
 int16_t S16(const uint8_t* p) { return static_cast<int16_t>(LoadLe16(p)); }
 float F32(const uint8_t* p) { return std::bit_cast<float>(LoadLe32(p)); }
 
+// The argument block of a handler that works on its context: null when the
+// block is short or there is no context, and the handler then does nothing.
+const uint8_t* Args(const CAiLogicRecord& record, uint32_t size, const CAiLogicContext* context)
+{
+    return context != nullptr ? AiLogicBlock(record, kArgsField, size) : nullptr;
+}
+
 CAiLogicRunner* RunnerOf(CAiLogicContext* context) { return context != nullptr ? context->GetRunner() : nullptr; }
 
 // 794: go to a program's state.
@@ -94,8 +101,8 @@ void ActReturn(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicC
 template <int kKind>
 void ActTimer(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(action, kArgsField, 4);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(action, 4, context);
+    if (args == nullptr)
         return;
     const int32_t index = S32(args);
     if (index < 0 || index >= CAiLogicContext::kTimerCount)
@@ -143,8 +150,8 @@ void ActChoice(int32_t* code, const CAiLogicRecord& action, CAiPerception*, CAiL
 // 660: a group weighted by the party's stock, else the fallback.
 void ActStockGroup(int32_t* code, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(action, kArgsField, 16);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(action, 16, context);
+    if (args == nullptr)
         return;
     int32_t group = context->ChooseByStock(S32(args), S32(args + 4), S32(args + 8));
     if (group < 0)
@@ -155,8 +162,8 @@ void ActStockGroup(int32_t* code, const CAiLogicRecord& action, CAiPerception*, 
 // 650: a random variable; high below low takes low.
 void ActRandomVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(action, kArgsField, 16);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(action, 16, context);
+    if (args == nullptr)
         return;
     const int32_t key = S32(args);
     const float high = F32(args + 8);
@@ -173,8 +180,8 @@ void ActRandomVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, C
 // 651: set a variable.
 void ActSetVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(action, kArgsField, 12);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(action, 12, context);
+    if (args == nullptr)
         return;
     if (S32(args + 4) == 0)
         context->SetInt(S32(args), S32(args + 8));
@@ -198,8 +205,8 @@ void AddToVariable(CAiLogicContext* context, int32_t key, float delta)
 template <int kSign, bool kAmount>
 void ActStepVariable(int32_t*, const CAiLogicRecord& action, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(action, kArgsField, kAmount ? 12 : 4);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(action, kAmount ? 12 : 4, context);
+    if (args == nullptr)
         return;
     const float amount = kAmount ? F32(args + 8) : 1.0f;
     AddToVariable(context, S32(args), kSign * amount);
@@ -215,6 +222,11 @@ const uint8_t* ActionArgs(const CAiLogicRecord& record)
 {
     const int32_t layout = AiActionLayout(S32(record.record));
     return AiLogicBlock(record, kArgsField, layout > 0 ? static_cast<uint32_t>(layout) : 0);
+}
+
+const uint8_t* ActionArgs(const CAiLogicRecord& record, const CAiLogicContext* context)
+{
+    return context != nullptr ? ActionArgs(record) : nullptr;
 }
 
 // 601: move by direction code.
@@ -248,12 +260,7 @@ void ActRank(int32_t* code, const CAiLogicRecord& action, CAiPerception*, CAiLog
         return;
     CActor* own = Own(context);
     const int32_t d = ailogic::SelectDirection(S16(args + 2), own);
-    if (d == 0)
-        *code = ailogic::RankCodeMinus(S16(args), own);
-    else if (d == 1)
-        *code = ailogic::RankCodePlus(S16(args), own);
-    else
-        *code = 0;
+    *code = d == 0 ? ailogic::RankCodeMinus(S16(args), own) : (d == 1 ? ailogic::RankCodePlus(S16(args), own) : 0);
 }
 
 // 608 approach, 609 keep away, with the move rules.
@@ -277,12 +284,8 @@ void ActFixedGroup(int32_t* code, const CAiLogicRecord& action, CAiPerception* p
     CActor* own = Own(context);
     const int32_t d = ailogic::SelectDirection(S16(args + 2), own);
     const int32_t mode = S16(args + 4);
-    if (d == 0)
-        *code = ailogic::FacingCodeMirrored(kGroup, mode, own, perception);
-    else if (d == 1)
-        *code = ailogic::FacingCode(kGroup, mode, own, perception);
-    else
-        *code = 0;
+    *code = d == 0 ? ailogic::FacingCodeMirrored(kGroup, mode, own, perception)
+                   : (d == 1 ? ailogic::FacingCode(kGroup, mode, own, perception) : 0);
 }
 
 // 613 with the move group, 614 with a checked group: a turn toward a side.
@@ -344,8 +347,8 @@ bool ReadKeys(CAiLogicContext* context, const int32_t (&keys)[N], int32_t (&valu
 template <int kKind>
 void ActVariableForm(int32_t* code, const CAiLogicRecord& action, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ActionArgs(action);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ActionArgs(action, context);
+    if (args == nullptr)
         return;
     CActor* own = Own(context);
     if (kKind == 0) {
@@ -399,8 +402,8 @@ void ActClearSeparated(int32_t*, const CAiLogicRecord&, CAiPerception*, CAiLogic
 template <bool kLess>
 bool CondVariableCompare(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 8, context);
+    if (args == nullptr)
         return false;
     const CAiCallFrame::Variable* v = context->FindVariable(S32(args));
     if (v == nullptr)
@@ -408,9 +411,7 @@ bool CondVariableCompare(const CAiLogicRecord& condition, CAiPerception*, CAiLog
     const float value = F32(args + 4);
     bool atLeast = false;
     if (v->type == 0) {
-        // Clamped as a float first: NaN or 1e10 must not reach the conversion.
-        const float bounded = std::isnan(value) ? 0.0f : std::fmax(-2147483520.0f, std::fmin(value, 2147483520.0f));
-        atLeast = v->value.i >= static_cast<int32_t>(bounded);
+        atLeast = v->value.i >= TruncateClamped(value);
     } else if (v->type == 1) {
         atLeast = v->value.f >= value;
     } else {
@@ -422,8 +423,8 @@ bool CondVariableCompare(const CAiLogicRecord& condition, CAiPerception*, CAiLog
 // 662: a variable equals a value; a float within less than 1 of it.
 bool CondVariableEquals(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 8, context);
+    if (args == nullptr)
         return false;
     const CAiCallFrame::Variable* v = context->FindVariable(S32(args));
     if (v == nullptr)
@@ -441,8 +442,8 @@ bool CondVariableEquals(const CAiLogicRecord& condition, CAiPerception*, CAiLogi
 // 609: time in state past the seconds.
 bool CondTimeInState(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 4);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 4, context);
+    if (args == nullptr)
         return false;
     return ApplyNegate(context->GetTimeInState() > F32(args), condition);
 }
@@ -450,8 +451,8 @@ bool CondTimeInState(const CAiLogicRecord& condition, CAiPerception*, CAiLogicCo
 // 624: time in state past a random limit held for the state.
 bool CondTimeInStateRandom(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 8, context);
+    if (args == nullptr)
         return false;
     return ApplyNegate(context->GetTimeInState() > context->GetHeldRandom(F32(args + 4), F32(args)), condition);
 }
@@ -461,8 +462,8 @@ bool CondTimeInStateRandom(const CAiLogicRecord& condition, CAiPerception*, CAiL
 template <int kKind>
 bool CondTimer(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 8);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 8, context);
+    if (args == nullptr)
         return false;
     const int32_t index = S32(args + 4);
     if (index < 0 || index >= CAiLogicContext::kTimerCount)
@@ -482,8 +483,8 @@ bool CondTimer(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext*
 // 799: mode 0 asks for any return value, others for the value.
 bool CondReturnValue(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = AiLogicBlock(condition, kArgsField, 4);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = Args(condition, 4, context);
+    if (args == nullptr)
         return false;
     const int32_t returned = context->GetReturnValue();
     const bool result = S16(args) == 0 ? returned != -1 : returned == S16(args + 2);
@@ -503,6 +504,11 @@ const uint8_t* ConditionArgs(const CAiLogicRecord& record)
 {
     const int32_t layout = AiConditionLayout(S32(record.record));
     return AiLogicBlock(record, kArgsField, layout > 0 ? static_cast<uint32_t>(layout) : 0);
+}
+
+const uint8_t* ConditionArgs(const CAiLogicRecord& record, const CAiLogicContext* context)
+{
+    return context != nullptr ? ConditionArgs(record) : nullptr;
 }
 
 float OwnX(const CActor* own)
@@ -538,8 +544,8 @@ bool InReach(CAiPerception* perception, CAiLogicContext* context, int32_t kind)
 template <bool kOpposite, bool kVariable>
 bool CondReach(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     int32_t kind = S16(args);
     const bool found = !kVariable || context->GetInt(S16(args), &kind);
@@ -551,8 +557,8 @@ bool CondReach(const CAiLogicRecord& condition, CAiPerception* perception, CAiLo
 template <bool kOpposite, bool kVariable>
 bool CondHasTarget(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     int32_t kind = S16(args);
     const bool found = !kVariable || context->GetInt(S16(args), &kind);
@@ -565,8 +571,8 @@ bool CondHasTarget(const CAiLogicRecord& condition, CAiPerception* perception, C
 template <bool kAbove, int kForm>
 bool CondDistance(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     float distance = 0.0f;
     int32_t kind = 0;
@@ -593,8 +599,8 @@ bool CondDistance(const CAiLogicRecord& condition, CAiPerception* perception, CA
 // 616: dx beyond the distance on a side.
 bool CondSideDistance(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     float dx = 0.0f;
     const float distance = F32(args);
@@ -607,8 +613,8 @@ bool CondSideDistance(const CAiLogicRecord& condition, CAiPerception* perception
 // 656: own faces the target.
 bool CondFacesTarget(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     CActor* own = Own(context);
     const int32_t side = ailogic::TargetSide(own, perception, S16(args));
@@ -618,8 +624,8 @@ bool CondFacesTarget(const CAiLogicRecord& condition, CAiPerception* perception,
 // 638: time in state past a float variable.
 bool CondTimeInStateVariable(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     float seconds = 0.0f;
     return ApplyNegate(context->GetFloat(S16(args), &seconds) && context->GetTimeInState() > seconds, condition);
@@ -671,8 +677,8 @@ bool CondOwnPlace(const CAiLogicRecord& condition, CAiPerception*, CAiLogicConte
 template <int kKind>
 bool CondTargetHeight(const CAiLogicRecord& condition, CAiPerception* perception, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     float p[3] = {0.0f, 0.0f, 0.0f};
     bool result = perception != nullptr && perception->GetTargetPosition(0, p);
@@ -693,9 +699,9 @@ bool CondTargetHeight(const CAiLogicRecord& condition, CAiPerception* perception
 template <bool kAnchor, int kKind>
 bool CondCameraOffset(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
+    const uint8_t* args = ConditionArgs(condition, context);
     IAiQuestField* field = GetAiQuestField();
-    if (args == nullptr || context == nullptr)
+    if (args == nullptr)
         return false;
     float v = 0.0f;
     if (!context->GetFloat(S16(args), &v))
@@ -831,8 +837,8 @@ bool CondOwnState(const CAiLogicRecord& condition, CAiPerception*, CAiLogicConte
 template <int kKind>
 bool CondMark(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     CActor* own = Own(context);
     IAiCharacters* characters = GetAiCharacters();
@@ -847,8 +853,8 @@ bool CondMark(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* 
 // 650: a message of the mailbox matches.
 bool CondMessage(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
-    if (args == nullptr || context == nullptr)
+    const uint8_t* args = ConditionArgs(condition, context);
+    if (args == nullptr)
         return false;
     bool result = false;
     if (const CAiMailbox* mailbox = context->GetMailbox()) {
@@ -883,10 +889,10 @@ bool ScanCandidate(const CActor* own, const CActor* candidate, int32_t character
 template <int kId>
 bool CondScan(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
+    const uint8_t* args = ConditionArgs(condition, context);
     CActor* own = Own(context);
     IAiCharacters* characters = GetAiCharacters();
-    if (args == nullptr || context == nullptr)
+    if (args == nullptr)
         return false;
     bool result = false;
     if (own != nullptr && characters != nullptr) {
@@ -925,9 +931,9 @@ bool CondScan(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* 
 // 679: every companion of the table is in the class; true with none.
 bool CondCompanionsInClass(const CAiLogicRecord& condition, CAiPerception*, CAiLogicContext* context)
 {
-    const uint8_t* args = ConditionArgs(condition);
+    const uint8_t* args = ConditionArgs(condition, context);
     IAiCharacters* characters = GetAiCharacters();
-    if (args == nullptr || context == nullptr)
+    if (args == nullptr)
         return false;
     bool result = true;
     for (uint32_t i = 0; characters != nullptr && i < characters->GetSlotCount() && result; ++i) {

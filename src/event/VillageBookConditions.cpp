@@ -24,6 +24,26 @@ CVillageData* CurrentVillage()
     return data != nullptr ? data->GetCurrentVillage() : nullptr;
 }
 
+// A compare test's u32 code and s32 value against what measure reads of the
+// source; 0 when the arguments run short or the source is missing.
+template <typename Source, typename Measure>
+int32_t CompareMeasured(const EvdArgs& args, CEventInstance* event, Source* source, Measure measure)
+{
+    CEventArgReader in(args, event);
+    const uint32_t code = in.U32();
+    const int32_t value = in.S32();
+    return in.Ok() && source != nullptr && CompareByCode(code, measure(*source), value);
+}
+
+// The s32 id that is a test's one argument, and the game data; null when the
+// argument runs short or there is no game data.
+CGameData* ReadIdAndData(const EvdArgs& args, CEventInstance* event, int32_t* id)
+{
+    CEventArgReader in(args, event);
+    *id = in.S32();
+    return in.Ok() ? GetGameData() : nullptr;
+}
+
 constexpr uint32_t kBothPools = kItemPoolBox | kItemPoolSpecial;
 constexpr int32_t kItemParamKey = 7;
 
@@ -39,28 +59,21 @@ int32_t CompareFacility(const EvdConditionRecord*, const EvdArgs& args, CEventIn
         const CFacilityKind* facility = village != nullptr ? village->GetFacility(Type) : nullptr;
         return facility != nullptr && facility->GetHistoryByte(0) != 0;
     } else {
-        CEventArgReader in(args, event);
-        const uint32_t code = in.U32();
-        const int32_t value = in.S32();
         const CFacilityKind* facility = village != nullptr ? village->GetFacility(Type) : nullptr;
-        if (!in.Ok() || facility == nullptr)
-            return 0;
-        const int32_t level = Value == FacilityValue::kPending   ? facility->GetLevel()
-                              : Value == FacilityValue::kCurrent ? facility->GetCommittedLevel()
-                                                                 : facility->GetHighestLevel();
-        return CompareByCode(code, level, value);
+        return CompareMeasured(args, event, facility, [](const CFacilityKind& kind) {
+            const int32_t level = Value == FacilityValue::kPending   ? kind.GetLevel()
+                                  : Value == FacilityValue::kCurrent ? kind.GetCommittedLevel()
+                                                                     : kind.GetHighestLevel();
+            return level;
+        });
     }
 }
 
 template <int32_t Record, DevelopmentCounter Counter>
 int32_t CompareDevelopment(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const uint32_t code = in.U32();
-    const int32_t value = in.S32();
-    const CVillageData* village = CurrentVillage();
-    return in.Ok() && village != nullptr &&
-           CompareByCode(code, GetDevelopmentCounter(*village, Record, Counter), value);
+    return CompareMeasured(args, event, CurrentVillage(),
+                           [](const CVillageData& village) { return GetDevelopmentCounter(village, Record, Counter); });
 }
 
 constexpr int32_t kStockItem3010 = CFacility3::kUpgradeB;
@@ -135,11 +148,8 @@ int32_t HasTradeOfKind(const EvdConditionRecord*, const EvdArgs& args, CEventIns
 
 int32_t CompareDevelopmentScore(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const uint32_t code = in.U32();
-    const int32_t value = in.S32();
-    const CVillageData* village = CurrentVillage();
-    return in.Ok() && village != nullptr && CompareByCode(code, DevelopmentScore(*village), value);
+    return CompareMeasured(args, event, CurrentVillage(),
+                           [](const CVillageData& village) { return DevelopmentScore(village); });
 }
 
 // Group 6: the village's calendar and quests.
@@ -447,11 +457,8 @@ int32_t IsTradeOfferOpen(const EvdConditionRecord*, const EvdArgs&, CEventInstan
 
 int32_t CompareMoney(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const uint32_t code = in.U32();
-    const int32_t value = in.S32();
-    CGameData* data = GetGameData();
-    return in.Ok() && data != nullptr && CompareByCode(code, data->GetItemStorage().GetMoney(), value);
+    return CompareMeasured(args, event, GetGameData(),
+                           [](CGameData& data) { return data.GetItemStorage().GetMoney(); });
 }
 
 // Group 10: dinners and evening parties.
@@ -469,10 +476,9 @@ int32_t GetEveningPartyFlag(const EvdConditionRecord*, const EvdArgs&, CEventIns
 
 int32_t IsTopDinner(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const int32_t id = in.S32();
-    CGameData* data = GetGameData();
-    if (!in.Ok() || data == nullptr)
+    int32_t id = 0;
+    CGameData* data = ReadIdAndData(args, event, &id);
+    if (data == nullptr)
         return 0;
     const CDinnerRecord& dinners = data->GetDinnerRecord();
     const int32_t index = dinners.FindById(id);
@@ -481,10 +487,9 @@ int32_t IsTopDinner(const EvdConditionRecord*, const EvdArgs& args, CEventInstan
 
 int32_t IsDinnerSecondFlagSet(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const int32_t id = in.S32();
-    CGameData* data = GetGameData();
-    if (!in.Ok() || data == nullptr)
+    int32_t id = 0;
+    CGameData* data = ReadIdAndData(args, event, &id);
+    if (data == nullptr)
         return 0;
     const CDinnerRecord& dinners = data->GetDinnerRecord();
     const int32_t index = dinners.FindById(id);
@@ -534,36 +539,23 @@ int32_t HasBreakfastToday(const EvdConditionRecord*, const EvdArgs&, CEventInsta
     return best.has_value() && best->GetRowId() != 0;
 }
 
-int32_t GetBreakfastEnabled(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+// A breakfast's enabled byte, or with Served its second byte.
+template <bool Served>
+int32_t GetBreakfastByte(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const int32_t id = in.S32();
-    CGameData* data = GetGameData();
-    if (!in.Ok() || data == nullptr)
+    int32_t id = 0;
+    CGameData* data = ReadIdAndData(args, event, &id);
+    if (data == nullptr)
         return 0;
     const auto entry = data->GetBreakfastRecord().FindById(id);
-    return entry.has_value() && entry->IsAvailable();
-}
-
-int32_t GetBreakfastSecond(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
-{
-    CEventArgReader in(args, event);
-    const int32_t id = in.S32();
-    CGameData* data = GetGameData();
-    if (!in.Ok() || data == nullptr)
-        return 0;
-    const auto entry = data->GetBreakfastRecord().FindById(id);
-    return entry.has_value() && entry->IsServed();
+    return entry.has_value() && (Served ? entry->IsServed() : entry->IsAvailable());
 }
 
 // Group 40: culture.
 int32_t CompareCulturePoints(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
-    CEventArgReader in(args, event);
-    const uint32_t code = in.U32();
-    const int32_t value = in.S32();
-    CGameData* data = GetGameData();
-    return in.Ok() && data != nullptr && CompareByCode(code, data->GetCultureShockRecord().GetPoints(), value);
+    return CompareMeasured(args, event, GetGameData(),
+                           [](CGameData& data) { return data.GetCultureShockRecord().GetPoints(); });
 }
 
 int32_t IsCultureShockSet(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
@@ -705,9 +697,9 @@ void FillDinnerConditions(CEventConditionTable& table)
 
 void FillBreakfastConditions(CEventConditionTable& table)
 {
-    table.SetTest(1, GetBreakfastEnabled);
+    table.SetTest(1, GetBreakfastByte<false>);
     table.SetTest(2, HasBreakfastToday);
-    table.SetTest(3, GetBreakfastSecond);
+    table.SetTest(3, GetBreakfastByte<true>);
     table.SetTest(4, IsBreakfastStampedToday);
 }
 

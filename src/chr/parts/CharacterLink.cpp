@@ -45,11 +45,6 @@ int32_t LocalAreaId()
     return manager != nullptr ? manager->GetAreaId() : 0;
 }
 
-CActionScriptPlayer* PlayerOf(CActorRef* ref)
-{
-    return ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
-}
-
 Vector4 Raised(const float position[3], float dx, float dz)
 {
     return Vector4{position[0] + dx, position[1] + kEyeHeight, position[2] + dz, 1.0f};
@@ -74,33 +69,15 @@ bool MapSweepHits(const Vector4& from, const Vector4& to, float radius, int32_t 
 
 CActorRef* CCharacterLink::TargetCharacter() const { return FindCharacterRef(m_target); }
 
-int32_t CCharacterLink::ActionNumber() const
-{
-    const CActionScriptPlayer* player = m_components != nullptr ? m_components->GetActionScriptPlayer() : nullptr;
-    return player != nullptr ? player->GetActionNumber() : 0;
-}
+int32_t CCharacterLink::ActionNumber() const { return ActionNumberOf(m_components); }
 
 CPeerHoldGroup* CCharacterLink::RemoteRecord() const
 {
-    auto* status = m_loader != nullptr ? dynamic_cast<CRemoteVillagePlayerStatus*>(m_loader->GetStatus()) : nullptr;
-    CPeerCharacterRecord* record = status != nullptr ? status->GetSyncRecord() : nullptr;
+    CPeerCharacterRecord* record = RemoteSyncRecord(m_loader);
     return record != nullptr ? &record->carry : nullptr;
 }
 
-void CCharacterLink::SendTargetMessage(uint8_t kind) const
-{
-    CPlayerSync* sync = NetGetPlayerSync();
-    const CActorRef* target = TargetCharacter();
-    const CCharacterStatus* status = target != nullptr ? target->GetStatus() : nullptr;
-    if (sync == nullptr || status == nullptr)
-        return;
-    uint8_t data[20];
-    const int32_t area = LocalAreaId();
-    std::memcpy(data, &area, 4);
-    std::memcpy(data + 4, status->position, 12);
-    std::memcpy(data + 16, &status->rotation[1], 4);
-    sync->Send(kind, data, sizeof data);
-}
+void CCharacterLink::SendTargetMessage(uint8_t kind) const { SendTargetPlace(kind, TargetCharacter()); }
 
 bool CCharacterLink::CanTake(int32_t handle) const
 {
@@ -108,7 +85,7 @@ bool CCharacterLink::CanTake(int32_t handle) const
         HandleKind(uint32_t(handle)) != kHandleKindCharacter)
         return false;
     CActorRef* ref = FindCharacterRef(uint32_t(handle));
-    const CActionScriptPlayer* player = PlayerOf(ref);
+    const CActionScriptPlayer* player = ActionPlayerOf(ref);
     return ref == nullptr || IsStanding(player != nullptr ? player->GetActionNumber() : 0);
 }
 
@@ -201,10 +178,7 @@ void CCharacterLink::Drop(bool keepReleased)
         ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetCarried() : nullptr;
     if (carried != nullptr) {
         carried->PlaceDown(keepReleased);
-        if (CActionScriptPlayer* player = PlayerOf(ref)) {
-            player->SetTransitionsEnabled(true);
-            player->SetRequestedState(0);
-        }
+        LeaveHeldState(*ref);
     }
     DetachItemObject();
     m_target = 0xFFFFFFFFu;
@@ -319,13 +293,8 @@ void CCharacterLink::FinishRemoteCarry()
     }
     if (ref != nullptr) {
         ref->SetActive(record->areaId == LocalAreaId());
-        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f}, record->heading);
-        if (CHitBody* body = ref->GetComponents() != nullptr ? ref->GetComponents()->GetHitBody() : nullptr)
-            body->ResetMotion();
-        if (CActionScriptPlayer* player = PlayerOf(ref)) {
-            player->SetTransitionsEnabled(true);
-            player->SetRequestedState(0);
-        }
+        PlaceAtRecord(*ref, *record);
+        LeaveHeldState(*ref);
     }
     DetachItemObject();
     record->progress = kCarryNone;
@@ -342,16 +311,7 @@ void CCharacterLink::Update(float)
     if (m_networkMode == kHoldLocal || sync == nullptr)
         return;
     if (m_networkMode == kHoldReporting) {
-        const CActionScriptPlayer* player = PlayerOf(TargetCharacter());
-        if (player == nullptr)
-            return;
-        const int32_t state =
-            player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
-        if (state != m_lastSentState) {
-            m_lastSentState = state;
-            const uint8_t byte = uint8_t(state);
-            sync->Send(kSyncCarriedState, &byte, 1);
-        }
+        ReportTargetState(*sync, kSyncCarriedState, TargetCharacter(), &m_lastSentState);
         return;
     }
     CPeerHoldGroup* record = RemoteRecord();
@@ -372,23 +332,13 @@ void CCharacterLink::Update(float)
             BeginRelease();
         }
         if (record->request == kCarryReleaseRequest) {
-            if (CActorRef* ref = TargetCharacter()) {
-                ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f},
-                                 record->heading);
-                if (CHitBody* body = ref->GetComponents() != nullptr ? ref->GetComponents()->GetHitBody() : nullptr)
-                    body->ResetMotion();
-            }
+            if (CActorRef* ref = TargetCharacter())
+                PlaceAtRecord(*ref, *record);
         } else if (record->request == kCarryDrop) {
             m_target = uint32_t(handle);
             FinishRemoteCarry();
             Drop(true);
         }
     }
-    CActorRef* ref = TargetCharacter();
-    CActionScriptPlayer* player = PlayerOf(ref);
-    if (player != nullptr && record->state != 255 && record->progress != 0 && record->request != 0 &&
-        int32_t(record->state) != player->GetCurrentState()) {
-        player->SetRequestedState(record->state);
-        player->SetTransitionsEnabled(false);
-    }
+    ReplayTargetState(TargetCharacter(), *record, kCarryNone);
 }

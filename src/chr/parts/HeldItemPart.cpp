@@ -32,28 +32,10 @@ constexpr uint8_t kLiftDrop = 13;
 
 bool IsStanding(int32_t actionNumber) { return actionNumber >= 0 && actionNumber <= 2; }
 
-int32_t ActionNumberOf(const CActorRef& ref)
-{
-    const CActionScriptPlayer* player =
-        ref.GetComponents() != nullptr ? ref.GetComponents()->GetActionScriptPlayer() : nullptr;
-    return player != nullptr ? player->GetActionNumber() : 0;
-}
-
 int32_t LocalAreaId()
 {
     const CCharacterManager* manager = CCharacterManager::Get();
     return manager != nullptr ? manager->GetAreaId() : 0;
-}
-
-// Leaves the held or carried state: transitions run again from state 0.
-void LeaveHeldState(CActorRef& ref)
-{
-    CActionScriptPlayer* player =
-        ref.GetComponents() != nullptr ? ref.GetComponents()->GetActionScriptPlayer() : nullptr;
-    if (player == nullptr)
-        return;
-    player->SetTransitionsEnabled(true);
-    player->SetRequestedState(0);
 }
 
 }  // namespace
@@ -65,6 +47,76 @@ CActorRef* FindCharacterRef(uint32_t handle)
     const CCharacterManager* manager = CCharacterManager::Get();
     CActor* actor = manager != nullptr ? manager->Resolve(handle) : nullptr;
     return actor != nullptr ? actor->GetRef() : nullptr;
+}
+
+CActionScriptPlayer* ActionPlayerOf(const CActorRef* ref)
+{
+    return ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
+}
+
+int32_t ActionNumberOf(const CActorComponents* components)
+{
+    const CActionScriptPlayer* player = components != nullptr ? components->GetActionScriptPlayer() : nullptr;
+    return player != nullptr ? player->GetActionNumber() : 0;
+}
+
+void LeaveHeldState(CActorRef& ref)
+{
+    CActionScriptPlayer* player = ActionPlayerOf(&ref);
+    if (player == nullptr)
+        return;
+    player->SetTransitionsEnabled(true);
+    player->SetRequestedState(0);
+}
+
+CPeerCharacterRecord* RemoteSyncRecord(const CCharacterLoaderBase* loader)
+{
+    auto* status = loader != nullptr ? dynamic_cast<CRemoteVillagePlayerStatus*>(loader->GetStatus()) : nullptr;
+    return status != nullptr ? status->GetSyncRecord() : nullptr;
+}
+
+void SendTargetPlace(uint8_t kind, const CActorRef* target)
+{
+    CPlayerSync* sync = NetGetPlayerSync();
+    const CCharacterStatus* status = target != nullptr ? target->GetStatus() : nullptr;
+    if (sync == nullptr || status == nullptr)
+        return;
+    uint8_t data[20];
+    const int32_t area = LocalAreaId();
+    std::memcpy(data, &area, 4);
+    std::memcpy(data + 4, status->position, 12);
+    std::memcpy(data + 16, &status->rotation[1], 4);
+    sync->Send(kind, data, sizeof data);
+}
+
+void ReportTargetState(CPlayerSync& sync, uint8_t kind, const CActorRef* target, int32_t* lastSent)
+{
+    const CActionScriptPlayer* player = ActionPlayerOf(target);
+    if (player == nullptr)
+        return;
+    const int32_t state = player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
+    if (state != *lastSent) {
+        *lastSent = state;
+        const uint8_t byte = uint8_t(state);
+        sync.Send(kind, &byte, 1);
+    }
+}
+
+void PlaceAtRecord(CActorRef& target, const CPeerHoldGroup& record)
+{
+    target.SetPosition(Vector4{record.position[0], record.position[1], record.position[2], 1.0f}, record.heading);
+    if (CHitBody* body = target.GetComponents() != nullptr ? target.GetComponents()->GetHitBody() : nullptr)
+        body->ResetMotion();
+}
+
+void ReplayTargetState(const CActorRef* target, const CPeerHoldGroup& record, uint8_t none)
+{
+    CActionScriptPlayer* player = ActionPlayerOf(target);
+    if (player != nullptr && record.state != 255 && record.progress != none && record.request != none &&
+        int32_t(record.state) != player->GetCurrentState()) {
+        player->SetRequestedState(record.state);
+        player->SetTransitionsEnabled(false);
+    }
 }
 
 void CHeldItemPart::MakeAttachEntry(AttachmentEntry* out) const
@@ -80,33 +132,15 @@ void CRacerHeldItemPart::MakeAttachEntry(AttachmentEntry* out) const
 
 CActorRef* CHeldItemPart::TargetCharacter() const { return FindCharacterRef(m_target); }
 
-int32_t CHeldItemPart::ActionNumber() const
-{
-    const CActionScriptPlayer* player = m_components != nullptr ? m_components->GetActionScriptPlayer() : nullptr;
-    return player != nullptr ? player->GetActionNumber() : 0;
-}
+int32_t CHeldItemPart::ActionNumber() const { return ActionNumberOf(m_components); }
 
 CPeerHoldGroup* CHeldItemPart::RemoteRecord() const
 {
-    auto* status = m_loader != nullptr ? dynamic_cast<CRemoteVillagePlayerStatus*>(m_loader->GetStatus()) : nullptr;
-    CPeerCharacterRecord* record = status != nullptr ? status->GetSyncRecord() : nullptr;
+    CPeerCharacterRecord* record = RemoteSyncRecord(m_loader);
     return record != nullptr ? &record->lift : nullptr;
 }
 
-void CHeldItemPart::SendTargetMessage(uint8_t kind) const
-{
-    CPlayerSync* sync = NetGetPlayerSync();
-    const CActorRef* target = TargetCharacter();
-    const CCharacterStatus* status = target != nullptr ? target->GetStatus() : nullptr;
-    if (sync == nullptr || status == nullptr)
-        return;
-    uint8_t data[20];
-    const int32_t area = LocalAreaId();
-    std::memcpy(data, &area, 4);
-    std::memcpy(data + 4, status->position, 12);
-    std::memcpy(data + 16, &status->rotation[1], 4);
-    sync->Send(kind, data, sizeof data);
-}
+void CHeldItemPart::SendTargetMessage(uint8_t kind) const { SendTargetPlace(kind, TargetCharacter()); }
 
 bool CHeldItemPart::CanLift(int32_t handle) const
 {
@@ -117,7 +151,7 @@ bool CHeldItemPart::CanLift(int32_t handle) const
         return false;
     if (kind == kHeldKindCharacter) {
         const CActorRef* ref = FindCharacterRef(uint32_t(handle));
-        return ref == nullptr || IsStanding(ActionNumberOf(*ref));
+        return ref == nullptr || IsStanding(ActionNumberOf(ref->GetComponents()));
     }
     if (kind == kHeldKindMapObject) {
         const CMapObject* object = g_objectManager != nullptr ? g_objectManager->Find(uint32_t(handle)) : nullptr;
@@ -306,9 +340,7 @@ void CHeldItemPart::FinishRemoteLift()
     }
     if (ref != nullptr) {
         ref->SetActive(record->areaId == LocalAreaId());
-        ref->SetPosition(Vector4{record->position[0], record->position[1], record->position[2], 1.0f}, record->heading);
-        if (CHitBody* body = ref->GetComponents() != nullptr ? ref->GetComponents()->GetHitBody() : nullptr)
-            body->ResetMotion();
+        PlaceAtRecord(*ref, *record);
         LeaveHeldState(*ref);
     }
     DetachItemObject();
@@ -326,18 +358,7 @@ void CHeldItemPart::Update(float)
     if (m_networkMode == kHoldLocal || sync == nullptr)
         return;
     if (m_networkMode == kHoldReporting) {
-        CActorRef* ref = TargetCharacter();
-        const CActionScriptPlayer* player =
-            ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
-        if (player == nullptr)
-            return;
-        const int32_t state =
-            player->GetRequestedState() >= 0 ? player->GetRequestedState() : player->GetCurrentState();
-        if (state != m_lastSentState) {
-            m_lastSentState = state;
-            const uint8_t byte = uint8_t(state);
-            sync->Send(kSyncHeldState, &byte, 1);
-        }
+        ReportTargetState(*sync, kSyncHeldState, TargetCharacter(), &m_lastSentState);
         return;
     }
     CPeerHoldGroup* record = RemoteRecord();
@@ -362,12 +383,5 @@ void CHeldItemPart::Update(float)
             Drop(true);
         }
     }
-    CActorRef* ref = TargetCharacter();
-    CActionScriptPlayer* player =
-        ref != nullptr && ref->GetComponents() != nullptr ? ref->GetComponents()->GetActionScriptPlayer() : nullptr;
-    if (player != nullptr && record->state != 255 && record->progress != kLiftNone && record->request != kLiftNone &&
-        int32_t(record->state) != player->GetCurrentState()) {
-        player->SetRequestedState(record->state);
-        player->SetTransitionsEnabled(false);
-    }
+    ReplayTargetState(TargetCharacter(), *record, kLiftNone);
 }

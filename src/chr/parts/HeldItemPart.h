@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+class CActionScriptPlayer;
 class CActorComponents;
 class CActorRef;
 class CCharacterLoaderBase;
 class CKindDataHolder;
 struct AttachmentEntry;
+struct CPeerCharacterRecord;
 struct CPeerHoldGroup;
+class CPlayerSync;
 
 // Network modes of the held-item and link parts.
 enum ENetHoldMode : int16_t { kHoldLocal = 0, kHoldReporting = 1, kHoldReplaying = 2 };
@@ -88,3 +91,26 @@ public:
 // Resolves a character handle through the character manager; null when it
 // names none (or there is no manager).
 CActorRef* FindCharacterRef(uint32_t handle);
+
+// What the held-item part and the character link share.
+// The character's action script player; null without the character, its
+// parts or the player.
+CActionScriptPlayer* ActionPlayerOf(const CActorRef* ref);
+// The action number of the parts' script player; 0 without one.
+int32_t ActionNumberOf(const CActorComponents* components);
+// Leaves the held or carried state: transitions run again from state 0.
+void LeaveHeldState(CActorRef& ref);
+// The sync record of the player a network copy stands for; null when the
+// loader's status is not a remote player's.
+CPeerCharacterRecord* RemoteSyncRecord(const CCharacterLoaderBase* loader);
+// Sends a message of the kind with the area, the target's position and its
+// heading; nothing without a session or the target's status.
+void SendTargetPlace(uint8_t kind, const CActorRef* target);
+// Sends the target's requested (else current) state as a message of the
+// kind when it differs from the last one sent.
+void ReportTargetState(CPlayerSync& sync, uint8_t kind, const CActorRef* target, int32_t* lastSent);
+// Puts the target where the peer's record says, its motion stopped.
+void PlaceAtRecord(CActorRef& target, const CPeerHoldGroup& record);
+// A network copy's target plays the state the peer's record reports while
+// its progress and request are past `none`.
+void ReplayTargetState(const CActorRef* target, const CPeerHoldGroup& record, uint8_t none);

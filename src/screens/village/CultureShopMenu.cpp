@@ -75,11 +75,7 @@ bool CCultureShopMenu::OnDecide(int32_t index)
     }
     if (entry.choosable == 0)
         return false;
-    UiValueSet(32, entry.id);
-    OpenQuestion(kQuestion, true);
-    PlayMenuSeDecide();
-    m_step = kStepQuestion;
-    return true;
+    return AskAbout(entry.id, kQuestion, true);
 }
 
 void CCultureShopMenu::OnConfirm(int32_t index)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "screens/village/EnhancingPanel.h"
+#include "screens/village/EnhancingShopMenu.h"
 
 #include <cstdint>
 
 // The culture shop (UI flag 56): every Culture row, adopted for culture-shock
 // points while no culture is in effect; an adoption closes the screen and
 // triggers village event 255001800.
-class CCultureShopMenu : public CEnhancingMenu
+class CCultureShopMenu : public CEnhancingShopMenu
 {
 public:
     static constexpr int32_t kFlag = 56;
@@ -26,7 +26,7 @@ public:
         int32_t rowIndex = 0;
     };
 
-    CCultureShopMenu() : CEnhancingMenu(kFlag) {}
+    CCultureShopMenu() : CEnhancingShopMenu(kFlag) {}
 
     int32_t GetEntryCount() const override { return m_count; }
     const Entry* GetEntry(int32_t index) const { return index >= 0 && index < m_count ? &m_entries[index] : nullptr; }

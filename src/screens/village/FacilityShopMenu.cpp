@@ -41,12 +41,6 @@ CEnhancingMenu::Look CFacilityShopMenu::GetLook() const
     return look;
 }
 
-int32_t CFacilityShopMenu::GetFunds() const
-{
-    CGameData* data = GetGameData();
-    return data != nullptr ? data->GetItemStorage().GetMoney() : 0;
-}
-
 void CFacilityShopMenu::BuildList()
 {
     m_count = 0;
@@ -84,11 +78,7 @@ bool CFacilityShopMenu::OnDecide(int32_t index)
     const Entry& entry = m_entries[index];
     if (entry.affordable == 0)
         return false;
-    UiValueSet(32, entry.rowId);
-    OpenQuestion(kQuestion, false);
-    PlayMenuSeDecide();
-    m_step = kStepQuestion;
-    return true;
+    return AskAbout(entry.rowId, kQuestion, false);
 }
 
 void CFacilityShopMenu::OnConfirm(int32_t index)

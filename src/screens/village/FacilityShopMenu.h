@@ -1,13 +1,13 @@
 #pragma once
 
-#include "screens/village/EnhancingPanel.h"
+#include "screens/village/EnhancingShopMenu.h"
 
 #include <cstdint>
 
 // The facility shop (UI flag 55): the offered FacilityShop rows, sorted by
 // their sort key, with a rank column; one purchase for money closes it (the
 // bought row's own event is started by the purchase).
-class CFacilityShopMenu : public CEnhancingMenu
+class CFacilityShopMenu : public CEnhancingShopMenu
 {
 public:
     static constexpr int32_t kFlag = 55;
@@ -27,7 +27,7 @@ public:
         uint8_t sortKey = 0;
     };
 
-    CFacilityShopMenu() : CEnhancingMenu(kFlag) {}
+    CFacilityShopMenu() : CEnhancingShopMenu(kFlag) {}
 
     int32_t GetEntryCount() const override { return m_count; }
     const Entry* GetEntry(int32_t index) const { return index >= 0 && index < m_count ? &m_entries[index] : nullptr; }
@@ -41,7 +41,7 @@ protected:
     bool IsEntryBuyable(int32_t index) const override { return m_entries[index].affordable != 0; }
     const char* GetEntryText(int32_t index) const override { return m_entries[index].description; }
     int32_t GetEntryCost(int32_t index) const override { return m_entries[index].price; }
-    int32_t GetFunds() const override;
+    int32_t GetFunds() const override { return GetMoney(); }
     bool OnDecide(int32_t index) override;
     void OnConfirm(int32_t index) override;
     void OnOpened() override;

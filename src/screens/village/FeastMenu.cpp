@@ -1,5 +1,7 @@
 #include "screens/village/FeastMenu.h"
 
+#include "screens/village/FeastSteps.h"
+
 #include "gamedata/GameData.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/EveningPartyList.h"
@@ -9,7 +11,6 @@
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
-#include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "village/EveningBooking.h"
 
@@ -23,20 +24,7 @@ constexpr int32_t kQuestion = 6009, kTooEarly = 6033, kYes = 100, kNo = 101;
 constexpr int32_t kFeastValue = 32;
 constexpr int32_t kCannotAfford = -98, kTooEarlyState = -97, kBookable = -96;
 
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    const char* text = bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-    return text != nullptr ? text : "";
-}
-
 CLayoutDialog* Panel(const char* name) { return LayoutFindSubDialog(CFeastMenu::kLayoutName, name); }
-
-int32_t Money()
-{
-    const CGameData* data = GetGameData();
-    return data != nullptr ? data->GetItemStorage().GetMoney() : 0;
-}
 
 }  // namespace
 
@@ -73,20 +61,8 @@ void CFeastMenu::Build()
     }
     m_cursor.Init(m_count, kMaxEntries, m_count, false, false);
 
-    m_nameCount = 0;
     const CGameData* data = GetGameData();
-    if (data == nullptr)
-        return;
-    const CEveningPartyList& parties = data->GetEveningPartyList();
-    for (int32_t i = 0; i < parties.GetCastCount(); ++i) {
-        const int32_t id = parties.GetCastId(i);
-        if (id == -1)
-            continue;
-        const CCharacterRow row(static_cast<uint32_t>(id));
-        const char* name = row.IsValid() ? row.GetName() : nullptr;
-        if (name != nullptr)
-            m_names[m_nameCount++] = name;
-    }
+    m_nameCount = data != nullptr ? feast::CollectCastNames(data->GetEveningPartyList(), m_names, kMaxNames) : 0;
 }
 
 void CFeastMenu::FillPlates()
@@ -122,22 +98,13 @@ void CFeastMenu::FillPlateTexts()
 
 void CFeastMenu::FillBottom()
 {
-    CLayoutDialog* panel = Panel("Feast_menu_L_down");
-    LayoutSetMessage(DialogFindItem(panel, "title_txt"), kTitleSlot, kTitle);
     const int32_t index = m_cursor.GetIndex();
     const bool onEntry = m_cursor.IsOnItem() && index >= 0 && index < m_count;
-    char text[16];
-    if (onEntry) {
-        std::snprintf(text, sizeof text, "%d", m_entries[index].price);
-        LayoutSetText(DialogFindItem(panel, "num_1"), text);
-    } else {
-        LayoutSetText(DialogFindItem(panel, "num_1"), GetCommonText5110());
-    }
-    std::snprintf(text, sizeof text, "%d", Money());
-    LayoutSetText(DialogFindItem(panel, "num_2"), text);
+    char price[16];
+    std::snprintf(price, sizeof price, "%d", onEntry ? m_entries[index].price : 0);
     const int32_t colour = index >= 0 && index < m_count && m_entries[index].selectable == 0 ? 2 : 1;
-    for (const char* name : {"num_1", "num_2", "txt_1", "txt_2", "LP_1", "LP_2"})
-        LayoutSetTextColor(DialogFindItem(panel, name), colour);
+    feast::FillPricePanel(Panel("Feast_menu_L_down"), kTitleSlot, kTitle, onEntry ? price : GetCommonText5110(),
+                          colour);
 }
 
 void CFeastMenu::FillGuests()
@@ -164,13 +131,7 @@ void CFeastMenu::FillGuests()
 void CFeastMenu::StepOpen(float)
 {
     Build();
-    if (g_menuManager != nullptr) {
-        g_menuManager->SelectSet("Village");
-        g_menuManager->OpenLayout(kLayoutName, kLayoutName, 0);
-    }
-    CLayoutDialog* layout = g_menuManager != nullptr ? g_menuManager->FindLayout(kLayoutName) : nullptr;
-    KeyHelpSetHelpText(layout, kHelp);
-    KeyHelpSetKeyText(layout, kHelp);
+    feast::OpenLayout(kLayoutName, kHelp);
     FillPlates();
     FillPlateTexts();
     FillBottom();
@@ -196,12 +157,12 @@ void CFeastMenu::StepMain(float)
         }
         if (StateOf(m_entries[index]) != kTooEarlyState) {
             UiValueSet(kFeastValue, m_entries[index].id);
-            InfoWindowOpen(m_info, Message(kDialogSlot, kQuestion), Message(kDialogSlot, kYes),
-                           Message(kDialogSlot, kNo), 1);
+            InfoWindowOpen(m_info, feast::Message(kDialogSlot, kQuestion), feast::Message(kDialogSlot, kYes),
+                           feast::Message(kDialogSlot, kNo), 1);
             PlayMenuSeDecide();
             m_step = kStepConfirm;
         } else {
-            InfoWindowOpenText(m_info, Message(kDialogSlot, kTooEarly));
+            InfoWindowOpenText(m_info, feast::Message(kDialogSlot, kTooEarly));
             PlayMenuSeDecide();
             m_step = kStepMessage;
         }
@@ -233,12 +194,8 @@ void CFeastMenu::StepConfirm(float)
 
 void CFeastMenu::StepMessage(float)
 {
-    const int32_t answer = InfoWindowUpdate(m_info);
-    if (answer == CInfoWindow::kDecided || answer == CInfoWindow::kCancelled) {
-        InfoWindowClose(m_info);
-        PlayMenuSeCancel();
+    if (feast::NoticeAnswered(m_info))
         m_step = kStepClose;
-    }
 }
 
 void CFeastMenu::StepClose(float)
@@ -247,10 +204,4 @@ void CFeastMenu::StepClose(float)
     m_step = kStepClose + 1;
 }
 
-void CFeastMenu::Close()
-{
-    InfoWindowClose(m_info);
-    if (g_menuManager != nullptr)
-        g_menuManager->CloseLayout(kLayoutName, 1, true);
-    UiFlagSet(kFlag, 0);
-}
+void CFeastMenu::Close() { feast::Close(m_info, kLayoutName, kFlag); }

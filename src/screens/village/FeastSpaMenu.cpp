@@ -1,5 +1,7 @@
 #include "screens/village/FeastSpaMenu.h"
 
+#include "screens/village/FeastSteps.h"
+
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStorage.h"
@@ -10,7 +12,6 @@
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
-#include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "village/VillageClock.h"
@@ -23,20 +24,7 @@ constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kHelp = 4140, kTitle = 8241, kQuestion = 6052, kTooEarly = 6053, kYes = 100, kNo = 101;
 constexpr int32_t kDayEndBooked = 1;
 
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    const char* text = bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-    return text != nullptr ? text : "";
-}
-
 CLayoutDialog* Panel(const char* name) { return LayoutFindSubDialog(CFeastSpaMenu::kLayoutName, name); }
-
-int32_t Money()
-{
-    const CGameData* data = GetGameData();
-    return data != nullptr ? data->GetItemStorage().GetMoney() : 0;
-}
 
 }  // namespace
 
@@ -69,20 +57,8 @@ bool CFeastSpaMenu::IsOpen()
 
 void CFeastSpaMenu::BuildNames()
 {
-    m_nameCount = 0;
     const CGameData* data = GetGameData();
-    if (data == nullptr)
-        return;
-    const CFeastSpaRecord& spa = data->GetFeastSpaRecord();
-    for (int32_t i = 0; i < spa.GetCastCount() && m_nameCount < kMaxGuests; ++i) {
-        const int32_t id = spa.GetCastId(i);
-        if (id == -1)
-            continue;
-        const CCharacterRow row(static_cast<uint32_t>(id));
-        const char* name = row.IsValid() ? row.GetName() : nullptr;
-        if (name != nullptr)
-            m_names[m_nameCount++] = name;
-    }
+    m_nameCount = data != nullptr ? feast::CollectCastNames(data->GetFeastSpaRecord(), m_names, kMaxGuests) : 0;
 }
 
 void CFeastSpaMenu::FillNames()
@@ -104,29 +80,16 @@ void CFeastSpaMenu::FillNames()
 
 void CFeastSpaMenu::FillPrice()
 {
-    CLayoutDialog* panel = Panel("Feast_menu_L_down");
-    LayoutSetMessage(DialogFindItem(panel, "title_txt"), kTitleSlot, kTitle);
-    const int32_t price = GetPrice(), money = Money();
+    const int32_t price = GetPrice();
     char text[16];
     std::snprintf(text, sizeof text, "%d", price);
-    LayoutSetText(DialogFindItem(panel, "num_1"), text);
-    std::snprintf(text, sizeof text, "%d", money);
-    LayoutSetText(DialogFindItem(panel, "num_2"), text);
-    const int32_t colour = money >= price ? 1 : 2;
-    for (const char* name : {"num_1", "num_2", "txt_1", "txt_2", "LP_1", "LP_2"})
-        LayoutSetTextColor(DialogFindItem(panel, name), colour);
+    feast::FillPricePanel(Panel("Feast_menu_L_down"), kTitleSlot, kTitle, text, feast::Money() >= price ? 1 : 2);
 }
 
 void CFeastSpaMenu::StepOpen(float)
 {
     BuildNames();
-    if (g_menuManager != nullptr) {
-        g_menuManager->SelectSet("Village");
-        g_menuManager->OpenLayout(kLayoutName, kLayoutName, 0);
-    }
-    CLayoutDialog* layout = g_menuManager != nullptr ? g_menuManager->FindLayout(kLayoutName) : nullptr;
-    KeyHelpSetHelpText(layout, kHelp);
-    KeyHelpSetKeyText(layout, kHelp);
+    feast::OpenLayout(kLayoutName, kHelp);
     FillNames();
     FillPrice();
     PlayMenuSeDecide();
@@ -138,16 +101,16 @@ void CFeastSpaMenu::StepMain(float)
     const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
     if (menupad::Has(pressed, menupad::kDecide)) {
         if (!IsOpen()) {
-            InfoWindowOpenText(m_info, Message(kDialogSlot, kTooEarly));
+            InfoWindowOpenText(m_info, feast::Message(kDialogSlot, kTooEarly));
             PlayMenuSeDecide();
             m_step = kStepNotice;
             return;
         }
-        if (Money() < GetPrice()) {
+        if (feast::Money() < GetPrice()) {
             PlayMenuSe7();
         } else {
-            InfoWindowOpen(m_info, Message(kDialogSlot, kQuestion), Message(kDialogSlot, kYes),
-                           Message(kDialogSlot, kNo), 1);
+            InfoWindowOpen(m_info, feast::Message(kDialogSlot, kQuestion), feast::Message(kDialogSlot, kYes),
+                           feast::Message(kDialogSlot, kNo), 1);
             PlayMenuSeDecide();
             m_step = kStepConfirm;
             return;
@@ -181,12 +144,8 @@ void CFeastSpaMenu::StepConfirm(float)
 
 void CFeastSpaMenu::StepNotice(float)
 {
-    const int32_t answer = InfoWindowUpdate(m_info);
-    if (answer == CInfoWindow::kDecided || answer == CInfoWindow::kCancelled) {
-        InfoWindowClose(m_info);
-        PlayMenuSeCancel();
+    if (feast::NoticeAnswered(m_info))
         m_step = kStepClose;
-    }
 }
 
 void CFeastSpaMenu::StepClose(float)
@@ -195,10 +154,4 @@ void CFeastSpaMenu::StepClose(float)
     m_step = kStepClose + 1;
 }
 
-void CFeastSpaMenu::Close()
-{
-    InfoWindowClose(m_info);
-    if (g_menuManager != nullptr)
-        g_menuManager->CloseLayout(kLayoutName, 1, true);
-    UiFlagSet(kFlag, 0);
-}
+void CFeastSpaMenu::Close() { feast::Close(m_info, kLayoutName, kFlag); }

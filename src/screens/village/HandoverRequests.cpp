@@ -91,14 +91,19 @@ void CHandoverRequest::RunCommonStep(int32_t afterItem, int32_t noItem)
     }
 }
 
-void CCostumeHandoverRequest::Update(float)
+void CHandoverRequest::CountWhenTalkEnds(int32_t next)
+{
+    if (IsTalkBusy())
+        return;
+    ++m_handed;
+    Start(int8_t(next));
+}
+
+void CHandoverRequest::RunHandover()
 {
     switch (GetStep()) {
     case 2:
-        if (IsTalkBusy())
-            return;
-        ++m_handed;
-        Start(int8_t(1));
+        CountWhenTalkEnds(1);
         return;
     case 3:
         UnlockPlayer();
@@ -109,6 +114,8 @@ void CCostumeHandoverRequest::Update(float)
         return;
     }
 }
+
+void CCostumeHandoverRequest::Update(float) { RunHandover(); }
 
 CSpecialItemIdSetBase* CCostumeHandoverRequest::GetList() const
 {
@@ -116,24 +123,7 @@ CSpecialItemIdSetBase* CCostumeHandoverRequest::GetList() const
     return village != nullptr ? &village->GetSpecialSetA() : nullptr;
 }
 
-void CGalleryHandoverRequest::Update(float)
-{
-    switch (GetStep()) {
-    case 2:
-        if (IsTalkBusy())
-            return;
-        ++m_handed;
-        Start(int8_t(1));
-        return;
-    case 3:
-        UnlockPlayer();
-        Cancel();
-        return;
-    default:
-        RunCommonStep(2, 3);
-        return;
-    }
-}
+void CGalleryHandoverRequest::Update(float) { RunHandover(); }
 
 CSpecialItemIdSetBase* CGalleryHandoverRequest::GetList() const
 {
@@ -145,10 +135,7 @@ void COrnamentSetupRequest::Update(float)
 {
     switch (GetStep()) {
     case 2:
-        if (IsTalkBusy())
-            return;
-        ++m_handed;
-        Start(int8_t(3));
+        CountWhenTalkEnds(3);
         return;
     case 3:
         FadeOut(kFadeLayer, kFadeSeconds);

@@ -28,8 +28,13 @@ protected:
     // is passed over for the rest of this request.
     int32_t TakeNextItem();
     virtual CSpecialItemIdSetBase* GetList() const = 0;
-    // Steps 0, 1 and 2 of every kind; step 1 goes on with `afterItem` or `noItem`.
+    // Steps 0 and 1 of every kind; step 1 goes on with `afterItem` or `noItem`.
     void RunCommonStep(int32_t afterItem, int32_t noItem);
+    // Once the item's talk is over, counts the item and goes to step `next`.
+    void CountWhenTalkEnds(int32_t next);
+    // The whole of a handover that changes nothing on the map: each item
+    // with its talk, then the player let go.
+    void RunHandover();
 
     int16_t m_handed = 0;
     int16_t m_lastItem = -1;

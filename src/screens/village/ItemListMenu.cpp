@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kCountLabel = 101;
-constexpr const char* kDecorationNames[4] = {"arrow_blue", "arrow_blue1", "object1", "arrow_red"};
 
 const char* Message(int32_t slot, int32_t id)
 {
@@ -111,55 +110,23 @@ void CItemListMenu::Fail()
 void CItemListMenu::StepOpen(float)
 {
     OnOpenHook();
-    if (g_menuManager == nullptr) {
+    if (!m_parts.Open(kLayoutName, {"Item_menu", "Item_menu_R1_2", "Item_Number", "Item_Number2"})) {
         Fail();
         return;
     }
-    g_menuManager->SelectSet("Village");
-    g_menuManager->OpenLayout(kLayoutName, kLayoutName, 0);
-    m_layout = g_menuManager->FindLayout(kLayoutName);
-    if (m_layout == nullptr) {
-        Fail();
-        return;
-    }
-    const char* names[4] = {"Item_menu", "Item_menu_R1_2", "Item_Number", "Item_Number2"};
-    CLayoutDialog* children[4] = {};
-    for (int32_t i = 0; i < 4; ++i) {
-        children[i] = DialogFindSubDialog(m_layout, names[i]);
-        if (children[i] == nullptr) {
-            Fail();
-            return;
-        }
-    }
-    m_lists[0] = dynamic_cast<CMenuItemPanel*>(children[0]);
-    m_lists[1] = dynamic_cast<CMenuItemPanel*>(children[1]);
-    m_countBox = dynamic_cast<CMenuValueBox*>(children[3]);
-    if (m_lists[0] == nullptr || m_lists[1] == nullptr || m_countBox == nullptr) {
-        Fail();
-        return;
-    }
-    m_listItems[0] = m_layout->FindItem(names[0]);
-    m_listItems[1] = m_layout->FindItem(names[1]);
-    m_countItem = m_layout->FindItem(names[3]);
-    children[2]->SetVisible(0);
-    children[3]->SetVisible(0);
-    for (int32_t i = 0; i < 4; ++i)
-        m_decorations[i] = m_layout->FindItem(kDecorationNames[i]);
 
     BuildLists();
     if (GetTitleMessage() >= 0)
-        LayoutSetMessage(DialogFindItem(DialogFindSubDialog(m_layout, "Title_plate"), "Title_txt"), kTitleSlot,
+        LayoutSetMessage(DialogFindItem(DialogFindSubDialog(m_parts.layout, "Title_plate"), "Title_txt"), kTitleSlot,
                          GetTitleMessage());
-    CMenuItemPanel::SetNameText(m_lists[1], GetRightTitleMessage());
+    CMenuItemPanel::SetNameText(m_parts.lists[1], GetRightTitleMessage());
     SwitchTo(StartsOnLeftList() || IsSingleList() ? 0 : 1);
-    m_details = DialogFindSubDialog(m_layout, "Item_menu_R2");
+    m_details = DialogFindSubDialog(m_parts.layout, "Item_menu_R2");
     ShowCursorDetails();
     if (IsSingleList()) {
-        m_lists[1]->SetVisible(0);
-        for (CLayoutControl* decoration : m_decorations)
-            LayoutShow(decoration, false);
+        m_parts.HideRightList();
     }
-    LayoutShow(m_layout->FindItem("time_plate"), ShowsTimePlate());
+    LayoutShow(m_parts.layout->FindItem("time_plate"), ShowsTimePlate());
     OnOpened();
     m_step = kStepMain;
 }
@@ -167,8 +134,8 @@ void CItemListMenu::StepOpen(float)
 void CItemListMenu::SwitchTo(int32_t list)
 {
     m_active = list;
-    m_lists[list]->ShowFrame();
-    m_lists[1 - list]->HideFrame();
+    m_parts.lists[list]->ShowFrame();
+    m_parts.lists[1 - list]->HideFrame();
     KeyHelp(list);
 }
 
@@ -182,8 +149,7 @@ void CItemListMenu::KeyHelp(int32_t mode)
         help = GetCountHelpMessage();
         key = GetCountKeyMessage();
     }
-    KeyHelpSetHelpText(m_layout, help);
-    KeyHelpSetKeyText(m_layout, key);
+    m_parts.ShowKeyHelp(help, key);
 }
 
 void CItemListMenu::ShowDetails(int32_t item, int32_t count)
@@ -227,7 +193,7 @@ void CItemListMenu::StepMain(float)
         ShowCursorDetails();
         return;
     }
-    LayoutDialogFeedPad(m_lists[m_active]);
+    LayoutDialogFeedPad(m_parts.lists[m_active]);
     ShowCursorDetails();
     if ((pressed & menupad::kCancel) != 0 && CanCancel()) {
         OnListClosed();
@@ -239,8 +205,8 @@ void CItemListMenu::StepMain(float)
 
 void CItemListMenu::ShowCountBox(bool on)
 {
-    if (m_countBox != nullptr)
-        m_countBox->SetVisible(on ? 1 : 0);
+    if (m_parts.countBox != nullptr)
+        m_parts.countBox->SetVisible(on ? 1 : 0);
 }
 
 void CItemListMenu::OpenCountEntry()
@@ -255,24 +221,24 @@ void CItemListMenu::OpenCountEntry()
     int32_t boxed = 0;
     if (m_active == 0)
         for (int32_t i = 0; i < static_cast<int32_t>(CItemStorage::kPool8Size); ++i)
-            if (m_lists[1]->GetItemId(i) == item)
-                boxed = m_lists[1]->GetStackCount(i);
-    m_countBox->SetRange(boxed == 0 ? 1 : boxed, 1, std::min(have + boxed, kMaxCount), true);
+            if (m_parts.lists[1]->GetItemId(i) == item)
+                boxed = m_parts.lists[1]->GetStackCount(i);
+    m_parts.countBox->SetRange(boxed == 0 ? 1 : boxed, 1, std::min(have + boxed, kMaxCount), true);
 
     // The box's corner goes to the select frame's bottom right, kept inside
     // the list.
-    CMenuItemPanel* list = m_lists[m_active];
+    CMenuItemPanel* list = m_parts.lists[m_active];
     float box[4], frame[4], design[4], at[4];
-    m_countBox->GetDesignRect(box);
+    m_parts.countBox->GetDesignRect(box);
     list->GetFrameRect(frame);
     list->GetDesignRect(design);
-    m_listItems[m_active]->GetRect(at);
+    m_parts.listItems[m_active]->GetRect(at);
     const float width = box[2] - box[0];
     float x = at[0] + frame[2] - design[0];
     const float y = at[1] + frame[3] - design[1];
     x = std::min(x, at[2] - width);
-    if (m_countItem != nullptr)
-        m_countItem->MoveTo(x, y);
+    if (m_parts.countItem != nullptr)
+        m_parts.countItem->MoveTo(x, y);
     ShowCountBox(true);
     KeyHelp(2);
     m_step = kStepCount;
@@ -280,7 +246,7 @@ void CItemListMenu::OpenCountEntry()
 
 void CItemListMenu::StepCountEntry(float)
 {
-    if (!m_countBox->IsDecided()) {
+    if (!m_parts.countBox->IsDecided()) {
         if ((menupad::GetPressed(menupad::kWindowLayer) & menupad::kCancel) != 0) {
             PlayMenuSeCancel();
             ShowCountBox(false);
@@ -288,12 +254,12 @@ void CItemListMenu::StepCountEntry(float)
             m_step = kStepMain;
             return;
         }
-        LayoutDialogFeedPad(m_countBox);
+        LayoutDialogFeedPad(m_parts.countBox);
         return;
     }
     ShowCountBox(false);
-    m_countBox->ClearDecided();
-    int32_t count = m_countBox->GetValue();
+    m_parts.countBox->ClearDecided();
+    int32_t count = m_parts.countBox->GetValue();
     if (count > 0) {
         int32_t messageId = 0;
         if (!ValidateCount(&count, &messageId)) {
@@ -321,7 +287,7 @@ void CItemListMenu::StepMessage(float)
 
 void CItemListMenu::RebuildKeepingPositions()
 {
-    CMenuItemPanel::RefillKeepingPositions(m_lists, [this] { BuildLists(); });
+    CMenuItemPanel::RefillKeepingPositions(m_parts.lists, [this] { BuildLists(); });
 }
 
 void CItemViewListMenu::BuildLists()

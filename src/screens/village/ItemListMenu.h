@@ -2,13 +2,9 @@
 
 #include "app/task/StepSequence.h"
 #include "menu/InfoWindow.h"
+#include "screens/village/ItemPairLayout.h"
 
 #include <cstdint>
-
-class CLayoutControl;
-class CLayoutDialog;
-class CMenuItemPanel;
-class CMenuValueBox;
 
 // The village screens over "Layout_Item" (UI flag 44; UI value 54 picks
 // the kind): one item list or two side by side, the details of the cursor's
@@ -29,9 +25,9 @@ public:
     // Cancel sound, layout closed.
     void OnRemove() override;
 
-    CMenuItemPanel* GetList(int32_t n) const { return n == 0 || n == 1 ? m_lists[n] : nullptr; }
+    CMenuItemPanel* GetList(int32_t n) const { return n == 0 || n == 1 ? m_parts.lists[n] : nullptr; }
     int32_t GetActiveList() const { return m_active; }
-    CMenuValueBox* GetCountBox() const { return m_countBox; }
+    CMenuValueBox* GetCountBox() const { return m_parts.countBox; }
     bool IsCounting() const { return m_step == kStepCount; }
     bool IsShowingMessage() const { return m_step == kStepMessage; }
     // The item under the active list's cursor, -1 for an empty cell.
@@ -86,13 +82,8 @@ private:
     static const StepFn kSteps[4];
     static const DrawFn kDraws[1];
 
-    CLayoutDialog* m_layout = nullptr;
-    CMenuItemPanel* m_lists[2] = {};
-    CLayoutControl* m_listItems[2] = {};
+    CItemPairLayout m_parts;
     int32_t m_active = 0;
     CLayoutDialog* m_details = nullptr;
-    CMenuValueBox* m_countBox = nullptr;
-    CLayoutControl* m_countItem = nullptr;
-    CLayoutControl* m_decorations[4] = {};
     CInfoWindow m_info[3];
 };

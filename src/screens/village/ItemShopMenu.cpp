@@ -45,12 +45,6 @@ CEnhancingMenu::Look CItemShopMenu::GetLook() const
     return look;
 }
 
-int32_t CItemShopMenu::GetFunds() const
-{
-    CGameData* data = GetGameData();
-    return data != nullptr ? data->GetItemStorage().GetMoney() : 0;
-}
-
 void CItemShopMenu::BuildList()
 {
     m_count = 0;
@@ -127,11 +121,7 @@ bool CItemShopMenu::OnDecide(int32_t index)
     const Entry& entry = m_entries[index];
     if (entry.available == 0)
         return false;
-    UiValueSet(32, entry.id);
-    OpenQuestion(kQuestion, true);
-    PlayMenuSeDecide();
-    m_step = kStepQuestion;
-    return true;
+    return AskAbout(entry.id, kQuestion, true);
 }
 
 void CItemShopMenu::OnConfirm(int32_t index)

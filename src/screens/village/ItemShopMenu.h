@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/village/EnhancingPanel.h"
+#include "screens/village/EnhancingShopMenu.h"
 #include "screens/village/ProductionPanel.h"
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 // The item shop (UI flag 57): the village's five offers of the day with
 // their icons (square switches to the icon view); one purchase for money
 // closes it and triggers village event 255001300.
-class CItemShopMenu : public CEnhancingMenu
+class CItemShopMenu : public CEnhancingShopMenu
 {
 public:
     static constexpr int32_t kFlag = 57;
@@ -27,7 +27,7 @@ public:
         int32_t slot = 0;
     };
 
-    CItemShopMenu() : CEnhancingMenu(kFlag) {}
+    CItemShopMenu() : CEnhancingShopMenu(kFlag) {}
 
     int32_t GetEntryCount() const override { return m_count; }
     const Entry* GetEntry(int32_t index) const { return index >= 0 && index < m_count ? &m_entries[index] : nullptr; }
@@ -43,7 +43,7 @@ protected:
     bool IsEntryBuyable(int32_t index) const override { return m_entries[index].available != 0; }
     const char* GetEntryText(int32_t index) const override { return m_entries[index].description; }
     int32_t GetEntryCost(int32_t index) const override { return m_entries[index].price; }
-    int32_t GetFunds() const override;
+    int32_t GetFunds() const override { return GetMoney(); }
     bool OnDecide(int32_t index) override;
     void OnConfirm(int32_t index) override;
     void OnOpened() override;

@@ -20,8 +20,6 @@ constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kCountLabel = 101;
 constexpr int32_t kMoveHelp = 2152;
 constexpr uint32_t kTriangle = 0x40, kSquare = 0x80;
-constexpr const char* kDecorationNames[4] = {"arrow_blue", "arrow_blue1", "object1", "arrow_red"};
-constexpr const char* kListNames[2] = {"Warehouse_L", "Warehouse_R"};
 
 const char* Message(int32_t slot, int32_t id)
 {
@@ -73,43 +71,13 @@ void CWarehouseMenu::Abandon()
 void CWarehouseMenu::StepOpen(float)
 {
     OnOpenHook();
-    if (g_menuManager == nullptr) {
+    if (!m_parts.Open(kLayoutName, {"Warehouse_L", "Warehouse_R", "Item_Number", "Item_Number_2"})) {
         Abandon();
         return;
     }
-    g_menuManager->SelectSet("Village");
-    g_menuManager->OpenLayout(kLayoutName, kLayoutName, 0);
-    m_layout = g_menuManager->FindLayout(kLayoutName);
-    if (m_layout == nullptr) {
-        Abandon();
-        return;
-    }
-    const char* names[4] = {kListNames[0], kListNames[1], "Item_Number", "Item_Number_2"};
-    CLayoutDialog* children[4] = {};
-    for (int32_t i = 0; i < 4; ++i) {
-        children[i] = DialogFindSubDialog(m_layout, names[i]);
-        if (children[i] == nullptr) {
-            Abandon();
-            return;
-        }
-    }
-    m_lists[0] = dynamic_cast<CMenuItemPanel*>(children[0]);
-    m_lists[1] = dynamic_cast<CMenuItemPanel*>(children[1]);
-    m_countBox = dynamic_cast<CMenuValueBox*>(children[3]);
-    if (m_lists[0] == nullptr || m_lists[1] == nullptr || m_countBox == nullptr) {
-        Abandon();
-        return;
-    }
-    for (int32_t i = 0; i < 2; ++i)
-        m_listItems[i] = m_layout->FindItem(kListNames[i]);
-    m_countItem = m_layout->FindItem(names[3]);
-    children[2]->SetVisible(0);
-    children[3]->SetVisible(0);
-    for (int32_t i = 0; i < 4; ++i)
-        m_decorations[i] = m_layout->FindItem(kDecorationNames[i]);
 
     BuildLists();
-    LayoutSetMessage(DialogFindItem(DialogFindSubDialog(m_layout, "Title_plate"), "Title_txt"), kTitleSlot,
+    LayoutSetMessage(DialogFindItem(DialogFindSubDialog(m_parts.layout, "Title_plate"), "Title_txt"), kTitleSlot,
                      GetTitleMessage());
     if (StartsOnLeftList() || IsSingleList()) {
         SetActive(0, kFrameCursor, kFrameHidden);
@@ -120,9 +88,7 @@ void CWarehouseMenu::StepOpen(float)
     }
     ShowListTexts();
     if (IsSingleList()) {
-        m_lists[1]->SetVisible(0);
-        for (CLayoutControl* decoration : m_decorations)
-            LayoutShow(decoration, false);
+        m_parts.HideRightList();
     }
     OnOpened();
     m_step = kStepMain;
@@ -131,8 +97,8 @@ void CWarehouseMenu::StepOpen(float)
 void CWarehouseMenu::SetActive(int32_t list, int32_t activeFrame, int32_t otherFrame)
 {
     m_active = list;
-    m_lists[list]->SetSelectMark(activeFrame);
-    m_lists[1 - list]->SetSelectMark(otherFrame);
+    m_parts.lists[list]->SetSelectMark(activeFrame);
+    m_parts.lists[1 - list]->SetSelectMark(otherFrame);
 }
 
 void CWarehouseMenu::KeyHelp(int32_t mode)
@@ -147,14 +113,13 @@ void CWarehouseMenu::KeyHelp(int32_t mode)
     } else if (mode == 3) {
         help = key = kMoveHelp;
     }
-    KeyHelpSetHelpText(m_layout, help);
-    KeyHelpSetKeyText(m_layout, key);
+    m_parts.ShowKeyHelp(help, key);
 }
 
 void CWarehouseMenu::ShowListTexts()
 {
     for (int32_t n = 0; n < 2; ++n) {
-        CMenuItemPanel* list = m_lists[n];
+        CMenuItemPanel* list = m_parts.lists[n];
         CLayoutControl* name = DialogFindItem(list, "item_name");
         CLayoutControl* number = DialogFindItem(list, "item_num");
         const int32_t item = CursorItem(n);
@@ -202,7 +167,7 @@ void CWarehouseMenu::StepMain(float)
         KeyHelp(m_active);
         return;
     }
-    LayoutDialogFeedPad(m_lists[m_active]);
+    LayoutDialogFeedPad(m_parts.lists[m_active]);
     ShowListTexts();
     if (AllowsMoveMode() && (pressed & kSquare) != 0 && m_moveMode == 0) {
         PlayMenuSeCursor();
@@ -235,43 +200,43 @@ void CWarehouseMenu::OpenCountEntry()
     }
     PlayMenuSeDecide();
     const int32_t have = CursorCount();
-    m_countBox->SetRange(have, 1, have, true);
+    m_parts.countBox->SetRange(have, 1, have, true);
 
     // The box's corner goes to the select frame's bottom right, kept inside
     // the list.
-    CMenuItemPanel* list = m_lists[m_active];
+    CMenuItemPanel* list = m_parts.lists[m_active];
     float box[4], frame[4], design[4], at[4];
-    m_countBox->GetDesignRect(box);
+    m_parts.countBox->GetDesignRect(box);
     list->GetFrameRect(frame);
     list->GetDesignRect(design);
-    m_listItems[m_active]->GetRect(at);
+    m_parts.listItems[m_active]->GetRect(at);
     const float width = box[2] - box[0];
     float x = at[0] + frame[2] - design[0];
     const float y = at[1] + frame[3] - design[1];
     x = std::min(x, at[2] - width);
-    if (m_countItem != nullptr)
-        m_countItem->MoveTo(x, y);
-    m_countBox->SetVisible(1);
+    if (m_parts.countItem != nullptr)
+        m_parts.countItem->MoveTo(x, y);
+    m_parts.countBox->SetVisible(1);
     KeyHelp(2);
     m_step = kStepCount;
 }
 
 void CWarehouseMenu::StepCountEntry(float)
 {
-    if (!m_countBox->IsDecided()) {
+    if (!m_parts.countBox->IsDecided()) {
         if ((menupad::GetPressed(menupad::kWindowLayer) & menupad::kCancel) != 0) {
             PlayMenuSeCancel();
-            m_countBox->SetVisible(0);
+            m_parts.countBox->SetVisible(0);
             KeyHelp(m_active);
             m_step = kStepMain;
             return;
         }
-        LayoutDialogFeedPad(m_countBox);
+        LayoutDialogFeedPad(m_parts.countBox);
         return;
     }
-    m_countBox->SetVisible(0);
-    m_countBox->ClearDecided();
-    int32_t count = m_countBox->GetValue();
+    m_parts.countBox->SetVisible(0);
+    m_parts.countBox->ClearDecided();
+    int32_t count = m_parts.countBox->GetValue();
     if (count > 0) {
         int32_t messageId = 0;
         if (!ValidateCount(&count, &messageId)) {
@@ -305,6 +270,6 @@ void CWarehouseMenu::StepMessage(float)
 
 void CWarehouseMenu::RebuildKeepingPositions()
 {
-    CMenuItemPanel::RefillKeepingPositions(m_lists, [this] { BuildLists(); });
+    CMenuItemPanel::RefillKeepingPositions(m_parts.lists, [this] { BuildLists(); });
     ShowListTexts();
 }

@@ -2,13 +2,9 @@
 
 #include "app/task/StepSequence.h"
 #include "menu/InfoWindow.h"
+#include "screens/village/ItemPairLayout.h"
 
 #include <cstdint>
-
-class CLayoutControl;
-class CLayoutDialog;
-class CMenuItemPanel;
-class CMenuValueBox;
 
 // The two item grids of "Layout_Warehouse_menu" (UI flag 38), each showing
 // its own cursor item, with a count entry, a message window and a move mode
@@ -30,9 +26,9 @@ public:
     // Cancel sound, layout closed.
     void OnRemove() override;
 
-    CMenuItemPanel* GetList(int32_t n) const { return n == 0 || n == 1 ? m_lists[n] : nullptr; }
+    CMenuItemPanel* GetList(int32_t n) const { return n == 0 || n == 1 ? m_parts.lists[n] : nullptr; }
     int32_t GetActiveList() const { return m_active; }
-    CMenuValueBox* GetCountBox() const { return m_countBox; }
+    CMenuValueBox* GetCountBox() const { return m_parts.countBox; }
     bool IsInMoveMode() const { return m_moveMode != 0; }
     bool IsCounting() const { return m_step == kStepCount; }
     bool IsShowingMessage() const { return m_step == kStepMessage; }
@@ -89,13 +85,8 @@ private:
     static const StepFn kSteps[4];
     static const DrawFn kDraws[1];
 
-    CLayoutDialog* m_layout = nullptr;
-    CMenuItemPanel* m_lists[2] = {};
-    CLayoutControl* m_listItems[2] = {};
+    CItemPairLayout m_parts;
     int32_t m_active = 0;
-    CMenuValueBox* m_countBox = nullptr;
-    CLayoutControl* m_countItem = nullptr;
-    CLayoutControl* m_decorations[4] = {};
     CInfoWindow m_info[3];
     uint8_t m_moveMode = 0;
 };
