@@ -25,7 +25,10 @@
 #include "graphics/SceneLightSystem.h"
 #include "graphics/ScreenDimmer.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceCourseHooks.h"
+#include "minigame/race/RaceHitBody.h"
+#include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceZones.h"
@@ -363,11 +366,12 @@ void CPigRaceScene::StepLoadCourse(float)
     CCharacterManager::Create();
     if (CItemObjectManager::Create())
         GetItemObjectManager()->Init();
-    // The race item manager joins here.
+    CRaceItemManager::Create();
     if (const auto create = GetRaceCourseFrameHooks().create)
         create();
     CreateRaceCourseZones();
-    // The race hit-body manager and the brain manager join here.
+    CRaceHitBodyManager::Create();
+    CRaceAiBrainManager::Create();
     CreateHitAreaManager();
     if (CBulletManager::Create())
         GetBulletManager()->Init();
@@ -451,8 +455,12 @@ void CPigRaceScene::StepRace(float dt)
             update(dt);
         if (g_raceCourseZones != nullptr)
             g_raceCourseZones->Update(dt);
-        // The race item manager, the hit bodies and the brains update here
-        // once they join, in that order.
+        if (g_raceItemManager != nullptr)
+            g_raceItemManager->Update(dt);
+        if (g_raceHitBodyManager != nullptr)
+            g_raceHitBodyManager->Update(dt);
+        if (g_raceAiBrainManager != nullptr)
+            g_raceAiBrainManager->Update(dt);
         if (g_raceNetEvents != nullptr)
             g_raceNetEvents->Update(dt);
         if (g_raceProgress != nullptr) {
@@ -536,6 +544,9 @@ void CPigRaceScene::StepTeardown(float)
     if (const auto destroy = GetRaceCourseFrameHooks().destroy)
         destroy();
     DestroyRaceCourseZones();
+    CRaceItemManager::Destroy();
+    CRaceHitBodyManager::Destroy();
+    CRaceAiBrainManager::Destroy();
     m_specialItemKnown =
         (g_raceProgress != nullptr && g_raceProgress->IsSpecialItemKnown()) || IsItemKnown(kSpecialItemKey) ? 1 : 0;
     CRaceProgress::Destroy();
