@@ -134,6 +134,8 @@ CPigRaceScene::~CPigRaceScene()
     UiFlagSet(kFlagLoading, 0);
     UiFlagSet(kFlagRaceMenu, 0);
     UiFlagSet(kFlagBackdrop, 0);
+    if (m_courseMade != 0)
+        DestroyCourse();
     ReleaseResources();
 }
 
@@ -201,6 +203,7 @@ void CPigRaceScene::StepSelectCat(float)
         g_raceProgress->SetReturnMap(m_map);
     }
     CreateRaceNetEvents();
+    m_courseMade = 1;
     UiFlagSet(kFlagRaceMenu, 1);
     UiFlagSet(kFlagBackdrop, 1);
     if (g_raceProgress != nullptr) {
@@ -356,6 +359,7 @@ void CPigRaceScene::StepLoadCourse(float)
     UiFlagSet(kFlagBackdrop, 0);
     StopBgmAndWait(0);
     PrepareBgm(kMusicCourse, 127, 1);
+    m_courseMade = 1;
     CMapHitWorld::Create();
     CreateRambleCameraBank();
     if (CRambleCameraBank* bank = GetRambleCameraBank())
@@ -513,9 +517,12 @@ void CPigRaceScene::StepFinish(float)
     Go(kStepTeardown);
 }
 
-void CPigRaceScene::StepTeardown(float)
+// Everything the course load made; a scene deleted before its teardown
+// (the game leaving mid-race) ends it here, so that no race singleton
+// outlives it.
+void CPigRaceScene::DestroyCourse()
 {
-    Mark();
+    m_courseMade = 0;
     if (CSceneHolder* scenes = GetSceneHolder(); scenes != nullptr && scenes->IsScenePlaying())
         scenes->EndScene();
     if (g_cameraManager != nullptr) {
@@ -561,6 +568,12 @@ void CPigRaceScene::StepTeardown(float)
     if (CSfxManager* sfx = GetSfxManager())
         sfx->ClearCurrent();
     CMapHitWorld::Destroy();
+}
+
+void CPigRaceScene::StepTeardown(float)
+{
+    Mark();
+    DestroyCourse();
 
     if (m_finished != 0) {
         m_finished = 0;
