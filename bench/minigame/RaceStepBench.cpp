@@ -1,11 +1,12 @@
 // One race step of the race's own parts: four pigs with their riders (three
 // of them computer pigs, each with a brain choosing among its states every
-// frame), 16 course zones warning the brains and read by them, 40 items and a give point, 20 hit bodies (the
-// four pigs' and 16 course objects') and 8 shots waiting for their delay,
-// through the character manager's race update, the course frame, the course
-// zones, the race item manager and the hit-body manager; the pigs go round the busy stretch
-// (x 0 to 100) again and again. The target is below 0.3 ms a frame in the
-// optimised build, which measured 10 µs of CPU.
+// frame), 16 course zones warning the brains and read by them, 40 items and
+// a give point, 20 hit bodies (the four pigs' and 16 course objects') and 8
+// shots waiting for their delay, through the character manager's race
+// update, the course frame, the course zones, the race item manager and the
+// hit-body manager; the pigs go round the busy stretch (x 0 to 100) again
+// and again. The target is below 0.3 ms a frame in the optimised build,
+// which measured 10 µs of CPU.
 #include "BenchSupport.h"
 
 #include "chr/actor/Actor.h"
