@@ -160,14 +160,14 @@ void CRaceCourseZones::Update(float)
         return;
     // The computer racers' brains are warned (event 7) on every frame they
     // stand within half a unit before a zone's front edge.
-    const auto warn = [&](const RaceZone& zone) {
+    const auto warn = [this](const RaceZone& zone) {
         const float front = zone.position.x - zone.halfLength;
         for (int32_t n = 0; n < CRaceProgress::kRacerCount; ++n) {
             const CRacerResource* racer = g_raceProgress->GetRacer(n).racer;
             if (racer == nullptr || racer->HasAnyFlag(kNoBrainFlags))
                 continue;
             const float x = racer->position[0];
-            if (x + band.reach >= front && x < front && std::fabs(x - front) < 0.5f)
+            if (x + m_reach >= front && x < front && std::fabs(x - front) < 0.5f)
                 g_raceAiBrainManager->SendEvent(n, 7);
         }
     };
