@@ -1,11 +1,12 @@
 // One race step of the race's own parts: four pigs with their riders (three
 // of them computer pigs, each with a brain choosing among its states every
-// frame), 16 course zones, 40 items and a give point, 20 hit bodies (the
-// four pigs' and 16 course objects') and 8 shots waiting for their delay,
-// through the character manager's race update, the course frame, the race
-// item manager and the hit-body manager; the pigs go round the busy stretch
-// (x 0 to 100) again and again. The target is below 0.3 ms a frame in the
-// optimised build, which measured 11 µs of CPU.
+// frame), 16 course zones warning the brains and read by them, 40 items and
+// a give point, 20 hit bodies (the four pigs' and 16 course objects') and 8
+// shots waiting for their delay, through the character manager's race
+// update, the course frame, the course zones, the race item manager and the
+// hit-body manager; the pigs go round the busy stretch (x 0 to 100) again
+// and again. The target is below 0.3 ms a frame in the optimised build,
+// which measured 10 µs of CPU.
 #include "BenchSupport.h"
 
 #include "chr/actor/Actor.h"
@@ -20,8 +21,10 @@
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceAiStates.h"
+#include "minigame/race/RaceCourseHooks.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
+#include "minigame/race/RaceZones.h"
 #include "msb/MsbWriter.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
@@ -96,17 +99,20 @@ point item38 type=11 shape=1 pos=100.0,0,0.8000000000000003 data=u8:15
 point item39 type=11 shape=1 pos=102.5,0,1.6 data=u8:99
 )";
 
-// Four zones of each kind along the first stretch, alternating sides.
-RaceAiZone g_zones[4][4];
-
-int32_t ZoneCount(int32_t kind) { return kind >= 0 && kind < 4 ? 4 : 0; }
-
-bool Zone(int32_t kind, int32_t index, RaceAiZone* out)
+// Four course zones of each kind along the first stretch, alternating
+// sides, the last of each spanning the track.
+std::string MapText()
 {
-    if (ZoneCount(kind) == 0 || index < 0 || index >= 4)
-        return false;
-    *out = g_zones[kind][index];
-    return true;
+    std::string text = kMap;
+    for (int32_t kind = 0; kind < 4; ++kind)
+        for (int32_t i = 0; i < 4; ++i) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "point zone%d_%d type=12 shape=4 pos=%d,0,%s shapedata=1.5,%s data=u8:%d,u8:0,u8:0\n", kind,
+                          i, 6 + kind * 12 + i * 3, i % 2 == 0 ? "-1" : "1", i == 3 ? "6" : "1", kind);
+            text += line;
+        }
+    return text;
 }
 
 std::vector<uint8_t> Script()
@@ -196,21 +202,17 @@ struct RaceStepFixture
         g_fileDataManager->Adopt(path.c_str(), script.data(), int32_t(script.size()), false);
         g_chrActionManager->Acquire(path.c_str(), "0009000", false);
         std::string error;
-        if (!msbtool::WriteFromText(kMap, &mapImage, &error) || !map.Attach(mapImage.data(), uint32_t(mapImage.size())))
+        if (!msbtool::WriteFromText(MapText(), &mapImage, &error) ||
+            !map.Attach(mapImage.data(), uint32_t(mapImage.size())))
             std::fprintf(stderr, "bench: the map was not made: %s\n", error.c_str());
-        for (int32_t kind = 0; kind < 4; ++kind)
-            for (int32_t i = 0; i < 4; ++i)
-                g_zones[kind][i] = {float(6 + kind * 12 + i * 3), i % 2 == 0 ? -1.0f : 1.0f, 1.5f, 1.0f,
-                                    uint8_t(i == 3 ? 3 : 0),      uint8_t(i % 2 + 1)};
-        RaceAiZoneSource zones;
-        zones.count = ZoneCount;
-        zones.get = Zone;
-        SetRaceAiZoneSource(zones);
         CRaceAiBrainManager::Create();
         CCharacterManager::Create();
         CCharacterManager::Get()->Spawn(&map, 1, kSceneModePigRace, -1, -1);
+        InstallRaceCourseFrame();
         CreateRaceCourseFrame();
         g_raceCourseFrame->Setup(&map);
+        CreateRaceCourseZones();
+        g_raceCourseZones->Build(&map);
         CRaceItemManager::Create();
         CRaceHitBodyManager::Create();
         g_raceItemManager->SetUpSet(&map);
@@ -232,10 +234,13 @@ struct RaceStepFixture
             if (racer != nullptr && racer->HasFlags(kStatusPig))
                 pigs.push_back(racer);
         }
+        const uint32_t zones = g_raceCourseZones->Kind0().Count() + g_raceCourseZones->Kind1().Count() +
+                               g_raceCourseZones->Kind2().Count() + g_raceCourseZones->Kind3().Count();
         if (g_raceAiBrainManager->GetBrainCount() != 3 || g_raceItemManager->GetItemCount() != 40 ||
-            g_raceHitBodyManager->GetBodyCount() != 20)
-            std::fprintf(stderr, "bench: %d brains, %d items, %d bodies\n", g_raceAiBrainManager->GetBrainCount(),
-                         g_raceItemManager->GetItemCount(), g_raceHitBodyManager->GetBodyCount());
+            g_raceHitBodyManager->GetBodyCount() != 20 || zones != 16)
+            std::fprintf(stderr, "bench: %d brains, %d items, %d bodies, %u zones\n",
+                         g_raceAiBrainManager->GetBrainCount(), g_raceItemManager->GetItemCount(),
+                         g_raceHitBodyManager->GetBodyCount(), zones);
     }
 };
 
@@ -252,6 +257,7 @@ void BM_RaceStep(benchmark::State& state)
         manager->Update(kDt);
         GetItemObjectManager()->Update(kDt);
         g_raceCourseFrame->Update(kDt);
+        g_raceCourseZones->Update(kDt);
         g_raceItemManager->Update(kDt);
         g_raceHitBodyManager->Update(kDt);
         g_raceAiBrainManager->Update(kDt);
@@ -270,10 +276,11 @@ void Teardown()
         return;
     CRaceHitBodyManager::Destroy();
     CRaceItemManager::Destroy();
+    DestroyRaceCourseZones();
     DestroyRaceCourseFrame();
+    SetRaceCourseFrameHooks({});
     CCharacterManager::Destroy();
     CRaceAiBrainManager::Destroy();
-    SetRaceAiZoneSource({});
     GetItemObjectManager()->Shutdown();
     CItemObjectManager::Destroy();
     CHitWorld::Destroy();

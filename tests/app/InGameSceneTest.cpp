@@ -11,6 +11,7 @@
 #include "gamedata/records/CelebrationRecord.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/PigRaceScene.h"
 #include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
 #include "resource/QuestRow.h"
@@ -147,8 +148,8 @@ protected:
 };
 
 // Every (pending request, running child) pair of the choice table with a
-// quest field that ends when asked and the game's race scene (which ends at
-// once): the casts released and loaded on the way and the kind of the child
+// quest field that ends when asked and the game's race scene (which, with no
+// course map to load, ends within a few frames): the casts released and loaded on the way and the kind of the child
 // that follows. A request of kind 0 stands for none: the scene's own end
 // request then ends it after releasing the running child's cast.
 TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
@@ -215,6 +216,10 @@ TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
             Request(c.request);
             Frame();
             EXPECT_NE(m_scene->Step(), 1);
+            // The race runs its steps to its teardown before it is left.
+            if (auto* race = dynamic_cast<CPigRaceScene*>(m_scene->GetChild()))
+                for (int32_t i = 0; i < 60 && !race->IsFinished(); ++i)
+                    Frame();
             // The race asks for its own map as it ends; only the table's
             // request stays.
             g_sceneRequests.mapAreaRequest = c.request == 1 ? 100 : -1;

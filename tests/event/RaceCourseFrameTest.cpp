@@ -1,5 +1,8 @@
 #include "event/RaceCourseFrame.h"
 
+#include "foundation/memory/HeapAlloc.h"
+#include "fs/FileManager.h"
+#include "fs/IoDevice.h"
 #include "minigame/race/PigRaceScene.h"
 #include "minigame/race/RaceCourseHooks.h"
 #include "msb/MsbWriter.h"
@@ -95,21 +98,51 @@ TEST(RaceCourseFrameTest, MarkersComeFromTypeTenPointsAndDefaultWithoutThem)
 }
 
 // The race scene keeps the frame through the installed operations: made
-// with it, set up and updated in its step, ended with it.
+// with the course's managers, set up from the course map and updated in its
+// step, ended with it (even when it is left mid-race).
 class RaceSceneFrameTest : public restest::ResourceTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        restest::ResourceTest::SetUp();
+        ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
+    }
+};
+
+int32_t s_activeWhenMade = -1;
+void (*s_makeFrame)() = nullptr;
 
 TEST_F(RaceSceneFrameTest, TheRaceSceneMakesSetsUpAndEndsTheFrame)
 {
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(
+        msbtool::WriteFromText("section POINT_PARAM_ST\npoint other type=2 pos=1,0,0 data=s32:0\n", &image, &error))
+        << error;
+    // Without a course table the race runs on map 0.
+    WriteHostFile("MapStudio/m0000.msb", image);
     InstallRaceCourseFrame();
+    RaceCourseFrameHooks hooks = GetRaceCourseFrameHooks();
+    s_makeFrame = hooks.create;
+    hooks.create = [] {
+        s_makeFrame();
+        s_activeWhenMade = g_raceCourseFrame != nullptr ? g_raceCourseFrame->active : -1;
+    };
+    SetRaceCourseFrameHooks(hooks);
     {
         CPigRaceScene race;
+        EXPECT_EQ(g_raceCourseFrame, nullptr);
+        for (int32_t i = 0; i < 20 && g_raceCourseFrame == nullptr; ++i)
+            race.Update(1.0f / 30);
         ASSERT_NE(g_raceCourseFrame, nullptr);
-        EXPECT_EQ(g_raceCourseFrame->active, 0);
-        race.Update(1.0f / 30);
+        EXPECT_EQ(s_activeWhenMade, 0);
         EXPECT_EQ(g_raceCourseFrame->active, 1);
+        race.Update(1.0f / 30);
+        ASSERT_NE(g_raceCourseFrame, nullptr);
         EXPECT_EQ(g_raceCourseFrame->phase, CRaceCourseFrame::kPhaseWaiting);
         EXPECT_FLOAT_EQ(g_raceCourseFrame->goalLine.x, 100.0f);
+        // Left mid-race: the frame still ends with the scene.
     }
     EXPECT_EQ(g_raceCourseFrame, nullptr);
     SetRaceCourseFrameHooks({});

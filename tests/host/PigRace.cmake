@@ -8,6 +8,9 @@
 #     (1.2 apart: one column of pigs more than four pig lengths tall);
 #   race-run.png: the player's pig still in the camera's middle, alone: the
 #     computer pigs fell behind (one pig's height of pink);
+#   race-prizes.png: the prize popup's page of seven lines: the two prizes
+#     drawn, each a name with its "x1" at the right, and no more (the lines
+#     after them hold the long dash of an empty line);
 #   race-back.png: map 500 with the village's HUD.
 # The save image dumped on map 500 holds the own card (at 237,368) with
 # exactly one race counted: course 0, distance 0, one set (counters at card
@@ -30,13 +33,13 @@ if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
 # The course map is drawn every frame: the race runs without skipping.
-execute_process(COMMAND ${LUMITARA} --headless --frames 2510 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2505:${WORK}/back.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 2160 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                        --dump-save 2150:${WORK}/back.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
   message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
 endif()
-foreach(shot race-start race-run race-back)
+foreach(shot race-start race-run race-prizes race-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -72,6 +75,27 @@ pig_column(run ${WORK}/race-run.png)
 if(run_pixels LESS 1500 OR run_height GREATER 80)
   message(FATAL_ERROR "race-run.png shows no lone leader: ${run_pixels} pig pixels ${run_height} tall")
 endif()
+# The popup's lines are 24 pixels apart from y 45: a prize's line has its
+# count at the right (x 400-432) and nothing left of it, an empty one its
+# dash across x 350-426.
+set(text 303030,80)
+picture_probe(popup ${WORK}/race-prizes.png RECT 40,40,440,240 MATCH EDE1C3,24)
+if(popup_match LESS 60000)
+  message(FATAL_ERROR "race-prizes.png shows no prize popup: ${popup_match} panel pixels")
+endif()
+foreach(line RANGE 0 3)
+  math(EXPR top "45 + 24 * ${line}")
+  math(EXPR bottom "${top} + 20")
+  picture_probe(name ${WORK}/race-prizes.png RECT 50,${top},200,${bottom} MATCH ${text})
+  picture_probe(dash ${WORK}/race-prizes.png RECT 340,${top},395,${bottom} MATCH ${text})
+  picture_probe(count ${WORK}/race-prizes.png RECT 400,${top},432,${bottom} MATCH ${text})
+  if(line LESS 2 AND (name_match LESS 40 OR NOT dash_match EQUAL 0 OR count_match LESS 40))
+    message(FATAL_ERROR "race-prizes.png line ${line} is no prize: ${name_match} name, ${dash_match} dash, "
+                        "${count_match} count pixels")
+  elseif(NOT line LESS 2 AND dash_match LESS 20)
+    message(FATAL_ERROR "race-prizes.png line ${line} is not empty: ${dash_match} dash pixels")
+  endif()
+endforeach()
 expect_village(${WORK}/race-back.png)
 
 # Exactly one race on the card, in (course 0, distance 0, one set).

@@ -25,7 +25,10 @@
 #include "graphics/SceneLightSystem.h"
 #include "graphics/ScreenDimmer.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceCourseHooks.h"
+#include "minigame/race/RaceHitBody.h"
+#include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceZones.h"
@@ -131,6 +134,8 @@ CPigRaceScene::~CPigRaceScene()
     UiFlagSet(kFlagLoading, 0);
     UiFlagSet(kFlagRaceMenu, 0);
     UiFlagSet(kFlagBackdrop, 0);
+    if (m_courseMade != 0)
+        DestroyCourse();
     ReleaseResources();
 }
 
@@ -198,6 +203,7 @@ void CPigRaceScene::StepSelectCat(float)
         g_raceProgress->SetReturnMap(m_map);
     }
     CreateRaceNetEvents();
+    m_courseMade = 1;
     UiFlagSet(kFlagRaceMenu, 1);
     UiFlagSet(kFlagBackdrop, 1);
     if (g_raceProgress != nullptr) {
@@ -353,6 +359,7 @@ void CPigRaceScene::StepLoadCourse(float)
     UiFlagSet(kFlagBackdrop, 0);
     StopBgmAndWait(0);
     PrepareBgm(kMusicCourse, 127, 1);
+    m_courseMade = 1;
     CMapHitWorld::Create();
     CreateRambleCameraBank();
     if (CRambleCameraBank* bank = GetRambleCameraBank())
@@ -363,11 +370,12 @@ void CPigRaceScene::StepLoadCourse(float)
     CCharacterManager::Create();
     if (CItemObjectManager::Create())
         GetItemObjectManager()->Init();
-    // The race item manager joins here.
+    CRaceItemManager::Create();
     if (const auto create = GetRaceCourseFrameHooks().create)
         create();
     CreateRaceCourseZones();
-    // The race hit-body manager and the brain manager join here.
+    CRaceHitBodyManager::Create();
+    CRaceAiBrainManager::Create();
     CreateHitAreaManager();
     if (CBulletManager::Create())
         GetBulletManager()->Init();
@@ -451,8 +459,12 @@ void CPigRaceScene::StepRace(float dt)
             update(dt);
         if (g_raceCourseZones != nullptr)
             g_raceCourseZones->Update(dt);
-        // The race item manager, the hit bodies and the brains update here
-        // once they join, in that order.
+        if (g_raceItemManager != nullptr)
+            g_raceItemManager->Update(dt);
+        if (g_raceHitBodyManager != nullptr)
+            g_raceHitBodyManager->Update(dt);
+        if (g_raceAiBrainManager != nullptr)
+            g_raceAiBrainManager->Update(dt);
         if (g_raceNetEvents != nullptr)
             g_raceNetEvents->Update(dt);
         if (g_raceProgress != nullptr) {
@@ -505,9 +517,12 @@ void CPigRaceScene::StepFinish(float)
     Go(kStepTeardown);
 }
 
-void CPigRaceScene::StepTeardown(float)
+// Everything the course load made; a scene deleted before its teardown
+// (the game leaving mid-race) ends it here, so that no race singleton
+// outlives it.
+void CPigRaceScene::DestroyCourse()
 {
-    Mark();
+    m_courseMade = 0;
     if (CSceneHolder* scenes = GetSceneHolder(); scenes != nullptr && scenes->IsScenePlaying())
         scenes->EndScene();
     if (g_cameraManager != nullptr) {
@@ -536,6 +551,9 @@ void CPigRaceScene::StepTeardown(float)
     if (const auto destroy = GetRaceCourseFrameHooks().destroy)
         destroy();
     DestroyRaceCourseZones();
+    CRaceItemManager::Destroy();
+    CRaceHitBodyManager::Destroy();
+    CRaceAiBrainManager::Destroy();
     m_specialItemKnown =
         (g_raceProgress != nullptr && g_raceProgress->IsSpecialItemKnown()) || IsItemKnown(kSpecialItemKey) ? 1 : 0;
     CRaceProgress::Destroy();
@@ -550,6 +568,12 @@ void CPigRaceScene::StepTeardown(float)
     if (CSfxManager* sfx = GetSfxManager())
         sfx->ClearCurrent();
     CMapHitWorld::Destroy();
+}
+
+void CPigRaceScene::StepTeardown(float)
+{
+    Mark();
+    DestroyCourse();
 
     if (m_finished != 0) {
         m_finished = 0;

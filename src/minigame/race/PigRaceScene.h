@@ -96,6 +96,7 @@ private:
     void LoadTables();
     void UnloadTables();
     void EndAsLeft();
+    void DestroyCourse();
 
     static const StepFn kSteps[kStepCount];
     static const DrawFn kDraws[1];
@@ -112,6 +113,7 @@ private:
     uint8_t m_retry = 0;
     uint8_t m_firstRace = 1;
     uint8_t m_finished = 0;
+    uint8_t m_courseMade = 0;
     uint8_t m_specialItemKnown = 0;
     int32_t m_localSlot = 0;
     uint8_t m_host = 0;

@@ -13,6 +13,7 @@
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceThrownItem.h"
+#include "minigame/race/RaceZones.h"
 #include "resource/ParamRowHelpers.h"
 
 #include <cfloat>
@@ -698,8 +699,6 @@ const RaceAiStateRow RaceAiStateTable[14] = {
 
 namespace {
 
-RaceAiZoneSource g_zoneSource;
-
 // The world of a racer character over the race's singletons.
 class CRaceAiLiveWorld final : public CRaceAiWorld
 {
@@ -774,10 +773,7 @@ public:
 
     bool IsRacingPhase() const override { return IsRaceRunning(g_raceProgress); }
     float GetRaceTime() const override { return g_raceProgress != nullptr ? g_raceProgress->GetRaceTime() : 0.0f; }
-    float GetStartLineZ() const override
-    {
-        return g_raceCourseFrame != nullptr ? g_raceCourseFrame->startLine.z : 0.0f;
-    }
+    float GetStartLineZ() const override { return g_raceProgress != nullptr ? g_raceProgress->GetStartZ() : 0.0f; }
     float GetGoalLineX() const override { return g_raceProgress != nullptr ? g_raceProgress->GetGoalX() : 256.0f; }
     bool HasStageView() const override { return g_raceCourseFrame != nullptr; }
     float GetReach() const override
@@ -788,11 +784,34 @@ public:
 
     int32_t GetZoneCount(int32_t kind) const override
     {
-        return g_zoneSource.count != nullptr ? g_zoneSource.count(kind) : 0;
+        const CRaceCourseZones* zones = g_raceCourseZones;
+        if (zones == nullptr)
+            return 0;
+        switch (kind) {
+        case 0:
+            return int32_t(zones->Kind0().Count());
+        case 1:
+            return int32_t(zones->Kind1().Count());
+        case 2:
+            return int32_t(zones->Kind2().Count());
+        case 3:
+            return int32_t(zones->Kind3().Count());
+        default:
+            return 0;
+        }
     }
     bool GetZone(int32_t kind, int32_t index, RaceAiZone* out) const override
     {
-        return g_zoneSource.get != nullptr && g_zoneSource.get(kind, index, out);
+        if (index < 0 || index >= GetZoneCount(kind))
+            return false;
+        const CRaceCourseZones& zones = *g_raceCourseZones;
+        const uint32_t i = uint32_t(index);
+        const RaceZone& zone = kind == 0   ? zones.Kind0()[i]
+                               : kind == 1 ? zones.Kind1()[i]
+                               : kind == 2 ? zones.Kind2()[i]
+                                           : zones.Kind3()[i];
+        *out = {zone.position.x, zone.position.z, zone.length, zone.width, zone.passRule, zone.side};
+        return true;
     }
 
     int32_t CollectItems(RaceAiTarget* out, int32_t capacity) const override
@@ -858,8 +877,6 @@ private:
 };
 
 }  // namespace
-
-void SetRaceAiZoneSource(const RaceAiZoneSource& source) { g_zoneSource = source; }
 
 CRaceAiWorld* CreateRaceAiWorld(CActor* racer)
 {

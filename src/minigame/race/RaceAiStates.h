@@ -89,16 +89,6 @@ public:
     bool CanUseHeldItem() const;
 };
 
-// Where the live world reads the course zones: the zone lists belong to the
-// course zones, which install their reader here. Without one a course has
-// no zones.
-struct RaceAiZoneSource
-{
-    int32_t (*count)(int32_t kind) = nullptr;
-    bool (*get)(int32_t kind, int32_t index, RaceAiZone* out) = nullptr;
-};
-void SetRaceAiZoneSource(const RaceAiZoneSource& source);
-
 // The world over a racer character and the race's singletons; null when
 // the heap has no room.
 CRaceAiWorld* CreateRaceAiWorld(CActor* racer);

@@ -28,7 +28,6 @@ namespace {
 constexpr int32_t kCommonKey = 57;
 constexpr uint16_t kNoBrainFlags = kStatusLocalPlayer | kStatusNetworkCopy | 0x1000;
 // The race progress's shot lead as it is made.
-constexpr float kShotLead = 1.5f;
 
 CActor* PlayerActor(int32_t n)
 {
@@ -43,7 +42,7 @@ const CCharacterStatus* StatusOf(const CActor* actor)
 
 }  // namespace
 
-float RaceShotLead() { return g_raceProgress != nullptr ? kShotLead : 0.0f; }
+float RaceShotLead() { return g_raceProgress != nullptr ? g_raceProgress->GetShotLead() : 0.0f; }
 
 bool CRaceHitBodyManager::Create()
 {

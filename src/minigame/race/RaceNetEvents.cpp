@@ -9,6 +9,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/util/LittleEndian.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetMessageChannel.h"
 
 #include <cmath>
@@ -200,7 +201,23 @@ bool RaceReceivePlayerMessage(int32_t type, const uint8_t* data, uint32_t size)
     CRaceProgress* progress = g_raceProgress;
     CRaceNetEvents* events = g_raceNetEvents;
     const bool two = data != nullptr && size >= 2;
+    CRaceItemManager* items = g_raceItemManager;
     switch (type) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        if (items == nullptr)
+            return false;
+        if (type == 2)
+            items->OnGiveMessage(data, size);
+        else if (type == 3)
+            items->OnPickupRequest(data, size);
+        else if (type == 4)
+            items->OnPickupDone(data, size);
+        else
+            items->OnItemUsed(data, size);
+        return true;
     case kMsgShot:
         return events != nullptr && events->OnShot(data, size);
     case kMsgHostQuitRace:

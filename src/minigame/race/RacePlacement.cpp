@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStorage.h"
+#include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceProgress.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetMessageChannel.h"
@@ -86,6 +87,10 @@ void CRaceProgress::BindRacersFromCharacters()
             if (CActor* actor = characters->GetSlot(i); actor != nullptr && actor->GetRef() == rider)
                 slot.riderActor = actor;
         slot.rider = rider != nullptr ? GetRacerResource(rider->GetStatus()) : nullptr;
+        // A computer racer's brain learns its player number once.
+        if (auto* computer = dynamic_cast<CRaceAiRacer*>(slot.actor))
+            if (computer->GetBrain() != nullptr && computer->GetBrain()->GetPlayerNumber() != n)
+                computer->SetupAi(n);
         m_racers[n] = slot;
     }
 }

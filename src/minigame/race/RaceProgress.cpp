@@ -21,6 +21,9 @@
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceZones.h"
 #include "multiplayer/AdhocRequests.h"
+#include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceHitBody.h"
+#include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetMessageChannel.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
@@ -106,8 +109,12 @@ void CRaceProgress::SetUpSet(CMsbMap* map, bool firstSet)
     // Per-set set-ups of the race's other singletons, in their order.
     if (g_raceCourseZones != nullptr)
         g_raceCourseZones->Build(map);
-    // The item manager, the hit bodies and the brains are reset here once
-    // they join the race (race item manager, hit-body manager, ResetAll).
+    if (g_raceItemManager != nullptr)
+        g_raceItemManager->SetUpSet(map);
+    if (g_raceHitBodyManager != nullptr)
+        g_raceHitBodyManager->SetUpSet(map);
+    if (g_raceAiBrainManager != nullptr)
+        g_raceAiBrainManager->ResetAll();
     if (firstSet && g_raceNetEvents != nullptr)
         g_raceNetEvents->Reset();
 }

@@ -158,6 +158,7 @@ public:
     float GetRaceTime() const { return m_raceTime; }
     void SetRaceTime(float seconds) { m_raceTime = seconds; }
     float GetStartX() const { return m_startLine.x; }
+    float GetStartZ() const { return m_startLine.z; }
     float GetGoalX() const { return m_goalLine.x; }
     void SetStartX(float x) { m_startLine.x = x; }
     void SetGoalX(float x) { m_goalLine.x = x; }

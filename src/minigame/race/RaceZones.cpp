@@ -5,6 +5,7 @@
 #include "chr/kinds/RacerResource.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
+#include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceCourseHooks.h"
 #include "minigame/race/RaceProgress.h"
 #include "multiplayer/NetSession.h"
@@ -19,6 +20,8 @@ CRaceCourseZones* g_raceCourseZones = nullptr;
 namespace {
 
 constexpr int32_t kZonePassSound = 726;
+// Racers no brain steers here: the local one, remote ones and stand-ins.
+constexpr uint16_t kNoBrainFlags = kStatusLocalPlayer | kStatusNetworkCopy | 0x1000;
 constexpr float kEdgeSlack = 0.2f;
 constexpr int32_t kPlayerKey = 58;
 
@@ -153,9 +156,29 @@ void CRaceCourseZones::Update(float)
         zone.passed = 1;
         PlaySe(kZonePassSound, 127);
     }
-    // The computer racers' brains are warned (event 7) while they stand
-    // within half a unit before a zone's front edge; the warning joins with
-    // the brain manager.
+    if (g_raceAiBrainManager == nullptr)
+        return;
+    // The computer racers' brains are warned (event 7) on every frame they
+    // stand within half a unit before a zone's front edge.
+    const auto warn = [this](const RaceZone& zone) {
+        const float front = zone.position.x - zone.halfLength;
+        for (int32_t n = 0; n < CRaceProgress::kRacerCount; ++n) {
+            const CRacerResource* racer = g_raceProgress->GetRacer(n).racer;
+            if (racer == nullptr || racer->HasAnyFlag(kNoBrainFlags))
+                continue;
+            const float x = racer->position[0];
+            if (x + m_reach >= front && x < front && std::fabs(x - front) < 0.5f)
+                g_raceAiBrainManager->SendEvent(n, 7);
+        }
+    };
+    for (const RaceZone& zone : m_kind0)
+        warn(zone);
+    for (const RaceZone& zone : m_kind1)
+        warn(zone);
+    for (const RaceZone& zone : m_kind2)
+        warn(zone);
+    for (const RaceZone& zone : m_kind3)
+        warn(zone);
 }
 
 bool CRaceCourseZones::FindKind0(Kind0List* out, float x) const { return FindByFrontEdge(out, m_kind0, x); }

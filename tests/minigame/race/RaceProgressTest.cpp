@@ -1,6 +1,8 @@
 #include "minigame/race/RaceProgress.h"
 
 #include "RaceTestFixture.h"
+#include "gamedata/progress/QuestProgress.h"
+#include "gamedata/progress/QuestProgressEntry.h"
 #include "gamedata/records/VillageCard.h"
 #include "sound/GameSound.h"
 
@@ -393,6 +395,46 @@ TEST_F(RaceEntryTest, RowTenIsNoCandidateBeforeItsVillageQuestIsDone)
     RaceEntry entry;
     ASSERT_TRUE(g_raceProgress->MakeComputerEntry(1, &entry));
     EXPECT_EQ(entry.computerRow, 0);
+}
+
+// The village of row 10's racer: its rider 3022 and the pig's cat 2030
+// live there, and village quest 2027 is in its list.
+class RaceEntryRowTenTest : public RaceEntryTest
+{
+protected:
+    void AttachRaceTables() override
+    {
+        RaceEntryTest::AttachRaceTables();
+        AttachCats({{.id = 2030, .resident = true}, {.id = 3022, .resident = true}});
+        CParamWriter quests;
+        quests.AddRow(10, CParamRowBuilder(48).Bytes());
+        m_params.Attach(CQuestProgress::kQuestTableKey, quests);
+        CParamWriter villageQuests;
+        villageQuests.AddRow(2027, CParamRowBuilder(64).Bytes());
+        m_params.Attach(CQuestProgress::kVillageQuestTableKey, villageQuests);
+    }
+};
+
+TEST_F(RaceEntryRowTenTest, RowTenIsTheCandidateLeftOnceItsVillageQuestIsDone)
+{
+    for (int32_t slot = 1; slot < 4; ++slot) {
+        RaceEntry taken;
+        taken.computerRow = int16_t(100 + slot);
+        g_raceProgress->SetEntry(slot, taken);
+    }
+    for (uint32_t cat : {2030u, 3022u})
+        Roster().FindById(cat)->SetState(3);
+    CQuestProgressEntry* quest = Village().GetProgress().GetQuestProgress().FindVillageQuest(2027);
+    ASSERT_NE(quest, nullptr);
+    RaceEntry before;
+    ASSERT_TRUE(g_raceProgress->MakeComputerEntry(1, &before));
+    EXPECT_EQ(before.computerRow, 0);
+    quest->SetDone(true);
+    RaceEntry entry;
+    ASSERT_TRUE(g_raceProgress->MakeComputerEntry(1, &entry));
+    EXPECT_EQ(entry.computerRow, 10);
+    EXPECT_EQ(entry.riderId, 3022);
+    EXPECT_EQ(entry.catId, 2030);
 }
 
 TEST_F(RaceEntryTest, SlotThreeOfAChallengeHoldsTheForcedRacerAndSetFiveReadsSetZero)

@@ -2,6 +2,8 @@
 
 #include "RaceTestFixture.h"
 #include "event/RaceCourseFrame.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "minigame/race/RaceAiBrain.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,46 @@ TEST_F(RaceZonesTest, RemoteRacersInASessionAreNotFlagged)
     Step();
     EXPECT_FALSE(Racer(1).HasRaceFlag(kRaceFlag2));
     EXPECT_TRUE(Racer(2).HasRaceFlag(kRaceFlag2));
+}
+
+// A brain that only counts the events it is sent.
+class CCountingBrain : public CRaceAiBrain
+{
+public:
+    void BindRacer(CActor*) override {}
+    void OnEvent(int32_t kind) override { events += kind == 7 ? 1 : 0; }
+    int32_t events = 0;
+};
+
+TEST_F(RaceZonesTest, BrainsAreWarnedEachFrameJustBeforeAFrontEdgeButNotTheLocalOrRemoteOnes)
+{
+    ASSERT_TRUE(g_raceCourseZones->Build(MakeMap(Zone("mud", 70, 0, 4, 4, 1))));
+    ASSERT_TRUE(CRaceAiBrainManager::Create());
+    CRaceAiBrainSlot slots[4];
+    CCountingBrain* brains[4];
+    for (int32_t n = 0; n < 4; ++n) {
+        brains[n] = NewInHeap<CCountingBrain>(kHeapGameResource);
+        slots[n].AdoptBrain(brains[n]);
+        slots[n].Bind(nullptr, n);
+        ASSERT_TRUE(g_raceAiBrainManager->AddSlot(&slots[n]));
+    }
+    // The front edge is at x 68: the local racer and a remote one stand in
+    // the window as well as racer 2; racer 3 is a unit before it.
+    Racer(1).flags |= kStatusNetworkCopy;
+    for (int32_t n : {0, 1, 2})
+        Racer(n).position[0] = 67.7f;
+    Racer(3).position[0] = 67.0f;
+    g_raceCourseZones->Update(1.0f / 30);
+    g_raceCourseZones->Update(1.0f / 30);
+    EXPECT_EQ(brains[0]->events, 0);
+    EXPECT_EQ(brains[1]->events, 0);
+    EXPECT_EQ(brains[2]->events, 2);
+    EXPECT_EQ(brains[3]->events, 0);
+    // On the edge itself the window is over.
+    Racer(2).position[0] = 68.0f;
+    g_raceCourseZones->Update(1.0f / 30);
+    EXPECT_EQ(brains[2]->events, 2);
+    CRaceAiBrainManager::Destroy();
 }
 
 TEST_F(RaceZonesTest, QueriesFindZonesByTheirFrontEdgeWithinTheReach)

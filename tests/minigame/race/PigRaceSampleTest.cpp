@@ -1,0 +1,143 @@
+#include "minigame/race/PigRaceScene.h"
+
+#include "app/GameApp.h"
+#include "app/TaskManager.h"
+#include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapManager.h"
+#include "menu/UiSystem.h"
+#include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceProgress.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "resource/MessageBank.h"
+#include "resource/ParamManager.h"
+#include "resource/ResourceManagers.h"
+#include "resource/cache/ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRaceTables[] = {57, 58, 59, 60, 61, 62, 63, 64};
+constexpr int32_t kRaceMessages[] = {16, 112};
+
+// What a race must leave as it found it: the race tables and messages, the
+// entries of every resource cache and the game-resource heap's use.
+struct GameState
+{
+    std::vector<int32_t> tableRows;
+    std::vector<bool> messages;
+    std::vector<uint32_t> cacheEntries;
+    uint32_t heapUsed = 0;
+
+    static GameState Take()
+    {
+        GameState state;
+        for (int32_t key : kRaceTables)
+            state.tableRows.push_back(GetParamManager() != nullptr ? GetParamManager()->GetRowCount(key) : -1);
+        for (int32_t slot : kRaceMessages)
+            state.messages.push_back(GetMessageBank() != nullptr && GetMessageBank()->IsLoaded(slot));
+        const ResourceManagerRow* rows = GetResourceManagerRows();
+        for (int32_t i = 0; i < kResourceManagerRowCount; ++i) {
+            CResourceManager* manager = rows[i].manager != nullptr ? rows[i].manager() : nullptr;
+            state.cacheEntries.push_back(manager != nullptr ? manager->CountEntries() : 0);
+        }
+        state.heapUsed = GetHeap(kHeapGameResource)->GetUsedSize();
+        return state;
+    }
+};
+
+// The game booted on the sample disc to its title, then a race run as the
+// in-game scene runs it: a task of its own until it is finished.
+class PigRaceSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 300; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+    void TearDown() override
+    {
+        if (m_started)
+            GameAppFinalize(g_gameApp);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+
+    bool m_started = false;
+
+    // One race from its start to its end, deleted as the in-game scene
+    // deletes it, and the frames the race menu takes to close.
+    void RunRace()
+    {
+        auto* race = NewInHeap<CPigRaceScene>(kHeapGameResource);
+        ASSERT_NE(race, nullptr);
+        g_taskManager->Add(race);
+        m_brains = 0;
+        m_tablesLoaded = false;
+        for (int32_t frame = 0; frame < 4000 && !race->IsFinished(); ++frame) {
+            GameAppUpdate(g_gameApp);
+            if (g_raceAiBrainManager != nullptr)
+                m_brains = std::max(m_brains, g_raceAiBrainManager->GetBrainCount());
+            m_tablesLoaded = m_tablesLoaded || GetParamManager()->GetRowCount(57) > 0;
+            // Decide on the prize popup.
+            if (UiFlagGet(16) != 0)
+                UiFlagSet(16, 0);
+        }
+        EXPECT_TRUE(race->IsFinished());
+        m_steps = race->GetStepsRun();
+        g_taskManager->RemoveNow(race);
+        DeleteInHeap(race);
+        EXPECT_EQ(g_raceProgress, nullptr);
+        EXPECT_EQ(g_raceAiBrainManager, nullptr);
+        for (int32_t frame = 0; frame < 5; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+
+    int32_t m_brains = 0;
+    bool m_tablesLoaded = false;
+    uint32_t m_steps = 0;
+};
+
+// The single-play path over the sample disc: the session steps never run,
+// the three computer racers have their brains, and once the race is over
+// its tables and messages are gone; a second race leaves every resource
+// cache and the game-resource heap as the first one left them.
+TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFoundIt)
+{
+    const GameState before = GameState::Take();
+    for (size_t i = 0; i < before.tableRows.size(); ++i)
+        EXPECT_EQ(before.tableRows[i], 0) << "table " << kRaceTables[i];
+    RunRace();
+    EXPECT_TRUE(m_tablesLoaded);
+    EXPECT_EQ(m_brains, 3);
+    uint32_t expected = 0;
+    for (int32_t step : {0, 2, 3, 4, 6, 9, 10, 12, 13})
+        expected |= 1u << uint32_t(step);
+    EXPECT_EQ(m_steps, expected);
+    const GameState first = GameState::Take();
+    EXPECT_EQ(first.tableRows, before.tableRows);
+    EXPECT_EQ(first.messages, before.messages);
+    EXPECT_EQ(first.cacheEntries, before.cacheEntries);
+
+    RunRace();
+    EXPECT_EQ(m_steps, expected);
+    const GameState second = GameState::Take();
+    EXPECT_EQ(second.tableRows, before.tableRows);
+    EXPECT_EQ(second.messages, before.messages);
+    EXPECT_EQ(second.cacheEntries, first.cacheEntries);
+    EXPECT_EQ(second.heapUsed, first.heapUsed);
+}
+
+}  // namespace
