@@ -201,8 +201,8 @@ TEST_F(VillageMenuTaskTest, AllFlagsInOneFrameCreateInTableOrder)
     // The stand-ins closed themselves (the talk menu, the quest boards and
     // the screens built since are closed here); the next visit deletes
     // them all and releases the layer.
-    for (int32_t flag : {64, 46, 47, 48, 60, 55, 56, 57, 73, 51, 53, 37, 40, 54, 58, 59, 50, 52, 68, 74, 63, 41, 62,
-                         67, 69, 70, 92, 61, 71, 72})
+    for (int32_t flag : {64, 46, 47, 48, 60, 55, 56, 57, 73, 51, 53, 37, 40, 54, 58,
+                         59, 50, 52, 68, 74, 63, 41, 62, 67, 69, 70, 92, 61, 71, 72})
         UiFlagSet(flag, 0);
     m_task->Update(kDt);
     for (int32_t row = 0; row < CVillageMenuTask::kChildRowCount; ++row)
