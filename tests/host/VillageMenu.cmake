@@ -9,7 +9,7 @@
 #   menu-warp.png: the list's first plate red with map 301's name, the
 #     area's picture, its own description and "1/1";
 #   menu-shocks.png: the three shocks met with their new marks, the first
-#     one's description, points and content;
+#     one's description, points and content, and the player's preview;
 #   menu-album.png: two plates of cards, the first with its red bar;
 #   warp-301.png: the map-301 area around its pond;
 #   menu-leave.png: the title.
@@ -105,6 +105,15 @@ if(shock_row_match LESS 3500 OR points_match LESS 3000 OR new_marks_match LESS 2
   message(FATAL_ERROR "${shocks}: not the three shocks met with their new marks and the first one's content: "
                       "${shock_row_match} cursor row, ${points_match} points plate, ${new_marks_match} marks on "
                       "plates 1-3, ${no_marks_match} on 4 and 5, ${content_colours} colours in the content panel")
+endif()
+# The player's preview in its frame under the right panel: the blue body of
+# the sample player model, none of it outside the frame.
+picture_probe(preview ${shocks} RECT 312,188,402,246 MATCH 3A4680,24)
+picture_probe(preview_left ${shocks} RECT 262,188,312,246 MATCH 3A4680,24)
+picture_probe(preview_right ${shocks} RECT 402,188,472,246 MATCH 3A4680,24)
+if(preview_match LESS 600 OR preview_left_match GREATER 0 OR preview_right_match GREATER 0)
+  message(FATAL_ERROR "${shocks}: not the player's preview in its frame: ${preview_match} body pixels in it, "
+                      "${preview_left_match} left and ${preview_right_match} right of it")
 endif()
 expect_readable(${shocks} 23,92,223,114 250,92,464,114 40,20,440,80)
 
