@@ -7,9 +7,9 @@
 # for what it shows:
 #   menu-main.png: the title plate and eight plates, plate 1's red bar;
 #   menu-warp.png: the list's first plate red with map 301's name, the
-#     area's picture, its description panel and "1/1";
+#     area's picture, its own description and "1/1";
 #   menu-shocks.png: the three shocks met with their new marks, the first
-#     one's description, points and content;
+#     one's description, points and content, and the player's preview;
 #   menu-album.png: two plates of cards, the first with its red bar;
 #   warp-301.png: the map-301 area around its pond;
 #   menu-leave.png: the title.
@@ -39,9 +39,12 @@ foreach(card "0;Mirabel;Hollow;12;739923" "1;Tobias;Brook;1500;739970")
     message(FATAL_ERROR "villagecard: ${err}")
   endif()
 endforeach()
-# Map 301 in the visited list's second entry; row 2 of tables 0, 1 and 3
-# met besides the rows met from the start (only row 2 has its texts).
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 9634 s16 301\nset 129708 u8 6\nset 130958 u8 6\nset 133458 u8 6\n"
+# Map 301 in the visited list's second entry and open in the 17-map list
+# (bit 1 of the flags at 93,852), so that the warp row shows its own
+# description; row 2 of tables 0, 1 and 3 met besides the rows met from the
+# start (only row 2 has its texts).
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 9634 s16 301\nset 93852 u8 2\nset 129708 u8 6\n"
+           "set 130958 u8 6\nset 133458 u8 6\n"
            "put 146168 ${WORK}/card0.card\nput 147080 ${WORK}/card1.card\n")
 execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
@@ -78,6 +81,17 @@ if(row1_match LESS 4000 OR sky_match LESS 5000 OR roofs_match LESS 3000)
   message(FATAL_ERROR "${warp}: not map 301's row with its picture: ${row1_match} cursor row, ${sky_match} sky and "
                       "${roofs_match} roof pixels of the lane's picture")
 endif()
+# Map 301's own description, two lines ("The workshop lane," and "as it
+# looks now (0)."), the first ending short of x 396: the one line of
+# 20290 ("not opened yet") runs on to the panel's right edge.
+picture_probe(line1 ${warp} RECT 250,140,464,157 MATCH 351D12,40)
+picture_probe(line1_tail ${warp} RECT 396,140,464,157 MATCH 351D12,40)
+picture_probe(line2 ${warp} RECT 250,157,464,175 MATCH 351D12,40)
+picture_probe(below ${warp} RECT 250,175,464,236 MATCH 351D12,40)
+if(line1_match LESS 200 OR line1_tail_match GREATER 0 OR line2_match LESS 200 OR below_match GREATER 0)
+  message(FATAL_ERROR "${warp}: not map 301's two-line description: ${line1_match} text pixels on line 1 "
+                      "(${line1_tail_match} past its end), ${line2_match} on line 2, ${below_match} below")
+endif()
 expect_readable(${warp} 23,40,223,64 252,140,462,164 90,222,160,242)
 
 set(shocks ${WORK}/menu-shocks.png)
@@ -91,6 +105,15 @@ if(shock_row_match LESS 3500 OR points_match LESS 3000 OR new_marks_match LESS 2
   message(FATAL_ERROR "${shocks}: not the three shocks met with their new marks and the first one's content: "
                       "${shock_row_match} cursor row, ${points_match} points plate, ${new_marks_match} marks on "
                       "plates 1-3, ${no_marks_match} on 4 and 5, ${content_colours} colours in the content panel")
+endif()
+# The player's preview in its frame under the right panel: the blue body of
+# the sample player model, none of it outside the frame.
+picture_probe(preview ${shocks} RECT 312,188,402,246 MATCH 3A4680,24)
+picture_probe(preview_left ${shocks} RECT 262,188,312,246 MATCH 3A4680,24)
+picture_probe(preview_right ${shocks} RECT 402,188,472,246 MATCH 3A4680,24)
+if(preview_match LESS 600 OR preview_left_match GREATER 0 OR preview_right_match GREATER 0)
+  message(FATAL_ERROR "${shocks}: not the player's preview in its frame: ${preview_match} body pixels in it, "
+                      "${preview_left_match} left and ${preview_right_match} right of it")
 endif()
 expect_readable(${shocks} 23,92,223,114 250,92,464,114 40,20,440,80)
 

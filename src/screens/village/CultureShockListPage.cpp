@@ -135,8 +135,12 @@ bool CCultureShockListPage::Initialise()
         registry->CommitCamera();
         if (CModelViewBase* view = registry->GetView(m_preview)) {
             if (CLayoutControl* frame = DialogFindItem(layout, "Kemi_Model")) {
-                float rect[4];
-                frame->GetRect(rect);
+                // TransformToScreen adds the frame's own place: it takes
+                // the rectangle from the frame's top left (its place given
+                // twice put the preview off screen).
+                float place[4];
+                frame->GetRect(place);
+                float rect[4] = {0, 0, place[2] - place[0], place[3] - place[1]};
                 frame->TransformToScreen(rect);
                 for (int32_t i = 0; i < 4; ++i)
                     view->rect[i] = rect[i];

@@ -151,6 +151,13 @@ TEST_F(CultureShockListPageTest, MetShocksAreListedByOrderWithTheirTextsAndNewMa
     // seen for good.
     CModelViewBase* preview = GetMenuModelRegistry()->GetView(Page()->GetPreview());
     ASSERT_NE(preview, nullptr);
+    // The preview sits on its frame's screen rectangle, once: the top-level
+    // frame's own rectangle.
+    float frame[4];
+    DialogFindItem(g_menuManager->FindLayout("Layout_ShockList"), "Kemi_Model")->GetRect(frame);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(preview->rect[i], frame[i]) << i;
+    EXPECT_NE(preview->shown, 0);
     PressFlow(kDecide);
     EXPECT_EQ(preview->GetMotionId(), 7);
     EXPECT_FALSE(MarkShown(1));
