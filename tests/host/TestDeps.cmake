@@ -149,9 +149,10 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
-# The title's gallery (a picture, the staff roll) and its refused data
-# install, each picture read for what it shows.
-add_test(NAME host.TheTitlesGalleryShowsAPictureAndTheStaffRollAndTheInstallIsRefused
+# The title's options (a level down, then discarded), its gallery (a
+# picture, the staff roll) and its refused data install, each picture read
+# for what it shows.
+add_test(NAME host.TheTitlesOptionsDiscardALevelTheGalleryShowsAPictureAndTheStaffRollAndTheInstallIsRefused
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_extras
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_extras_script.txt
