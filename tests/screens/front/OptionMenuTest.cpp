@@ -165,6 +165,23 @@ TEST_F(OptionMenuTest, OkWritesTheSettingsAndCloses)
     EXPECT_EQ(Settings().GetBackgroundOption(), 1);
 }
 
+TEST_F(OptionMenuTest, AFailedSwitchToTheInstalledDataWithNoDiscErrorClosesAtOnce)
+{
+    m_hooks.isInstalledInUse = [] { return true; };
+    m_hooks.setInstalledEnabled = [](bool) { return false; };
+    COptionMenu* menu = OpenOptions();
+    ASSERT_TRUE(menu->GetMedia());
+    FocusRow(COptionMenu::kRowLoading);
+    Press(menupad::kLeft);
+    Press(menupad::kDown);
+    Press(menupad::kDecide);
+    EXPECT_TRUE(menu->IsShowingError());
+    EXPECT_EQ(UiFlagGet(COptionMenu::kFlag), 0);
+    // The other settings were written before the switch failed.
+    EXPECT_EQ(Settings().GetBackgroundOption(), 1);
+    EXPECT_FALSE(Settings().GetUseInstalledData());
+}
+
 TEST_F(OptionMenuTest, FromTheTitleMenuMusicPlaysUntilRemoval)
 {
     UiValueSet(COptionMenu::kFromTitleValue, 1);
