@@ -130,6 +130,12 @@ bool IsMemoryStickInserted()
     return watcher != nullptr && watcher->IsInserted();
 }
 
+uint32_t GetMemoryStickChangeCount()
+{
+    CMemoryStickWatcher* watcher = GetFileManager().GetMemoryStickWatcher();
+    return watcher != nullptr ? watcher->GetChangeCount() : 0;
+}
+
 int32_t TakeLastError()
 {
     CArchiveDevice* device = g_deviceSetup.gameDevice;

@@ -37,6 +37,8 @@ bool IsInstalledInUse();
 bool SetInstalledEnabled(bool enabled);
 bool IsInstalledDataAvailable();
 bool IsMemoryStickInserted();
+// The memory-stick watcher's change count; 0 without a watcher.
+uint32_t GetMemoryStickChangeCount();
 // The last installed-data error (0, -1, -2 or -3), cleared by reading.
 int32_t TakeLastError();
 

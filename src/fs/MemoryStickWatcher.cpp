@@ -37,6 +37,7 @@ void CMemoryStickWatcher::Stop()
 int32_t CMemoryStickWatcher::OnNotice(int32_t /*count*/, uint32_t event, void* watcher)
 {
     CMemoryStickWatcher* self = static_cast<CMemoryStickWatcher*>(watcher);
+    ++self->m_changes;
     if (event == 1)
         self->m_inserted = 1;
     else if (event == 2)

@@ -21,6 +21,9 @@ public:
     bool Start();
     void Stop();
     bool IsInserted() const { return m_inserted != 0; }
+    // Raised on every notice, so a screen can tell that the stick changed
+    // while it was open.
+    uint32_t GetChangeCount() const { return m_changes; }
     // Per-frame step: nothing to do.
     void Update() {}
 
@@ -29,5 +32,6 @@ public:
 
 private:
     int32_t m_callbackId = 0;
+    uint32_t m_changes = 0;
     uint8_t m_inserted = 0;
 };

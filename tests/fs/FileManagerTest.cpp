@@ -192,14 +192,18 @@ TEST_F(FileSystemTest, RawFileSizeKeepsThePosition)
 TEST_F(FileSystemTest, MemoryStickNotices)
 {
     EXPECT_TRUE(IsMemoryStickInserted());
+    const uint32_t changes = GetMemoryStickChangeCount();
     plat::IoRemoveMemoryStick();
     EXPECT_TRUE(IsMemoryStickInserted());  // the notice runs only where callbacks are processed
+    EXPECT_EQ(GetMemoryStickChangeCount(), changes);
     plat::CheckCallbacks();
     EXPECT_FALSE(IsMemoryStickInserted());
+    EXPECT_EQ(GetMemoryStickChangeCount(), changes + 1);
     EXPECT_FALSE(GetFileManager().FileExists("ms0:/PSP/a.bin"));
     plat::IoInsertMemoryStick();
     GetFileManager().SleepWithCallbacks(1);
     EXPECT_TRUE(IsMemoryStickInserted());
+    EXPECT_EQ(GetMemoryStickChangeCount(), changes + 2);
 }
 
 TEST_F(FileSystemTest, WatcherStartedWithoutStickWaitsForTheInsertNotice)

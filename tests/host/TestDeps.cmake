@@ -149,9 +149,10 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
-# The title's gallery (a picture, the staff roll) and its refused data
-# install, each picture read for what it shows.
-add_test(NAME host.TheTitlesGalleryShowsAPictureAndTheStaffRollAndTheInstallIsRefused
+# The title's options (a level down, then discarded), its gallery (a
+# picture, the staff roll) and its refused data install, each picture read
+# for what it shows.
+add_test(NAME host.TheTitlesOptionsDiscardALevelTheGalleryShowsAPictureAndTheStaffRollAndTheInstallIsRefused
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_extras
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_extras_script.txt
@@ -420,6 +421,14 @@ add_test(NAME host.TheVillagesServiceSpotsOpenTheirScreensOnMaps100And500
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_services_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageServices.cmake)
+# The village's tutorial book, its tutorial list with the "New" marks and
+# the talk menu's product totals, each picture read for what it shows.
+add_test(NAME host.TheVillageOpensItsTutorialsAndProductTotals
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_tutorials
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_tutorials_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageTutorials.cmake)
 # In process: decide on the item spot's list returns the cursor's item in UI
 # value 55 with flag 45 set, flag 44 cleared and the window layer off.
 cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)

@@ -1,4 +1,6 @@
-# The title's gallery and data install on the sample disc: the gallery's
+# The title's options, gallery and data install on the sample disc: the
+# options' music marks one level down, their discard question, the marks
+# back at six after its first choice; the gallery's
 # groups, its open picture centred in the viewer, the staff roll's credits
 # risen from below over its background, the grid back after START, the
 # title menu back after the gallery and after the refused install.
@@ -6,17 +8,42 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1570 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 1800 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1570 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1800 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
+foreach(shot options options-question options-again gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
              install-notice install-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${err}")
   endif()
 endforeach()
+# The options: the music row's level marks "BGM_level_1" to "5" lit, 6 to
+# 8 hidden, over the row's dark backdrop; six again once the discard
+# question's first choice has put the level back.
+function(count_level_marks png out)
+  set(count 0)
+  foreach(mark RANGE 1 8)
+    math(EXPR x0 "268 + (${mark} - 1) * 20")
+    math(EXPR x1 "${x0} + 14")
+    picture_probe(mark ${png} RECT ${x0},86,${x1},92 MATCH 70C8E8,30)
+    if(mark_match GREATER 60)
+      math(EXPR count "${count} + 1")
+      if(NOT count EQUAL mark)
+        message(FATAL_ERROR "${png}: level mark ${mark} lit after an unlit one")
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+count_level_marks(${WORK}/options.png lowered)
+count_level_marks(${WORK}/options-again.png restored)
+if(NOT lowered EQUAL 5 OR NOT restored EQUAL 6)
+  message(FATAL_ERROR "the music marks show ${lowered} after one step down and ${restored} after the discard")
+endif()
+# The discard question over the options, its cursor on "No".
+expect_text_panel(${WORK}/options-question.png 240 110 3 CURSOR 1)
 # The grid: the focused group's light plate at the top of the list.
 picture_probe(grid ${WORK}/gallery-grid.png RECT 20,36,220,60 MATCH FFD890,30)
 if(grid_match LESS 2000)

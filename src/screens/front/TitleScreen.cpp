@@ -239,6 +239,9 @@ bool CTitleScreen::RunState(float dt)
     case MenuState::Gallery:
         RunGallery();
         break;
+    case MenuState::Options:
+        RunOptions();
+        break;
     }
     return true;
 }
@@ -249,6 +252,16 @@ void CTitleScreen::RunGallery()
         ShowTitle(false);
         return;
     }
+    ShowTitle(true);
+    m_state = MenuState::Menu;
+    LoadMenuBgm(0);
+}
+
+void CTitleScreen::RunOptions()
+{
+    ShowTitle(false);
+    if (UiFlagGet(5) != 0)
+        return;
     ShowTitle(true);
     m_state = MenuState::Menu;
     LoadMenuBgm(0);
@@ -544,8 +557,12 @@ void CTitleScreen::Choose()
         UiFlagSet(91, 1);
         m_state = MenuState::Gallery;
         break;
+    case kOptions:
+        UiValueSet(113, 1);
+        UiFlagSet(5, 1);
+        m_state = MenuState::Options;
+        break;
     default:
-        // The options have no screen yet: the menu stays as it was.
         LoadMenuBgm(0);
         ShowTitle(true);
         break;

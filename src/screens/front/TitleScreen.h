@@ -29,7 +29,8 @@ public:
         InstallConfirm,
         Install,
         InstallAborted,
-        Gallery
+        Gallery,
+        Options
     };
     enum Choice : int32_t {
         kNewGame,
@@ -92,6 +93,7 @@ private:
     void RunNewGame();
     void RunInstallConfirm();
     void RunGallery();
+    void RunOptions();
     void RunInstall();
     // False while it counts its frames down.
     bool RunInstallAborted();

@@ -13,6 +13,7 @@
 #include "platform/host/CallTrace.h"
 #include "platform/host/ParentModule.h"
 #include "platform/io/FileIo.h"
+#include "sound/GameSound.h"
 #include "param/ParamWriter.h"
 #include "resource/ParamManager.h"
 #include "menu/NoticeQueue.h"
@@ -338,6 +339,27 @@ TEST_F(TitleScreenTest, InstallAsksOnceWithoutInstalledDataAndComesBackWhenRefus
     Step();
     EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
     EXPECT_EQ(m_screen->GetResult(), 0);
+}
+
+TEST_F(TitleScreenTest, TheOptionsHideTheTitleUntilTheirFlagDrops)
+{
+    ToMenu();
+    for (int32_t i = 0; i < 3; ++i) {
+        Repeat(menupad::kDown);
+        Steps(4);
+    }
+    ASSERT_EQ(m_screen->GetCursor(), CTitleScreen::kOptions);
+    UiValueSet(113, 0);
+    Press(menupad::kDecide);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Options);
+    EXPECT_EQ(UiFlagGet(5), 1);
+    EXPECT_EQ(UiValueGet(113), 1);
+    Steps(3);
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Options);
+    UiFlagSet(5, 0);
+    Step();
+    EXPECT_EQ(m_screen->GetMenuState(), CTitleScreen::MenuState::Menu);
+    EXPECT_EQ(GetMenuBgmNumber(), 0);
 }
 
 TEST_F(TitleScreenTest, DownloadableContentRunsItsChildAndReturnsToTheMenu)
