@@ -69,7 +69,7 @@ void FoldColumns(CLayoutDialog* page, int32_t cardIndex)
     if (TestVillageMenuBit0(cardIndex) != 0)
         return;
     LayoutSetVisible(DialogFindSubDialog(page, "page_2_right"), false);
-    CLayoutDialog* left = DialogFindSubDialog(page, "page_2_left1");
+    CLayoutControl* left = DialogFindItem(page, "page_2_left1");
     CLayoutControl* marker = DialogFindItem(page, "page_2_left2");
     if (left == nullptr || marker == nullptr)
         return;
