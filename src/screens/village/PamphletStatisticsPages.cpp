@@ -7,6 +7,7 @@
 #include "menu/LayoutUtil.h"
 #include "menu/MenuListText.h"
 #include "menu/UiSystem.h"
+#include "resource/ParamFile.h"
 #include "resource/ParamManager.h"
 #include "resource/ParamRowView.h"
 
@@ -91,18 +92,19 @@ int32_t CPamphletProfilePage::CountCultureShockEntries()
         return 0;
     int32_t count = 0;
     for (int32_t table = 0; table < CCultureShockRecord::kTableCount; ++table) {
-        const int32_t key = CCultureShockRecord::kFirstTableKey + table;
-        const int32_t rows = params->GetRowCount(key);
+        const CParamFile* file = params->GetTable(CCultureShockRecord::kFirstTableKey + table);
+        const int32_t rows = file != nullptr ? file->GetRowCount() : 0;
+        uint32_t previous = 0xFFFFFFFFu;
         for (int32_t index = 0; index < rows; ++index) {
-            const uint32_t id = params->GetRowId(key, index);
-            if (id >= static_cast<uint32_t>(kShockIdLimit))
+            const uint32_t id = file->GetRowId(index);
+            // A repeated id counts once (the tables keep their ids in order,
+            // so a repeat follows the row it repeats).
+            const bool repeated = id == previous;
+            previous = id;
+            if (repeated || id >= static_cast<uint32_t>(kShockIdLimit))
                 continue;
-            const CParamRowView row = params->GetRowViewByIndex(key, index);
+            const CParamRowView row = file->GetRowViewByIndex(index);
             if (!row || row.S32(16) < 0)
-                continue;
-            // A repeated id counts once: the first row of an id is the one a
-            // look-up finds.
-            if (params->GetRow(key, id) != params->GetRowByIndex(key, index))
                 continue;
             if (++count >= kShockEntryCap)
                 return count;
