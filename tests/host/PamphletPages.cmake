@@ -1,6 +1,8 @@
 # The own card's booklet on the sample disc: a slot from a named new game's
-# image (dumped at frame 1,419 of title_new_game_script.txt) with exhibit
-# 2501 in the village's set B (9,632 + 70,408), and on the own card (the
+# image (dumped at frame 1,419 of title_new_game_script.txt) with the
+# kitchen record's second grade at 1 (9,632 + 67,153: the skill page is in
+# the booklet), exhibit 2501 in the village's set B (9,632 + 70,408), and on
+# the own card (the
 # album's at 146,168 + 91,200) one race counter (area 0, length 0, one set,
 # first place, card offset 126) and the fortune 1000 (offset 580);
 # pamphlet_script.txt opens the booklet from START and turns it with R.
@@ -9,13 +11,13 @@
 #   pamphlet-p2.png, -p3.png: the left column's plates with their values;
 #   pamphlet-p4.png: ten job plates with their counts;
 #   pamphlet-p5.png: five cat entries, the cursor one's red paper;
-#   pamphlet-p6.png: the ten exhibit places, the cursor's red frame and
+#   pamphlet-p7.png: the ten exhibit places, the cursor's red frame and
 #     the owned exhibit's blue picture;
-#   pamphlet-p7.png: the four area plates, the first one red;
-#   pamphlet-p8.png: the fortune's green set with its text.
+#   pamphlet-p8.png: the four area plates, the first one red;
+#   pamphlet-p9.png: the fortune's green set with its text.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PamphletPages.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
-set(FRAMES 1200)
+set(FRAMES 1240)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
@@ -24,7 +26,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 80040 s16 2501\nset 237494 s16 1\nset 237948 s32 1000\n")
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 76785 u8 1\nset 80040 s16 2501\nset 237494 s16 1\nset 237948 s32 1000\n")
 execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
@@ -36,7 +38,7 @@ if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 set(pages)
-foreach(n RANGE 1 8)
+foreach(n RANGE 1 9)
   set(shot ${WORK}/pamphlet-p${n}.png)
   if(NOT EXISTS ${shot})
     message(FATAL_ERROR "no ${shot}:\n${out}\n${err}")
@@ -83,20 +85,26 @@ if(cat_colours LESS 4)
   message(FATAL_ERROR "pamphlet-p5.png: the cat's picture is missing (${cat_colours} colours)")
 endif()
 expect_readable(${WORK}/pamphlet-p5.png 28,60,228,88)
+# Skill ranks: the first job's red marker in the job list, the names
+# readable, the three rank slots' plates.
+expect_pixels(${WORK}/pamphlet-p6.png 24,24,164,48 ${red} 2000 "the first job's red marker")
+expect_few_pixels(${WORK}/pamphlet-p6.png 24,50,164,228 ${red} 50 "markers of the other jobs")
+expect_readable(${WORK}/pamphlet-p6.png 30,48,160,66)
+expect_pixels(${WORK}/pamphlet-p6.png 176,24,456,234 ${plate} 30000 "the three rank slots")
 # Exhibits: the cursor's red frame on the first place, the owned exhibit's
 # blue picture on the second.
-expect_pixels(${WORK}/pamphlet-p6.png 28,32,116,120 ${red} 900 "the cursor's frame")
-expect_pixels(${WORK}/pamphlet-p6.png 124,44,188,108 3C78C8,48 600 "exhibit 2501's picture")
-expect_few_pixels(${WORK}/pamphlet-p6.png 208,44,272,108 3C78C8,48 20 "a picture of an exhibit not owned")
+expect_pixels(${WORK}/pamphlet-p7.png 28,32,116,120 ${red} 900 "the cursor's frame")
+expect_pixels(${WORK}/pamphlet-p7.png 124,44,188,108 3C78C8,48 600 "exhibit 2501's picture")
+expect_few_pixels(${WORK}/pamphlet-p7.png 208,44,272,108 3C78C8,48 20 "a picture of an exhibit not owned")
 # The race record: four area plates, the first one red.
-expect_pixels(${WORK}/pamphlet-p7.png 28,28,188,52 ${red} 3000 "the first area's red plate")
-expect_readable(${WORK}/pamphlet-p7.png 48,56,188,76)
+expect_pixels(${WORK}/pamphlet-p8.png 28,28,188,52 ${red} 3000 "the first area's red plate")
+expect_readable(${WORK}/pamphlet-p8.png 48,56,188,76)
 # The fortune: the green set's bar and the first part's text.
-expect_pixels(${WORK}/pamphlet-p8.png 20,12,460,242 3A7A3A,24 9000 "the fortune set's green")
-expect_readable(${WORK}/pamphlet-p8.png 40,116,420,140)
+expect_pixels(${WORK}/pamphlet-p9.png 20,12,460,242 3A7A3A,24 9000 "the fortune set's green")
+expect_readable(${WORK}/pamphlet-p9.png 40,116,420,140)
 # Every page differs from every other.
-foreach(a RANGE 1 8)
-  foreach(b RANGE 1 8)
+foreach(a RANGE 1 9)
+  foreach(b RANGE 1 9)
     if(a LESS b)
       execute_process(COMMAND ${IMAGE} diff ${WORK}/pamphlet-p${a}.png ${WORK}/pamphlet-p${b}.png --rect 0,0,480,246
                       RESULT_VARIABLE ran OUTPUT_VARIABLE diff)
