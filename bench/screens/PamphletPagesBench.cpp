@@ -1,8 +1,9 @@
 // The booklet's profile page counts the culture-shock entries as it opens:
 // every row of ids 0..9,999 of the nine tables, up to 512. The worst case is
 // nine full tables whose rows mostly have no order (int32 at 16 below 0),
-// so the count walks all 90,000 rows, each with an id look-up that keeps a
-// repeated id from counting twice. Target: under 5 ms a page open.
+// so the count walks all 90,000 rows, each read in place, a repeated id
+// counted once. Target: under 5 ms a page open (about 0.5 ms in the
+// optimised build on the development machine, 14 ms in the sanitizer build).
 #include "BenchGameData.h"
 #include "gamedata/records/CultureShockRecord.h"
 #include "screens/village/PamphletStatisticsPages.h"
