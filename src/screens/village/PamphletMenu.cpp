@@ -12,6 +12,11 @@
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "screens/village/PamphletAlbumPage.h"
+#include "screens/village/PamphletCatRankPages.h"
+#include "screens/village/PamphletExhibitionPage.h"
+#include "screens/village/PamphletFortunePage.h"
+#include "screens/village/PamphletRaceRecordPage.h"
+#include "screens/village/PamphletStatisticsPages.h"
 #include "village/CardSummary.h"
 
 #include <cstdio>
@@ -116,7 +121,7 @@ CMenuPageBase* CPamphletMenu::CreatePage(int32_t pageId)
         m_frameOpen = 1;
     }
     const int32_t number = pageId <= 5 ? pageId - 1 : pageId == 6 ? 5 : pageId - 2 + m_skillPage;
-    auto* page = NewInHeap<CPamphletBookletPage>(kHeapGameResource, this, pageId, m_cardIndex, number);
+    CPamphletBookletPage* page = CPamphletBookletPage::Create(this, pageId, m_cardIndex, number);
     if (page != nullptr)
         page->Open();
     return page;
@@ -175,6 +180,33 @@ const char* CPamphletBookletPage::LayoutOf(int32_t id) { return id >= 0 && id <=
 
 int32_t CPamphletBookletPage::KeyTextOf(int32_t id) { return id >= 0 && id <= 9 ? kBooklet[id].keyText : -1; }
 
+CPamphletBookletPage* CPamphletBookletPage::Create(CPamphletMenu* menu, int32_t id, int32_t cardIndex,
+                                                   int32_t pageNumber)
+{
+    switch (id) {
+    case 1:
+        return NewInHeap<CPamphletProfilePage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 2:
+        return NewInHeap<CPamphletFacilityPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 3:
+        return NewInHeap<CPamphletFacilityStockPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 4:
+        return NewInHeap<CPamphletJobPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 5:
+        return NewInHeap<CPamphletTopCatsPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 6:
+        return NewInHeap<CPamphletSkillRankPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 7:
+        return NewInHeap<CPamphletExhibitionPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 8:
+        return NewInHeap<CPamphletRaceRecordPage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    case 9:
+        return NewInHeap<CPamphletFortunePage>(kHeapGameResource, menu, cardIndex, pageNumber);
+    default:
+        return nullptr;
+    }
+}
+
 CPamphletBookletPage::CPamphletBookletPage(CPamphletMenu* menu, int32_t id, int32_t cardIndex, int32_t pageNumber)
     : CMenuPage(menu), m_menu(menu), m_id(id), m_cardIndex(cardIndex), m_pageNumber(pageNumber)
 {
@@ -198,10 +230,10 @@ void CPamphletBookletPage::Open()
     g_menuManager->SelectSet("Village");
     g_menuManager->OpenLayout(name, name, 0);
     m_layout = g_menuManager->FindLayout(name);
-    if (Card() != nullptr)
-        Fill();
+    Fill(Card());
     if (m_menu != nullptr)
         m_menu->SetPageNumber(m_pageNumber + 1);
+    AfterOpen();
 }
 
 const CVillageCard* CPamphletBookletPage::Card() const
@@ -213,6 +245,9 @@ const CVillageCard* CPamphletBookletPage::Card() const
 void CPamphletBookletPage::Update(float)
 {
     if (!IsCurrent())
+        return;
+    Poll();
+    if (MoveCursor())
         return;
     const uint32_t repeat = menupad::GetRepeat();
     if ((repeat & menupad::kR) != 0) {
@@ -229,7 +264,11 @@ void CPamphletBookletPage::Update(float)
         PlayMenuSePage();
         return;
     }
-    const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
+    Press(menupad::GetPressed(menupad::kWindowLayer));
+}
+
+void CPamphletBookletPage::Press(uint32_t pressed)
+{
     if ((pressed & menupad::kCancel) != 0)
         Back();
 }

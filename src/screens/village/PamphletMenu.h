@@ -64,8 +64,8 @@ private:
 };
 
 // A booklet page of the card: opens its layout, shows its key text and page
-// number, turns with L and R, leaves with cancel. The pages that print the
-// card's figures build on it; as it stands it prints nothing.
+// number, turns with L and R, leaves with cancel. Each of pages 1 to 9 builds
+// on it and adds what it prints and how its cursor moves.
 class CPamphletBookletPage : public CMenuPage
 {
 public:
@@ -77,15 +77,30 @@ public:
 
     static const char* LayoutOf(int32_t id);
     static int32_t KeyTextOf(int32_t id);
+    // The page class of id 1..9 from the game-resource heap (not opened);
+    // null for any other id.
+    static CPamphletBookletPage* Create(CPamphletMenu* menu, int32_t id, int32_t cardIndex, int32_t pageNumber);
 
     int32_t GetId() const { return m_id; }
+    int32_t GetCardIndex() const { return m_cardIndex; }
     int32_t GetPageNumber() const { return m_pageNumber; }
     CLayoutDialog* GetLayout() const { return m_layout; }
 
 protected:
     // The card this page shows, null when missing or unused.
     const CVillageCard* Card() const;
-    virtual void Fill() {}
+    // After the layout opened, before the page number: the page's own set-up
+    // and figures (card is null for a missing or unused card).
+    virtual void Fill(const CVillageCard* card) { (void)card; }
+    // After the page number.
+    virtual void AfterOpen() {}
+    // First thing each frame (picture loads).
+    virtual void Poll() {}
+    // The page's cursor input; true when it moved (no page turn then).
+    virtual bool MoveCursor() { return false; }
+    // The newly pressed buttons after no move and no page turn; the plain
+    // page leaves with cancel.
+    virtual void Press(uint32_t pressed);
 
 private:
     CPamphletMenu* m_menu;
