@@ -177,6 +177,7 @@ void CVillageCore::ClearContainers()
     m_pointMap.Clear();
     m_presenceMap.Clear();
     m_regionMap.Clear();
+    m_musicList = CVillageMusicList();
     for (CItemHolder180& box : m_eventBoxes)
         box.Clear();
     for (CVillageSlotHolder& slot : m_villageSlots)
@@ -383,6 +384,8 @@ void CVillageCore::WriteSave(SaveDest destination) const
         m_collectionPoints[i].WriteSave(HolderForm<CItemHolder88>(out, kCollectionHoldersOffset, i));
     Put(m_castRoles, out, kCastRolesOffset);
     Put(m_catGroupGrid, out, kCatGroupGridOffset);
+    for (int32_t k = 0; k < CVillageMusicList::kCapacity; ++k)
+        StoreLe16(out + MusicIdOffset(k), static_cast<uint16_t>(m_musicList.ids[k]));
     WriteMap(m_pointMap, out + kPointMapOffset);
     WriteMap(m_regionMap, out + kRegionMapOffset);
     out[kSwitchOffset] = m_eventSwitch;
@@ -447,6 +450,13 @@ void CVillageCore::ReadSave(SaveSource source)
     }
     Take(m_castRoles, in, kCastRolesOffset);
     Take(m_catGroupGrid, in, kCatGroupGridOffset);
+    bool allZero = true;
+    for (int32_t k = 0; k < CVillageMusicList::kCapacity; ++k) {
+        m_musicList.ids[k] = static_cast<int16_t>(LoadLe16(in + MusicIdOffset(k)));
+        allZero = allZero && m_musicList.ids[k] == 0;
+    }
+    if (allZero)
+        m_musicList = CVillageMusicList();
     ReadMap<kPointMapCapacity>(in + kPointMapOffset, [this](int32_t id, bool on) { SetPointEnabled(id, on); });
     ReadMap<kRegionMapCapacity>(in + kRegionMapOffset, [this](int32_t id, bool on) { SetRegionEnabled(id, on); });
     m_eventSwitch = in[kSwitchOffset];

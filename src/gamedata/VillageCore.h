@@ -16,6 +16,7 @@
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "gamedata/records/VillageLevelRecords.h"
 #include "gamedata/records/VillageLookRecord.h"
+#include "gamedata/records/VillageMusicList.h"
 #include "gamedata/records/VillageProfile.h"
 
 #include <cstdint>
@@ -33,6 +34,12 @@
 // 57,984, the item sets from 69,508, the point map at 82,440 and the region
 // map at 83,724 ({u32 count, N s32 keys, N u8 values}), switch bytes at
 // 84,208, map flags A at 84,212 and B at 84,220.
+//
+// The music list has no field of its own: its 100 s16 ids lie four to a
+// group in the last 8 (reserved, never read) bytes of cat-group-grid groups
+// 0..24, id k at 80,520 + 64 (k / 4) + 56 + 2 (k % 4). The grid's reserved
+// bytes are saved as they lie, so older saves hold zeros there: a list of
+// 100 zero ids reads as empty.
 class CVillageCore
 {
 public:
@@ -81,6 +88,9 @@ public:
     static constexpr uint32_t kCastRolesOffset =
         kCollectionHoldersOffset + kCollectionPointCount * CItemHolder88::kSaveSize;
     static constexpr uint32_t kCatGroupGridOffset = kCastRolesOffset + 656;
+    static constexpr uint32_t kMusicGroupSize = 64;
+    static constexpr uint32_t kMusicInGroupOffset = 56;
+    static constexpr int32_t kMusicIdsPerGroup = 4;
     static constexpr uint32_t kPointMapOffset = kCatGroupGridOffset + 1920;
     static constexpr uint32_t kPointMapSize = 4 + kPointMapCapacity * 5;
     static constexpr uint32_t kRegionMapOffset = kPointMapOffset + kPointMapSize;
@@ -100,6 +110,12 @@ public:
     static_assert(kPointMapOffset == 82440 && kPointMapSize == 1284 && kRegionMapOffset == 83724);
     static_assert(kRegionMapSize == 484 && kSwitchOffset == 84208 && kMapFlagsAOffset == 84212);
     static_assert(kMapFlagsBOffset == 84220 && kSaveSize == 84228);
+    // The core-form offset of music list entry k (0..99).
+    static constexpr uint32_t MusicIdOffset(int32_t k)
+    {
+        return kCatGroupGridOffset + kMusicGroupSize * uint32_t(k / kMusicIdsPerGroup) + kMusicInGroupOffset +
+               2 * uint32_t(k % kMusicIdsPerGroup);
+    }
 
     // The older system form (34,852 bytes): the members in the save form's
     // order, the roster compact, several members absent, the point map with
@@ -195,6 +211,8 @@ public:
     CCatGiftRecord& GetCatGiftRecord() { return m_catGift; }
     const CCatGiftRecord& GetCatGiftRecord() const { return m_catGift; }
     const CDropGuaranteeTable& GetDropGuaranteeTable() const { return m_dropGuarantees; }
+    CVillageMusicList& GetMusicList() { return m_musicList; }
+    const CVillageMusicList& GetMusicList() const { return m_musicList; }
 
     // The facility of type 0..9; null for another type.
     CFacilityKind* GetFacility(int32_t type);
@@ -390,6 +408,7 @@ private:
     CItemHolder88 m_collectionPoints[kCollectionPointCount];
     CSavedBytes<656> m_castRoles;
     CSavedBytes<1920> m_catGroupGrid;
+    CVillageMusicList m_musicList;
     CSortedMap<kExitMapCapacity> m_exitMap;
     CSortedMap<kPointMapCapacity> m_pointMap;
     CSortedMap<kPresenceMapCapacity> m_presenceMap;
@@ -402,3 +421,6 @@ private:
     uint8_t m_catGroupMarksValid = 0;
     int32_t m_countRegionTotal = 0;
 };
+
+static_assert(CVillageCore::MusicIdOffset(0) == 80576 &&
+              CVillageCore::MusicIdOffset(99) + 2 == CVillageCore::kCatGroupGridOffset + 25 * 64);

@@ -2,6 +2,7 @@
 
 #include "VillageTestFixture.h"
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "gamedata/SortedMap.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,42 @@ TEST_F(VillageCoreTest, MapFormsAreWrittenSortedAndReadByMerging)
     EXPECT_FALSE(other->IsPointEnabled(20));
     EXPECT_FALSE(other->IsPointEnabled(30));
     EXPECT_EQ(other->GetRegionMap().Count(), 2u);  // key 7, then the zero keys as one
+}
+
+// The list lies in the grid groups' reserved tails: the grid's members keep
+// their places, and the zeros an older save holds there read as no list.
+TEST_F(VillageCoreTest, MusicListIsSavedInTheGridTailsBesideItsMembers)
+{
+    EXPECT_EQ(m_core->GetMusicList().Count(), 0);
+    CCatGroupGrid(*m_core).Fill(m_core->GetRoster());
+    const std::vector<uint8_t> before = Form();
+    m_core->GetMusicList().ids[0] = 4640;
+    m_core->GetMusicList().ids[4] = 4641;
+    m_core->GetMusicList().ids[99] = 4642;
+    std::vector<uint8_t> form = Form();
+    EXPECT_EQ(LoadLe16(&form[80520 + 56]), 4640u);
+    EXPECT_EQ(LoadLe16(&form[80520 + 64 + 56]), 4641u);
+    EXPECT_EQ(LoadLe16(&form[80520 + 24 * 64 + 62]), 4642u);
+    EXPECT_EQ(LoadLe16(&form[80520 + 58]), 0xFFFFu);
+    for (uint32_t at = 0; at < form.size(); ++at) {
+        const bool inList = at >= 80520 && at < 80520 + 25 * 64 && (at - 80520) % 64 >= 56;
+        if (!inList && form[at] != before[at])
+            FAIL() << "byte " << at << " moved";
+    }
+
+    auto other = std::make_unique<CVillageCore>();
+    other->ReadSave(CVillageCore::SaveSource(form.data(), form.size()));
+    EXPECT_EQ(other->GetMusicList().Count(), 1);
+    EXPECT_EQ(other->GetMusicList().ids[4], 4641);
+    EXPECT_EQ(other->GetMusicList().ids[99], 4642);
+
+    for (int32_t k = 0; k < CVillageMusicList::kCapacity; ++k)
+        StoreLe16(&form[CVillageCore::MusicIdOffset(k)], 0);
+    other->ReadSave(CVillageCore::SaveSource(form.data(), form.size()));
+    EXPECT_EQ(other->GetMusicList().Count(), 0);
+    EXPECT_EQ(other->GetMusicList().ids[99], -1);
+    other->Clear();
+    EXPECT_EQ(other->GetMusicList().ids[0], -1);
 }
 
 struct BadCoreCase

@@ -1,6 +1,7 @@
 # The village's services on the sample disc: a slot from a named new game's
 # image (dumped at frame 1,419 of title_new_game_script.txt) with 20 of item
-# 4610, 1,500 of item 4611 and 5 medals (item 4600, pool 4), continued from
+# 4610, 1,500 of item 4611, 5 medals (item 4600, pool 4) and the music
+# record 4640 in the village's music list, continued from
 # the title; then village_services_script.txt walks onto map 100's two
 # service spots, through the medal shop, the music records and the medal
 # select, and through the exit to map 500 onto its fortune teller's spot.
@@ -11,7 +12,8 @@
 #     plate (the second on map 500, behind the village's HUD-less view);
 #   gmedal.png: the medal list with the cursor row's red paper, the detail
 #     page, and the quantity box beside the first row (top 37 + 24 x 1);
-#   music.png: the music list (empty plates) with the cursor row's paper;
+#   music.png: the music list, the record's long name on the cursor row's
+#     paper reaching past the empty plates' short text;
 #   medal.png: the medal candidate list with its cursor row;
 #   fortune-birthday.png: the birthday entry with the profile's birthday;
 #   fortune-reading.png: page 1 of the birthday reading on the green set;
@@ -36,7 +38,7 @@ endif()
 # before the new game's item 5001; its decoration set (9,632 + 70,428) the
 # guild's parts after the new game's 3000.
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 100 s32 726633\nset 79140 s16 4620\nset 79142 s16 4621\nset 79144 s16 5001\nset 80060 s16 3000\nset 80062 s16 4630\nset 80064 s16 4631\nset 80066 s16 4632\nset 80068 s16 4633\nset 80070 s16 4634\nset 80072 s16 4635\nset 80074 s16 4636\nset 80076 s16 7100\n")
-execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS}
+execute_process(COMMAND ${SAVESLOT} --item 4610,20,2 --item 4611,1500,2 --item 4600,5,4 --item-table ${ITEMS} --music 4640
                         ${WORK}/slot.txt ${WORK}/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
@@ -106,6 +108,7 @@ expect_pixels(${WORK}/gmedal.png 120,55,230,91 402818,24 800 "the quantity box" 
 expect_readable(${WORK}/gmedal.png 175,63,205,83)
 # The music list and the medal candidates: the cursor row on its paper.
 expect_pixels(${WORK}/music.png 10,16,235,250 ${red} 3000 "the music list's cursor row" CENTRE 20,61,220,85)
+expect_readable(${WORK}/music.png 110,63,215,83)
 expect_pixels(${WORK}/medal.png 0,40,240,100 ${red} 3000 "the candidate list's cursor row")
 expect_readable(${WORK}/medal.png 40,62,120,82)
 # The fortune teller: the birthday entry (its paper, the year's focus mark,
@@ -143,3 +146,8 @@ expect_pool(${WORK}/shop.sav 125060 600 2e 0a 14 "item 4610 after three medals")
 expect_pool(${WORK}/shop.sav 125060 600 2e 0b 1500 "item 4611, which the first row does not use")
 expect_pool(${WORK}/shop.sav 127460 500 2e 00 8 "medals after the exchange")
 expect_pool(${WORK}/medal.sav 127460 500 2e 00 7 "medals after one was used on the picked cat")
+# The village's music list (9,632 + 80,576: the cat-group grid's reserved
+# group tails, four ids each) kept through the load and the game's save: the
+# record, then the end mark.
+expect_le(${WORK}/medal.sav 90208 2 4640 "the music list's first id")
+expect_le(${WORK}/medal.sav 90210 2 65535 "the music list's end mark")

@@ -1,12 +1,13 @@
 // saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]...
 // [--item ID,COUNT,POOLS]... [--money N] [--item-table ITEMPARAM_SOURCE]
-// SOURCE STICK_FOLDER: lays out the save slot SOURCE describes
-// (SaveSlotWriter.h) on the host memory-stick folder, with each quest ID of
-// the village's quest list open (and cleared), each facility TYPE at LEVEL
-// with UNITS of stock, COUNT of item ID added to the pools POOLS through the
-// game's item storage (the ItemParam rows are read from the readable table
-// source; an item without a row or a count that does not fit is refused)
-// and the money set to N.
+// [--music ID]... SOURCE STICK_FOLDER: lays out the save slot SOURCE
+// describes (SaveSlotWriter.h) on the host memory-stick folder, with each
+// quest ID of the village's quest list open (and cleared), each facility
+// TYPE at LEVEL with UNITS of stock, COUNT of item ID added to the pools
+// POOLS through the game's item storage (the ItemParam rows are read from
+// the readable table source; an item without a row or a count that does not
+// fit is refused), the money set to N and the village's music list made of
+// the music record ids in order.
 // saveslot --seeds DIR: writes slot records (fuzz seeds) into DIR;
 // saveslot --slot-seeds DIR: whole slots for the slot fuzz target.
 #include "saveslot/SaveSlotWriter.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     std::vector<saveslot::FacilityPatch> facilities;
     std::vector<saveslot::ItemPatch> items;
     int32_t money = -1;
+    std::vector<int32_t> music;
     std::string itemTable;
     int first = 1;
     for (; first + 1 < argc; first += 2) {
@@ -63,6 +65,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "saveslot: --money needs 0..999999, not '%s'\n", argv[first + 1]);
                 return 2;
             }
+        } else if (option == "--music") {
+            int32_t id = 0;
+            if (!saveslot::ParseMusic(argv[first + 1], id)) {
+                std::fprintf(stderr, "saveslot: --music needs an item id 0..12799, not '%s'\n", argv[first + 1]);
+                return 2;
+            }
+            music.push_back(id);
         } else if (option == "--item-table") {
             std::ifstream table(argv[first + 1]);
             std::stringstream read;
@@ -79,7 +88,7 @@ int main(int argc, char** argv)
     if (argc - first != 2) {
         std::fprintf(stderr, "usage: saveslot [--open-quest ID[,cleared]]... [--facility TYPE,LEVEL,UNITS]... [--item "
                              "ID,COUNT,POOLS]... "
-                             "[--money N] [--item-table ITEMPARAM_SOURCE] SOURCE STICK_FOLDER\n");
+                             "[--money N] [--item-table ITEMPARAM_SOURCE] [--music ID]... SOURCE STICK_FOLDER\n");
         return 2;
     }
     std::ifstream in(argv[first]);
@@ -98,12 +107,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "saveslot: --item needs --item-table\n");
         return 2;
     }
-    if (parsed && (!items.empty() || money >= 0) && source.image.empty()) {
-        std::fprintf(stderr, "saveslot: --item and --money need the source's image\n");
+    if (parsed && (!items.empty() || money >= 0 || !music.empty()) && source.image.empty()) {
+        std::fprintf(stderr, "saveslot: --item, --money and --music need the source's image\n");
         return 2;
     }
     if (!parsed || !saveslot::ApplyItems(source.image, items, money, itemTable, error) ||
-        !saveslot::WriteSlot(argv[first + 1], source, error)) {
+        !saveslot::ApplyMusic(source.image, music, error) || !saveslot::WriteSlot(argv[first + 1], source, error)) {
         std::fprintf(stderr, "saveslot: %s\n", error.c_str());
         return 1;
     }

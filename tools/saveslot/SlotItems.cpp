@@ -2,9 +2,13 @@
 
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
+#include "gamedata/VillageCore.h"
 #include "gamedata/items/ItemStorage.h"
+#include "saveslot/SaveSlotWriter.h"
 #include "param/ParamWriter.h"
 #include "resource/ParamManager.h"
+
+#include "foundation/util/LittleEndian.h"
 
 #include <charconv>
 #include <memory>
@@ -152,6 +156,34 @@ bool ApplyItems(std::vector<uint8_t>& image, const std::vector<ItemPatch>& items
     if (money >= 0)
         storage->SetMoney(money);
     storage->WriteSave(form);
+    return true;
+}
+
+bool ParseMusic(const std::string& text, int32_t& out)
+{
+    int64_t id;
+    if (!ParseInt(text, 0, 12799, id))
+        return false;
+    out = static_cast<int32_t>(id);
+    return true;
+}
+
+bool ApplyMusic(std::vector<uint8_t>& image, const std::vector<int32_t>& ids, std::string& error)
+{
+    if (ids.empty())
+        return true;
+    if (ids.size() > static_cast<size_t>(CVillageMusicList::kCapacity)) {
+        error = "more than 100 music records";
+        return false;
+    }
+    if (image.size() < kVillageOffset + CVillageCore::kSaveSize) {
+        error = "the image holds no village";
+        return false;
+    }
+    for (int32_t k = 0; k < CVillageMusicList::kCapacity; ++k) {
+        const int32_t id = static_cast<size_t>(k) < ids.size() ? ids[static_cast<size_t>(k)] : -1;
+        StoreLe16(image.data() + kVillageOffset + CVillageCore::MusicIdOffset(k), static_cast<uint16_t>(id));
+    }
     return true;
 }
 

@@ -33,4 +33,13 @@ bool ParseMoney(const std::string& text, int32_t& out);
 bool ApplyItems(std::vector<uint8_t>& image, const std::vector<ItemPatch>& items, int32_t money,
                 const std::string& itemTableSource, std::string& error);
 
+// "ID" with ID 0..12,799 (a music record's item id); false otherwise.
+bool ParseMusic(const std::string& text, int32_t& out);
+
+// Sets the village's music list to ids in order, the rest of its 100 places
+// -1 (where the list lies: CVillageCore::MusicIdOffset); no ids leave the
+// image as it is. More than 100 ids, or an image without the village block,
+// are refused with error set and the image untouched.
+bool ApplyMusic(std::vector<uint8_t>& image, const std::vector<int32_t>& ids, std::string& error);
+
 }  // namespace saveslot

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The music items the current village owns: up to 100 item ids, ending at
-// the first negative id (a full list has no end mark). No village record
-// holds the list yet, so it reads as empty until one is installed.
+// the first negative id (a full list has no end mark). Each village core
+// keeps one in its saved form (VillageCore.h says where).
 struct CVillageMusicList
 {
     static constexpr int32_t kCapacity = 100;
@@ -25,6 +25,8 @@ struct CVillageMusicList
     }
 };
 
-// The current village's list; null (an empty list) while none is installed.
+// The installed list, else the current village's; null (an empty list)
+// without either.
 const CVillageMusicList* GetVillageMusicList();
+// Installs a list over the village's (null: the village's again).
 void SetVillageMusicList(const CVillageMusicList* list);

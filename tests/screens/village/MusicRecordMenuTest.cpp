@@ -2,6 +2,8 @@
 
 #include "ShopTestSupport.h"
 
+#include "foundation/util/LittleEndian.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/records/VillageMusicList.h"
 #include "menu/MenuMusicList.h"
 #include "screens/village/ProductionPanel.h"
@@ -69,6 +71,27 @@ TEST_F(MusicRecordMenuTest, AnotherRecordRestartsTheMusicAndRunsTheEventOnce)
     menu->OnRemove();
     EXPECT_EQ(UiFlagGet(CMusicRecordMenu::kFlag), 0);
     EXPECT_EQ(g_menuManager->FindLayout(kProductionLayout), nullptr);
+}
+
+// Without an installed list the screen offers the current village's, as its
+// saved form holds it.
+TEST_F(MusicRecordMenuTest, TheVillagesSavedListIsTheOneOffered)
+{
+    Boot();
+    SetVillageMusicList(nullptr);
+    CVillageData& village = *GameDataVillage();
+    std::vector<uint8_t> form(CVillageData::kSaveSize);
+    village.WriteSave(CVillageData::SaveDest(form.data(), form.size()));
+    StoreLe16(&form[CVillageCore::MusicIdOffset(0)], 501);
+    village.ReadSave(CVillageData::SaveSource(form.data(), form.size()));
+    ASSERT_EQ(GetVillageMusicList(), &village.GetMusicList());
+    EXPECT_EQ(village.GetMusicList().Count(), 1);
+
+    CMusicRecordMenu* menu = OpenScreen();
+    Press(kDecide);
+    EXPECT_EQ(GetCurrentBgmNumber(), 22);
+    EXPECT_EQ(m_world.events, std::vector<int32_t>{CMusicRecordMenu::kEventId});
+    EXPECT_TRUE(menu->IsFinished());
 }
 
 TEST_F(MusicRecordMenuTest, ThePlayingRecordOrCancelEndsWithTheMusicUnchanged)

@@ -70,6 +70,32 @@ TEST(SlotItemsTest, ArgumentsAreCheckedWhole)
     EXPECT_EQ(money, 999999);
     EXPECT_FALSE(saveslot::ParseMoney("1000000", money));
     EXPECT_FALSE(saveslot::ParseMoney("12x", money));
+    int32_t music = -1;
+    EXPECT_TRUE(saveslot::ParseMusic("4640", music));
+    EXPECT_EQ(music, 4640);
+    for (const char* bad : {"12800", "-1", "", "46x"})
+        EXPECT_FALSE(saveslot::ParseMusic(bad, music)) << bad;
+}
+
+// The list's place in the image: 9,632 + 80,520 + 64 (k / 4) + 56 + 2 (k % 4).
+TEST(SlotItemsTest, MusicFillsTheVillageListAndEndsIt)
+{
+    std::vector<uint8_t> image(saveslot::kImageSize, 0);
+    std::string error;
+    ASSERT_TRUE(saveslot::ApplyMusic(image, {4640, 4641, 4642, 4643, 4644}, error)) << error;
+    EXPECT_EQ(LoadLe16(&image[90208]), 4640u);
+    EXPECT_EQ(LoadLe16(&image[90214]), 4643u);
+    EXPECT_EQ(LoadLe16(&image[90272]), 4644u);
+    EXPECT_EQ(LoadLe16(&image[90274]), 0xFFFFu);
+    EXPECT_EQ(LoadLe16(&image[9632 + 80520 + 24 * 64 + 62]), 0xFFFFu);
+    EXPECT_EQ(image[90208 + 8], 0);  // the next group's marks
+
+    const std::vector<uint8_t> before = image;
+    EXPECT_FALSE(saveslot::ApplyMusic(image, std::vector<int32_t>(101, 4640), error));
+    std::vector<uint8_t> head(9632 + 80000, 0);
+    EXPECT_FALSE(saveslot::ApplyMusic(head, {4640}, error));
+    EXPECT_EQ(error, "the image holds no village");
+    EXPECT_EQ(image, before);
 }
 
 }  // namespace
