@@ -1,0 +1,1 @@
+set(RaceMenuTaskTest_DEPS tool_drb tool_fmg fs)
