@@ -6,6 +6,7 @@
 #include "menu/UiSystem.h"
 #include "minigame/race/screens/RaceMultiBackdrop.h"
 #include "minigame/race/screens/RaceScreenStandIns.h"
+#include "minigame/race/screens/RaceSignScreens.h"
 
 #include <iterator>
 

@@ -7,9 +7,8 @@
 
 // The race screens that are not built yet, each under its own name: while
 // its flag is set one answers as the screen would once it is done, at once
-// (the signs clear their flags, the goal banner and the set result report
-// done, the retry prompt answers "end"); the HUD and the selection screens
-// show nothing. Each leaves this file when its screen lands.
+// (the goal banner and the set result report done, the retry prompt answers
+// "end"); the HUD and the selection screens show nothing. Each leaves this file when its screen lands.
 template <int32_t Flag>
 class CRaceScreenStandIn : public CScreenStandIn
 {
@@ -20,9 +19,7 @@ public:
     {
         if (UiFlagGet(Flag) == 0)
             return;
-        if constexpr (Flag >= 24 && Flag <= 26)
-            UiFlagSet(Flag, 0);
-        else if constexpr (Flag == 27)
+        if constexpr (Flag == 27)
             UiValueSet(26, 1);
         else if constexpr (Flag == 31)
             UiValueSet(27, 1);
@@ -32,12 +29,6 @@ public:
 };
 
 class CRaceHud : public CRaceScreenStandIn<23>
-{};
-class CRaceSetSign : public CRaceScreenStandIn<24>
-{};
-class CRaceCountDown : public CRaceScreenStandIn<25>
-{};
-class CRaceStartSign : public CRaceScreenStandIn<26>
 {};
 class CRaceGoalBanner : public CRaceScreenStandIn<27>
 {};

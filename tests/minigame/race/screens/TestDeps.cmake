@@ -1,1 +1,2 @@
 set(RaceMenuTaskTest_DEPS tool_drb tool_fmg fs)
+set(RaceSignScreensTest_DEPS tool_drb tool_fmg fs)
