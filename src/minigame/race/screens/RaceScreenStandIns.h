@@ -7,8 +7,9 @@
 
 // The race screens that are not built yet, each under its own name: while
 // its flag is set one answers as the screen would once it is done, at once
-// (the goal banner and the set result report done, the retry prompt answers
-// "end"); the HUD and the selection screens show nothing. Each leaves this file when its screen lands.
+// (the set result reports done, the retry prompt answers "end"); the HUD
+// and the selection screens show nothing. Each leaves this file when its
+// screen lands.
 template <int32_t Flag>
 class CRaceScreenStandIn : public CScreenStandIn
 {
@@ -19,9 +20,7 @@ public:
     {
         if (UiFlagGet(Flag) == 0)
             return;
-        if constexpr (Flag == 27)
-            UiValueSet(26, 1);
-        else if constexpr (Flag == 31)
+        if constexpr (Flag == 31)
             UiValueSet(27, 1);
         else if constexpr (Flag == 32)
             UiValueSet(25, 0);
@@ -29,8 +28,6 @@ public:
 };
 
 class CRaceHud : public CRaceScreenStandIn<23>
-{};
-class CRaceGoalBanner : public CRaceScreenStandIn<27>
 {};
 class CRaceRacerSelect : public CRaceScreenStandIn<28>
 {};

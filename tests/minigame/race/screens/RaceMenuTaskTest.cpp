@@ -78,16 +78,17 @@ TEST_F(RaceMenuTaskTest, ClearingFlag3TakesDownTheLiveScreensAndTheirFlags)
     EXPECT_EQ(menutest::TestPad::Get().enabled[menupad::kWindowLayer], 0);
 }
 
-TEST_F(RaceMenuTaskTest, TheSignStandInsAnswerThroughTheirFlagsAndValues)
+TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
 {
     Open();
     UiFlagSet(24, 1);
-    UiValueSet(26, 0);
-    UiFlagSet(27, 1);
+    UiValueSet(25, -1);
+    UiFlagSet(32, 1);
     Frames(4);
     EXPECT_EQ(UiFlagGet(24), 0);
-    EXPECT_EQ(UiValueGet(26), 1);
+    EXPECT_EQ(UiValueGet(25), 0);
     EXPECT_EQ(Task()->GetChild(24), nullptr);
+    EXPECT_NE(Task()->GetChild(32), nullptr);
 }
 
 }  // namespace
