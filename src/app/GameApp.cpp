@@ -53,7 +53,7 @@
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
-#include "minigame/RaceMenuTask.h"
+#include "minigame/race/screens/RaceMenuTask.h"
 #include "minigame/RaceWaitNotice.h"
 #include "multiplayer/AdhocNoticeSequence.h"
 #include "menu/UiSystem.h"

@@ -6,7 +6,6 @@
 #include "gamedata/VillageTestFixture.h"
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
-#include "minigame/RaceMenuTask.h"
 #include "minigame/race/RaceProgress.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
@@ -126,13 +125,28 @@ protected:
 
     CRacerResource& Racer(int32_t n) { return *m_racers[n]; }
 
+    // The race screens' answers, given at once: the signs clear their flags,
+    // the goal banner and the set result report done, the retry prompt
+    // answers "end".
+    static void AnswerRaceScreens()
+    {
+        for (int32_t flag : {24, 25, 26})
+            UiFlagSet(flag, 0);
+        if (UiFlagGet(27) != 0)
+            UiValueSet(26, 1);
+        if (UiFlagGet(31) != 0)
+            UiValueSet(27, 1);
+        if (UiFlagGet(32) != 0)
+            UiValueSet(25, 0);
+    }
+
     // One frame of the race as the race screens would see it: the fades,
-    // the race menu task's answers, the item popup closed at once.
+    // the screens' answers, the item popup closed at once.
     void Frame(float dt = 1.0f / 30)
     {
         if (CFadeSet* fades = GetFadeSet())
             fades->Update(dt);
-        m_menu.Update(dt);
+        AnswerRaceScreens();
         UiFlagSet(16, 0);
         g_raceProgress->Update(false, false, false, dt);
     }
@@ -163,5 +177,4 @@ protected:
     std::unique_ptr<CRacerResource> m_racers[4];
     std::vector<std::vector<uint8_t>> m_mapImages;
     std::vector<std::unique_ptr<CMsbMap>> m_maps;
-    CRaceMenuTask m_menu;
 };

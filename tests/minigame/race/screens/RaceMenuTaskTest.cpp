@@ -1,0 +1,94 @@
+#include "minigame/race/screens/RaceMenuTask.h"
+
+#include "menu/MenuTestSupport.h"
+
+namespace {
+
+constexpr int32_t kRaceSlot = 3;
+
+CSequence* MakeTask(int32_t) { return NewInHeap<CRaceMenuTask>(kHeapGameResource); }
+
+class RaceMenuTaskTest : public menutest::MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        COverlayManager::SetScreenMaker(kRaceSlot, &MakeTask);
+    }
+    CRaceMenuTask* Task() const { return static_cast<CRaceMenuTask*>(g_overlayManager->GetScreen(kRaceSlot)); }
+    // The race menu task made and past its load step.
+    void Open()
+    {
+        UiFlagSet(CRaceMenuTask::kFlag, 1);
+        Frames(3);
+        ASSERT_NE(Task(), nullptr);
+    }
+};
+
+TEST_F(RaceMenuTaskTest, AFlagSetAndClearedBeforeThePassMakesNoScreen)
+{
+    Open();
+    const uint32_t before = g_overlayManager->Count();
+    UiFlagSet(27, 1);
+    UiFlagSet(27, 0);
+    Frames(2);
+    EXPECT_EQ(Task()->GetChild(27), nullptr);
+    EXPECT_EQ(g_overlayManager->Count(), before);
+}
+
+TEST_F(RaceMenuTaskTest, AChildLivesWhileItsFlagIsSetAndGoesOnceItIsClear)
+{
+    Open();
+    UiFlagSet(23, 1);
+    Frames(2);
+    CSequence* hud = Task()->GetChild(23);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(g_overlayManager->Contains(hud));
+    Frames(3);
+    EXPECT_EQ(Task()->GetChild(23), hud);
+
+    UiFlagSet(23, 0);
+    Frames(2);
+    EXPECT_EQ(Task()->GetChild(23), nullptr);
+    EXPECT_EQ(g_overlayManager->Count(), 1u);
+}
+
+TEST_F(RaceMenuTaskTest, ClearingFlag3TakesDownTheLiveScreensAndTheirFlags)
+{
+    Open();
+    UiFlagSet(23, 1);
+    UiFlagSet(33, 1);
+    Frames(2);
+    ASSERT_NE(Task()->GetChild(23), nullptr);
+    ASSERT_NE(Task()->GetChild(33), nullptr);
+    EXPECT_TRUE(menutest::TestPad::Get().on[menupad::kWindowLayer]);
+    for (int32_t flag : {35, 6, 16})
+        UiFlagSet(flag, 1);
+
+    UiFlagSet(CRaceMenuTask::kFlag, 0);
+    Frames(3);
+    EXPECT_EQ(Task(), nullptr);
+    EXPECT_EQ(g_overlayManager->Count(), 0u);
+    for (int32_t flag : {23, 33, 35, 6, 16})
+        EXPECT_EQ(UiFlagGet(flag), 0) << flag;
+    // The backdrop's OnRemove ran exactly once: the layer is off and its
+    // enable count is back to zero.
+    EXPECT_FALSE(menutest::TestPad::Get().on[menupad::kWindowLayer]);
+    EXPECT_EQ(menutest::TestPad::Get().enabled[menupad::kWindowLayer], 0);
+}
+
+TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
+{
+    Open();
+    UiFlagSet(24, 1);
+    UiValueSet(25, -1);
+    UiFlagSet(32, 1);
+    Frames(4);
+    EXPECT_EQ(UiFlagGet(24), 0);
+    EXPECT_EQ(UiValueGet(25), 0);
+    EXPECT_EQ(Task()->GetChild(24), nullptr);
+    EXPECT_NE(Task()->GetChild(32), nullptr);
+}
+
+}  // namespace

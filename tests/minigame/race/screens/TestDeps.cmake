@@ -1,0 +1,3 @@
+set(RaceMenuTaskTest_DEPS tool_drb tool_fmg fs)
+set(RaceSignScreensTest_DEPS tool_drb tool_fmg fs)
+set(RaceGoalBannerTest_DEPS tool_drb tool_fmg fs)
