@@ -17,7 +17,8 @@
 #   quest-clear.png: the quest's end on the clear screen's text (the party
 #     picks up the berry the quest asks for on its way);
 #   kitchen-cats.png: back in the village, the skill kitchen's cat list
-#     (Kuro, then the three cats) with the first cat's portrait;
+#     (Kuro, then the three cats) with the first cat's portrait and job
+#     title;
 #   kitchen-dishes.png: Shiro's skill dishes, the fishing dish on the red
 #     paper with its ingredients beside it.
 # A save image dumped after the departure holds the saved parties written
@@ -198,6 +199,8 @@ foreach(row RANGE 0 3)
   expect_readable(${cats} 20,${top},50,${bottom} 56,${top},150,${bottom})
 endforeach()
 expect_pixels(${cats} 293,40,421,168 E69640,30 3000 "Kuro's portrait")
+# The first cat's job title ("Village_Profile" text) across the panel's top.
+expect_readable(${cats} 248,10,420,32)
 set(dishes ${WORK}/kitchen-dishes.png)
 expect_pixels(${dishes} 20,62,220,86 ${red} 2000 "the fishing dish's red paper")
 expect_readable(${dishes} 24,62,220,86 250,36,460,80)
