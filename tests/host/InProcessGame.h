@@ -17,9 +17,13 @@
 // The memory stick is ms0 in a fresh folder, the working directory. A
 // quest id starts a new game in that quest's field (--view-quest); a layout
 // view shows that layout in place of the title (--view-layout); a stick
-// folder (laid out beforehand) takes the fresh ms0's place.
+// folder (laid out beforehand) takes the fresh ms0's place. The virtual
+// clock starts at clockStart microseconds: the game's run follows it (the
+// executable's --virtual-clock starts at kDefaultVirtualClockStart), so a
+// check that follows an executable's run passes that start.
 inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQuest = -1,
-                    const HostOptions::LayoutView* viewLayout = nullptr, const char* stick = nullptr)
+                    const HostOptions::LayoutView* viewLayout = nullptr, const char* stick = nullptr,
+                    uint64_t clockStart = 0)
 {
     namespace stdfs = std::filesystem;
     static void (*s_hook)(uint64_t) = nullptr;
@@ -29,7 +33,7 @@ inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQues
         std::_Exit(3);
     HostOptions options;
     options.headless = true;
-    options.virtualClock = 0;
+    options.virtualClock = clockStart;
     options.memStick = stick != nullptr ? std::string(stick) : (stdfs::path(pattern) / "ms0").string();
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();
     if (viewQuest >= 0)

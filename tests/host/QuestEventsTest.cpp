@@ -52,7 +52,7 @@ void WatchQuestEvents(uint64_t frame)
                                                  : nullptr;
         if (anyInside == nullptr || (anyInside(nullptr, args, nullptr) & 0xFF) == 0)
             Verdict(false, "no party member stands in region 9 when the scroll froze");
-        if (UiValueGet(14) != 1 || UiValueGet(9) != 4800)
+        if (UiValueGet(14) != 1 || UiValueGet(9) != 1712)
             Verdict(false, "the requirement is not on the HUD when the scroll froze: values 14 and 9 are " +
                                std::to_string(UiValueGet(14)) + " and " + std::to_string(UiValueGet(9)));
     }

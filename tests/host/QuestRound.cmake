@@ -12,12 +12,13 @@
 #     icon) on the first of six rows' red paper, the empty rows' texts, the
 #     page counter and the detail panel's portrait of the first cat;
 #   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
-#     the minimap cat at the start and the white horn;
-#   quest-failed.png: the quest's end on the failed screen's text (the
-#     sample quest is lost by this party: its item is picked up only after
-#     the stage has finished, so the clear screen is not reached);
+#     the minimap cat at the start, the white horn and the target counter
+#     (the wild berry's "0/1") beside the target's name;
+#   quest-clear.png: the quest's end on the clear screen's text (the party
+#     picks up the berry the quest asks for on its way);
 #   kitchen-cats.png: back in the village, the skill kitchen's cat list
-#     (Kuro, then the three cats) with the first cat's portrait;
+#     (Kuro, then the three cats) with the first cat's portrait and job
+#     title;
 #   kitchen-dishes.png: Shiro's skill dishes, the fishing dish on the red
 #     paper with its ingredients beside it.
 # A save image dumped after the departure holds the saved parties written
@@ -75,14 +76,14 @@ execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-tabl
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 3700 --virtual-clock --memstick ${WORK}/ms0
-                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3400:${WORK}/home.sav
-                        --dump-save 3690:${WORK}/cooked.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 3890 --virtual-clock --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3590:${WORK}/home.sav
+                        --dump-save 3880:${WORK}/cooked.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3700 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3890 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud quest-failed kitchen-cats kitchen-dishes)
+foreach(shot member-parties member-grid member-list quest-hud quest-clear kitchen-cats kitchen-dishes)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -171,6 +172,10 @@ if(bar_match LESS 1000 OR label_match LESS 40 OR cat_match LESS 150 OR walked_ma
                       "pixels, ${cat_match} minimap cat pixels at the start and ${walked_match} past it, "
                       "${horn_match} white horn pixels")
 endif()
+# The target counter's box below the minimap: the target's name, and its
+# count beside it (the box is hidden when the quest asks for nothing at the
+# HUD's start).
+expect_readable(${shot} 196,30,290,50 292,30,330,50)
 
 # The saved parties written back when the screen closed.
 expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
@@ -178,8 +183,10 @@ expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 
-# The failed screen's light red text across the middle band.
-expect_pixels(${WORK}/quest-failed.png 150,116,330,156 FFA0A0,60 100 "the failed screen's text")
+# The clear screen's light blue text across the middle band, none of the
+# failed screen's light red.
+expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
+expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 
 # The kitchen's cat list on its rows (the first red) with the first cat's
 # (Kuro's orange) portrait; the dishes with the cursor's red paper on the
@@ -192,6 +199,8 @@ foreach(row RANGE 0 3)
   expect_readable(${cats} 20,${top},50,${bottom} 56,${top},150,${bottom})
 endforeach()
 expect_pixels(${cats} 293,40,421,168 E69640,30 3000 "Kuro's portrait")
+# The first cat's job title ("Village_Profile" text) across the panel's top.
+expect_readable(${cats} 248,10,420,32)
 set(dishes ${WORK}/kitchen-dishes.png)
 expect_pixels(${dishes} 20,62,220,86 ${red} 2000 "the fishing dish's red paper")
 expect_readable(${dishes} 24,62,220,86 250,36,460,80)

@@ -197,7 +197,7 @@ add_test(NAME host.TheLanesRegionsTurnTheCameraAndLeadBackIntoTheVillage
 add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_talk
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1475
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_talk_script.txt -DFRAMES=1476
                  -DCHECK=talk -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same new game walks up to cat 2130 and presses square: the key guide
 # offers the lift, the cat goes over the player's head and walks with it,
@@ -205,7 +205,7 @@ add_test(NAME host.WalkingUpToCat2130AndPressingCircleOpensItsTalk
 add_test(NAME host.SquareLiftsCat2130OverThePlayerAndPutsItDownInFront
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_lift
-                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1613
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_lift_script.txt -DFRAMES=1614
                  -DCHECK=lift -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageWalk.cmake)
 # The same walk with the host skipping the pixels of frames nobody looks at:
 # the same pictures and the same save image at the end.

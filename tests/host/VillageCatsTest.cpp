@@ -174,11 +174,11 @@ CActor* CharacterOf(int32_t id)
 // gust's emote-and-talk scene, which ends with its talk.
 constexpr int32_t kGreeter = 2130;
 constexpr float kPost[2] = {1.0f, 7.5f};
-constexpr uint64_t kTalkShot = 1474;
-constexpr uint64_t kRouteShot = 1704;
-constexpr uint64_t kGustStart = 1894;
-constexpr uint64_t kGustShot = 1994;
-constexpr uint64_t kEnd = 2084;
+constexpr uint64_t kTalkShot = 1475;
+constexpr uint64_t kRouteShot = 1705;
+constexpr uint64_t kGustStart = 1895;
+constexpr uint64_t kGustShot = 1995;
+constexpr uint64_t kEnd = 2085;
 constexpr int32_t kGustTalk = 90005100;
 
 void WatchGreeter(uint64_t frame)

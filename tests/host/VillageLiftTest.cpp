@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kLiftCat = 2130;
-constexpr uint64_t kSquare = 1424, kPutDown = 1523, kCircle = 1623, kTalkShown = 1663;
+constexpr uint64_t kSquare = 1425, kPutDown = 1524, kCircle = 1624, kTalkShown = 1664;
 
 CActor* FindActor(int32_t id)
 {

@@ -400,8 +400,8 @@ TEST(VillageRunTest, LeavingTheVillageThreeTimesLeavesNothingBehind)
 // shows the talk offered, circle right after starts it, the picture at
 // kTalkShown shows its balloon.
 constexpr int32_t kTalkCat = 2130;
-constexpr uint64_t kTalkOffered = 1425;
-constexpr uint64_t kTalkShown = 1465;
+constexpr uint64_t kTalkOffered = 1426;
+constexpr uint64_t kTalkShown = 1466;
 constexpr int32_t kCircleGuideValue = 59;
 
 // The balloon alone drawn into a list of its own, one decoded command a line

@@ -26,7 +26,7 @@ namespace {
 
 // village_stage_script.txt: the frames of its pictures; square on the south
 // spot comes at kSquare, and its event has ended by kEnd.
-constexpr uint64_t kWalkShot = 1456, kCameraShot = 1491, kExitShot = 1901, kSquare = 2171, kEnd = 2581;
+constexpr uint64_t kWalkShot = 1457, kCameraShot = 1492, kExitShot = 1902, kSquare = 2172, kEnd = 2582;
 constexpr int32_t kLanePresence = 600;
 
 CActor* Player()
