@@ -33,11 +33,17 @@ if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
 # The course map is drawn every frame: the race runs without skipping.
-execute_process(COMMAND ${LUMITARA} --headless --frames 2160 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2150:${WORK}/back.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 2520 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                        --dump-save 2510:${WORK}/back.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
   message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
+endif()
+# race-back.png is taken on map 500, after the race asked for it.
+string(FIND "${out}" "map area 500" entered)
+string(FIND "${out}" "race-back.png" back_taken)
+if(entered LESS 0 OR NOT back_taken GREATER entered)
+  message(FATAL_ERROR "race-back.png was taken before the way back to map 500:\n${out}")
 endif()
 foreach(shot race-start race-run race-prizes race-back)
   if(NOT EXISTS ${WORK}/${shot}.png)

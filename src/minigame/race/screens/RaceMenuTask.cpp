@@ -112,6 +112,8 @@ void CRaceMenuTask::Teardown()
         UiFlagSet(kFirstChildFlag + i, 0);
         DropChild(i);
     }
+    // The signs' shared place layout outlives the signs; the set goes with it.
+    CloseRaceSignPlaces();
     if (m_setLoaded && g_menuManager != nullptr) {
         g_menuManager->ReleaseSet(kSetName, false);
         g_menuManager->UnloadTextureSlot(kLayoutSlot);

@@ -90,6 +90,8 @@ void ShowItem(CLayoutDialog* dialog, const char* name, bool on) { LayoutShow(Dia
 
 }  // namespace
 
+void CloseRaceSignPlaces() { CloseSign(kPlaceLayout); }
+
 bool RaceGiveStartBoost()
 {
     CCharacterManager* characters = CCharacterManager::Get();

@@ -89,6 +89,11 @@ private:
     int32_t m_phase = 0;  // 0 idle, 1 playing, 2 seen playing
 };
 
+// Closes "Race_Layout", which the first sign opens hidden for the places of
+// all three and leaves open for the next: it holds a use of the "Race" set,
+// so the set cannot be released while it is open.
+void CloseRaceSignPlaces();
+
 // Gives the local racer and its mount the start boost (status flag 0x200),
 // once: a racer that has it keeps it. False without a local racer.
 bool RaceGiveStartBoost();

@@ -2,6 +2,8 @@
 
 #include "menu/MenuTestSupport.h"
 
+#include <string>
+
 namespace {
 
 constexpr int32_t kRaceSlot = 3;
@@ -76,6 +78,36 @@ TEST_F(RaceMenuTaskTest, ClearingFlag3TakesDownTheLiveScreensAndTheirFlags)
     // enable count is back to zero.
     EXPECT_FALSE(menutest::TestPad::Get().on[menupad::kWindowLayer]);
     EXPECT_EQ(menutest::TestPad::Get().enabled[menupad::kWindowLayer], 0);
+}
+
+// The sample disc's race layouts, cached under "Race.drb" as the task's own
+// load would cache them, so that its registration finds them.
+TEST_F(RaceMenuTaskTest, RemovingTheTaskReleasesTheRaceSetAfterTheSignsRan)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(drbtool::WriteFromFile(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/Race.drb.txt",
+                                       &image, &error))
+        << error;
+    WriteHostFile("menu/Race.drb", image);
+    ASSERT_EQ(g_menuManager->LoadDrbSlot(6, "host0:/menu/Race.drb"), 1);
+    Open();
+    ASSERT_NE(g_menuManager->GetSetEntry("Race"), nullptr);
+
+    // The SET sign leaves the signs' places open behind it for the others.
+    UiFlagSet(24, 1);
+    for (int32_t frame = 0; frame < 300 && UiFlagGet(24) != 0; ++frame)
+        Frame();
+    Frames(2);
+    ASSERT_EQ(UiFlagGet(24), 0);
+    EXPECT_EQ(Task()->GetChild(24), nullptr);
+    EXPECT_NE(g_menuManager->FindLayout("Race_Layout"), nullptr);
+
+    UiFlagSet(CRaceMenuTask::kFlag, 0);
+    Frames(3);
+    EXPECT_EQ(Task(), nullptr);
+    EXPECT_EQ(g_menuManager->FindLayout("Race_Layout"), nullptr);
+    EXPECT_EQ(g_menuManager->GetSetEntry("Race"), nullptr);
 }
 
 TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
