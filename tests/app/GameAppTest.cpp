@@ -273,8 +273,10 @@ TEST_F(GameAppTest, KeepAliveRunsAReducedFrameAtMostEveryTenMilliseconds)
 {
     AddProbe();
     // Calls at t0, t0 + 9,999 and t0 + 10,000 microseconds. A reduced frame
-    // itself waits for the vertical blank, so each call sets the clock.
-    const uint64_t t0 = 50'000'000'000ull;
+    // itself waits for the vertical blank, so each call sets the clock. The
+    // frame pacer was set up on the host clock: t0 lies ahead of it, or the
+    // first wait would count vertical blanks until the clock caught up.
+    const uint64_t t0 = plat::GetSystemTimeWide() + 1'000'000ull;
     for (uint64_t at : {t0, t0 + 9'999, t0 + 10'000}) {
         plat::UseVirtualClock(at);
         LoadingKeepAlive();
