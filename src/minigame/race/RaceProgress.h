@@ -40,7 +40,7 @@ struct RaceCourseRecord
 };
 
 // What the progress holds of one racer: the pig character and its record,
-// and the rider it carries (the spec's mount, the character of its held
+// and the rider it carries (its mount: the character of its held
 // item). Null members are skipped everywhere.
 struct RaceRacerSlot
 {
