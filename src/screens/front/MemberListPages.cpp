@@ -271,16 +271,16 @@ void CMemberListPage::ColourRows()
     }
 }
 
-void CMemberListPage::FillRows()
+void FillMemberListMenu(CLayoutDialog* menu, const MemberEntry* entries, int32_t count, const CListCursor& cursor,
+                        int32_t rows)
 {
-    CLayoutDialog* menu = MenuL();
-    const int32_t top = m_cursor.GetPageTop();
-    const int32_t onPage = m_cursor.GetItemsOnPage();
-    for (int32_t i = 0; i < kMemberListRows; ++i) {
-        char name[16];
+    const int32_t top = cursor.GetPageTop();
+    const int32_t onPage = cursor.GetItemsOnPage();
+    for (int32_t i = 0; i < rows; ++i) {
+        char name[24];
         std::snprintf(name, sizeof(name), "L_member_%02d", static_cast<int>(i));
         CLayoutDialog* row = DialogFindSubDialog(menu, name);
-        const MemberEntry* entry = i < onPage && top + i < m_count ? &m_entries[top + i] : nullptr;
+        const MemberEntry* entry = i < onPage && top + i < count ? &entries[top + i] : nullptr;
         const CCatRecord* cat = entry != nullptr ? RosterCat(entry->catId) : nullptr;
         if (cat != nullptr) {
             SetNumber(DialogFindItem(row, "member_name"), entry->number);
@@ -304,14 +304,16 @@ void CMemberListPage::FillRows()
     }
     MenuSetTextOrEmpty(DialogFindItem(menu, "txt1"), MenuGeneralText(kCaptionId));
     CLayoutDialog* numbers = DialogFindSubDialog(menu, "select_number_set");
-    SetNumber(DialogFindItem(numbers, "num_01"), m_cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(numbers, "num_02"), m_cursor.GetPageCount());
-    const bool paged = m_cursor.GetPageCount() > 1;
+    SetNumber(DialogFindItem(numbers, "num_01"), cursor.GetPage() + 1);
+    SetNumber(DialogFindItem(numbers, "num_02"), cursor.GetPageCount());
+    const bool paged = cursor.GetPageCount() > 1;
     Show(numbers, "arrow_L", paged);
     Show(numbers, "arrow_R", paged);
     Show(menu, "L_key", paged);
     Show(menu, "R_key", paged);
 }
+
+void CMemberListPage::FillRows() { FillMemberListMenu(MenuL(), m_entries, m_count, m_cursor, kMemberListRows); }
 
 void CMemberListPage::DrawPicturePage(int32_t catId)
 {

@@ -17,6 +17,13 @@ constexpr const char* kMemberListLayout = "new_member_select_menu_setZ2";
 constexpr int32_t kMemberListRows = 6;
 constexpr int32_t kMemberListCapacity = 160;
 
+class CLayoutDialog;
+
+// Writes one page of member rows (number, name, hearts, job icon, marks;
+// the empty texts past the list) and the page counter into a list panel.
+void FillMemberListMenu(CLayoutDialog* menu, const MemberEntry* entries, int32_t count, const CListCursor& cursor,
+                        int32_t rows);
+
 class CMemberListPage : public CMenuPage
 {
 public:

@@ -16,6 +16,7 @@
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
 #include "save/PlayerProfile.h"
+#include "screens/front/MemberListPages.h"
 #include "screens/front/MemberSelectMenu.h"
 
 #include <algorithm>
@@ -643,46 +644,8 @@ void CExpeditionListPage::ColourRows()
 
 void CExpeditionListPage::FillRows()
 {
-    CLayoutDialog* menu = ExpeditionSub("menu_L");
-    const CListCursor& cursor = m_owner->GetMemberCursor();
-    const int32_t top = cursor.GetPageTop();
-    const int32_t onPage = cursor.GetItemsOnPage();
-    const MemberEntry* members = m_owner->GetMemberList();
-    for (int32_t i = 0; i < kExpeditionListRows; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "L_member_%02d", static_cast<int>(i));
-        CLayoutDialog* row = DialogFindSubDialog(menu, name);
-        const MemberEntry* entry = i < onPage && top + i < m_owner->GetMemberCount() ? &members[top + i] : nullptr;
-        const CCatRecord* cat = entry != nullptr ? RosterCat(entry->catId) : nullptr;
-        if (cat != nullptr) {
-            SetNumber(DialogFindItem(row, "member_name"), entry->number);
-            LayoutSetText(DialogFindItem(row, "member_Character"), entry->name);
-            ShowNumbered(row, "Hert_Icon_%d", 1, 4, entry->levelRank + 1);
-            for (int32_t k = 1; k <= 11; ++k) {
-                char icon[16];
-                std::snprintf(icon, sizeof(icon), "job_icon%02d", static_cast<int>(k));
-                Show(row, icon, kJobIconJob[k - 1] == cat->GetWorkplace());
-            }
-            Show(row, "G_mark_1", cat->IsMaster());
-            Show(row, "Gmedal_icon", cat->IsCertified());
-        } else {
-            SetGeneral(row, "member_name", 5110);
-            SetGeneral(row, "member_Character", 5111);
-            ShowNumbered(row, "Hert_Icon_%d", 1, 4, 0);
-            ShowNumbered(row, "job_icon%02d", 1, 11, 0);
-            Show(row, "G_mark_1", false);
-            Show(row, "Gmedal_icon", false);
-        }
-    }
-    MenuSetTextOrEmpty(DialogFindItem(menu, "txt1"), MenuGeneralText(kCaptionId));
-    CLayoutDialog* numbers = DialogFindSubDialog(menu, "select_number_set");
-    SetNumber(DialogFindItem(numbers, "num_01"), cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(numbers, "num_02"), cursor.GetPageCount());
-    const bool paged = cursor.GetPageCount() > 1;
-    Show(numbers, "arrow_L", paged);
-    Show(numbers, "arrow_R", paged);
-    Show(menu, "L_key", paged);
-    Show(menu, "R_key", paged);
+    FillMemberListMenu(ExpeditionSub("menu_L"), m_owner->GetMemberList(), m_owner->GetMemberCount(),
+                       m_owner->GetMemberCursor(), kExpeditionListRows);
 }
 
 void CExpeditionListPage::Update(float)
