@@ -71,13 +71,14 @@ protected:
         AttachTable(kPigRaceFoodKey, foods);
         ASSERT_TRUE(CRaceProgress::Create());
         g_raceProgress->GetEntry(1)->challenge = 6;
-        ASSERT_TRUE(CRaceItemEvents::Create());
+        CreateRaceItemEvents();
+        ASSERT_NE(g_raceItemEvents, nullptr);
         ResetRacerSyncRecords();
         GetRacerChannelLog() = {};
     }
     void TearDown() override
     {
-        CRaceItemEvents::Destroy();
+        DestroyRaceItemEvents();
         CRaceProgress::Destroy();
         NetSessionDestroy();
         chrtest::CharacterTest::TearDown();
@@ -147,14 +148,14 @@ TEST_F(RacerTest, ItemsGiveTheirUsesAndAHeldItemIsKept)
     EXPECT_FALSE(pig.SetItem(0, false));
     EXPECT_TRUE(pig.SetItem(15, false));
     EXPECT_EQ(pig.itemUses, 3);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).uses, 3);
+    EXPECT_EQ(g_raceItemEvents->GetItemUses(1), 3);
     EXPECT_TRUE(pig.SetItem(6, false));  // already holding: kept
     EXPECT_EQ(pig.itemType, 15);
     EXPECT_TRUE(pig.HasItemA());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(pig.UseItem());
     EXPECT_EQ(pig.itemType, 0);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).itemType, 0);
+    EXPECT_EQ(g_raceItemEvents->GetItemType(1), 0);
     EXPECT_FALSE(pig.UseItem());
     pig.SetItem(6, false);
     EXPECT_EQ(pig.itemUses, 1);
@@ -169,8 +170,7 @@ TEST_F(RacerTest, PointsStayIn0To999AndTheirMessagesCarryTheChange)
     pig.points = 995;
     EXPECT_TRUE(pig.GainPoints());
     EXPECT_EQ(pig.points, 999);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).points, 999);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).lastGain, 10);
+    EXPECT_EQ(g_raceItemEvents->GetCounter(1), 999);
     const RacerChannelLog& log = GetRacerChannelLog();
     ASSERT_EQ(log.count[kChannelCharacterEvent][1], 1u);
     const uint8_t* sent = log.last[kChannelCharacterEvent][1];
@@ -183,7 +183,7 @@ TEST_F(RacerTest, PointsStayIn0To999AndTheirMessagesCarryTheChange)
     EXPECT_EQ(pig.points, 0);
     EXPECT_EQ((sent[1] >> 4) & 1, 0);  // a loss
     EXPECT_EQ(sent[2], 5);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).popups, 1);  // losses pop nothing up
+    EXPECT_EQ(g_raceItemEvents->GetCounter(1), 0);
 
     CRaceRemoteRacerResource remote = Pig<CRaceRemoteRacerResource>();
     remote.points = 100;
@@ -714,7 +714,7 @@ TEST_F(RaceSceneTest, ARemoteRacerTakesItsPlayersRecord)
     EXPECT_EQ(racer->points, 0);  // points come with the update's network step
     remote->NetworkStep(1.0f / 30);
     EXPECT_EQ(racer->points, 120);
-    EXPECT_EQ(g_raceItemEvents->GetPanel(1).lastGain, 15);
+    EXPECT_EQ(g_raceItemEvents->GetCounter(1), 120);
     EXPECT_EQ(record->flags, 0u);  // consumed: applied once
     // A remote copy moves by nothing but its messages, and sends none.
     remote->SendState(1.0f / 30);

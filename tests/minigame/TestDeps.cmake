@@ -1,1 +1,2 @@
 set(RaceWaitNoticeTest_DEPS tool_drb tool_fmg fs)
+set(RaceItemEventsTest_DEPS minigame_race tool_chract tool_param tool_msb foundation_system)

@@ -175,7 +175,7 @@ bool CRacerResource::UseItem()
     if (--itemUses < 1)
         itemType = itemUses = 0;
     if (IsPig() && g_raceItemEvents != nullptr)
-        g_raceItemEvents->SetItem(playerNumber, itemType, itemUses);
+        g_raceItemEvents->SetItem(uint16_t(playerNumber), itemType, itemUses);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool CRacerResource::SetItem(int32_t type, bool playSound)
         if (playSound)
             Sound(kItemSound);
         if (g_raceItemEvents != nullptr)
-            g_raceItemEvents->SetItem(playerNumber, itemType, itemUses);
+            g_raceItemEvents->SetItem(uint16_t(playerNumber), itemType, itemUses);
     }
     return true;
 }
@@ -280,9 +280,9 @@ void CRacerResource::SetPoints(int32_t value, int32_t change, bool show)
     points = int16_t(value);
     if (g_raceItemEvents == nullptr || !IsPig())
         return;
-    g_raceItemEvents->SetPoints(playerNumber, points);
+    g_raceItemEvents->SetCounter(uint16_t(playerNumber), points);
     if (show && change > 0) {
-        g_raceItemEvents->PushPointsGain(playerNumber, change);
+        g_raceItemEvents->PushGain(uint16_t(playerNumber), int16_t(change));
         Sound(kPointsSound);
     }
 }

@@ -25,6 +25,7 @@
 #include "graphics/SceneLightSystem.h"
 #include "graphics/ScreenDimmer.h"
 #include "menu/UiSystem.h"
+#include "minigame/RaceItemEvents.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceCourseHooks.h"
 #include "minigame/race/RaceHitBody.h"
@@ -380,6 +381,7 @@ void CPigRaceScene::StepLoadCourse(float)
     if (CBulletManager::Create())
         GetBulletManager()->Init();
     CultureShockQueueCreate();
+    CreateRaceItemEvents();
     CreateMapSoundPointPool();
     if (LoadCourse()) {
         CMsbMap* msb = m_courseMap->GetMsbMap();
@@ -471,6 +473,8 @@ void CPigRaceScene::StepRace(float dt)
             g_raceProgress->BindRacersFromCharacters();
             g_raceProgress->Update(m_quitState != 0, m_quitting != 0, m_raceWindowOpen != 0, dt);
         }
+        if (g_raceItemEvents != nullptr)
+            g_raceItemEvents->Update(dt);
         if (CHitAreaManager* areas = GetHitAreaManager())
             areas->Update(dt);
         if (CSfxManager* sfx = GetSfxManager())
@@ -557,6 +561,7 @@ void CPigRaceScene::DestroyCourse()
     m_specialItemKnown =
         (g_raceProgress != nullptr && g_raceProgress->IsSpecialItemKnown()) || IsItemKnown(kSpecialItemKey) ? 1 : 0;
     CRaceProgress::Destroy();
+    DestroyRaceItemEvents();
     if (CItemObjectManager* items = GetItemObjectManager())
         items->Shutdown();
     CItemObjectManager::Destroy();

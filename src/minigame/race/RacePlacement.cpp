@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStorage.h"
+#include "minigame/RaceItemEvents.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceProgress.h"
 #include "multiplayer/AdhocRequests.h"
@@ -248,7 +249,8 @@ void CRaceProgress::OnLocalRacerFinished()
 {
     PlaySe(kFinishSound, 127);
     GetPadFocus().DisableFieldLayer();
-    // The item events' panels are hidden here once that object joins.
+    if (g_raceItemEvents != nullptr)
+        g_raceItemEvents->panelsShown = 0;
 }
 
 void CRaceProgress::CheckFinishers()

@@ -115,6 +115,8 @@ void CRaceProgress::SetUpSet(CMsbMap* map, bool firstSet)
         g_raceHitBodyManager->SetUpSet(map);
     if (g_raceAiBrainManager != nullptr)
         g_raceAiBrainManager->ResetAll();
+    if (g_raceItemEvents != nullptr)
+        g_raceItemEvents->Reset();
     if (firstSet && g_raceNetEvents != nullptr)
         g_raceNetEvents->Reset();
 }
@@ -256,7 +258,8 @@ void CRaceProgress::Update(bool sessionQuit, bool quitting, bool windowOpen, flo
         UiValueSet(kValueSetNumber, m_setIndex + 1);
         UiFlagSet(kFlagSet, 1);
         UiFlagSet(kFlagHud, 1);
-        // The item events' panels are shown here once that object joins.
+        if (g_raceItemEvents != nullptr)
+            g_raceItemEvents->panelsShown = 1;
         m_phase = 2;
         break;
     case 2:

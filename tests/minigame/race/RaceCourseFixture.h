@@ -94,7 +94,8 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         ASSERT_NE(CreateGameData(), nullptr);
         ASSERT_TRUE(GetGameData()->BootInit());
         ASSERT_TRUE(CRaceProgress::Create());
-        ASSERT_TRUE(CRaceItemEvents::Create());
+        CreateRaceItemEvents();
+        ASSERT_NE(g_raceItemEvents, nullptr);
         CCharacterManager::Create();
         CCharacterManager::Get()->Spawn(&m_map, 1, kSceneModePigRace, -1, -1);
         CreateRaceCourseFrame();
@@ -111,7 +112,7 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         CRaceItemManager::Destroy();
         DestroyRaceCourseFrame();
         CCharacterManager::Destroy();
-        CRaceItemEvents::Destroy();
+        DestroyRaceItemEvents();
         CRaceProgress::Destroy();
         AdhocStandIn() = {};
         if (GetGameData() != nullptr)
