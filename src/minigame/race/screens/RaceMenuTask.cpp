@@ -5,6 +5,7 @@
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/screens/RaceGoalBanner.h"
+#include "minigame/race/screens/RaceHud.h"
 #include "minigame/race/screens/RaceMultiBackdrop.h"
 #include "minigame/race/screens/RaceScreenStandIns.h"
 #include "minigame/race/screens/RaceSignScreens.h"

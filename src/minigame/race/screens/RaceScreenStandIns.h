@@ -27,8 +27,6 @@ public:
     }
 };
 
-class CRaceHud : public CRaceScreenStandIn<23>
-{};
 class CRaceRacerSelect : public CRaceScreenStandIn<28>
 {};
 class CRacePigSelect : public CRaceScreenStandIn<29>
