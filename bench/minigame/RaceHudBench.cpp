@@ -4,7 +4,8 @@
 // pigs run to and fro across the screen and beyond both edges so that the
 // arrows come and go; then the HUD's every-frame step places the bubbles,
 // panels and arrows. The target is below 50 µs a frame in the optimised
-// build.
+// build, which measured 6 µs of CPU (7 to 12 µs of wall time on a loaded
+// machine).
 #include "BenchSupport.h"
 
 #include "chr/kinds/RacerResource.h"
