@@ -7,7 +7,8 @@
 #     pink pigs with their riders stacked across the lanes at the start line
 #     (1.2 apart: one column of pigs more than four pig lengths tall);
 #   race-run.png: the player's pig still in the camera's middle, alone: the
-#     computer pigs fell behind (one pig's height of pink);
+#     computer pigs fell behind (one pig's height of pink); the HUD's four
+#     player panels with their counters;
 #   race-prizes.png: the prize popup's page of seven lines: the two prizes
 #     drawn, each a name with its "x1" at the right, and no more (the lines
 #     after them hold the long dash of an empty line);
@@ -81,6 +82,25 @@ pig_column(run ${WORK}/race-run.png)
 if(run_pixels LESS 1500 OR run_height GREATER 80)
   message(FATAL_ERROR "race-run.png shows no lone leader: ${run_pixels} pig pixels ${run_height} tall")
 endif()
+# The race HUD on race-run.png: the four player panels in the grass's
+# corners, each its colour's plate with the counter's three white digits
+# at its left.
+foreach(panel "red;4,180,116,222;A03428" "blue;364,180,476,222;2A4AA0" "green;4,226,116,268;30C858"
+        "yellow;364,226,476,268;A09A30")
+  list(GET panel 0 name)
+  list(GET panel 1 rect)
+  list(GET panel 2 colour)
+  picture_probe(plate ${WORK}/race-run.png RECT ${rect} MATCH ${colour},30)
+  string(REPLACE "," ";" corners "${rect}")
+  list(GET corners 0 left)
+  list(GET corners 1 top)
+  math(EXPR digits_right "${left} + 50")
+  math(EXPR digits_bottom "${top} + 24")
+  picture_probe(digits ${WORK}/race-run.png RECT ${left},${top},${digits_right},${digits_bottom} MATCH FFFFFF,40)
+  if(plate_match LESS 3000 OR digits_match LESS 40)
+    message(FATAL_ERROR "race-run.png shows no ${name} player panel: ${plate_match} plate, ${digits_match} digit pixels")
+  endif()
+endforeach()
 # The popup's lines are 24 pixels apart from y 45: a prize's line has its
 # count at the right (x 400-432) and nothing left of it, an empty one its
 # dash across x 350-426.
