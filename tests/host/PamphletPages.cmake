@@ -7,10 +7,11 @@
 # place, card offset 126) and the fortune 1000 (offset 580); the story
 # cleared with its ending days over (progress head at 93,860, bytes 3 and
 # 268) and flag 974 (flag bytes at 94,148, bit 6 of byte 121); 4,321
-# money; and two facilities built at level 1, open today, each with one
-# production list entry: type 0 (67,616) with 1,234,567 made since the
-# start, type 5 (68,696) with 345 (level at 0, committed at 40, open at
-# 42, highest at 56, list at 64). pamphlet_script.txt opens the situation
+# money; day 2 (the new game's cats work from the day after they joined);
+# and two facilities built at level 1, open today, each with one
+# production list entry: type 0 (67,616) with 20 units to work and
+# 1,234,567 made since the start, type 5 (68,696) with 345 (level at 0,
+# units at 2, committed at 40, open at 42, highest at 56, list at 64). pamphlet_script.txt opens the situation
 # from START and turns its page, then opens the booklet and turns it with R.
 # Each picture is read for what it shows:
 #   situation-p1.png: the village's name with its suffix, the rank, the
@@ -40,9 +41,9 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nset 76785 u8 1\nset 80040 s16 2501\nset 237494 s16 1\nset 237948 s32 1000\n"
+file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nday 2\nset 76785 u8 1\nset 80040 s16 2501\nset 237494 s16 1\nset 237948 s32 1000\n"
            "set 93863 u8 1\nset 94128 u8 1\nset 94269 u8 64\n"
-           "set 67616 u8 1\nset 67656 u8 1 0 1\nset 67672 u8 1\nset 67680 s32 1700 1234567\n"
+           "set 67616 u8 1 0 20\nset 67656 u8 1 0 1\nset 67672 u8 1\nset 67680 s32 1700 1234567\n"
            "set 68696 u8 1\nset 68736 u8 1 0 1\nset 68752 u8 1\nset 68760 s32 1700 345\n")
 execute_process(COMMAND ${SAVESLOT} --money 4321 ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
