@@ -11,8 +11,8 @@
 // BM_PamphletCultureShockCount: the count alone.
 //
 // Target: under 5 ms a page open. Optimised build on the development
-// machine: page 1 about 0.61 ms (the count 0.50 ms of it), page 6 about
-// 0.10 ms; the sanitizer build is about twenty times slower.
+// machine: page 1 about 0.45 ms (the count nearly all of it, 0.44 ms), page
+// 6 about 0.04 ms; the sanitizer build about 13 ms and 0.6 ms.
 #include "BenchGameData.h"
 #include "drb/DrbWriter.h"
 #include "foundation/memory/HeapAlloc.h"
