@@ -478,8 +478,9 @@ add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)
-# The own card's booklet from START: pages 1 to 9 of a new game's card, each
-# read for its layout and figures.
+# The own village's situation and the own card's booklet from START: the
+# situation's two pages and pages 1 to 9 of the card, each read for its
+# layout and figures.
 add_test(NAME host.TheOwnPamphletTurnsThroughEveryPageOfTheOwnCard
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pamphlet_pages

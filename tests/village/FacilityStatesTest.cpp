@@ -4,6 +4,7 @@
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/items/ItemStorage.h"
+#include "village/VillageProduction.h"
 #include "village/VillageServices.h"
 
 #include <string>
@@ -194,6 +195,25 @@ TEST_F(FacilityStatesTest, ProductionCountsTheWorkersWithinTheUnitsHeld)
     ComputeFacilityProduction(amounts, true);
     EXPECT_EQ(amounts[0], 6);
     EXPECT_EQ(amounts[5], 6);
+}
+
+// The situation screen's counts: what the working cats would make, late in
+// the day as early (not shrunk by the time), the new field's chief paid
+// first from the field's 20 units.
+TEST_F(FacilityStatesTest, VillageProductionCountsAreTheUnscaledExpectedAmounts)
+{
+    Build(0, 1, 20);
+    Build(5, 1, 0);
+    Village().GetProgress().AddDayTime(1350000);
+    int32_t counts[kVillageProductionTypes] = {};
+    CountVillageProduction(counts, 0);
+    EXPECT_EQ(counts[5], 8);
+    EXPECT_EQ(counts[0], 12);
+    for (int32_t type : {1, 2, 3, 4, 6, 7, 8, 9})
+        EXPECT_EQ(counts[type], 0) << type;
+    CountVillageProduction(counts, 1);
+    for (int32_t count : counts)
+        EXPECT_EQ(count, 0);
 }
 
 TEST_F(FacilityStatesTest, TheDayEndProducesOnceIntoTheListsAndTheStorage)

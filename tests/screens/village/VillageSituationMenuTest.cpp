@@ -3,6 +3,7 @@
 #include "ShopTestSupport.h"
 
 #include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/records/CultureShockRecord.h"
 #include "menu/UiSystem.h"
@@ -49,15 +50,51 @@ protected:
         const std::string name = "village_situation_plate" + std::to_string(plate);
         return DialogFindItem(DialogFindSubDialog(DialogFindSubDialog(P2(), column), name.c_str()), item);
     }
-    // Built (level 1) with produced today counts of n.
-    static void Build(int32_t type, int32_t n)
+    // Residents 3001, 3002 and chief 3003 of workplace 1, whose cats work
+    // the field (type 0) and whose chief works type 5; each makes 8 units a
+    // day. Every facility type has a row (worker limit 2 at level 1).
+    void AttachWorkers()
+    {
+        CParamWriter cats;
+        for (uint32_t id : {3001u, 3002u, 3003u})
+            cats.AddRow(id, CParamRowBuilder(164).U8(19, 1).S8(66, 1).Bytes());
+        m_params.Attach(2, cats);
+        CParamWriter farms;
+        for (uint32_t type = 0; type < 10; ++type)
+            farms.AddRow(type, CParamRowBuilder(96).U8(0, 1).U8(1, 2).U8(65, uint8_t(type % 5)).Bytes());
+        m_params.Attach(66, farms);
+        CParamWriter jobs;
+        for (uint32_t job = 0; job < 15; ++job) {
+            CParamRowBuilder row(128);
+            for (uint32_t rank = 0; rank < 10; ++rank)
+                row.U16(78 + 2 * rank, 8);
+            jobs.AddRow(job, row.Bytes());
+        }
+        m_params.Attach(82, jobs);
+    }
+    // The workers set to work on the day after they joined.
+    static void StartWork()
+    {
+        Village()->GetProgress().AdvanceDay();
+        for (int32_t k = 0; k < 3; ++k) {
+            CCatRecord* cat = Village()->GetRoster().FindById(3001 + k);
+            ASSERT_NE(cat, nullptr);
+            cat->SetWorkplace(1);
+            cat->SetWorkplaceOrder(k);
+            cat->SetFatigue(0);
+        }
+        Village()->GetRoster().FindById(3003)->SetChief(true);
+    }
+    // Built at level 1 with loose production units, open today.
+    static void Build(int32_t type, int32_t units)
     {
         CFacilityKind* facility = Village()->GetFacility(type);
         ASSERT_NE(facility, nullptr);
+        facility->SetBonus(false);
         facility->SetLevel(1);
         facility->CommitLevel();
+        facility->SetLooseUnits(units);
         facility->SetOpenToday(true);
-        facility->AddTodayEntry(1600, n);
     }
 };
 
@@ -77,21 +114,23 @@ TEST_F(VillageSituationMenuTest, PageOneCapsTheBigFiguresAndHidesTheMedalsWithou
     EXPECT_FALSE(DialogFindItem(Find(CVillageSituationMenu::kLayout, {}), "village_situation_P2")->IsVisible());
 }
 
-TEST_F(VillageSituationMenuTest, PlatesShowTheirCountsOrTheLockedTexts)
+// The counts are the day's expected production: type 5's chief is paid 8
+// of the field's 20 units first, the field's two cats get the 12 left.
+TEST_F(VillageSituationMenuTest, PlatesShowTheExpectedProductionOrTheLockedTexts)
 {
+    AttachWorkers();
     Boot();
+    StartWork();
     Village()->GetProgress().SetStoryCleared();
-    Build(0, 12);
-    Build(5, 7);
-    Build(8, 3);
-    // Type 8 (the third right plate) is built but not open today: 0.
-    Village()->GetFacility(8)->SetOpenToday(false);
+    Build(0, 20);
+    Build(5, 0);
+    Build(8, 0);
     OpenScreen();
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 1, "title_txt_1")), "Farm");
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 1, "Productionnum_1")), "12");
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 2, "title_txt_1")), "Locked");
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_L1", 2, "Productionnum_1")), "--");
-    EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 1, "Productionnum_1")), "7");
+    EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 1, "Productionnum_1")), "8");
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 3, "title_txt_1")), "Mill");
     EXPECT_STREQ(TextOf(Plate("village_situation_P2_R", 3, "Productionnum_1")), "0");
     EXPECT_TRUE(DialogFindItem(P2(), "village_situation_P2_R")->IsVisible());
