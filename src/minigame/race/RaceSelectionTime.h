@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The time a session's console has to choose its racer, food and course:
+// 110 s of frames, reset whenever a race progress is made. The selection
+// screens count it down once a frame.
+constexpr int32_t kRaceSelectionFrames = 3300;
+
+void ResetRaceSelectionTime();
+// One frame off while positive, except while the message layer is on;
+// -1 once not positive.
+void DecrementRaceSelectionTime();
+// The seconds left, rounded up; 0 when not positive.
+int32_t GetRaceSelectionSeconds();
+// In a session only, once the counter is negative.
+bool IsRaceSelectionTimeOver();
