@@ -73,8 +73,8 @@ bool RaceSetupMessage::Decode(const uint8_t* data, uint32_t size)
         computerRiders[i] = Get16(data + 34 + 2 * i);
         computerCats[i] = Get16(data + 38 + 2 * i);
     }
-    sharedSeed = int32_t(uint32_t(data[44]) | uint32_t(data[45]) << 8 | uint32_t(data[46]) << 16 |
-                         uint32_t(data[47]) << 24);
+    sharedSeed =
+        int32_t(uint32_t(data[44]) | uint32_t(data[45]) << 8 | uint32_t(data[46]) << 16 | uint32_t(data[47]) << 24);
     return true;
 }
 

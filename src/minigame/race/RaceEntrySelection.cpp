@@ -1,6 +1,6 @@
 // The race scene's entry selection and the session exchange around it.
 #include "minigame/race/PigRaceScene.h"
-#include "minigame/race/RaceSelectionTime.h"
+#include "minigame/race/RaceEntrySelection.h"
 
 #include "app/PadFocus.h"
 #include "foundation/util/RandomGenerator.h"

@@ -1,6 +1,6 @@
 // The race scene's quit windows and its watch over the session.
 #include "minigame/race/PigRaceScene.h"
-#include "minigame/race/RaceSelectionTime.h"
+#include "minigame/race/RaceEntrySelection.h"
 
 #include "app/InGameScene.h"
 #include "app/PadFocus.h"
@@ -266,8 +266,8 @@ void CPigRaceScene::UpdateSessionWatch()
     case 1:
         if (m_noticeFrames++ < kSessionNoticeFrames)
             return;
-        m_noticeId = m_noticeId == kLostGuest ? kLostGuestAfter
-                                              : (m_noticeId == kLostHost ? kLostHostAfter : kMemberLeftAfter);
+        m_noticeId =
+            m_noticeId == kLostGuest ? kLostGuestAfter : (m_noticeId == kLostHost ? kLostHostAfter : kMemberLeftAfter);
         CloseWindows();
         PostNotice(m_noticeId);
         m_quitState = 2;

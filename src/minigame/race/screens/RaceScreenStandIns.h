@@ -17,9 +17,17 @@ template <int32_t Flag>
 class CRaceScreenStandIn : public CScreenStandIn
 {
 public:
-    CRaceScreenStandIn() : CScreenStandIn(Flag, false) {}
+    // The selection screens answer as soon as they are made.
+    CRaceScreenStandIn() : CScreenStandIn(Flag, false)
+    {
+        if constexpr (Flag >= 28 && Flag <= 30)
+            Answer();
+    }
 
-    void Update(float) override
+    void Update(float) override { Answer(); }
+
+private:
+    void Answer()
     {
         if (UiFlagGet(Flag) == 0)
             return;
@@ -38,7 +46,6 @@ public:
             UiValueSet(25, 0);
     }
 
-private:
     // The PigRaceCourse row of course 0, distance 0, one set; 0 without one.
     static int32_t FirstCourseRow()
     {
