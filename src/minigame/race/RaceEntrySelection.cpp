@@ -204,7 +204,7 @@ void CPigRaceScene::StepSelectCat(float)
     }
     if (WatchOrAbort())
         return;
-    UpdatePreRaceWindow(UiFlagGet(kFlagRacerSelect) != 0 && IsLayoutOpen("Porv_select"), 0.0f);
+    UpdatePreRaceWindow(IsLayoutOpen("Porv_select"), 0.0f);
     if (m_preRaceWindowOpen != 0 || m_step != kStepSelectCat)
         return;
     const int32_t racer = UiValueGet(kValueRacer);
