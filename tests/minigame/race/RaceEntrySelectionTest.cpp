@@ -301,6 +301,10 @@ TEST_F(RaceSelectionStepsTest, LeavingTheFoodOrCourseScreenGoesBackOneScreen)
     ASSERT_EQ(StepOf(scene), CPigRaceScene::kStepLoadCourse);
     EXPECT_EQ(g_raceProgress->GetCourse().courseId, 1);
     EXPECT_EQ(g_raceProgress->GetCourse().setCount, 3);
+    // Two variants over three sets: neighbours never share one.
+    const int16_t* variants = g_raceProgress->GetCourse().setVariants;
+    EXPECT_NE(variants[0], variants[1]);
+    EXPECT_NE(variants[1], variants[2]);
     EXPECT_EQ(scene.GetMapId(), 700);
     EXPECT_EQ(UiFlagGet(17), 1);
     for (int32_t slot = 1; slot < 4; ++slot)
