@@ -91,6 +91,11 @@ private:
 // The game's one pad focus, built on first use over GetPadManager().
 CPadFocus& GetPadFocus();
 
+// Pad 0's newly-pressed word, whatever the layers; the windows that read it
+// clear it after an answer so that the press does not act twice.
+inline uint32_t GetPadPressed() { return GetPadFocus().GetSampledPressed(); }
+inline void ClearPadPressed() { GetPadFocus().ClearPressed(); }
+
 // One count of the focus's suspension, held by its owner (the screen fades).
 // Blocking or unblocking twice has no further effect; destruction unblocks.
 class CPadInputBlock

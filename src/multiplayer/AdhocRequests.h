@@ -7,6 +7,21 @@
 // byte 0; the setters the screens call are recorded. Tests place members
 // and raise requests through the stand-in state.
 
+// A member's race record: the last race-channel payload, its flags and the
+// entries this console received (kept on the local member's record).
+struct CNetRaceSync
+{
+    static constexpr uint32_t kPayloadSize = 48;
+    static constexpr uint16_t kReady = 0x10, kRetryChosen = 0x20, kRetryWanted = 0x40;
+
+    uint8_t state = 0;
+    uint8_t payload[kPayloadSize] = {};
+    uint16_t flags = 0;
+    uint16_t entriesReceived = 0;
+
+    void Clear() { *this = CNetRaceSync{}; }
+};
+
 // A member's synchronised player state: two busy bytes, the ready bytes of
 // the party and session screens, the trading byte and a status word.
 class CNetPlayerSync
@@ -27,6 +42,7 @@ public:
     uint8_t sessionReady = 0;
     uint8_t trading = 0;
     uint16_t status = 0;  // bits 0-3 read by the village screens
+    CNetRaceSync race;
 };
 
 // What a member tells the party about its player: the name and the flags
@@ -108,6 +124,8 @@ public:
     uint8_t questAnnounced = 0;
     uint8_t partySent = 0;
     CNetPlayerRecord* player = nullptr;  // null until known
+    // What the session identifies the member by.
+    uint8_t address[6] = {};
 };
 
 struct AdhocStandInState

@@ -76,10 +76,6 @@ constexpr MessageFile kMessages[] = {{16, "game:/msg/RaceMenu.fmg"},
                                      {100, "game:/msg/Komio_Name.fmg"},
                                      {14, "game:/msg/ShockContents.fmg"}};
 
-constexpr int32_t kPlayerKey = 58;
-constexpr int32_t kCourseKey = 59;
-constexpr int32_t kFirstRacerRow = 2030, kLastRacerRow = 2390;
-constexpr uint32_t kPlayerCatOffset = 80;
 constexpr int32_t kSpecialItemKey = 4;
 constexpr int32_t kChallengeRequestWord = 897, kChallengeResultWord = 894;
 constexpr int32_t kFlagRaceMenu = 3, kFlagLoading = 17, kFlagBackdrop = 82;
@@ -91,20 +87,6 @@ constexpr int32_t kQuadCells = 8;
 // anchor, looking at it, so that the racer stays in view as it follows.
 const Vector4 kEyeOffset{0.0f, 12.0f, 14.5f, 0.0f};
 constexpr float kCameraAngle = 38.0f, kNearZ = 1.0f, kFarZ = 6000.0f, kFieldOfView = 15.0f;
-
-// The racer of the stand-in selection: the first PigRacePlayer row whose
-// cat lives in the village, else 2030.
-int32_t ChooseRacerRow()
-{
-    CVillageData* village = GameDataVillage();
-    for (int32_t id = kFirstRacerRow; id <= kLastRacerRow && village != nullptr; ++id) {
-        const CParamRowView row = LookUpParamRow(kPlayerKey, uint32_t(id));
-        const CCatRecord* cat = row.IsValid() ? village->GetRoster().FindById(row.U16(kPlayerCatOffset)) : nullptr;
-        if (cat != nullptr && cat->IsResident())
-            return id;
-    }
-    return kFirstRacerRow;
-}
 
 int32_t* VillageWord(int32_t n)
 {
@@ -135,6 +117,7 @@ CPigRaceScene::~CPigRaceScene()
     UiFlagSet(kFlagLoading, 0);
     UiFlagSet(kFlagRaceMenu, 0);
     UiFlagSet(kFlagBackdrop, 0);
+    ClearMemberSync();
     if (m_courseMade != 0)
         DestroyCourse();
     ReleaseResources();
@@ -183,104 +166,6 @@ void CPigRaceScene::StepInit(float)
     }
     LoadTables();
     Go(session ? kStepWaitReady : kStepSelectCat);
-}
-
-void CPigRaceScene::StepWaitReady(float)
-{
-    Mark();
-    SetLoadingMode(false);
-    Go(kStepSelectCat);
-}
-
-void CPigRaceScene::StepSelectCat(float)
-{
-    Mark();
-    // The entry selection's first step makes the race's progress and
-    // network events; with no racer screen the answer is fixed.
-    if (g_raceProgress == nullptr && CRaceProgress::Create()) {
-        g_raceProgress->SetMode(m_firstRace != 0, IsMultiplayerActive(), m_specialItemKnown != 0);
-        g_raceProgress->ResetEntries();
-        g_raceProgress->ResetCourse();
-        g_raceProgress->SetReturnMap(m_map);
-    }
-    CreateRaceNetEvents();
-    m_courseMade = 1;
-    UiFlagSet(kFlagRaceMenu, 1);
-    UiFlagSet(kFlagBackdrop, 1);
-    if (g_raceProgress != nullptr) {
-        RaceEntry entry;
-        entry.catId = int16_t(ChooseRacerRow());
-        g_raceProgress->SetEntry(0, entry);
-    }
-    Go(kStepSelectFood);
-}
-
-void CPigRaceScene::StepSelectFood(float)
-{
-    Mark();
-    if (g_raceProgress != nullptr)
-        if (RaceEntry* entry = g_raceProgress->GetEntry(0))
-            entry->food = 0;
-    const bool challenge = g_raceProgress != nullptr && g_raceProgress->GetChallenge() != 0;
-    // A single-player challenge race has its course given: no course select.
-    if (!IsMultiplayerActive() && challenge)
-        ChooseCourse();
-    Go(!IsMultiplayerActive() && challenge ? kStepLoadCourse
-                                           : (NetIsMultiplayerGuest() ? kStepExchangeEntries : kStepSelectCourse));
-}
-
-// The stand-in course choice: the first PigRaceCourse row, its set
-// variants drawn, and computer racers in slots 1-3.
-void CPigRaceScene::ChooseCourse()
-{
-    CParamManager* params = GetParamManager();
-    if (g_raceProgress == nullptr)
-        return;
-    RaceCourseRecord course;
-    const int32_t rows = params != nullptr ? params->GetRowCount(kCourseKey) : 0;
-    m_mapId = 0;
-    if (rows > 0) {
-        const int32_t id = int32_t(params->GetRowId(kCourseKey, 0));
-        const CParamRowView row = LookUpParamRow(kCourseKey, uint32_t(id));
-        course.courseId = int16_t(id);
-        course.setCount = int16_t(std::clamp<int32_t>(row.U8(2), 1, RaceCourseRecord::kMaxSets));
-        // The variant count reads the row's six variant bytes at most.
-        const int32_t variants = std::min<int32_t>(row.U8(3), 6);
-        int32_t last = -1;
-        for (int32_t s = 0; s < course.setCount; ++s) {
-            int32_t variant = -1;
-            if (variants > 0) {
-                // Consecutive sets never share a variant index when there is
-                // more than one.
-                int32_t n = RandomSourceRange(GetRandomGenerator(kRandomRaceFishing), 0, variants - 1);
-                if (variants > 1 && n == last)
-                    n = (n + 1) % variants;
-                last = n;
-                variant = row.U8(8 + uint32_t(n));
-            }
-            course.setVariants[s] = int16_t(variant);
-        }
-        m_mapId = row.S32(4);
-    }
-    g_raceProgress->SetCourse(course);
-    for (int32_t slot = 1; slot < CRaceProgress::kRacerCount; ++slot) {
-        RaceEntry entry;
-        g_raceProgress->MakeComputerEntry(slot, &entry);
-        g_raceProgress->SetEntry(slot, entry);
-    }
-}
-
-void CPigRaceScene::StepSelectCourse(float)
-{
-    Mark();
-    ChooseCourse();
-    Go(IsMultiplayerActive() ? kStepExchangeEntries : kStepLoadCourse);
-}
-
-void CPigRaceScene::StepExchangeEntries(float)
-{
-    Mark();
-    Go(kStepLoadCourse);
 }
 
 bool CPigRaceScene::LoadCourseMap(int32_t variant)
@@ -403,17 +288,19 @@ void CPigRaceScene::StepLoadCourse(float)
     Go(IsMultiplayerActive() ? kStepWaitLoaded : kStepStartRace);
 }
 
-void CPigRaceScene::StepWaitLoaded(float)
-{
-    Mark();
-    SetLoadingMode(false);
-    Go(kStepStartRace);
-}
-
+// The race screens close; the session watch ends the scene once its
+// notices are done.
 void CPigRaceScene::StepAbort(float)
 {
     Mark();
-    Go(kStepTeardown);
+    if (m_subStep == 0) {
+        for (int32_t flag : {28, 29, 30, 35})
+            UiFlagSet(flag, 0);
+        m_subStep = 1;
+    }
+    UpdateSessionWatch();
+    if (m_memberWatch == nullptr && m_step == kStepAbort)
+        Go(kStepTeardown);
 }
 
 // A course whose map did not load cannot start: the race ends as left.
@@ -446,7 +333,9 @@ void CPigRaceScene::StepRace(float dt)
     VillageClockTick(g_villageClock, dt);
     if (CSceneLightSystem* lights = g_sceneLightSystem)
         lights->Update(dt);
-    if (GetSeHoldMask() == 0) {
+    UpdateRaceWindow(dt);
+    UpdateSessionWatch();
+    if (m_step != kStepTeardown && GetSeHoldMask() == 0) {
         if (m_courseMap != nullptr)
             m_courseMap->Update(dt);
         if (g_objectManager != nullptr)
@@ -482,6 +371,8 @@ void CPigRaceScene::StepRace(float dt)
         if (m_soundPoints != nullptr)
             m_soundPoints->Update(dt);
     }
+    if (m_step == kStepTeardown)
+        return;
     if (g_cameraManager != nullptr)
         g_cameraManager->Update(dt);
     if (g_raceProgress == nullptr)
@@ -501,12 +392,6 @@ void CPigRaceScene::StepRace(float dt)
         m_retry = g_raceProgress->WantsRetry() ? 1 : 0;
         Go(IsMultiplayerActive() ? kStepAgreeRetry : kStepFinish);
     }
-}
-
-void CPigRaceScene::StepAgreeRetry(float)
-{
-    Mark();
-    Go(kStepFinish);
 }
 
 void CPigRaceScene::StepFinish(float)
@@ -578,6 +463,8 @@ void CPigRaceScene::DestroyCourse()
 void CPigRaceScene::StepTeardown(float)
 {
     Mark();
+    m_notice.Release();
+    CloseWindows();
     DestroyCourse();
 
     if (m_finished != 0) {

@@ -3,6 +3,8 @@
 #include "app/task/StepSequence.h"
 #include "foundation/text/FixedVector.h"
 #include "graphics/MathTypes.h"
+#include "menu/InfoWindow.h"
+#include "menu/NoticeQueue.h"
 
 #include <cstdint>
 
@@ -20,10 +22,10 @@ class CScreenDimmer;
 // progress (changing the map between sets), tears it all down and asks for
 // map area 500. Lives in the game-resource heap.
 //
-// The race screens are not built yet: the selection steps take fixed
-// answers (the first PigRacePlayer row 2030-2390 whose cat lives in the
-// village, else 2030; no food; the first PigRaceCourse row) and fill the
-// other slots with computer racers; the session-only steps pass at once.
+// The selection steps open the racer, food and course screens through UI
+// flags 28-30 and take their answers from UI values 22-24; in a session the
+// consoles exchange their entries on the race channel and wait for each
+// other before the selection, after loading and after the retry question.
 class CPigRaceScene : public CStepSequence<CPigRaceScene>
 {
 public:
@@ -73,6 +75,30 @@ public:
     // The steps run so far, one bit per step index.
     uint32_t GetStepsRun() const { return m_stepsRun; }
     bool IsRetry() const { return m_retry != 0; }
+    int32_t GetLocalSlot() const { return m_localSlot; }
+    int32_t GetQuitState() const { return m_quitState; }
+    bool IsQuitting() const { return m_quitting != 0; }
+    bool IsRaceWindowOpen() const { return m_raceWindowOpen != 0; }
+    bool IsPreRaceWindowOpen() const { return m_preRaceWindowOpen != 0; }
+    int32_t GetNoticeId() const { return m_noticeId; }
+    const CNoticeHandle& GetNotice() const { return m_notice; }
+    CAdhocMemberWatch* GetMemberWatch() const { return m_memberWatch; }
+
+    // The session handshakes.
+    void SendReady();
+    bool AllReady() const;
+    void SendRetryChoice(bool retry);
+    bool AllRetryChosen(bool* retryForAll) const;
+    void SendEntries();
+    bool AllEntriesReceived() const;
+    void ClearMemberSync();
+
+    // The START window of the race step, the quit window of the selection
+    // steps and the watch over the session.
+    void UpdateRaceWindow(float dt);
+    void UpdatePreRaceWindow(bool allowed, float dt);
+    void UpdateSessionWatch();
+    bool CanShowSessionNotice() const;
 
 private:
     void StepInit(float dt);
@@ -92,7 +118,14 @@ private:
     void DrawRace();
     void Go(int8_t step);
     void Mark() { m_stepsRun |= 1u << uint32_t(m_step); }
-    void ChooseCourse();
+    void MakeComputerEntries();
+    bool TakeCourseRow(int32_t id);
+    void QuitToTeardown();
+    void CloseWindows();
+    void PostNotice(int32_t id);
+    // The session watch and, when it began a quit, the move to the abort
+    // step; true then.
+    bool WatchOrAbort();
     void LoadTables();
     void UnloadTables();
     void EndAsLeft();
@@ -123,5 +156,13 @@ private:
     uint8_t m_raceWindowOpen = 0;
     uint8_t m_preRaceWindowOpen = 0;
     uint8_t m_sessionEnded = 0;
+    int32_t m_noticeId = -1;
+    int32_t m_noticeFrames = 0;
+    int32_t m_preRaceFrames = 0;
+    uint8_t m_hostQuitSeen = 0;
+    uint8_t m_hostLeftSeen = 0;
+    CNoticeHandle m_notice;
+    CInfoWindow m_raceWindow;
+    CInfoWindow m_preRaceWindow;
     uint32_t m_stepsRun = 0;
 };

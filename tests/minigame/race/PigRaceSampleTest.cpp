@@ -141,3 +141,17 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
 }
 
 }  // namespace
+
+namespace {
+
+// The race's windows and session notices read their texts from the
+// resident Dialog file.
+TEST_F(PigRaceSampleTest, TheRaceWindowsAndNoticesHaveTheirTexts)
+{
+    for (int32_t id : {100, 101, 6901, 7320, 7321, 7401, 7402, 7403, 7404, 7405, 7406, 7407, 7408, 7418, 7419}) {
+        const char* text = GetMessageBank()->GetMessage(5, id);
+        EXPECT_TRUE(text != nullptr && text[0] != '\0') << id;
+    }
+}
+
+}  // namespace

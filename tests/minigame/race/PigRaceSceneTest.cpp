@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -23,7 +24,8 @@ protected:
     {
         VillageTestFixture::SetUp();
         CParamWriter courses;
-        courses.AddRow(0, CParamRowBuilder(20).U8(2, 1).S32(4, 700).S8(14, 2).S32(16, 100).Bytes());
+        // Course 0 at distance 1, one set: the course of challenge 3.
+        courses.AddRow(0, CParamRowBuilder(20).U8(1, 1).U8(2, 1).S32(4, 700).S8(14, 2).S32(16, 100).Bytes());
         m_params.Attach(59, courses);
         Boot();
         CUiSystem::Create();
@@ -35,11 +37,16 @@ protected:
         VillageTestFixture::TearDown();
     }
 
-    // Frames until the scene is finished; false after the limit.
+    // Frames until the scene is finished, the selection screens answering
+    // racer 2030, no food and course row 0; false after the limit.
     static bool Run(CPigRaceScene& scene, int32_t limit = 100)
     {
-        for (int32_t i = 0; i < limit && !scene.IsFinished(); ++i)
+        for (int32_t i = 0; i < limit && !scene.IsFinished(); ++i) {
+            for (const auto [flag, value, answer] : {std::array{28, 22, 2030}, {29, 23, 0}, {30, 24, 0}})
+                if (UiFlagGet(flag) != 0 && UiValueGet(value) == -1)
+                    UiValueSet(value, answer);
             scene.Update(1.0f / 30);
+        }
         return scene.IsFinished();
     }
 

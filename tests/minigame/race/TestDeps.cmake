@@ -10,3 +10,5 @@ set(PigRaceSampleTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_minigame_race_PigRaceSampleTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_minigame_race_PigRaceSampleTest sample_disc)
+set(RaceEntrySelectionTest_DEPS foundation_memory tool_param tool_msb)
+set(RacePromptsTest_DEPS foundation_memory tool_param tool_msb)

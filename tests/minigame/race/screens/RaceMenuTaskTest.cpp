@@ -124,3 +124,16 @@ TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RaceMenuTaskTest, TheBackdropFlagOutsideARaceMakesNothing)
+{
+    UiFlagSet(33, 1);
+    Frames(3);
+    EXPECT_EQ(Task(), nullptr);
+    EXPECT_EQ(g_overlayManager->Count(), 0u);
+    EXPECT_FALSE(menutest::TestPad::Get().on[menupad::kWindowLayer]);
+}
+
+}  // namespace
