@@ -1,3 +1,5 @@
 set(RaceMenuTaskTest_DEPS tool_drb tool_fmg fs)
 set(RaceSignScreensTest_DEPS tool_drb tool_fmg fs)
 set(RaceGoalBannerTest_DEPS tool_drb tool_fmg fs)
+set(RaceCourseSelectTest_DEPS tool_drb tool_fmg tool_param fs gamedata multiplayer)
+set(RaceResultRetryTest_DEPS tool_drb tool_fmg fs multiplayer)
