@@ -9,9 +9,14 @@
 #   race-run.png: the player's pig still in the camera's middle, alone: the
 #     computer pigs fell behind (one pig's height of pink); the HUD's four
 #     player panels with their counters;
+#   race-result.png: the set result: the course panel on top, and in the
+#     standings each of the four rows on one player's colour plate (red,
+#     blue, green and yellow each fill one row: a row showing every plate
+#     would leave only the last one seen);
 #   race-prizes.png: the prize popup's page of seven lines: the two prizes
 #     drawn, each a name with its "x1" at the right, and no more (the lines
 #     after them hold the long dash of an empty line);
+#   race-retry.png: the retry question's yes/no window over its plate;
 #   race-back.png: map 500 with the village's HUD.
 # The save image dumped on map 500 holds the own card (at 237,368) with
 # exactly one race counted: course 0, distance 0, one set (counters at card
@@ -34,8 +39,8 @@ if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
 # The course map is drawn every frame: the race runs without skipping.
-execute_process(COMMAND ${LUMITARA} --headless --frames 2520 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2510:${WORK}/back.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 2650 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                        --dump-save 2640:${WORK}/back.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
   message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
@@ -46,7 +51,7 @@ string(FIND "${out}" "race-back.png" back_taken)
 if(entered LESS 0 OR NOT back_taken GREATER entered)
   message(FATAL_ERROR "race-back.png was taken before the way back to map 500:\n${out}")
 endif()
-foreach(shot race-start race-run race-prizes race-back)
+foreach(shot race-start race-run race-result race-prizes race-retry race-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -101,6 +106,22 @@ foreach(panel "red;4,180,116,222;A03428" "blue;364,180,476,222;2A4AA0" "green;4,
     message(FATAL_ERROR "race-run.png shows no ${name} player panel: ${plate_match} plate, ${digits_match} digit pixels")
   endif()
 endforeach()
+picture_probe(course ${WORK}/race-result.png RECT 20,8,460,36 MATCH E8D8B0,24)
+if(course_match LESS 8000)
+  message(FATAL_ERROR "race-result.png shows no course panel: ${course_match} pixels")
+endif()
+expect_readable(${WORK}/race-result.png 28,12,200,32 168,72,226,92)
+foreach(plate D03030 3050D0 40B040 D0B020)
+  picture_probe(standing ${WORK}/race-result.png RECT 248,40,464,240 MATCH ${plate},24)
+  if(standing_match LESS 5000 OR standing_match GREATER 8000)
+    message(FATAL_ERROR "race-result.png: the standings' plate ${plate} fills ${standing_match} pixels, not one row")
+  endif()
+endforeach()
+picture_probe(question ${WORK}/race-retry.png RECT 140,60,340,170 MATCH EDE9E3,16)
+if(question_match LESS 10000)
+  message(FATAL_ERROR "race-retry.png shows no yes/no window: ${question_match} pixels")
+endif()
+expect_readable(${WORK}/race-retry.png 160,108,220,146)
 # The popup's lines are 24 pixels apart from y 45: a prize's line has its
 # count at the right (x 400-432) and nothing left of it, an empty one its
 # dash across x 350-426.

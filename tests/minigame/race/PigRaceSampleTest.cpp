@@ -91,9 +91,17 @@ protected:
             if (g_raceAiBrainManager != nullptr)
                 m_brains = std::max(m_brains, g_raceAiBrainManager->GetBrainCount());
             m_tablesLoaded = m_tablesLoaded || GetParamManager()->GetRowCount(57) > 0;
-            // Decide on the prize popup.
+            // Take the sample's row 0 (course 0, distance 0, one set) on
+            // the course select, decide on the prize popup, go on from the
+            // set result and say no to another race.
+            if (UiFlagGet(30) != 0 && UiValueGet(24) == -1)
+                UiValueSet(24, 0);
             if (UiFlagGet(16) != 0)
                 UiFlagSet(16, 0);
+            if (UiFlagGet(31) != 0)
+                UiValueSet(27, 1);
+            if (UiFlagGet(32) != 0 && UiValueGet(25) == -1)
+                UiValueSet(25, 0);
         }
         EXPECT_TRUE(race->IsFinished());
         m_steps = race->GetStepsRun();

@@ -4,9 +4,12 @@
 #include "menu/MenuManager.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/screens/RaceCourseSelect.h"
 #include "minigame/race/screens/RaceGoalBanner.h"
 #include "minigame/race/screens/RaceHud.h"
 #include "minigame/race/screens/RaceMultiBackdrop.h"
+#include "minigame/race/screens/RaceResult.h"
+#include "minigame/race/screens/RaceRetry.h"
 #include "minigame/race/screens/RaceScreenStandIns.h"
 #include "minigame/race/screens/RaceSignScreens.h"
 

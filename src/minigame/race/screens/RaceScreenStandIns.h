@@ -64,9 +64,3 @@ class CRaceRacerSelect : public CRaceScreenStandIn<28>
 {};
 class CRacePigSelect : public CRaceScreenStandIn<29>
 {};
-class CRaceCourseSelect : public CRaceScreenStandIn<30>
-{};
-class CRaceResult : public CRaceScreenStandIn<31>
-{};
-class CRaceRetry : public CRaceScreenStandIn<32>
-{};

@@ -118,9 +118,15 @@ TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
     UiFlagSet(32, 1);
     Frames(4);
     EXPECT_EQ(UiFlagGet(24), 0);
-    EXPECT_EQ(UiValueGet(25), 0);
     EXPECT_EQ(Task()->GetChild(24), nullptr);
     EXPECT_NE(Task()->GetChild(32), nullptr);
+    // The retry question waits for its "no".
+    EXPECT_EQ(UiValueGet(25), -1);
+    menutest::TestPad::Get().repeat[menupad::kWindowLayer] = menupad::kDown;
+    Frame();
+    menutest::TestPad::Get().pressed[menupad::kWindowLayer] = menupad::kDecide;
+    Frame();
+    EXPECT_EQ(UiValueGet(25), 0);
 }
 
 }  // namespace
