@@ -22,7 +22,7 @@ set(MemberListPagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(MultiplayBackgroundTest_DEPS tool_drb tool_fmg fs)
 set(TutorialMenuTest_DEPS tool_drb tool_fmg tool_param fs)
 set(ProductTotalPopupTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
-set(OptionMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(OptionMenuTest_DEPS tool_drb tool_fmg tool_param tool_discarchive platform_umd fs gamedata)
 set(MediaInstallScreenTest_DEPS tool_drb tool_fmg fs)
 set(DownloadContentsMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 # The roll switches the texture heap through the application's heap table.

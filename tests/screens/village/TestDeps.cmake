@@ -50,3 +50,4 @@ set(FortuneTellingMenuTest_DEPS tool_drb tool_fmg tool_param tool_divine fs game
 set(CostumeChangeMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(GuildCustomMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(PamphletBookletPagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MultiplayerPlayerHudTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
