@@ -10,6 +10,7 @@
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceEntrySelection.h"
 #include "multiplayer/NetSession.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
@@ -38,8 +39,6 @@ constexpr RowItems kRowItems[CRaceCourseSelect::kRowCount] = {
     {"Decision", nullptr, nullptr},
 };
 
-RaceSelectionClock s_clock;
-
 const char* Text(int32_t id)
 {
     const CMessageBank* bank = GetMessageBank();
@@ -60,18 +59,6 @@ void PutText(CLayoutControl* control, const char* text)
 }
 
 }  // namespace
-
-void SetRaceSelectionClock(const RaceSelectionClock& clock) { s_clock = clock; }
-
-void RaceSelectionClockTick()
-{
-    if (s_clock.tick != nullptr)
-        s_clock.tick();
-}
-
-int32_t RaceSelectionClockSeconds() { return s_clock.seconds != nullptr ? s_clock.seconds() : 0; }
-
-bool RaceSelectionClockOver() { return s_clock.over != nullptr && s_clock.over(); }
 
 const CRaceCourseSelect::StepFn CRaceCourseSelect::kSteps[3] = {&CRaceCourseSelect::Open, &CRaceCourseSelect::Select,
                                                                 &CRaceCourseSelect::Confirm};
@@ -221,9 +208,9 @@ void CRaceCourseSelect::ShowTime()
 {
     if (m_multiplayer == 0)
         return;
-    RaceSelectionClockTick();
+    DecrementRaceSelectionTime();
     char text[16];
-    std::snprintf(text, sizeof text, "%3d", int(RaceSelectionClockSeconds()));
+    std::snprintf(text, sizeof text, "%3d", int(GetRaceSelectionSeconds()));
     PutText(DialogFindItem(DialogFindSubDialog(Screen(), "time_plate"), "txt_3"), text);
 }
 
@@ -232,7 +219,7 @@ void CRaceCourseSelect::CloseConfirmation() { InfoWindowClose(m_confirmation); }
 void CRaceCourseSelect::Select(float)
 {
     ShowTime();
-    const bool over = m_multiplayer != 0 && RaceSelectionClockOver();
+    const bool over = m_multiplayer != 0 && IsRaceSelectionTimeOver();
     if (!over) {
         const uint32_t held = menupad::GetRepeat(menupad::kWindowLayer) | menupad::GetPressed(menupad::kWindowLayer);
         const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
@@ -286,7 +273,7 @@ void CRaceCourseSelect::Confirm(float)
         return;
     }
     const int32_t choice = InfoWindowUpdate(m_confirmation);
-    const bool over = m_multiplayer != 0 && RaceSelectionClockOver();
+    const bool over = m_multiplayer != 0 && IsRaceSelectionTimeOver();
     if (!over) {
         if (choice == CInfoWindow::kFirstChoice && m_row == kRowDecision) {
             const int32_t id = ChosenRow();

@@ -16,20 +16,6 @@ struct RaceCourseOption
     int32_t keyHelpId = 0;
 };
 
-// The session's shared selection time as the selection screens read it: one
-// tick a frame, the whole seconds left, and whether it has run out. Until the
-// race scene installs its own, the time never runs out (single play).
-struct RaceSelectionClock
-{
-    void (*tick)() = nullptr;
-    int32_t (*seconds)() = nullptr;
-    bool (*over)() = nullptr;
-};
-void SetRaceSelectionClock(const RaceSelectionClock& clock);
-void RaceSelectionClockTick();
-int32_t RaceSelectionClockSeconds();
-bool RaceSelectionClockOver();
-
 // The course, distance and number of sets of the next race (UI flag 30). It
 // answers in UI value 24 with the PigRaceCourse row of the three choices
 // after a yes, or -2 when the player backs out; a combination without a row

@@ -8,6 +8,7 @@
 #include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuTestSupport.h"
+#include "minigame/race/RaceEntrySelection.h"
 #include "multiplayer/AdhocRequests.h"
 #include "sound/SePlayer.h"
 
@@ -61,7 +62,7 @@ protected:
             g_overlayManager->RemoveNow(m_screen);
             DeleteInHeap(m_screen);
         }
-        SetRaceSelectionClock({});
+        ResetRaceSelectionTime();
         AdhocStandIn() = {};
         if (GetGameData() != nullptr) {
             GetGameData()->Shutdown();
@@ -240,14 +241,8 @@ TEST_F(RaceCourseSelectTest, CancelAnswersBackUntilTheSceneTakesTheScreenDown)
     EXPECT_FALSE(TestPad::Get().on[menupad::kWindowLayer]);
 }
 
-bool s_over = false;
-
 TEST_F(RaceCourseSelectTest, WhenTheSessionTimeRunsOutTheCurrentChoiceOrTheFirstRaceIsTaken)
 {
-    RaceSelectionClock clock;
-    clock.over = [] { return s_over; };
-    clock.seconds = [] { return s_over ? 0 : 7; };
-    SetRaceSelectionClock(clock);
     AdhocStandIn().multiplayerActive = true;
     struct Case
     {
@@ -257,13 +252,14 @@ TEST_F(RaceCourseSelectTest, WhenTheSessionTimeRunsOutTheCurrentChoiceOrTheFirst
     };
     for (const Case& c : {Case{1, 2, false, 11}, Case{2, 3, false, 10}, Case{1, 2, true, 11}, Case{2, 3, true, 10}}) {
         SCOPED_TRACE(testing::Message() << c.distance << " " << c.sets << " " << c.confirming);
-        s_over = false;
+        ResetRaceSelectionTime();
         Start();
-        EXPECT_EQ(TextIn(DialogFindSubDialog(Screen(), "time_plate"), "txt_3"), "  7");
+        EXPECT_EQ(TextIn(DialogFindSubDialog(Screen(), "time_plate"), "txt_3"), "110");
         Choose(c.distance, c.sets);
         if (c.confirming)
             Press(menupad::kDecide);
-        s_over = true;
+        for (int32_t i = 0; i <= kRaceSelectionFrames; ++i)
+            DecrementRaceSelectionTime();
         Frames(3);
         EXPECT_EQ(UiValueGet(CRaceCourseSelect::kAnswerValue), c.answer);
         EXPECT_TRUE(m_screen->IsDone());
