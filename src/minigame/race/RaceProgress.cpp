@@ -151,6 +151,10 @@ void CRaceProgress::BeginSetMap(CMsbMap* map)
     if (m_phase != kPhaseNextSetMap)
         return;
     m_map = map;
+    // The zones point into the map that was just unloaded, and the zone
+    // effects run until the next set rebuilds them: they go with it.
+    if (g_raceCourseZones != nullptr)
+        g_raceCourseZones->Clear();
     m_phase = 17;
 }
 

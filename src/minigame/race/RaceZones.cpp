@@ -89,6 +89,15 @@ void DestroyRaceCourseZones()
     g_raceCourseZones = nullptr;
 }
 
+void CRaceCourseZones::Clear()
+{
+    m_map = nullptr;
+    m_kind0.Clear();
+    m_kind1.Clear();
+    m_kind2.Clear();
+    m_kind3.Clear();
+}
+
 bool CRaceCourseZones::Build(const CMsbMap* map)
 {
     if (map == nullptr)

@@ -172,6 +172,22 @@ TEST_F(RaceZonesTest, TimersBCAndDEndTheirFlagsAtTheirLimits)
     }
 }
 
+TEST_F(RaceZonesTest, TheNextSetsMapDropsTheZonesOfTheMapThatWent)
+{
+    ASSERT_TRUE(g_raceCourseZones->Build(MakeMap(Zone("zero", 70, 0, 4, 4, 0) + Zone("three", 80, 0, 4, 4, 3))));
+    g_raceProgress->SetPhase(15);
+    g_raceProgress->BeginSetMap(MakeMap());  // not its phase: nothing
+    EXPECT_EQ(g_raceCourseZones->Kind0().Count(), 1u);
+    g_raceProgress->SetPhase(16);
+    g_raceProgress->BeginSetMap(nullptr);
+    EXPECT_EQ(g_raceProgress->GetPhase(), 17);
+    EXPECT_EQ(g_raceCourseZones->Kind0().Count(), 0u);
+    EXPECT_EQ(g_raceCourseZones->Kind3().Count(), 0u);
+    Racer(1).position[0] = 70.0f;
+    Step();
+    EXPECT_FALSE(Racer(1).HasRaceFlag(kRaceFlagBit1));
+}
+
 TEST_F(RaceZonesTest, RemoteRacersInASessionAreNotFlagged)
 {
     AdhocStandIn().multiplayerActive = true;
