@@ -6,6 +6,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceProgress.h"
 #include "world/MapObject.h"
 #include "world/MapStudioMap.h"
@@ -127,7 +128,16 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
     const GameState before = GameState::Take();
     for (size_t i = 0; i < before.tableRows.size(); ++i)
         EXPECT_EQ(before.tableRows[i], 0) << "table " << kRaceTables[i];
-    RunRace();
+    // The course object at x 90 (a type-11 part) takes a hit body.
+    std::vector<float> courseObjects;
+    RunRace([&](CPigRaceScene&) {
+        if (g_raceHitBodyManager == nullptr || !courseObjects.empty())
+            return;
+        for (int32_t i = 0; i < g_raceHitBodyManager->GetBodyCount(); ++i)
+            if (const CRaceHitBody* body = g_raceHitBodyManager->GetBodyAt(i); body->GetKind() == CRaceHitObject::kTrap)
+                courseObjects.push_back(body->GetPosition().x);
+    });
+    EXPECT_EQ(courseObjects, std::vector<float>{90.0f});
     EXPECT_TRUE(m_tablesLoaded);
     EXPECT_EQ(m_brains, 3);
     uint32_t expected = 0;
@@ -150,7 +160,8 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
 
 // Course row 1 in place of the first course: three sets on the two
 // variants of map 700. Each set loads the map again with its set's group
-// filter, which shows that variant's stone and hides the other's; the first
+// filter, which shows that variant's stone beside the track and hides the
+// other's (the course object in the middle belongs to none); the first
 // set's object resources stay with the scene over the later sets, and all
 // of it is gone once the race is.
 TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKeepsTheFirstSetsObjects)
@@ -185,6 +196,7 @@ TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKe
                 if (const CMapObject* object = g_objectManager->GetAt(i))
                     if (object->GetPosition()[0] == 90.0f)
                         load.stones.push_back(object->GetPosition()[2]);
+            std::sort(load.stones.begin(), load.stones.end());
             loads.push_back(load);
         },
         12000);
@@ -193,7 +205,10 @@ TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKe
     const int32_t filters[3] = {0, 1, 0};
     for (size_t i = 0; i < loads.size(); ++i) {
         EXPECT_EQ(loads[i].filter, filters[i]) << "set " << i;
-        EXPECT_EQ(loads[i].stones, std::vector<float>{filters[i] == 0 ? 3.2f : -3.2f}) << "set " << i;
+        // The course object in the middle stands in every variant.
+        const std::vector<float> stones =
+            filters[i] == 0 ? std::vector<float>{0.0f, 3.2f} : std::vector<float>{-3.2f, 0.0f};
+        EXPECT_EQ(loads[i].stones, stones) << "set " << i;
         EXPECT_EQ(loads[i].kept, loads[0].kept) << "set " << i;
     }
     EXPECT_GT(loads[0].kept, 0u);
