@@ -40,6 +40,7 @@
 #include "platform/host/CallTrace.h"
 #include "resource/MapModelManager.h"
 #include "resource/ModelBinderResources.h"
+#include "resource/ObjModelManager.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "resource/ParamRowHelpers.h"
@@ -176,6 +177,7 @@ bool CPigRaceScene::LoadCourseMap(int32_t variant)
     m_courseMap = NewInHeap<CMapStudioMap>(kHeapGameResource);
     if (m_courseMap == nullptr)
         return false;
+    ++m_mapLoads;
     CString128 msbPath;
     msbPath.Format("game:/MapStudio/%s.msb", name.c_str());
     bool loaded = m_courseMap->Load(msbPath.c_str()) && m_courseMap->GetMsbMap() != nullptr;
@@ -196,7 +198,7 @@ bool CPigRaceScene::UnloadCourseMap()
     return true;
 }
 
-bool CPigRaceScene::SpawnCourseObjects(int32_t variant, bool)
+bool CPigRaceScene::SpawnCourseObjects(int32_t variant, bool keep)
 {
     CMsbMap* msb = m_courseMap != nullptr ? m_courseMap->GetMsbMap() : nullptr;
     if (msb == nullptr)
@@ -205,10 +207,10 @@ bool CPigRaceScene::SpawnCourseObjects(int32_t variant, bool)
         msb->SetLayerFilters(variant, msb->GetLayerFilterB());
     CreateObjectManager();
     CVillageSnapshot snapshot;
-    // The object resources are kept by the object manager's own list; the
-    // scene's list stays for the sets of a course.
+    // The first set's object resources stay with the scene, so that the
+    // later sets' maps find them cached.
     if (g_objectManager != nullptr)
-        g_objectManager->SpawnMapObjects(msb, snapshot, nullptr);
+        g_objectManager->SpawnMapObjects(msb, snapshot, keep ? &m_resources : nullptr);
     return true;
 }
 
@@ -518,6 +520,9 @@ void CPigRaceScene::ReleaseResources()
     }
     DeleteInHeap(m_dimmer);
     m_dimmer = nullptr;
+    for (CObjModelResource* resource : m_resources)
+        if (g_objModelManager != nullptr)
+            g_objModelManager->Release(resource);
     m_resources.Clear();
     if (m_mapModel != nullptr && g_mapModelManager != nullptr)
         g_mapModelManager->Release(m_mapModel);

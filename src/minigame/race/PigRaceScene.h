@@ -13,7 +13,7 @@ class CGameCamera;
 class CMapModelResource;
 class CMapSoundPoints;
 class CMapStudioMap;
-class CResource;
+class CObjModelResource;
 class CScreenDimmer;
 
 // The pig race: a child scene of the in-game scene that loads the race
@@ -74,6 +74,10 @@ public:
     CMapStudioMap* GetCourseMap() const { return m_courseMap; }
     // The steps run so far, one bit per step index.
     uint32_t GetStepsRun() const { return m_stepsRun; }
+    // Course map loads so far, and the object resources the first set's
+    // objects left with the scene.
+    int32_t GetMapLoadCount() const { return m_mapLoads; }
+    uint32_t GetKeptResourceCount() const { return m_resources.Count(); }
     bool IsRetry() const { return m_retry != 0; }
     int32_t GetLocalSlot() const { return m_localSlot; }
     int32_t GetQuitState() const { return m_quitState; }
@@ -134,7 +138,7 @@ private:
     static const StepFn kSteps[kStepCount];
     static const DrawFn kDraws[1];
 
-    CInlineFixedVector<CResource*, kMaxResources> m_resources;
+    CInlineFixedVector<CObjModelResource*, kMaxResources> m_resources;
     CMapModelResource* m_mapModel = nullptr;
     CMapStudioMap* m_courseMap = nullptr;
     CMapSoundPoints* m_soundPoints = nullptr;
@@ -165,4 +169,5 @@ private:
     CInfoWindow m_raceWindow;
     CInfoWindow m_preRaceWindow;
     uint32_t m_stepsRun = 0;
+    int32_t m_mapLoads = 0;
 };

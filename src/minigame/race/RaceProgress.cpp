@@ -11,6 +11,8 @@
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/MedalRecord.h"
 #include "graphics/Camera.h"
 #include "graphics/FadeSet.h"
@@ -27,6 +29,7 @@
 #include "multiplayer/NetMessageChannel.h"
 #include "multiplayer/NetSession.h"
 #include "platform/host/CallTrace.h"
+#include "resource/CharacterRow.h"
 #include "resource/ParamRowHelpers.h"
 #include "resource/PigRaceDropItemRow.h"
 #include "sound/GameSound.h"
@@ -34,7 +37,9 @@
 #include "world/MsbMap.h"
 #include "world/SceneHolder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 CRaceProgress* g_raceProgress = nullptr;
 
@@ -57,6 +62,8 @@ constexpr int32_t kValuePrizeKind = 19, kValuePrizeWait = 20, kValueSetNumber = 
 
 constexpr int32_t kMusicCourse = 30;
 constexpr int32_t kAwardScene = 504;
+// The award scene's watching cats: scene parameters 8-18.
+constexpr int32_t kFirstSpectatorParam = 8, kSpectatorSeats = 11;
 
 // Player-channel types of the race's handshakes.
 constexpr int32_t kMsgSetReady = 7, kMsgStart = 8, kMsgNextSetReady = 9, kMsgNextSet = 10;
@@ -146,6 +153,10 @@ void CRaceProgress::BeginSetMap(CMsbMap* map)
     if (m_phase != kPhaseNextSetMap)
         return;
     m_map = map;
+    // The zones point into the map that was just unloaded, and the zone
+    // effects run until the next set rebuilds them: they go with it.
+    if (g_raceCourseZones != nullptr)
+        g_raceCourseZones->Clear();
     m_phase = 17;
 }
 
@@ -485,11 +496,45 @@ void CRaceProgress::SetUpAwardScene(bool)
         scenes->SetParam(g, other ? n * 10000 : racer->characterId);
         scenes->SetParam(g + 4, m_entries[n].riderId);
     }
-    // The spectators come from the village's cats once the award scene is
-    // on a disc; until then its seats stay empty.
-    for (int32_t i = 8; i <= 18; ++i)
-        scenes->SetParam(i, -1);
+    int32_t spectators[kMaxSpectatorCandidates];
+    const int32_t count = CollectSpectators(spectators);
+    for (int32_t i = 0; i < kSpectatorSeats; ++i)
+        scenes->SetParam(kFirstSpectatorParam + i, i < count ? spectators[i] : -1);
     scenes->RequestScene(kAwardScene, 0.5f);
+}
+
+int32_t CRaceProgress::CollectSpectators(int32_t* out) const
+{
+    // The racing cats and the cats the award scene casts itself never watch.
+    int16_t excluded[kRacerCount + 6] = {0, 0, 0, 0, 0, 1230, 1300, 100, 1470, 1330};
+    for (int32_t n = 0; n < kRacerCount; ++n)
+        excluded[n] = m_entries[n].riderId;
+    const CCatRoster* roster = CurrentCatRoster();
+    int32_t count = 0;
+    const uint32_t used = roster != nullptr ? std::min<uint32_t>(roster->GetUsedCount(), CCatRoster::kRecordCount) : 0;
+    for (uint32_t i = 0; i < used && count < kMaxSpectatorCandidates; ++i) {
+        const CCatRecord* cat = roster->GetByIndexConst(int32_t(i));
+        const int32_t id = cat != nullptr ? cat->GetId() : -1;
+        if (cat == nullptr || !cat->IsResident())
+            continue;
+        // The challenge's own rivals stay away from the scene.
+        if ((m_challenge >= 1 && m_challenge <= 4 && id == 1000) ||
+            (m_challenge >= 6 && m_challenge <= 8 && (id == 1000 || id == 1040)))
+            continue;
+        if (std::find(std::begin(excluded), std::end(excluded), id) != std::end(excluded))
+            continue;
+        const CCharacterRow row(uint32_t(id < 0 ? 0 : id));
+        const int32_t kind = id >= 0 && row.IsValid() ? CCatRecord::EffectiveKind(row) : -1;
+        if (kind != 0 && kind != 1)
+            continue;
+        out[count++] = id;
+    }
+    if (count >= 2) {
+        CRandomGenerator& random = GetRandomGenerator(IsMultiplayerActive() ? kRandomRace : kRandomRaceCharacters);
+        for (int32_t p = 1; p < count; ++p)
+            std::swap(out[p], out[random.Next() % uint32_t(p + 1)]);
+    }
+    return count;
 }
 
 void CRaceProgress::GiveRewards()

@@ -183,6 +183,12 @@ public:
     // The sound listener: identity without a camera.
     void GetListenerMatrix(Matrix44& out) const;
 
+    static constexpr int32_t kMaxSpectatorCandidates = 300;
+    // The village's resident cats of kind 0 or 1 that may watch the award
+    // scene (no racer, no cat of the scene's own cast, no challenge rival),
+    // in roster order, then shuffled; out holds kMaxSpectatorCandidates.
+    int32_t CollectSpectators(int32_t* out) const;
+
 private:
     void SetUpSet(CMsbMap* map, bool firstSet);
     void RunningRace(bool sessionQuit, bool quitting, bool windowOpen, float dt);

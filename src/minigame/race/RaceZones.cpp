@@ -89,6 +89,15 @@ void DestroyRaceCourseZones()
     g_raceCourseZones = nullptr;
 }
 
+void CRaceCourseZones::Clear()
+{
+    m_map = nullptr;
+    m_kind0.Clear();
+    m_kind1.Clear();
+    m_kind2.Clear();
+    m_kind3.Clear();
+}
+
 bool CRaceCourseZones::Build(const CMsbMap* map)
 {
     if (map == nullptr)
@@ -244,7 +253,9 @@ void CRaceProgress::UpdateZones(float dt)
                 }
                 racer->raceFlags = uint16_t(racer->raceFlags & ~kRaceFlagBit1);
             }
-            // Timer B (flag 4) and timer C (flag 8) end their flags.
+            // Timer B (flag 4), timer C (flag 8) and timer D (flag 0x1000,
+            // the hit's aftermath, against the racer's own race constant)
+            // end their flags.
             const auto run = [&](uint16_t bit, float& timer, float limit) {
                 if (!racer->HasRaceFlag(bit))
                     return;
@@ -257,6 +268,7 @@ void CRaceProgress::UpdateZones(float dt)
             };
             run(kRaceFlag4, racer->timers[2], row.F32(0));
             run(kRaceFlagFatigue, m_fatigueTimers[n][k], row.F32(92));
+            run(kRaceFlag1000, racer->timers[0], racer->raceConstant);
         }
     }
 }

@@ -52,6 +52,8 @@ public:
     // False for no map; otherwise the four lists rebuilt from its type-12
     // points of shape 4 (a full list drops the rest of its kind).
     bool Build(const CMsbMap* map);
+    // No map and no zones: for a map that is gone.
+    void Clear();
     // The local racer's passing sound and the computer racers' warnings.
     void Update(float dt);
 

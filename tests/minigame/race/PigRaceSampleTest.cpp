@@ -6,7 +6,12 @@
 #include "foundation/memory/HeapManager.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceProgress.h"
+#include "world/MapObject.h"
+#include "world/MapStudioMap.h"
+#include "world/MsbMap.h"
+#include "world/ObjectManager.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -78,16 +84,19 @@ protected:
     bool m_started = false;
 
     // One race from its start to its end, deleted as the in-game scene
-    // deletes it, and the frames the race menu takes to close.
-    void RunRace()
+    // deletes it, and the frames the race menu takes to close; eachFrame
+    // sees the scene after every frame.
+    void RunRace(const std::function<void(CPigRaceScene&)>& eachFrame = {}, int32_t frames = 4000)
     {
         auto* race = NewInHeap<CPigRaceScene>(kHeapGameResource);
         ASSERT_NE(race, nullptr);
         g_taskManager->Add(race);
         m_brains = 0;
         m_tablesLoaded = false;
-        for (int32_t frame = 0; frame < 4000 && !race->IsFinished(); ++frame) {
+        for (int32_t frame = 0; frame < frames && !race->IsFinished(); ++frame) {
             GameAppUpdate(g_gameApp);
+            if (eachFrame)
+                eachFrame(*race);
             if (g_raceAiBrainManager != nullptr)
                 m_brains = std::max(m_brains, g_raceAiBrainManager->GetBrainCount());
             m_tablesLoaded = m_tablesLoaded || GetParamManager()->GetRowCount(57) > 0;
@@ -127,7 +136,16 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
     const GameState before = GameState::Take();
     for (size_t i = 0; i < before.tableRows.size(); ++i)
         EXPECT_EQ(before.tableRows[i], 0) << "table " << kRaceTables[i];
-    RunRace();
+    // The course object at x 90 (a type-11 part) takes a hit body.
+    std::vector<float> courseObjects;
+    RunRace([&](CPigRaceScene&) {
+        if (g_raceHitBodyManager == nullptr || !courseObjects.empty())
+            return;
+        for (int32_t i = 0; i < g_raceHitBodyManager->GetBodyCount(); ++i)
+            if (const CRaceHitBody* body = g_raceHitBodyManager->GetBodyAt(i); body->GetKind() == CRaceHitObject::kTrap)
+                courseObjects.push_back(body->GetPosition().x);
+    });
+    EXPECT_EQ(courseObjects, std::vector<float>{90.0f});
     EXPECT_TRUE(m_tablesLoaded);
     EXPECT_EQ(m_brains, 3);
     uint32_t expected = 0;
@@ -146,6 +164,65 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
     EXPECT_EQ(second.messages, before.messages);
     EXPECT_EQ(second.cacheEntries, first.cacheEntries);
     EXPECT_EQ(second.heapUsed, first.heapUsed);
+}
+
+// Course row 1 in place of the first course: three sets on the two
+// variants of map 700. Each set loads the map again with its set's group
+// filter, which shows that variant's stone beside the track and hides the
+// other's (the course object in the middle belongs to none); the first
+// set's object resources stay with the scene over the later sets, and all
+// of it is gone once the race is.
+TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKeepsTheFirstSetsObjects)
+{
+    const GameState before = GameState::Take();
+    struct Load
+    {
+        int32_t filter;
+        uint32_t kept;
+        std::vector<float> stones;
+    };
+    std::vector<Load> loads;
+    bool chosen = false;
+    RunRace(
+        [&](CPigRaceScene& race) {
+            if (!chosen && race.CSequence::Step() == CPigRaceScene::kStepLoadCourse && g_raceProgress != nullptr) {
+                RaceCourseRecord course;
+                course.courseId = 1;
+                course.setCount = 3;
+                course.setVariants[0] = 0;
+                course.setVariants[1] = 1;
+                course.setVariants[2] = 0;
+                g_raceProgress->SetCourse(course);
+                chosen = true;
+            }
+            if (race.GetMapLoadCount() == int32_t(loads.size()))
+                return;
+            Load load{-2, race.GetKeptResourceCount(), {}};
+            if (race.GetCourseMap() != nullptr && race.GetCourseMap()->GetMsbMap() != nullptr)
+                load.filter = race.GetCourseMap()->GetMsbMap()->GetLayerFilterA();
+            for (int32_t i = 0; g_objectManager != nullptr && i < g_objectManager->GetSlotCount(); ++i)
+                if (const CMapObject* object = g_objectManager->GetAt(i))
+                    if (object->GetPosition()[0] == 90.0f)
+                        load.stones.push_back(object->GetPosition()[2]);
+            std::sort(load.stones.begin(), load.stones.end());
+            loads.push_back(load);
+        },
+        12000);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(loads.size(), 3u);
+    const int32_t filters[3] = {0, 1, 0};
+    for (size_t i = 0; i < loads.size(); ++i) {
+        EXPECT_EQ(loads[i].filter, filters[i]) << "set " << i;
+        // The course object in the middle stands in every variant.
+        const std::vector<float> stones =
+            filters[i] == 0 ? std::vector<float>{0.0f, 3.2f} : std::vector<float>{-3.2f, 0.0f};
+        EXPECT_EQ(loads[i].stones, stones) << "set " << i;
+        EXPECT_EQ(loads[i].kept, loads[0].kept) << "set " << i;
+    }
+    EXPECT_GT(loads[0].kept, 0u);
+    const GameState after = GameState::Take();
+    EXPECT_EQ(after.tableRows, before.tableRows);
+    EXPECT_EQ(after.cacheEntries, before.cacheEntries);
 }
 
 }  // namespace

@@ -80,8 +80,12 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         AttachTable(2, characters);
         for (const char* name : {"c2030", "c0000", "c0100"})
             Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
+        BeforeSpawn();
+        if (HasFatalFailure())
+            return;
         for (const char* name : {"c2030_01", "c0000_01", "c0100_01"})
-            Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), name);
+            if (g_chrAnimBinderManager->Find(name) == nullptr)
+                Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), name);
         chract::ActionFile file;
         file.named[0] = 0;
         chract::State state;
@@ -120,6 +124,9 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         DestroyGameData();
         chrtest::CharacterTest::TearDown();
     }
+    // Runs before the characters are made: a fixture may cache its own
+    // motions or make the managers the spawn uses.
+    virtual void BeforeSpawn() {}
     static CActor* Player(int32_t n) { return CCharacterManager::Get()->GetPlayerByNumber(n); }
     static CRacerResource* Racer(int32_t n)
     {

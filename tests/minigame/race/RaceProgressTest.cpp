@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -457,6 +458,61 @@ TEST_F(RaceEntryTest, SlotThreeOfAChallengeHoldsTheForcedRacerAndSetFiveReadsSet
     EXPECT_EQ(g_raceProgress->GetSetVariant(1), 1);
     EXPECT_EQ(g_raceProgress->GetSetVariant(5), 4);
     EXPECT_EQ(g_raceProgress->GetSetVariant(-1), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A village of cats for the award scene's seats: the two challenge rivals,
+// a cat of the scene's own cast, a racer's rider, residents of kinds 0, 1
+// and 2, and one that does not live in the village.
+class RaceSpectatorTest : public RaceTestFixture
+{
+protected:
+    void AttachRaceTables() override
+    {
+        RaceTestFixture::AttachRaceTables();
+        AttachCats({{.id = 100, .resident = true},
+                    {.id = 1000, .resident = true},
+                    {.id = 1040, .resident = true},
+                    {.id = 2130, .resident = true},
+                    {.id = 3001, .resident = true},
+                    {.id = 3002, .kind = 1, .resident = true},
+                    {.id = 3003, .kind = 2, .resident = true},
+                    {.id = 3004}});
+    }
+    std::vector<int32_t> Spectators()
+    {
+        for (uint32_t i = 0; i < Roster().GetUsedCount(); ++i)
+            if (CCatRecord* cat = Roster().GetByIndex(int32_t(i)); cat != nullptr && cat->GetId() != 3004)
+                cat->SetState(3);
+        int32_t out[CRaceProgress::kMaxSpectatorCandidates];
+        std::vector<int32_t> ids(out, out + g_raceProgress->CollectSpectators(out));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(RaceSpectatorTest, ResidentCatsWatchButNeitherRacersNorTheCastNorTheChallengesRivals)
+{
+    RaceEntry rider;
+    rider.riderId = 2130;
+    g_raceProgress->SetEntry(1, rider);
+    const struct
+    {
+        int32_t challenge;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {0, {1000, 1040, 3001, 3002}},
+        {2, {1040, 3001, 3002}},
+        {5, {1000, 1040, 3001, 3002}},
+        {7, {3001, 3002}},
+    };
+    for (const auto& c : cases) {
+        g_raceProgress->SetChallenge(c.challenge);
+        EXPECT_EQ(Spectators(), c.ids) << "challenge " << c.challenge;
+    }
 }
 
 }  // namespace

@@ -136,6 +136,58 @@ TEST_F(RaceZonesTest, AKindThreeEffectLastsItsDurationThenCoolsDown)
     EXPECT_TRUE(Racer(1).HasRaceFlag(kRaceFlag80));
 }
 
+TEST_F(RaceZonesTest, TimersBCAndDEndTheirFlagsAtTheirLimits)
+{
+    ASSERT_TRUE(g_raceCourseZones->Build(MakeMap()));
+    // Timer B against the racer row's byte 0 (2 s), C against byte 92 (1 s),
+    // D against the racer's own race constant.
+    Racer(1).raceConstant = 0.5f;
+    const struct
+    {
+        uint16_t bit;
+        float limit;
+    } cases[] = {{kRaceFlag4, 2.0f}, {kRaceFlagFatigue, 1.0f}, {kRaceFlag1000, 0.5f}};
+    for (const auto& c : cases) {
+        if (c.bit == kRaceFlag4)
+            Racer(1).StartFlag4();
+        else if (c.bit == kRaceFlag1000)
+            Racer(1).SetFlag1000(true);
+        else
+            Racer(1).raceFlags = uint16_t(Racer(1).raceFlags | c.bit);
+        for (int i = 0; i < int(c.limit / 0.25f); ++i) {
+            Step(0.25f);
+            EXPECT_TRUE(Racer(1).HasRaceFlag(c.bit)) << c.bit << " " << i;
+        }
+        Step(0.25f);
+        EXPECT_FALSE(Racer(1).HasRaceFlag(c.bit)) << c.bit;
+        // A flag set again starts its timer from 0.
+        if (c.bit == kRaceFlag1000) {
+            Racer(1).SetFlag100(true);
+            Step(0.25f);
+            Step(0.25f);
+            EXPECT_TRUE(Racer(1).HasRaceFlag(kRaceFlag1000));
+            Step(0.25f);
+            EXPECT_FALSE(Racer(1).HasRaceFlag(kRaceFlag1000));
+        }
+    }
+}
+
+TEST_F(RaceZonesTest, TheNextSetsMapDropsTheZonesOfTheMapThatWent)
+{
+    ASSERT_TRUE(g_raceCourseZones->Build(MakeMap(Zone("zero", 70, 0, 4, 4, 0) + Zone("three", 80, 0, 4, 4, 3))));
+    g_raceProgress->SetPhase(15);
+    g_raceProgress->BeginSetMap(MakeMap());  // not its phase: nothing
+    EXPECT_EQ(g_raceCourseZones->Kind0().Count(), 1u);
+    g_raceProgress->SetPhase(16);
+    g_raceProgress->BeginSetMap(nullptr);
+    EXPECT_EQ(g_raceProgress->GetPhase(), 17);
+    EXPECT_EQ(g_raceCourseZones->Kind0().Count(), 0u);
+    EXPECT_EQ(g_raceCourseZones->Kind3().Count(), 0u);
+    Racer(1).position[0] = 70.0f;
+    Step();
+    EXPECT_FALSE(Racer(1).HasRaceFlag(kRaceFlagBit1));
+}
+
 TEST_F(RaceZonesTest, RemoteRacersInASessionAreNotFlagged)
 {
     AdhocStandIn().multiplayerActive = true;

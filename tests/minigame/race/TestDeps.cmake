@@ -1,7 +1,7 @@
 set(RaceAiBrainTest_DEPS tool_param)
 set(RaceAiStatesTest_DEPS tool_chract tool_param tool_msb foundation_system)
 set(RaceItemManagerTest_DEPS tool_chract tool_param tool_msb foundation_system)
-set(RaceHitBodyTest_DEPS tool_chract tool_param tool_msb foundation_system)
+set(RaceHitBodyTest_DEPS tool_chract tool_param tool_msb tool_ani tool_binder foundation_system)
 set(RaceProgressTest_DEPS foundation_memory tool_param tool_msb)
 set(RaceZonesTest_DEPS foundation_memory tool_param tool_msb)
 set(RaceNetEventsTest_DEPS foundation_memory tool_param tool_msb)
