@@ -6,6 +6,8 @@
 #include "menu/UiSystem.h"
 #include "minigame/race/screens/RaceGoalBanner.h"
 #include "minigame/race/screens/RaceMultiBackdrop.h"
+#include "minigame/race/screens/RacePigSelect.h"
+#include "minigame/race/screens/RaceRacerSelect.h"
 #include "minigame/race/screens/RaceScreenStandIns.h"
 #include "minigame/race/screens/RaceSignScreens.h"
 

@@ -29,10 +29,6 @@ public:
 
 class CRaceHud : public CRaceScreenStandIn<23>
 {};
-class CRaceRacerSelect : public CRaceScreenStandIn<28>
-{};
-class CRacePigSelect : public CRaceScreenStandIn<29>
-{};
 class CRaceCourseSelect : public CRaceScreenStandIn<30>
 {};
 class CRaceResult : public CRaceScreenStandIn<31>
