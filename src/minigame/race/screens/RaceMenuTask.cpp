@@ -10,7 +10,8 @@
 #include "minigame/race/screens/RaceMultiBackdrop.h"
 #include "minigame/race/screens/RaceResult.h"
 #include "minigame/race/screens/RaceRetry.h"
-#include "minigame/race/screens/RaceScreenStandIns.h"
+#include "minigame/race/screens/RacePigSelect.h"
+#include "minigame/race/screens/RaceRacerSelect.h"
 #include "minigame/race/screens/RaceSignScreens.h"
 
 #include <iterator>
