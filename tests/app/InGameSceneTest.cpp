@@ -12,6 +12,7 @@
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/PigRaceScene.h"
+#include "minigame/race/RaceSelectionAnswers.h"
 #include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
 #include "resource/QuestRow.h"
@@ -107,6 +108,7 @@ protected:
 
     void Frame()
     {
+        racetest::AnswerSelections();
         g_taskManager->Update(kFrame);
         GetFadeSet()->Update(kFrame);
     }

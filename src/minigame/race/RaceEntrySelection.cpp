@@ -330,8 +330,8 @@ void CPigRaceScene::StepSelectCourse(float)
     if (id < 0)
         return;
     UiFlagSet(kFlagCourseSelect, 0);
-    if (LookUpParamRow(kCourseKey, uint32_t(id)).IsValid())
-        TakeCourseRow(id);
+    // A missing row gives course 0 of one set on map 0: the race goes on.
+    TakeCourseRow(id);
     if (IsMultiplayerActive()) {
         Go(kStepExchangeEntries);
         return;

@@ -5,13 +5,13 @@
 #include "menu/UiSystem.h"
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RaceSelectionAnswers.h"
 #include "minigame/race/RaceZones.h"
 #include "param/ParamWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace {
@@ -42,9 +42,7 @@ protected:
     static bool Run(CPigRaceScene& scene, int32_t limit = 100)
     {
         for (int32_t i = 0; i < limit && !scene.IsFinished(); ++i) {
-            for (const auto [flag, value, answer] : {std::array{28, 22, 2030}, {29, 23, 0}, {30, 24, 0}})
-                if (UiFlagGet(flag) != 0 && UiValueGet(value) == -1)
-                    UiValueSet(value, answer);
+            racetest::AnswerSelections();
             scene.Update(1.0f / 30);
         }
         return scene.IsFinished();
