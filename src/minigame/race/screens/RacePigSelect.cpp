@@ -226,22 +226,12 @@ void CRacePigSelect::Select(float)
     } else {
         const uint32_t repeat = menupad::GetRepeat(menupad::kWindowLayer);
         const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
-        if (menupad::Has(repeat, menupad::kUp)) {
-            PlayMenuSeCursor();
-            MoveCursor(m_cursor - 1);
-        } else if (menupad::Has(repeat, menupad::kDown)) {
-            PlayMenuSeCursor();
-            MoveCursor(m_cursor + 1);
-        } else if (menupad::Has(repeat, menupad::kR)) {
-            if (m_pages >= 2) {
-                PlayMenuSePage();
-                ChangePage(m_page + 1);
-            }
-        } else if (menupad::Has(repeat, menupad::kL)) {
-            if (m_pages >= 2) {
-                PlayMenuSePage();
-                ChangePage(m_page - 1);
-            }
+        const raceporv::PadMove move = raceporv::ReadPadMove(repeat, m_pages);
+        if (move.taken) {
+            if (move.cursor != 0)
+                MoveCursor(m_cursor + move.cursor);
+            else if (move.page != 0)
+                ChangePage(m_page + move.page);
         } else if (menupad::Has(pressed, menupad::kDecide) && NetIsMultiplayerGuest()) {
             if (OnFiller()) {
                 PlayMenuSe7();

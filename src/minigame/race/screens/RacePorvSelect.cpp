@@ -5,6 +5,8 @@
 #include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
+#include "menu/MenuPad.h"
+#include "menu/MenuSound.h"
 #include "menu/MenuTextureLoader.h"
 #include "minigame/race/RaceEntrySelection.h"
 #include "resource/MessageBank.h"
@@ -97,6 +99,30 @@ void SetPageNumbers(int32_t page, int32_t pages)
     CLayoutDialog* menu = Menu();
     SetNumber(DialogFindItem(menu, "num_1"), "%d", page + 1);
     SetNumber(DialogFindItem(menu, "num_2"), "%d", pages);
+}
+
+PadMove ReadPadMove(uint32_t repeat, int32_t pages)
+{
+    PadMove move;
+    if (menupad::Has(repeat, menupad::kUp))
+        move.cursor = -1;
+    else if (menupad::Has(repeat, menupad::kDown))
+        move.cursor = 1;
+    else if (menupad::Has(repeat, menupad::kR))
+        move.page = 1;
+    else if (menupad::Has(repeat, menupad::kL))
+        move.page = -1;
+    else
+        return move;
+    move.taken = true;
+    if (move.cursor != 0) {
+        PlayMenuSeCursor();
+    } else if (pages >= 2) {
+        PlayMenuSePage();
+    } else {
+        move.page = 0;
+    }
+    return move;
 }
 
 void AnimateArrow(bool forward)

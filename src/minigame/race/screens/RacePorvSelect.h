@@ -48,6 +48,17 @@ void MarkPlate(int32_t plate);
 void SetPageNumbers(int32_t page, int32_t pages);
 // The page arrow's animation: "arrow_R" forward, else "arrow_L".
 void AnimateArrow(bool forward);
+// The cursor and page moves of one frame's repeated keys: up/down move the
+// cursor a plate, R/L turn the page when there are two or more; each plays
+// its sound. A page key with one page is taken and does nothing.
+struct PadMove
+{
+    bool taken = false;
+    int32_t cursor = 0;
+    int32_t page = 0;
+};
+PadMove ReadPadMove(uint32_t repeat, int32_t pages);
+
 // A session ticks the selection time and shows its seconds.
 void TickSelectionTime();
 // The layout set's texture slot that "player_tex" draws (0 without it).
