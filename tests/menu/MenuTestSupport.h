@@ -132,6 +132,20 @@ protected:
         ASSERT_EQ(g_menuManager->RegisterSet(setName, file, nullptr), 1);
     }
 
+    // The sample disc's layout file menu/<file> built from its source,
+    // preloaded into slot and registered as the set (no binder).
+    void RegisterDiscLayout(const char* setName, const char* file, int32_t slot)
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(drbtool::WriteFromFile(
+            std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/" + file + ".txt", &image, &error))
+            << error;
+        WriteHostFile(std::string("menu/") + file, image);
+        ASSERT_EQ(g_menuManager->LoadDrbSlot(slot, ("host0:/menu/" + std::string(file)).c_str()), 1);
+        ASSERT_EQ(g_menuManager->RegisterSet(setName, file, nullptr), 1);
+    }
+
     // One frame of the UI system.
     static void Frame(float dt = 1.0f / 30)
     {

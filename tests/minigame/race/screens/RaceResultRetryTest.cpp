@@ -24,14 +24,7 @@ protected:
     {
         MenuTest::SetUp();
         AdhocStandIn() = {};
-        std::vector<uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(drbtool::WriteFromFile(std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/Race.drb.txt",
-                                           &image, &error))
-            << error;
-        WriteHostFile("menu/Race.drb", image);
-        ASSERT_EQ(g_menuManager->LoadDrbSlot(7, "host0:/menu/Race.drb"), 1);
-        ASSERT_EQ(g_menuManager->RegisterSet("Race", "Race.drb", nullptr), 1);
+        RegisterDiscLayout("Race", "Race.drb", 7);
     }
     void TearDown() override
     {

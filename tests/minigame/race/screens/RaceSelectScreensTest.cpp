@@ -52,8 +52,8 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        RegisterSet("Race", "Race.drb", 7);
-        RegisterSet("System", "System.drb", 0);
+        RegisterDiscLayout("Race", "Race.drb", 7);
+        RegisterDiscLayout("System", "System.drb", 0);
         LoadMessages(112, {{1000, "No food"}, {1001, "Plain"}, {10000, "Racer"}, {11000, "Food"}, {90030, "Steady"}});
         LoadMessages(0, {{5111, "----"}});
         LoadMessages(4, {{2700, "Carrot"}, {12700, "Sweet"}});
@@ -75,17 +75,6 @@ protected:
         }
         m_params.Destroy();
         MenuTest::TearDown();
-    }
-    void RegisterSet(const char* set, const char* file, int32_t slot)
-    {
-        std::vector<uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(drbtool::WriteFromFile(
-            std::string(LUMITARA_TEST_DATA_DIR) + "/../data/disc/menu/Drb/" + file + ".txt", &image, &error))
-            << error;
-        WriteHostFile(std::string("menu/") + file, image);
-        ASSERT_EQ(g_menuManager->LoadDrbSlot(slot, ("host0:/menu/" + std::string(file)).c_str()), 1);
-        ASSERT_EQ(g_menuManager->RegisterSet(set, file, nullptr), 1);
     }
     void Boot(std::initializer_list<Racer> racers, std::initializer_list<Food> foods = {})
     {
