@@ -90,6 +90,7 @@ public:
 
     // The session handshakes.
     void SendReady();
+    void WaitAllReady(int8_t next);
     bool AllReady() const;
     void SendRetryChoice(bool retry);
     bool AllRetryChosen(bool* retryForAll) const;

@@ -162,7 +162,9 @@ bool CPigRaceScene::WatchOrAbort()
     return true;
 }
 
-void CPigRaceScene::StepWaitReady(float)
+// Tells the session this console is ready, once, and goes on to the next
+// step once every member is.
+void CPigRaceScene::WaitAllReady(int8_t next)
 {
     Mark();
     SetLoadingMode(false);
@@ -174,10 +176,12 @@ void CPigRaceScene::StepWaitReady(float)
         return;
     if (AllReady()) {
         NetStopLeaveTimer();
-        Go(kStepSelectCat);
+        Go(next);
         ClearMemberSync();
     }
 }
+
+void CPigRaceScene::StepWaitReady(float) { WaitAllReady(kStepSelectCat); }
 
 void CPigRaceScene::StepSelectCat(float)
 {
@@ -367,22 +371,7 @@ void CPigRaceScene::StepExchangeEntries(float)
     Go(kStepLoadCourse);
 }
 
-void CPigRaceScene::StepWaitLoaded(float)
-{
-    Mark();
-    SetLoadingMode(false);
-    if (m_subStep == 0) {
-        SendReady();
-        m_subStep = 1;
-    }
-    if (WatchOrAbort())
-        return;
-    if (AllReady()) {
-        NetStopLeaveTimer();
-        Go(kStepStartRace);
-        ClearMemberSync();
-    }
-}
+void CPigRaceScene::StepWaitLoaded(float) { WaitAllReady(kStepStartRace); }
 
 void CPigRaceScene::StepAgreeRetry(float)
 {
