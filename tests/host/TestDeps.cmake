@@ -478,6 +478,16 @@ add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)
+# The race's screens from the race spot: racer, food and course selects,
+# SET, the count down, the HUD, the quit window, the goal banner, the set
+# result and the retry question, each picture read for what it shows, and
+# the food eaten from the storage.
+add_test(NAME host.ThePigRacesScreensRunFromTheRacerSelectToTheRetryQuestion
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race_screens
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_screens_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRaceScreens.cmake)
 # The own village's situation and the own card's booklet from START: the
 # situation's two pages and pages 1 to 9 of the card, each read for its
 # layout and figures.
