@@ -136,6 +136,12 @@ set(QuestRoundTest_DEPS tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_QuestRoundTest PRIVATE
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest lumitara sample_disc)
+# The race's start boost on the local rider and its pig, in process on the
+# slot of the race's screens check.
+set(PigRaceScreensTest_DEPS tool_saveslot)
+cmake_language(DEFER CALL target_compile_definitions test_host_PigRaceScreensTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_PigRaceScreensTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
