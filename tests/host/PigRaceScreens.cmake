@@ -15,6 +15,8 @@
 #   race-set.png: SET with the set's ones digit 1;
 #   race-count.png: the count down's 3;
 #   race-hud.png: the four player panels, each counter 000, each place;
+#     the green racer, ahead and out of the picture at the left, has its
+#     arrow at the left edge pointing left (its white tip on the left);
 #   race-quit.png: the quit question's window over the race;
 #   race-goal.png: the goal banner's band across the picture;
 #   race-result.png: the course panel and the standings' four colour plates;
@@ -240,6 +242,13 @@ foreach(panel "red;4,180,116,222;A03428" "blue;364,180,476,222;2A4AA0" "green;4,
     endif()
   endforeach()
 endforeach()
+
+picture_probe(arrow ${shot} RECT 0,0,40,60 MATCH 30D860,30)
+colour_box(tip ${shot} 0,0,40,60 FFFFFF,30)
+if(arrow_match LESS 300 OR tip_match LESS 40 OR tip_x1 GREATER 16 OR NOT tip_x0 EQUAL 4)
+  message(FATAL_ERROR "race-hud.png: no green arrow pointing left at the edge: ${arrow_match} plate pixels, "
+                      "its tip ${tip_match} pixels across x ${tip_x0}..${tip_x1}")
+endif()
 
 foreach(window race-quit race-retry)
   picture_probe(question ${WORK}/${window}.png RECT 140,60,340,170 MATCH EDE9E3,16)
