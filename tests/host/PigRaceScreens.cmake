@@ -19,7 +19,8 @@
 #     arrow at the left edge pointing left (its white tip on the left);
 #   race-quit.png: the quit question's window over the race;
 #   race-goal.png: the goal banner's band across the picture;
-#   race-result.png: the course panel and the standings' four colour plates;
+#   race-result.png: the course panel, the set's order in four rows and the
+#     standings' four colour plates, one a row;
 #   race-retry.png: the retry question's window;
 #   race-back.png: map 500 with the village's HUD.
 # The save images hold three of the food item 2700 in pool 2 before the
@@ -273,7 +274,8 @@ picture_probe(course ${WORK}/race-result.png RECT 20,8,460,36 MATCH E8D8B0,24)
 if(course_match LESS 8000)
   message(FATAL_ERROR "race-result.png shows no course panel: ${course_match} pixels")
 endif()
-expect_readable(${WORK}/race-result.png 28,12,200,32 168,72,226,92)
+# The set's order on the left: four rows of place, name and points.
+expect_readable(${WORK}/race-result.png 28,12,200,32 20,72,230,92 20,116,230,136 20,160,230,180 20,204,230,224)
 foreach(plate D03030 3050D0 40B040 D0B020)
   picture_probe(standing ${WORK}/race-result.png RECT 248,40,464,240 MATCH ${plate},24)
   if(standing_match LESS 5000 OR standing_match GREATER 8000)
