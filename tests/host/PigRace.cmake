@@ -1,8 +1,9 @@
 # The pig race on the sample disc: a slot from a named new game's image
 # (dumped at frame 1,419 of title_new_game_script.txt), continued from the
 # title; pig_race_script.txt walks onto the race spot of map 100, enters the
-# race through the talk menu's question, holds right through the race and
-# waits for the way back. Each picture is read for what it must show:
+# race through the talk menu's question, presses through the racer, food
+# and course selects (the first racer, no food, the first course), holds
+# right through the race and waits for the way back. Each picture is read for what it must show:
 #   race-start.png: course map 700's track under the follow camera, the four
 #     pink pigs with their riders stacked across the lanes at the start line
 #     (1.2 apart: one column of pigs more than four pig lengths tall);
@@ -39,8 +40,8 @@ if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
 # The course map is drawn every frame: the race runs without skipping.
-execute_process(COMMAND ${LUMITARA} --headless --frames 2650 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2640:${WORK}/back.sav
+execute_process(COMMAND ${LUMITARA} --headless --frames 2680 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+                        --dump-save 2670:${WORK}/back.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
   message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")

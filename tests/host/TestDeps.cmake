@@ -136,6 +136,12 @@ set(QuestRoundTest_DEPS tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_QuestRoundTest PRIVATE
                LUMITARA_EXE="$<TARGET_FILE:lumitara>")
 cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest lumitara sample_disc)
+# The race's start boost on the local rider and its pig, in process on the
+# slot of the race's screens check.
+set(PigRaceScreensTest_DEPS tool_saveslot)
+cmake_language(DEFER CALL target_compile_definitions test_host_PigRaceScreensTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_PigRaceScreensTest lumitara sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
@@ -478,6 +484,16 @@ add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)
+# The race's screens from the race spot: racer, food and course selects,
+# SET, the count down, the HUD, the quit window, the goal banner, the set
+# result and the retry question, each picture read for what it shows, and
+# the food eaten from the storage.
+add_test(NAME host.ThePigRacesScreensRunFromTheRacerSelectToTheRetryQuestion
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race_screens
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_screens_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRaceScreens.cmake)
 # The own village's situation and the own card's booklet from START: the
 # situation's two pages and pages 1 to 9 of the card, each read for its
 # layout and figures.
