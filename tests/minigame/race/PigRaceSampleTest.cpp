@@ -1,7 +1,10 @@
 #include "minigame/race/PigRaceScene.h"
 
 #include "app/GameApp.h"
+#include "app/PadFocus.h"
+#include "menu/NoticeQueue.h"
 #include "app/TaskManager.h"
+#include "app/flow/SceneRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "menu/UiSystem.h"
@@ -14,6 +17,7 @@
 #include "world/ObjectManager.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
+#include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
@@ -24,6 +28,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace {
@@ -67,6 +73,7 @@ protected:
         plat::UseVirtualClock(1000000);
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
+        plat::PadReset();
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         GameAppInitialize(g_gameApp);
         m_started = true;
@@ -78,40 +85,40 @@ protected:
         if (m_started)
             GameAppFinalize(g_gameApp);
         plat::UmdReset();
+        plat::PadReset();
         plat::UseRealClock();
     }
 
     bool m_started = false;
 
+    // How the race's screens are answered: pressed through on the pad as a
+    // player would, or their UI values written as the screens write them.
+    enum class Answer { kByPad, kByValues };
+
     // One race from its start to its end, deleted as the in-game scene
     // deletes it, and the frames the race menu takes to close; eachFrame
     // sees the scene after every frame.
-    void RunRace(const std::function<void(CPigRaceScene&)>& eachFrame = {}, int32_t frames = 4000)
+    void RunRace(Answer answer, const std::function<void(CPigRaceScene&)>& eachFrame = {}, int32_t frames = 4000)
     {
         auto* race = NewInHeap<CPigRaceScene>(kHeapGameResource);
         ASSERT_NE(race, nullptr);
         g_taskManager->Add(race);
         m_brains = 0;
         m_tablesLoaded = false;
+        m_player = {};
         for (int32_t frame = 0; frame < frames && !race->IsFinished(); ++frame) {
+            if (answer == Answer::kByPad)
+                PressThroughScreens();
             GameAppUpdate(g_gameApp);
             if (eachFrame)
                 eachFrame(*race);
             if (g_raceAiBrainManager != nullptr)
                 m_brains = std::max(m_brains, g_raceAiBrainManager->GetBrainCount());
             m_tablesLoaded = m_tablesLoaded || GetParamManager()->GetRowCount(57) > 0;
-            // Take the sample's row 0 (course 0, distance 0, one set) on
-            // the course select, decide on the prize popup, go on from the
-            // set result and say no to another race.
-            if (UiFlagGet(30) != 0 && UiValueGet(24) == -1)
-                UiValueSet(24, 0);
-            if (UiFlagGet(16) != 0)
-                UiFlagSet(16, 0);
-            if (UiFlagGet(31) != 0)
-                UiValueSet(27, 1);
-            if (UiFlagGet(32) != 0 && UiValueGet(25) == -1)
-                UiValueSet(25, 0);
+            if (answer == Answer::kByValues)
+                AnswerScreens();
         }
+        plat::PadInjectRelease(m_player.held);
         EXPECT_TRUE(race->IsFinished());
         m_steps = race->GetStepsRun();
         g_taskManager->RemoveNow(race);
@@ -122,15 +129,124 @@ protected:
             GameAppUpdate(g_gameApp);
     }
 
+    // The first racer (2030) and the no-food plate, each on its screen's
+    // first plate; the sample's course row 0 (course 0, distance 0, one
+    // set) from the first option of every row, down to the decision row and
+    // yes; decide on the set result and the prize popup; no to another race.
+    void PressThroughScreens()
+    {
+        static constexpr uint32_t kCircle = plat::kPadButtonCircle, kUp = plat::kPadButtonUp,
+                                  kDown = plat::kPadButtonDown;
+        static constexpr uint32_t kDecide[] = {kCircle};
+        static constexpr uint32_t kCourse[] = {kDown, kDown, kDown, kCircle, kUp, kCircle};
+        static constexpr uint32_t kNo[] = {kDown, kCircle};
+        struct Screen
+        {
+            bool waiting;
+            std::span<const uint32_t> presses;
+            bool repeats;
+        };
+        const Screen screens[] = {
+            {UiFlagGet(28) != 0 && UiValueGet(22) == -1, kDecide, true},
+            {UiFlagGet(29) != 0 && UiValueGet(23) == -1, kDecide, true},
+            {UiFlagGet(30) != 0 && UiValueGet(24) == -1, kCourse, false},
+            {UiFlagGet(31) != 0, kDecide, true},
+            {UiFlagGet(16) != 0, kDecide, true},
+            {UiFlagGet(32) != 0 && UiValueGet(25) == -1, kNo, false},
+        };
+        int32_t waiting = -1;
+        for (int32_t i = 0; i < int32_t(std::size(screens)) && waiting < 0; ++i)
+            if (screens[i].waiting)
+                waiting = i;
+        if (m_player.held != 0) {
+            plat::PadInjectRelease(m_player.held);
+            m_player.held = 0;
+        }
+        if (waiting != m_player.screen) {
+            m_player = {waiting, 0, 0, 0};
+            return;
+        }
+        // Every press some frames apart, the first once the screen is open,
+        // and none while a load holds the buttons.
+        const CPadFocus& focus = GetPadFocus();
+        if (waiting < 0 || ++m_player.frames < kPressGap || focus.GetSuspendCount() != 0 || focus.GetWaitFrames() != 0)
+            return;
+        const Screen& screen = screens[waiting];
+        if (m_player.next >= screen.presses.size()) {
+            if (!screen.repeats)
+                return;
+            m_player.next = 0;
+        }
+        m_player.held = screen.presses[m_player.next++];
+        m_player.frames = 0;
+        plat::PadInjectPress(m_player.held);
+    }
+
+    // The values the screens answer with: racer 2030, no food, course row 0,
+    // the set result and the prize popup done, no to another race.
+    static void AnswerScreens()
+    {
+        if (UiFlagGet(28) != 0 && UiValueGet(22) == -1)
+            UiValueSet(22, 2030);
+        if (UiFlagGet(29) != 0 && UiValueGet(23) == -1)
+            UiValueSet(23, 0);
+        if (UiFlagGet(30) != 0 && UiValueGet(24) == -1)
+            UiValueSet(24, 0);
+        if (UiFlagGet(16) != 0)
+            UiFlagSet(16, 0);
+        if (UiFlagGet(31) != 0)
+            UiValueSet(27, 1);
+        if (UiFlagGet(32) != 0 && UiValueGet(25) == -1)
+            UiValueSet(25, 0);
+    }
+
+    static constexpr int32_t kPressGap = 12;
+    struct Player
+    {
+        int32_t screen = -1;
+        size_t next = 0;
+        int32_t frames = 0;
+        uint32_t held = 0;
+    };
+    Player m_player;
+
+    // The boot's notices at the title (no memory stick, saving at the day's
+    // end) read and closed as a player would, and the title settled after
+    // them, so that every race starts from the same game.
+    void CloseBootNotices()
+    {
+        // One notice may follow another a few frames after it closed.
+        int32_t quiet = 0;
+        for (int32_t frame = 0; frame < 1200 && quiet < 60; ++frame) {
+            const bool shown = g_noticeQueue != nullptr && g_noticeQueue->GetCurrent() >= 0;
+            quiet = shown ? 0 : quiet + 1;
+            if (shown && frame % kPressGap == kPressGap - 1)
+                plat::PadInjectPress(plat::kPadButtonCircle);
+            GameAppUpdate(g_gameApp);
+            plat::PadInjectRelease(plat::kPadButtonCircle);
+        }
+        ASSERT_EQ(quiet, 60);
+        for (int32_t frame = 0; frame < 60; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+
+    static uint32_t SinglePlaySteps()
+    {
+        uint32_t steps = 0;
+        for (int32_t step : {0, 2, 3, 4, 6, 9, 10, 12, 13})
+            steps |= 1u << uint32_t(step);
+        return steps;
+    }
+
     int32_t m_brains = 0;
     bool m_tablesLoaded = false;
     uint32_t m_steps = 0;
 };
 
-// The single-play path over the sample disc: the session steps never run,
-// the three computer racers have their brains, and once the race is over
-// its tables and messages are gone; a second race leaves every resource
-// cache and the game-resource heap as the first one left them.
+// The single-play path over the sample disc: the session steps never run, the three computer racers have their
+// brains, and once the race is over its tables and messages are gone; a
+// second race leaves every resource cache and the game-resource heap as the
+// first one left them.
 TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFoundIt)
 {
     const GameState before = GameState::Take();
@@ -138,7 +254,7 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
         EXPECT_EQ(before.tableRows[i], 0) << "table " << kRaceTables[i];
     // The course object at x 90 (a type-11 part) takes a hit body.
     std::vector<float> courseObjects;
-    RunRace([&](CPigRaceScene&) {
+    RunRace(Answer::kByValues, [&](CPigRaceScene&) {
         if (g_raceHitBodyManager == nullptr || !courseObjects.empty())
             return;
         for (int32_t i = 0; i < g_raceHitBodyManager->GetBodyCount(); ++i)
@@ -148,22 +264,49 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
     EXPECT_EQ(courseObjects, std::vector<float>{90.0f});
     EXPECT_TRUE(m_tablesLoaded);
     EXPECT_EQ(m_brains, 3);
-    uint32_t expected = 0;
-    for (int32_t step : {0, 2, 3, 4, 6, 9, 10, 12, 13})
-        expected |= 1u << uint32_t(step);
+    const uint32_t expected = SinglePlaySteps();
     EXPECT_EQ(m_steps, expected);
     const GameState first = GameState::Take();
     EXPECT_EQ(first.tableRows, before.tableRows);
     EXPECT_EQ(first.messages, before.messages);
     EXPECT_EQ(first.cacheEntries, before.cacheEntries);
 
-    RunRace();
+    RunRace(Answer::kByValues);
     EXPECT_EQ(m_steps, expected);
     const GameState second = GameState::Take();
     EXPECT_EQ(second.tableRows, before.tableRows);
     EXPECT_EQ(second.messages, before.messages);
     EXPECT_EQ(second.cacheEntries, first.cacheEntries);
     EXPECT_EQ(second.heapUsed, first.heapUsed);
+}
+
+// A player at the title reads the boot's notices, then takes the first
+// racer and no food, goes down to the course select's decision row and says
+// yes, goes on from the set result and the prizes and says no to another
+// race: the race runs its single-play steps on those choices, its screens
+// close and the game goes back to map 500.
+TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
+{
+    CloseBootNotices();
+    RaceEntry chosen;
+    int32_t course = -1, map = -1;
+    RunRace(Answer::kByPad, [&](CPigRaceScene&) {
+        if (g_sceneRequests.mapAreaRequest >= 0)
+            map = g_sceneRequests.mapAreaRequest;
+        if (g_raceProgress == nullptr || g_raceProgress->GetPhase() == 0)
+            return;
+        if (const RaceEntry* entry = g_raceProgress->GetEntry(0))
+            chosen = *entry;
+        course = g_raceProgress->GetCourse().courseId;
+    });
+    EXPECT_EQ(m_steps, SinglePlaySteps());
+    EXPECT_EQ(chosen.catId, 2030);
+    EXPECT_EQ(chosen.food, 0);
+    EXPECT_EQ(course, 0);
+    EXPECT_EQ(map, CPigRaceScene::kReturnMap);
+    for (int32_t flag = 23; flag <= 33; ++flag)
+        EXPECT_EQ(UiFlagGet(flag), 0) << flag;
+    EXPECT_EQ(GetParamManager()->GetRowCount(57), 0);
 }
 
 // Course row 1 in place of the first course: three sets on the two
@@ -184,6 +327,7 @@ TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKe
     std::vector<Load> loads;
     bool chosen = false;
     RunRace(
+        Answer::kByValues,
         [&](CPigRaceScene& race) {
             if (!chosen && race.CSequence::Step() == CPigRaceScene::kStepLoadCourse && g_raceProgress != nullptr) {
                 RaceCourseRecord course;

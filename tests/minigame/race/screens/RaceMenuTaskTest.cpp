@@ -1,6 +1,15 @@
 #include "minigame/race/screens/RaceMenuTask.h"
 
 #include "menu/MenuTestSupport.h"
+#include "minigame/race/screens/RaceCourseSelect.h"
+#include "minigame/race/screens/RaceGoalBanner.h"
+#include "minigame/race/screens/RaceHud.h"
+#include "minigame/race/screens/RaceMultiBackdrop.h"
+#include "minigame/race/screens/RacePigSelect.h"
+#include "minigame/race/screens/RaceRacerSelect.h"
+#include "minigame/race/screens/RaceResult.h"
+#include "minigame/race/screens/RaceRetry.h"
+#include "minigame/race/screens/RaceSignScreens.h"
 
 #include <string>
 
@@ -110,7 +119,49 @@ TEST_F(RaceMenuTaskTest, RemovingTheTaskReleasesTheRaceSetAfterTheSignsRan)
     EXPECT_EQ(g_menuManager->GetSetEntry("Race"), nullptr);
 }
 
-TEST_F(RaceMenuTaskTest, ScreensMadeByTheTaskAnswerTheRaceProgress)
+template <typename T>
+bool Is(const CSequence* screen)
+{
+    return dynamic_cast<const T*>(screen) != nullptr;
+}
+
+// Every flag makes the screen that answers it, and only that one: the scene
+// and the race progress speak to the screens through these flags alone.
+TEST_F(RaceMenuTaskTest, EachFlagMakesItsOwnScreen)
+{
+    struct Case
+    {
+        int32_t flag;
+        bool (*is)(const CSequence*);
+    };
+    const Case cases[] = {
+        {CRaceHud::kFlag, &Is<CRaceHud>},
+        {CRaceSetSign::kFlag, &Is<CRaceSetSign>},
+        {CRaceCountDown::kFlag, &Is<CRaceCountDown>},
+        {CRaceStartSign::kFlag, &Is<CRaceStartSign>},
+        {CRaceGoalBanner::kFlag, &Is<CRaceGoalBanner>},
+        {CRaceRacerSelect::kFlag, &Is<CRaceRacerSelect>},
+        {CRacePigSelect::kFlag, &Is<CRacePigSelect>},
+        {CRaceCourseSelect::kFlag, &Is<CRaceCourseSelect>},
+        {CRaceResult::kFlag, &Is<CRaceResult>},
+        {CRaceRetry::kFlag, &Is<CRaceRetry>},
+        {CRaceMultiBackdrop::kFlag, &Is<CRaceMultiBackdrop>},
+    };
+    Open();
+    for (const Case& c : cases) {
+        UiFlagSet(c.flag, 1);
+        // One pass: a sign without its layout ends itself in its first frame.
+        Frame();
+        EXPECT_TRUE(c.is(Task()->GetChild(c.flag))) << c.flag;
+        UiFlagSet(c.flag, 0);
+        Frames(2);
+        EXPECT_EQ(Task()->GetChild(c.flag), nullptr) << c.flag;
+    }
+}
+
+// A screen that ends itself by clearing its flag is dropped; another, made
+// beside it, takes the window layer's buttons.
+TEST_F(RaceMenuTaskTest, AScreenThatEndsItselfIsDroppedAndAnotherTakesThePad)
 {
     Open();
     UiFlagSet(24, 1);
