@@ -1,3 +1,4 @@
+#include "GameProcess.h"
 #include "InProcessGame.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -67,18 +68,6 @@ void WatchBoost(uint64_t frame)
         Verdict(false, "no count down by frame 1600");
 }
 
-int RunExe(const std::string& arguments, const stdfs::path& dir)
-{
-    const std::string command = std::string(LUMITARA_EXE) + " --headless --virtual-clock " + arguments + " > " +
-                                (dir / "log.txt").string() + " 2>&1";
-    stdfs::create_directories(dir);
-    const stdfs::path here = stdfs::current_path();
-    stdfs::current_path(dir);
-    const int result = std::system(command.c_str());
-    stdfs::current_path(here);
-    return result;
-}
-
 uint32_t ReadU32(const std::vector<uint8_t>& image, uint32_t at)
 {
     return uint32_t(image[at]) | uint32_t(image[at + 1]) << 8 | uint32_t(image[at + 2]) << 16 |
@@ -96,10 +85,10 @@ TEST(PigRaceScreensTest, ADecideInsideTheOnesWindowBoostsTheLocalRiderAndItsPig)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
     const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunExe("--frames 1420 --skip-unseen --memstick " + (dir / "boot" / "ms0").string() + " --script " +
-                         (scripts / "title_new_game_script.txt").string() +
-                         " --dump-save 1419:" + (dir / "image.sav").string(),
-                     dir / "boot"),
+    ASSERT_EQ(RunGameProcess("--frames 1420 --skip-unseen --memstick " + (dir / "boot" / "ms0").string() +
+                                 " --script " + (scripts / "title_new_game_script.txt").string() +
+                                 " --dump-save 1419:" + (dir / "image.sav").string(),
+                             dir / "boot"),
               0);
     std::ifstream in(dir / "image.sav", std::ios::binary);
     saveslot::SlotSource slot;

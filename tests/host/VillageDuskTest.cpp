@@ -1,3 +1,4 @@
+#include "GameProcess.h"
 #include "image/ImageWriters.h"
 #include "saveslot/SaveSlotWriter.h"
 
@@ -59,18 +60,6 @@ std::string Describe(const Rgb& c)
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-int RunGame(const std::string& arguments, const stdfs::path& dir)
-{
-    const std::string command = std::string(LUMITARA_EXE) + " --headless --virtual-clock " + arguments + " > " +
-                                (dir / "log.txt").string() + " 2>&1";
-    stdfs::create_directories(dir);
-    const stdfs::path here = stdfs::current_path();
-    stdfs::current_path(dir);
-    const int result = std::system(command.c_str());
-    stdfs::current_path(here);
-    return result;
-}
-
 // The sample village resumed from the title at two times of day: a slot
 // saved in the village after a named new game, its time of day edited to
 // mid-morning and to the middle of dusk. The clear colour and the lit ground
@@ -82,10 +71,10 @@ TEST(VillageDuskTest, TheVillageResumedAtDuskHasItsDuskSkyAndDarkerGround)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
     const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGame("--frames 1401 --memstick " + (dir / "boot" / "ms0").string() + " --script " +
-                          (scripts / "title_new_game_script.txt").string() +
-                          " --dump-save 1400:" + (dir / "image.sav").string(),
-                      dir / "boot"),
+    ASSERT_EQ(RunGameProcess("--frames 1401 --memstick " + (dir / "boot" / "ms0").string() + " --script " +
+                                 (scripts / "title_new_game_script.txt").string() +
+                                 " --dump-save 1400:" + (dir / "image.sav").string(),
+                             dir / "boot"),
               0);
     std::ifstream in(dir / "image.sav", std::ios::binary);
     const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -104,9 +93,9 @@ TEST(VillageDuskTest, TheVillageResumedAtDuskHasItsDuskSkyAndDarkerGround)
         slot.dayTime = time.dayTimeMs;
         std::string error;
         ASSERT_TRUE(saveslot::WriteSlot((run / "ms0").string(), slot, error)) << error;
-        ASSERT_EQ(RunGame("--frames 701 --memstick " + (run / "ms0").string() + " --script " +
-                              (scripts / "village_continue_script.txt").string(),
-                          run),
+        ASSERT_EQ(RunGameProcess("--frames 701 --memstick " + (run / "ms0").string() + " --script " +
+                                     (scripts / "village_continue_script.txt").string(),
+                                 run),
                   0)
             << time.name;
         ASSERT_TRUE(image::ReadPngFile((run / "village.png").string(), &time.picture, &error)) << time.name << error;
