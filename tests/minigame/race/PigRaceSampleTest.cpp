@@ -284,7 +284,10 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
 // racer and no food, goes down to the course select's decision row and says
 // yes, goes on from the set result and the prizes and says no to another
 // race: the race runs its single-play steps on those choices, its screens
-// close and the game goes back to map 500.
+// close and the game goes back to map 500. Two more such races leave the
+// caches and the game-resource heap alike: only the first may leave more,
+// as the layout matrix pool keeps its emptied blocks below one still in use
+// (the pool's high-water mark).
 TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
 {
     CloseBootNotices();
@@ -307,6 +310,14 @@ TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
     for (int32_t flag = 23; flag <= 33; ++flag)
         EXPECT_EQ(UiFlagGet(flag), 0) << flag;
     EXPECT_EQ(GetParamManager()->GetRowCount(57), 0);
+
+    RunRace(Answer::kByPad);
+    const GameState second = GameState::Take();
+    RunRace(Answer::kByPad);
+    EXPECT_EQ(m_steps, SinglePlaySteps());
+    const GameState third = GameState::Take();
+    EXPECT_EQ(third.cacheEntries, second.cacheEntries);
+    EXPECT_EQ(third.heapUsed, second.heapUsed);
 }
 
 // Course row 1 in place of the first course: three sets on the two
