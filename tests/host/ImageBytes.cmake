@@ -21,3 +21,16 @@ function(expect_le image offset size expected what)
   endif()
 endfunction()
 
+# The offset of cat id's roster record in the image: 300 records of 192
+# bytes from 9,760, each with its id (s32) at +0.
+function(cat_record var image id)
+  foreach(i RANGE 0 299)
+    math(EXPR at "9760 + 192 * ${i}")
+    read_le(found ${image} ${at} 4)
+    if(found EQUAL id)
+      set(${var} ${at} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no roster record of cat ${id} in ${image}")
+endfunction()

@@ -37,19 +37,7 @@ if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
 
-# The roster's records (192 bytes each) start at 9,760 of the image: id
-# (s32) at +0, state at +44.
-function(cat_record var image id)
-  foreach(i RANGE 0 299)
-    math(EXPR at "9760 + 192 * ${i}")
-    read_le(found ${image} ${at} 4)
-    if(found EQUAL id)
-      set(${var} ${at} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no roster record of cat ${id} in ${image}")
-endfunction()
+# A roster record's state is at +44.
 set(patches "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n")
 foreach(pair 9101:2030 9102:2040)
   string(REPLACE ":" ";" pair ${pair})

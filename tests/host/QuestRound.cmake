@@ -37,20 +37,8 @@ if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
   message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
 endif()
 
-# The roster's records (192 bytes each) start at 9,760 of the image: a cat's
-# record is found by its id (s32 at 0); state at +44, experience +40,
+# A roster record (cat_record) holds the state at +44, experience +40,
 # pattern value +36, job +47, job points (s16 each) from +128.
-function(cat_record var image id)
-  foreach(i RANGE 0 299)
-    math(EXPR at "9760 + 192 * ${i}")
-    read_le(found ${image} ${at} 4)
-    if(found EQUAL id)
-      set(${var} ${at} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no roster record of cat ${id} in ${image}")
-endfunction()
 set(patches "slot 0\nimage ${WORK}/new.sav\n")
 foreach(cat 9100:5:300:1000:40 9101:3:120:2500:10 9102:0:800:9999:90)
   string(REPLACE ":" ";" cat ${cat})
