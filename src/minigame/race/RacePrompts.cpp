@@ -57,6 +57,16 @@ int32_t AskWindow(CInfoWindow& window)
     return answer;
 }
 
+// Takes a yes/no window down after its answer, with the answer's sound; the
+// press is taken so that it does not open the window again.
+void CloseAnswered(CInfoWindow& window, uint8_t& open, int32_t (*sound)())
+{
+    open = 0;
+    InfoWindowClose(window);
+    sound();
+    ClearPadPressed();
+}
+
 }  // namespace
 
 void CPigRaceScene::QuitToTeardown()
@@ -127,15 +137,9 @@ void CPigRaceScene::UpdateRaceWindow(float)
                 SendHostQuitRace();
                 FadeOut(0, kFadeSeconds);
                 m_quitting = 1;
-                m_raceWindowOpen = 0;
-                InfoWindowClose(m_raceWindow);
-                PlayMenuSeDecide();
-                ClearPadPressed();
+                CloseAnswered(m_raceWindow, m_raceWindowOpen, &PlayMenuSeDecide);
             } else if (answer == CInfoWindow::kSecondChoice) {
-                m_raceWindowOpen = 0;
-                InfoWindowClose(m_raceWindow);
-                PlayMenuSeCancel();
-                ClearPadPressed();
+                CloseAnswered(m_raceWindow, m_raceWindowOpen, &PlayMenuSeCancel);
             }
         } else if (start && !m_notice.IsValid() && m_quitState == 0 && progress->CanPause()) {
             OpenQuestion(m_raceWindow, kRaceQuestion);
@@ -157,16 +161,10 @@ void CPigRaceScene::UpdateRaceWindow(float)
     if (answer == CInfoWindow::kFirstChoice) {
         FadeOut(0, kFadeSeconds);
         m_quitting = 1;
-        m_raceWindowOpen = 0;
-        InfoWindowClose(m_raceWindow);
-        PlayMenuSeDecide();
-        ClearPadPressed();
+        CloseAnswered(m_raceWindow, m_raceWindowOpen, &PlayMenuSeDecide);
     } else if (answer == CInfoWindow::kSecondChoice) {
         SeHoldRemove(kHoldScene);
-        m_raceWindowOpen = 0;
-        InfoWindowClose(m_raceWindow);
-        PlayMenuSeCancel();
-        ClearPadPressed();
+        CloseAnswered(m_raceWindow, m_raceWindowOpen, &PlayMenuSeCancel);
     }
 }
 
@@ -210,19 +208,13 @@ void CPigRaceScene::UpdatePreRaceWindow(bool allowed, float)
         pad.EnableWindowLayer();
         UiValueSet(kValueRacer, -1);
         QuitToTeardown();
-        m_preRaceWindowOpen = 0;
-        InfoWindowClose(m_preRaceWindow);
-        PlayMenuSeDecide();
-        ClearPadPressed();
+        CloseAnswered(m_preRaceWindow, m_preRaceWindowOpen, &PlayMenuSeDecide);
         return;
     }
     if (answer == CInfoWindow::kSecondChoice) {
-        m_preRaceWindowOpen = 0;
         pad.EnableWindowLayer();
         UiValueSet(kValueRacer, -1);
-        InfoWindowClose(m_preRaceWindow);
-        PlayMenuSeCancel();
-        ClearPadPressed();
+        CloseAnswered(m_preRaceWindow, m_preRaceWindowOpen, &PlayMenuSeCancel);
         return;
     }
     // The time ran out under the window: it goes and cannot come back.
