@@ -26,37 +26,10 @@
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRace.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
-file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n")
-execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
-if(NOT wrote EQUAL 0)
-  message(FATAL_ERROR "saveslot: ${err}")
-endif()
-# The course map is drawn every frame: the race runs without skipping.
-execute_process(COMMAND ${LUMITARA} --headless --frames 2680 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2670:${WORK}/back.sav
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
-  message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
-endif()
-# race-back.png is taken on map 500, after the race asked for it.
-string(FIND "${out}" "map area 500" entered)
-string(FIND "${out}" "race-back.png" back_taken)
-if(entered LESS 0 OR NOT back_taken GREATER entered)
-  message(FATAL_ERROR "race-back.png was taken before the way back to map 500:\n${out}")
-endif()
-foreach(shot race-start race-run race-result race-prizes race-retry race-back)
-  if(NOT EXISTS ${WORK}/${shot}.png)
-    message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
+race_new_game_image()
+race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 2680 race-start race-run race-result race-prizes
+         race-retry race-back)
 
 set(pig D090B0,60)
 set(track 6A4A2A,30)

@@ -28,14 +28,8 @@
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRaceScreens.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
+race_new_game_image()
 
 # A roster record's state is at +44.
 set(patches "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n")
@@ -47,28 +41,8 @@ foreach(pair 9101:2030 9102:2040)
   math(EXPR state "${at} + 44")
   string(APPEND patches "set ${at} s32 ${racer}\nset ${state} u8 3\n")
 endforeach()
-file(WRITE ${WORK}/slot.txt "${patches}")
-execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
-if(NOT wrote EQUAL 0)
-  message(FATAL_ERROR "saveslot: ${err}")
-endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 2660 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
-                        --dump-save 2650:${WORK}/back.sav
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
-  message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
-endif()
-string(FIND "${out}" "map area 500" entered)
-string(FIND "${out}" "race-back.png" back_taken)
-if(entered LESS 0 OR NOT back_taken GREATER entered)
-  message(FATAL_ERROR "race-back.png was taken before the way back to map 500:\n${out}")
-endif()
-foreach(shot racer-select food-select course-select race-set race-count race-hud race-quit race-goal race-result
-             race-retry race-back)
-  if(NOT EXISTS ${WORK}/${shot}.png)
-    message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
-  endif()
-endforeach()
+race_run("${patches}" 2660 racer-select food-select course-select race-set race-count race-hud race-quit race-goal
+         race-result race-retry race-back)
 
 # The box [x0, x1) x [y0, y1) of the pixels of colour in rect, as
 # <prefix>_match, _x0, _y0, _x1 and _y1.
