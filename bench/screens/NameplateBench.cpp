@@ -7,6 +7,7 @@
 // reader would fill it. Target: under 50 us (optimised build: about 0.35 us
 // a frame on the development machine; 5.5 us in the sanitizer build).
 #include "BenchGameData.h"
+#include "BenchMenuManager.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "drb/DrbWriter.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -31,23 +32,6 @@ namespace {
 
 constexpr int32_t kCharacters = 48;
 constexpr int32_t kPlayers = 4;
-
-// The menu manager over the layout image built here, in place of the disc's
-// preloaded slot.
-class CBenchMenuManager : public CMenuManager
-{
-public:
-    explicit CBenchMenuManager(CHeap* heap) : CMenuManager(heap) {}
-    bool LoadLayoutFile(SetEntry* entry, const char*) override
-    {
-        auto* data = static_cast<uint8_t*>(GetHeap()->AllocAligned(static_cast<uint32_t>(image.size()), 16));
-        if (data == nullptr)
-            return false;
-        std::memcpy(data, image.data(), image.size());
-        return AttachLayout(entry, data, static_cast<uint32_t>(image.size()), 0) != nullptr;
-    }
-    std::vector<uint8_t> image;
-};
 
 NameplateScene g_scene;
 

@@ -14,6 +14,7 @@
 // machine: page 1 about 0.45 ms (the count nearly all of it, 0.44 ms), page
 // 6 about 0.04 ms; the sanitizer build about 13 ms and 0.6 ms.
 #include "BenchGameData.h"
+#include "BenchMenuManager.h"
 #include "drb/DrbWriter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/records/CultureShockRecord.h"
@@ -41,24 +42,15 @@ namespace {
 constexpr int32_t kResidents = 30;
 constexpr int32_t kFirstCat = 3001;
 
-// The menu manager with the "Village" set's layout file read from memory.
-class CBenchMenuManager : public CMenuManager
+// The bench manager freeing its layout image as a plain layout manager does.
+class CPamphletMenuManager : public CBenchMenuManager
 {
 public:
-    explicit CBenchMenuManager(CHeap* heap) : CMenuManager(heap) {}
-    bool LoadLayoutFile(SetEntry* entry, const char*) override
-    {
-        auto* data = static_cast<uint8_t*>(GetHeap()->AllocAligned(static_cast<uint32_t>(image.size()), 16));
-        if (data == nullptr)
-            return false;
-        std::memcpy(data, image.data(), image.size());
-        return AttachLayout(entry, data, static_cast<uint32_t>(image.size()), 0) != nullptr;
-    }
+    using CBenchMenuManager::CBenchMenuManager;
     bool FreeLayoutFile(uint8_t* data, uint32_t size, uintptr_t handle) override
     {
         return CLayoutManager::FreeLayoutFile(data, size, handle);
     }
-    std::vector<uint8_t> image;
 };
 
 std::vector<uint8_t> VillageLayout()
@@ -76,7 +68,7 @@ std::vector<uint8_t> VillageLayout()
 struct Fixture
 {
     CBenchGameData game;
-    CBenchMenuManager* manager = nullptr;
+    CPamphletMenuManager* manager = nullptr;
 
     Fixture()
     {
@@ -102,7 +94,7 @@ struct Fixture
                 card.PutS16(CVillageCard::kTopPointsOffset + at, int16_t(3000 - 700 * r));
             }
         CHeap* heap = GetHeap(kHeapGameResource);
-        manager = NewInHeap<CBenchMenuManager>(heap, heap);
+        manager = NewInHeap<CPamphletMenuManager>(heap, heap);
         if (manager == nullptr)
             std::abort();
         manager->image = VillageLayout();
