@@ -40,13 +40,6 @@ const char* Text(int32_t slot, int32_t id)
     return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
 }
 
-int32_t SelfSessionIndex()
-{
-    const CNetMember* self = NetGetSelfMember();
-    const CGameData* game = GetGameData();
-    return self != nullptr && game != nullptr ? game->FindSessionMember(self->slot) : -1;
-}
-
 }  // namespace
 
 const CRacePigSelect::StepFn CRacePigSelect::kSteps[3] = {&CRacePigSelect::Open, &CRacePigSelect::Select,

@@ -1,5 +1,6 @@
 #include "minigame/race/screens/RacePorvSelect.h"
 
+#include "gamedata/GameData.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutShape.h"
@@ -9,6 +10,7 @@
 #include "menu/MenuSound.h"
 #include "menu/MenuTextureLoader.h"
 #include "minigame/race/RaceEntrySelection.h"
+#include "multiplayer/AdhocRequests.h"
 #include "resource/MessageBank.h"
 #include "resource/ResourceManagers.h"
 
@@ -99,6 +101,13 @@ void SetPageNumbers(int32_t page, int32_t pages)
     CLayoutDialog* menu = Menu();
     SetNumber(DialogFindItem(menu, "num_1"), "%d", page + 1);
     SetNumber(DialogFindItem(menu, "num_2"), "%d", pages);
+}
+
+int32_t SelfSessionIndex()
+{
+    const CNetMember* self = NetGetSelfMember();
+    const CGameData* game = GetGameData();
+    return self != nullptr && game != nullptr ? game->FindSessionMember(self->slot) : -1;
 }
 
 PadMove ReadPadMove(uint32_t repeat, int32_t pages)

@@ -59,6 +59,9 @@ struct PadMove
 };
 PadMove ReadPadMove(uint32_t repeat, int32_t pages);
 
+// This console's index among the session members, -1 when it is none.
+int32_t SelfSessionIndex();
+
 // A session ticks the selection time and shows its seconds.
 void TickSelectionTime();
 // The layout set's texture slot that "player_tex" draws (0 without it).

@@ -38,14 +38,6 @@ bool IsResidentCat(int32_t id)
     return cat != nullptr && cat->IsResident();
 }
 
-// This console's index among the session members, -1 when it is none.
-int32_t SelfSessionIndex()
-{
-    const CNetMember* self = NetGetSelfMember();
-    const CGameData* game = GetGameData();
-    return self != nullptr && game != nullptr ? game->FindSessionMember(self->slot) : -1;
-}
-
 }  // namespace
 
 const CRaceRacerSelect::StepFn CRaceRacerSelect::kSteps[2] = {&CRaceRacerSelect::Open, &CRaceRacerSelect::Select};
