@@ -25,7 +25,7 @@ FUZZ_TARGETS ?=
 FUZZ_JOBS ?= 1
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan deps fuzz-deps build build-check build-fuzz fuzz format format-check clean
+.PHONY: run test tsan deps fuzz-deps build build-game build-check build-fuzz fuzz format format-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
@@ -39,7 +39,12 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The game and its sample disc only: the tests and benchmarks are `make test`'s.
+build-game: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target lumitara sample_disc
+
+run: build-game
 	@if [ -z "$(HEADLESS)" ] && [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "./build/default/src/host/lumitara   (close the window to end)"; \
 	  ./build/default/src/host/lumitara; \

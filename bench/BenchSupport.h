@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 // The heaps the file benchmarks load into (system, temporary, game resource
 // under a 24 MiB root), built at construction and torn down at destruction.
@@ -51,4 +53,19 @@ inline int RunBenchmarks(int argc, char** argv, void (*teardown)())
     teardown();
     benchmark::Shutdown();
     return 0;
+}
+
+#ifndef LUMITARA_SAMPLE_FONTS
+#define LUMITARA_SAMPLE_FONTS ""
+#endif
+
+// Copies the build's sample-disc fonts into dir/font: with "game:" over dir,
+// the graphics system's start-up finds them wherever the benchmark runs.
+inline void CopySampleFonts(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir / "font", error);
+    std::filesystem::copy(LUMITARA_SAMPLE_FONTS, dir / "font",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
+                          error);
 }

@@ -56,6 +56,9 @@ function(lumitara_bench)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  # The graphics system's start-up reads the sample disc's fonts (BenchSupport.h).
+  target_compile_definitions(${ARG_NAME} PRIVATE LUMITARA_SAMPLE_FONTS="${CMAKE_BINARY_DIR}/sample_game/font")
+  add_dependencies(${ARG_NAME} sample_disc)
 endfunction()
 
 # lumitara_add_fuzzer(NAME name SOURCES file... LIBS lib... SEED_COMMAND cmd... DICT file

@@ -118,12 +118,17 @@ void BM_TexturedLitTriangles(benchmark::State& state)
                     nullptr, v);
         GuFinish();
     }
-    state.counters["triangles"] = double(GeGetStats().primitives ? n / 3 : 0);
-    state.counters["pixels"] = double(GeGetStats().pixels);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SetGeCounters(state);
     GeSetThreadCount(1);
 }
 }  // namespace
+
+void SetGeCounters(benchmark::State& state)
+{
+    state.counters["primitives"] = double(GeGetStats().primitives);
+    state.counters["pixels"] = double(GeGetStats().pixels);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 void GeBenchThreads(benchmark::internal::Benchmark* b)
 {
@@ -168,8 +173,7 @@ void BM_FullScreenSpritePass(benchmark::State& state)
         }
         GuFinish();
     }
-    state.counters["pixels"] = double(GeGetStats().pixels);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SetGeCounters(state);
     GeSetThreadCount(1);
 }
 BENCHMARK(BM_FullScreenSpritePass)->Apply(GeBenchThreads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 // and the software graphics engine (ms against the 33.3 ms of a frame), drawn
 // on one thread and on the engine's pool like the engine's own frames. Built
 // into ge_bench beside them, so one run reports all of them.
+#include "BenchSupport.h"
 #include "GeBenchThreads.h"
 #include "flver/FlverWriter.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -11,6 +12,8 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/text/FixedVector.h"
+#include "fs/FileManager.h"
+#include "fs/IoDevice.h"
 #include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
 #include "graphics/FlverModel.h"
@@ -25,11 +28,13 @@
 #include "platform/display/GeExecute.h"
 #include "platform/display/GeList.h"
 #include "platform/display/GeMemory.h"
+#include "platform/io/FileIo.h"
 #include "platform/kernel/Clock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -37,6 +42,7 @@
 namespace {
 
 constexpr int kBones = 40;
+constexpr int32_t kStagingSize = 0x20000;
 constexpr int kMeshes = 10;               // four bones each
 constexpr int kAround = 15, kRings = 10;  // 300 triangles a mesh
 
@@ -141,6 +147,18 @@ World& GetWorld()
         plat::UseVirtualClock(1000000);
         plat::DisplaySetHeadless(true);
         plat::GeSetThreadCount(std::max(1u, std::thread::hardware_concurrency()));
+        // "game:" over a folder holding the sample fonts, for the start-up.
+        static char folder[] = "/tmp/lumitara-modelbench-XXXXXX";
+        const std::filesystem::path dir = mkdtemp(folder) != nullptr ? folder : "/tmp";
+        if (dir != "/tmp")
+            std::atexit([] { std::filesystem::remove_all(folder); });
+        CopySampleFonts(dir);
+        plat::IoMapDevice("host0:", dir.string());
+        GetFileManager().Init(0);
+        static void* staging[2] = {GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64),
+                                   GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64)};
+        GetFileManager().SetStagingBuffers(staging[0], staging[1], kStagingSize);
+        GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0);
         g_graphicsSystem.Configure();
         g_graphicsSystem.Initialize();
         CMaterialParamNameMap names;
@@ -177,6 +195,7 @@ void BM_ModelDrawData(benchmark::State& state)
         w.model->GetDrawData()->DrawWith(nullptr, w.instances[0]->GetBoneMatrices(), w.instances[0]);
         plat::GuFinish();
     }
+    SetGeCounters(state);
     state.SetLabel("us per draw of 40 bones, 3,000 triangles");
 }
 BENCHMARK(BM_ModelDrawData)->Unit(benchmark::kMicrosecond);
@@ -197,6 +216,7 @@ void BM_FrameOfTwentyInstances(benchmark::State& state)
             w.model->SubmitWithMatrix(w.instances[i], &places[i], 0);
         g_graphicsSystem.EndFrame(0);
     }
+    SetGeCounters(state);
     g_graphicsSystem.SetCurrentCamera(nullptr);
     plat::GeSetThreadCount(1);
     state.SetLabel("ms a frame of 20 instances (budget 33.3)");

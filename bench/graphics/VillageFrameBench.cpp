@@ -36,6 +36,10 @@ void BM_VillageFrame(benchmark::State& state)
 {
     static std::string path;
     static const std::vector<uint8_t> capture = ReadCapture(&path);
+    if (capture.empty()) {
+        state.SkipWithError(("no village capture at " + path).c_str());
+        return;
+    }
     uint32_t list = 0;
     std::string error;
     // The arena's own bytes where the capture puts its ranges, put back after.
@@ -56,8 +60,7 @@ void BM_VillageFrame(benchmark::State& state)
     }
     if (!ran)
         state.SkipWithError("the village list stopped");
-    state.counters["primitives"] = double(plat::GeGetStats().primitives);
-    state.counters["pixels"] = double(plat::GeGetStats().pixels);
+    SetGeCounters(state);
     plat::GeSetThreadCount(1);
     std::memcpy(base, arena.data(), arena.size());
     state.SetLabel("ms a recorded village frame");

@@ -15,6 +15,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/RootHeap.h"
 #include "fs/FileManager.h"
+#include "fs/IoDevice.h"
 #include "graphics/Camera.h"
 #include "graphics/DrawSystem.h"
 #include "graphics/FlverModel.h"
@@ -97,9 +98,6 @@ struct Fixture
         SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
         SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
         g_graphicsSystem.Configure();
-        g_graphicsSystem.Initialize();
-        CMaterialParamNameMap names;
-        CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
 
         binder = std::make_unique<CubeBinder>(WriteFlver(MakeFlverCube({})));
         cube = std::make_unique<CubeResource>(FindFlverInBinder(*binder, "cube", false));
@@ -108,11 +106,16 @@ struct Fixture
 
         char pattern[] = "/tmp/lumitara-mapbench-XXXXXX";
         dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        CopySampleFonts(dir);
         plat::IoMapDevice("host0:", dir.string());
         GetFileManager().Init(0);
         staging[0] = GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64);
         staging[1] = GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64);
         GetFileManager().SetStagingBuffers(staging[0], staging[1], kStagingSize);
+        GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0);
+        g_graphicsSystem.Initialize();
+        CMaterialParamNameMap names;
+        CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
 
         // 200 parts on a 20 × 10 grid in front of the camera, half of them
         // static parts of type 7.

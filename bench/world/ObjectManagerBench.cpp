@@ -131,19 +131,20 @@ struct Fixture
         SetGraphicsAllocators(GraphicsAllocTexture, GraphicsFree);
         SetGraphicsAllocator1(GraphicsAllocPreferDevice, GraphicsFree);
         g_graphicsSystem.Configure();
-        g_graphicsSystem.Initialize();
-        CMaterialParamNameMap names;
-        CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
 
         char pattern[] = "/tmp/lumitara-objbench-XXXXXX";
         dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
         std::filesystem::create_directories(dir / "model" / "obj");
+        CopySampleFonts(dir);
         plat::IoMapDevice("host0:", dir.string());
         GetFileManager().Init(0);
         staging[0] = GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64);
         staging[1] = GetHeap(kHeapSystem)->AllocAligned(kStagingSize, 64);
         GetFileManager().SetStagingBuffers(staging[0], staging[1], kStagingSize);
         GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0);
+        g_graphicsSystem.Initialize();
+        CMaterialParamNameMap names;
+        CreateMaterialManager(kHeapGameResource)->RegisterBuiltinKinds(names);
 
         CFileDataManager::Create();
         CTextureManager::Create();

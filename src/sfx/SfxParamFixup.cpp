@@ -57,7 +57,8 @@ bool MakesNoLoop(const Links* links, int32_t count, int32_t e, uint8_t* state)
     return true;
 }
 
-bool IndexOk(int32_t index, int32_t count) { return index == -1 || (index >= 0 && index < count); }
+// The record a link names, or -1 when it names none inside the table.
+int16_t LinkOrNone(int16_t index, int32_t count) { return index >= 0 && index < count ? index : int16_t{-1}; }
 
 }  // namespace
 
@@ -95,13 +96,13 @@ bool SfxParamFixup(const uint8_t* image, uint32_t size)
                 return Refuse("record %d: the track at %u has no keys or arrays past the file", i,
                               kind->trackOffsets[t]);
         }
-        const int16_t indices[4] = {record.GetOwnIndex(), record.GetParentIndex(), record.GetFirstChild(),
-                                    record.GetNextSibling()};
-        for (int16_t index : indices) {
-            if (!IndexOk(index, count))
-                return Refuse("record %d: index %d (records 0 to %d)", i, index, count - 1);
-        }
-        links[i] = Links{indices[0], indices[2], indices[3], kind->typeCode != kSfxTypeRoot};
+        // A link past the table is loaded as it stands: the lookups give no
+        // record for it, so the loop checks follow it as none. The root's own
+        // first-child field is never read (its children start at record 1).
+        const bool root = kind->typeCode == kSfxTypeRoot;
+        links[i] = Links{LinkOrNone(record.GetOwnIndex(), count),
+                         root ? int16_t{-1} : LinkOrNone(record.GetFirstChild(), count),
+                         LinkOrNone(record.GetNextSibling(), count), !root};
     }
 
     if (count > 1 && !ChainEnds(links, count, 1))

@@ -13,9 +13,10 @@
 // Refused: N outside 1..192; a record offset, or a record's end by its
 // kind's size, past the file; a type code no kind has, or a record 0 that
 // is not the root; a version other than its kind's; a track of no keys or
-// with an array past the file; an index other than -1 outside 0..N-1; links
-// that loop (a sibling chain that comes back to a record, or an element
-// whose children, through their own-index fields, make it again).
+// with an array past the file; links that loop (a sibling chain that comes
+// back to a record, or an element whose children, through their own-index
+// fields, make it again). A link outside 0..N-1 is taken: following it gives
+// no record. The root's first-child field is not read.
 // The file is not changed: readers resolve offsets through checked views
 // (SfxRecord, SfxKeyTrack). True when the file is taken.
 bool SfxParamFixup(const uint8_t* image, uint32_t size);

@@ -5,6 +5,7 @@
 #include "resource/KeyedDataResource.h"
 #include "sfx/SfxInstance.h"
 #include "sfx/SfxParamBinder.h"
+#include "sfx/SfxParamFixup.h"
 #include "sfx/SfxPlayer.h"
 #include "sfx/SfxWriter.h"
 
@@ -79,8 +80,6 @@ std::vector<Refusal> Refusals()
         {107, "a track of no keys", std::string(kGood) + "damage keys 1 alpha 0\n"},
         {108, "a track's values past the file", std::string(kGood) + "damage values 1 width\n"},
         {109, "a track's keys past the file", std::string(kGood) + "damage keys 1 width 70000\n"},
-        {110, "a parent outside the records", "record root\nrecord sprite parent=2\n"},
-        {111, "an own index below -1", "record root\nrecord sprite index=-2\n"},
         {112, "a sibling chain back to itself", std::string(kGood) + "damage cycle 1\n"},
         {113, "children that make their parent again", "record root\nrecord sprite child=2\nrecord sprite index=1\n"},
     };
@@ -182,6 +181,28 @@ TEST_F(SfxParamBinderTest, AnEffectOfTheRootAloneEndsAndIsDeleted)
     EXPECT_EQ(instance->GetState(), CSfxElement::kStateEnded);
     m_player->Update(1.0f);  // deleted
     EXPECT_FALSE(m_player->IsAlive(handle));
+}
+
+// Links that name no record inside the table give none when followed, so the
+// file loads: the root's unused first child, a parent, own index, first child
+// or next sibling past the records or below -1.
+TEST_F(SfxParamBinderTest, LinksPastTheRecordsLoadAndGiveNone)
+{
+    const std::vector<uint8_t> bytes = Write("record root child=40\n"
+                                             "record sprite parent=9 next=2\n"
+                                             "record coneemitter index=-2 child=77 next=300\n");
+    ASSERT_TRUE(m_binder->AddImage(8, bytes.data(), uint32_t(bytes.size()))) << SfxParamFixupError();
+    EXPECT_FALSE(m_binder->GetRecord(8, 40).IsValid());
+    const SfxHandle handle = Spawn(8);
+    ASSERT_NE(handle, kSfxHandleEmpty);
+    // Record 1 makes its sprite; record 2's own index names none.
+    const CSfxInstance* instance = m_player->Find(handle);
+    ASSERT_NE(instance->GetFirstChild(), nullptr);
+    EXPECT_EQ(instance->GetFirstChild()->GetNextSibling(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        m_player->Update(1.0f);
+    EXPECT_TRUE(m_player->IsAlive(handle));
+    m_player->KillAll();
 }
 
 TEST(SfxParamResourceTest, NoFileIsTakenWithoutTheEffectsCheck)
