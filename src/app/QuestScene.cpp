@@ -154,7 +154,7 @@ CQuestScene::CQuestScene() : CStepSequence(127, kSteps, kDraws)
     if (CFileCache* cache = GetFileCache())
         cache->AgeEntries();
     NetSetFieldScene(2);
-    CSfxManager::UseQuestHeap();
+    CreateSfxSubHeap();
 }
 
 CQuestScene::~CQuestScene()
@@ -167,7 +167,7 @@ CQuestScene::~CQuestScene()
     ReleaseNotice();
     TakeWorldDown();
     NetSetFieldScene(0);
-    CSfxManager::UseDefaultHeap();
+    DestroySfxSubHeap();
 }
 
 // What the destructor and the teardown both release; each pointer is

@@ -248,7 +248,7 @@ CHeap* GetSfxHeap()
     return s_subHeap != nullptr ? static_cast<CHeap*>(s_subHeap) : ::GetHeap(kHeapGameResource);
 }
 
-void CSfxManager::UseQuestHeap()
+void CreateSfxSubHeap()
 {
     CHeap* resourceHeap = ::GetHeap(kHeapGameResource);
     if (resourceHeap == nullptr || GetSfxHeap() != resourceHeap)
@@ -264,7 +264,7 @@ void CSfxManager::UseQuestHeap()
     s_subHeapBlock = block;
 }
 
-void CSfxManager::UseDefaultHeap()
+void DestroySfxSubHeap()
 {
     if (s_subHeap == nullptr)
         return;

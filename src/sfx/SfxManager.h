@@ -72,15 +72,6 @@ public:
     const CViewFrustum& GetFrustum() const { return m_frustum; }
     bool IsWarmUpArmed(int32_t index) const { return index == 0 ? m_warmUpA : m_warmUpB; }
 
-    // Makes a 262,144-byte sub-heap of the game-resource heap the effect
-    // heap; nothing unless the effect heap is the game-resource heap (a
-    // second call keeps the first sub-heap) or when the heap has no room.
-    static void UseQuestHeap();
-    // Deletes the current effects (they live in the sub-heap), then gives
-    // the sub-heap back; nothing without one. A sub-heap still in use is
-    // kept.
-    static void UseDefaultHeap();
-
 private:
     CSfxPlayer* CurrentPlayer() const { return m_mode == 1 ? m_playerB : m_playerA; }
     CSfxPlayer* PlayerOf(SfxHandle handle) const { return SfxHandleIsPlayerB(handle) ? m_playerB : m_playerA; }
@@ -108,6 +99,13 @@ CSfxManager* GetSfxManager();
 // The heap effect instances come from: the game-resource heap, or the
 // quest scene's sub-heap while one exists.
 CHeap* GetSfxHeap();
+// Makes a 262,144-byte sub-heap of the game-resource heap the effect heap;
+// nothing unless the effect heap is the game-resource heap (a second call
+// keeps the first sub-heap) or when the heap has no room.
+void CreateSfxSubHeap();
+// Deletes the current effects (they live in the sub-heap), then gives the
+// sub-heap back; nothing without one. A sub-heap still in use is kept.
+void DestroySfxSubHeap();
 void CopySfxColor(uint32_t* destination, const uint32_t* source);
 
 constexpr uint32_t kSfxSubHeapSize = 0x40000;

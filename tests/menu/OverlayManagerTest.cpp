@@ -1,7 +1,7 @@
 #include "menu/OverlayManager.h"
 
 #include "MenuTestSupport.h"
-#include "menu/ScreenStandIn.h"
+#include "menu/FlagScreen.h"
 
 #include <ostream>
 #include <utility>
@@ -13,11 +13,11 @@ using menutest::MenuTest;
 
 // A screen that lives until its flag clears; "sticky" ones never finish on
 // their own, so only a detach elsewhere triggers a deletion pass.
-class CTestScreen : public CScreenStandIn
+class CTestScreen : public CFlagScreen
 {
 public:
     CTestScreen(int32_t flag, int32_t argument, bool sticky)
-        : CScreenStandIn(flag, false), argument(argument), sticky(sticky)
+        : CFlagScreen(flag, false), argument(argument), sticky(sticky)
     {
         ++s_live;
     }
@@ -25,7 +25,7 @@ public:
     // The details screen serves flags 85 and 86 and ends with both clear.
     bool IsFinished() override
     {
-        return !sticky && CScreenStandIn::IsFinished() && (GetFlag() != 86 || UiFlagGet(85) == 0);
+        return !sticky && CFlagScreen::IsFinished() && (GetFlag() != 86 || UiFlagGet(85) == 0);
     }
 
     int32_t argument;

@@ -6,7 +6,7 @@
 #include "gamedata/VillageData.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
-#include "menu/ScreenStandIn.h"
+#include "menu/FlagScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ schedule walk length=30
     key start=0 length=30 kind=animation play=loop target=move
 )";
 
-CSequence* MakeTutorial(int32_t) { return NewInHeap<CScreenStandIn>(kHeapGameResource, 84, false); }
+CSequence* MakeTutorial(int32_t) { return NewInHeap<CFlagScreen>(kHeapGameResource, 84, false); }
 
 TEST_F(MenuTest, AHoldMaskStillMakesScreensButFreezesLayouts)
 {

@@ -30,7 +30,7 @@ protected:
 
     void TearDown() override
     {
-        CSfxManager::UseDefaultHeap();
+        DestroySfxSubHeap();
         DestroySfxManager();
         EXPECT_EQ(GetSfxManager(), nullptr);
         SfxTestHeaps::TearDown();
@@ -142,11 +142,11 @@ TEST_F(SfxManagerTest, QuestSubHeapIsMadeOnceAndTakesTheEffectsBack)
 {
     CHeap* resourceHeap = GetHeap(kHeapGameResource);
     EXPECT_EQ(GetSfxHeap(), resourceHeap);
-    CSfxManager::UseQuestHeap();
+    CreateSfxSubHeap();
     CHeap* subHeap = GetSfxHeap();
     ASSERT_NE(subHeap, resourceHeap);
     EXPECT_GE(subHeap->GetTotalSize(), kSfxSubHeapSize - 64);
-    CSfxManager::UseQuestHeap();
+    CreateSfxSubHeap();
     EXPECT_EQ(GetSfxHeap(), subHeap);
 
     SfxHandle handle = Spawn();
@@ -160,7 +160,7 @@ TEST_F(SfxManagerTest, QuestSubHeapIsMadeOnceAndTakesTheEffectsBack)
     // Effects still live when the scene ends go first; then the block does.
     Spawn();
     uint32_t resourceUsed = resourceHeap->GetUsedSize();
-    CSfxManager::UseDefaultHeap();
+    DestroySfxSubHeap();
     EXPECT_EQ(GetSfxHeap(), resourceHeap);
     EXPECT_EQ(m_manager->GetPlayer(0)->GetLiveCount(), 0);
     EXPECT_LT(resourceHeap->GetUsedSize(), resourceUsed - kSfxSubHeapSize + 1);

@@ -3,7 +3,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuTestSupport.h"
-#include "menu/ScreenStandIn.h"
+#include "menu/FlagScreen.h"
 #include "platform/host/ParentModule.h"
 #include "screens/front/LogoScreen.h"
 
