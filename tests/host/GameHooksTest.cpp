@@ -84,10 +84,10 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 //   cat job-list entry source, the AI's party stock counter, the character
 //   manager's quest and race mode spawns, the sibling-save readers and the
 //   system settings' two volumes: their sources are not built;
-// - seams whose default is the game's own answer (title conversion maker,
-//   memory-stick queries, the system menu's error source, the loading
-//   screen's random source, the menu font lookup, the first task factory)
-//   and the host's frame hook, render observer and root block source.
+// - seams whose default is the game's own answer (memory-stick queries, the
+//   system menu's error source, the loading screen's random source, the menu
+//   font lookup, the first task factory) and the host's frame hook, render
+//   observer and root block source.
 std::vector<std::string> HooksLeftAtTheirDefault()
 {
     const WorldServices& world = GetWorldServices();

@@ -5,18 +5,11 @@
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "resource/TextureManager.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-namespace {
-
-CDlcCatalog::ImageReleaseHook g_imageRelease = nullptr;
-
-}  // namespace
-
-void CDlcCatalog::SetImageReleaseHook(ImageReleaseHook hook) { g_imageRelease = hook; }
 
 CDlcCatalog::~CDlcCatalog()
 {
@@ -68,11 +61,12 @@ void CDlcCatalog::ReleaseList()
     if (m_list == nullptr)
         return;
     for (int32_t i = 0; i < kImageSlotCount; ++i) {
-        if (m_list->images[i].name[0] == 0 || g_imageRelease == nullptr)
+        if (m_list->images[i].name[0] == 0 || g_textureManager == nullptr)
             continue;
         char texture[32];
         std::snprintf(texture, sizeof(texture), "DLC_IMAGE_%04d", static_cast<int>(i));
-        g_imageRelease(texture);
+        if (CResource* loaded = g_textureManager->Find(texture))
+            g_textureManager->Release(loaded);
     }
     if (m_list->groups != nullptr) {
         for (int32_t g = 0; g < m_list->groupCount; ++g) {

@@ -62,11 +62,6 @@ public:
     static constexpr uint32_t kWorkingListSize = 220808;
     static_assert(sizeof(WorkingList) <= kWorkingListSize);
 
-    // The texture of a loaded image is released by its name (installed by
-    // the drawing side; null: nothing to release).
-    using ImageReleaseHook = void (*)(const char* textureName);
-    static void SetImageReleaseHook(ImageReleaseHook hook);
-
     CDlcCatalog() { ClearAll(); }
     virtual ~CDlcCatalog();
     CDlcCatalog(const CDlcCatalog&) = delete;

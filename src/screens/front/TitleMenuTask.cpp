@@ -35,7 +35,7 @@ CSequence* MakeLogo() { return NewInHeap<CLogoScreen>(kHeapGameResource); }
 CSequence* MakeTitle() { return MakeTitleScreen(); }
 CSequence* MakeNewGame() { return MakeNewGameMenu(); }
 
-CTitleMenuTask::ScreenMaker s_makers[3] = {MakeLogo, MakeTitle, MakeNewGame};
+CSequence* (*const s_makers[3])() = {MakeLogo, MakeTitle, MakeNewGame};
 
 constexpr int32_t kChildFlags[3] = {CTitleMenuTask::kLogoFlag, CTitleMenuTask::kTitleFlag,
                                     CTitleMenuTask::kNewGameFlag};
@@ -57,13 +57,6 @@ void RemoveChild(CSequence*& child)
 }
 
 }  // namespace
-
-void CTitleMenuTask::SetScreenMakers(ScreenMaker logo, ScreenMaker title, ScreenMaker newGame)
-{
-    s_makers[0] = logo != nullptr ? logo : MakeLogo;
-    s_makers[1] = title != nullptr ? title : MakeTitle;
-    s_makers[2] = newGame != nullptr ? newGame : MakeNewGame;
-}
 
 void CTitleMenuTask::SetMemoryStickQuery(bool (*query)()) { s_stickQuery = query; }
 

@@ -24,10 +24,6 @@ public:
     static constexpr int32_t kNoStickMessage = 1000;
     static constexpr int32_t kDialogSlot = 5;
 
-    // Which class each flag's screen is; the front screens that are not
-    // built yet are stand-ins.
-    using ScreenMaker = CSequence* (*)();
-    static void SetScreenMakers(ScreenMaker logo, ScreenMaker title, ScreenMaker newGame);
     // Whether a memory stick is in the slot (null: the file layer's watcher).
     static void SetMemoryStickQuery(bool (*query)());
 

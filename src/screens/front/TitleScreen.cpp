@@ -47,7 +47,6 @@ constexpr int32_t kResultNotFound = -8600;
 constexpr int32_t kOwnSaveList = 6;
 constexpr int32_t kPlayAnimation = 0x8005;
 
-CTitleScreen::ChildMaker s_conversionMaker = nullptr;
 bool (*s_stickQuery)() = nullptr;
 
 bool StickInserted() { return s_stickQuery != nullptr ? s_stickQuery() : IsMemoryStickInserted(); }
@@ -70,8 +69,6 @@ void Show(CLayoutDialog* dialog, const char* item, bool on) { LayoutShow(DialogF
 
 CSequence* MakeConversion()
 {
-    if (s_conversionMaker != nullptr)
-        return s_conversionMaker();
     CTitleLoadMenu::Services services;
     services.startMenuMusic = LoadMenuBgm;
     services.stopMenuMusic = StopMenuBgm;
@@ -97,8 +94,6 @@ const CTitleScreen::StepFn CTitleScreen::kSteps[6] = {
     &CTitleScreen::StepMain,    &CTitleScreen::StepWaitChild, &CTitleScreen::StepLeave,
 };
 const CTitleScreen::DrawFn CTitleScreen::kDraws[1] = {&CTitleScreen::DrawNothing};
-
-void CTitleScreen::SetConversionMaker(ChildMaker maker) { s_conversionMaker = maker; }
 
 void CTitleScreen::SetMemoryStickQuery(bool (*query)()) { s_stickQuery = query; }
 

@@ -52,9 +52,6 @@ public:
     static constexpr uint32_t kDisabledColor = 0xff44596bu;
     static constexpr int32_t kChoiceMessages[kChoiceCount] = {5700, 5701, 5706, 5702, 5704, 5705, 5703, 5707};
 
-    // Which task the data conversion choice runs (null: the title load menu).
-    using ChildMaker = CSequence* (*)();
-    static void SetConversionMaker(ChildMaker maker);
     // Whether a memory stick is in the slot (null: the file layer's watcher).
     static void SetMemoryStickQuery(bool (*query)());
 

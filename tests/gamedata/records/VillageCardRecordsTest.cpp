@@ -9,6 +9,7 @@
 #include "gamedata/records/MemberSelection.h"
 #include "gamedata/records/TripleSlotRecord.h"
 #include "gamedata/records/VillageCardSet5.h"
+#include "resource/TextureManager.h"
 #include "villagecard/VillageCardWriter.h"
 
 #include <cstring>
@@ -194,6 +195,25 @@ TEST_F(VillageCardRecordsTest, TheWorkingListComesFromTheHeapAndGoesBackOnce)
     EXPECT_EQ(GameHeap()->GetFreeSize(), freeBefore);
     catalog.ReleaseList();
     EXPECT_EQ(GameHeap()->GetFreeSize(), freeBefore);
+}
+
+// A loaded image's texture goes with the list; an empty slot's is kept.
+TEST_F(VillageCardRecordsTest, ReleasingTheListReleasesItsLoadedImagesTextures)
+{
+    CTextureManager::Create();
+    ASSERT_NE(g_textureManager, nullptr);
+    ASSERT_TRUE(g_textureManager->AllocateBuckets());
+    static const uint8_t kBytes[4] = {};
+    g_textureManager->AcquireFromData("DLC_IMAGE_0003", kBytes, 4, false);
+    g_textureManager->AcquireFromData("DLC_IMAGE_0004", kBytes, 4, false);
+    CDlcCatalog& catalog = GetGameData()->GetDlcCatalog();
+    ASSERT_TRUE(catalog.CreateList());
+    std::strcpy(catalog.GetList()->images[3].name, "picture.gim");
+    catalog.ReleaseList();
+    EXPECT_EQ(g_textureManager->Find("DLC_IMAGE_0003"), nullptr);
+    EXPECT_NE(g_textureManager->Find("DLC_IMAGE_0004"), nullptr);
+    g_textureManager->FreeBuckets();
+    CTextureManager::Destroy();
 }
 
 TEST_F(VillageCardRecordsTest, MemberSelectionIgnoresCellsOutsideTheGrid)
