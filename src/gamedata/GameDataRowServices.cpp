@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/records/TripleSlotRecord.h"
 #include "save/ImportedCatTable.h"
+#include "save/PlayerProfile.h"
 #include "village/rules/SharedRules.h"
 
 namespace {
@@ -51,6 +52,12 @@ const CParamRowView* CGameDataRowServices::GetGuestRow(int32_t slot) const
 {
     const CTripleSlotRecord* record = VisitorRecord();
     return record != nullptr && record->SlotAt(slot) != nullptr ? record->OwnerRowAt(slot) : nullptr;
+}
+
+const char* CGameDataRowServices::GetOwnCatName() const
+{
+    const CPlayerProfile* player = GameDataPlayer();
+    return player != nullptr ? player->GetName() : nullptr;
 }
 
 const CImportedCat* CGameDataRowServices::GetImportedCat(int32_t entry) const

@@ -16,6 +16,8 @@ public:
     const CGuestCardInfo* GetGuestCard(int32_t slot) const override;
     const CParamRowView* GetGuestRow(int32_t slot) const override;
     int16_t AddPlayerModelVariant(int16_t modelId) const override;
+    // The current player profile's name (the name typed for the own cat).
+    const char* GetOwnCatName() const override;
 };
 
 // Installs one instance for the typed rows (start-up, once the game data

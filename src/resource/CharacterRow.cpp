@@ -18,10 +18,16 @@ CCharacterRow::CCharacterRow(uint32_t id)
 {
     if (CParamManager* params = GetParamManager())
         m_row = params->GetRowView(kTableKey, id);
+    m_id = m_row.IsValid() ? static_cast<int32_t>(id) : -1;
 }
 
 const char* CCharacterRow::GetName() const
 {
+    if (m_id == 0) {
+        const char* own = GetParamRowServices().GetOwnCatName();
+        if (own != nullptr && own[0] != '\0')
+            return own;
+    }
     if (GetImportedLink() > 0)
         return GetImportedName();
     if (GetGuestLink() > 0)

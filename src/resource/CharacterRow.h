@@ -26,13 +26,16 @@ public:
     explicit CCharacterRow(uint32_t id);
 
     bool IsValid() const { return m_row.IsValid(); }
+    // The row's id when made by id, else -1.
+    int32_t GetId() const { return m_id; }
     const CParamRowView& GetRow() const { return m_row; }
 
     int32_t GetImportedLink() const { return m_row.U8(69); }
     int32_t GetGuestLink() const { return m_row.S8(43); }
 
-    // Imported name, else guest name, else the name text of slot 100 at the
-    // int16 at 2.
+    // Row 0 (the player's own cat, made by id): the name the player gave it.
+    // Else the imported name, else the guest name, else the name text of slot
+    // 100 at the int16 at 2.
     const char* GetName() const;
     bool IsImportedKindA() const;
     bool IsImportedKindB() const;
@@ -88,4 +91,5 @@ private:
     int32_t SignedByteAt(uint32_t offset, int32_t depth) const;
 
     CParamRowView m_row;
+    int32_t m_id = -1;
 };

@@ -38,6 +38,9 @@ public:
     // A weighted pick among the alternatives of an Emotion row; the id itself
     // when it has none.
     virtual int32_t PickEmotionVariant(int32_t emotionId) const { return emotionId; }
+    // The name the player gave the own cat (Character row 0); null or empty:
+    // the row's own name.
+    virtual const char* GetOwnCatName() const { return nullptr; }
 };
 
 // The installed services; the base's answers when none is installed.

@@ -31,6 +31,7 @@
 #include "gamedata/records/SystemSettings.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "ai/AiCharacters.h"
+#include "resource/CharacterRow.h"
 #include "graphics/FadeSet.h"
 #include "graphics/ModelAttachment.h"
 #include "graphics/ModelEntrySource.h"
@@ -220,6 +221,17 @@ std::string ChoiceCatAnswers()
                : "condition 100 answered " + std::to_string(chosen) + " and " + std::to_string(outside);
 }
 
+// The own cat (Character row 0) answers by the name the script typed for it
+// ("Tama", kept full-width in Shift-JIS), wherever a screen or a text names it
+// by its row.
+std::string OwnCatNameAnswers()
+{
+    const char* name = CCharacterRow(0).GetName();
+    return name != nullptr && std::string(name) == "\x82\x73\x82\x81\x82\x8d\x82\x81"
+               ? ""
+               : std::string("the own cat is not named Tama: ") + (name != nullptr ? name : "no name");
+}
+
 void WatchHooks(uint64_t frame)
 {
     if (frame > 3000)
@@ -232,6 +244,8 @@ void WatchHooks(uint64_t frame)
     std::string queue = SecondQueueAnswers();
     const std::string choice = ChoiceCatAnswers();
     queue += queue.empty() || choice.empty() ? choice : "; " + choice;
+    const std::string own = OwnCatNameAnswers();
+    queue += queue.empty() || own.empty() ? own : "; " + own;
     // The map's one area grid is the route graph over its route nodes.
     const bool grid = g_routeGraph != nullptr && g_routeGraph->GetNodeCount() > 0;
     Verdict(message.empty() && queue.empty() && grid,
