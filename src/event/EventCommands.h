@@ -76,7 +76,8 @@ void FillGatheringActions(CEventCommandTable& table);
 void FillIndirectQuestActions(CEventCommandTable& table);
 void FillFacilityActions0(CEventCommandTable& table);
 void FillFacilityActions5(CEventCommandTable& table);
-// The level commands of facilities 0 and 5, beside their worker commands.
+// The level and object commands of facilities 0 and 5, beside their worker
+// commands.
 void FillFacilityActions0Levels(CEventCommandTable& table);
 void FillFacilityActions5Levels(CEventCommandTable& table);
 

@@ -237,6 +237,15 @@ void ExecuteTrade(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         g_villageEventPlayer->SetItemFit(false);
 }
 
+// The drop-table row the offered item is drawn from; a new day keeps it.
+void SetTradeValue(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t row = in.S32();
+    if (CGameData* data = GetGameData(); in.Ok() && data != nullptr)
+        data->GetBarterOffer().SetOfferTableRow(row);
+}
+
 // Village records are the core's 32 event item boxes, stock records its 64
 // collection points; a record's flag byte switches it on and off. A record
 // command started by a trigger uses the trigger's record.
@@ -452,6 +461,7 @@ void FillItemActions(CEventCommandTable& table)
     table.Set(8, TakeSelectedItem);
     table.Set(30, PrepareTradeOffer);
     table.Set(31, ExecuteTrade);
+    table.Set(32, SetTradeValue);
 }
 
 void FillIndirectItemActions(CEventCommandTable& table)
