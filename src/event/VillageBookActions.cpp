@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int32_t kDevelopment220MedalKey = 50;
+
 constexpr uint32_t kBothPools = kItemPoolBox | kItemPoolSpecial;
 constexpr int32_t kSelectedItemValue = 55;
 constexpr int32_t kRecordStacks = 5;
@@ -374,6 +376,33 @@ void RaiseDevelopment(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         RaiseDevelopmentCounter(*village, Record, Counter);
 }
 
+// Raising the look's request counts for the medals keyed 50 once the local
+// player's village has one.
+void RaiseDevelopment220A(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return;
+    RaiseDevelopmentCounter(*village, 220, DevelopmentCounter::kA);
+    const CVillageData* own = GameDataVillage();
+    if (own != nullptr && GetDevelopmentCounter(*own, 220, DevelopmentCounter::kA) > 0)
+        GetGameData()->GetMedalRecord().SetByConditionKey(kDevelopment220MedalKey);
+}
+
+// Switch A is the event switch; its companion byte the switched value,
+// cleared with it.
+void SetVillageSwitchA(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (CVillageData* village = CurrentVillage())
+        village->SetEventSwitch(true);
+}
+
+void ClearVillageSwitchA(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (CVillageData* village = CurrentVillage())
+        village->SetEventSwitch(false);
+}
+
 // Kinds 0..4 are the slot values of facilities 0..4, kind 5 the assigned
 // value (value A) of a collection point.
 void SetSlot(int16_t kind, int16_t index, int32_t value)
@@ -502,6 +531,8 @@ void FillVillageSwitchActions(CEventCommandTable& table)
     table.Set(21, SetNoticeMaskBit5);
     table.Set(22, SetNoticeMaskBitCommand<true>);
     table.Set(30, UnlockOption);
+    table.Set(31, SetVillageSwitchA);
+    table.Set(32, ClearVillageSwitchA);
 }
 
 void FillDevelopment400Actions(CEventCommandTable& table)
@@ -529,7 +560,7 @@ void FillDevelopment210Actions(CEventCommandTable& table)
 
 void FillDevelopment220Actions(CEventCommandTable& table)
 {
-    table.Set(1, RaiseDevelopment<220, DevelopmentCounter::kA>);
+    table.Set(1, RaiseDevelopment220A);
     table.Set(2, RaiseDevelopment<220, DevelopmentCounter::kB>);
     table.Set(50, ArmDayEvent);
 }

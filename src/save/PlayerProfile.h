@@ -25,7 +25,9 @@ class CImportedCatTable;
 //           58 s16 daily value          60 u8 own cat made (0 or 1)
 //           61..63 zero                 64 s32 coat id (Coat.param row, -1 none)
 //           68 s32 the player's birthday   72 s32 the partner's birthday
-//              (day numbers, 0 unset)   76..127 zero
+//              (day numbers, 0 unset)   76..107 zero
+//          108 the reward record: five entries {s16 item (-1 none), u8 count,
+//              1 zero byte}
 //   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
 //            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
 //           168 the 20 text fields (64 bytes each); 1,448 the six formula
@@ -132,6 +134,22 @@ public:
     }
     void ClearDaily() { m_daily = 0; }
 
+    // What the last completed village quest paid: five entries {item number,
+    // count}. The clear sets every item to -1 and count to 0; entries
+    // beyond the five are ignored.
+    static constexpr int32_t kRewardEntryCount = 5;
+    struct RewardEntry
+    {
+        int16_t item = -1;
+        uint8_t count = 0;
+    };
+    void ClearRewardRecord();
+    void SetRewardEntry(int32_t k, int32_t item, int32_t count);
+    RewardEntry GetRewardEntry(int32_t k) const
+    {
+        return k >= 0 && k < kRewardEntryCount ? m_rewards[k] : RewardEntry{};
+    }
+
     // The last obtained item and its count, set together.
     void SetLastObtained(int32_t item, int32_t count);
     int32_t GetValue20() const { return m_lastObtainedItem; }
@@ -158,5 +176,6 @@ private:
     uint8_t m_ownCat = 0;
     int32_t m_coatId = -1;
     int32_t m_birthdays[kBirthdayCount] = {};
+    RewardEntry m_rewards[kRewardEntryCount] = {};
     CImportedCat m_importedCats[kImportedCatCount];
 };
