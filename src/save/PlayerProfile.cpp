@@ -24,9 +24,6 @@ constexpr size_t kDailyOffset = 58;
 constexpr size_t kOwnCatOffset = 60;
 constexpr size_t kCoatIdOffset = 64;
 constexpr size_t kBirthdayOffset = 68;
-constexpr size_t kRewardOffset = 108;
-constexpr size_t kRewardEntrySize = 4;
-static_assert(kRewardOffset + kRewardEntrySize * CPlayerProfile::kRewardEntryCount == CPlayerProfile::kRecordSize);
 
 constexpr size_t kCatValidOffset = 0;
 constexpr size_t kCatValuesOffset = 4;
@@ -206,10 +203,6 @@ void CPlayerProfile::WriteSave(SaveDest destination) const
     writer.PutS32(kCoatIdOffset, m_coatId);
     for (int32_t i = 0; i < kBirthdayCount; ++i)
         writer.PutS32(kBirthdayOffset + 4 * size_t(i), m_birthdays[i]);
-    for (int32_t k = 0; k < kRewardEntryCount; ++k) {
-        writer.PutS16(kRewardOffset + kRewardEntrySize * size_t(k), m_rewards[k].item);
-        writer.PutU8(kRewardOffset + kRewardEntrySize * size_t(k) + 2, m_rewards[k].count);
-    }
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         WriteCat(writer, CatOffset(k), m_importedCats[k]);
 }
@@ -235,10 +228,6 @@ void CPlayerProfile::ReadSave(SaveSource source)
     m_coatId = reader.GetS32(kCoatIdOffset);
     for (int32_t i = 0; i < kBirthdayCount; ++i)
         m_birthdays[i] = reader.GetS32(kBirthdayOffset + 4 * size_t(i));
-    for (int32_t k = 0; k < kRewardEntryCount; ++k) {
-        m_rewards[k].item = reader.GetS16(kRewardOffset + kRewardEntrySize * size_t(k));
-        m_rewards[k].count = reader.GetU8(kRewardOffset + kRewardEntrySize * size_t(k) + 2);
-    }
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         ReadCat(reader, CatOffset(k), m_importedCats[k]);
 }

@@ -25,9 +25,7 @@ class CImportedCatTable;
 //           58 s16 daily value          60 u8 own cat made (0 or 1)
 //           61..63 zero                 64 s32 coat id (Coat.param row, -1 none)
 //           68 s32 the player's birthday   72 s32 the partner's birthday
-//              (day numbers, 0 unset)   76..107 zero
-//          108 the reward record: five entries {s16 item (-1 none), u8 count,
-//              1 zero byte}
+//              (day numbers, 0 unset)   76..127 zero
 //   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
 //            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
 //           168 the 20 text fields (64 bytes each); 1,448 the six formula
@@ -135,8 +133,9 @@ public:
     void ClearDaily() { m_daily = 0; }
 
     // What the last completed village quest paid: five entries {item number,
-    // count}. The clear sets every item to -1 and count to 0; entries
-    // beyond the five are ignored.
+    // count}; run time only, never saved. The
+    // clear sets every item to -1 and count to 0; entries beyond the five
+    // are ignored.
     static constexpr int32_t kRewardEntryCount = 5;
     struct RewardEntry
     {
