@@ -9,8 +9,10 @@
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/PendingEntryRecord.h"
+#include "menu/MenuPad.h"
 #include "multiplayer/NetSession.h"
 #include "resource/ParamManager.h"
+#include "save/PlayerProfile.h"
 #include "village/rules/MapTables.h"
 #include "village/rules/SharedRules.h"
 
@@ -236,6 +238,34 @@ int32_t CompareActiveQuestCount(const EvdConditionRecord*, const EvdArgs& args, 
 
 int32_t IsSinglePlayer(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return !IsMultiplayerActive(); }
 
+// The session keeps no member record of its own, so only the leave request
+// and the field layer decide.
+int32_t IsFieldInputFree(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return !IsAdhocLeaveRequested() && menupad::IsFieldLayerEnabled();
+}
+
+// Group 32: a facility's status byte is its used flag, which the event
+// conditions read (and the flag-B commands write); of the local player's
+// village.
+int32_t GetFacilityStatus(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int8_t which = static_cast<int8_t>(in.U8());
+    const CVillageData* village = GetGameData() != nullptr ? GameDataVillage() : nullptr;
+    const CFacilityKind* facility = in.Ok() && village != nullptr && which >= 0 && which <= 4
+                                        ? village->GetFacility(which)
+                                        : nullptr;
+    return facility != nullptr && facility->IsUsed();
+}
+
+// The profile's byte before its stages (record 100): the daily condition.
+int32_t CompareProfileByte(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    return CompareMeasured(args, event, CurrentVillage(),
+                           [](const CVillageData& village) { return village.GetProfile().GetDailyCondition(); });
+}
+
 // Group 32: the mark set and switch A's companion byte.
 int32_t IsVillageMarkSet(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -330,6 +360,42 @@ int32_t AreRankedCatsAvailable(const EvdConditionRecord*, const EvdArgs& args, C
         ids[i] = village != nullptr ? village->GetRoster().GetRankedCatId(criteria[i], index, false) : -1;
     }
     return in.Ok() && village != nullptr && AreCatsFree(*village, ids);
+}
+
+// No event talk of the cat's list waits: it follows its plan row.
+bool IsUnscheduled(const CVillageData& village, int32_t id)
+{
+    const CCatRecord* cat = village.GetRoster().FindByIdConst(id);
+    return cat != nullptr && cat->GetCurrentTalkId() < 0;
+}
+
+int32_t IsCatUnscheduled(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int16_t id = in.S16();
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && IsUnscheduled(*village, id);
+}
+
+int32_t IsRankedCatUnscheduled(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int16_t criterion = in.S16();
+    const uint16_t index = in.U16();
+    CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr &&
+           IsUnscheduled(*village, village->GetRoster().GetRankedCatId(criterion, index, false));
+}
+
+// The profile's one counter is its quest count, compared unsigned.
+int32_t CompareProfileCounter(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t code = in.U16();
+    const uint16_t value = in.U16();
+    const CPlayerProfile* profile = GetGameData() != nullptr ? GameDataPlayer() : nullptr;
+    return in.Ok() && profile != nullptr &&
+           CompareByCode(code, static_cast<uint32_t>(profile->GetQuestCount()), uint32_t{value});
 }
 
 int32_t IsNoRequestLive(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return LiveRequestCount() == 0; }
@@ -729,6 +795,8 @@ void FillVillageDevelopmentConditions(CEventConditionTable& table)
     table.SetTest(21, HasTradeOfKind);
     table.SetTest(22, IsNoticeMaskSet<false>);
     table.SetTest(23, IsNoticeMaskBBitFive);
+    table.SetTest(30, GetFacilityStatus);
+    table.SetTest(40, CompareProfileByte);
     table.SetTest(41, CompareDevelopmentScore);
     table.SetTest(42, IsVillageMarkSet);
     table.SetTest(43, GetVillageSwitchA);
@@ -753,6 +821,7 @@ void FillVillageTimeConditions(CEventConditionTable& table)
     table.SetTest(10, GetQuestState);
     table.SetTest(11, CompareActiveQuestCount);
     table.SetTest(20, IsSinglePlayer);
+    table.SetTest(21, IsFieldInputFree);
     table.SetTest(22, IsPhase<4>);
     table.SetTest(23, IsMapAreaRequested);
 }
@@ -762,8 +831,11 @@ void FillVillageQuestConditions(CEventConditionTable& table)
     table.SetTest(1, IsVillageQuestOffered);
     table.SetTest(2, IsQuestOlderThan);
     table.SetTest(3, AreCatsAvailable);
+    table.SetTest(4, IsCatUnscheduled);
     table.SetTest(11, IsNoRequestLive);
     table.SetTest(20, AreRankedCatsAvailable);
+    table.SetTest(21, IsRankedCatUnscheduled);
+    table.SetTest(51, CompareProfileCounter);
     table.SetTest(50, False);
 }
 

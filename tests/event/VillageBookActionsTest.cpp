@@ -14,6 +14,7 @@
 #include "field/FieldAreaState.h"
 #include "gamedata/records/MedalRecord.h"
 #include "gamedata/records/SpecialCatMarks.h"
+#include "menu/MenuPad.h"
 #include "village/VillageClock.h"
 #include "village/rules/MapTables.h"
 
@@ -757,6 +758,14 @@ protected:
         return args;
     }
     CCatRoster& Roster() { return VillageData().GetRoster(); }
+    static std::vector<uint8_t> CodeValueArgs(uint32_t code, int32_t value)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, code);
+        PutU32(args, 4, uint32_t(value));
+        return args;
+    }
+    static constexpr uint32_t kEqual = 0;
 };
 
 TEST_F(VillageSeamsTest, HouseSelectionTradeAndPauseCommandsSetTheirRecords)
@@ -876,6 +885,48 @@ TEST_F(VillageSeamsTest, ListedMapsAnswerTheOpenBitOfTheirMapsFirstPlace)
     EXPECT_EQ(Answer(8, 20, Halves({2})), 0);
     VillageData().SetMapOpen17(1, true);
     EXPECT_EQ(Answer(8, 20, Halves({2})), 1);
+}
+
+TEST_F(VillageSeamsTest, ScheduleProfileFacilityAndInputConditionsReadTheirOwners)
+{
+    // A cat with an event talk waiting is scheduled; ranked form alike.
+    Roster().FindById(10)->ClearEventTalks();
+    Roster().FindById(11)->ClearEventTalks();
+    Roster().FindById(11)->SetEventTalk(0, 1200004);
+    EXPECT_EQ(Answer(18, 4, Halves({10})), 1);
+    EXPECT_EQ(Answer(18, 4, Halves({11})), 0);
+    EXPECT_EQ(Answer(18, 4, Halves({999})), 0);
+    EXPECT_EQ(Answer(18, 4, {}), 0);
+    EXPECT_EQ(Answer(18, 21, Halves({-1, 0})), 0);  // no ranked cat
+
+    // The profile's quest count, compared unsigned against a u16.
+    CPlayerProfile& profile = *GameDataPlayer();
+    for (int32_t i = 0; i < 3; ++i)
+        profile.AddQuestCount();
+    EXPECT_EQ(Answer(18, 51, Halves({int32_t(kEqual), 3})), 1);
+    EXPECT_EQ(Answer(18, 51, Halves({3, 4})), 1);  // 3 < 4
+    EXPECT_EQ(Answer(18, 51, Halves({6, 3})), 0);
+
+    // Facility status: the used flag of facility types 0..4 only.
+    VillageData().GetFacility(2)->SetUsed(true);
+    VillageData().GetFacility(7)->SetUsed(true);
+    EXPECT_EQ(Answer(32, 30, {2}), 1);
+    EXPECT_EQ(Answer(32, 30, {1}), 0);
+    EXPECT_EQ(Answer(32, 30, {7}), 0);
+    EXPECT_EQ(Answer(32, 30, {0xFF}), 0);
+
+    VillageData().GetProfile().SetDailyCondition(4);
+    EXPECT_EQ(Answer(32, 40, CodeValueArgs(kEqual, 4)), 1);
+    EXPECT_EQ(Answer(32, 40, CodeValueArgs(kEqual, 3)), 0);
+
+    // Input is free only while the field layer is on and no leave waits.
+    menupad::LayerHooks hooks;
+    menupad::SetLayerHooks(hooks);
+    EXPECT_EQ(Answer(6, 21), 0);
+    hooks.isFieldLayerEnabled = [] { return true; };
+    menupad::SetLayerHooks(hooks);
+    EXPECT_EQ(Answer(6, 21), 1);
+    menupad::SetLayerHooks(menupad::LayerHooks{});
 }
 
 }  // namespace
