@@ -17,7 +17,6 @@
 #include "village/rules/SharedRules.h"
 #include "world/CameraManager.h"
 #include "world/HitBody.h"
-#include "world/HitShape.h"
 #include "world/MapCamera.h"
 #include "world/MapObject.h"
 #include "world/MapPartObject.h"
@@ -259,7 +258,7 @@ void PutDownPlayerCarried(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     if (ref == nullptr)
         return;
     if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->NoteReleasedCarried(ref->GetLinkHandle());
+        g_fieldInteraction->NoteReleasedCharacter(ref->GetLinkHandle());
     ref->PutDownCharacter();
 }
 
@@ -610,15 +609,13 @@ void SetMapPartObjectEnabled(const EvdStepRecord*, const EvdArgs& args, CEventIn
     if (part == nullptr)
         return;
     part->SetDisabled(enabled == 0);
-    // The player may stand on it: the body's contacts are found anew.
+    // The player may stand on it: marked as moved, the body falls and finds
+    // its contacts anew on its next move even while the player stands still.
     const CActorRef* player = EventPlayerRef();
-    const CHitBody* body =
+    CHitBody* body =
         player != nullptr && player->GetComponents() != nullptr ? player->GetComponents()->GetHitBody() : nullptr;
-    if (body == nullptr)
-        return;
-    for (CHitCapsule* capsule : {body->GetPrimary(), body->GetSecondary()})
-        if (capsule != nullptr)
-            capsule->SetMoved(true);
+    if (body != nullptr)
+        body->MarkMoved();
 }
 
 // Group 8: scene requests and the village's region and map bits.
