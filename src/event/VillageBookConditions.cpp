@@ -253,9 +253,8 @@ int32_t GetFacilityStatus(const EvdConditionRecord*, const EvdArgs& args, CEvent
     CEventArgReader in(args, event);
     const int8_t which = static_cast<int8_t>(in.U8());
     const CVillageData* village = GetGameData() != nullptr ? GameDataVillage() : nullptr;
-    const CFacilityKind* facility = in.Ok() && village != nullptr && which >= 0 && which <= 4
-                                        ? village->GetFacility(which)
-                                        : nullptr;
+    const CFacilityKind* facility =
+        in.Ok() && village != nullptr && which >= 0 && which <= 4 ? village->GetFacility(which) : nullptr;
     return facility != nullptr && facility->IsUsed();
 }
 
