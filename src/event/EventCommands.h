@@ -5,8 +5,8 @@
 
 class CMsbMap;
 
-// Fillers of the command groups built so far (each clears nothing itself:
-// the registry clears a table before filling it).
+// Fillers of the command groups (each clears nothing itself: the registry
+// clears a table before filling it).
 
 // Actions of both registries: flags, variables, timers.
 void FillFlagActions(CEventCommandTable& table);
