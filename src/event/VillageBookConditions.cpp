@@ -397,6 +397,26 @@ int32_t CompareProfileCounter(const EvdConditionRecord*, const EvdArgs& args, CE
            CompareByCode(code, static_cast<uint32_t>(profile->GetQuestCount()), uint32_t{value});
 }
 
+// An open quest of the limited kind 3 that belongs to a sequence (its
+// order byte set) is under way.
+int32_t HasActiveSpecialQuest(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    constexpr int32_t kSpecialKind = 3;
+    const CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return 0;
+    const CQuestProgress& quests = village->GetProgress().GetQuestProgress();
+    for (uint32_t i = 0; i < quests.QuestCount(); ++i) {
+        const CQuestProgressEntry* entry = quests.QuestAt(static_cast<int32_t>(i));
+        if (entry == nullptr || !entry->IsOpen())
+            continue;
+        const CParamRowView row = LookUpRecordRow(CQuestProgress::kQuestTableKey, entry->GetId());
+        if (row && row.S8(CQuestProgress::kKindOffset) == kSpecialKind && row.U8(CQuestProgress::kOrderOffset) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 int32_t IsNoRequestLive(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return LiveRequestCount() == 0; }
 
 int32_t IsMapAreaRequested(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
@@ -834,6 +854,7 @@ void FillVillageQuestConditions(CEventConditionTable& table)
     table.SetTest(11, IsNoRequestLive);
     table.SetTest(20, AreRankedCatsAvailable);
     table.SetTest(21, IsRankedCatUnscheduled);
+    table.SetTest(25, HasActiveSpecialQuest);
     table.SetTest(51, CompareProfileCounter);
     table.SetTest(50, False);
 }

@@ -171,7 +171,7 @@ const std::vector<GroupIds> kVillageConditions = {
 // in the village data or the characters. A handler added for one of them
 // fails this test until it leaves the list.
 const std::vector<std::string> kVillageActionGaps = {"11.76", "11.90", "32.2", "32.35", "32.36"};
-const std::vector<std::string> kVillageConditionGaps = {"18.25", "20.40", "32.10"};
+const std::vector<std::string> kVillageConditionGaps = {"20.40", "32.10"};
 
 std::string Joined(const std::vector<std::string>& ids)
 {

@@ -448,6 +448,45 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     Act(18, 3, {7});
 }
 
+// Quests 500 (kind 3 in a sequence), 501 (kind 3, no order) and 502 (kind 0
+// in a sequence).
+class SpecialQuestTest : public VillageBookQuestTest
+{
+protected:
+    void SetUp() override
+    {
+        const struct
+        {
+            uint32_t id;
+            int8_t kind;
+            uint8_t order;
+        } rows[] = {{500, 3, 1}, {501, 3, 0}, {502, 0, 1}};
+        for (const auto& row : rows)
+            m_quests.AddRow(row.id, CParamRowBuilder(64)
+                                        .U8(CQuestProgress::kOrderOffset, row.order)
+                                        .S8(CQuestProgress::kKindOffset, row.kind)
+                                        .Bytes());
+        EventTestWithTables();
+    }
+
+    bool Active()
+    {
+        const EventConditionTest test = m_player->GetConditionRegistry()->GetTable(18)->GetTest(25);
+        EXPECT_NE(test, nullptr);
+        return test != nullptr && (test(nullptr, View({}), nullptr) & 0xFF) != 0;
+    }
+};
+
+TEST_F(SpecialQuestTest, OnlyAnOpenSequencedQuestOfKindThreeIsASpecialQuestUnderWay)
+{
+    EXPECT_FALSE(Active());
+    Quests().FindQuest(501)->SetOpen(true);
+    Quests().FindQuest(502)->SetOpen(true);
+    EXPECT_FALSE(Active());
+    Quests().FindQuest(500)->SetOpen(true);
+    EXPECT_TRUE(Active());
+}
+
 bool Passes(CVillageEventPlayer& player, uint32_t group, uint32_t id, const std::vector<uint8_t>& args)
 {
     const EventConditionTest test = player.GetConditionRegistry()->GetTable(group)->GetTest(id);
