@@ -448,6 +448,25 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     Act(18, 3, {7});
 }
 
+TEST_F(VillageBookQuestTest, AQuestIsOfferedUntilDoneAndOnTheSecondPassOnceItsWaitIsOver)
+{
+    const auto offered = [this](int32_t id) {
+        const EventConditionTest test = m_player->GetConditionRegistry()->GetTable(18)->GetTest(1);
+        EXPECT_NE(test, nullptr);
+        return test != nullptr && (test(nullptr, View(Id(id)), nullptr) & 0xFF) != 0;
+    };
+    EXPECT_TRUE(offered(7));
+    EXPECT_FALSE(offered(99));  // no entry
+    Act(18, 3, Id(7));
+    EXPECT_FALSE(offered(7));
+    // The second pass asks for the wait instead: none here, so done today
+    // is long enough.
+    m_player->SetSecondPass(1);
+    EXPECT_TRUE(offered(7));
+    EXPECT_FALSE(offered(8));  // not done: nothing waited for
+    m_player->SetSecondPass(0);
+}
+
 // Quests 500 (kind 3 in a sequence), 501 (kind 3, no order) and 502 (kind 0
 // in a sequence).
 class SpecialQuestTest : public VillageBookQuestTest
