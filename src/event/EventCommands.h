@@ -5,8 +5,8 @@
 
 class CMsbMap;
 
-// Fillers of the command groups built so far (each clears nothing itself:
-// the registry clears a table before filling it).
+// Fillers of the command groups (each clears nothing itself: the registry
+// clears a table before filling it).
 
 // Actions of both registries: flags, variables, timers.
 void FillFlagActions(CEventCommandTable& table);
@@ -76,7 +76,8 @@ void FillGatheringActions(CEventCommandTable& table);
 void FillIndirectQuestActions(CEventCommandTable& table);
 void FillFacilityActions0(CEventCommandTable& table);
 void FillFacilityActions5(CEventCommandTable& table);
-// The level commands of facilities 0 and 5, beside their worker commands.
+// The level and object commands of facilities 0 and 5, beside their worker
+// commands.
 void FillFacilityActions0Levels(CEventCommandTable& table);
 void FillFacilityActions5Levels(CEventCommandTable& table);
 

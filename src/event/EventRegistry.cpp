@@ -81,8 +81,7 @@ namespace {
 
 void FillEmpty(CEventCommandTable&) {}
 
-// Groups whose commands come with later work keep null fillers. One group a
-// line, as in the other tables.
+// One group a line, as in the other tables.
 // clang-format off
 constexpr EventCommandGroup kQuestActionGroups[] = {
     {1, FillQuestStageCommands},

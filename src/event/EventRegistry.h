@@ -99,8 +99,7 @@ private:
     CEventConditionTable* m_tables[kGroupCount] = {};
 };
 
-// The group lists of the four registries (all their groups; the ones whose
-// commands are not built yet have null fillers).
+// The group lists of the four registries, every group with its filler.
 const EventCommandGroup* QuestActionGroups(uint32_t* count);
 const EventCommandGroup* VillageActionGroups(uint32_t* count);
 const EventConditionGroup* QuestConditionGroups(uint32_t* count);

@@ -4,10 +4,10 @@
 
 class CEventInstance;
 
-// What the event commands built here ask of the layers above them that do
-// not exist yet: the roster's five choice cats, the characters' motions and
-// the village news presenter's queue of imported arrivals. Installed at
-// start-up (tests install fakes); the base answers as a game without them.
+// What the event commands ask of the layers above them: the roster's five
+// choice cats, the characters' motions and the village news presenter's
+// queue of imported arrivals. Installed at start-up (tests install fakes);
+// the base answers as a game without them.
 class CEventServices
 {
 public:

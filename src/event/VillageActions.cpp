@@ -5,6 +5,8 @@
 #include "event/EventPlayer.h"
 #include "event/EventServices.h"
 #include "event/EventWorld.h"
+#include "chr/actor/ActorComponents.h"
+#include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
 #include "field/TalkStaging.h"
 #include "gamedata/GameData.h"
@@ -14,6 +16,7 @@
 #include "save/PlayerProfile.h"
 #include "village/rules/SharedRules.h"
 #include "world/CameraManager.h"
+#include "world/HitBody.h"
 #include "world/MapCamera.h"
 #include "world/MapObject.h"
 #include "world/MapPartObject.h"
@@ -237,16 +240,26 @@ void UnfreezePlayer(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         g_villageEventPlayer->ReleaseClock();
 }
 
+// What the player lets go of is offered to the field interaction first, so
+// a released cat's record takes the place where it lands.
 void DropPlayerHeldItem(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
 {
-    if (CActorRef* ref = EventPlayerRef())
-        ref->ReleaseLiftTarget();
+    CActorRef* ref = EventPlayerRef();
+    if (ref == nullptr)
+        return;
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->NoteReleasedCharacter(ref->GetHeldItemHandle());
+    ref->ReleaseLiftTarget();
 }
 
 void PutDownPlayerCarried(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
 {
-    if (CActorRef* ref = EventPlayerRef())
-        ref->PutDownCharacter();
+    CActorRef* ref = EventPlayerRef();
+    if (ref == nullptr)
+        return;
+    if (g_fieldInteraction != nullptr)
+        g_fieldInteraction->NoteReleasedCharacter(ref->GetLinkHandle());
+    ref->PutDownCharacter();
 }
 
 const CMsbMap* VillageMap()
@@ -593,8 +606,16 @@ void SetMapPartObjectEnabled(const EvdStepRecord*, const EvdArgs& args, CEventIn
     const uint8_t enabled = in.U8();
     CMapPartObject* part =
         in.Ok() && g_mapPartObjectManager != nullptr ? g_mapPartObjectManager->FindById(id) : nullptr;
-    if (part != nullptr)
-        part->SetDisabled(enabled == 0);
+    if (part == nullptr)
+        return;
+    part->SetDisabled(enabled == 0);
+    // The player may stand on it: marked as moved, the body falls and finds
+    // its contacts anew on its next move even while the player stands still.
+    const CActorRef* player = EventPlayerRef();
+    CHitBody* body =
+        player != nullptr && player->GetComponents() != nullptr ? player->GetComponents()->GetHitBody() : nullptr;
+    if (body != nullptr)
+        body->MarkMoved();
 }
 
 // Group 8: scene requests and the village's region and map bits.

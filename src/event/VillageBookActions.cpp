@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int32_t kDevelopment220MedalKey = 50;
+
 constexpr uint32_t kBothPools = kItemPoolBox | kItemPoolSpecial;
 constexpr int32_t kSelectedItemValue = 55;
 constexpr int32_t kRecordStacks = 5;
@@ -237,6 +239,15 @@ void ExecuteTrade(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         g_villageEventPlayer->SetItemFit(false);
 }
 
+// The drop-table row the offered item is drawn from; a new day keeps it.
+void SetTradeValue(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t row = in.S32();
+    if (CGameData* data = GetGameData(); in.Ok() && data != nullptr)
+        data->GetBarterOffer().SetOfferTableRow(row);
+}
+
 // Village records are the core's 32 event item boxes, stock records its 64
 // collection points; a record's flag byte switches it on and off. A record
 // command started by a trigger uses the trigger's record.
@@ -365,6 +376,33 @@ void RaiseDevelopment(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
         RaiseDevelopmentCounter(*village, Record, Counter);
 }
 
+// Raising the look's request counts for the medals keyed 50 once the local
+// player's village has one.
+void RaiseDevelopment220A(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return;
+    RaiseDevelopmentCounter(*village, 220, DevelopmentCounter::kA);
+    const CVillageData* own = GameDataVillage();
+    if (own != nullptr && GetDevelopmentCounter(*own, 220, DevelopmentCounter::kA) > 0)
+        GetGameData()->GetMedalRecord().SetByConditionKey(kDevelopment220MedalKey);
+}
+
+// Switch A is the event switch; its companion byte the switched value,
+// cleared with it.
+void SetVillageSwitchA(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (CVillageData* village = CurrentVillage())
+        village->SetEventSwitch(true);
+}
+
+void ClearVillageSwitchA(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (CVillageData* village = CurrentVillage())
+        village->SetEventSwitch(false);
+}
+
 // Kinds 0..4 are the slot values of facilities 0..4, kind 5 the assigned
 // value (value A) of a collection point.
 void SetSlot(int16_t kind, int16_t index, int32_t value)
@@ -452,6 +490,7 @@ void FillItemActions(CEventCommandTable& table)
     table.Set(8, TakeSelectedItem);
     table.Set(30, PrepareTradeOffer);
     table.Set(31, ExecuteTrade);
+    table.Set(32, SetTradeValue);
 }
 
 void FillIndirectItemActions(CEventCommandTable& table)
@@ -492,6 +531,8 @@ void FillVillageSwitchActions(CEventCommandTable& table)
     table.Set(21, SetNoticeMaskBit5);
     table.Set(22, SetNoticeMaskBitCommand<true>);
     table.Set(30, UnlockOption);
+    table.Set(31, SetVillageSwitchA);
+    table.Set(32, ClearVillageSwitchA);
 }
 
 void FillDevelopment400Actions(CEventCommandTable& table)
@@ -519,7 +560,7 @@ void FillDevelopment210Actions(CEventCommandTable& table)
 
 void FillDevelopment220Actions(CEventCommandTable& table)
 {
-    table.Set(1, RaiseDevelopment<220, DevelopmentCounter::kA>);
+    table.Set(1, RaiseDevelopment220A);
     table.Set(2, RaiseDevelopment<220, DevelopmentCounter::kB>);
     table.Set(50, ArmDayEvent);
 }

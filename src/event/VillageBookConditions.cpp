@@ -3,12 +3,17 @@
 #include "event/EventCommands.h"
 #include "event/EventPlayer.h"
 #include "event/VillageDevelopment.h"
+#include "field/FieldAreaState.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/PendingEntryRecord.h"
+#include "menu/MenuPad.h"
 #include "multiplayer/NetSession.h"
 #include "resource/ParamManager.h"
+#include "save/PlayerProfile.h"
+#include "village/rules/MapTables.h"
 #include "village/rules/SharedRules.h"
 
 #include <algorithm>
@@ -233,6 +238,48 @@ int32_t CompareActiveQuestCount(const EvdConditionRecord*, const EvdArgs& args, 
 
 int32_t IsSinglePlayer(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return !IsMultiplayerActive(); }
 
+// The session keeps no member record of its own, so only the leave request
+// and the field layer decide.
+int32_t IsFieldInputFree(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    return !IsAdhocLeaveRequested() && menupad::IsFieldLayerEnabled();
+}
+
+// Group 32: a facility's status byte is its used flag, which the event
+// conditions read (and the flag-B commands write); of the local player's
+// village.
+int32_t GetFacilityStatus(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int8_t which = static_cast<int8_t>(in.U8());
+    const CVillageData* village = GetGameData() != nullptr ? GameDataVillage() : nullptr;
+    const CFacilityKind* facility =
+        in.Ok() && village != nullptr && which >= 0 && which <= 4 ? village->GetFacility(which) : nullptr;
+    return facility != nullptr && facility->IsUsed();
+}
+
+// The profile's byte before its stages (record 100): the daily condition.
+int32_t CompareProfileByte(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    return CompareMeasured(args, event, CurrentVillage(),
+                           [](const CVillageData& village) { return village.GetProfile().GetDailyCondition(); });
+}
+
+// Group 32: the mark set and switch A's companion byte.
+int32_t IsVillageMarkSet(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t bit = in.S32();
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && village->TestMark(bit);
+}
+
+int32_t GetVillageSwitchA(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    const CVillageData* village = CurrentVillage();
+    return village != nullptr ? village->GetSwitchedValue() : 0;
+}
+
 // Group 18.
 int32_t IsQuestOlderThan(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -244,6 +291,133 @@ int32_t IsQuestOlderThan(const EvdConditionRecord*, const EvdArgs& args, CEventI
     const CQuestProgressEntry* entry = in.Ok() && village != nullptr ? FindEntry(*village, id, list != 0) : nullptr;
     return entry != nullptr && entry->DoneAtLeastDaysAgo(days);
 }
+
+// A village quest is on offer: not under way (or, on the event player's
+// second pass, waited for long enough), and its host cat no resident.
+constexpr uint32_t kVillageQuestWaitOffset = 7;
+constexpr uint32_t kVillageQuestHostOffset = 36;
+
+int32_t IsVillageQuestOffered(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t id = in.S32();
+    CVillageData* village = CurrentVillage();
+    if (!in.Ok() || g_villageEventPlayer == nullptr || village == nullptr)
+        return 0;
+    const CQuestProgressEntry* entry = FindEntry(*village, id, false);
+    const CParamRowView row = LookUpRecordRow(CQuestProgress::kVillageQuestTableKey, id);
+    if (entry == nullptr || !row)
+        return 0;
+    if (g_villageEventPlayer->GetSecondPass() == 0) {
+        if (entry->IsDone())
+            return 0;
+    } else {
+        const int32_t wait = row.S8(kVillageQuestWaitOffset);
+        if (wait < 0 || !entry->DoneAtLeastDaysAgo(static_cast<uint32_t>(wait)))
+            return 0;
+    }
+    const int32_t host = row.S16(kVillageQuestHostOffset);
+    const CCatRecord* cat = host > 0 ? village->GetRoster().FindById(host) : nullptr;
+    return cat == nullptr || !cat->IsResident();
+}
+
+// Some id given, and every given id a cat without work assigned.
+bool AreCatsFree(const CVillageData& village, const int32_t (&ids)[5])
+{
+    bool any = false;
+    for (const int32_t id : ids) {
+        if (id == -1)
+            continue;
+        const CCatRecord* cat = village.GetRoster().FindByIdConst(id);
+        if (cat == nullptr || cat->IsWorkAssigned())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+int32_t AreCatsAvailable(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    int32_t ids[5];
+    for (int32_t& id : ids)
+        id = in.S16();
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && AreCatsFree(*village, ids);
+}
+
+int32_t AreRankedCatsAvailable(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    int32_t criteria[5];
+    for (int32_t& criterion : criteria)
+        criterion = in.S16();
+    int32_t ids[5];
+    CVillageData* village = CurrentVillage();
+    for (int32_t i = 0; i < 5; ++i) {
+        const uint16_t index = in.U16();
+        ids[i] = village != nullptr ? village->GetRoster().GetRankedCatId(criteria[i], index, false) : -1;
+    }
+    return in.Ok() && village != nullptr && AreCatsFree(*village, ids);
+}
+
+// No event talk of the cat's list waits: it follows its plan row.
+bool IsUnscheduled(const CVillageData& village, int32_t id)
+{
+    const CCatRecord* cat = village.GetRoster().FindByIdConst(id);
+    return cat != nullptr && cat->GetCurrentTalkId() < 0;
+}
+
+int32_t IsCatUnscheduled(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int16_t id = in.S16();
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && IsUnscheduled(*village, id);
+}
+
+int32_t IsRankedCatUnscheduled(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int16_t criterion = in.S16();
+    const uint16_t index = in.U16();
+    CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr &&
+           IsUnscheduled(*village, village->GetRoster().GetRankedCatId(criterion, index, false));
+}
+
+// The profile's one counter is its quest count, compared unsigned.
+int32_t CompareProfileCounter(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t code = in.U16();
+    const uint16_t value = in.U16();
+    const CPlayerProfile* profile = GetGameData() != nullptr ? GameDataPlayer() : nullptr;
+    return in.Ok() && profile != nullptr &&
+           CompareByCode(code, static_cast<uint32_t>(profile->GetQuestCount()), uint32_t{value});
+}
+
+// An open quest of the limited kind 3 that belongs to a sequence (its
+// order byte set) is under way.
+int32_t HasActiveSpecialQuest(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
+{
+    constexpr int32_t kSpecialKind = 3;
+    const CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return 0;
+    const CQuestProgress& quests = village->GetProgress().GetQuestProgress();
+    for (uint32_t i = 0; i < quests.QuestCount(); ++i) {
+        const CQuestProgressEntry* entry = quests.QuestAt(static_cast<int32_t>(i));
+        if (entry == nullptr || !entry->IsOpen())
+            continue;
+        const CParamRowView row = LookUpRecordRow(CQuestProgress::kQuestTableKey, entry->GetId());
+        if (row && row.S8(CQuestProgress::kKindOffset) == kSpecialKind && row.U8(CQuestProgress::kOrderOffset) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t IsNoRequestLive(const EvdConditionRecord*, const EvdArgs&, CEventInstance*) { return LiveRequestCount() == 0; }
 
 int32_t IsMapAreaRequested(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
 {
@@ -266,6 +440,14 @@ int32_t IsCurrentMap(const EvdConditionRecord*, const EvdArgs& args, CEventInsta
     CEventArgReader in(args, event);
     const int32_t map = in.S32();
     return in.Ok() && map == g_sceneRequests.currentMap;
+}
+
+int32_t IsListedMapOpen(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint16_t index = in.U16();
+    const CVillageData* village = CurrentVillage();
+    return in.Ok() && village != nullptr && village->IsMapOpen17(GetMapIdOfList17(index));
 }
 
 // Group 20: what the player owns, counted in pools 2 and 4.
@@ -632,7 +814,11 @@ void FillVillageDevelopmentConditions(CEventConditionTable& table)
     table.SetTest(21, HasTradeOfKind);
     table.SetTest(22, IsNoticeMaskSet<false>);
     table.SetTest(23, IsNoticeMaskBBitFive);
+    table.SetTest(30, GetFacilityStatus);
+    table.SetTest(40, CompareProfileByte);
     table.SetTest(41, CompareDevelopmentScore);
+    table.SetTest(42, IsVillageMarkSet);
+    table.SetTest(43, GetVillageSwitchA);
 }
 void FillDevelopmentRecord200Conditions(CEventConditionTable& table) { FillDevelopment<200>(table, 2); }
 void FillDevelopmentRecord210Conditions(CEventConditionTable& table) { FillDevelopment<210>(table, 2); }
@@ -654,13 +840,22 @@ void FillVillageTimeConditions(CEventConditionTable& table)
     table.SetTest(10, GetQuestState);
     table.SetTest(11, CompareActiveQuestCount);
     table.SetTest(20, IsSinglePlayer);
+    table.SetTest(21, IsFieldInputFree);
     table.SetTest(22, IsPhase<4>);
     table.SetTest(23, IsMapAreaRequested);
 }
 
 void FillVillageQuestConditions(CEventConditionTable& table)
 {
+    table.SetTest(1, IsVillageQuestOffered);
     table.SetTest(2, IsQuestOlderThan);
+    table.SetTest(3, AreCatsAvailable);
+    table.SetTest(4, IsCatUnscheduled);
+    table.SetTest(11, IsNoRequestLive);
+    table.SetTest(20, AreRankedCatsAvailable);
+    table.SetTest(21, IsRankedCatUnscheduled);
+    table.SetTest(25, HasActiveSpecialQuest);
+    table.SetTest(51, CompareProfileCounter);
     table.SetTest(50, False);
 }
 
@@ -669,6 +864,7 @@ void FillVillagePlayerConditions(CEventConditionTable& table)
     table.SetTest(1, IsEntryRequested);
     table.SetTest(2, IsLeaveRequested);
     table.SetTest(10, IsCurrentMap);
+    table.SetTest(20, IsListedMapOpen);
 }
 
 void FillItemConditions(CEventConditionTable& table)

@@ -1,10 +1,13 @@
 #include "app/flow/GameFlowRequests.h"
 #include "event/EventArgReader.h"
 #include "event/EventCommands.h"
+#include "field/TalkManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStack.h"
 #include "multiplayer/NetSession.h"
+#include "village/VillageClock.h"
 
 #include <cmath>
 
@@ -112,7 +115,85 @@ void FreezeVillageTime(const EvdStepRecord*, const EvdArgs& args, CEventInstance
         village->SetTimeStop(value > 0);
 }
 
+// The house slots of the main map; the record re-creates their objects only
+// while map 100 or 120 is loaded.
+template <int32_t A, int32_t B, int32_t C, int32_t D>
+void SetDisplayObjects(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CVillageData* village = CurrentVillage();
+    if (village == nullptr)
+        return;
+    CVillageDecorationRecord& house = village->GetDecorationRecord();
+    const int32_t kinds[] = {A, B, C, D};
+    for (int32_t i = 0; i < 4; ++i)
+        house.SetHouseSlot(i, kinds[i]);
+    for (int32_t i = 0; i < 4; ++i)
+        house.RespawnHouseSlot(i);
+}
+
+// The clock's byte that this command sets is the one that keeps the pause
+// notice from opening.
+void HoldIdleTimer(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint32_t flag = in.U32();
+    if (in.Ok() && g_villageClock != nullptr)
+        g_villageClock->SetPauseSuppressed(flag != 0);
+}
+
 // Group 10.
+void StartPartnerTalk(int32_t talkId, int32_t catId)
+{
+    if (talkId >= 0 && catId >= 0 && g_talkManager != nullptr)
+        g_talkManager->StartTalkWithPartner(talkId, catId, 2, 0);
+}
+
+void StartPartnerTalkCommand(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t talkId = in.S32();
+    const int32_t catId = in.S32();
+    if (in.Ok())
+        StartPartnerTalk(talkId, catId);
+}
+
+void MarkEveningPartyAndEndDay(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t id = in.S32();
+    CGameData* data = GetGameData();
+    if (!in.Ok() || data == nullptr || IsMultiplayerActive())
+        return;
+    CEveningPartyList& parties = data->GetEveningPartyList();
+    if (const int32_t index = parties.FindById(id); index >= 0)
+        parties.SetScheduled(index, true);
+    RequestDayEndEvent(1);
+}
+
+void SetSelectionFlag(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const uint8_t flag = in.U8();
+    if (CGameData* data = GetGameData(); in.Ok() && data != nullptr)
+        data->GetEveningPartyList().SetSelection(flag != 0 ? 1 : 0);
+}
+
+// The index-th of up to ten ordinary cats of the group, in their order.
+void StartGroupCatTalk(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    CEventArgReader in(args, event);
+    const int32_t talkId = in.S32();
+    const int32_t group = in.S32();
+    const int32_t index = in.S32();
+    CVillageData* village = CurrentVillage();
+    if (!in.Ok() || village == nullptr)
+        return;
+    CCatRecord* cats[10] = {};
+    const uint32_t count = village->GetRoster().ListWorkplace(group, cats, 10, false);
+    if (index >= 0 && static_cast<uint32_t>(index) < count && talkId >= 0)
+        StartPartnerTalk(talkId, cats[index]->GetId());
+}
+
 void SetDinnerFlag(const EvdStepRecord*, const EvdArgs& args, CEventInstance* event)
 {
     CEventArgReader in(args, event);
@@ -228,9 +309,19 @@ void FillVillageProgressActions(CEventCommandTable& table)
     table.Set(90, Nothing);
     table.Set(110, SetSecondTimeValue);
     table.Set(120, FreezeVillageTime);
+    table.Set(99, SetDisplayObjects<8, -1, -1, -1>);
+    table.Set(100, SetDisplayObjects<1, 2, 3, -1>);
+    table.Set(125, HoldIdleTimer);
 }
 
-void FillGatheringActions(CEventCommandTable& table) { table.Set(2, SetDinnerFlag); }
+void FillGatheringActions(CEventCommandTable& table)
+{
+    table.Set(1, StartPartnerTalkCommand);
+    table.Set(2, SetDinnerFlag);
+    table.Set(3, MarkEveningPartyAndEndDay);
+    table.Set(4, SetSelectionFlag);
+    table.Set(5, StartGroupCatTalk);
+}
 
 void FillIndirectQuestActions(CEventCommandTable& table)
 {

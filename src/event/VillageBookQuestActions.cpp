@@ -171,7 +171,11 @@ void Complete(int32_t id)
         data->GetItemStorage().AddMoney(money);
     GiveLevelReward(*village, row.S8(kRowLevelKind), row.U8(kRowLevel));
 
-    // A reward that does not fit is lost; the flag tells.
+    // The profile records what was paid; a reward that does not fit is lost
+    // and the flag tells (any lost one, not only the first).
+    CPlayerProfile* profile = GameDataPlayer();
+    if (profile != nullptr)
+        profile->ClearRewardRecord();
     bool lost = false;
     for (uint32_t s = 0; s < 5; ++s) {
         const CItemId item(row.S16(kRowItems + 2 * s));
@@ -180,6 +184,8 @@ void Complete(int32_t id)
             continue;
         if (!ItemStorageAdd(data->GetItemStorage(), item, count, kItemPoolBox, true))
             lost = true;
+        else if (profile != nullptr)
+            profile->SetRewardEntry(static_cast<int32_t>(s), item.GetNumber(), count);
     }
     if (lost && g_villageEventPlayer != nullptr)
         g_villageEventPlayer->SetItemFit(false);

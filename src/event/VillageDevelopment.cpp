@@ -13,8 +13,7 @@ struct Range
     int32_t low, high;
 };
 
-// The range of a record's counter; empty (high < low) for record 650 and
-// unknown records.
+// The range of a record's counter; empty (high < low) for unknown records.
 Range RangeOf(int32_t record, DevelopmentCounter counter)
 {
     switch (record) {
@@ -23,13 +22,15 @@ Range RangeOf(int32_t record, DevelopmentCounter counter)
     case 200:
         return {0, CEventLevelRecord::kMaxLevel};
     case 210:
-        return {0, 2};
+        return {0, CRaceCourseRecord::kMaxStage};
     case 220:
-        return {0, 3};
+        return {0, CVillageLookRecord::kMaxStage};
     case 400:
         return {0, CShopBuildingRecord::kMaxLevel};
     case 500:
         return counter == DevelopmentCounter::kA ? Range{-1, 1} : Range{0, 1};
+    case 650:
+        return {0, CKitchenRecord::kGradeMax};
     default:
         return {0, -1};
     }
@@ -57,6 +58,8 @@ int32_t GetDevelopmentCounter(const CVillageCore& village, int32_t record, Devel
         const CDayStateRecord& state = village.GetDayStateRecord();
         return a ? state.GetPendingState() : state.GetState();
     }
+    case 650:
+        return a ? village.GetKitchenRecord().GetGrade() : village.GetKitchenRecord().GetSecondGrade();
     default:
         return 0;
     }
@@ -76,17 +79,16 @@ bool SetDevelopmentCounter(CVillageCore& village, int32_t record, DevelopmentCou
         a ? village.GetEventLevelRecord().SetLevel(value) : village.GetEventLevelRecord().SetCommittedLevel(value);
         return true;
     case 210:
-        // The applied stage follows the requested one by the race course's
-        // own rule; only the request is raised here.
-        if (!a || value <= village.GetRaceCourseRecord().GetRequestedStage())
+        if (!a) {
+            village.GetRaceCourseRecord().SetAppliedStage(value);
+            return true;
+        }
+        if (value <= village.GetRaceCourseRecord().GetRequestedStage())
             return false;
         village.GetRaceCourseRecord().RaiseRequestedStage(value);
         return true;
     case 220:
-        // Likewise the look applies its requested stage itself.
-        if (!a)
-            return false;
-        village.GetLookRecord().SetRequestedStage(value);
+        a ? village.GetLookRecord().SetRequestedStage(value) : village.GetLookRecord().SetAppliedStage(value);
         return true;
     case 400:
         a ? village.GetShopBuildingRecord().SetLevel(value) : village.GetShopBuildingRecord().SetCommittedLevel(value);
@@ -96,6 +98,9 @@ bool SetDevelopmentCounter(CVillageCore& village, int32_t record, DevelopmentCou
         if (!a)
             return false;
         village.GetDayStateRecord().SetPendingState(value);
+        return true;
+    case 650:
+        a ? village.GetKitchenRecord().SetGrade(value) : village.GetKitchenRecord().SetSecondGrade(value);
         return true;
     default:
         return false;

@@ -102,6 +102,31 @@ void PlaceFacility9LevelObjects(const EvdStepRecord*, const EvdArgs& args, CEven
         g_objectManager->CreateAtSlot(kLevelObjects[level - 1][point], point);
 }
 
+// The facility's sign on its own map: the old one (4100..4105) goes, 4100
+// comes at map point 0.
+template <int32_t MapId>
+void ReplaceFacilityObject(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    if (g_objectManager == nullptr || g_objectManager->GetMap() == nullptr || g_sceneRequests.currentMap != MapId)
+        return;
+    for (int32_t slot = 0; slot < g_objectManager->GetSlotCount(); ++slot) {
+        const CMapObject* object = g_objectManager->GetAt(slot);
+        if (object != nullptr && object->GetRowId() >= 4100 && object->GetRowId() <= 4105) {
+            g_objectManager->DeleteObject(object->GetHandle());
+            break;
+        }
+    }
+    g_objectManager->CreateAtSlot(4100, 0);
+}
+
+// The featured cat is the one the ranked lookup's profile criterion answers.
+void MarkFeaturedCat(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
+{
+    CGameData* data = GetGameData();
+    if (CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr)
+        data->GetSpecialCatMarks().MarkCat(village->GetProfileCatId());
+}
+
 template <int32_t Type>
 void FillFamily(CEventCommandTable& table, bool wide)
 {
@@ -127,8 +152,17 @@ void FillFacilityActions2(CEventCommandTable& table) { FillFamily<2>(table, fals
 void FillFacilityActions7(CEventCommandTable& table) { FillFamily<7>(table, true); }
 void FillFacilityActions8(CEventCommandTable& table) { FillFamily<8>(table, true); }
 void FillFacilityActions6(CEventCommandTable& table) { FillFamily<6>(table, true); }
-void FillFacilityActions0Levels(CEventCommandTable& table) { FillFamily<0>(table, false); }
-void FillFacilityActions5Levels(CEventCommandTable& table) { FillFamily<5>(table, true); }
+void FillFacilityActions0Levels(CEventCommandTable& table)
+{
+    FillFamily<0>(table, false);
+    table.Set(30, ReplaceFacilityObject<301>);
+}
+void FillFacilityActions5Levels(CEventCommandTable& table)
+{
+    FillFamily<5>(table, true);
+    table.Set(30, ReplaceFacilityObject<600>);
+    table.Set(41, MarkFeaturedCat);
+}
 void FillFacilityActions9(CEventCommandTable& table)
 {
     FillFamily<9>(table, true);

@@ -110,8 +110,8 @@ void TalkCountedSe(const EvdStepRecord*, const EvdArgs& args, CEventInstance* ev
     g_talkManager->StartTalk(id, 0, -1);
 }
 
-// The flow's own talk states come with the notice flow; a notice after an
-// item that did not fit is the storage-full talk, once.
+// The notice flow keeps its own talk states; a notice after an item that
+// did not fit is the storage-full talk, once.
 // The item-notice commands: the list form (id 5) starts the flow's second
 // start; an item that did not fit is told once instead.
 template <bool List>

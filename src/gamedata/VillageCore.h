@@ -292,6 +292,8 @@ public:
     // Bit 39 of map flags A.
     void SetSpecialFlag(bool on);
     bool GetSpecialFlag() const;
+    // Map flags A as the village's 64-bit mark set: bit 0..63, false beyond.
+    bool TestMark(int32_t bit) const { return bit >= 0 && bit < 64 && (m_mapFlagsA[bit / 8] & (1u << (bit % 8))) != 0; }
     // Bits 0..16 of map flags B / the bit of the map's first place in the
     // list of 17, true for other maps.
     void SetMapOpen17(int32_t bit, bool on);

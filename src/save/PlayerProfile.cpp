@@ -162,6 +162,19 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_ownCat = 0;
     m_coatId = -1;
     m_birthdays[0] = m_birthdays[1] = 0;
+    ClearRewardRecord();
+}
+
+void CPlayerProfile::ClearRewardRecord()
+{
+    for (RewardEntry& entry : m_rewards)
+        entry = RewardEntry{};
+}
+
+void CPlayerProfile::SetRewardEntry(int32_t k, int32_t item, int32_t count)
+{
+    if (k >= 0 && k < kRewardEntryCount)
+        m_rewards[k] = {static_cast<int16_t>(item), static_cast<uint8_t>(count)};
 }
 
 void CPlayerProfile::ResetImportedCats()

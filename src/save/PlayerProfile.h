@@ -132,6 +132,23 @@ public:
     }
     void ClearDaily() { m_daily = 0; }
 
+    // What the last completed village quest paid: five entries {item number,
+    // count}; run time only, never saved. The
+    // clear sets every item to -1 and count to 0; entries beyond the five
+    // are ignored.
+    static constexpr int32_t kRewardEntryCount = 5;
+    struct RewardEntry
+    {
+        int16_t item = -1;
+        uint8_t count = 0;
+    };
+    void ClearRewardRecord();
+    void SetRewardEntry(int32_t k, int32_t item, int32_t count);
+    RewardEntry GetRewardEntry(int32_t k) const
+    {
+        return k >= 0 && k < kRewardEntryCount ? m_rewards[k] : RewardEntry{};
+    }
+
     // The last obtained item and its count, set together.
     void SetLastObtained(int32_t item, int32_t count);
     int32_t GetValue20() const { return m_lastObtainedItem; }
@@ -158,5 +175,6 @@ private:
     uint8_t m_ownCat = 0;
     int32_t m_coatId = -1;
     int32_t m_birthdays[kBirthdayCount] = {};
+    RewardEntry m_rewards[kRewardEntryCount] = {};
     CImportedCat m_importedCats[kImportedCatCount];
 };

@@ -46,6 +46,9 @@ public:
     bool IsThrown() const { return thrown != 0; }
     // Forgets the fall and the drift back: the body starts again from rest.
     void ResetMotion();
+    // As after SetPosition: the next move applies gravity and resolves the
+    // contacts anew even when nothing asks the body to move.
+    void MarkMoved() { pending = 1; }
     void SetGroup(int32_t group, int32_t collideMask);
     void Attach();
     void* Detach();

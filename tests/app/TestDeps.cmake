@@ -34,3 +34,4 @@ cmake_language(DEFER CALL target_compile_definitions test_app_QuestStageSampleTe
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_QuestStageSampleTest sample_disc)
 set(GameTalkWorldTest_DEPS tool_evd tool_param foundation_system)
+set(EventReleaseTest_DEPS chr tool_chract tool_param tool_hmd tool_msb tool_binder foundation_system)

@@ -11,6 +11,12 @@
 #include "gamedata/records/FeastSpaRecord.h"
 #include "gamedata/records/GalleryUnlockRecord.h"
 #include "save/PlayerProfile.h"
+#include "field/FieldAreaState.h"
+#include "gamedata/records/MedalRecord.h"
+#include "gamedata/records/SpecialCatMarks.h"
+#include "menu/MenuPad.h"
+#include "village/VillageClock.h"
+#include "village/rules/MapTables.h"
 
 #include "app/flow/GameFlowRequests.h"
 
@@ -412,6 +418,12 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     EXPECT_EQ(Storage().GetMoney(), money + 250);
     EXPECT_EQ(Held(kItemA), 2u);
     EXPECT_EQ(Held(4321), 0u);
+    // The profile keeps what was paid, by slot; the rest stay empty.
+    const CPlayerProfile& profile = *GameDataPlayer();
+    EXPECT_EQ(profile.GetRewardEntry(0).item, kItemA);
+    EXPECT_EQ(profile.GetRewardEntry(0).count, 2);
+    for (int32_t k = 1; k < CPlayerProfile::kRewardEntryCount; ++k)
+        EXPECT_EQ(profile.GetRewardEntry(k).item, -1) << k;
     CFacilityKind& facility = *VillageData().GetFacility(0);
     EXPECT_EQ(facility.GetLevel(), 1);
     EXPECT_EQ(facility.GetCommittedLevel(), 1);
@@ -421,8 +433,11 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     EXPECT_EQ(Storage().GetMoney(), money + 250);
     EXPECT_EQ(Held(kItemA), 2u);
 
-    // Level 2 of kind 3 sets the pending level only, and opens its quest.
+    // Level 2 of kind 3 sets the pending level only, and opens its quest; a
+    // quest paying no item leaves the record cleared.
     Act(18, 3, Id(8));
+    EXPECT_EQ(profile.GetRewardEntry(0).item, -1);
+    EXPECT_EQ(profile.GetRewardEntry(0).count, 0);
     EXPECT_EQ(facility.GetLevel(), 2);
     EXPECT_EQ(facility.GetCommittedLevel(), 1);
     EXPECT_TRUE(Quests().FindQuest(500)->IsOpen());
@@ -431,6 +446,64 @@ TEST_F(VillageBookQuestTest, CompletingPaysItsRewardsOnceAndRaisesTheFacilityOnl
     // Unknown ids and short blocks change nothing.
     Act(18, 3, Id(99));
     Act(18, 3, {7});
+}
+
+TEST_F(VillageBookQuestTest, AQuestIsOfferedUntilDoneAndOnTheSecondPassOnceItsWaitIsOver)
+{
+    const auto offered = [this](int32_t id) {
+        const EventConditionTest test = m_player->GetConditionRegistry()->GetTable(18)->GetTest(1);
+        EXPECT_NE(test, nullptr);
+        return test != nullptr && (test(nullptr, View(Id(id)), nullptr) & 0xFF) != 0;
+    };
+    EXPECT_TRUE(offered(7));
+    EXPECT_FALSE(offered(99));  // no entry
+    Act(18, 3, Id(7));
+    EXPECT_FALSE(offered(7));
+    // The second pass asks for the wait instead: none here, so done today
+    // is long enough.
+    m_player->SetSecondPass(1);
+    EXPECT_TRUE(offered(7));
+    EXPECT_FALSE(offered(8));  // not done: nothing waited for
+    m_player->SetSecondPass(0);
+}
+
+// Quests 500 (kind 3 in a sequence), 501 (kind 3, no order) and 502 (kind 0
+// in a sequence).
+class SpecialQuestTest : public VillageBookQuestTest
+{
+protected:
+    void SetUp() override
+    {
+        const struct
+        {
+            uint32_t id;
+            int8_t kind;
+            uint8_t order;
+        } rows[] = {{500, 3, 1}, {501, 3, 0}, {502, 0, 1}};
+        for (const auto& row : rows)
+            m_quests.AddRow(row.id, CParamRowBuilder(64)
+                                        .U8(CQuestProgress::kOrderOffset, row.order)
+                                        .S8(CQuestProgress::kKindOffset, row.kind)
+                                        .Bytes());
+        EventTestWithTables();
+    }
+
+    bool Active()
+    {
+        const EventConditionTest test = m_player->GetConditionRegistry()->GetTable(18)->GetTest(25);
+        EXPECT_NE(test, nullptr);
+        return test != nullptr && (test(nullptr, View({}), nullptr) & 0xFF) != 0;
+    }
+};
+
+TEST_F(SpecialQuestTest, OnlyAnOpenSequencedQuestOfKindThreeIsASpecialQuestUnderWay)
+{
+    EXPECT_FALSE(Active());
+    Quests().FindQuest(501)->SetOpen(true);
+    Quests().FindQuest(502)->SetOpen(true);
+    EXPECT_FALSE(Active());
+    Quests().FindQuest(500)->SetOpen(true);
+    EXPECT_TRUE(Active());
 }
 
 bool Passes(CVillageEventPlayer& player, uint32_t group, uint32_t id, const std::vector<uint8_t>& args)
@@ -698,6 +771,220 @@ TEST_F(QuestAnnouncementTest, NothingIsAnnouncedInPhaseFourAndTheOneShotFormName
     Act(18, 12, {2});
     EXPECT_EQ(g_talkManager->GetOpenCount(), 1u);
     EXPECT_EQ(LastQuest(), 502);
+}
+
+// Cats 10 and 11 and the five guides, the guides special (Character byte
+// 67); GMedal rows 1 (key 50) and 2 (key 51).
+class VillageSeamsTest : public VillageBookActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        eventtest::EventTest::SetUp();
+        CParamWriter cats;
+        for (const uint32_t id : {0u, 10u, 11u})
+            cats.AddRow(id, CParamRowBuilder(164).Bytes());
+        for (const uint32_t id : {2300u, 2330u, 2340u, 2350u, 2360u})
+            cats.AddRow(id, CParamRowBuilder(164).U8(CSpecialCatMarks::kSpecialByteOffset, 1).Bytes());
+        m_params.Attach(2, cats);
+        CParamWriter medals;
+        medals.AddRow(1, CParamRowBuilder(16).U8(CMedalRecord::kConditionKeyOffset, 50).Bytes());
+        medals.AddRow(2, CParamRowBuilder(16).U8(CMedalRecord::kConditionKeyOffset, 51).Bytes());
+        m_params.Attach(CMedalRecord::kTableKey, medals);
+        m_data = &BootGameData();
+        m_data->ClearAll();
+        m_player = &Village();
+    }
+
+    int32_t Answer(uint32_t group, uint32_t id, const std::vector<uint8_t>& args = {})
+    {
+        const EventConditionTest test = m_player->GetConditionRegistry()->GetTable(group)->GetTest(id);
+        EXPECT_NE(test, nullptr) << group << "." << id;
+        return test != nullptr ? test(nullptr, View(args), nullptr) & 0xFF : -1;
+    }
+    static std::vector<uint8_t> Word(int32_t value)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, uint32_t(value));
+        return args;
+    }
+    static std::vector<uint8_t> Halves(std::initializer_list<int32_t> values)
+    {
+        std::vector<uint8_t> args;
+        for (const int32_t value : values)
+            PutU16(args, args.size(), uint16_t(value));
+        return args;
+    }
+    CCatRoster& Roster() { return VillageData().GetRoster(); }
+    static std::vector<uint8_t> CodeValueArgs(uint32_t code, int32_t value)
+    {
+        std::vector<uint8_t> args;
+        PutU32(args, 0, code);
+        PutU32(args, 4, uint32_t(value));
+        return args;
+    }
+    static constexpr uint32_t kEqual = 0;
+};
+
+TEST_F(VillageSeamsTest, HouseSelectionTradeAndPauseCommandsSetTheirRecords)
+{
+    const CVillageDecorationRecord& house = VillageData().GetDecorationRecord();
+    Act(6, 99);
+    EXPECT_EQ(house.GetHouseSlot(0), 8);
+    for (int32_t i = 1; i < 4; ++i)
+        EXPECT_EQ(house.GetHouseSlot(i), -1) << i;
+    Act(6, 100);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(house.GetHouseSlot(i), i + 1) << i;
+    EXPECT_EQ(house.GetHouseSlot(3), -1);
+
+    Act(10, 4, {7});
+    EXPECT_EQ(m_data->GetEveningPartyList().GetSelection(), 1);
+    Act(10, 4, {0});
+    EXPECT_EQ(m_data->GetEveningPartyList().GetSelection(), 0);
+
+    Act(20, 32, Word(4321));
+    EXPECT_EQ(m_data->GetBarterOffer().GetOfferTableRow(), 4321);
+    Act(20, 32, {1});  // short: kept
+    EXPECT_EQ(m_data->GetBarterOffer().GetOfferTableRow(), 4321);
+
+    CreateVillageClock();
+    ASSERT_NE(g_villageClock, nullptr);
+    Act(6, 125, Word(0x100));
+    EXPECT_TRUE(g_villageClock->IsPauseSuppressed());
+    Act(6, 125, Word(0));
+    EXPECT_FALSE(g_villageClock->IsPauseSuppressed());
+    DestroyVillageClock();
+}
+
+TEST_F(VillageSeamsTest, TheFeaturedCatIsMarkedAmongTheSpecialCats)
+{
+    const int32_t guide = VillageData().GetProfileCatId();
+    ASSERT_NE(Roster().FindById(guide), nullptr);
+    EXPECT_FALSE(m_data->GetSpecialCatMarks().IsCatMarked(guide));
+    Act(130, 41);
+    EXPECT_TRUE(m_data->GetSpecialCatMarks().IsCatMarked(guide));
+    for (const int32_t other : {2300, 2330, 2340, 2350, 2360}) {
+        if (other != guide) {
+            EXPECT_FALSE(m_data->GetSpecialCatMarks().IsCatMarked(other)) << other;
+        }
+    }
+}
+
+TEST_F(VillageSeamsTest, SwitchACarriesItsCompanionByteAndTheMarkSetIsSixtyFourBits)
+{
+    EXPECT_EQ(Answer(32, 43), 0);
+    VillageData().SetSwitchedValue(5);  // ignored while the switch is off
+    EXPECT_EQ(Answer(32, 43), 0);
+    Act(32, 31);
+    VillageData().SetSwitchedValue(5);
+    EXPECT_EQ(Answer(32, 43), 5);
+    Act(32, 32);
+    EXPECT_FALSE(VillageData().GetEventSwitch());
+    Act(32, 31);
+    EXPECT_EQ(Answer(32, 43), 0);
+
+    VillageData().SetMapFlag31(3, true);
+    VillageData().SetSpecialFlag(true);
+    const struct
+    {
+        int32_t bit;
+        int32_t set;
+    } marks[] = {{3, 1}, {4, 0}, {39, 1}, {63, 0}, {64, 0}, {-1, 0}};
+    for (const auto& mark : marks)
+        EXPECT_EQ(Answer(32, 42, Word(mark.bit)), mark.set) << mark.bit;
+}
+
+TEST_F(VillageSeamsTest, RaisingTheLookMakesTheMedalsOfKeyFiftyPending)
+{
+    CMedalRecord& medals = m_data->GetMedalRecord();
+    ASSERT_EQ(medals.GetState(0), 0);
+    Act(137, 2);
+    EXPECT_EQ(medals.GetState(0), 0);
+    Act(137, 1);
+    EXPECT_GT(GetDevelopmentCounter(VillageData(), 220, DevelopmentCounter::kA), 0);
+    EXPECT_EQ(medals.GetState(0), 1);
+    EXPECT_EQ(medals.GetState(1), 0);
+}
+
+TEST_F(VillageSeamsTest, CatsAreAvailableOnlyWhenNamedAndFree)
+{
+    const struct
+    {
+        std::initializer_list<int32_t> ids;
+        int32_t available;
+    } cases[] = {
+        {{-1, -1, -1, -1, -1}, 0},
+        {{10, -1, -1, -1, -1}, 1},
+        {{-1, 11, -1, 10, -1}, 1},
+        {{10, 999, -1, -1, -1}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answer(18, 3, Halves(c.ids)), c.available) << *c.ids.begin();
+    Roster().FindById(11)->SetWorkAssigned(true);
+    EXPECT_EQ(Answer(18, 3, Halves({10, 11, -1, -1, -1})), 0);
+    EXPECT_EQ(Answer(18, 3, {10, 0}), 0);  // short
+
+    LiveRequestCount() = 1;
+    EXPECT_EQ(Answer(18, 11), 0);
+    LiveRequestCount() = 0;
+    EXPECT_EQ(Answer(18, 11), 1);
+}
+
+TEST_F(VillageSeamsTest, ListedMapsAnswerTheOpenBitOfTheirMapsFirstPlace)
+{
+    for (int32_t bit = 0; bit < kMapList17Count; ++bit)
+        VillageData().SetMapOpen17(bit, false);
+    EXPECT_EQ(Answer(8, 20, Halves({3})), 0);
+    VillageData().SetMapOpen17(3, true);
+    EXPECT_EQ(Answer(8, 20, Halves({3})), 1);
+    // Places 1 and 2 both name map 301: place 2 reads the bit of place 1.
+    VillageData().SetMapOpen17(2, true);
+    EXPECT_EQ(Answer(8, 20, Halves({2})), 0);
+    VillageData().SetMapOpen17(1, true);
+    EXPECT_EQ(Answer(8, 20, Halves({2})), 1);
+}
+
+TEST_F(VillageSeamsTest, ScheduleProfileFacilityAndInputConditionsReadTheirOwners)
+{
+    // A cat with an event talk waiting is scheduled; ranked form alike.
+    Roster().FindById(10)->ClearEventTalks();
+    Roster().FindById(11)->ClearEventTalks();
+    Roster().FindById(11)->SetEventTalk(0, 1200004);
+    EXPECT_EQ(Answer(18, 4, Halves({10})), 1);
+    EXPECT_EQ(Answer(18, 4, Halves({11})), 0);
+    EXPECT_EQ(Answer(18, 4, Halves({999})), 0);
+    EXPECT_EQ(Answer(18, 4, {}), 0);
+    EXPECT_EQ(Answer(18, 21, Halves({-1, 0})), 0);  // no ranked cat
+
+    // The profile's quest count, compared unsigned against a u16.
+    CPlayerProfile& profile = *GameDataPlayer();
+    for (int32_t i = 0; i < 3; ++i)
+        profile.AddQuestCount();
+    EXPECT_EQ(Answer(18, 51, Halves({int32_t(kEqual), 3})), 1);
+    EXPECT_EQ(Answer(18, 51, Halves({3, 4})), 1);  // 3 < 4
+    EXPECT_EQ(Answer(18, 51, Halves({6, 3})), 0);
+
+    // Facility status: the used flag of facility types 0..4 only.
+    VillageData().GetFacility(2)->SetUsed(true);
+    VillageData().GetFacility(7)->SetUsed(true);
+    EXPECT_EQ(Answer(32, 30, {2}), 1);
+    EXPECT_EQ(Answer(32, 30, {1}), 0);
+    EXPECT_EQ(Answer(32, 30, {7}), 0);
+    EXPECT_EQ(Answer(32, 30, {0xFF}), 0);
+
+    VillageData().GetProfile().SetDailyCondition(4);
+    EXPECT_EQ(Answer(32, 40, CodeValueArgs(kEqual, 4)), 1);
+    EXPECT_EQ(Answer(32, 40, CodeValueArgs(kEqual, 3)), 0);
+
+    // Input is free only while the field layer is on and no leave waits.
+    menupad::LayerHooks hooks;
+    menupad::SetLayerHooks(hooks);
+    EXPECT_EQ(Answer(6, 21), 0);
+    hooks.isFieldLayerEnabled = [] { return true; };
+    menupad::SetLayerHooks(hooks);
+    EXPECT_EQ(Answer(6, 21), 1);
+    menupad::SetLayerHooks(menupad::LayerHooks{});
 }
 
 }  // namespace

@@ -111,8 +111,35 @@ TEST_F(VillageBookConditionsTest, DevelopmentScoreCountsCurrentLevelsAndStopsCou
     for (int32_t i = 0; i < 200; ++i)
         RaiseDevelopmentCounter(core, 200, DevelopmentCounter::kA);
     EXPECT_EQ(GetDevelopmentCounter(core, 200, DevelopmentCounter::kA), CEventLevelRecord::kMaxLevel);
-    EXPECT_FALSE(RaiseDevelopmentCounter(core, 650, DevelopmentCounter::kA));
-    EXPECT_EQ(GetDevelopmentCounter(core, 650, DevelopmentCounter::kB), 0);
+    EXPECT_FALSE(RaiseDevelopmentCounter(core, 999, DevelopmentCounter::kA));
+}
+
+// Record 650 is the kitchen's two grades; 210 and 220 raise their applied
+// stage (B) as well as the requested one, each within its record's range.
+TEST_F(VillageBookConditionsTest, KitchenRaceAndLookCountersRaiseWithinTheirRanges)
+{
+    const struct
+    {
+        uint32_t group, id, conditionId;
+        int32_t top;
+    } rows[] = {
+        {135, 1, 1, CKitchenRecord::kGradeMax},
+        {135, 50, 2, CKitchenRecord::kGradeMax},
+        {136, 2, 2, CRaceCourseRecord::kMaxStage},
+        {137, 2, 2, CVillageLookRecord::kMaxStage},
+    };
+    for (const auto& row : rows) {
+        const EventActionHandler raise = m_player->GetActionRegistry()->GetTable(row.group)->Get(row.id);
+        ASSERT_NE(raise, nullptr) << row.group << "." << row.id;
+        EXPECT_TRUE(Test(row.group, row.conditionId, CodeValue(kEqual, 0))) << row.group << "." << row.id;
+        raise(nullptr, View({}), nullptr);
+        EXPECT_TRUE(Test(row.group, row.conditionId, CodeValue(kEqual, 1))) << row.group << "." << row.id;
+        for (int32_t i = 0; i < 10; ++i)
+            raise(nullptr, View({}), nullptr);
+        EXPECT_TRUE(Test(row.group, row.conditionId, CodeValue(kEqual, row.top))) << row.group << "." << row.id;
+    }
+    EXPECT_EQ(VillageData().GetKitchenRecord().GetGrade(), CKitchenRecord::kGradeMax);
+    EXPECT_EQ(VillageData().GetKitchenRecord().GetSecondGrade(), CKitchenRecord::kGradeMax);
 }
 
 TEST_F(VillageBookConditionsTest, CalendarTestsFollowTheFiveDayCycleAndTheDayTime)

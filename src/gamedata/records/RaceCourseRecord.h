@@ -30,6 +30,8 @@ public:
     // stage.
     void RaiseRequestedStage(int32_t stage);
     void ApplyStage() { m_bytes[1] = m_bytes[0]; }
+    // An event command's raise of the applied stage by itself.
+    void SetAppliedStage(int32_t stage) { m_bytes[1] = static_cast<uint8_t>(stage); }
     // Course c (0..4); nothing / 0 for another course.
     void SetCourse(int32_t c, int32_t value);
     int32_t IsCourseOpen(int32_t c) const;

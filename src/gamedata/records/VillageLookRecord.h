@@ -31,6 +31,8 @@ public:
     int32_t GetRequestedStage() const { return static_cast<int8_t>(m_bytes[0]); }
     int32_t GetAppliedStage() const { return static_cast<int8_t>(m_bytes[1]); }
     void SetRequestedStage(int32_t stage) { m_bytes[0] = static_cast<uint8_t>(stage); }
+    // An event command's raise of the applied stage by itself (no display).
+    void SetAppliedStage(int32_t stage) { m_bytes[1] = static_cast<uint8_t>(stage); }
     // The requested stage's display id 0 (5000 + stage), marking day stamps
     // 33..35 for stages 1..3; nothing for other stages or without game data.
     void Apply();
