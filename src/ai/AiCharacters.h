@@ -78,7 +78,7 @@ public:
     virtual int32_t GetActionMode(const CActor*) const { return 0; }
     virtual void SetActionMode(CActor*, int32_t) {}
     virtual float GetGaugeRatio(const CActor*, int32_t) const { return 0.0f; }
-    // Mark bytes 0-3 of the hit counters; 0 until characters keep them.
+    // Mark bytes 0-3 of the hit counters; 0 for a character without them.
     virtual int32_t GetMarkByte(const CActor*, int32_t) const { return 0; }
     virtual void ClearMarkByte(CActor*, int32_t) {}
     // The holdable part's state; -1 for a character without one (the
@@ -86,8 +86,8 @@ public:
     virtual int32_t GetHoldState(const CActor*) const { return -1; }
     // The first word of the value part; 0 without it.
     virtual int32_t GetPropertyValue(const CActor*) const { return 0; }
-    // The roster key and byte B of a player character: no record keeps them
-    // yet, so the key matches no value (-1) and byte B is clear.
+    // The roster key (a signed byte) and byte B of a player character; -1
+    // matches no value and byte B is clear.
     virtual int32_t GetRosterKey(const CActor*) const { return -1; }
     virtual int32_t GetRosterByteB(const CActor*) const { return 0; }
     // The int16 at byte offset of the character's parameter row.

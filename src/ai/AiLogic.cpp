@@ -18,6 +18,8 @@ AiStockCounter s_stockCounter = nullptr;
 
 void SetAiStockCounter(AiStockCounter counter) { s_stockCounter = counter; }
 
+AiStockCounter GetAiStockCounter() { return s_stockCounter; }
+
 void CAiLogicRunner::Bind(CAiPerception* perception, CAiLogicContext* context, CAiLogicBinder* binder, int32_t variant)
 {
     m_perception = perception;

@@ -201,6 +201,7 @@ private:
 // installed counts 0.
 using AiStockCounter = int32_t (*)(int32_t itemId);
 void SetAiStockCounter(AiStockCounter counter);
+AiStockCounter GetAiStockCounter();
 
 // An agent's working state as its logic sees it.
 class CAiLogicContext

@@ -13,6 +13,7 @@
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
 #include "app/TaskManager.h"
+#include "ai/AiLogic.h"
 #include "chr/AttachmentModel.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
@@ -210,6 +211,8 @@ void InstallGameDataHooks()
             g_villageStepSequencer->SetNoticeIndex(course);
     };
     SetPartyReturnHooks(returnHooks);
+    // The companions' choice by the party's stock counts what the bag carries.
+    SetAiStockCounter(&CountPartyBagItem);
 }
 
 template <typename Screen>

@@ -9,6 +9,7 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterLoader.h"
@@ -18,6 +19,8 @@
 #include "chract/ActionFileWriter.h"
 #include "event/QuestGauge.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
 #include "multiplayer/NetSession.h"
@@ -29,7 +32,9 @@
 #include "resource/ChrModelManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/ParamManager.h"
+#include "world/GameCameraControl.h"
 #include "world/HitBody.h"
+#include "world/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -719,6 +724,231 @@ TEST_F(ActionKindsTest, AnEmptyQuestGaugeKnocksOutACombatantPartyCat)
         NetSessionDestroy();
     }
     DestroyQuestGauge();
+}
+
+}  // namespace
+
+namespace {
+
+// The quest field's stage camera: after Init at 0 the view is [0, 12] with
+// its centre at 6 and the scroll window begins at 0.
+class QuestFieldKindsTest : public ActionKindsTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionKindsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(MakeVillager(OneState(10, 0)));
+        CStage::Create();
+        ASSERT_NE(CStage::Get(), nullptr);
+        CStage::Get()->GetCameraControl().Init(false, 0.0f);
+        m_plain = Status().flags;
+    }
+    void TearDown() override
+    {
+        CStage::Destroy();
+        ActionKindsTest::TearDown();
+    }
+
+    void Place(float x, float y = 0.0f, float z = 0.0f)
+    {
+        Status().position[0] = x;
+        Status().position[1] = y;
+        Status().position[2] = z;
+    }
+    CCharacterStatusCommon& Common() const { return dynamic_cast<CCharacterStatusCommon&>(Status()); }
+    void Update(int32_t kind) { DispatchActionUpdate(kind, {}, Loader(), Parts(), m_villager->GetKindData(), kFrame); }
+    int32_t Test(int32_t kind, int8_t side = 0)
+    {
+        const std::vector<uint8_t> args = {uint8_t(side)};
+        return DispatchActionCondition(kind, Block(args), Loader(), Parts(), m_villager->GetKindData(), 0.0f);
+    }
+
+    uint16_t m_plain = 0;
+};
+
+TEST_F(QuestFieldKindsTest, TheWalkAndTheStandKeepTheirCharactersInsideTheView)
+{
+    Controller()->command = 0;
+    struct Case
+    {
+        int32_t kind;
+        uint16_t flags;
+        int32_t view;
+        float from;
+        float to;
+    };
+    const Case cases[] = {
+        // Kind 101 holds the quest players on either edge.
+        {101, kStatusFriendly | kStatusCombatant, 0, 20.0f, 12.0f},
+        {101, kStatusFriendly | kStatusCombatant, 0, -3.0f, 0.0f},
+        {101, kStatusFriendly | kStatusCombatant, 0, 5.0f, 5.0f},
+        {101, kStatusFriendly, 0, 20.0f, 20.0f},
+        // Kind 106 holds this machine's player while it is outside the
+        // narrow view.
+        {106, kStatusLocalPlayer, 0, 20.0f, 12.0f},
+        {106, kStatusLocalPlayer, 0x4, 20.0f, 20.0f},
+        {106, 0, 0, 20.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " from " + std::to_string(c.from));
+        Status().flags = uint16_t(m_plain | c.flags);
+        Common().viewFlags = c.view;
+        Place(c.from);
+        Update(c.kind);
+        EXPECT_FLOAT_EQ(Status().position[0], c.to);
+    }
+    // Without the stage nothing holds them.
+    CStage::Destroy();
+    Status().flags = uint16_t(m_plain | kStatusFriendly | kStatusCombatant | kStatusLocalPlayer);
+    Common().viewFlags = 0;
+    Place(20.0f);
+    Update(101);
+    Update(106);
+    EXPECT_EQ(Status().position[0], 20.0f);
+}
+
+TEST_F(QuestFieldKindsTest, Kind110BringsTheCharacterBackAtTheStageEdge)
+{
+    CStage::Get()->GetCameraControl().Init(false, 3.0f);
+    Status().flags = uint16_t(m_plain | kStatusLocalPlayer);
+    Status().stageEdgeOffset = 1.5f;
+    Status().stamina = 0;
+    Place(-9.0f, 2.0f, 4.0f);
+    m_villager->GetRef()->SetActive(false);
+    ASSERT_EQ(Loader()->flags & kLoaderActive, 0);
+    DispatchActionBegin(110, {}, Loader(), Parts(), m_villager->GetKindData());
+    EXPECT_NE(Loader()->flags & kLoaderActive, 0);
+    EXPECT_FLOAT_EQ(Status().position[0], 4.5f);
+    EXPECT_EQ(Status().position[1], 0.0f);
+    EXPECT_EQ(Status().position[2], 4.0f);
+    EXPECT_FLOAT_EQ(Status().rotation[1], -kPi / 2);
+    EXPECT_EQ(Status().stamina, 1);
+    EXPECT_EQ(Status().maxStamina, 1);
+    // No stage, no edge: the character stays where it is.
+    CStage::Destroy();
+    Place(-9.0f, 2.0f, 4.0f);
+    DispatchActionBegin(110, {}, Loader(), Parts(), m_villager->GetKindData());
+    EXPECT_EQ(Status().position[0], -9.0f);
+}
+
+TEST_F(QuestFieldKindsTest, BeyondAViewSideAndLeftOfTheScrollLimit)
+{
+    // The party by its position against the range's centre (6); in view
+    // only side 0 passes.
+    Status().flags = uint16_t(m_plain | kStatusFriendly);
+    Common().viewFlags = 0x2;
+    Place(2.0f);
+    EXPECT_EQ(Test(102, 0), 1);
+    EXPECT_EQ(Test(102, 1), 0);
+    Common().viewFlags = 0;
+    EXPECT_EQ(Test(102, 0), 0);
+    EXPECT_EQ(Test(102, 1), 1);
+    EXPECT_EQ(Test(102, 2), 0);
+    Place(8.0f);
+    EXPECT_EQ(Test(102, 1), 0);
+    EXPECT_EQ(Test(102, 2), 1);
+    EXPECT_EQ(Test(102, 3), 0);
+    // The others by their extent against the range [0, 12].
+    Status().flags = uint16_t(m_plain & ~kStatusFriendly);
+    Common().viewFlags = 0x800;
+    EXPECT_EQ(Test(102, 0), 1);
+    Common().viewFlags = 0;
+    const struct
+    {
+        float ends[2];
+        int32_t left;
+        int32_t right;
+    } extents[] = {{{-3.0f, -1.0f}, 1, 0}, {{13.0f, 14.0f}, 0, 1}, {{-1.0f, 1.0f}, 0, 0}};
+    for (const auto& e : extents) {
+        Common().stageBounds[0] = e.ends[0];
+        Common().stageBounds[1] = e.ends[1];
+        EXPECT_EQ(Test(102, 1), e.left) << e.ends[0];
+        EXPECT_EQ(Test(102, 2), e.right) << e.ends[0];
+    }
+
+    // Kind 128: left of the scroll window, unless the wide scroll holds an
+    // end of the character.
+    Place(-1.0f);
+    EXPECT_EQ(Test(128), 1);
+    Common().viewFlags = 1 << 17;
+    EXPECT_EQ(Test(128), 0);
+    Common().viewFlags = 0;
+    Place(1.0f);
+    EXPECT_EQ(Test(128), 0);
+    Place(-1.0f);
+    CStage::Destroy();
+    EXPECT_EQ(Test(128), 0);
+    EXPECT_EQ(Test(102, 1), 0);
+}
+
+// The party bag of the game data: items 4800 to 4802, the quest counter and
+// the selected item in use.
+class PartyBagKindsTest : public ActionKindsTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionKindsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CParamWriter items;
+        for (uint32_t id : {4800u, 4801u, 4802u})
+            items.AddRow(id, CParamRowBuilder(140).U8(123, 99).Bytes());
+        AttachTable(7, items);
+        CGameData* data = CreateGameData();
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->BootInit());
+        ASSERT_NO_FATAL_FAILURE(MakeVillager(OneState(10, 0)));
+    }
+    void TearDown() override
+    {
+        CItemUsePool::Destroy();
+        if (GetGameData() != nullptr) {
+            GetGameData()->Shutdown();
+            DestroyGameData();
+        }
+        ActionKindsTest::TearDown();
+    }
+    static CPartyBag& Bag() { return GetGameData()->GetPartyRecord().GetBag(); }
+    uint32_t Count(int32_t item) const { return Bag().CountCarried(CItemId(item)); }
+    void Begin(int32_t kind) { DispatchActionBegin(kind, {}, Loader(), Parts(), m_villager->GetKindData()); }
+    int32_t Test(int32_t kind) { return DispatchActionCondition(kind, {}, Loader(), Parts(), nullptr, 0.0f); }
+};
+
+TEST_F(PartyBagKindsTest, TheTakesTestsAndUsesReachTheBag)
+{
+    ASSERT_TRUE(Bag().AddCarried(CItemId(4801), 2));
+    EXPECT_EQ(Test(125), 0);
+    EXPECT_EQ(Test(126), 1);
+    EXPECT_EQ(Test(127), 0);
+    // Only this machine's player takes; a missing item leaves the bag.
+    const uint16_t plain = Status().flags;
+    Status().flags = uint16_t(plain & ~kStatusLocalPlayer);
+    Begin(116);
+    EXPECT_EQ(Count(4801), 2u);
+    Status().flags = uint16_t(plain | kStatusLocalPlayer);
+    Begin(116);
+    EXPECT_EQ(Count(4801), 1u);
+    Begin(115);
+    Begin(117);
+    EXPECT_EQ(Count(4801), 1u);
+    EXPECT_FALSE(Motion().IsRootMotionApplied());
+
+    // Kind 109 lowers the quest counter without a floor.
+    Bag().SetGauge(0);
+    Begin(109);
+    EXPECT_EQ(Bag().GetGauge(), -1);
+
+    // Kind 103 uses the bag's selected item: its first stack, the last 4801.
+    Begin(103);
+    ASSERT_TRUE(CItemUsePool::Create());
+    Begin(103);
+    EXPECT_TRUE(GetItemUsePool()->GetCompanion()->IsBusy());
+    EXPECT_EQ(Count(4801), 0u);
+    EXPECT_EQ(Test(126), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The quest field's spawn and its change of stretch on a small field: two
 // stretches bounded by walls, a party point, enemy points on and beside the
 // bounds, and one point id used twice.
+#include "ai/AiCharacters.h"
+#include "ai/AiCommandManager.h"
 #include "chr/CharacterTestSupport.h"
 
 #include "chr/actor/Actor.h"
@@ -314,6 +316,49 @@ TEST_F(QuestSpawnTest, ASharedQuestMakesCopiesForOtherMembersAndNothingForAnEmpt
     EXPECT_EQ(g_netEventSync->sectionByte, 5);
     EXPECT_EQ(g_netEventSync->GetEnemyIndexings(), 1);
     EXPECT_EQ(CStage::Get()->GetRoute().GetCurrentIndex(), cursor + 1);
+}
+
+// Moving the party to the next stretch, on the host or on a guest, closes
+// the companions' suggestion cycle.
+TEST_F(QuestSpawnTest, TheNextStretchResetsTheCompanionCommands)
+{
+    Arrange({ArrangeRow(1, 800, 0), ArrangeRow(2, 810, kEnemy), ArrangeRow(2, 813, kEnemy)});
+    Spawn();
+    CAiCommandManager* commands = CAiCommandManager::Create();
+    ASSERT_NE(commands, nullptr);
+    commands->Update(0.1f);  // without balloons the cycle is ready at once
+    ASSERT_EQ(commands->GetState(), CAiCommandManager::kStateReady);
+    Manager().EnterQuestSection(601);
+    EXPECT_EQ(Manager().GetSectionChangeCount(), 1);
+    EXPECT_EQ(commands->GetState(), CAiCommandManager::kStateIdle);
+    commands->Update(0.1f);
+    ASSERT_EQ(commands->GetState(), CAiCommandManager::kStateReady);
+    Manager().EnterQuestSectionAt(22.0f);
+    EXPECT_EQ(commands->GetState(), CAiCommandManager::kStateIdle);
+    CAiCommandManager::Destroy();
+}
+
+// The AI reads a quest cat's hit counters as its mark bytes and clears
+// them; its roster key is the status record's, as a signed byte.
+TEST_F(QuestSpawnTest, TheAiSeesAQuestCatsHitCountersAsItsMarkBytes)
+{
+    Arrange({ArrangeRow(1, 800, 0)});
+    Spawn();
+    ASSERT_EQ(Manager().GetParty().Count(), 1u);
+    CActor* cat = Manager().GetParty()[0];
+    IAiCharacters* ai = GetAiCharacters();
+    ASSERT_NE(ai, nullptr);
+    cat->GetRef()->IncrementCompanionCounter(2);
+    cat->GetRef()->IncrementCompanionCounter(2);
+    cat->GetRef()->IncrementCompanionCounter(0);
+    EXPECT_EQ(ai->GetMarkByte(cat, 2), 2);
+    EXPECT_EQ(ai->GetMarkByte(cat, 0), 1);
+    EXPECT_EQ(ai->GetMarkByte(cat, 4), 0);
+    ai->ClearMarkByte(cat, 2);
+    EXPECT_EQ(ai->GetMarkByte(cat, 2), 0);
+    EXPECT_EQ(ai->GetMarkByte(cat, 0), 1);
+    cat->GetRef()->GetStatus()->rosterKey = 0x1FE;
+    EXPECT_EQ(ai->GetRosterKey(cat), -2);
 }
 
 }  // namespace

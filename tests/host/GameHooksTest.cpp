@@ -28,9 +28,11 @@
 #include "app/GameTagSources.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "ai/AiCharacters.h"
+#include "ai/AiLogic.h"
 #include "resource/CharacterRow.h"
 #include "graphics/FadeSet.h"
 #include "graphics/ModelAttachment.h"
@@ -82,8 +84,8 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 // holds it once the village plays. Left out, with the reason:
 // - the world services' local racer and stage range, the collision world's
 //   characters (the character manager's probe flag and kind flag word), the
-//   cat job-list entry source, the AI's party stock counter, the character
-//   manager's quest and race mode spawns, the sibling-save readers and the
+//   cat job-list entry source, the character manager's quest and race mode
+//   spawns, the sibling-save readers and the
 //   system settings' two volumes: their sources are not built;
 // - seams whose default is the game's own answer (memory-stick queries, the
 //   system menu's error source, the loading screen's random source, the menu
@@ -146,6 +148,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"overlay screens (slot 16 the save task)", screens},
         {"day end request", CFieldInteraction::GetDayEndRequest() != nullptr},
         {"AI characters", GetAiCharacters() != nullptr},
+        {"AI party stock counter", GetAiStockCounter() == &CountPartyBagItem},
         {"extra village events", GetExtraVillageEventTest() != nullptr},
         // The in-game scene runs its own steps: no test maker is left in.
         {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
@@ -257,6 +260,37 @@ TEST(GameHooksTest, EveryServicesHookHoldsTheGamesImplementationInTheVillage)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("title_new_game_script.txt", &WatchHooks), testing::ExitedWithCode(0), "village run ok");
+}
+
+// What only a quest field shows of the installed hooks: the AI's character
+// access reads and clears a quest cat's hit counters as its mark bytes, and
+// the AI's stock counter counts the party bag.
+void WatchQuestHooks(uint64_t frame)
+{
+    if (frame > 300)
+        Verdict(false, "no quest field with its party");
+    const CCharacterManager* characters = CCharacterManager::Get();
+    IAiCharacters* ai = GetAiCharacters();
+    CGameData* data = GetGameData();
+    if (frame < 100 || characters == nullptr || characters->GetParty().Count() == 0 || ai == nullptr || data == nullptr)
+        return;
+    CActor* cat = characters->GetParty()[0];
+    cat->GetRef()->IncrementCompanionCounter(1);
+    const int32_t marked = ai->GetMarkByte(cat, 1);
+    ai->ClearMarkByte(cat, 1);
+    const int32_t cleared = cat->GetRef()->GetCompanionCounter(1);
+    const int32_t buns = int32_t(data->GetPartyRecord().GetBag().CountCarried(CItemId(4801)));
+    const int32_t counted = GetAiStockCounter() != nullptr ? GetAiStockCounter()(4801) : -1;
+    Verdict(marked == 1 && cleared == 0 && buns > 0 && counted == buns,
+            "mark byte 1 read " + std::to_string(marked) + ", cleared to " + std::to_string(cleared) +
+                "; the bag holds " + std::to_string(buns) + " of item 4801, the AI counts " + std::to_string(counted));
+}
+
+TEST(GameHooksTest, TheQuestFieldsHooksHoldTheGamesImplementation)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("quest_companions_script.txt", &WatchQuestHooks, 1001), testing::ExitedWithCode(0),
+                "village run ok");
 }
 
 // village_select_script.txt presses SELECT at frame 1410, once the village

@@ -11,13 +11,19 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/QuestGauge.h"
+#include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
 #include "menu/UiSystem.h"
 #include "screens/front/BalloonManager.h"
 #include "sound/SePlayer.h"
+#include "world/GameCameraControl.h"
+#include "world/Stage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -181,6 +187,95 @@ TEST(QuestCompanionsTest, TheCompanionsOfferTakeSquaresOrderAndAnswerTheCall)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("quest_companions_script.txt", Watch, 1001), testing::ExitedWithCode(0), "village run ok");
+}
+
+// The party's items and the stage edge, over the same run. The new game's
+// two 4801 are in the party bag; order 1420's program first takes an item
+// by the party's stock, so the ordered cats take them (action number 22)
+// and the bag empties. A cat put behind the scroll window comes back at the
+// stage edge (action number 23): the window's left end plus its place in
+// the party's formation, facing -x.
+constexpr int32_t kBun = 4801;
+constexpr int32_t kTakeAction = 22;
+constexpr int32_t kEdgeAction = 23;
+constexpr uint64_t kLeftBehind = kSquare + 200;
+
+struct PartyItems
+{
+    uint32_t bunsBefore = 0;
+    int32_t takers = 0;
+    bool taking[3] = {};
+    int32_t lagger = -1;
+};
+PartyItems s_items;
+
+uint32_t Buns()
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? data->GetPartyRecord().GetBag().CountCarried(CItemId(kBun)) : 0;
+}
+
+void WatchPartyItems(uint64_t frame)
+{
+    const CCharacterManager* characters = CCharacterManager::Get();
+    const CStage* stage = CStage::Get();
+    if (characters == nullptr || stage == nullptr || characters->GetParty().Count() != 3) {
+        if (frame > 100)
+            Fail("no quest field with its party", frame);
+        return;
+    }
+    if (frame == kSquare - 1) {
+        s_items.bunsBefore = Buns();
+        if (s_items.bunsBefore < 1 || GetAiStockCounter() == nullptr ||
+            GetAiStockCounter()(kBun) != int32_t(s_items.bunsBefore))
+            Fail("the bag holds " + std::to_string(s_items.bunsBefore) + " of item 4801 and the AI counts " +
+                     std::to_string(GetAiStockCounter() != nullptr ? GetAiStockCounter()(kBun) : -1),
+                 frame);
+    }
+    for (uint32_t i = 0; i < 3 && frame >= kSquare; ++i) {
+        const bool taking = characters->GetParty()[i]->GetRef()->IsActionNumber(kTakeAction);
+        s_items.takers += taking && !s_items.taking[i] ? 1 : 0;
+        s_items.taking[i] = taking;
+    }
+    if (frame == kSquare + 90) {
+        const int32_t expected = std::min<int32_t>(2, int32_t(s_items.bunsBefore));
+        if (s_items.takers != expected || Buns() != s_items.bunsBefore - uint32_t(expected))
+            Fail(std::to_string(s_items.takers) + " cats took from the bag, which went from " +
+                     std::to_string(s_items.bunsBefore) + " to " + std::to_string(Buns()) + " of item 4801",
+                 frame);
+    }
+    const CGameCameraControl& camera = stage->GetCameraControl();
+    if (frame == kLeftBehind) {
+        // The last cat in the party list, dropped three units behind the
+        // scroll window.
+        s_items.lagger = 2;
+        CActorRef* ref = characters->GetParty()[2]->GetRef();
+        const CCharacterStatus* status = ref->GetStatus();
+        ref->SetPosition(Vector4{camera.GetScrollX() - 3.0f, 0.0f, status->position[2], 1.0f}, status->rotation[1]);
+        return;
+    }
+    if (s_items.lagger < 0 || frame <= kLeftBehind)
+        return;
+    CActorRef* ref = characters->GetParty()[s_items.lagger]->GetRef();
+    const CCharacterStatus* status = ref->GetStatus();
+    if (ref->IsActionNumber(kEdgeAction)) {
+        const float edge = camera.GetScrollX() + status->stageEdgeOffset;
+        if (std::fabs(status->position[0] - edge) > 0.1f ||
+            std::fabs(status->rotation[1] + std::numbers::pi_v<float> / 2) > 0.01f || status->position[1] != 0.0f)
+            Fail("the cat came back at x " + std::to_string(status->position[0]) + " facing " +
+                     std::to_string(status->rotation[1]) + ", the edge at " + std::to_string(edge),
+                 frame);
+        Verdict(true, "the ordered cats took from the bag and the cat left behind came back at the stage edge");
+    }
+    if (frame > kLeftBehind + 10)
+        Fail("the cat left behind at x " + std::to_string(status->position[0]) + " never came back at the edge", frame);
+}
+
+TEST(QuestCompanionsTest, OrderedCatsTakeFromThePartyBagAndALaggardComesBackAtTheStageEdge)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("quest_companions_script.txt", WatchPartyItems, 1001), testing::ExitedWithCode(0),
+                "village run ok");
 }
 
 }  // namespace

@@ -13,13 +13,18 @@
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
+#include "chr/items/ItemUsePool.h"
 #include "chr/parts/HeldItemPart.h"
 #include "event/QuestGauge.h"
+#include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionTrack.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
+#include "world/GameCameraControl.h"
 #include "world/HitBody.h"
+#include "world/Stage.h"
 
 #include <array>
 #include <utility>
@@ -186,6 +191,48 @@ void Deactivate(CActorComponents* components)
 }
 
 constexpr int32_t kKind118UiFlag = 20;
+// The view flag of a party character inside the narrow view.
+constexpr int32_t kViewInNarrowView = 0x4;
+
+CPartyBag* PartyBag()
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? &data->GetPartyRecord().GetBag() : nullptr;
+}
+
+// The quest field's stage camera; null outside the quest field.
+const CGameCameraControl* StageCamera()
+{
+    const CStage* stage = CStage::Get();
+    return stage != nullptr ? &stage->GetCameraControl() : nullptr;
+}
+
+// Outside the visible range the position's x goes onto its nearer edge.
+void ClampIntoView(const CGameCameraControl& control, CCharacterStatus* status)
+{
+    Vector4 p{status->position[0], status->position[1], status->position[2], 1.0f};
+    control.ClampToView(&p);
+    status->position[0] = p.x;
+}
+
+// The quest players walk no further than the view's edges.
+void ClampToViewEdge(CCharacterStatus* status)
+{
+    const CGameCameraControl* control = StageCamera();
+    if (control != nullptr && status->HasFlags(kStatusFriendly | kStatusCombatant))
+        ClampIntoView(*control, status);
+}
+
+// This machine's player, once outside the narrow view, comes back into the
+// visible range.
+void ClampToView(CCharacterStatus* status)
+{
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    const int32_t view = common != nullptr ? common->viewFlags : 0;
+    const CGameCameraControl* control = StageCamera();
+    if (control != nullptr && (view & kViewInNarrowView) == 0 && status->HasFlags(kStatusLocalPlayer))
+        ClampIntoView(*control, status);
+}
 
 // Handlers that only switch the root.
 void BeginRootOn(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
@@ -468,7 +515,7 @@ void Kind101Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComp
         status->position[1] += t.y;
         status->position[2] += t.z * std::cos(h) - t.x * std::sin(h);
     }
-    // The clamp to the view's edge needs the quest field's stage camera.
+    ClampToViewEdge(status);
 }
 
 // Quest players' jumps 0 to 11, then the specials from 100.
@@ -496,7 +543,7 @@ void Kind105Begin(const CActionBlock& params, CCharacterLoaderBase* loader, CAct
                   CKindDataHolder* holder)
 {
     RootOn(components);
-    const CCharacterStatus* status = StatusOf(loader);
+    CCharacterStatus* status = StatusOf(loader);
     if (status == nullptr || !params.IsPresent())
         return;
     const int32_t i = params.GetU8(0);
@@ -511,7 +558,7 @@ void Kind105Begin(const CActionBlock& params, CCharacterLoaderBase* loader, CAct
         } else if (i == 20 || i == 21) {
             h = 1.3f;
             d = i == 20 ? 0.4f : 1.0f;
-            // The clamp to the view needs the quest field's stage camera.
+            ClampToView(status);
         } else if (i >= 100) {
             h = QuestJumpHeight(i);
             d = QuestJumpDistance(i);
@@ -579,12 +626,53 @@ void Kind105End(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* co
     RootOff(components);
 }
 
-// Kind 109: the quest counter (with the game data) goes down and the
+// Kind 103: the party uses the bag's selected item.
+void Kind103Begin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
+{
+    RootOn(components);
+    const CItemUsePool* pool = GetItemUsePool();
+    if (CPartyItemUse* use = pool != nullptr ? pool->GetCompanion() : nullptr)
+        use->UseSelected();
+}
+
+// Kind 106: stands, kept in the view.
+void Kind106Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents*, CKindDataHolder*, float)
+{
+    if (CCharacterStatus* status = StatusOf(loader))
+        ClampToView(status);
+}
+
+// Kind 109: the quest counter goes down (without a lower bound) and the
 // character leaves the field.
 void Kind109Begin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* components, CKindDataHolder*)
 {
     RootOn(components);
+    if (CPartyBag* bag = PartyBag())
+        bag->SetGauge(bag->GetGauge() - 1);
     Deactivate(components);
+}
+
+// Kind 110: back on the stage at its left edge, where the scroll window
+// begins, in the party's formation.
+void Kind110Begin(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder*)
+{
+    RootOn(components);
+    const CGameCameraControl* control = StageCamera();
+    if (control != nullptr && components != nullptr)
+        components->EnterFromStageEdge(loader, control->GetScrollX());
+}
+
+// Kinds 115 to 117: this machine's player takes item 4800, 4801 or 4802
+// from the party bag; a bag without one stays as it is.
+template <int32_t Which>
+void TakeConsumableBegin(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components,
+                         CKindDataHolder*)
+{
+    RootOn(components);
+    const CCharacterStatus* status = StatusOf(loader);
+    CPartyBag* bag = PartyBag();
+    if (status != nullptr && bag != nullptr && status->HasFlags(kStatusLocalPlayer))
+        bag->UseConsumable(Which);
 }
 
 // Kind 111: out of hit points and off the stage.
@@ -648,21 +736,17 @@ constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
     t[11] = {Kind11Begin, UpdateNothing, EndRootOff};
     t[101] = {BeginRootOn, Kind101Update, EndRootOff};
     t[102] = t[107] = t[108] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
-    // The party item use of kind 103 needs the item-use pool of the quest
-    // field; the walk is the same.
-    t[103] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
+    t[103] = {Kind103Begin, UpdateRootTranslation, EndRootOff};
     t[104] = t[114] = {Nothing, UpdateNothing, Nothing};
     t[105] = {Kind105Begin, Kind105Update, Kind105End};
-    // The clamp to the view needs the quest field's stage camera.
-    t[106] = {BeginRootOn, UpdateNothing, EndRootOff};
+    t[106] = {BeginRootOn, Kind106Update, EndRootOff};
     t[109] = {Kind109Begin, UpdateNothing, EndRootOff};
-    // Entering from the stage's edge needs the quest field's stage.
-    t[110] = {BeginRootOn, UpdateNothing, EndRootOff};
+    t[110] = {Kind110Begin, UpdateNothing, EndRootOff};
     t[111] = {Kind111Begin, UpdateNothing, EndRootOff};
     t[113] = {Kind113Begin, Kind113Update, EndRootOff};
-    // The party bag of kinds 115 to 117 belongs to the quest game data; the
-    // root steps are the same.
-    t[115] = t[116] = t[117] = {BeginRootOn, UpdateRootTranslation, EndRootOff};
+    t[115] = {TakeConsumableBegin<0>, UpdateRootTranslation, EndRootOff};
+    t[116] = {TakeConsumableBegin<1>, UpdateRootTranslation, EndRootOff};
+    t[117] = {TakeConsumableBegin<2>, UpdateRootTranslation, EndRootOff};
     t[118] = {Kind118Begin, UpdateNothing, EndRootOff};
     FillRacerKinds(t, std::make_integer_sequence<int32_t, racerkinds::kLastKind - racerkinds::kFirstKind + 1>{});
     return t;

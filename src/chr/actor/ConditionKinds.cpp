@@ -12,11 +12,16 @@
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EmotionPart.h"
+#include "chr/parts/EventSlotsPart.h"
 #include "foundation/util/RandomGenerator.h"
+#include "gamedata/GameData.h"
+#include "gamedata/records/PartyRecord.h"
 #include "graphics/MotionController.h"
 #include "minigame/race/RaceProgress.h"
 #include "resource/ParamManager.h"
+#include "world/GameCameraControl.h"
 #include "world/HitBody.h"
+#include "world/Stage.h"
 
 #include <algorithm>
 #include <array>
@@ -362,6 +367,65 @@ int32_t ViewBit17(const CActionBlock&, Loader* loader, Parts*, Holder*, float)
     return (ViewFlags(StatusOf(loader)) & (1 << 17)) != 0 ? 1 : 0;
 }
 
+// Kind 101: an attack of the character landed this frame.
+int32_t AttackLanded(const CActionBlock&, Loader*, Parts* parts, Holder*, float)
+{
+    const CEventSlotsPart* slots = parts != nullptr ? parts->GetEventSlots() : nullptr;
+    return slots != nullptr && slots->AnyHitThisFrame() ? 1 : 0;
+}
+
+// Kind 102: beyond the view's side 1 (left) or 2 (right); side 0 passes
+// while the character is in view. The party is judged by its position
+// against the range's centre, the others by their whole extent against the
+// range.
+int32_t BeyondViewSide(const CActionBlock& args, Loader* loader, Parts*, Holder*, float)
+{
+    constexpr int32_t kPartyInView = 0x2;
+    constexpr int32_t kOtherInView = 0x800;
+    const CCharacterStatus* status = StatusOf(loader);
+    if (status == nullptr || !args.IsPresent() || args.size < 1)
+        return 0;
+    const auto side = int8_t(args.GetU8(0));
+    const bool party = status->HasFlags(kStatusFriendly);
+    if ((ViewFlags(status) & (party ? kPartyInView : kOtherInView)) != 0)
+        return side == 0 ? 1 : 0;
+    const CStage* stage = CStage::Get();
+    if (stage == nullptr)
+        return 0;
+    const CGameCameraControl& camera = stage->GetCameraControl();
+    if (party) {
+        const float x = status->position[0];
+        const float centre = camera.GetVisibleCenter();
+        return (side == 1 && x < centre) || (side == 2 && x > centre) ? 1 : 0;
+    }
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    if (common == nullptr)
+        return 0;
+    float left = 0.0f;
+    float right = 0.0f;
+    camera.GetVisibleRange(&left, &right);
+    return (side == 1 && common->stageBounds[1] < left) || (side == 2 && common->stageBounds[0] > right) ? 1 : 0;
+}
+
+// Kinds 125 to 127: the party bag holds item 4800, 4801 or 4802.
+template <int32_t Which>
+int32_t HasConsumable(const CActionBlock&, Loader*, Parts*, Holder*, float)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr && data->GetPartyRecord().GetBag().HasConsumable(Which) ? 1 : 0;
+}
+
+// Kind 128: left behind the scroll window, unless the wide scroll still
+// holds an end of the character.
+int32_t LeftOfScrollLimit(const CActionBlock&, Loader* loader, Parts*, Holder*, float)
+{
+    const CCharacterStatus* status = StatusOf(loader);
+    const CStage* stage = CStage::Get();
+    if (status == nullptr || stage == nullptr || (ViewFlags(status) & (1 << 17)) != 0)
+        return 0;
+    return status->position[0] < stage->GetCameraControl().GetScrollX() ? 1 : 0;
+}
+
 int32_t AlternativeAction(const CActionBlock&, Loader* loader, Parts*, Holder*, float)
 {
     const auto* quest = dynamic_cast<const CQuestPlayerStatus*>(StatusOf(loader));
@@ -515,11 +579,13 @@ constexpr std::array<ActionConditionHandler, kConditionKindCount> BuildCondition
     t[56] = NoticeOnly;
     t[57] = NoticeAndCostume;
     t[58] = IdleLongerThenReset;
-    // 101 (an attack landed) needs the event slots, 102 and 128 the stage
-    // camera, 125 to 127 the party stock: none of them exists yet, so they
-    // fail.
-    for (int32_t kind : {101, 102, 107, 113, 125, 126, 127, 128})
-        t[size_t(kind)] = Never;
+    t[101] = AttackLanded;
+    t[102] = BeyondViewSide;
+    t[107] = t[113] = Never;
+    t[125] = HasConsumable<0>;
+    t[126] = HasConsumable<1>;
+    t[127] = HasConsumable<2>;
+    t[128] = LeftOfScrollLimit;
     t[114] = GaugeInterrupt;
     t[115] = GaugeOn<1>;
     t[116] = GaugeOn<2>;

@@ -191,6 +191,21 @@ public:
     {
         return actor->GetRef() != nullptr ? actor->GetRef()->GetGaugeRatio(gauge) : 0.0f;
     }
+    // The mark bytes are the combatant's hit counters.
+    int32_t GetMarkByte(const CActor* actor, int32_t index) const override
+    {
+        return actor->GetRef() != nullptr ? actor->GetRef()->GetCompanionCounter(index) : 0;
+    }
+    void ClearMarkByte(CActor* actor, int32_t index) override
+    {
+        if (actor->GetRef() != nullptr)
+            actor->GetRef()->ClearCompanionCounter(index);
+    }
+    int32_t GetRosterKey(const CActor* actor) const override
+    {
+        const CCharacterStatus* status = StatusOf(actor);
+        return status != nullptr ? static_cast<int8_t>(status->rosterKey) : -1;
+    }
     // The rank is the level counter's value (its bands are the level's).
     int32_t GetRankValue(const CActor* actor) const override
     {

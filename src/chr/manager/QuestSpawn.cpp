@@ -1,6 +1,7 @@
 // The quest field: the party at its arrangement points, the enemies of the
 // current stretch at theirs, and the move from one stretch to the next.
 
+#include "ai/AiCommandManager.h"
 #include "ai/AiManager.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
@@ -432,6 +433,16 @@ struct CSectionChangeGuard
     CSectionChangeGuard& operator=(const CSectionChangeGuard&) = delete;
 };
 
+// The party stands somewhere else: no balloon is left open and every
+// companion follows again.
+void ResetCompanionCommands()
+{
+    if (CAiCommandManager* commands = CAiCommandManager::Get()) {
+        commands->ResetCycle();
+        commands->CallAll();
+    }
+}
+
 }  // namespace
 
 void CCharacterManager::EnterQuestSection(int32_t pointId)
@@ -455,7 +466,7 @@ void CCharacterManager::EnterQuestSection(int32_t pointId)
         g_netEventSync->IndexEnemies();
     MovePartyToSection(at.x);
     WarpCameraToSection(*stage, at.x, false);
-    // The companion commands are reset here once the command manager exists.
+    ResetCompanionCommands();
     if (multiplayer && g_netEventSync != nullptr) {
         g_netEventSync->sectionByte = kSectionByteHost;
         g_netEventSync->SendSectionX(at.x);
@@ -480,6 +491,7 @@ int32_t CCharacterManager::EnterQuestSectionAt(float x)
         g_netEventSync->IndexEnemies();
     MovePartyToSection(x);
     WarpCameraToSection(*stage, x, true);
+    ResetCompanionCommands();
     if (g_netEventSync != nullptr)
         g_netEventSync->sectionByte = kSectionByteGuest;
     stage->GetRoute().Advance();

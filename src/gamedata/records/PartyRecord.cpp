@@ -361,3 +361,10 @@ void AddToPartyBag(int32_t itemNumber, uint32_t n)
     if (CGameData* data = GetGameData())
         data->GetPartyRecord().GetBag().AddCollected(CItemId(itemNumber), n);
 }
+
+int32_t CountPartyBagItem(int32_t itemNumber)
+{
+    CGameData* data = GetGameData();
+    return data != nullptr ? static_cast<int32_t>(data->GetPartyRecord().GetBag().CountCarried(CItemId(itemNumber)))
+                           : 0;
+}

@@ -217,6 +217,8 @@ private:
 // A field item picked up: AddCollected on the game data's bag, when there
 // is game data.
 void AddToPartyBag(int32_t itemNumber, uint32_t n);
+// The party bag's count of an item it carries; 0 without game data.
+int32_t CountPartyBagItem(int32_t itemNumber);
 
 // The village's step sequencer lives above the game data: the finished
 // quest whose rewards it hands out and the course whose opening it

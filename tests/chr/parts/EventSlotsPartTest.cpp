@@ -1,5 +1,6 @@
 #include "chr/parts/PartsTestSupport.h"
 
+#include "chr/actor/ActionDispatch.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "field/HitAreaManager.h"
 #include "sfx/SfxManager.h"
@@ -113,14 +114,21 @@ TEST_F(EventSlotsPartTest, AttacksKeepTheirAreaOnlyWhileAskedFor)
     const int32_t area = m_slots->GetAttackHandle(0);
     ASSERT_NE(area, -1);
     EXPECT_EQ(m_slots->GetAttackBits(), 1);
+    // Action condition 101 (an attack landed) reads the same answer.
+    auto landed = [this] {
+        return DispatchActionCondition(101, {}, m_cat->GetLoader(), m_cat->GetComponents(), nullptr, 0.0f);
+    };
+    EXPECT_EQ(landed(), 0);
     m_slots->MarkHit(area);
     EXPECT_TRUE(m_slots->AnyHitThisFrame());
+    EXPECT_EQ(landed(), 1);
     EXPECT_EQ(m_slots->GetAttackHitCount(0), 1);
     // The same row at the same node only refreshes.
     EXPECT_TRUE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
     EXPECT_EQ(m_slots->GetAttackHandle(0), area);
     Frame();
     EXPECT_FALSE(m_slots->AnyHitThisFrame());
+    EXPECT_EQ(landed(), 0);
     // At another node the old area goes; a node the model lacks fails.
     request.node = 7;
     EXPECT_FALSE(m_slots->StartAttack(CEventSlotsPart::kDamageTable, request, -1));
