@@ -16,6 +16,8 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/CharacterModel.h"
 #include "graphics/GameModel.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/PartModel.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -199,6 +202,56 @@ TEST_F(CharacterModelTest, TheCostumeGoesOnAndComesOffAgain)
     listener.OnEvent(event);
     EXPECT_TRUE(villager->GetRef()->IsInAlternateForm());
     DeleteInHeap(villager);
+}
+
+// What the view asks of the body model: its box in the world, the files it
+// shows, its colours, and its sub-model switch (refused in head/body mode).
+TEST_F(CharacterModelTest, TheViewReachesTheBodyModel)
+{
+    InstallGameModelServices();
+    const CModelResource* head = CachePart("head", "hp0003");
+    const CModelResource* body = CachePart("body", "bp0004");
+    CVillager* villager = MakeCubeVillager(101);
+    ASSERT_NE(villager, nullptr);
+    CActorRef& ref = *villager->GetRef();
+    auto* model = static_cast<CCharacterModel*>(villager->GetBodyModel());
+
+    CChrModelBinder* binder = nullptr;
+    CModelResource *shownHead = nullptr, *shownBody = nullptr, *own = nullptr, *weapon = nullptr;
+    ref.GetModelPartIds(&binder, &shownHead, &shownBody, &own, &weapon);
+    EXPECT_EQ(binder, villager->GetLoader()->GetModel());
+    EXPECT_EQ(shownHead, head);
+    EXPECT_EQ(shownBody, body);
+    EXPECT_EQ(own, model->GetResource());
+    EXPECT_EQ(weapon, nullptr);
+    ref.GetModelPartIds(nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    ref.ModelBroadcastA(0xFFFF3232);
+    ref.ModelBroadcastB(0xFF808080);
+    for (const CGameModel* shown :
+         {static_cast<const CGameModel*>(model), static_cast<const CGameModel*>(model->GetPart(1))}) {
+        ASSERT_NE(shown->GetInstance(), nullptr);
+        EXPECT_EQ(shown->GetInstance()->GetDiffuseColour() & 0xFFFFFF, 0xFF3232u);
+        EXPECT_NE(shown->GetInstance()->GetAmbientColour(), 0u);
+    }
+    EXPECT_FALSE(ref.SelectModelVariant(1));
+    DeleteInHeap(villager);
+
+    // Without parts: the model's box as a cube of its extremes (e above,
+    // -0.5 below), x and z exchanged for heading 0, at x 3.
+    CVillager* plain = MakeCubeVillager(100);
+    ASSERT_NE(plain, nullptr);
+    Vector4 low, high;
+    plain->GetBodyModel()->GetBounds(&low, &high);
+    const float e = std::max({high.x, high.y, high.z});
+    Vector4 a, b;
+    plain->GetRef()->GetWorldBounds(&a, &b);
+    EXPECT_FLOAT_EQ(a.x, 3.0f + e);
+    EXPECT_FLOAT_EQ(a.y, e);
+    EXPECT_FLOAT_EQ(b.x, 3.0f - e);
+    EXPECT_FLOAT_EQ(b.y, -0.5f);
+    EXPECT_FLOAT_EQ(a.z, 0.5f);
+    DeleteInHeap(plain);
 }
 
 // The character manager's distance pass fades an interactive character out

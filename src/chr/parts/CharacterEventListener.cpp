@@ -461,9 +461,8 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
     }
     case 183: {
         uint8_t variant = 0;
-        if (ReadParam(info, 0, &variant))
-            if (CGameModel* model = m_components->GetBodyModel())
-                model->SelectPart(variant);
+        if (ref != nullptr && ReadParam(info, 0, &variant))
+            ref->SelectModelVariant(variant);
         return;
     }
     case 198: {
