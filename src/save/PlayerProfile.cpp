@@ -162,6 +162,7 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_ownCat = 0;
     m_coatId = -1;
     m_birthdays[0] = m_birthdays[1] = 0;
+    ClearRewardRecord();
 }
 
 void CPlayerProfile::ResetImportedCats()

@@ -137,6 +137,25 @@ public:
     int32_t GetValue20() const { return m_lastObtainedItem; }
     int32_t GetLastObtainedCount() const { return m_lastObtainedCount; }
 
+    // The reward record: the items a completed village quest gave, five
+    // entries {item, count} that the list notice reads back. Run time only,
+    // never saved. Each entry is one word: the item in its low 16 bits
+    // (-1 none), the count in byte 2.
+    static constexpr int32_t kRewardEntryCount = 5;
+    void ClearRewardRecord()
+    {
+        for (int32_t k = 0; k < kRewardEntryCount; ++k)
+            SetRewardEntry(k, -1, 0);
+    }
+    // Entries past the fifth are ignored.
+    void SetRewardEntry(int32_t k, int32_t item, int32_t count)
+    {
+        if (k >= 0 && k < kRewardEntryCount)
+            m_rewards[k] = int32_t(uint32_t(uint16_t(item)) | uint32_t(uint8_t(count)) << 16);
+    }
+    // Word k of the record; null outside 0..4.
+    const int32_t* GetEntry(int32_t k) const { return k >= 0 && k < kRewardEntryCount ? &m_rewards[k] : nullptr; }
+
     // The clock of the time stamp: the real-time clock in whole seconds since
     // 1970-01-01 (pinnable with the platform's clock).
     static uint32_t CurrentTimeSeconds();
@@ -159,4 +178,5 @@ private:
     int32_t m_coatId = -1;
     int32_t m_birthdays[kBirthdayCount] = {};
     CImportedCat m_importedCats[kImportedCatCount];
+    int32_t m_rewards[kRewardEntryCount] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 };

@@ -100,10 +100,16 @@ void CItemNoticeFlow::Update(float)
         }
         if (g_talkManager == nullptr || g_talkManager->IsBusy())
             return;
-        // The profile keeps no list of obtained items yet: a list records
-        // nothing of its own.
-        if (m_state == kSingle)
+        if (m_state == kSingle) {
             RecordItemShock(profile->GetValue20());
+        } else {
+            for (int32_t k = 0; k < CPlayerProfile::kRewardEntryCount; ++k) {
+                const int32_t* entry = profile->GetEntry(k);
+                const int16_t item = entry != nullptr ? int16_t(*entry & 0xFFFF) : int16_t(-1);
+                if (item >= 0)
+                    RecordItemShock(item);
+            }
+        }
         m_state = kIdle;
         return;
     }
