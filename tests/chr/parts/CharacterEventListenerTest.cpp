@@ -1,6 +1,9 @@
 #include "chr/parts/PartsTestSupport.h"
 
 #include "ai/AiCommandManager.h"
+#include "ai/AiManager.h"
+#include "ai/AiMessages.h"
+#include "chr/items/CultureShockRecord.h"
 #include "gamedata/GameData.h"
 #include "save/PlayerProfile.h"
 
@@ -233,6 +236,76 @@ TEST_F(CharacterEventListenerTest, CueEventsOpenTheCompanionCommandWindows)
     EXPECT_EQ(open(), (std::array<bool, 3>{true, true, true}));
     commands.Shutdown();
     CAiCommandManager::Destroy();
+}
+
+// Culture-shock stimuli reach the companions' agents: 145 posts the culture
+// id its index names in a drawn enemy's combat row (its type 1 needs no view
+// test), 144 needs the local player in the near view. 160 with code 2 tells
+// the owner's own agent (kind 4).
+TEST_F(CharacterEventListenerTest, StimuliAndTheNoticeReachTheAgents)
+{
+    CParamWriter enemies;
+    CParamRowBuilder enemy(132);
+    enemy.S16(2, 1).S16(8, 10).S32(76, -1).S32(84, 55).S32(88, -1).F32(124, 1.0f).S16(130, -1);
+    enemies.AddRow(200, enemy.Bytes());
+    AttachTable(3, enemies);
+    Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
+    Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "e0200_01");
+    CEnemy* foe = Add<CEnemy>(200, 3.0f, "e0200");
+    CVillagePlayer* player = Player();
+    ASSERT_TRUE(foe != nullptr && player != nullptr);
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(CAiManager::Create());
+    CAiManager& ai = *CAiManager::Get();
+    player->GetRef()->GetStatus()->flags |= kStatusCombatant;
+    foe->GetRef()->GetStatus()->flags |= kStatusCombatant;
+    for (CActor* actor : {static_cast<CActor*>(player), static_cast<CActor*>(foe)})
+        ASSERT_NE(ai.RegisterAgent(-1, actor, 1, 0), kNullAiHandle);
+    const auto mail = [&ai](const CActor* actor) {
+        return ai.ResolveAgent(ai.FindAgentByKey(int32_t(actor->GetHandle())))->GetMailbox()->GetCount();
+    };
+    CCharacterEventListener foeEvents(foe->GetHandle(), nullptr, foe->GetComponents(), foe->GetLoader());
+    CCharacterEventListener playerEvents(player->GetHandle(), nullptr, player->GetComponents(), player->GetLoader());
+    auto deliver = [](CCharacterEventListener& to, int32_t kind, std::vector<uint8_t> params) {
+        AnimEventInfo info;
+        info.type = kind;
+        info.params = params.data();
+        info.paramBytes = uint32_t(params.size());
+        info.began = 1;
+        to.OnEvent(info);
+    };
+    CCharacterStatus& foeStatus = *foe->GetRef()->GetStatus();
+    foeStatus.flags &= uint16_t(~kStatusDrawn);
+    deliver(foeEvents, 145, Words({0}));
+    EXPECT_EQ(mail(player), 0u) << "not drawn";
+    foeStatus.flags |= kStatusDrawn;
+    deliver(foeEvents, 145, Words({1}));  // entry 1 is -1
+    deliver(foeEvents, 145, Words({-1}));
+    EXPECT_EQ(mail(player), 0u);
+    deliver(foeEvents, 145, Words({0}));
+    ASSERT_EQ(mail(player), 1u);
+    const CAiMessage& shock =
+        ai.ResolveAgent(ai.FindAgentByKey(Handle(player)))->GetMailbox()->GetMessages().First()->value;
+    EXPECT_EQ(shock.kind, kAiMessageCultureShock);
+    EXPECT_EQ(shock.source, Handle(foe));
+    EXPECT_EQ(shock.argA, 1);
+    EXPECT_EQ(shock.argB, 55);
+    // Off the stage camera's near view the player's own stimulus waits.
+    deliver(playerEvents, 144, Words({12}));
+    EXPECT_EQ(mail(player), 1u);
+
+    deliver(foeEvents, 160, Words({1}));
+    EXPECT_EQ(mail(foe), 0u);
+    deliver(foeEvents, 160, Words({2}));
+    ASSERT_EQ(mail(foe), 1u);
+    const CAiMessage& notice =
+        ai.ResolveAgent(ai.FindAgentByKey(Handle(foe)))->GetMailbox()->GetMessages().First()->value;
+    EXPECT_EQ(notice.kind, 4);
+    EXPECT_EQ(notice.source, Handle(foe));
+    ai.RemoveAllAgents();
+    ai.Shutdown();
+    CAiManager::Destroy();
+    DestroyGameData();
 }
 
 // Event 97 shows the player's last obtained item (its ItemParam effect at
