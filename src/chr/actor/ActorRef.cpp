@@ -530,7 +530,6 @@ int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
     return -1;
 }
 
-// Both answer through the link part (slot 15), which no character has yet.
 CHeldItemPart* CActorRef::Held() const { return m_components != nullptr ? m_components->GetHeldItem() : nullptr; }
 CHoldablePart* CActorRef::Holdable() const { return m_components != nullptr ? m_components->GetHoldable() : nullptr; }
 CCharacterLink* CActorRef::Link() const { return m_components != nullptr ? m_components->GetLink() : nullptr; }
