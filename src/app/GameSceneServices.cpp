@@ -3,9 +3,8 @@
 #include "app/PadFocus.h"
 #include "app/TaskManager.h"
 #include "chr/actor/Actor.h"
-#include "chr/kinds/CharacterLoader.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/manager/CharacterManager.h"
-#include "graphics/CharacterModel.h"
 #include "village/VillageClock.h"
 #include "village/VillageRules.h"
 
@@ -38,9 +37,9 @@ void VisitCharacters(SceneCharacterVisitor visit, void* user)
         if (actor == nullptr)
             continue;
         SceneCharacterResources resources;
-        resources.binder = actor->GetLoader() != nullptr ? actor->GetLoader()->GetModel() : nullptr;
-        if (const auto* model = dynamic_cast<const CCharacterModel*>(actor->GetBodyModel()))
-            model->GetResources(&resources.parts[0], &resources.parts[1], &resources.parts[2], &resources.weapon);
+        if (actor->GetRef() != nullptr)
+            actor->GetRef()->GetModelPartIds(&resources.binder, &resources.parts[0], &resources.parts[1],
+                                             &resources.parts[2], &resources.weapon);
         visit(resources, user);
     }
 }

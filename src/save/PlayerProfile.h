@@ -132,10 +132,10 @@ public:
     }
     void ClearDaily() { m_daily = 0; }
 
-    // What the last completed village quest paid: five entries {item number,
-    // count}; run time only, never saved. The
-    // clear sets every item to -1 and count to 0; entries beyond the five
-    // are ignored.
+    // What the last completed village quest paid, which the list notice
+    // reads back: five entries {item number, count}; run time only, never
+    // saved. The clear sets every item to -1 and count to 0; entries beyond
+    // the five are ignored (an entry outside them reads as empty).
     static constexpr int32_t kRewardEntryCount = 5;
     struct RewardEntry
     {

@@ -10,10 +10,14 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/CharacterEventListener.h"
 #include "chract/ActionFileWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/CharacterModel.h"
+#include "graphics/GameModel.h"
+#include "graphics/ModelInstance.h"
+#include "graphics/PartModel.h"
 #include "param/ParamWriter.h"
 #include "resource/ChrActionManager.h"
 #include "resource/ChrAnimBinder.h"
@@ -23,6 +27,8 @@
 #include "resource/FaceDataManager.h"
 #include "resource/FileDataManager.h"
 #include "resource/FlverModelManager.h"
+#include "resource/FlverModelResource.h"
+#include "resource/GameModelServices.h"
 #include "resource/ParamManager.h"
 #include "resource/TextureManager.h"
 #include "world/CameraManager.h"
@@ -30,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -53,13 +60,37 @@ protected:
             return;
         CParamWriter rows;
         rows.AddRow(100, chrtest::VillagerRow(1001));
+        // Row 101 wears head part 3 and body part 4 and speaks with voice
+        // type 0 (group A: costume body 5800).
+        CParamRowBuilder dressed(164);
+        dressed.U8(0, 3).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f).S16(30, 3).S16(28, 4);
+        rows.AddRow(101, dressed.Bytes());
         AttachTable(2, rows);
+    }
+    void TearDown() override
+    {
+        RemoveGameModelServices();
+        CharacterTest::TearDown();
+    }
+
+    // A cube part "name" in the part-model cache.
+    CFlverModelResource* CachePart(const char* folder, const char* name)
+    {
+        CBinderWriter binder;
+        binder.AddEntry(0, (std::string(name) + ".flver").c_str(), WriteFlver(MakeFlverCube({})));
+        const std::string file = std::string("model/") + folder + "/" + name + ".bnd";
+        WriteHostFile(file, binder.Build());
+        CFlverModelResource* part = g_flverModelManager->Acquire(("host0:/" + file).c_str(), name, false, false);
+        EXPECT_NE(part, nullptr) << name;
+        if (part != nullptr)
+            m_owned.push_back({g_flverModelManager, part});
+        return part;
     }
 
     // A villager 3 along x on a cube of half edge 0.5 whose bone box reaches
     // y 1.5, with dummies 26 (the head's foot) at y 0.5 and 50 (its top) at
     // y 1.25.
-    CVillager* MakeCubeVillager()
+    CVillager* MakeCubeVillager(int32_t rowId = 100)
     {
         FlverCubeOptions options;
         options.half = 0.5f;
@@ -99,7 +130,7 @@ protected:
         CCharacterPlacement placement;
         placement.position[0] = 3.0f;
         CCharacterSpawnParams params;
-        params.characterId = params.rowId = 100;
+        params.characterId = params.rowId = rowId;
         params.placePart = &placement;
         CVillager* villager = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
         if (!villager->Create("c0100", GetHeap(kHeapGameResource), params)) {
@@ -130,6 +161,97 @@ TEST_F(CharacterModelTest, AVillagerStandsOnItsCachedModel)
     villager->Update(1.0f / 30);
     villager->Draw();
     DeleteInHeap(villager);
+}
+
+// The costume replaces the body part by the costume body and gives the kept
+// head and body back when it comes off; the body row is the one shown.
+TEST_F(CharacterModelTest, TheCostumeGoesOnAndComesOffAgain)
+{
+    InstallGameModelServices();
+    const CModelResource* head = CachePart("head", "hp0003");
+    const CModelResource* body = CachePart("body", "bp0004");
+    const CModelResource* costume = CachePart("body", "bp5800");
+    ASSERT_TRUE(head != nullptr && body != nullptr && costume != nullptr);
+    CVillager* villager = MakeCubeVillager(101);
+    ASSERT_NE(villager, nullptr);
+    auto* model = static_cast<CCharacterModel*>(villager->GetBodyModel());
+    using Parts = std::pair<const CModelResource*, const CModelResource*>;
+    auto parts = [&] {
+        CModelResource *h = nullptr, *b = nullptr;
+        model->GetResources(&h, &b, nullptr, nullptr);
+        return Parts{h, b};
+    };
+    ASSERT_EQ(parts(), (Parts{head, body}));
+    const CCharacterStatus& status = *villager->GetRef()->GetStatus();
+
+    ASSERT_TRUE(villager->ToggleCostume());
+    EXPECT_EQ(parts(), (Parts{head, costume}));
+    EXPECT_TRUE(villager->GetRef()->IsInAlternateForm());
+    ASSERT_TRUE(villager->ToggleCostume());
+    EXPECT_EQ(parts(), (Parts{head, body}));
+    EXPECT_EQ(status.flags2 & kStatus2Costume, 0);
+
+    // Motion event 36 switches a friendly character that is no network copy.
+    CCharacterEventListener listener(villager->GetHandle(), nullptr, villager->GetComponents(), villager->GetLoader());
+    AnimEventInfo event;
+    event.type = 36;
+    event.began = 1;
+    listener.OnEvent(event);
+    EXPECT_EQ(parts(), (Parts{head, costume}));
+    villager->GetRef()->GetStatus()->flags |= kStatusNetworkCopy;
+    listener.OnEvent(event);
+    EXPECT_TRUE(villager->GetRef()->IsInAlternateForm());
+    DeleteInHeap(villager);
+}
+
+// What the view asks of the body model: its box in the world, the files it
+// shows, its colours, and its sub-model switch (refused in head/body mode).
+TEST_F(CharacterModelTest, TheViewReachesTheBodyModel)
+{
+    InstallGameModelServices();
+    const CModelResource* head = CachePart("head", "hp0003");
+    const CModelResource* body = CachePart("body", "bp0004");
+    CVillager* villager = MakeCubeVillager(101);
+    ASSERT_NE(villager, nullptr);
+    CActorRef& ref = *villager->GetRef();
+    auto* model = static_cast<CCharacterModel*>(villager->GetBodyModel());
+
+    CChrModelBinder* binder = nullptr;
+    CModelResource *shownHead = nullptr, *shownBody = nullptr, *own = nullptr, *weapon = nullptr;
+    ref.GetModelPartIds(&binder, &shownHead, &shownBody, &own, &weapon);
+    EXPECT_EQ(binder, villager->GetLoader()->GetModel());
+    EXPECT_EQ(shownHead, head);
+    EXPECT_EQ(shownBody, body);
+    EXPECT_EQ(own, model->GetResource());
+    EXPECT_EQ(weapon, nullptr);
+    ref.GetModelPartIds(nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    ref.ModelBroadcastA(0xFFFF3232);
+    ref.ModelBroadcastB(0xFF808080);
+    for (const CGameModel* shown :
+         {static_cast<const CGameModel*>(model), static_cast<const CGameModel*>(model->GetPart(1))}) {
+        ASSERT_NE(shown->GetInstance(), nullptr);
+        EXPECT_EQ(shown->GetInstance()->GetDiffuseColour() & 0xFFFFFF, 0xFF3232u);
+        EXPECT_NE(shown->GetInstance()->GetAmbientColour(), 0u);
+    }
+    EXPECT_FALSE(ref.SelectModelVariant(1));
+    DeleteInHeap(villager);
+
+    // Without parts: the model's box as a cube of its extremes (e above,
+    // -0.5 below), x and z exchanged for heading 0, at x 3.
+    CVillager* plain = MakeCubeVillager(100);
+    ASSERT_NE(plain, nullptr);
+    Vector4 low, high;
+    plain->GetBodyModel()->GetBounds(&low, &high);
+    const float e = std::max({high.x, high.y, high.z});
+    Vector4 a, b;
+    plain->GetRef()->GetWorldBounds(&a, &b);
+    EXPECT_FLOAT_EQ(a.x, 3.0f + e);
+    EXPECT_FLOAT_EQ(a.y, e);
+    EXPECT_FLOAT_EQ(b.x, 3.0f - e);
+    EXPECT_FLOAT_EQ(b.y, -0.5f);
+    EXPECT_FLOAT_EQ(a.z, 0.5f);
+    DeleteInHeap(plain);
 }
 
 // The character manager's distance pass fades an interactive character out

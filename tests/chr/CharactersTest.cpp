@@ -14,6 +14,10 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "chr/parts/EventSlotsPart.h"
+#include "gamedata/GameData.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "chract/ActionFileWriter.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
@@ -51,6 +55,12 @@ std::string g_log;
 void LogBegin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) { g_log += "B"; }
 void LogEnd(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) { g_log += "E"; }
 
+struct CCharactersTestSpawn
+{
+    const CCharacterSpawnParams* params = nullptr;
+    std::vector<int32_t> ids;
+};
+
 class CharactersTest : public chrtest::CharacterTest
 {
 protected:
@@ -75,6 +85,10 @@ protected:
         CParamRowBuilder player(164);
         player.U8(0, 0).S16(16, -1).S16(44, 100).F32(128, 1.0f);
         rows.AddRow(0, player.Bytes());
+        // Row 104: a villager (kind 2) that follows partner 101.
+        CParamRowBuilder follower(164);
+        follower.U8(0, 2).S16(16, 1001).S16(44, 100).F32(20, 0.3f).F32(128, 1.0f).S32(160, 101);
+        rows.AddRow(104, follower.Bytes());
         AttachTable(2, rows);
         // EnemyParam row 200: 10 hit points, action 1002, scale 2.
         CParamWriter enemies;
@@ -907,6 +921,49 @@ TEST_F(CharactersTest, VillagersGetActorBrainsThatLeaveWithThem)
 }
 
 }  // namespace
+
+// The area's spawn-effect pass plays effect 54 (slot 3) only on the party's
+// cats whose roster record has its talk mark, and on a partner follower
+// whose partner has it; the player and the unmarked villagers get none.
+TEST_F(CharactersTest, TheSpawnEffectMarksOnlyCatsWithSomethingToSay)
+{
+    ASSERT_TRUE(CreateSfxManager());
+    AddLastingEffect(GetSfxManager()->GetBinder(), 54);
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(GetGameData()->BootInit());
+    CCatRoster* roster = CurrentCatRoster();
+    ASSERT_NE(roster, nullptr);
+    roster->FillForNewGame();
+    ASSERT_NE(roster->FindById(101), nullptr);
+    roster->FindById(101)->SetTalkMark(true);
+    CacheActionFile(1001, FourStates(3));
+    static CCharactersTestSpawn s_spawn;
+    s_spawn = {&m_params, {100, 101, 104}};
+    CCharacterManager::SetModeSpawn(kSceneModeArea, [](CCharacterManager& m, int32_t, int32_t) {
+        m.PrepareSpawn(4, GetHeap(kHeapGameResource));
+        for (const int32_t id : s_spawn.ids) {
+            CCharacterSpawnParams params = *s_spawn.params;
+            params.characterId = params.rowId = id;
+            CVillager* v = NewInHeap<CVillager>(GetHeap(kHeapGameResource));
+            if (!v->Create("c0100", GetHeap(kHeapGameResource), params) || m.AddCharacter(v) == kNoHandle)
+                ADD_FAILURE() << "villager " << id;
+        }
+    });
+    CCharacterManager* manager = CCharacterManager::Get();
+    int map = 0;
+    manager->Spawn(reinterpret_cast<const CMsbMap*>(&map), 1, kSceneModeArea, 0, 0);
+    CCharacterManager::SetModeSpawn(kSceneModeArea, nullptr);
+    EXPECT_EQ(manager->GetParty().Count(), 3u);
+    std::vector<bool> marked;
+    for (uint32_t i = 0; i < manager->GetParty().Count(); ++i)
+        marked.push_back(manager->GetParty()[i]->GetComponents()->GetEventSlots()->IsKeepEffectAlive(3));
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, true}));
+    CCharacterManager::Destroy();
+    CCharacterManager::Create();
+    GetGameData()->Shutdown();
+    DestroyGameData();
+    DestroySfxManager();
+}
 
 TEST_F(CharactersTest, MarkerEffectsStartOnceStopAndLeaveWithTheCharacter)
 {

@@ -358,6 +358,9 @@ add_test(NAME host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor
 set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
+# The village party's spawn effects and the player's motion event that
+# triggers a village event, in process.
+cmake_language(DEFER CALL add_dependencies test_host_VillageCharacterEventsTest sample_disc)
 # The lift on the sample disc in process: the holdable part's states, the
 # held cat at the player's node 27, its landing in front and its talk.
 cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)

@@ -94,7 +94,8 @@ bool CActorRef::Revive()
 {
     CCharacterStatus* status = GetStatus();
     CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
-    if (status == nullptr || status->HasFlags(kStatusFriendly) || gauges == nullptr)
+    if (status == nullptr || status->HasFlags(kStatusFriendly) || gauges == nullptr ||
+        m_components->GetDropSource() == nullptr)
         return false;
     gauges->ResetAll();
     const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
@@ -105,7 +106,8 @@ bool CActorRef::Revive()
     SetActive(true);
     if (CActionScriptPlayer* player = Player())
         player->RequestRecoveryState();
-    // The collection signal part comes with the collection spots.
+    if (CCollectSignalPart* signal = m_components->GetCollectSignal())
+        signal->Hide();
     return true;
 }
 
@@ -402,6 +404,45 @@ void CActorRef::SetHitBodyMask(uint32_t bits)
         body->GetPrimary()->collideMask = int32_t(uint32_t(body->GetPrimary()->collideMask) | bits);
 }
 
+void CActorRef::GetWorldBounds(Vector4* a, Vector4* b) const
+{
+    if (m_components != nullptr)
+        m_components->GetBounds(a, b, GetStatus());
+}
+
+bool CActorRef::SelectModelVariant(int32_t index)
+{
+    CGameModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr;
+    return model != nullptr && model->SelectPart(index) != 0;
+}
+
+void CActorRef::ModelBroadcastA(uint32_t colour)
+{
+    if (CGameModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr)
+        model->SetDiffuseColour(colour);
+}
+
+void CActorRef::ModelBroadcastB(uint32_t colour)
+{
+    if (CGameModel* model = m_components != nullptr ? m_components->GetBodyModel() : nullptr)
+        model->SetAmbientColour(colour);
+}
+
+void CActorRef::GetModelPartIds(CChrModelBinder** binder, CModelResource** head, CModelResource** body,
+                                CModelResource** model, CModelResource** attachment) const
+{
+    for (CModelResource** out : {head, body, model, attachment})
+        if (out != nullptr)
+            *out = nullptr;
+    if (binder != nullptr)
+        *binder = m_loader != nullptr ? m_loader->GetModel() : nullptr;
+    const CGameModel* bodyModel = m_components != nullptr ? m_components->GetBodyModel() : nullptr;
+    if (const auto* character = dynamic_cast<const CCharacterModel*>(bodyModel))
+        character->GetResources(head, body, model, attachment);
+    else if (bodyModel != nullptr && model != nullptr)
+        bodyModel->GetModelResource(model);
+}
+
 void CActorRef::RefreshModelVariant()
 {
     const CCharacterStatus* status = GetStatus();
@@ -472,9 +513,8 @@ int32_t CActorRef::UseCounterAction(int32_t giver, int32_t id)
     if (k < 1)
         return 0;
     const auto* common = static_cast<const CCharacterStatusCommon*>(GetStatus());
-    // The sensor's centre comes with the sensor part; until then the
-    // character's own place.
-    const Vector4 at{common->position[0], common->position[1], common->position[2], 1.0f};
+    Vector4 at{common->position[0], common->position[1], common->position[2], 1.0f};
+    GetSensorCentre(&at);
     return m_components->GetDropSource()->Drop(giver, at, k, common->GetCombatRow().S16(98 + 4 * uint32_t(k)));
 }
 
@@ -490,7 +530,6 @@ int32_t CActorRef::FindDropTriggerSlot(int32_t id) const
     return -1;
 }
 
-// Both answer through the link part (slot 15), which no character has yet.
 CHeldItemPart* CActorRef::Held() const { return m_components != nullptr ? m_components->GetHeldItem() : nullptr; }
 CHoldablePart* CActorRef::Holdable() const { return m_components != nullptr ? m_components->GetHoldable() : nullptr; }
 CCharacterLink* CActorRef::Link() const { return m_components != nullptr ? m_components->GetLink() : nullptr; }

@@ -8,6 +8,8 @@ class CActionScriptPlayer;
 class CActorComponents;
 class CCarriedPart;
 class CCharacterLink;
+class CChrModelBinder;
+class CModelResource;
 class CEmotionPart;
 class CEventSlotsPart;
 class CHeldItemPart;
@@ -26,7 +28,7 @@ struct AttackRequest;
 // operation reads or changes one field of the status record or loader, or
 // forwards to one part. An operation whose part the character lacks answers
 // its default (false, 0, -1 or no effect), also those the part's own rules
-// say require it: most parts are not built yet, and a missing part must
+// say require it: not every kind has every part, and a missing part must
 // never be reached through.
 class CActorRef
 {
@@ -52,8 +54,9 @@ public:
     float ScaleUpdateStep(float dt) const;
     bool ShouldDrawThisFrame(uint32_t, uint32_t) const { return true; }
     // A knocked-out enemy back on its feet: gauges reset, drops refilled,
-    // hit points full, switched on, recovery requested. False for flag 4
-    // or without the gauge set.
+    // hit points full, switched on, recovery requested, its collection
+    // signal hidden. False for flag 4 or without the gauge set or the drop
+    // item source.
     bool Revive();
     bool IsDelayedSpawnPending() const;
     void StartDelayedSpawn(int32_t count, float seconds);
@@ -104,6 +107,22 @@ public:
     bool GetNodeMatrix(int32_t node, Matrix44* out) const;
     bool GetNodePosition(int32_t node, Vector4* out) const;
     bool GetHeadPosition(Vector4* out) const;
+    // The character's box in the world (CActorComponents::GetBounds): the
+    // corners given stand in when the body model has no bounds; nothing
+    // without a status record.
+    void GetWorldBounds(Vector4* a, Vector4* b) const;
+    // The body model's alternative sub-model 0 or 1; false when the model
+    // refuses an absent or current one, or without a model.
+    bool SelectModelVariant(int32_t index);
+    // One colour word handed to the body model, its parts and attachments:
+    // A the diffuse, B the ambient colour. Nothing without a model.
+    void ModelBroadcastA(uint32_t colour);
+    void ModelBroadcastB(uint32_t colour);
+    // The files the character shows: the loader's model binder, then the
+    // body model's head, body, own model and first attachment. Each out may
+    // be null; what is missing reads null.
+    void GetModelPartIds(CChrModelBinder** binder, CModelResource** head, CModelResource** body, CModelResource** model,
+                         CModelResource** attachment) const;
 
     // The marks over the character (markers 0-4); nothing for characters
     // without the marker part (the local player).

@@ -100,10 +100,15 @@ void CItemNoticeFlow::Update(float)
         }
         if (g_talkManager == nullptr || g_talkManager->IsBusy())
             return;
-        // The profile keeps no list of obtained items yet: a list records
-        // nothing of its own.
-        if (m_state == kSingle)
+        if (m_state == kSingle) {
             RecordItemShock(profile->GetValue20());
+        } else {
+            for (int32_t k = 0; k < CPlayerProfile::kRewardEntryCount; ++k) {
+                const int16_t item = profile->GetRewardEntry(k).item;
+                if (item >= 0)
+                    RecordItemShock(item);
+            }
+        }
         m_state = kIdle;
         return;
     }

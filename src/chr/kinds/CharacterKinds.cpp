@@ -11,6 +11,10 @@
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerKinds.h"
+#include "chr/parts/EmotionPart.h"
+#include "multiplayer/PlayerSync.h"
+#include "multiplayer/NetHandle.h"
+#include "village/VillageRules.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
@@ -120,37 +124,130 @@ CGameModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnP
     }
     const int32_t expression = row.GetImportedLink() != 0 ? row.GetImportedValue38() : status->row.S16(38);
     model->SetExpression(expression, status->row.U8(25) == 0 ? 1 : 0);
-    // The current player's coat and the session members' coats come with the
-    // game data's player records and the session; the row's coat otherwise.
-    model->SetFurPattern(row.GetValue32());
+    int32_t coat = -1;
+    if (CoatFor(row, &coat))
+        model->SetFurPattern(coat);
     return model;
+}
+
+bool CCharacterActor::CoatFor(const CCharacterRow& row, int32_t* coat) const
+{
+    const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (status != nullptr && status->HasFlags(kStatusLocalPlayer)) {
+        const CPlayerProfile* profile = GameDataPlayer();
+        *coat = profile != nullptr ? profile->GetCoatId() : row.GetValue32();
+        return true;
+    }
+    if (status != nullptr && status->HasFlags(kStatusNetworkCopy)) {
+        const CPlayerProfile* member = MemberProfileOf(*status);
+        if (member == nullptr)
+            return false;
+        *coat = member->GetCoatId();
+        return true;
+    }
+    *coat = row.GetValue32();
+    return true;
+}
+
+void CCharacterActor::ApplyFace(CCharacterModel& model, const CCharacterRow& row) const
+{
+    const CCharacterStatus* status = m_loader->GetStatus();
+    CChrModelBinder* face = m_loader->GetModel();
+    const int32_t kind = RowKind(row.GetRow());
+    if ((kind == 0 || kind == 1 || kind == 2 || kind == 7) && m_loader->GetPlayerModel() != nullptr)
+        face = m_loader->GetPlayerModel();
+    if (face == nullptr || face->GetFace() == nullptr)
+        return;
+    model.SetExpressionTable(face->GetFace());
+    if (status != nullptr && status->row) {
+        const CCharacterRow own(status->row);
+        const int32_t expression = own.GetImportedLink() != 0 ? own.GetImportedValue38() : status->row.S16(38);
+        model.SetExpression(expression, status->row.U8(25) == 0 ? 1 : 0);
+    }
+    model.ReapplyExpression();
+}
+
+bool CCharacterActor::ApplyAppearance(int32_t, const CCharacterRow& row)
+{
+    auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel);
+    if (model == nullptr || !row.IsValid() || m_loader == nullptr)
+        return false;
+    model->ReloadHeadBody(row.GetModelId(), AddPlayerModelVariant(row.GetSubModelId()), row.GetByte42(),
+                          row.GetByte41(), GetHeap(kHeapGameResource));
+    int32_t coat = -1;
+    if (CoatFor(row, &coat))
+        model->SetFurPattern(coat);
+    ApplyFace(*model, row);
+    if (CEmotionPart* emotion = m_components != nullptr ? m_components->GetEmotion() : nullptr)
+        emotion->Reapply();
+    return true;
 }
 
 void CCharacterActor::ChangeAppearance(int32_t characterId)
 {
     const CCharacterRow row = characterId >= 0 ? CCharacterRow(uint32_t(characterId)) : CCharacterRow();
-    auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel);
-    CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
-    if (!row.IsValid() || model == nullptr)
+    if (!row.IsValid() || dynamic_cast<CCharacterModel*>(m_bodyModel) == nullptr)
         return;
     const int32_t body = AddPlayerModelVariant(row.GetSubModelId());
     // Read now; the two references the reads take go back once the model
     // holds its own.
     CFlverModelResource* head = LoadHeadResource(row.GetModelId(), false);
     CFlverModelResource* bodyPart = LoadBodyResource(body, false);
-    model->ReloadHeadBody(row.GetModelId(), body, row.GetByte42(), row.GetByte41(), GetHeap(kHeapGameResource));
+    const bool applied = ApplyAppearance(characterId, row);
     if (g_flverModelManager != nullptr) {
         if (head != nullptr)
             g_flverModelManager->Release(head);
         if (bodyPart != nullptr)
             g_flverModelManager->Release(bodyPart);
     }
-    const CPlayerProfile* profile = GameDataPlayer();
-    const bool localPlayer = status != nullptr && status->HasFlags(kStatusLocalPlayer);
-    model->SetFurPattern(localPlayer && profile != nullptr ? profile->GetCoatId() : row.GetValue32());
-    model->SetExpression(row.GetRow().S16(38), row.GetRow().U8(25) == 0 ? 1 : 0);
-    if (auto* loader = dynamic_cast<CCharacterLoader*>(m_loader))
+    if (auto* loader = dynamic_cast<CCharacterLoader*>(m_loader); applied && loader != nullptr)
         loader->bodyRowId = characterId;
+}
+
+bool CCharacterActor::ToggleCostume()
+{
+    auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel);
+    const auto* loader = dynamic_cast<const CCharacterLoader*>(m_loader);
+    CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (model == nullptr || loader == nullptr || status == nullptr || loader->bodyRowId < 0)
+        return false;
+    const int32_t id = loader->bodyRowId;
+    const CCharacterRow row{uint32_t(id)};
+    if (!row.IsValid())
+        return false;
+    if ((status->flags2 & kStatus2Costume) != 0) {
+        if (!ApplyAppearance(id, row))
+            return false;
+        model->RestorePartResources();
+        status->flags2 = uint16_t(status->flags2 & ~kStatus2Costume);
+        SendCostumeState();
+        return true;
+    }
+    constexpr int32_t kCostumeBodyA = 5800, kCostumeBodyB = 5810;
+    const int32_t voice = GetCharacterVoiceType(&row, status->flags, -1, -1);
+    // The kept part files stay in the cache for the way back.
+    model->KeepPartResources();
+    model->ReloadHeadBody(row.GetModelId(), IsVoiceTypeGroupA(voice) ? kCostumeBodyA : kCostumeBodyB, row.GetByte42(),
+                          row.GetByte41(), GetHeap(kHeapGameResource));
+    int32_t coat = -1;
+    if (CoatFor(row, &coat))
+        model->SetFurPattern(coat);
+    ApplyFace(*model, row);
+    if (CEmotionPart* emotion = m_components != nullptr ? m_components->GetEmotion() : nullptr)
+        emotion->Reapply();
+    status->flags2 = uint16_t(status->flags2 | kStatus2Costume);
+    SendCostumeState();
+    return true;
+}
+
+void CCharacterActor::SendCostumeState() const
+{
+    const CCharacterStatus* status = m_loader->GetStatus();
+    CNetCharacterChannel* channel = NetGetCharacterChannel();
+    if (status == nullptr || !status->HasFlags(kStatusLocalPlayer) || !IsMultiplayerActive() || channel == nullptr)
+        return;
+    const uint8_t worn = (status->flags2 & kStatus2Costume) != 0 ? 1 : 0;
+    channel->Send(kCharacterCostume, &worn, 1);
 }
 
 CGameModel* CreateEnemyBodyModel(CHeap* heap, CCharacterLoaderBase* loader, const CCharacterSpawnParams& params)

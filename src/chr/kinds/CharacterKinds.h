@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class CCharacterFilePins;
+class CCharacterModel;
+class CCharacterRow;
 class CVillagerStatus;
 struct Vector4;
 
@@ -25,6 +27,17 @@ public:
     // coat (the current player's for the local player, else the row's) and
     // the row's expression. Nothing for an id without a row or a model.
     virtual void ChangeAppearance(int32_t characterId);
+    // Head and body of row (already in the part cache; the old parts,
+    // attachments and expressions dropped), the coat, the face and
+    // expression, and the mood shown again. False without a character model
+    // or row.
+    bool ApplyAppearance(int32_t characterId, const CCharacterRow& row);
+    // Puts the costume body (5800 for voice types of group A, else 5810) on
+    // the shown row's head, or takes it off again (the kept head and body
+    // come back); flags2 0x0002 says which. A local player in a session
+    // tells the members. False, nothing changed, without a model or a shown
+    // row.
+    bool ToggleCostume();
     // Weapon or tool "wp%04d" (cached) at position 0 with variant 1, shown;
     // at a position 0..7 with the variant's low byte. Nothing without a
     // character model.
@@ -42,6 +55,18 @@ protected:
     virtual void AtTheEnd(const CCharacterSpawnParams&) {}
     // Scale (all four) from the row's float at 128.
     void ScaleFromRow();
+    // In a session with the character channel, a local player tells every
+    // member whether it wears the costume (one byte).
+    void SendCostumeState() const;
+
+private:
+    // The coat for row: the current player's for the local player, a
+    // session member's for its copy (false when none is found), else the
+    // row's.
+    bool CoatFor(const CCharacterRow& row, int32_t* coat) const;
+    // The expression table of the face source for row's kind, the status
+    // row's expression, then the refresh.
+    void ApplyFace(CCharacterModel& model, const CCharacterRow& row) const;
 };
 
 class CVillagePlayer final : public CCharacterActor
@@ -58,6 +83,7 @@ public:
 protected:
     void BeforeSetup(const CCharacterSpawnParams& params) override;
     void AfterSetup(const CCharacterSpawnParams&) override { ScaleFromRow(); }
+    void AtTheEnd(const CCharacterSpawnParams&) override { SendCostumeState(); }
 };
 
 class CRemoteVillagePlayer final : public CCharacterActor

@@ -1,6 +1,7 @@
 #include "chr/kinds/CharacterStatus.h"
 
 #include "chr/kinds/CharacterSpawnParams.h"
+#include "gamedata/GameData.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamManager.h"
 #include "village/rules/StatFormulas.h"
@@ -16,6 +17,20 @@ CParamRowView RowOf(int32_t table, int32_t id)
 }
 
 }  // namespace
+
+const CPlayerProfile* MemberProfileOf(const CCharacterStatus& status)
+{
+    const CNetHandle* handle = nullptr;
+    if (const auto* village = dynamic_cast<const CRemoteVillagePlayerStatus*>(&status))
+        handle = &village->netObject;
+    else if (const auto* quest = dynamic_cast<const CRemoteQuestPlayerStatus*>(&status))
+        handle = &quest->netObject;
+    const CNetObject* object = handle != nullptr ? NetResolveHandle(*handle) : nullptr;
+    const CGameData* data = GetGameData();
+    if (object == nullptr || !object->alive || object->playerIndex < 0 || data == nullptr)
+        return nullptr;
+    return data->GetPlayerAt(uint32_t(object->playerIndex));
+}
 
 void CCharacterStatus::SetCharacterRow(int32_t id) { row = RowOf(CCharacterRow::kTableKey, id); }
 

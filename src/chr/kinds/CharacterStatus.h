@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CHeap;
+class CPlayerProfile;
 struct CPeerCharacterRecord;
 struct CCharacterSpawnParams;
 
@@ -192,3 +193,8 @@ public:
     bool Init(const char* name, CHeap* heap, const CCharacterSpawnParams& params) override;
     CNetHandle netObject;
 };
+
+// The profile of the session member a remote player's copy stands for
+// (its network object's player index); null for another record, a gone
+// object or no such profile.
+const CPlayerProfile* MemberProfileOf(const CCharacterStatus& status);

@@ -259,8 +259,6 @@ bool NoticeHolds()
     return village->IsEntryActive(kCostumeOnEntry) || village->IsEntryActive(kCostumeOffEntry);
 }
 
-void ToggleCostume(CCharacterStatus& status) { status.flags2 ^= kStatus2Costume; }
-
 bool CostumeDiffers(const CPeerCharacterRecord& record, const CCharacterStatus& status)
 {
     return (record.costume != 0) != ((status.flags2 & kStatus2Costume) != 0);
@@ -345,7 +343,7 @@ void CRemoteVillagePlayer::UpdateKindData(float dt)
     // The value message goes to the member's profile, which the session
     // keeps; the stand-in session has no member profiles.
     if (CostumeDiffers(*record, *status))
-        ToggleCostume(*status);
+        ToggleCostume();
     if (record->valid == 0)
         return;
     const int32_t area = presence::DecodeArea(record->wordA);
@@ -389,7 +387,7 @@ int32_t CRemoteVillagePlayer::SetPresence(bool on)
         if (record == nullptr || NetGetPlayerSync() == nullptr)
             return result;
         if (CostumeDiffers(*record, *status))
-            ToggleCostume(*status);
+            ToggleCostume();
         record->carry.progress = 0;
         EntityHandle partner = kNoHandle;
         if (record->carry.request != kCarryNone)

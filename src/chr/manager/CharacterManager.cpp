@@ -6,8 +6,11 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerResource.h"
 #include "field/CameraRegions.h"
+#include "resource/CharacterRow.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "multiplayer/NetSession.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
@@ -129,14 +132,39 @@ EntityHandle CCharacterManager::AddCharacter(CActor* actor)
     return handle;
 }
 
+namespace {
+
+constexpr int32_t kPartnerFollowerKind = 2;
+constexpr uint32_t kRowPartner = 160;
+
+// A roster cat with something to say carries the spawn effect: its talk
+// mark.
+bool HasSpawnMark(const CCatRoster* roster, int32_t id)
+{
+    const CCatRecord* cat = roster != nullptr && id >= 0 ? roster->FindByIdConst(id) : nullptr;
+    return cat != nullptr && cat->GetTalkMark();
+}
+
+}  // namespace
+
 void CCharacterManager::SpawnEffectPass()
 {
-    // The roster's spawn-effect flags and the effect itself come with the
-    // event slots part; the pass walks the party as it will.
     m_spawnEffectPasses = 0;
+    const CCatRoster* roster = CurrentCatRoster();
     for (uint32_t i = 0; i < m_party.Count(); ++i) {
-        m_party[i]->GetRef()->PlaySpawnEffect();
+        CActorRef* ref = m_party[i]->GetRef();
+        const CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
         ++m_spawnEffectPasses;
+        if (status == nullptr)
+            continue;
+        const int32_t id = status->characterId;
+        if (HasSpawnMark(roster, id))
+            ref->PlaySpawnEffect();
+        // A cat that follows a partner shows its partner's mark too.
+        const CCharacterRow row = id >= 0 ? CCharacterRow(uint32_t(id)) : CCharacterRow();
+        if (row.IsValid() && CCatRecord::EffectiveKind(row) == kPartnerFollowerKind &&
+            HasSpawnMark(roster, row.GetRow().S32(kRowPartner)))
+            ref->PlaySpawnEffect();
     }
 }
 

@@ -31,6 +31,9 @@
 namespace {
 
 constexpr uint32_t kWeaponCapacity = 48;
+// The tint of another machine's cats: diffuse and ambient colour words.
+constexpr uint32_t kRemoteDiffuse = 0xFFFF3232;
+constexpr uint32_t kRemoteAmbient = 0xFF808080;
 constexpr int32_t kAlwaysLoadedActions[] = {0, 9000};
 
 // Character.param fields read here.
@@ -295,8 +298,11 @@ void CCharacterManager::EquipCharacters(CHeap* heap)
                 GetPartnerStatValue(quest->alternativeAction != 0, quest->jobRow, false, row.GetImportedLink() - 1);
             if (weapon > 0)
                 actor->AttachWeapon(weapon, heap);
-            // The network copies' two colour words come with the model's
-            // broadcast operations.
+            // Another machine's cats are tinted.
+            if (status->HasFlags(kStatusNetworkCopy) && actor->GetRef() != nullptr) {
+                actor->GetRef()->ModelBroadcastA(kRemoteDiffuse);
+                actor->GetRef()->ModelBroadcastB(kRemoteAmbient);
+            }
         } else if (status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy)) {
             for (const CToolPosition& tool : kPlayerToolPositions)
                 actor->AttachWeaponAt(tool.toolId, heap, 0, tool.position);

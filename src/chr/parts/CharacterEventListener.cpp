@@ -1,6 +1,8 @@
 #include "chr/parts/CharacterEventListener.h"
 
+#include "ai/AiCommandManager.h"
 #include "ai/AiMessages.h"
+#include "ai/AiTargetEvaluation.h"
 #include "chr/combat/BulletManager.h"
 #include "chr/combat/TimerParts.h"
 #include "chr/actor/Actor.h"
@@ -8,7 +10,9 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/items/CollectPointManager.h"
+#include "chr/items/CultureShockRecord.h"
 #include "chr/items/ItemUsePool.h"
+#include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -18,7 +22,11 @@
 #include "chr/parts/HeldItemPart.h"
 #include "field/CollectSpotManager.h"
 #include "chr/parts/MinorParts.h"
+#include "event/EventInstance.h"
+#include "event/EventPlayer.h"
+#include "event/EventSet.h"
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameData.h"
 #include "graphics/GameModel.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionLibrary.h"
@@ -26,6 +34,8 @@
 #include "multiplayer/NetHandle.h"
 #include "resource/ChrAnimBinder.h"
 #include "resource/ParamRowHelpers.h"
+#include "save/PlayerProfile.h"
+#include "world/CameraManager.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 
@@ -47,6 +57,34 @@ int32_t NetworkIndexOf(const CCharacterStatus* status)
 
 constexpr int32_t kItemTable = 7;
 constexpr uint32_t kItemUseDamageRow = 106;
+// The item's own look: the effect an item shows while it waits in the field,
+// which the player holds up.
+constexpr uint32_t kItemLookEffect = 28;
+constexpr uint32_t kCombatRowType = 2;
+constexpr uint32_t kCombatRowCultureShocks = 84;
+constexpr int32_t kEventNoticeCode = 2;
+constexpr int32_t kEventNotice = 4;
+
+// Whose obtained item the player's item effect (kind 97) shows: the local
+// player's profile for the local player and everyone not on the player's
+// side, a session member's for its village copy; none otherwise.
+const CPlayerProfile* ItemEffectProfile(const CCharacterStatus& status)
+{
+    if (status.HasFlags(kStatusLocalPlayer) || !status.HasFlags(kStatusFriendly))
+        return GameDataPlayer();
+    if (status.HasFlags(kStatusNetworkCopy) && !status.HasAnyFlag(kStatusCombatant) && !status.IsRacer())
+        return MemberProfileOf(status);
+    return nullptr;
+}
+
+// The event player of the scene: the quest field's while it runs, else the
+// village's.
+CEventPlayer* SceneEventPlayer()
+{
+    if (g_questEventPlayer != nullptr)
+        return g_questEventPlayer;
+    return g_villageEventPlayer;
+}
 
 // Reads a field of the event's parameter block; false past its end.
 template <typename T>
@@ -203,6 +241,11 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             if (CVillagePickupSequence* pickup = GetVillagePickupSequence())
                 pickup->RemovePickedObject();
         return;
+    case 36:
+        if (begins && status->HasFlags(kStatusFriendly) && !status->HasFlags(kStatusNetworkCopy))
+            if (auto* actor = dynamic_cast<CCharacterActor*>(owner))
+                actor->ToggleCostume();
+        return;
     case 64: {
         int32_t code = -1;
         if (!begins || !ReadParam(info, 0, &code))
@@ -263,6 +306,19 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             SendCounterAction(NetworkIndexOf(status), NetworkIndexOf(other), trigger);
         return;
     }
+    case 68:
+    case 182:
+    case 196:
+        if (begins && !status->HasFlags(kStatusNetworkCopy))
+            if (CAiCommandManager* commands = CAiCommandManager::Get()) {
+                if (info.type == 182)
+                    commands->OpenCharacterWindow();
+                else if (info.type == 196)
+                    commands->OpenSpotWindow();
+                else
+                    commands->OpenQuickSpotWindow();
+            }
+        return;
     case 69: {
         int32_t node = -1;
         if (begins && ReadParam(info, 0, &node))
@@ -295,6 +351,25 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         slots->StartActionEffect(request);
         return;
     }
+    case 97: {
+        EffectRequest request;
+        if (slots == nullptr || !ReadParam(info, 0, &request.slot))
+            return;
+        if (!begins) {
+            slots->KeepActionEffect(request.slot);
+            return;
+        }
+        const CPlayerProfile* profile = ItemEffectProfile(*status);
+        const int32_t item = profile != nullptr ? profile->GetValue20() : -1;
+        const CParamRowView row = item >= 0 ? LookUpParamRow(kItemTable, uint32_t(item)) : CParamRowView{};
+        request.effectId = row.S32(kItemLookEffect);
+        if (request.effectId <= 0)
+            return;
+        request.node = ParamOr<int32_t>(info, 4, -1);
+        request.matrixMode = 0;
+        slots->StartActionEffect(request);
+        return;
+    }
     case 128: {
         SoundRequest request;
         if (slots == nullptr || !ReadParam(info, 0, &request.slot))
@@ -321,22 +396,73 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
             emotion->PlayVoice(voiceKind);
         return;
     }
+    case 144: {
+        int32_t id = -1;
+        if (begins && status->HasFlags(kStatusLocalPlayer) && ReadParam(info, 0, &id) &&
+            IsTargetInView0(int32_t(m_owner)))
+            PostCultureShockStimulus(int32_t(m_owner), 0, id);
+        return;
+    }
+    case 145: {
+        int32_t index = -1;
+        const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+        const CParamRowView row = common != nullptr ? common->GetCombatRow() : CParamRowView{};
+        if (!begins || !row || !status->HasFlags(kStatusDrawn) || (m_loader->flags & kLoaderNotTarget) != 0 ||
+            !ReadParam(info, 0, &index) || index < 0 || index > 0xFFFF)
+            return;
+        if (row.S16(kCombatRowType) != 1 && !IsTargetInView0(int32_t(m_owner)))
+            return;
+        const int32_t id = row.Read<int32_t>(kCombatRowCultureShocks + 4 * uint32_t(index), -1);
+        if (id >= 0)
+            PostCultureShockStimulus(int32_t(m_owner), 1, id);
+        return;
+    }
+    case 160: {
+        // The event system's notice 4 reaches the owner's own agent.
+        if (!begins || ParamOr<int32_t>(info, 0, -1) != kEventNoticeCode)
+            return;
+        CAiMessage message;
+        ClearAiMessage(&message);
+        message.source = message.target = int32_t(m_owner);
+        message.kind = kEventNotice;
+        PostAiMessage(&message);
+        return;
+    }
     case 176: {
         int32_t eventSet = -1, eventId = -1;
         if (!begins || status->HasFlags(kStatusNetworkCopy) || !ReadParam(info, 0, &eventSet) ||
             !ReadParam(info, 4, &eventId))
             return;
-        // The trigger needs the event player's character triggers, which
-        // come with the field event regions; a key beyond 32 bits triggers
-        // nothing in any case.
-        (void)EventTriggerKey(m_boundMotion, status->characterId);
+        CEventPlayer* player = SceneEventPlayer();
+        const CEventSet* set = player != nullptr ? player->FindEventSet(0, eventSet) : nullptr;
+        CEventInstance* event = set != nullptr ? set->FindEvent(eventId) : nullptr;
+        if (event == nullptr)
+            return;
+        int32_t key = -1, kind = 4;
+        if (status->HasFlags(kStatusLocalPlayer)) {
+            kind = 3;
+            key = int32_t(EventTriggerKey(m_boundMotion, status->characterId));
+        } else if (const auto* enemy = dynamic_cast<const CEnemyStatus*>(status)) {
+            key = int32_t(EventTriggerKey(m_boundMotion, enemy->key));
+        }
+        event->SetTrigger(kind, key, -1);
+        return;
+    }
+    case 180: {
+        int32_t camera = -1;
+        if (g_cameraManager == nullptr || !ReadParam(info, 0, &camera))
+            return;
+        if (ParamOr<int32_t>(info, 4, 0) == 0)
+            g_cameraManager->HoldRambleCamera(camera);
+        else if (begins)
+            g_cameraManager->PlayRambleCameraOnce(camera);
+        g_cameraManager->SetRambleCameraAnchor(status->position[0]);
         return;
     }
     case 183: {
         uint8_t variant = 0;
-        if (ReadParam(info, 0, &variant))
-            if (CGameModel* model = m_components->GetBodyModel())
-                model->SelectPart(variant);
+        if (ref != nullptr && ReadParam(info, 0, &variant))
+            ref->SelectModelVariant(variant);
         return;
     }
     case 198: {
@@ -388,9 +514,7 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         }
         return;
     default:
-        // 33, 112, 146, 147 and 195 mean nothing; the others' targets (the
-        // drops, collection spots, AI cues, pickup and culture shocks) are
-        // not in this scene.
+        // 33, 112, 146, 147 and 195 mean nothing.
         return;
     }
 }

@@ -10,9 +10,11 @@ class CCharacterLoaderBase;
 // Turns the events of a character's motions into its actions (slot 5):
 // attack areas, effects and sounds kept in the event slots while the event
 // lasts, expressions and draw flags for the frame, the end of a put-down,
-// the switch-off, the voice. Kinds whose targets are not in the scene (the
-// bullets, drops, collection spots, AI cues, the pickup and the culture
-// shocks) do nothing; kinds not listed are ignored.
+// the switch-off, the voice, bullets, drops and gathering, the costume, the
+// AI's cue windows, culture-shock stimuli, character-triggered events and
+// the ramble camera. A kind whose target is not in the scene (no AI, no
+// event player, no camera manager) does nothing; kinds not listed are
+// ignored.
 class CCharacterEventListener final : public CAnimatedObject
 {
 public:

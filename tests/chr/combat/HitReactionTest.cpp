@@ -257,11 +257,14 @@ TEST_F(HitReactionTest, ThePlacedOrRespawnedEnemysSensorStandsWhereItStands)
     EXPECT_NEAR(sensorX(), 3.0f, 0.01f);
     enemy->GetRef()->SetPosition(Vector4{9.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
     EXPECT_NEAR(sensorX(), 9.0f, 0.01f);
-    // Knocked out there, it comes back at its spawn point with its sphere.
+    // Knocked out there, it comes back at its spawn point with its sphere,
+    // the collection signal its knock-out showed hidden.
     StatusOf(enemy).stamina = 0;
+    enemy->GetComponents()->GetCollectSignal()->Signal(12);
     enemy->GetRef()->SetActive(false);
     enemy->GetComponents()->GetDelayedSpawn()->Update(1.0f / 30.0f);
     ASSERT_EQ(StatusOf(enemy).stamina, 5);
+    EXPECT_EQ(enemy->GetComponents()->GetCollectSignal()->GetState(), CCollectSignalPart::kHide);
     EXPECT_NEAR(StatusOf(enemy).position[0], 3.0f, 0.01f);
     EXPECT_NEAR(sensorX(), 3.0f, 0.01f);
     enemy->Update(1.0f / 30.0f);

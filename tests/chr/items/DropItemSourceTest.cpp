@@ -9,6 +9,10 @@
 #include "gamedata/VillageData.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "sfx/SfxInstance.h"
+#include "sfx/SfxManager.h"
+#include "sfx/SfxPlayer.h"
+#include "sfx/SfxTestEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -274,8 +278,24 @@ TEST_F(EnemyDropTest, ACounterActionDropsTheEntryOfItsTrigger)
     CParamWriter drops;
     drops.AddRow(kDropRow, DropRow(kItem));
     AttachTable(24, drops);
+    // The drop's mark appears at the sensor's centre, not at the feet.
+    ASSERT_TRUE(CreateSfxManager());
+    AddLastingEffect(GetSfxManager()->GetBinder(), CDropItemSource::kMarkEffect);
+    // The record's place moved away from the sensor, which has not
+    // followed yet.
+    m_enemy->GetRef()->GetStatus()->position[1] = 5.0f;
+    m_enemy->GetRef()->GetStatus()->position[2] = 2.0f;
+    Vector4 centre;
+    ASSERT_TRUE(Ref().GetSensorCentre(&centre));
+    ASSERT_NE(centre.y, 5.0f);
     EXPECT_EQ(Ref().UseCounterAction(-1, 7), 1);
     EXPECT_EQ(BagCount(kItem), 1u);
+    const CSfxPlayer* marks = GetSfxManager()->GetPlayer(0);
+    const CSfxInstance* mark = marks->Find(marks->GetFirstHandle());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FLOAT_EQ(mark->GetLocalPosition().y, centre.y);
+    EXPECT_FLOAT_EQ(mark->GetLocalPosition().z, centre.z);
+    DestroySfxManager();
     EXPECT_FALSE(Ref().CanUseCounterAction());
     EXPECT_EQ(Ref().UseCounterAction(-1, 7), 0);
 

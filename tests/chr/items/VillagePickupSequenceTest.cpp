@@ -2,6 +2,8 @@
 
 #include "chr/items/CollectPointManager.h"
 #include "chr/items/ItemNoticeFlow.h"
+#include "chr/items/CultureShockRecord.h"
+#include "save/PlayerProfile.h"
 #include "chr/parts/EmotionPart.h"
 #include "event/EventPlayer.h"
 #include "field/TalkManager.h"
@@ -170,6 +172,44 @@ TEST_F(VillagePickupSequenceTest, ATakeMovesTheStackAndEndsWithTheNotice)
     Sequence().RemovePickedObject();
     EXPECT_EQ(Box(2).GetObjectId(), -1);
     EXPECT_EQ(Sequence().GetPickedHolder(), nullptr);
+}
+
+// The list notice records, once its talk is over, the item culture shock of
+// every item of the profile's reward record in order; empty entries and a
+// sixth entry give nothing.
+TEST_F(VillagePickupSequenceTest, TheListNoticeRecordsTheRewardedItems)
+{
+    CPlayerProfile& profile = *GameDataPlayer();
+    profile.ClearRewardRecord();
+    profile.SetRewardEntry(0, kPlain, 2);
+    profile.SetRewardEntry(2, kOther, 1);
+    profile.SetRewardEntry(5, kPairs, 1);
+    EXPECT_EQ(profile.GetRewardEntry(5).item, -1);
+    EXPECT_EQ(profile.GetRewardEntry(2).item, kOther);
+    EXPECT_EQ(profile.GetRewardEntry(2).count, 1);
+    ClearRecordedCultureShocks();
+    CItemNoticeFlow& flow = *GetItemNoticeFlow();
+    flow.StartList();
+    ASSERT_EQ(flow.GetState(), CItemNoticeFlow::kList);
+    for (int32_t frame = 0; frame < 300 && !flow.IsIdle(); ++frame) {
+        g_talkManager->Update(1.0f / 30.0f);
+        flow.Update(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(flow.IsIdle());
+    ASSERT_EQ(GetRecordedCultureShockCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(GetRecordedCultureShock(i).table, kCultureShockItemTable);
+        EXPECT_EQ(GetRecordedCultureShock(i).characterHandle, m_player->GetHandle());
+    }
+    // A cleared record gives nothing.
+    profile.ClearRewardRecord();
+    ClearRecordedCultureShocks();
+    flow.StartList();
+    for (int32_t frame = 0; frame < 300 && !flow.IsIdle(); ++frame) {
+        g_talkManager->Update(1.0f / 30.0f);
+        flow.Update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(GetRecordedCultureShockCount(), 0);
 }
 
 TEST_F(VillagePickupSequenceTest, WhatDoesNotFitStaysInTheHolderAndEndsWithTheFullTalk)

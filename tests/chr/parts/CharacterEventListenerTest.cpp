@@ -1,5 +1,12 @@
 #include "chr/parts/PartsTestSupport.h"
 
+#include "ai/AiCommandManager.h"
+#include "ai/AiManager.h"
+#include "ai/AiMessages.h"
+#include "chr/items/CultureShockRecord.h"
+#include "gamedata/GameData.h"
+#include "save/PlayerProfile.h"
+
 #include "chr/items/CollectBehaviours.h"
 #include "chr/items/DropItemSource.h"
 #include "chr/combat/BulletManager.h"
@@ -15,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -52,9 +60,10 @@ protected:
             return;
         ASSERT_TRUE(CreateSfxManager());
         AddLastingEffect(GetSfxManager()->GetBinder(), 20);
-        // ItemParam rows: 40 with a damage row for use kind 1, 41 without.
+        // ItemParam rows: 40 with a damage row for use kind 1 and effect 20
+        // as its look, 41 with neither.
         CParamWriter items;
-        items.AddRow(40, CParamRowBuilder(120).S16(106, 3).Bytes());
+        items.AddRow(40, CParamRowBuilder(120).S32(28, 20).S16(106, 3).Bytes());
         items.AddRow(41, CParamRowBuilder(120).S16(106, -1).Bytes());
         AttachTable(7, items);
         m_cat = Villager();
@@ -184,7 +193,7 @@ TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
 {
     const uint16_t flags = Status().flags;
     const uint8_t loaderFlags = m_cat->GetLoader()->flags;
-    for (const int32_t kind : {33, 112, 146, 147, 195, 2, 35, 64, 67, 68, 144, 145, 182, 196})
+    for (const int32_t kind : {33, 112, 146, 147, 195, 2, 35, 64, 67})
         Deliver({kind, Words({1, 2, 3, 4})});
     EXPECT_EQ(Status().flags, flags);
     EXPECT_EQ(m_cat->GetLoader()->flags, loaderFlags);
@@ -199,6 +208,142 @@ TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)
     Deliver({200, Words({-1})});
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueA, 7);
     EXPECT_EQ(m_cat->GetComponents()->frameEventValueB, -1);
+}
+
+// Events 182, 196 and 68 open the companion commands' character, spot and
+// quick-spot windows; a network copy's motions open none.
+TEST_F(CharacterEventListenerTest, CueEventsOpenTheCompanionCommandWindows)
+{
+    ASSERT_NE(CAiCommandManager::Create(), nullptr);
+    CAiCommandManager& commands = *CAiCommandManager::Get();
+    commands.Init();
+    auto open = [&] {
+        commands.Update(0.1f);
+        return std::array<bool, 3>{commands.IsCharacterWindowOpen(), commands.IsSpotWindowOpen(),
+                                   commands.IsQuickSpotWindowOpen()};
+    };
+    Status().flags |= kStatusNetworkCopy;
+    for (const int32_t kind : {182, 196, 68})
+        Deliver({kind, Words({})});
+    EXPECT_EQ(open(), (std::array<bool, 3>{false, false, false}));
+    Status().flags &= uint16_t(~kStatusNetworkCopy);
+    Deliver({196, Words({}), false});
+    EXPECT_EQ(open(), (std::array<bool, 3>{false, false, false})) << "only where the event begins";
+    Deliver({182, Words({})});
+    EXPECT_EQ(open(), (std::array<bool, 3>{true, false, false}));
+    Deliver({196, Words({})});
+    Deliver({68, Words({})});
+    EXPECT_EQ(open(), (std::array<bool, 3>{true, true, true}));
+    commands.Shutdown();
+    CAiCommandManager::Destroy();
+}
+
+// Culture-shock stimuli reach the companions' agents: 145 posts the culture
+// id its index names in a drawn enemy's combat row (its type 1 needs no view
+// test), 144 needs the local player in the near view. 160 with code 2 tells
+// the owner's own agent (kind 4).
+TEST_F(CharacterEventListenerTest, StimuliAndTheNoticeReachTheAgents)
+{
+    CParamWriter enemies;
+    CParamRowBuilder enemy(132);
+    enemy.S16(2, 1).S16(8, 10).S32(76, -1).S32(84, 55).S32(88, -1).F32(124, 1.0f).S16(130, -1);
+    enemies.AddRow(200, enemy.Bytes());
+    AttachTable(3, enemies);
+    Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), "e0200");
+    Cache(g_chrAnimBinderManager, NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), "e0200_01");
+    CEnemy* foe = Add<CEnemy>(200, 3.0f, "e0200");
+    CVillagePlayer* player = Player();
+    ASSERT_TRUE(foe != nullptr && player != nullptr);
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(CAiManager::Create());
+    CAiManager& ai = *CAiManager::Get();
+    player->GetRef()->GetStatus()->flags |= kStatusCombatant;
+    foe->GetRef()->GetStatus()->flags |= kStatusCombatant;
+    for (CActor* actor : {static_cast<CActor*>(player), static_cast<CActor*>(foe)})
+        ASSERT_NE(ai.RegisterAgent(-1, actor, 1, 0), kNullAiHandle);
+    const auto mail = [&ai](const CActor* actor) {
+        return ai.ResolveAgent(ai.FindAgentByKey(int32_t(actor->GetHandle())))->GetMailbox()->GetCount();
+    };
+    CCharacterEventListener foeEvents(foe->GetHandle(), nullptr, foe->GetComponents(), foe->GetLoader());
+    CCharacterEventListener playerEvents(player->GetHandle(), nullptr, player->GetComponents(), player->GetLoader());
+    auto deliver = [](CCharacterEventListener& to, int32_t kind, std::vector<uint8_t> params) {
+        AnimEventInfo info;
+        info.type = kind;
+        info.params = params.data();
+        info.paramBytes = uint32_t(params.size());
+        info.began = 1;
+        to.OnEvent(info);
+    };
+    CCharacterStatus& foeStatus = *foe->GetRef()->GetStatus();
+    foeStatus.flags &= uint16_t(~kStatusDrawn);
+    deliver(foeEvents, 145, Words({0}));
+    EXPECT_EQ(mail(player), 0u) << "not drawn";
+    foeStatus.flags |= kStatusDrawn;
+    deliver(foeEvents, 145, Words({1}));  // entry 1 is -1
+    deliver(foeEvents, 145, Words({-1}));
+    EXPECT_EQ(mail(player), 0u);
+    deliver(foeEvents, 145, Words({0}));
+    ASSERT_EQ(mail(player), 1u);
+    const CAiMessage& shock =
+        ai.ResolveAgent(ai.FindAgentByKey(Handle(player)))->GetMailbox()->GetMessages().First()->value;
+    EXPECT_EQ(shock.kind, kAiMessageCultureShock);
+    EXPECT_EQ(shock.source, Handle(foe));
+    EXPECT_EQ(shock.argA, 1);
+    EXPECT_EQ(shock.argB, 55);
+    // Off the stage camera's near view the player's own stimulus waits.
+    deliver(playerEvents, 144, Words({12}));
+    EXPECT_EQ(mail(player), 1u);
+
+    deliver(foeEvents, 160, Words({1}));
+    EXPECT_EQ(mail(foe), 0u);
+    deliver(foeEvents, 160, Words({2}));
+    ASSERT_EQ(mail(foe), 1u);
+    const CAiMessage& notice =
+        ai.ResolveAgent(ai.FindAgentByKey(Handle(foe)))->GetMailbox()->GetMessages().First()->value;
+    EXPECT_EQ(notice.kind, 4);
+    EXPECT_EQ(notice.source, Handle(foe));
+    ai.RemoveAllAgents();
+    ai.Shutdown();
+    CAiManager::Destroy();
+    DestroyGameData();
+}
+
+// Event 97 shows the player's last obtained item (its ItemParam effect at
+// +28) in the effect slot and keeps it while it lasts; a villager shows
+// nothing, nor does an item without an effect.
+TEST_F(CharacterEventListenerTest, TheItemEffectShowsThePlayersObtainedItem)
+{
+    ASSERT_NE(CreateGameData(), nullptr);
+    ASSERT_TRUE(GetGameData()->BootInit());
+    ASSERT_NE(GameDataPlayer(), nullptr);
+    GameDataPlayer()->SetLastObtained(41, 1);
+    CVillagePlayer* player = Player();
+    ASSERT_NE(player, nullptr);
+    CCharacterEventListener listener(player->GetHandle(), nullptr, player->GetComponents(), player->GetLoader());
+    auto deliver = [&](CCharacterEventListener& to, bool began) {
+        const std::vector<uint8_t> params = Words({1, -1});
+        AnimEventInfo info;
+        info.type = 97;
+        info.params = params.data();
+        info.paramBytes = uint32_t(params.size());
+        info.began = began ? 1 : 0;
+        to.OnEvent(info);
+    };
+    CEventSlotsPart& slots = *player->GetComponents()->GetEventSlots();
+    deliver(listener, true);
+    EXPECT_EQ(slots.GetActionEffect(1), kSfxHandleEmpty) << "item 41 has no effect";
+    GameDataPlayer()->SetLastObtained(40, 1);
+    deliver(*m_listener, true);
+    EXPECT_EQ(m_cat->GetComponents()->GetEventSlots()->GetActionEffect(1), kSfxHandleEmpty);
+    deliver(listener, true);
+    const SfxHandle shown = slots.GetActionEffect(1);
+    ASSERT_NE(shown, kSfxHandleEmpty);
+    player->Update(1.0f / 30);
+    deliver(listener, false);
+    player->Update(1.0f / 30);
+    EXPECT_EQ(slots.GetActionEffect(1), shown);
+    GetGameData()->Shutdown();
+    DestroyGameData();
 }
 
 TEST_F(CharacterEventListenerTest, ABulletEventFiresFromTheCharacterOnItsFirstFrame)
