@@ -307,4 +307,15 @@ TEST_F(VillageMenuTest, WithoutAnOpenAreaTheWarpPlateRefuses)
     EXPECT_EQ(lastSound, kSeRefused);
 }
 
+// The village's special flag shuts the warp plate though an area is open.
+TEST_F(VillageMenuTest, TheVillagesSpecialFlagShutsTheWarpPlate)
+{
+    GetGameData()->GetCurrentVillage()->SetSpecialFlag(true);
+    OpenMenu();
+    EXPECT_FALSE(ListPage()->IsEnabled(0));
+    Decide(0);
+    EXPECT_EQ(lastSound, kSeRefused);
+    EXPECT_EQ(Menu()->GetCurrentPageId(), 0);
+}
+
 }  // namespace
