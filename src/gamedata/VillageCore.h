@@ -25,9 +25,7 @@
 // The core of one village block: the visited maps, the event switch, the two
 // map-flag sets, the cat roster, the ten facilities, the item holders, the
 // four special-item sets, the keyed maps that event scripts switch, and the
-// village's records. Records whose fields are not built yet keep their save
-// forms as last read, each at its own offset, so a save passes through
-// unchanged.
+// village's records.
 //
 // Save form (84,228 bytes), among others: visited maps at 0, profile at 64,
 // roster at 128, facilities (by type 0, 5, 1, 6, 4, 9, 3, 8, 2, 7) from
