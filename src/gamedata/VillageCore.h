@@ -278,6 +278,14 @@ public:
     // settled, 5 left and waiting, 6 exit pulse. Entering and leaving wait
     // while the player cannot act.
     void UpdateRegionPresence(int32_t id, bool inside, bool playerFree);
+    // The player is free to act: the local player character stands with its
+    // action script, no window, message or scene layer holds the pad, it is
+    // not held (flag 0x100) and no scene change is pending. The game
+    // installs the check at start-up; without one the player is free.
+    using PlayerActCheck = bool (*)();
+    static void SetPlayerActCheck(PlayerActCheck check);
+    static PlayerActCheck GetPlayerActCheck();
+    static bool CanPlayerAct();
     // -1 for a region not seen yet.
     int32_t GetRegionPresence(int32_t id) const { return PresenceOf(id); }
     const CSortedMap<kPointMapCapacity>& GetPointMap() const { return m_pointMap; }

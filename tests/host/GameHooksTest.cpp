@@ -8,6 +8,7 @@
 #include "app/GameTalkWorld.h"
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
+#include "app/PlayerActCheck.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -146,6 +147,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"day end request", CFieldInteraction::GetDayEndRequest() != nullptr},
         {"AI characters", GetAiCharacters() != nullptr},
         {"extra village events", GetExtraVillageEventTest() != nullptr},
+        {"player act check", CVillageCore::GetPlayerActCheck() == &GamePlayerCanAct},
         // The in-game scene runs its own steps: no test maker is left in.
         {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
                                           scene.releaseVillageTalkSet == nullptr && scene.loadQuestCast == nullptr &&

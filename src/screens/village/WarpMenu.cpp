@@ -125,7 +125,7 @@ int32_t CurrentArea()
 void StartLeavingAction()
 {
     CCharacterManager* characters = CCharacterManager::Get();
-    CActor* player = characters != nullptr ? characters->GetLocalPlayer() : nullptr;
+    CActor* player = characters != nullptr ? characters->Resolve(characters->GetLocalPlayerHandle()) : nullptr;
     if (player != nullptr && player->GetRef() != nullptr)
         player->GetRef()->SetKindFlagA();
 }
