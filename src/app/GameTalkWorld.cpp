@@ -336,6 +336,12 @@ bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)
     return g_cameraManager->ActivateTalkCamera(speaker, mode, listener, speaker, close) != nullptr;
 }
 
+int32_t CGameTalkWorld::GetAreaId() const
+{
+    const CCharacterManager* characters = CCharacterManager::Get();
+    return characters != nullptr ? characters->GetAreaId() : 0;
+}
+
 void CGameTalkWorld::PlayMapCameraTalkMotion()
 {
     if (g_cameraManager != nullptr)

@@ -143,6 +143,8 @@ public:
         (void)close;
         return false;
     }
+    // The area the characters were spawned for; 0 before a spawn.
+    virtual int32_t GetAreaId() const { return 0; }
     // Mode 2: the map camera's motion 2.
     virtual void PlayMapCameraTalkMotion() {}
     virtual void PopCamera() {}
