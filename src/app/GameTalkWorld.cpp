@@ -16,6 +16,7 @@
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "gamedata/cats/CatRoster.h"
+#include "multiplayer/NetHandle.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/SceneHolder.h"
@@ -59,6 +60,13 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
         view.liftAllowed = row.IsValid() && row.GetLiftAllowed() != 0;
         view.carryAllowed = row.IsValid() && row.GetCarryAllowed() != 0;
     }
+    const CNetHandle* link = nullptr;
+    if (const auto* village = dynamic_cast<const CRemoteVillagePlayerStatus*>(status))
+        link = &village->netObject;
+    else if (const auto* quest = dynamic_cast<const CRemoteQuestPlayerStatus*>(status))
+        link = &quest->netObject;
+    const CNetObject* object = link != nullptr ? NetResolveHandle(*link) : nullptr;
+    view.networkIndex = object != nullptr ? object->playerIndex : -1;
     const CCatRoster* roster = CurrentCatRoster();
     view.hasCatRecord = roster != nullptr && roster->FindByIdConst(view.id) != nullptr;
     *out = view;
