@@ -44,7 +44,7 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
     for (int32_t i = 0; i < 3; ++i)
         view.position[i] = status->position[i];
     view.heading = status->rotation[1];
-    view.radius = 0.0f;
+    view.radius = status->interactionRadius;
     view.statusFlags = status->flags;
     view.actionState = ref->GetActionState();
     view.kind = status->row.IsValid() ? status->row.U8(0) : -1;
