@@ -9,6 +9,7 @@
 #include "app/DeviceMounts.h"
 #include "app/HeapTable.h"
 #include "app/PadFocus.h"
+#include "app/PlayerActCheck.h"
 #include "app/SceneKind.h"
 #include "app/SystemFunctionListener.h"
 #include "app/SystemTask.h"
@@ -25,6 +26,7 @@
 #include "foundation/text/TextCodec.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataRowServices.h"
+#include "gamedata/VillageCore.h"
 #include "app/GameTagSources.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/progress/VillageProgress.h"
@@ -178,6 +180,7 @@ void InstallGameDataHooks()
     InstallCardRequests();
     SetSystemSettingsHooks(&kSettingsHooks);
     SetLotterySceneKindHook(CurrentSceneKind);
+    CVillageCore::SetPlayerActCheck(&GamePlayerCanAct);
     CSaveDataManager::Hooks saveHooks;
     saveHooks.postNotice = [](int32_t slot, int32_t messageId) {
         if (g_noticeQueue != nullptr)

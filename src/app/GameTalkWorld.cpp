@@ -16,6 +16,7 @@
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "gamedata/cats/CatRoster.h"
+#include "multiplayer/NetHandle.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/SceneHolder.h"
@@ -43,7 +44,7 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
     for (int32_t i = 0; i < 3; ++i)
         view.position[i] = status->position[i];
     view.heading = status->rotation[1];
-    view.radius = 0.0f;
+    view.radius = status->interactionRadius;
     view.statusFlags = status->flags;
     view.actionState = ref->GetActionState();
     view.kind = status->row.IsValid() ? status->row.U8(0) : -1;
@@ -59,6 +60,13 @@ bool Describe(CActor* actor, CFieldCharacterView* out)
         view.liftAllowed = row.IsValid() && row.GetLiftAllowed() != 0;
         view.carryAllowed = row.IsValid() && row.GetCarryAllowed() != 0;
     }
+    const CNetHandle* link = nullptr;
+    if (const auto* village = dynamic_cast<const CRemoteVillagePlayerStatus*>(status))
+        link = &village->netObject;
+    else if (const auto* quest = dynamic_cast<const CRemoteQuestPlayerStatus*>(status))
+        link = &quest->netObject;
+    const CNetObject* object = link != nullptr ? NetResolveHandle(*link) : nullptr;
+    view.networkIndex = object != nullptr ? object->playerIndex : -1;
     const CCatRoster* roster = CurrentCatRoster();
     view.hasCatRecord = roster != nullptr && roster->FindByIdConst(view.id) != nullptr;
     *out = view;
@@ -334,6 +342,12 @@ bool CGameTalkWorld::StartTalkCamera(int32_t mode, int32_t partner, bool close)
     const Vector4 speaker{cat.position[0], cat.position[1], cat.position[2], 1.0f};
     const Vector4 listener{player.position[0], player.position[1], player.position[2], 1.0f};
     return g_cameraManager->ActivateTalkCamera(speaker, mode, listener, speaker, close) != nullptr;
+}
+
+int32_t CGameTalkWorld::GetAreaId() const
+{
+    const CCharacterManager* characters = CCharacterManager::Get();
+    return characters != nullptr ? characters->GetAreaId() : 0;
 }
 
 void CGameTalkWorld::PlayMapCameraTalkMotion()

@@ -35,6 +35,7 @@ public:
     void SuspendAi(int32_t id) override;
     void ResumeAi(int32_t id) override;
     bool StartTalkCamera(int32_t mode, int32_t partner, bool close) override;
+    int32_t GetAreaId() const override;
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;

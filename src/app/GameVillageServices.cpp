@@ -4,6 +4,7 @@
 #include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
 #include "chr/items/ItemNoticeFlow.h"
+#include "field/ExperienceRewardRequest.h"
 #include "field/TalkManager.h"
 #include "field/VillageRequests.h"
 #include "menu/UiSystem.h"
@@ -116,10 +117,10 @@ void CGameVillageServices::SubmitClosingRequest() { ::SubmitClosingRequest(); }
 
 bool CGameVillageServices::SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
 {
-    return ::SubmitCastRequest(ids, count, firstValue, secondValue);
+    return SubmitExperienceRewardRequest(ids, count, firstValue, secondValue);
 }
 
-int32_t CGameVillageServices::CountCastRequests() const { return CCastRequest::CountAlive(); }
+int32_t CGameVillageServices::CountCastRequests() const { return CExperienceRewardRequest::CountAlive(); }
 
 bool CGameVillageServices::IsMultiplayerSessionActive() const { return IsMultiplayerActive(); }
 

@@ -168,9 +168,13 @@ void CPlaceCatTask::PlaceCat()
         m(3, 1) = m_position[1];
         m(3, 2) = m_position[2];
         cat->SetPositionAndHeading(m);
+        // Whatever held or carried the cat lets it go where it now stands.
+        cat->ReleaseHoldAndCarry();
     }
     if (m_hide != 0)
         cat->SetActive(false);
+    if (CCharacterStatus* status = cat->GetStatus())
+        status->interactionRadius = m_radius;
 }
 
 void CPlaceCatTask::Update(float)

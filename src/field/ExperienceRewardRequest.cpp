@@ -73,6 +73,7 @@ ERewardCategory RewardCategoryOf(const CCatRecord& cat)
 CExperienceRewardRequest::CExperienceRewardRequest(const int16_t* ids, int32_t count, int32_t gain, int32_t fatigue)
     : m_gain(gain), m_fatigue(fatigue)
 {
+    ++s_alive;
     std::fill(std::begin(m_ids), std::end(m_ids), int16_t(-1));
     const int32_t copied = ids == nullptr || count < 0 ? 0 : std::min(count, kCapacity);
     std::copy(ids, ids + copied, m_ids);

@@ -687,6 +687,7 @@ void CFieldInteraction::UpdateMarks(float dt)
         return;
     CInteractionMarks& marks = *g_interactionMarks;
     CParamManager* params = GetParamManager();
+    const int32_t giftPartner = IsMultiplayerActive() && IsAdhocGiftPartnerLocked() ? GetAdhocGiftPartnerSlot() : -1;
     const uint32_t total = world.GetCharacterCount();
     for (uint32_t i = 0; i < total; ++i) {
         CFieldCharacterView c;
@@ -708,7 +709,7 @@ void CFieldInteraction::UpdateMarks(float dt)
             const bool busy = IsTalkManagerBusy();
             const bool characterTalk = g_talkManager != nullptr && g_talkManager->IsCharacterTalk();
             const bool quiet = busy || IsMultiplayerActive() || !world.AreMarksOn() || characterTalk;
-            // The cats' secondary state is not kept yet: kind 1 stays hidden.
+            // The cat record keeps no secondary state: kind 1 stays hidden.
             marks.Hide(CInteractionMarks::kSecondary, c.id);
             if (cat->IsUnmet() && cat->GetState() != 3 && near && !quiet)
                 marks.Show(CInteractionMarks::kNotMet, c.id);
@@ -720,7 +721,11 @@ void CFieldInteraction::UpdateMarks(float dt)
                 marks.Show(CInteractionMarks::kSomethingToSay, c.id);
             else
                 marks.Hide(CInteractionMarks::kSomethingToSay, c.id);
-            marks.Hide(CInteractionMarks::kGiftPartner, c.id);
+            if (giftPartner != -1 && (c.statusFlags & kStatusRemotePlayer) != 0 && near &&
+                c.networkIndex == giftPartner)
+                marks.Show(CInteractionMarks::kGiftPartner, c.id);
+            else
+                marks.Hide(CInteractionMarks::kGiftPartner, c.id);
             CFieldCharacterView player;
             const bool holding = world.GetLocalPlayer(&player) && player.actionState >= 11 && player.actionState <= 16;
             if (!holding && c.id != m_shownFocusId)

@@ -26,6 +26,7 @@ public:
     static constexpr uint32_t kStatusOwnedByRequest = 0x100;
     static constexpr uint32_t kStatusTalkable = 0x10;
     static constexpr uint32_t kStatusUntalkable = 0x2;
+    static constexpr uint32_t kStatusRemotePlayer = 0x8;
     static constexpr uint32_t kPadCircle = 0x10;
     static constexpr uint32_t kPadSquare = 0x80;
     static constexpr uint32_t kPadTriangle = 0x40;

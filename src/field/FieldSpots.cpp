@@ -599,8 +599,9 @@ void UpdatePresenceFlags(const CMsbMap* regions, const CFieldCharacterView& play
     CVillageData* village = GameDataVillage();
     if (regions == nullptr || village == nullptr)
         return;
-    // A player that a request owns cannot act: entering and leaving wait.
-    const bool free = (player.statusFlags & 0x100) == 0;
+    // Entering and leaving wait while the player cannot act: a menu or a
+    // window is up, or a request owns the player.
+    const bool free = CVillageCore::CanPlayerAct() && (player.statusFlags & 0x100) == 0;
     const int32_t count = regions->GetPointCount(kFlagType);
     for (int32_t i = 0; i < count; ++i) {
         const MsbPointEntry point = regions->GetPointOfType(kFlagType, i);

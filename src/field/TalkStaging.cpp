@@ -5,6 +5,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "resource/CultureRow.h"
 #include "resource/ParamManager.h"
+#include "village/rules/MapTables.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTurnThreshold = 15.0f * kPi / 180.0f;
+constexpr uint32_t kStatusCloseCamera = 0x2000;
 
 bool EmotionFlag(int32_t emotionId, uint32_t offset)
 {
@@ -112,10 +114,13 @@ void StartTalkCamera(int32_t cameraMode, int32_t partner, bool close)
         world.PlayMapCameraTalkMotion();
         return;
     }
-    // Village places and the close-camera sources are not kept yet: mode 0
-    // stays 0 and only the caller's close flag counts.
-    if (RosterCat(partner) == nullptr)
+    const CCatRecord* record = RosterCat(partner);
+    if (record == nullptr)
         return;
+    // Close also for a cat whose status asks it, in the close-camera areas
+    // and for a cat in transit (work target 999999).
+    close = close || (cat.statusFlags & kStatusCloseCamera) != 0 || IsMapInList16(world.GetAreaId()) ||
+            record->GetSpot() == CCatRecord::kFreeSpot;
     if (world.StartTalkCamera(cameraMode, partner, close))
         g_talkManager->SetCameraPushed();
 }

@@ -22,6 +22,9 @@ struct CFieldCharacterView
     bool carryAllowed = false;
     // No face-player or turn-back request pending, not in the carried state.
     bool freeToTurn = true;
+    // A remote player's character: the network player index of its member;
+    // -1 for every other character.
+    int32_t networkIndex = -1;
 };
 
 // The field world that conversations stage in and the interaction controller
@@ -143,6 +146,8 @@ public:
         (void)close;
         return false;
     }
+    // The area the characters were spawned for; 0 before a spawn.
+    virtual int32_t GetAreaId() const { return 0; }
     // Mode 2: the map camera's motion 2.
     virtual void PlayMapCameraTalkMotion() {}
     virtual void PopCamera() {}

@@ -341,27 +341,6 @@ void CTradeRequest::Update(float)
     Cancel();
 }
 
-CCastRequest::CCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
-    : m_count(ids == nullptr || count < 0 ? 0
-              : count > kMaxIds           ? kMaxIds
-                                          : count),
-      m_values{firstValue, secondValue}
-{
-    ++s_alive;
-    for (int32_t i = 0; i < kMaxIds; ++i)
-        m_ids[i] = i < m_count ? ids[i] : int16_t(-1);
-}
-
-void CCastRequest::Update(float)
-{
-    if (GetStep() == 0) {
-        plat::TraceCall("CCastRequest::Update");
-        SetStep(1);
-    }
-    // Asked again each update until the queue takes the removal.
-    Cancel();
-}
-
 bool SubmitPartyRequest(const int32_t (&cats)[CPartyRequest::kCatCount], int32_t flag, int32_t value)
 {
     return MakeAndSubmit<CPartyRequest>(cats, flag, value);
@@ -378,11 +357,6 @@ bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool l
 }
 
 bool SubmitAptitudeReading(int32_t catId) { return MakeAndSubmit<CAptitudeReadingRequest>(catId); }
-
-bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue)
-{
-    return MakeAndSubmit<CCastRequest>(ids, count, firstValue, secondValue);
-}
 
 bool CreateTradeRequest(int32_t rowId)
 {

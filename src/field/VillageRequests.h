@@ -109,30 +109,6 @@ private:
     int32_t m_catId;
 };
 
-// An evening's cast handed to the field: the party's eight or the spa
-// feast's sixteen character ids (-1 empty) and the two 16-bit values of the
-// event's row. The evening waits while one lives.
-class CCastRequest final : public CRequest
-{
-public:
-    static constexpr int32_t kMaxIds = 16;
-    // count is cut to 0..16.
-    CCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue);
-    ~CCastRequest() override { --s_alive; }
-    void Update(float dt) override;
-
-    static int32_t CountAlive() { return s_alive; }
-    int32_t GetCount() const { return m_count; }
-    int16_t GetId(int32_t i) const { return i >= 0 && i < m_count ? m_ids[i] : int16_t(-1); }
-    int16_t GetValue(int32_t which) const { return which == 0 ? m_values[0] : which == 1 ? m_values[1] : int16_t(0); }
-
-private:
-    static inline int32_t s_alive = 0;
-    int16_t m_ids[kMaxIds];
-    int32_t m_count;
-    int16_t m_values[2];
-};
-
 // Each made on the game-resource heap and submitted: false when the heap or
 // the queue refused it (then nothing is left of it).
 bool SubmitPartyRequest(const int32_t (&cats)[CPartyRequest::kCatCount], int32_t flag, int32_t value);
@@ -141,6 +117,5 @@ bool SubmitClosingRequest();
 // part of the scene); false also without the recipe's row.
 bool SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp);
 bool SubmitAptitudeReading(int32_t catId);
-bool SubmitCastRequest(const int16_t* ids, int32_t count, int16_t firstValue, int16_t secondValue);
 // The trade row (Trade, table 35) of id: its tied cat is the row's s16 at 6.
 bool CreateTradeRequest(int32_t rowId);

@@ -561,6 +561,14 @@ void CVillageCore::ReadSystem(SystemSource source)
         SetBit(m_mapFlagsB, bit, true);
 }
 
+namespace {
+CVillageCore::PlayerActCheck s_playerActCheck = nullptr;
+}
+
+void CVillageCore::SetPlayerActCheck(PlayerActCheck check) { s_playerActCheck = check; }
+CVillageCore::PlayerActCheck CVillageCore::GetPlayerActCheck() { return s_playerActCheck; }
+bool CVillageCore::CanPlayerAct() { return s_playerActCheck == nullptr || s_playerActCheck(); }
+
 void CVillageCore::UpdateRegionPresence(int32_t id, bool inside, bool playerFree)
 {
     const uint32_t at = m_presenceMap.Find(id);

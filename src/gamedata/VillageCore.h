@@ -25,9 +25,7 @@
 // The core of one village block: the visited maps, the event switch, the two
 // map-flag sets, the cat roster, the ten facilities, the item holders, the
 // four special-item sets, the keyed maps that event scripts switch, and the
-// village's records. Records whose fields are not built yet keep their save
-// forms as last read, each at its own offset, so a save passes through
-// unchanged.
+// village's records.
 //
 // Save form (84,228 bytes), among others: visited maps at 0, profile at 64,
 // roster at 128, facilities (by type 0, 5, 1, 6, 4, 9, 3, 8, 2, 7) from
@@ -280,6 +278,14 @@ public:
     // settled, 5 left and waiting, 6 exit pulse. Entering and leaving wait
     // while the player cannot act.
     void UpdateRegionPresence(int32_t id, bool inside, bool playerFree);
+    // The player is free to act: the local player character stands with its
+    // action script, no window, message or scene layer holds the pad, it is
+    // not held (flag 0x100) and no scene change is pending. The game
+    // installs the check at start-up; without one the player is free.
+    using PlayerActCheck = bool (*)();
+    static void SetPlayerActCheck(PlayerActCheck check);
+    static PlayerActCheck GetPlayerActCheck();
+    static bool CanPlayerAct();
     // -1 for a region not seen yet.
     int32_t GetRegionPresence(int32_t id) const { return PresenceOf(id); }
     const CSortedMap<kPointMapCapacity>& GetPointMap() const { return m_pointMap; }

@@ -16,7 +16,8 @@ constexpr size_t kModelVariantOffset = 28;
 constexpr size_t kRowIdOffset = 32;
 constexpr size_t kVoiceTypeOffset = 36;
 constexpr size_t kQuestIdOffset = 40;
-constexpr size_t kModeOffset = 44;
+constexpr size_t kFormZeroModeOffset = 44;
+constexpr size_t kMemberSortOffset = 47;
 constexpr size_t kTimeStampOffset = 48;
 constexpr size_t kQuestCountOffset = 52;
 constexpr size_t kLastQuestDayOffset = 56;
@@ -24,6 +25,10 @@ constexpr size_t kDailyOffset = 58;
 constexpr size_t kOwnCatOffset = 60;
 constexpr size_t kCoatIdOffset = 64;
 constexpr size_t kBirthdayOffset = 68;
+constexpr size_t kModeOffset = 120;
+constexpr size_t kFormOffset = 124;
+constexpr uint8_t kRecordForm = 1;
+static_assert(kFormOffset < CPlayerProfile::kRecordSize);
 
 constexpr size_t kCatValidOffset = 0;
 constexpr size_t kCatValuesOffset = 4;
@@ -155,6 +160,7 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_voiceType = 0;
     m_currentQuestId = -1;
     m_mode = 0;
+    m_memberSortKind = 0;
     m_timeStamp = CurrentTimeSeconds();
     m_questCount = 0;
     m_lastQuestDay = 0;
@@ -194,7 +200,9 @@ void CPlayerProfile::WriteSave(SaveDest destination) const
     writer.PutS32(kRowIdOffset, m_characterRowId);
     writer.PutS32(kVoiceTypeOffset, m_voiceType);
     writer.PutS32(kQuestIdOffset, m_currentQuestId);
+    writer.PutU8(kMemberSortOffset, m_memberSortKind);
     writer.PutS32(kModeOffset, m_mode);
+    writer.PutU8(kFormOffset, kRecordForm);
     writer.PutU32(kTimeStampOffset, m_timeStamp);
     writer.PutS32(kQuestCountOffset, m_questCount);
     writer.PutS16(kLastQuestDayOffset, m_lastQuestDay);
@@ -219,7 +227,13 @@ void CPlayerProfile::ReadSave(SaveSource source)
     m_characterRowId = reader.GetS32(kRowIdOffset);
     m_voiceType = reader.GetS32(kVoiceTypeOffset);
     m_currentQuestId = reader.GetS32(kQuestIdOffset);
-    m_mode = reader.GetS32(kModeOffset);
+    if (reader.GetU8(kFormOffset) == 0) {
+        m_mode = reader.GetS32(kFormZeroModeOffset);
+        m_memberSortKind = 0;
+    } else {
+        m_mode = reader.GetS32(kModeOffset);
+        m_memberSortKind = reader.GetU8(kMemberSortOffset);
+    }
     m_timeStamp = reader.GetU32(kTimeStampOffset);
     m_questCount = reader.GetS32(kQuestCountOffset);
     m_lastQuestDay = reader.GetS16(kLastQuestDayOffset);

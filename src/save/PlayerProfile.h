@@ -20,12 +20,18 @@ class CImportedCatTable;
 //           20 s32 last obtained item   24 s32 last obtained count
 //           28 s32 model variant        32 s32 character row id
 //           36 s32 body and voice type  40 s32 current quest id
-//           44 s32 mode word            48 u32 time stamp (seconds)
-//           52 s32 quest count          56 s16 last quest day
-//           58 s16 daily value          60 u8 own cat made (0 or 1)
-//           61..63 zero                 64 s32 coat id (Coat.param row, -1 none)
+//           44..46 zero                 47 u8 member screens' last sort kind
+//           48 u32 time stamp (seconds) 52 s32 quest count
+//           56 s16 last quest day       58 s16 daily value
+//           60 u8 own cat made (0 or 1) 61..63 zero
+//           64 s32 coat id (Coat.param row, -1 none)
 //           68 s32 the player's birthday   72 s32 the partner's birthday
-//              (day numbers, 0 unset)   76..127 zero
+//              (day numbers, 0 unset)   76..119 zero
+//          120 s32 mode word           124 u8 record form (1)
+//          125..127 zero
+//   A record of form 0 (written before the sort kind had its byte) keeps the
+//   mode word in 44..47 and no sort kind: it is read from there once, and
+//   the next save writes form 1.
 //   cat:     0 u8 holds data, 3 zero bytes; 4 the nine values (s32, in the
 //            cat's value order); 40 the 16 stats (s32); 104 name (64 bytes);
 //           168 the 20 text fields (64 bytes each); 1,448 the six formula
@@ -94,6 +100,10 @@ public:
     void SetCurrentQuestId(int32_t value) { m_currentQuestId = value; }
     int32_t GetMode() const { return m_mode; }
     void SetMode(int32_t value) { m_mode = value; }
+    // The sort kind the member screens closed with (only its low byte is
+    // kept); their lists still open on kind 0.
+    int32_t GetMemberSortKind() const { return m_memberSortKind; }
+    void SetMemberSortKind(int32_t kind) { m_memberSortKind = static_cast<uint8_t>(kind); }
     uint32_t GetTimeStamp() const { return m_timeStamp; }
     void SetTimeStamp(uint32_t seconds) { m_timeStamp = seconds; }
     // Where an event put the player aside (position x, y, z, then rotation
@@ -167,6 +177,7 @@ private:
     int32_t m_voiceType = 0;
     int32_t m_currentQuestId = -1;
     int32_t m_mode = 0;
+    uint8_t m_memberSortKind = 0;
     uint32_t m_timeStamp = 0;
     float m_savedPlacement[6] = {};
     int32_t m_questCount = 0;

@@ -106,8 +106,9 @@ public:
     virtual bool SubmitPartyRequest(const int32_t (&)[24], int32_t, int32_t) { return false; }
     virtual int32_t CountBlockingRequests() const { return 0; }
     virtual void SubmitClosingRequest() {}
-    // The evening's cast request (count ids, the row's two values), true
-    // when queued; the cast requests alive.
+    // The evening's cast request (count ids, the row's two values): the
+    // experience reward of the cast (gain, fatigue), true when queued; the
+    // rewards alive.
     virtual bool SubmitCastRequest(const int16_t*, int32_t, int16_t, int16_t) { return false; }
     virtual int32_t CountCastRequests() const { return 0; }
     // A multiplayer session is active.

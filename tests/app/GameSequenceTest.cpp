@@ -12,6 +12,7 @@
 #include "field/TalkManager.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
+#include "field/ExperienceRewardRequest.h"
 #include "field/VillageRequests.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
@@ -680,18 +681,19 @@ TEST_F(GameSequenceTest, TheTitleStartsTheGameMasterAndPreparesAgainWhenItEnds)
     EXPECT_EQ(UiFlagGet(CTitleSequence::kTopLevelFlag), 1);
 }
 
-// Dinner 5 (map 310, cast 8, event 4750) and party 3 (scene 40; final when
-// asked) in place of the sample rows.
+// Dinner 5 (map 310, cast 8, event 4750) and party 3 (scene 40, 30
+// experience for its cast; final when asked) in place of the sample rows.
 class GameSequenceEveningTest : public GameSequenceTest
 {
 protected:
+    static constexpr int16_t kPartyExperience = 30;
     void StartEveningGame(bool finalParty)
     {
         CParamWriter dinners;
         dinners.AddRow(5, CParamRowBuilder(16).S32(0, 310).S16(4, 8).S16(6, 4750).S16(8, 1).Bytes());
         m_params.Attach(kDinnerKey, dinners);
         CParamWriter parties;
-        parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).U8(8, finalParty ? 1 : 0).Bytes());
+        parties.AddRow(3, CParamRowBuilder(16).S16(4, 40).S16(6, kPartyExperience).U8(8, finalParty ? 1 : 0).Bytes());
         m_params.Attach(kPartyKey, parties);
         // The in-game scene's holder, made here until the scene makes its own.
         ASSERT_TRUE(CreateSceneHolder());
@@ -737,29 +739,44 @@ TEST_F(GameSequenceEveningTest, AScheduledPartyRunsInTheRunningScene)
     EXPECT_FALSE(parties.IsScheduled(parties.FindById(3)));
 }
 
-// The party's cast leaves as a request through the village's queue, which
-// the running scene updates: the evening reaches its wait step with the
-// request alive and ends the scene only once the queue has let it go.
-TEST_F(GameSequenceEveningTest, TheEveningWaitsWhileThePartysCastRequestLives)
+// The party's cast leaves as its experience reward through the village's
+// queue, which the running scene updates: the evening reaches its wait step
+// with the reward alive and ends the scene only once the queue has let it
+// go, each cast cat 30 experience richer.
+TEST_F(GameSequenceEveningTest, TheEveningWaitsWhileThePartysRewardLives)
 {
     StartEveningGame(false);
     ASSERT_NE(CRequestQueue::Create(), nullptr);
     CEveningPartyList& parties = GetGameData()->GetEveningPartyList();
     parties.SetScheduled(parties.FindById(3), true);
+    CCatRoster& roster = GetGameData()->GetCurrentVillage()->GetRoster();
+    std::vector<int32_t> before(CCatRoster::kRecordCount);
+    for (int32_t i = 0; i < CCatRoster::kRecordCount; ++i)
+        before[size_t(i)] = roster.GetByIndex(i) != nullptr ? roster.GetByIndex(i)->GetExperience() : 0;
     EndDayNow();
     const int32_t waiting = CGameSequence::kStepParty + 3;
     ASSERT_TRUE(RunUntil(waiting, 400));
-    EXPECT_EQ(CCastRequest::CountAlive(), 1);
+    EXPECT_EQ(CExperienceRewardRequest::CountAlive(), 1);
     EXPECT_FALSE(AreEveningRequestsDone());
     while (m_game->Step() == waiting) {
-        const int32_t alive = CCastRequest::CountAlive();
+        const int32_t alive = CExperienceRewardRequest::CountAlive();
         Frame();
         if (m_game->Step() != waiting) {
             EXPECT_EQ(alive, 0);
         }
     }
     EXPECT_EQ(m_game->Step(), waiting + 1);
-    EXPECT_EQ(CCastRequest::CountAlive(), 0);
+    EXPECT_EQ(CExperienceRewardRequest::CountAlive(), 0);
+    int32_t rewarded = 0;
+    for (int32_t c = 0; c < CEveningPartyList::kCastCount; ++c) {
+        const int32_t id = parties.GetCastId(c);
+        for (int32_t i = 0; id > 0 && i < CCatRoster::kRecordCount; ++i)
+            if (roster.GetByIndex(i) != nullptr && roster.GetByIndex(i)->GetId() == id) {
+                EXPECT_EQ(roster.GetByIndex(i)->GetExperience(), before[size_t(i)] + kPartyExperience) << id;
+                ++rewarded;
+            }
+    }
+    EXPECT_GT(rewarded, 0);
     CRequestQueue::ClearAll();
     CRequestQueue::Destroy();
 }

@@ -227,6 +227,20 @@ TEST_F(CatCharacterCommandsTest, ACatThatCannotEmoteOrIsOutOfReachIsPlacedWithou
     }
 }
 
+// The placed cat takes the place's radius as its interaction radius, 0 for
+// a placement the map does not hold.
+TEST_F(CatCharacterCommandsTest, APlacedCatTakesThePlacesInteractionRadius)
+{
+    CCharacterStatus* cat = m_cat->GetRef()->GetStatus();
+    cat->interactionRadius = 2.5f;
+    ASSERT_TRUE(QueuePlaceCatTask(kCatId, 999998, false, false));
+    GetRequestQueue()->Update(kFrame);
+    GetRequestQueue()->Update(kFrame);
+    EXPECT_EQ(GetRequestQueue()->GetCount(), 0u);
+    EXPECT_EQ(cat->interactionRadius, 0.0f);
+    EXPECT_TRUE(m_cat->GetRef()->IsActive());
+}
+
 // Flag 0 takes the cat out of the player's and the characters' collision
 // groups and leaves the rest; any other flag restores every group.
 TEST_F(CatCharacterCommandsTest, TheMaskCommandClearsTheCollisionGroupsAndAFlagRestoresThemAll)

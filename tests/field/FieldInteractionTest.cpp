@@ -11,6 +11,7 @@
 #include "menu/KeyGuideCodes.h"
 #include "gamedata/cats/CatRecord.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
 #include "msb/MsbWriter.h"
 #include "village/ResidentActivityList.h"
 #include "village/VillageClock.h"
@@ -176,6 +177,15 @@ public:
         return false;
     }
     void PlayRefusal() override { ++refusals; }
+    // The marks pass runs only with an event player; the camera stands at
+    // the player.
+    bool HasVillageEventPlayer() const override { return marksPass; }
+    bool GetCameraPosition(float out[3]) const override
+    {
+        out[0] = out[1] = out[2] = 0.0f;
+        return marksPass;
+    }
+    bool marksPass = false;
     void RaiseInputWait(int32_t frames, int32_t) override { inputWait = frames; }
 
     // A cat at the distance, degrees off the player's facing.
@@ -360,6 +370,35 @@ TEST_F(FieldTalkChoiceTest, TheFocusMarkIsShownOnceWhileItsCatStaysTheTarget)
     RunField(30);
     EXPECT_EQ(m_field.CountMarks(11, CInteractionMarks::kFocus, false), 1);
     EXPECT_EQ(g_fieldInteraction->GetShownFocusId(), -1);
+}
+
+// In a session with a locked gift partner, the remote player's character of
+// that member index wears the gift-partner mark; another member's does not,
+// nor does it once the partner is no longer locked.
+TEST_F(FieldTalkChoiceTest, TheGiftPartnersCharacterWearsItsMark)
+{
+    CInteractionMarks::Create();
+    g_interactionMarks->SetEnabled(CInteractionMarks::kGiftPartner, true);
+    g_interactionMarks->Tick(0.2f);
+    m_field.marksPass = true;
+    for (const auto& [id, index] : {std::pair{12, 2}, std::pair{13, 1}}) {
+        m_field.Add(id, 1.0f, 0.0f);
+        m_field.cats.back().statusFlags |= CFieldInteraction::kStatusRemotePlayer;
+        m_field.cats.back().networkIndex = index;
+    }
+    AdhocStandInState& session = AdhocStandIn();
+    session.multiplayerActive = true;
+    session.giftPartnerLocked = 1;
+    session.giftPartnerSlot = 2;
+    g_fieldInteraction->UpdateMarks(1.0f / 30);
+    EXPECT_EQ(m_field.CountMarks(12, CInteractionMarks::kGiftPartner, true), 1);
+    EXPECT_EQ(m_field.CountMarks(13, CInteractionMarks::kGiftPartner, true), 0);
+    EXPECT_EQ(m_field.CountMarks(13, CInteractionMarks::kGiftPartner, false), 1);
+    m_field.marks.clear();
+    session.giftPartnerLocked = 0;
+    g_fieldInteraction->UpdateMarks(1.0f / 30);
+    EXPECT_EQ(m_field.CountMarks(12, CInteractionMarks::kGiftPartner, false), 1);
+    session = AdhocStandInState{};
 }
 
 TEST_F(FieldTalkChoiceTest, SquareLiftsTheCatInFrontAndPutsItDownWhenTheSpaceIsFree)

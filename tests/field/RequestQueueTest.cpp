@@ -1,4 +1,5 @@
 #include "field/RequestQueue.h"
+#include "field/ExperienceRewardRequest.h"
 #include "field/CardRequest.h"
 #include "field/TalkLock.h"
 #include "field/VillageRequests.h"
@@ -216,38 +217,27 @@ TEST_F(RequestQueueTest, TheVillagesBlockingRequestsCountWhileTheyLive)
     ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 
-// An evening's cast request keeps at most sixteen ids, lives until the
-// queue's next update and gives its heap block back; without a queue it is
-// refused and leaves nothing.
-TEST_F(RequestQueueTest, ACastRequestKeepsItsCastUntilTheQueueLetsItGo)
+// An evening's experience reward is counted alive until the queue lets it
+// go and gives its heap block back; without a queue it is refused and
+// leaves nothing.
+TEST_F(RequestQueueTest, AnEveningsRewardLivesUntilTheQueueLetsItGo)
 {
-    int16_t ids[20];
-    for (int16_t i = 0; i < 20; ++i)
+    int16_t ids[16];
+    for (int16_t i = 0; i < 16; ++i)
         ids[i] = static_cast<int16_t>(1000 + i);
-    const CCastRequest wide(ids, 20, 7, -2);
-    EXPECT_EQ(wide.GetCount(), CCastRequest::kMaxIds);
-    EXPECT_EQ(wide.GetId(15), 1015);
-    EXPECT_EQ(wide.GetId(16), -1);
-    EXPECT_EQ(wide.GetValue(1), -2);
-    const CCastRequest party(ids, 8, 7, 0);
-    EXPECT_EQ(party.GetId(7), 1007);
-    EXPECT_EQ(party.GetId(8), -1);
-    const CCastRequest none(nullptr, 8, 0, 0);
-    EXPECT_EQ(none.GetCount(), 0);
-    EXPECT_EQ(CCastRequest::CountAlive(), 3);
-
-    ASSERT_TRUE(SubmitCastRequest(ids, 8, 7, 0));
-    EXPECT_EQ(CCastRequest::CountAlive(), 4);
+    ASSERT_TRUE(SubmitExperienceRewardRequest(ids, 8, 7, 0));
+    EXPECT_EQ(CExperienceRewardRequest::CountAlive(), 1);
     EXPECT_EQ(Queue().GetCount(), 1u);
-    Queue().Update(0.1f);
-    EXPECT_EQ(CCastRequest::CountAlive(), 3);
+    for (int32_t i = 0; i < 3 && Queue().GetCount() != 0; ++i)
+        Queue().Update(0.1f);
+    EXPECT_EQ(CExperienceRewardRequest::CountAlive(), 0);
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(GetHeap(kHeapGameResource)->GetUsedSize(), m_used);
 
     CRequestQueue::ClearAll();
     CRequestQueue::Destroy();
-    EXPECT_FALSE(SubmitCastRequest(ids, 16, 7, 1));
-    EXPECT_EQ(CCastRequest::CountAlive(), 3);
+    EXPECT_FALSE(SubmitExperienceRewardRequest(ids, 16, 7, 1));
+    EXPECT_EQ(CExperienceRewardRequest::CountAlive(), 0);
     ASSERT_NE(CRequestQueue::Create(), nullptr);
 }
 

@@ -11,3 +11,4 @@ set(ExperienceRewardRequestTest_DEPS gamedata foundation_memory tool_param tool_
 set(CeremonyRequestTest_DEPS gamedata foundation_memory tool_param world)
 set(AptitudeReadingRequestTest_DEPS gamedata foundation_memory tool_param tool_tks world)
 set(FeedCatRequestTest_DEPS gamedata foundation_memory tool_param tool_tks world)
+set(TalkStagingTest_DEPS gamedata foundation_memory tool_param)

@@ -8,6 +8,7 @@
 #include "app/GameTalkWorld.h"
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
+#include "app/PlayerActCheck.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -150,6 +151,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"AI characters", GetAiCharacters() != nullptr},
         {"AI party stock counter", GetAiStockCounter() == &CountPartyBagItem},
         {"extra village events", GetExtraVillageEventTest() != nullptr},
+        {"player act check", CVillageCore::GetPlayerActCheck() == &GamePlayerCanAct},
         // The in-game scene runs its own steps: no test maker is left in.
         {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
                                           scene.releaseVillageTalkSet == nullptr && scene.loadQuestCast == nullptr &&

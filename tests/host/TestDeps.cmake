@@ -478,6 +478,16 @@ add_test(NAME host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_menu_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageMenu.cmake)
+# The village menu's cat list sorted by its second kind: the kind is in the
+# profile's byte 47 of the image dumped after the menu closed, and still
+# there once that image was saved to the slot and continued again.
+add_test(NAME host.TheCatListsSortKindIsKeptInTheProfileAcrossASaveAndAReload
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_sort
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_sort_script.txt
+                 -DCONTINUE=${CMAKE_CURRENT_SOURCE_DIR}/host/village_continue_only_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageSort.cmake)
 # The pig race from the race spot of map 100 to map 500: its pictures read
 # for the track, the pigs at the start and the leader, map 500's HUD, and the
 # card's one race.

@@ -23,6 +23,8 @@
 #include "gamedata/records/BreakfastRecord.h"
 #include "gamedata/records/EveningPartyList.h"
 #include "gamedata/records/FeastSpaRecord.h"
+#include "gamedata/records/VillageCard.h"
+#include "gamedata/records/VillageCardAlbum.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SceneLightSystem.h"
 #include "graphics/GeStateCache.h"
@@ -45,7 +47,9 @@
 #include "platform/pad/Pad.h"
 #include "host/HostRunner.h"
 #include "image/ImageWriters.h"
+#include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
+#include "layout/LayoutShape.h"
 #include "layout/LayoutManager.h"
 #include "menu/Menu2DLayer.h"
 #include "menu/MenuManager.h"
@@ -673,6 +677,14 @@ struct HudPicture
     bool ShowsPanel() const { return Near(330, 82, 0xE0, 0xC0, 0x70) && Near(460, 94, 0xE0, 0xC0, 0x70); }
 };
 
+std::string PanelText(CLayoutDialog* panel, const char* item)
+{
+    const CLayoutControl* control = panel != nullptr ? panel->FindItem(item) : nullptr;
+    const char* text =
+        control != nullptr && control->GetShape() != nullptr ? control->GetShape()->GetDisplayText() : nullptr;
+    return text != nullptr ? text : "";
+}
+
 HudPicture ReadHudPicture(const char* name)
 {
     HudPicture picture;
@@ -701,6 +713,16 @@ void WatchHud(uint64_t frame)
             Verdict(false, "L did not open the status panel");
         if (!picture.ShowsDial())
             Verdict(false, "the day dial went with the panel");
+        // The own village card's cats and experience, not zeros: the new
+        // game's village has residents.
+        const CVillageCard& card = GetGameData()->GetVillageCardAlbum().GetOwnCard();
+        CLayoutDialog* panel = g_menuManager->FindLayout("FE_2");
+        const std::string cats = PanelText(panel, "num_2"), experience = PanelText(panel, "num_3");
+        if (card.GetCountedCats() == 0 || cats != std::to_string(card.GetCountedCats()) ||
+            experience != std::to_string(card.GetExperienceSum()))
+            Verdict(false, "the status panel shows cats " + cats + " and experience " + experience + ", the card " +
+                               std::to_string(card.GetCountedCats()) + " and " +
+                               std::to_string(card.GetExperienceSum()));
     } else if (frame == 1441) {
         const HudPicture picture = ReadHudPicture("hud-closed.png");
         const bool closed = UiValueGet(18) == 0 && gauge != nullptr && !gauge->IsPanelShown() && !picture.ShowsPanel();

@@ -1,4 +1,5 @@
 #include "InProcessGame.h"
+#include "app/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -162,6 +163,38 @@ TEST(VillageStageTest, TheLanesCameraRegionSwingsTheMapCameraAndItsExitRebuildsT
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunGame("village_stage_script.txt", &WatchStage), testing::ExitedWithCode(0), "village run ok");
+}
+
+// Settled in the lane's presence region, the player is no longer free once
+// a window takes the pad: the region waits in state 3 (not active) until the
+// window goes, then settles again.
+void WatchPresenceUnderAWindow(uint64_t frame)
+{
+    if (frame < kCameraShot)
+        return;
+    const CVillageData* village = GameDataVillage();
+    if (village == nullptr)
+        Verdict(false, "no village at frame " + std::to_string(frame));
+    const int32_t state = village->GetRegionPresence(kLanePresence);
+    const std::string seen = "state " + std::to_string(state) + " at frame " + std::to_string(frame);
+    if (frame == kCameraShot) {
+        if (state != 4 || !CVillageCore::CanPlayerAct())
+            Verdict(false, "not settled in the lane's region with the player free: " + seen);
+        GetPadFocus().EnableWindowLayer();
+    } else if (frame == kCameraShot + 1) {
+        if (state != 3 || village->IsEntryActive(kLanePresence) || CVillageCore::CanPlayerAct())
+            Verdict(false, "the region did not wait under the window: " + seen);
+        GetPadFocus().DisableWindowLayer();
+    } else {
+        Verdict(state == 4 && CVillageCore::CanPlayerAct(), "the region settled again once the window went: " + seen);
+    }
+}
+
+TEST(VillageStageTest, ARegionWaitsWhileAWindowHoldsThePad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame("village_stage_script.txt", &WatchPresenceUnderAWindow), testing::ExitedWithCode(0),
+                "village run ok");
 }
 
 }  // namespace

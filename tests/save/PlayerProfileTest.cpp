@@ -75,7 +75,7 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     for (size_t offset : {61, 62, 63})
         ASSERT_EQ(form[offset], 0) << offset;
     for (size_t offset = 68; offset < 128; ++offset)
-        ASSERT_EQ(form[offset], 0) << offset;
+        ASSERT_EQ(form[offset], offset == 124 ? 1 : 0) << offset;
     // Cats 0..3 hold nothing: all zero. Cat 4 is marked and has stat 0 = 7.
     for (size_t offset = 128; offset < 128 + 4 * 1888; ++offset)
         ASSERT_EQ(form[offset], 0) << offset;
@@ -115,12 +115,57 @@ TEST(PlayerProfileTest, BirthdaysAreKeptInBytes68To75)
     EXPECT_EQ(form[71], 0x01);
     EXPECT_EQ(form[72], 0x0D);
     EXPECT_EQ(form[75], 0x0A);
-    for (size_t offset = 76; offset < 128; ++offset)
+    for (size_t offset = 76; offset < 124; ++offset)
         ASSERT_EQ(form[offset], 0) << offset;
     CPlayerProfile read;
     read.ReadSave(Source(form));
     EXPECT_EQ(read.GetBirthday(0).Get(), 0x01020304);
     EXPECT_EQ(read.GetBirthday(1).Get(), 0x0A0B0C0D);
+}
+
+// The member screens' sort kind has byte 47 to itself; the mode word lives
+// at 120 beside the record's form byte.
+TEST(PlayerProfileTest, SortKindIsByte47AndTheModeWordSitsAt120)
+{
+    CPlayerProfile profile;
+    profile.SetMemberSortKind(0x10C);  // only the low byte is kept
+    profile.SetMode(0x01020304);
+    const Form form = Write(profile);
+    EXPECT_EQ(form[47], 0x0C);
+    for (size_t offset : {44, 45, 46})
+        ASSERT_EQ(form[offset], 0) << offset;
+    EXPECT_EQ(form[120], 0x04);
+    EXPECT_EQ(form[123], 0x01);
+    EXPECT_EQ(form[124], 1);
+    CPlayerProfile read;
+    read.ReadSave(Source(form));
+    EXPECT_EQ(read.GetMemberSortKind(), 0x0C);
+    EXPECT_EQ(read.GetMode(), 0x01020304);
+    read.Reset("Again");
+    EXPECT_EQ(read.GetMemberSortKind(), 0);
+}
+
+// A record written before the sort kind had its byte (form 0) kept the mode
+// word in 44..47: it is read from there once, with sort kind 0, and written
+// back in the new form.
+TEST(PlayerProfileTest, AnOlderRecordTakesItsModeWordFromByte44)
+{
+    Form old(CPlayerProfile::kSaveSize, 0);
+    std::memcpy(old.data(), "Old", 4);
+    old[44] = 1;
+    old[48] = 0x2A;  // the time stamp after it is unchanged
+    ASSERT_TRUE(CPlayerProfile::IsValidSaved(Source(old)));
+    CPlayerProfile profile;
+    profile.SetMemberSortKind(5);
+    profile.ReadSave(Source(old));
+    EXPECT_EQ(profile.GetMode(), 1);
+    EXPECT_EQ(profile.GetMemberSortKind(), 0);
+    EXPECT_EQ(profile.GetTimeStamp(), 0x2Au);
+    const Form again = Write(profile);
+    EXPECT_EQ(again[44], 0);
+    EXPECT_EQ(again[47], 0);
+    EXPECT_EQ(again[120], 1);
+    EXPECT_EQ(again[124], 1);
 }
 
 TEST(PlayerProfileTest, ReadCutsUnterminatedTexts)

@@ -68,6 +68,8 @@ public:
     uint8_t farFlag = 0;
     int32_t targetWord = -1;
     int32_t aiCounter = 0;
+    // Added to the field's talk reach; an event's place-cat task sets it.
+    float interactionRadius = 0.0f;
     // A roster cat's keys in the quest party (its roster entry, its group).
     int32_t rosterKey = -1;
     int32_t groupKey = -1;

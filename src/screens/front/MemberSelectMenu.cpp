@@ -19,6 +19,7 @@
 #include "multiplayer/NetSession.h"
 #include "resource/CharacterRow.h"
 #include "resource/QuestRow.h"
+#include "save/PlayerProfile.h"
 #include "screens/front/MemberListPages.h"
 
 #include <algorithm>
@@ -112,6 +113,12 @@ PartyEntry EntryOf(int32_t catId)
 // ---- flow --------------------------------------------------------------------
 
 CMemberSelectFlow::CMemberSelectFlow() { LoadParties(); }
+
+CMemberSelectFlow::~CMemberSelectFlow()
+{
+    if (CPlayerProfile* player = GameDataPlayer(); player != nullptr)
+        player->SetMemberSortKind(m_sortKind);
+}
 
 void CMemberSelectFlow::SetTables() { CMenuPageFlow::SetTables(kTable, kLimits, 6); }
 

@@ -27,6 +27,8 @@ public:
 
     // Loads the saved parties.
     CMemberSelectFlow();
+    // Keeps the remembered sort kind in the current player profile.
+    ~CMemberSelectFlow() override;
     void SetTables();
 
     CMenuPageBase* CreatePage(int32_t pageId) override;

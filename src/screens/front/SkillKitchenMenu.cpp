@@ -9,6 +9,7 @@
 #include "resource/CookingRecipeRow.h"
 #include "screens/front/MemberListPages.h"
 #include "screens/front/SkillKitchenPage.h"
+#include "save/PlayerProfile.h"
 #include "screens/village/MessagePages.h"
 
 namespace {
@@ -35,10 +36,14 @@ CSkillKitchenMenu::CSkillKitchenMenu() : CStepSequence(kPriority, kSteps, kDraws
     PlayMenuSeDecide();
 }
 
-// The last sort kind belongs in the profile's byte 47, but this tree's
-// profile keeps its mode word there (the village step sequencer reads it),
-// so it is not written: the list opens on kind 0 every time anyway.
-void CSkillKitchenMenu::OnRemove() { UiFlagSet(kFlag, 0); }
+// The last sort kind is kept in the profile, though the list opens on kind 0
+// every time.
+void CSkillKitchenMenu::OnRemove()
+{
+    UiFlagSet(kFlag, 0);
+    if (CPlayerProfile* player = GameDataPlayer(); player != nullptr)
+        player->SetMemberSortKind(m_sortKind);
+}
 
 CMenuPageBase* CSkillKitchenMenu::CreatePage(int32_t pageId)
 {

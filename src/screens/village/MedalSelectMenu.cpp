@@ -6,6 +6,7 @@
 #include "gamedata/records/MedalRecord.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
+#include "save/PlayerProfile.h"
 #include "screens/front/MemberListPages.h"
 #include "screens/village/MessagePages.h"
 #include "village/FacilityShop.h"
@@ -39,9 +40,6 @@ CMedalSelectMenu::CMedalSelectMenu() : CStepSequence(kPriority, kSteps, kDraws)
     SetStartPage(medals == 0 ? kMessagePage : kListPage);
 }
 
-// The member list's sort kind belongs in the profile's member-list byte,
-// which this tree's profile keeps for its mode word: it is not written, as
-// in the skill kitchen.
 void CMedalSelectMenu::OnRemove() { UiFlagSet(kFlag, 0); }
 
 CMenuPageBase* CMedalSelectMenu::CreatePage(int32_t pageId)
@@ -80,6 +78,8 @@ void CMedalSelectMenu::TakeFromHost(const CMenuPageBase* page)
     const auto* host = static_cast<const CMemberListHostPage*>(page);
     m_pickedCat = host->GetCatId();
     m_sortKind = host->GetSortKind();
+    if (CPlayerProfile* player = GameDataPlayer(); player != nullptr)
+        player->SetMemberSortKind(m_sortKind);
 }
 
 // The list stays open beneath the question, so its choice is taken as it is

@@ -4,6 +4,8 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/VillageCard.h"
+#include "gamedata/records/VillageCardAlbum.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutShape.h"
@@ -13,7 +15,9 @@
 #include "menu/UiSystem.h"
 #include "multiplayer/NetSession.h"
 #include "resource/MessageBank.h"
+#include "village/CardSummary.h"
 #include "village/VillageClock.h"
+#include "world/SceneHolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,8 +117,8 @@ void CTimeGauge::PlacePanel()
 
 bool CTimeGauge::IsPanelForcedHidden() const
 {
-    // The scene holder's playing scene comes with the scripted scenes.
-    return IsPhase1() || IsPhase2();
+    const CSceneHolder* scenes = GetSceneHolder();
+    return IsPhase1() || IsPhase2() || (scenes != nullptr && scenes->IsScenePlaying());
 }
 
 void CTimeGauge::ShowPanel(bool on)
@@ -145,11 +149,22 @@ void CTimeGauge::Refresh()
         bank != nullptr && roster != nullptr ? bank->GetMessage(0, kRankMessage + roster->GetVillageRank()) : nullptr;
     LayoutSetText(DialogFindItem(m_panel, "num_0"), rank != nullptr ? rank : "");
     SetNumber(m_panel, "num_1", MoneyShown(data != nullptr ? data->GetItemStorage().GetMoney() : 0));
-    // The village card's figures come with the card album: none yet.
-    SetNumber(m_panel, "num_2", 0);
+    // The own village card's figures, refreshed by its quick fill; in shared
+    // play the card is not this village's, so they read as unknown.
+    if (shared || data == nullptr) {
+        const char* unknown = GetCommonText5111();
+        LayoutSetText(DialogFindItem(m_panel, "num_2"), unknown);
+        if (m_variant == 1)
+            LayoutSetText(DialogFindItem(m_panel, "num_4"), unknown);
+        LayoutSetText(DialogFindItem(m_panel, "num_3"), unknown);
+        return;
+    }
+    CVillageCard& card = data->GetVillageCardAlbum().GetOwnCard();
+    FillFromGameData(card, false);
+    SetNumber(m_panel, "num_2", card.GetCountedCats());
     if (m_variant == 1)
-        SetNumber(m_panel, "num_4", 0);
-    SetNumber(m_panel, "num_3", 0);
+        SetNumber(m_panel, "num_4", card.GetMasters());
+    SetNumber(m_panel, "num_3", card.GetExperienceSum());
 }
 
 void CTimeGauge::Run()

@@ -7,6 +7,7 @@
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
+#include "save/PlayerProfile.h"
 #include "screens/front/MemberListPages.h"
 #include "screens/front/ScreenLauncherPage.h"
 #include "screens/village/CultureShockListPage.h"
@@ -67,10 +68,12 @@ CVillageMenu::CVillageMenu() : CStepSequence(kPriority, kSteps, kDraws)
 
 CVillageMenu::~CVillageMenu() { WarpPreloaderDestroy(); }
 
-// The cat choice's sort kind belongs in the profile's byte 47, but this
-// tree's profile keeps its mode word there (as the skill kitchen notes), so
-// it is kept in the menu only.
-void CVillageMenu::OnRemove() { UiFlagSet(kFlag, 0); }
+void CVillageMenu::OnRemove()
+{
+    UiFlagSet(kFlag, 0);
+    if (CPlayerProfile* player = GameDataPlayer(); player != nullptr)
+        player->SetMemberSortKind(m_catResults[1]);
+}
 
 CMenuPageBase* CVillageMenu::CreatePage(int32_t pageId)
 {

@@ -71,9 +71,8 @@ void CVillageMenuListPage::Setup(int32_t titleId, const int32_t* plateIds, int32
     if (titleId == 0) {
         const CGameData* data = GetGameData();
         const CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
-        // Bit 7 of the village's byte 76 would also shut the warp plate; no
-        // record of the village names that byte yet.
-        m_enabled[0] = village != nullptr && AnyWarpAreaOpen() ? 1 : 0;
+        // The village's special flag (bit 39 of map flags A) shuts the warp.
+        m_enabled[0] = village != nullptr && AnyWarpAreaOpen() && !village->GetSpecialFlag() ? 1 : 0;
         m_enabled[3] = IsMultiplayerActive() ? 0 : 1;
     } else if (titleId == kShopsSubMenuTitle) {
         m_enabled[1] = IsMultiplayerActive() ? 0 : 1;

@@ -2,8 +2,10 @@
 
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/manager/CharacterManager.h"
 #include "event/EventServices.h"
+#include "event/VillageDevelopment.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -53,28 +55,21 @@ int32_t FacilityLevel(const CVillageData& village, int32_t type)
     return facility != nullptr ? facility->GetLevel() : 0;
 }
 
-// Bytes of the village block that no record names yet. They lie past the
-// block's saved bytes, so a bounds-checked read finds nothing: 0.
-int32_t UnnamedVillageByte(uint32_t offset)
-{
-    static_assert(CVillageData::kSaveSize < 112641);
-    (void)offset;
-    return 0;
-}
-
+// Maps 200 to 650 follow the village's development records: map 200 the
+// committed counter B of record 200, the others their counter A.
 int32_t RawVariant(const CVillageData& village, int32_t mapId)
 {
     switch (mapId) {
     case 100:
         return village.GetVillageType();
     case 200:
-        return UnnamedVillageByte(112641);
+        return GetDevelopmentCounter(village, 200, DevelopmentCounter::kB);
     case 210: {
-        const int32_t value = static_cast<int8_t>(UnnamedVillageByte(135580));
+        const int32_t value = GetDevelopmentCounter(village, 210, DevelopmentCounter::kA);
         return value < 0 || value > 2 ? 1 : 0;
     }
     case 220:
-        return UnnamedVillageByte(135588);
+        return GetDevelopmentCounter(village, 220, DevelopmentCounter::kA);
     case 301:
         return FacilityLevel(village, 0);
     case 302:
@@ -101,11 +96,11 @@ int32_t RawVariant(const CVillageData& village, int32_t mapId)
     case 410:
     case 420:
     case 430:
-        return UnnamedVillageByte(112732);
+        return GetDevelopmentCounter(village, 400, DevelopmentCounter::kA);
     case 500:
-        return UnnamedVillageByte(128656);
+        return GetDevelopmentCounter(village, 500, DevelopmentCounter::kA);
     case 650:
-        return UnnamedVillageByte(128724);
+        return GetDevelopmentCounter(village, 650, DevelopmentCounter::kA);
     default:
         return 0;
     }
@@ -123,6 +118,16 @@ int32_t CurrentArea()
 {
     CCharacterManager* characters = CCharacterManager::Get();
     return characters != nullptr ? characters->GetAreaId() : 0;
+}
+
+// The player's leaving action is its controller's request A, for a player
+// whose controller has one (the village player's own has none).
+void StartLeavingAction()
+{
+    CCharacterManager* characters = CCharacterManager::Get();
+    CActor* player = characters != nullptr ? characters->Resolve(characters->GetLocalPlayerHandle()) : nullptr;
+    if (player != nullptr && player->GetRef() != nullptr)
+        player->GetRef()->SetKindFlagA();
 }
 
 bool IsOpened(const CVillageData& village, int32_t mapId) { return village.HasVisitedMap(mapId); }
@@ -378,8 +383,7 @@ void CWarpMenu::StepRun(float)
             PlayMenuSeDecide();
             m_timer = 0.0f;
             m_chosen = index;
-            // The player's leaving action is not named yet: the warp waits
-            // its two seconds without it.
+            StartLeavingAction();
             UiFlagSet(kHudKeepFlag, 1);
             m_thumbnail.Release();
             g_menuManager->CloseLayout(kLayoutName, 1, true);

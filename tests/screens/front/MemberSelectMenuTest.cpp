@@ -10,6 +10,7 @@
 #include "gamedata/records/PartyRecord.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
+#include "save/PlayerProfile.h"
 
 #include <string>
 #include <vector>
@@ -252,6 +253,38 @@ TEST_F(MemberSelectMenuTest, TheListLeavesOutPartyCatsAndATakenCatMovesTheSlotTo
     EXPECT_EQ(flow.Slot(0, 2).catId, kFirstCat + 1);
     EXPECT_EQ(flow.GetSelectedSlot(), 0);
     EXPECT_EQ(flow.GetListCursorCat(), kFirstCat + 12);
+}
+
+// The member list's sort kind is remembered by the flow as the list closes
+// and kept in the player's profile when the screen is deleted.
+TEST_F(MemberSelectMenuTest, TheListsSortKindIsKeptInTheProfileWhenTheScreenGoes)
+{
+    Start(0);
+    ToGrid();
+    Press(kDown);
+    Press(kDown);
+    Press(kDecide);
+    Press(0);
+    Press(0);
+    ASSERT_EQ(Page(), CMemberSelectFlow::kListPage);
+    Press(kTriangle);
+    Press(0);
+    ASSERT_EQ(Page(), CMemberSelectFlow::kSortPage);
+    Press(kDown);
+    Press(kDecide);
+    Press(0);
+    Press(0);
+    ASSERT_EQ(Page(), CMemberSelectFlow::kListPage);
+    Press(kCancel);
+    Press(0);
+    Press(0);
+    ASSERT_EQ(Page(), CMemberSelectFlow::kGridPage);
+    EXPECT_EQ(m_screen->GetFlow().GetRememberedSortKind(), 1);
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 0);
+    m_screen->OnRemove();
+    DeleteInHeap(m_menu);
+    m_menu = nullptr;
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 1);
 }
 
 // Every cat in a party: six empty rows, page 1 of 1, a refused decide and

@@ -9,6 +9,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/ShopOfferRecords.h"
 #include "menu/UiSystem.h"
+#include "save/PlayerProfile.h"
 #include "village/VillageServices.h"
 
 #include <string>
@@ -19,7 +20,7 @@ using shoptest::ColourOf;
 using shoptest::TextOf;
 
 constexpr uint32_t kDown = menupad::kDown, kUp = menupad::kUp;
-constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
+constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kTriangle = 0x40;
 
 // The cooking rules read their cat from UI value 72, as the game's do.
 class KitchenServices : public CVillageServices
@@ -174,6 +175,26 @@ TEST_F(SkillKitchenTest, CancellingTheQuestionKeepsTheDishAndCooksNothing)
     ASSERT_NE(Host(), nullptr);
     ASSERT_NE(Host()->GetListPage(), nullptr);
     EXPECT_EQ(Dishes(), nullptr);
+}
+
+// The sort kind the cat list was left with is kept in the player's profile
+// when the screen is removed.
+TEST_F(SkillKitchenTest, TheCatListsSortKindIsKeptInTheProfileOnClosing)
+{
+    Start({{1, 5, 2}});
+    Press(0);
+    Press(kTriangle);
+    Press(0);
+    Press(kDown);
+    Press(kDecide);
+    Press(0);
+    Press(0);
+    Press(kCancel);
+    for (int32_t i = 0; i < 4 && UiFlagGet(CSkillKitchenMenu::kFlag) != 0; ++i)
+        Press(0);
+    EXPECT_EQ(UiFlagGet(CSkillKitchenMenu::kFlag), 0);
+    m_kitchen->OnRemove();
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 1);
 }
 
 TEST_F(SkillKitchenTest, EndingFromTheCatListCooksNothing)

@@ -7,6 +7,7 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/MedalRecord.h"
 #include "menu/UiSystem.h"
+#include "save/PlayerProfile.h"
 #include "screens/front/MemberListPages.h"
 #include "screens/village/MessagePages.h"
 #include "village/VillageServices.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kDown = menupad::kDown, kUp = menupad::kUp;
-constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
+constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kTriangle = 0x40;
 constexpr int32_t kMedal = CMedalSelectMenu::kMedalItem;
 
 class RecordingServices : public CVillageServices
@@ -144,6 +145,23 @@ TEST_F(MedalSelectMenuTest, CancelOnTheListRecordsNothing)
     EXPECT_EQ(UiFlagGet(CMedalSelectMenu::kFlag), 0);
     EXPECT_TRUE(m_services.readings.empty());
     EXPECT_EQ(GetGameData()->GetMedalRecord().GetHeadWord(), 0);
+}
+
+// The list's sort kind, chosen on its sort menu, is kept in the player's
+// profile as the list closes, though nothing was picked.
+TEST_F(MedalSelectMenuTest, TheListsSortKindIsKeptInTheProfile)
+{
+    Start(5);
+    Press(0);
+    Press(kTriangle);
+    Press(0);
+    Press(kDown);
+    Press(kDecide);
+    Settle(2);
+    Press(kCancel);
+    Settle();
+    EXPECT_EQ(UiFlagGet(CMedalSelectMenu::kFlag), 0);
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 1);
 }
 
 }  // namespace

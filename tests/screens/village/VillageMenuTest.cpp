@@ -5,6 +5,7 @@
 #include "app/flow/SceneRequests.h"
 #include "gamedata/VillageData.h"
 #include "multiplayer/AdhocRequests.h"
+#include "save/PlayerProfile.h"
 #include "screens/front/ScreenLauncherPage.h"
 #include "screens/village/VillageMenuListPage.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using menutest::TestPad;
 
-constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
+constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kTriangle = 0x40;
 constexpr int32_t kSeOpen = 1, kSeRefused = 7;
 
 class VillageMenuTest : public shoptest::ShopTest
@@ -119,6 +120,33 @@ TEST_F(VillageMenuTest, CancelOnTheMainListEndsTheMenuAndItsFlag)
     EXPECT_TRUE(m_menu->IsFinished());
     EXPECT_EQ(UiFlagGet(CVillageMenu::kFlag), 0);
     EXPECT_EQ(g_mapAreaSaveRequest, 0);
+}
+
+// The cat list's last sort kind goes into the player's profile when the
+// menu is removed.
+TEST_F(VillageMenuTest, TheCatListsSortKindIsKeptInTheProfile)
+{
+    OpenMenu();
+    Decide(4);
+    Frames(1);
+    ASSERT_EQ(Menu()->GetCurrentPageId(), 5);
+    Press(kTriangle);
+    Frames(1);
+    Press(menupad::kDown);
+    Press(kDecide);
+    Frames(2);
+    Press(kCancel);
+    Frames(2);
+    ASSERT_EQ(Menu()->GetCurrentPageId(), 0);
+    EXPECT_EQ(Menu()->GetCatResult(1), 1);
+    Press(kCancel);
+    Frames(3);
+    ASSERT_TRUE(m_menu->IsFinished());
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 0);
+    m_menu->OnRemove();
+    EXPECT_EQ(GameDataPlayer()->GetMemberSortKind(), 1);
+    DeleteInHeap(m_menu);
+    m_menu = nullptr;
 }
 
 TEST_F(VillageMenuTest, ASubMenuReturnPutsTheCursorOnItsEntryWithoutTheOpeningSound)
@@ -277,6 +305,17 @@ TEST_F(VillageMenuTest, WithoutAnOpenAreaTheWarpPlateRefuses)
     EXPECT_FALSE(ListPage()->IsEnabled(0));
     Decide(0);
     EXPECT_EQ(lastSound, kSeRefused);
+}
+
+// The village's special flag shuts the warp plate though an area is open.
+TEST_F(VillageMenuTest, TheVillagesSpecialFlagShutsTheWarpPlate)
+{
+    GetGameData()->GetCurrentVillage()->SetSpecialFlag(true);
+    OpenMenu();
+    EXPECT_FALSE(ListPage()->IsEnabled(0));
+    Decide(0);
+    EXPECT_EQ(lastSound, kSeRefused);
+    EXPECT_EQ(Menu()->GetCurrentPageId(), 0);
 }
 
 }  // namespace

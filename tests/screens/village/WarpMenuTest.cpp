@@ -3,6 +3,7 @@
 #include "ShopTestSupport.h"
 
 #include "app/flow/SceneRequests.h"
+#include "event/VillageDevelopment.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityRecord.h"
 #include "village/rules/MapTables.h"
@@ -88,6 +89,32 @@ TEST_F(WarpMenuTest, AreaVariantsFollowTheVillageAndAreCappedAtTheRowsLargest)
     SetVillageType(3);
     EXPECT_EQ(WarpAreaVariant(100, false), 3);
     EXPECT_EQ(WarpAreaVariant(100, true), 2);
+}
+
+// Maps 200 to 650 take their pictures from the development records: 200
+// its committed counter B, the others counter A; a negative counter is 0.
+TEST_F(WarpMenuTest, DevelopedAreasShowTheirRecordsVariant)
+{
+    struct Case
+    {
+        int32_t record;
+        DevelopmentCounter counter;
+        int32_t value;
+        int32_t map;
+        int32_t uncapped, capped;
+    };
+    constexpr DevelopmentCounter kA = DevelopmentCounter::kA, kB = DevelopmentCounter::kB;
+    const Case cases[] = {
+        {200, kA, 4, 200, 0, 0}, {200, kB, 2, 200, 2, 2},  {200, kB, 5, 200, 5, 3},
+        {220, kA, 2, 220, 2, 1}, {400, kA, 1, 400, 1, 0},  {400, kA, 1, 430, 1, 0},
+        {500, kA, 1, 500, 1, 0}, {500, kA, -1, 500, 0, 0}, {210, kA, 2, 210, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GetGameData()->ClearAll();
+        ASSERT_TRUE(SetDevelopmentCounter(Village(), c.record, c.counter, c.value)) << c.record;
+        EXPECT_EQ(WarpAreaVariant(c.map, false), c.uncapped) << c.map << " " << c.value;
+        EXPECT_EQ(WarpAreaVariant(c.map, true), c.capped) << c.map << " " << c.value;
+    }
 }
 
 TEST_F(WarpMenuTest, OneVillageTypeListsOnlyOneOfTheBackHills)
