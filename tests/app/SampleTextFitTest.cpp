@@ -179,6 +179,32 @@ TEST_F(SampleTextFitTest, EveryLineFitsTheBoxThatShowsIt)
          "Village",
          "Layout_Quest_menu2",
          {"key_Help_window", "key_txt"}},
+        // The facility shop's rows: a name, the rank label and the rank.
+        {"facility shop names",
+         "game:/msg/MenuTitle.fmg",
+         {{6001, 6004}, {6510, 6513}},
+         "Village",
+         "Layout_Facilities_Enhancing",
+         {"Facilities_Enhancing_L", "Itme_00", "Item_name"}},
+        {"facility shop rank label",
+         "game:/msg/MenuTitle.fmg",
+         {{8203, 8203}},
+         "Village",
+         "Layout_Facilities_Enhancing",
+         {"Facilities_Enhancing_L", "Itme_00", "Rank"}},
+        {"facility shop ranks",
+         "game:/msg/MenuTitle.fmg",
+         {{6710, 6729}},
+         "Village",
+         "Layout_Facilities_Enhancing",
+         {"Facilities_Enhancing_L", "Itme_00", "Rank_num"}},
+        // The culture-shock list's line beside its page counter.
+        {"culture-shock list line",
+         "game:/msg/MenuTitle.fmg",
+         {{5211, 5211}},
+         "Village",
+         "Layout_ShockList",
+         {"Culture_menu_L1", "txt1"}},
     };
     for (const Box& box : boxes)
         ExpectFits(box);

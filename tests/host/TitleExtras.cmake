@@ -3,18 +3,19 @@
 # back at six after its first choice; the gallery's
 # groups, its open picture centred in the viewer, the staff roll's credits
 # risen from below over its background, the grid back after START, the
-# title menu back after the gallery and after the refused install.
+# title menu back after the gallery and after the refused install, which
+# says why.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1800 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 1900 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1800 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1900 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot options options-question options-again gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
-             install-notice install-back)
+             install-notice install-refused install-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${err}")
   endif()
@@ -80,8 +81,10 @@ foreach(shot gallery-back install-back)
     message(FATAL_ERROR "${shot}.png shows no title menu: ${menu_match} pixels")
   endif()
 endforeach()
-# The install's question and its notice each show their text panel.
+# The install's question and its notice each show their text panel; the
+# refused install says why in two lines.
 expect_text_panel(${WORK}/install-notice.png 240 136 1)
+expect_text_panel(${WORK}/install-refused.png 240 136 2)
 file(SHA256 ${WORK}/install-question.png question)
 file(SHA256 ${WORK}/install-notice.png notice)
 if(question STREQUAL notice)
