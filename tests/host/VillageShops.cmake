@@ -133,6 +133,7 @@ expect_readable(${WORK}/present.png 16,158,150,180)
 expect_pixels(${WORK}/present.png 262,62,458,78 E6325A,60 1000 "the friendship gauge")
 expect_pixels(${WORK}/warehouse.png 8,48,215,80 ${frame} 60 "the selection frame" CENTRE 14,52,34,72)
 expect_readable(${WORK}/warehouse.png 10,180,100,200)
+expect_help_bar_apart(${WORK}/warehouse.png)
 
 # The resources screen: the material's name and its count, the chosen 0
 # between the arrows, the delivery and runs sentences.
