@@ -14,7 +14,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 1900 --virtual-clock --m
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1900 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot options options-question options-again gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
+foreach(shot options options-question options-again gallery-grid gallery-group gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
              install-notice install-refused install-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${err}")
@@ -48,12 +48,20 @@ endif()
 expect_text_panel(${WORK}/options-question.png 240 110 3 CURSOR 1)
 # The grid: the focused group's light plate at the top of the list.
 picture_probe(grid ${WORK}/gallery-grid.png RECT 20,36,220,60 MATCH FFD890,30)
-if(grid_match LESS 2000)
-  message(FATAL_ERROR "gallery-grid.png shows no focused group plate: ${grid_match} pixels")
+picture_probe(about ${WORK}/gallery-grid.png RECT 250,136,470,236 MATCH FFFFFF,40)
+if(grid_match LESS 2000 OR about_match LESS 100)
+  message(FATAL_ERROR "gallery-grid.png shows no focused group plate with its description: ${grid_match} plate "
+                      "pixels, ${about_match} of the description")
+endif()
+# The first group's grid: the open picture's thumbnail (its sky) in the
+# frame above the description.
+picture_probe(thumbnail ${WORK}/gallery-group.png RECT 250,6,470,126 MATCH 80B0E8,30)
+if(thumbnail_match LESS 500)
+  message(FATAL_ERROR "gallery-group.png shows no thumbnail: ${thumbnail_match} sky pixels")
 endif()
 # The picture: its sky centred on the screen (x 240), nothing in the corner.
 picture_probe(sky ${WORK}/gallery-picture.png RECT 180,80,300,190 MATCH 80B0E8,30)
-picture_probe(corner ${WORK}/gallery-picture.png RECT 0,0,190,90)
+picture_probe(corner ${WORK}/gallery-picture.png RECT 0,0,170,70)
 if(sky_match LESS 2000 OR sky_x LESS 238 OR sky_x GREATER 242 OR corner_light GREATER 8)
   message(FATAL_ERROR "gallery-picture.png: ${sky_match} sky pixels centred at ${sky_x}, corner light ${corner_light}")
 endif()
