@@ -205,6 +205,13 @@ TEST_F(SampleTextFitTest, EveryLineFitsTheBoxThatShowsIt)
          "Village",
          "Layout_ShockList",
          {"Culture_menu_L1", "txt1"}},
+        // The residents' talk menu: its choices on their plates.
+        {"talk menu choices",
+         "game:/msg/MenuTitle.fmg",
+         {{12000, 12100}},
+         "Village",
+         "Layout_NPC_Diakog",
+         {"NPC_plate_1", "txt"}},
     };
     for (const Box& box : boxes)
         ExpectFits(box);
