@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "app/HeapTable.h"
 #include "foundation/memory/HeapManager.h"
+#include "fs/BinderFile.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutTextShape.h"
@@ -13,6 +14,8 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "resource/MessageBank.h"
+#include "resource/ParamFile.h"
+#include "resource/ParamManager.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +143,7 @@ TEST_F(SampleTextFitTest, EveryLineFitsTheBoxThatShowsIt)
         {"questions and notices", "game:/msg/Dialog.fmg", {}, "System", "Infomation_01", {"txt"}},
         {"item descriptions",
          "game:/msg/Item.fmg",
-         {{401, 499}, {3000, 3999}, {4700, 4799}, {5100, 5199}, {6400, 6499}},
+         {{401, 499}, {3000, 3999}, {4700, 4799}, {5100, 5199}, {6400, 6499}, {9100, 9199}},
          "Village",
          "Layout_Item",
          {"Item_menu_R2", "ItemDetails_txt"}},
@@ -212,9 +215,54 @@ TEST_F(SampleTextFitTest, EveryLineFitsTheBoxThatShowsIt)
          "Village",
          "Layout_NPC_Diakog",
          {"NPC_plate_1", "txt"}},
+        // The culture-shock list: the names on its plates, the description
+        // of the one under the cursor.
+        {"culture-shock names",
+         "game:/msg/ShockContents.fmg",
+         {{101, 199}},
+         "Village",
+         "Layout_ShockList",
+         {"Culture_menu_L1", "moji_plate_1", "Item_name"}},
+        {"culture-shock descriptions",
+         "game:/msg/ShockContents.fmg",
+         {{201, 299}},
+         "Village",
+         "Layout_ShockList",
+         {"Cultureshock_R", "culture_txt"}},
     };
     for (const Box& box : boxes)
         ExpectFits(box);
+}
+
+// A culture shock the village can still meet (listed, not recorded from the
+// start) has the texts its notice and the list show: a missing content text
+// shows as an unknown shock.
+TEST_F(SampleTextFitTest, EveryCultureShockTheVillageMeetsHasItsTexts)
+{
+    CBinderFile binder(GetHeap(kHeapGameResource));
+    ASSERT_TRUE(binder.Load("game:/Param/ResidentParam.bnd"));
+    for (int32_t table = 14; table <= 22; ++table)
+        GetParamManager()->AttachTableFromBinder(GetHeap(kHeapGameResource), table, binder);
+    CMessageBank* bank = GetMessageBank();
+    ASSERT_TRUE(bank->Load(GetHeap(kHeapGameResource), kScratchSlot, "game:/msg/ShockContents.fmg", false, false));
+    int32_t checked = 0;
+    for (int32_t table = 14; table <= 22; ++table) {
+        const CParamFile* file = GetParamManager()->GetTable(table);
+        ASSERT_NE(file, nullptr) << "table " << table;
+        for (int32_t i = 0; i < GetParamManager()->GetRowCount(table); ++i) {
+            const CParamRowView row = GetParamManager()->GetRowViewByIndex(table, i);
+            if (!row || row.S32(16) < 0 || row.U8(25) != 0)
+                continue;
+            ++checked;
+            for (uint32_t offset : {4u, 8u, 12u})
+                EXPECT_TRUE(bank->HasMessage(kScratchSlot, row.S32(offset)))
+                    << "table " << table << " row " << file->GetRowId(i) << " text at " << offset;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    bank->Unload(kScratchSlot);
+    for (int32_t table = 14; table <= 22; ++table)
+        GetParamManager()->UnloadTable(table);
 }
 
 }  // namespace
