@@ -13,6 +13,10 @@
 #include "chr/items/CollectPointManager.h"
 #include "field/RequestQueue.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "foundation/memory/HeapBuffer.h"
+#include "foundation/text/TextCodec.h"
+#include "foundation/text/TextConverter.h"
+#include "fs/FileSync.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
@@ -36,6 +40,33 @@
 #include <cstdio>
 
 namespace {
+
+// A game text (Shift-JIS) as the host's console prints it: UTF-8, through the
+// disc's conversion table when no user has it installed (loaded for the
+// line and released again). Without the table only its ASCII stays.
+void HostText(char* out, uint32_t size, const char* sjis)
+{
+    bool ascii = true;
+    for (const char* c = sjis; *c != 0; ++c)
+        ascii = ascii && static_cast<uint8_t>(*c) < 0x80;
+    if (ascii || GetTextConverter().GetJis2Ucs() != nullptr) {
+        if (ascii || SjisToUtf8(out, size, sjis) == 0)
+            std::snprintf(out, size, "%s", ascii ? sjis : "");
+        return;
+    }
+    CDefaultHeapBuffer table;
+    CTextConverter converter;
+    const int32_t bytes = LoadFileSync(table, "game:/font/jis2ucs.bin", true);
+    if (bytes <= 0 || !converter.SetTables(table.GetData(), uint32_t(bytes), nullptr, 0, false) ||
+        SjisToUtf8(out, size, sjis) == 0) {
+        uint32_t n = 0;
+        for (const char* c = sjis; *c != 0 && n + 1 < size; ++c)
+            if (static_cast<uint8_t>(*c) < 0x80)
+                out[n++] = *c;
+        out[n] = 0;
+    }
+    converter.ReleaseTables();
+}
 
 InGameSceneHooks s_hooks;
 
@@ -506,8 +537,9 @@ void CInGameScene::StepMakeMapArea(float)
     const int32_t map = requests.mapAreaRequest;
     const CPlayerProfile* player = GameDataPlayer();
     // The host's view of the scene change.
-    std::printf("in-game scene: map area %d, parameter %d, cat \"%s\"\n", map, requests.mapAreaParameter,
-                player != nullptr ? player->GetName() : "");
+    char name[3 * CPlayerProfile::kNameSize + 1];
+    HostText(name, sizeof(name), player != nullptr ? player->GetName() : "");
+    std::printf("in-game scene: map area %d, parameter %d, cat \"%s\"\n", map, requests.mapAreaParameter, name);
     std::fflush(stdout);
 
     CSequence* child = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
+#include "save/SaveDataManager.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ void DestroyDataInstall()
 
 CDataInstallScreen* GetDataInstall() { return g_install; }
 
-bool StartDataInstall() { return false; }
+bool StartDataInstall()
+{
+    if (CSaveDataManager::GetHooks().postNotice != nullptr)
+        CSaveDataManager::GetHooks().postNotice(5, CDataInstallScreen::kRefusedNotice);
+    return false;
+}
 
 void UpdateDataInstall() {}

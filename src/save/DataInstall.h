@@ -4,11 +4,14 @@
 
 // The data install: copies the game's archive to the memory stick through the
 // platform's game-data install utility. The utility is not part of the host
-// platform, so StartDataInstall refuses and the install never runs; the
-// title's install path ends at once and returns to its menu.
+// platform, so StartDataInstall refuses, posting the notice that says so
+// (message kRefusedNotice of slot 5), and the install never runs; the title's
+// install path ends at once and returns to its menu.
 class CDataInstallScreen
 {
 public:
+    static constexpr int32_t kRefusedNotice = 3017;
+
     bool IsRunning() const { return m_running != 0; }
 
 private:

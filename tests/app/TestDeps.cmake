@@ -35,3 +35,8 @@ cmake_language(DEFER CALL target_compile_definitions test_app_QuestStageSampleTe
 cmake_language(DEFER CALL add_dependencies test_app_QuestStageSampleTest sample_disc)
 set(GameTalkWorldTest_DEPS tool_evd tool_param foundation_system)
 set(EventReleaseTest_DEPS chr tool_chract tool_param tool_hmd tool_msb tool_binder foundation_system)
+# The text fit test measures the sample disc's texts in its layouts.
+set(SampleTextFitTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_SampleTextFitTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_SampleTextFitTest sample_disc)

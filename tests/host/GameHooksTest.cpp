@@ -44,6 +44,7 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "resource/MessageBank.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
@@ -342,9 +343,11 @@ void WatchPause(uint64_t frame)
     }
     if (frame == kSelectPressed + 62) {
         const int32_t now = DayTime();
-        Verdict(now == s_pause.dayTime && now >= 0 && PauseNoticePending(),
+        // The notice has its text on the disc (an absent one is an empty box).
+        const char* text = GetMessageBank() != nullptr ? GetMessageBank()->GetMessage(5, 6031) : nullptr;
+        Verdict(now == s_pause.dayTime && now >= 0 && PauseNoticePending() && text != nullptr && text[0] != 0,
                 "day time " + std::to_string(s_pause.dayTime) + " ms, two seconds later " + std::to_string(now) +
-                    " ms");
+                    " ms, pause text " + (text != nullptr && text[0] != 0 ? "shown" : "missing"));
     }
 }
 

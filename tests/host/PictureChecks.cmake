@@ -85,3 +85,14 @@ function(expect_readable png)
     endif()
   endforeach()
 endfunction()
+
+# The key help bar at the bottom keeps its help line and its key line apart:
+# no white text in the gap between the help line's box (ending at x 264) and
+# the key line's (starting at x 268), where one runs into the other.
+function(expect_help_bar_apart png)
+  picture_probe(gap ${png} RECT 264,250,268,270 MATCH FFFFFF,60)
+  if(gap_match GREATER 0)
+    message(FATAL_ERROR "${png}: the help line and the key line run into each other (${gap_match} text pixels "
+                        "between them)")
+  endif()
+endfunction()

@@ -110,6 +110,7 @@ expect_readable(${parties} 254,14,304,184 300,14,420,184)
 # The plates, 232 apart in two columns of six 32 apart from (12, 12): the
 # first red, the others on their paper.
 set(grid ${WORK}/member-grid.png)
+expect_help_bar_apart(${grid})
 foreach(plate RANGE 1 12)
   math(EXPR column "(${plate} - 1) / 6")
   math(EXPR row "(${plate} - 1) % 6")

@@ -163,6 +163,14 @@ add_test(NAME host.TheTitlesOptionsDiscardALevelTheGalleryShowsAPictureAndTheSta
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_extras
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_extras_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleExtras.cmake)
+# The title's screens over its plates: the data transfer on its own ground,
+# the empty save list and the downloadable content saying why, the preset
+# start's solid question that cross answers.
+add_test(NAME host.TheTitlesScreensStandOverItsPlatesAndSayWhyTheyEnd
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_screens
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_screens_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleScreens.cmake)
 # The new game's preset start against the plain one, each into the village
 # with the status panel open.
 add_test(NAME host.APresetStartOpensTheVillageWithThePresetsMoneyAndGallery

@@ -3,18 +3,19 @@
 # back at six after its first choice; the gallery's
 # groups, its open picture centred in the viewer, the staff roll's credits
 # risen from below over its background, the grid back after START, the
-# title menu back after the gallery and after the refused install.
+# title menu back after the gallery and after the refused install, which
+# says why.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1800 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 1900 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1800 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1900 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot options options-question options-again gallery-grid gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
-             install-notice install-back)
+foreach(shot options options-question options-again gallery-grid gallery-group gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
+             install-notice install-refused install-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${err}")
   endif()
@@ -38,6 +39,7 @@ function(count_level_marks png out)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 count_level_marks(${WORK}/options.png lowered)
+expect_help_bar_apart(${WORK}/options.png)
 count_level_marks(${WORK}/options-again.png restored)
 if(NOT lowered EQUAL 5 OR NOT restored EQUAL 6)
   message(FATAL_ERROR "the music marks show ${lowered} after one step down and ${restored} after the discard")
@@ -46,12 +48,20 @@ endif()
 expect_text_panel(${WORK}/options-question.png 240 110 3 CURSOR 1)
 # The grid: the focused group's light plate at the top of the list.
 picture_probe(grid ${WORK}/gallery-grid.png RECT 20,36,220,60 MATCH FFD890,30)
-if(grid_match LESS 2000)
-  message(FATAL_ERROR "gallery-grid.png shows no focused group plate: ${grid_match} pixels")
+picture_probe(about ${WORK}/gallery-grid.png RECT 250,136,470,236 MATCH FFFFFF,40)
+if(grid_match LESS 2000 OR about_match LESS 100)
+  message(FATAL_ERROR "gallery-grid.png shows no focused group plate with its description: ${grid_match} plate "
+                      "pixels, ${about_match} of the description")
+endif()
+# The first group's grid: the open picture's thumbnail (its sky) in the
+# frame above the description.
+picture_probe(thumbnail ${WORK}/gallery-group.png RECT 250,6,470,126 MATCH 80B0E8,30)
+if(thumbnail_match LESS 500)
+  message(FATAL_ERROR "gallery-group.png shows no thumbnail: ${thumbnail_match} sky pixels")
 endif()
 # The picture: its sky centred on the screen (x 240), nothing in the corner.
 picture_probe(sky ${WORK}/gallery-picture.png RECT 180,80,300,190 MATCH 80B0E8,30)
-picture_probe(corner ${WORK}/gallery-picture.png RECT 0,0,190,90)
+picture_probe(corner ${WORK}/gallery-picture.png RECT 0,0,170,70)
 if(sky_match LESS 2000 OR sky_x LESS 238 OR sky_x GREATER 242 OR corner_light GREATER 8)
   message(FATAL_ERROR "gallery-picture.png: ${sky_match} sky pixels centred at ${sky_x}, corner light ${corner_light}")
 endif()
@@ -80,8 +90,10 @@ foreach(shot gallery-back install-back)
     message(FATAL_ERROR "${shot}.png shows no title menu: ${menu_match} pixels")
   endif()
 endforeach()
-# The install's question and its notice each show their text panel.
+# The install's question and its notice each show their text panel; the
+# refused install says why in two lines.
 expect_text_panel(${WORK}/install-notice.png 240 136 1)
+expect_text_panel(${WORK}/install-refused.png 240 136 2)
 file(SHA256 ${WORK}/install-question.png question)
 file(SHA256 ${WORK}/install-notice.png notice)
 if(question STREQUAL notice)

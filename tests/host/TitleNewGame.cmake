@@ -17,9 +17,10 @@ if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1420 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 string(HEX "${out}" hex)
-# "in-game scene: map area 100, parameter 100076, cat "Ｔａｍａ"
+# "in-game scene: map area 100, parameter 100076, cat "Ｔａｍａ", the typed
+# name printed in UTF-8 as the host's console shows it.
 string(HEX "in-game scene: map area 100, parameter 100076, cat \"" prefix)
-if(NOT hex MATCHES "${prefix}82738281828d8281")
+if(NOT hex MATCHES "${prefix}efbcb4efbd81efbd8defbd8122")
   message(FATAL_ERROR "day 1 did not start with the typed cat:\n${out}")
 endif()
 foreach(shot press plates modes 6002 keyboard cat_question)

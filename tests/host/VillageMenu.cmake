@@ -11,6 +11,8 @@
 #   menu-shocks.png: the three shocks met with their new marks, the first
 #     one's description, points and content, and the player's preview;
 #   menu-album.png: two plates of cards, the first with its red bar;
+#   menu-booklet.png: the first card's booklet over the album, its page
+#     bar hiding the album's key help;
 #   warp-301.png: the map-301 area around its pond;
 #   menu-leave.png: the title.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P VillageMenu.cmake
@@ -56,7 +58,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-cloc
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot menu-main menu-warp menu-shocks menu-album warp-301 menu-leave)
+foreach(shot menu-main menu-warp menu-shocks menu-album menu-booklet warp-301 menu-leave)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -126,6 +128,17 @@ if(card1_match LESS 12000 OR gauge2_match LESS 900 OR gauge3_match GREATER 0)
                       "${gauge2_match} of the second card's full bar, ${gauge3_match} on the third plate")
 endif()
 expect_readable(${album} 8,44,472,80 8,84,472,120)
+
+# The booklet's page bar stands over the album's key help: the white page
+# number in its middle, and left of the bar's arrows the bar's own dark
+# ground alone (the album's help line showing through lights it up).
+set(booklet ${WORK}/menu-booklet.png)
+picture_probe(number ${booklet} RECT 200,250,268,270 MATCH FFFFFF,40)
+picture_probe(album_help ${booklet} RECT 4,250,170,270)
+if(number_match LESS 20 OR album_help_light GREATER 50)
+  message(FATAL_ERROR "${booklet}: the booklet's page bar does not hide the album's key help: ${number_match} "
+                      "page number pixels, luma up to ${album_help_light} beside them")
+endif()
 
 # Entry point 3019 lies east of the pond: the player on the right half.
 set(arrived ${WORK}/warp-301.png)

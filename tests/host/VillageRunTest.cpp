@@ -1109,7 +1109,7 @@ TEST(VillageRunTest, ACatPlaysItsScheduledVillageEventBeforeItsTalk)
 }
 
 // village_cat_menu_script.txt: triangle beside cat 2130, whose Character row
-// lists the choices 3, 1, 4 and 1: the NPC talk menu opens on them and the
+// lists the choices 3, 1, 4 and 0: the NPC talk menu opens on them and the
 // leave choice.
 constexpr int32_t kMenuCat = 2130;
 
@@ -1142,7 +1142,7 @@ void WatchCatMenu(uint64_t frame)
     for (int32_t code : codes)
         listed += " " + std::to_string(code);
     const bool ok = UiFlagGet(CNpcTalkMenu::kFlag) != 0 && UiValueGet(35) == kMenuCat &&
-                    codes == std::vector<int32_t>{3, 1, 4, 1, CNpcTalkMenu::kLeaveCode};
+                    codes == std::vector<int32_t>{3, 1, 4, 0, CNpcTalkMenu::kLeaveCode};
     Verdict(ok, std::string(menu != nullptr ? "the cat's menu lists" : "no cat menu") + listed);
 }
 

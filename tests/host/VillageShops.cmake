@@ -133,6 +133,17 @@ expect_readable(${WORK}/present.png 16,158,150,180)
 expect_pixels(${WORK}/present.png 262,62,458,78 E6325A,60 1000 "the friendship gauge")
 expect_pixels(${WORK}/warehouse.png 8,48,215,80 ${frame} 60 "the selection frame" CENTRE 14,52,34,72)
 expect_readable(${WORK}/warehouse.png 10,180,100,200)
+expect_help_bar_apart(${WORK}/warehouse.png)
+# The page counter's slash is a slanted "/" between its two numbers, not a
+# white bar (3 pixels wide, 36 of them).
+execute_process(COMMAND ${IMAGE} probe ${WORK}/warehouse.png --rect 119,160,127,186 --match FFFFFF,60 OUTPUT_VARIABLE slash)
+if(NOT slash MATCHES "match ([0-9]+) centre [0-9.]+,[0-9.]+ box ([0-9]+),[0-9]+,([0-9]+),")
+  message(FATAL_ERROR "warehouse.png: no slash in its page counter: ${slash}")
+endif()
+math(EXPR slash_width "${CMAKE_MATCH_3} - ${CMAKE_MATCH_2} + 1")
+if(slash_width LESS 5 OR CMAKE_MATCH_1 GREATER 30)
+  message(FATAL_ERROR "warehouse.png: the page counter's slash is a bar: ${CMAKE_MATCH_1} pixels, ${slash_width} wide")
+endif()
 
 # The resources screen: the material's name and its count, the chosen 0
 # between the arrows, the delivery and runs sentences.

@@ -18,15 +18,15 @@ execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 2680 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 2730 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 2680 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 2730 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot village-tutorials village-folder village-book village-folder-read village-root-read product-totals
              facility-products
-             tutorial-page1 tutorial-page2)
+             tutorial-page1 tutorial-page2 tutorial-page3)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -98,6 +98,12 @@ endforeach()
 picture_probe(picture ${WORK}/tutorial-page1.png RECT 112,40,368,168 MATCH 80E090,30)
 if(picture_match LESS 20000)
   message(FATAL_ERROR "tutorial-page1.png shows no tutorial picture: ${picture_match} pixels")
+endif()
+# Page 3 has its own picture: the field's rows under a light sky.
+picture_probe(rows ${WORK}/tutorial-page3.png RECT 112,40,368,168 MATCH 80E090,30)
+picture_probe(sky ${WORK}/tutorial-page3.png RECT 112,40,368,72 MATCH FFFFD0,30)
+if(rows_match LESS 8000 OR sky_match LESS 6000)
+  message(FATAL_ERROR "tutorial-page3.png shows no picture of its own: ${rows_match} row and ${sky_match} sky pixels")
 endif()
 execute_process(COMMAND ${IMAGE} diff ${WORK}/tutorial-page1.png ${WORK}/tutorial-page2.png --rect 400,10,424,32
                 OUTPUT_VARIABLE page_diff)

@@ -186,6 +186,12 @@ public:
     int32_t GetCertified() const { return m_bytes[kCertifiedOffset]; }
     int32_t GetCollectedKinds() const { return m_bytes[kCollectedOffset]; }
     int32_t GetCostumeTarget() const { return U16(kCostumeTargetOffset); }
+    // The three targets as the screens show them: their formulas go below
+    // zero on a small village and the fields keep the wrapped value, so a
+    // value with its field's top bit set shows as 0.
+    int32_t GetShownCollectionTarget() const { return ShownTarget(GetCollectionTarget(), 0x80); }
+    int32_t GetShownExpeditionTarget() const { return ShownTarget(GetExpeditionTarget(), 0x80); }
+    int32_t GetShownCostumeTarget() const { return ShownTarget(GetCostumeTarget(), 0x8000); }
     int32_t GetCostumes() const { return U16(kCostumesOffset); }
     int32_t GetCultureShocks() const { return U16(kCultureShocksOffset); }
     int32_t GetSmallLevel() const { return static_cast<int8_t>(m_bytes[kSmallLevelOffset]); }
@@ -214,6 +220,7 @@ public:
     }
 
 private:
+    static int32_t ShownTarget(int32_t stored, int32_t topBit) { return stored >= topBit ? 0 : stored; }
     void CopyName(uint32_t offset, char out[kNameSize]) const;
 
     uint8_t m_bytes[kSize];

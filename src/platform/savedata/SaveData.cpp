@@ -548,6 +548,12 @@ void StartVisible()
         bool any = false;
         for (const SlotEntry& entry : g_run.slots)
             any = any || entry.state != SlotState::Empty;
+        // The game's own list says it is empty and waits for the player; a
+        // sibling's empty list is left to the game, which says so itself.
+        if (!any && g_run.params.kind == kSaveKindOwn) {
+            g_run.screen = Screen::NoData;
+            return;
+        }
         if (!any) {
             Finish(SaveDataOutcome::NoData, 0, false);
             return;

@@ -164,6 +164,9 @@ void CGalleryMenu::StepOpen(float)
         m_grid->SetKeyHelpDialog(m_layout);
         m_grid->SetDescriptionDialog(DialogFindSubDialog(m_layout, "Download_contents_menu_R_down"));
         m_grid->SetThumbnailFrame(DialogFindSubDialog(m_layout, "Download_contents_menu_Rup"));
+        // Page and cursor at 0 again, now that the grid has the panels its
+        // first group's description goes into.
+        m_grid->ShowGroup(-1);
     }
     LayoutShow(DialogFindItem(m_layout, "Loading_Thumbnail"), false);
     LayoutShow(DialogFindItem(m_layout, "BG"), false);
@@ -369,7 +372,7 @@ void CGalleryMenu::StepView(float dt)
 
 void CGalleryMenu::DrawThumbnail()
 {
-    if (UiValueGet(kChosenValue) != -1 || m_grid == nullptr || m_grid->GetPending() != 0)
+    if (UiValueGet(kChosenValue) != -1 || m_grid == nullptr || m_grid->GetPending() != -1)
         return;
     CTextureResource* texture = m_grid->GetThumbnailTexture();
     const int32_t number = m_grid->GetThumbnailPicture();

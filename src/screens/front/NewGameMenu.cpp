@@ -497,11 +497,13 @@ void CNewGameMenu::Tell(int32_t messageId, int8_t backTo)
 
 void CNewGameMenu::StepQuestion(float)
 {
+    // Cross answers a question as its second choice does.
     const int32_t answer = InfoWindowUpdate(m_window);
-    if (answer != 3 && answer != 4)
+    if (answer != CInfoWindow::kFirstChoice && answer != CInfoWindow::kSecondChoice &&
+        answer != CInfoWindow::kCancelled)
         return;
     InfoWindowClose(m_window);
-    const bool yes = answer == 3;
+    const bool yes = answer == CInfoWindow::kFirstChoice;
     if (yes)
         PlayMenuSeDecide();
     else
@@ -591,10 +593,11 @@ void CNewGameMenu::StepCarryOver(float dt)
 {
     if (m_window.IsOpen()) {
         const int32_t answer = InfoWindowUpdate(m_window);
-        if (answer != 3 && answer != 4)
+        if (answer != CInfoWindow::kFirstChoice && answer != CInfoWindow::kSecondChoice &&
+            answer != CInfoWindow::kCancelled)
             return;
         InfoWindowClose(m_window);
-        if (answer == 3) {
+        if (answer == CInfoWindow::kFirstChoice) {
             PlayMenuSeDecide();  // the load starts again next frame
             return;
         }

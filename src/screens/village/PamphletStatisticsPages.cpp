@@ -132,16 +132,16 @@ void CPamphletProfilePage::Fill(const CVillageCard* card)
     MenuSetTextOrEmpty(DialogFindItem(page, "txt_3"), card->GetTrendName());
     SetNumber(DialogFindItem(page, "txt_4"), card->GetExperienceSum());
     SetNumber(DialogFindItem(page, "1num_2"), card->GetCostumes());
-    SetNumber(DialogFindItem(page, "2num_1"), card->GetCostumeTarget());
+    SetNumber(DialogFindItem(page, "2num_1"), card->GetShownCostumeTarget());
     if (card->GetModelVariant() < 0)
         LayoutSetMessage(DialogFindItem(page, "1num_4"), 0, kNoJobCounts);
     else
         SetNumber(DialogFindItem(page, "1num_4"), card->GetCultureShocks());
     SetNumber(DialogFindItem(page, "1num_3"), CountCultureShockEntries());
     SetNumber(DialogFindItem(page, "1num_1"), card->GetExpeditionsCleared());
-    SetNumber(DialogFindItem(page, "1num_01"), card->GetExpeditionTarget());
+    SetNumber(DialogFindItem(page, "1num_01"), card->GetShownExpeditionTarget());
     SetNumber(DialogFindItem(page, "3num_1"), card->GetCountedCats());
-    SetNumber(DialogFindItem(page, "3num_2"), card->GetCollectionTarget());
+    SetNumber(DialogFindItem(page, "3num_2"), card->GetShownCollectionTarget());
     SetNumber(DialogFindItem(page, "3num_3"), card->GetLevel9Cats());
     CLayoutDialog* plus = DialogFindSubDialog(page, "page_1_plus");
     SetNumber(DialogFindItem(plus, "3num_4"), card->GetMasters());

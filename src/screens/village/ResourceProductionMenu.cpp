@@ -12,6 +12,7 @@
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
+#include "menu/NoticeQueue.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
@@ -111,7 +112,10 @@ void CResourceProductionMenu::StepOpen(float)
     m_material = offer ? offer.S16(kMaterialOffset) : -1;
     const bool hasItem = m_material >= 0 && static_cast<bool>(params->GetRowView(kItemTable, uint32_t(m_material)));
     if (!hasItem) {
-        // Nothing to hand over: the screen closes rather than hold the window layer.
+        // Nothing to hand over: the screen says so and closes rather than
+        // hold the window layer.
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(kNothingNotice, 5, 1, 2, 0, 1);
         UiFlagSet(kFlag, 0);
         m_step = kStepClose + 1;
         return;
@@ -153,6 +157,8 @@ void CResourceProductionMenu::StepOpen(float)
     if (m_maximum == 0) {
         LayoutShow(DialogFindItem(panel, "arrow_L"), false);
         LayoutShow(DialogFindItem(panel, "arrow_R"), false);
+        if (g_noticeQueue != nullptr)
+            g_noticeQueue->PostAndForget(kNothingNotice, 5, 1, 2, 0, 1);
     }
     m_step = kStepCount;
 }

@@ -23,6 +23,9 @@ public:
     static constexpr const char* kLayoutName = "Layout_Resources_production";
     static constexpr int32_t kMaxOwned = 999, kMaxRuns = 9999;
     static constexpr uint32_t kRunsColour = 0xff466414u;
+    // The notice (message slot 5) of an offer with nothing to hand over: no
+    // material, none of it stored or no room for more in the facility.
+    static constexpr int32_t kNothingNotice = 6062;
     // Offer row fields: the receiving facility's type, the material, the
     // production units one material adds.
     static constexpr uint32_t kFacilityTypeOffset = 65, kMaterialOffset = 16, kUnitsOffset = 36;

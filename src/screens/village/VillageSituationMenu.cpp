@@ -102,11 +102,11 @@ void CVillageSituationMenu::FillPage1(CLayoutDialog* page, const CVillageCard& c
     const std::span<const uint8_t, CVillageCard::kSize> bytes = card.Bytes();
     number("4num", card.S32(68));
     number("1num_02", bytes[74]);
-    number("1num_01", bytes[633]);
+    number("1num_01", card.GetShownExpeditionTarget());
     number("2num_02", card.U16(670));
-    number("2num_01", card.U16(668));
+    number("2num_01", card.GetShownCostumeTarget());
     number("2num_1", bytes[67]);
-    number("3num_1", bytes[632]);
+    number("3num_1", card.GetShownCollectionTarget());
     number("3num_2", bytes[72]);
     LayoutShow(DialogFindItem(page, "village_situation_P1G"), TestVillageMenuBit2(-1) != 0);
     number("num_1", 1);

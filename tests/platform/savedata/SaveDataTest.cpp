@@ -310,7 +310,14 @@ TEST_F(SaveDataTest, ListLoadWithoutSavesIsNoDataAndBadStartsAreRefused)
 {
     std::vector<uint8_t> buffer(16, 0);
     Start(SaveDataMode::ListLoad, buffer);
-    EXPECT_EQ(RunOut().outcome, SaveDataOutcome::NoData);
+    // The empty list says so and waits for circle.
+    for (int i = 0; i < 5; ++i)
+        plat::SaveDataUpdate();
+    EXPECT_EQ(plat::SaveDataGetStatus(), plat::kSaveDataVisible);
+    Press(plat::kPadButtonCircle);
+    const plat::SaveDataResult empty = RunOut();
+    EXPECT_EQ(empty.outcome, SaveDataOutcome::NoData);
+    EXPECT_TRUE(empty.errorShown);
 
     plat::SaveDataParams params;
     params.buffer = buffer.data();

@@ -297,6 +297,12 @@ TEST_F(NewGameMenuTest, PresetStartAnsweredNoStaysAndYesGoesToTheCatPage)
     Press(menupad::kDecide);  // the cursor starts on "no"
     EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
     EXPECT_FALSE(m_menu->IsWindowOpen());
+    // Cross answers no as well, and leaves the screen on the start modes.
+    Press(menupad::kDecide);
+    ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepQuestion);
+    Press(menupad::kCancel);
+    EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepStartMode);
+    EXPECT_FALSE(m_menu->IsWindowOpen());
     Press(menupad::kDecide);
     Press(menupad::kUp);
     Press(menupad::kDecide);

@@ -105,8 +105,14 @@ TEST_F(PamphletBookletPagesTest, TheProfilePagePrintsTheCardAndMarksAMissingJobC
     Card().PutS16(638, -1);
     Card().PutU8(67, 7);
     Card().PutU8(823, 0x00);
+    // Targets gone below zero as a small village's fill stores them.
+    Card().PutU8(632, uint8_t(-42));
+    Card().PutU8(633, uint8_t(-7));
+    Card().PutS16(668, -35);
     OpenAt<CPamphletProfilePage>(1);
     CLayoutDialog* page = Sub(g_menuManager->FindLayout("Layout_Pamphlet_P1"), {"page_1_Dialog"});
+    for (const char* target : {"3num_2", "1num_01", "2num_1"})
+        EXPECT_STREQ(Text(page, target), "0") << target;
     EXPECT_STREQ(Text(page, "txt_1"), "Elm village");
     EXPECT_STREQ(Text(page, "txt_2"), "Ann");
     EXPECT_STREQ(Text(page, "txt_4"), "12345");

@@ -53,6 +53,16 @@ protected:
     {
         return DialogFindItem(Find(CResourceProductionMenu::kLayoutName, {"Resources_production_Offer"}), item);
     }
+    // True when a notice of message id is waiting in the queue.
+    static bool NoticePosted(int32_t id)
+    {
+        for (int32_t i = 0; i < CNoticeQueue::kEntryCount; ++i) {
+            const NoticeEntry& entry = g_noticeQueue->EntryAt(i);
+            if (entry.free == 0 && entry.closed == 0 && entry.messageId == id && entry.slot == 5)
+                return true;
+        }
+        return false;
+    }
     static bool Shows(CLayoutControl* control, const char* number)
     {
         const char* text = TextOf(control);
@@ -90,6 +100,7 @@ TEST_F(ResourceProductionMenuTest, NoneOwnedHidesTheArrowsAndRefusesDecide)
 {
     CResourceProductionMenu* menu = OpenOffer(0);
     ASSERT_EQ(menu->GetStep(), CResourceProductionMenu::kStepCount);
+    EXPECT_TRUE(NoticePosted(CResourceProductionMenu::kNothingNotice));
     EXPECT_FALSE(PanelItem("arrow_L")->IsVisible());
     EXPECT_FALSE(PanelItem("arrow_R")->IsVisible());
     Press(kRight);
@@ -159,6 +170,7 @@ TEST_F(ResourceProductionMenuTest, AnOfferWithoutMaterialClosesAtOnce)
     OpenOffer(1);
     EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 0);
     EXPECT_EQ(g_menuManager->FindLayout(CResourceProductionMenu::kLayoutName), nullptr);
+    EXPECT_TRUE(NoticePosted(CResourceProductionMenu::kNothingNotice));
     m_menu->OnRemove();
     DeleteInHeap(m_menu);
     OpenOffer(12);

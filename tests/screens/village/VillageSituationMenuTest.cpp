@@ -110,6 +110,10 @@ TEST_F(VillageSituationMenuTest, PageOneCapsTheBigFiguresAndHidesTheMedalsWithou
     const std::string name = TextOf(DialogFindItem(P1(), "txt_1"));
     EXPECT_NE(name.find(" Village"), std::string::npos);
     EXPECT_STREQ(TextOf(DialogFindItem(P1(), "txt_2")), "Rank 0");
+    // An empty village's targets fall below zero (50, 7 and 35 are taken off
+    // before the story is cleared) and show as 0, not as their wrapped fields.
+    for (const char* target : {"3num_1", "1num_01", "2num_01"})
+        EXPECT_STREQ(TextOf(DialogFindItem(P1(), target)), "0") << target;
     EXPECT_FALSE(DialogFindItem(P1(), "village_situation_P1G")->IsVisible());
     EXPECT_FALSE(DialogFindItem(Find(CVillageSituationMenu::kLayout, {}), "village_situation_P2")->IsVisible());
 }
