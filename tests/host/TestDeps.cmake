@@ -364,6 +364,9 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc
 # The feeding on the sample disc in process: square beside cat 2140, the
 # present screen's choice, the cat's gain, record and the food taken.
 cmake_language(DEFER CALL add_dependencies test_host_VillageFeedTest sample_disc)
+# The plaza, map 200, reached through map 500, swaps its parts and lights when
+# the village's evening begins.
+cmake_language(DEFER CALL add_dependencies test_host_VillagePlazaTest sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
