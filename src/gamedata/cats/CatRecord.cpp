@@ -4,6 +4,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/MedalRecord.h"
 #include "resource/CharacterRow.h"
 #include "resource/CultureRow.h"
 #include "resource/JobRow.h"
@@ -497,8 +498,10 @@ void CCatRecord::AddExperience(int32_t amount, bool checkMedals)
     const bool cleared = village != nullptr && village->GetProgress().IsStoryCleared();
     const int64_t sum = static_cast<int64_t>(GetExperience()) + amount;
     SetExperience(static_cast<int32_t>(std::min<int64_t>(sum, cleared ? kClearedExperienceCap : kExperienceCap)));
-    // The medal record's experience medals are checked here once medals land.
-    (void)checkMedals;
+    if (checkMedals) {
+        CheckMedalExperience(data->GetMedalRecord());
+        CheckMedalNativeLevels(data->GetMedalRecord());
+    }
 }
 
 int32_t CCatRecord::GetLevel() const { return GetExpLevel(static_cast<int16_t>(GetExperience())); }
