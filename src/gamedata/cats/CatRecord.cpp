@@ -8,6 +8,7 @@
 #include "resource/CharacterRow.h"
 #include "resource/CultureRow.h"
 #include "resource/JobRow.h"
+#include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
 #include "save/ImportedCat.h"
@@ -505,6 +506,14 @@ void CCatRecord::AddExperience(int32_t amount, bool checkMedals)
 }
 
 int32_t CCatRecord::GetLevel() const { return GetExpLevel(static_cast<int16_t>(GetExperience())); }
+
+const char* CCatRecord::GetLevelTitle() const
+{
+    constexpr int32_t kTitleSlot = 0, kFirstTitle = 900, kLastTitle = 909;
+    const CMessageBank* bank = GetMessageBank();
+    const int32_t id = std::clamp(kFirstTitle + GetLevel(), kFirstTitle, kLastTitle);
+    return bank != nullptr ? bank->GetMessage(kTitleSlot, id) : nullptr;
+}
 
 void CCatRecord::AddJobPoints(int32_t job, int32_t delta)
 {
