@@ -201,6 +201,7 @@ void InstallGameDataHooks()
     importHooks.localPlayer = GameDataPlayerIndex;
     SetImportHooks(importHooks);
     InstallGameDataRowServices();
+    InstallVillageGrowthFraction();
     // The characters' emotion pick over the game data's answers.
     InstallEmotionVariantPick();
     InstallGameTagSources();

@@ -69,6 +69,8 @@
 #include "world/CurrentMsbMap.h"
 #include "world/HitWorld.h"
 #include "world/MapCamera.h"
+#include "world/MapObject.h"
+#include "world/MapPartInstance.h"
 #include "world/MapPartObject.h"
 #include "world/MapSoundPoints.h"
 #include "world/MapStudioMap.h"
@@ -157,7 +159,81 @@ const CCharacterStatus* LocalPlayerStatus()
 
 }  // namespace
 
-uint8_t CurrentMapVariant() { return 0; }
+uint8_t CurrentMapVariant()
+{
+    const CVillageData* village = GameDataVillage();
+    return village != nullptr && village->GetFestiveLayout() ? 1 : 0;
+}
+
+namespace {
+
+// A live map object of the id, else the map part of that id.
+void ShowById(CMapStudioMap* map, int32_t id, bool shown)
+{
+    if (CMapObject* object = g_objectManager != nullptr ? g_objectManager->FindById(id) : nullptr) {
+        object->SetVisible(shown);
+        return;
+    }
+    if (CMapPartInstance* part = map != nullptr ? map->FindInstanceById(id) : nullptr)
+        part->SetDisabled(!shown);
+}
+
+void ShowRange(CMapStudioMap* map, int32_t first, int32_t last, bool shown)
+{
+    for (int32_t id = first; id <= last; ++id)
+        ShowById(map, id, shown);
+}
+
+void LoadLights(CMapStudioMap* map, const int32_t (&slots)[5], const int32_t (&rows)[5], int32_t count,
+                int32_t colourTrack)
+{
+    for (int32_t i = 0; i < count; ++i)
+        map->SetLight(slots[i], rows[i]);
+    map->SetFogTrack(colourTrack);
+}
+
+void ApplyPlazaVariant(CMapStudioMap* map, bool festive)
+{
+    ShowRange(map, 8000, 8003, !festive);
+    ShowById(map, 2409, !festive);
+    ShowRange(map, 8050, 8054, festive);
+    ShowById(map, 2410, festive);
+    if (map == nullptr)
+        return;
+    if (!festive) {
+        map->SetupLights();
+        return;
+    }
+    map->ClearLights();
+    LoadLights(map, {0, 1, 2, 0, 0}, {2010, 2011, 2012, 0, 0}, 3, 201);
+}
+
+void ApplyHallVariant(CMapStudioMap* map, bool festive)
+{
+    ShowRange(map, 3000, 3001, !festive);
+    ShowById(map, 3100, festive);
+    ShowRange(map, 4000, 4015, festive);
+    for (int32_t id : {2020, 2030})
+        if (CMapObject* object = g_objectManager != nullptr ? g_objectManager->FindById(id) : nullptr)
+            object->PlayMotion(festive ? 1 : 0, true);
+    if (map == nullptr)
+        return;
+    map->ClearLights();
+    if (festive)
+        LoadLights(map, {0, 1, 2, 5, 6}, {2201, 2202, 2203, 2204, 2205}, 5, 221);
+    else
+        LoadLights(map, {0, 1, 2, 5, 4}, {2000, 2001, 2200, 1006, 1004}, 5, 220);
+}
+
+}  // namespace
+
+void ApplyMapVariantTo(CMapStudioMap* map, int32_t mapNumber, uint8_t variant)
+{
+    if (mapNumber == 200 || mapNumber == 201)
+        ApplyPlazaVariant(map, variant != 0);
+    else if (mapNumber == 220)
+        ApplyHallVariant(map, variant != 0);
+}
 
 const CMapAreaScene::StepFn CMapAreaScene::kSteps[13] = {
     &CMapAreaScene::StepLoadingOn,   &CMapAreaScene::StepEarlyLoads,    &CMapAreaScene::StepFileErrorWait,
@@ -452,6 +528,7 @@ void CMapAreaScene::StepBuild(float)
     if (CGameData* data = GetGameData())
         if (CVillageData* village = data->GetCurrentVillage())
             village->AddVisitedMap(m_mapNumber);
+    HoldPlayerForEvening();
     RestorePairs();
     // Back home outside a celebration, the step sequencer hands out what a
     // finished quest brought.
@@ -594,10 +671,25 @@ void CMapAreaScene::FollowLocalPlayer()
 
 void CMapAreaScene::ApplyMapVariant()
 {
-    const uint8_t variant = CurrentMapVariant();
-    if (variant == m_mapVariant)
+    m_mapVariant = CurrentMapVariant();
+    ApplyMapVariantTo(m_map, m_mapNumber, m_mapVariant);
+}
+
+void CMapAreaScene::UpdateMapVariant()
+{
+    if (CurrentMapVariant() != m_mapVariant)
+        ApplyMapVariant();
+}
+
+void CMapAreaScene::HoldPlayerForEvening()
+{
+    if (!IsPhase1() && !IsPhase2())
         return;
-    m_mapVariant = variant;
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    CActorRef* ref = player != nullptr ? player->GetRef() : nullptr;
+    if (CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr)
+        status->flags |= kStatusHeldByScript;
 }
 
 void CMapAreaScene::UpdateWorld(float dt)
@@ -640,7 +732,7 @@ void CMapAreaScene::StepPlay(float dt)
         FadeIn(0, 0.5f);
         FadeIn(2, 0.5f);
     }
-    ApplyMapVariant();
+    UpdateMapVariant();
     if (m_watcher != nullptr)
         m_watcher->Update(dt);
     VillageClockTick(g_villageClock, dt);
@@ -709,7 +801,7 @@ void CMapAreaScene::StepPlay(float dt)
 
 void CMapAreaScene::StepScriptedScene(float dt)
 {
-    ApplyMapVariant();
+    UpdateMapVariant();
     SetDuskLightLevel();
     if (CSceneLightSystem* lights = g_sceneLightSystem)
         lights->Update(dt);

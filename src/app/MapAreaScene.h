@@ -17,8 +17,14 @@ class CScreenTint;
 
 // The map area's leave request is g_mapAreaSaveRequest (app/flow/SceneRequests.h).
 
-// The current village's map variant byte (0 while the village has none).
+// The current village's map variant byte: its festive-layout switch, 1 while
+// an evening scene runs (0 without game data).
 uint8_t CurrentMapVariant();
+
+// The objects and lights of a map's variant v: maps 200 and 201 and 220 swap
+// their festive objects (map objects by id, else the map parts of that id)
+// and lights; other maps change nothing. Null map or services are skipped.
+void ApplyMapVariantTo(CMapStudioMap* map, int32_t mapNumber, uint8_t variant);
 
 // One walkable map of the village life: loads the map's binder and MapStudio
 // file behind the loading screen, builds the services that live as long as
@@ -92,7 +98,13 @@ private:
     void ArmCatCultures();
     void UpdateWorld(float dt);
     void FollowLocalPlayer();
+    // Takes the current variant and applies it; UpdateMapVariant only when it
+    // differs from the copy.
     void ApplyMapVariant();
+    void UpdateMapVariant();
+    // Flag 0x100 on the local player's character while the village is at
+    // dinner or in its evening.
+    void HoldPlayerForEvening();
     void ResumeMap();
     void BuildDimmer();
     CMapSoundPoints* SoundPoints() const;

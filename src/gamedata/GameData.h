@@ -185,6 +185,11 @@ public:
     CCultureShockRecord& GetCultureShockRecord() { return m_cultureShock; }
     CTutorialReadList& GetTutorialReadList() { return m_tutorialReadList; }
     CDlcCatalog& GetDlcCatalog() { return m_dlcCatalog; }
+    // The download sequence's working list of the catalogue: made when it
+    // starts (false, with no list, when the heap has no room) and given back
+    // when it ends.
+    bool OpenDlcList() { return m_dlcCatalog.CreateList(); }
+    void CloseDlcList() { m_dlcCatalog.ReleaseList(); }
     CGalleryUnlockRecord& GetGalleryUnlockRecord() { return m_galleryUnlock; }
     CVillageCardAlbum& GetVillageCardAlbum() { return m_cardAlbum; }
     CTripleSlotRecord& GetVisitorSlots() { return m_visitorSlots; }

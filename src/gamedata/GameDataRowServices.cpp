@@ -1,6 +1,7 @@
 #include "gamedata/GameDataRowServices.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/records/TripleSlotRecord.h"
 #include "save/ImportedCatTable.h"
 #include "save/PlayerProfile.h"
@@ -79,3 +80,11 @@ void UninstallGameDataRowServices()
     if (&GetParamRowServices() == &g_services)
         SetParamRowServices(nullptr);
 }
+
+float CurrentVillageGrowthFraction(int32_t stageIndex)
+{
+    const CVillageData* village = GameDataVillage();
+    return village != nullptr ? village->GetCardSet().ExchangeRatio(stageIndex) : 0.0f;
+}
+
+void InstallVillageGrowthFraction() { SetGrowthFractionSource(&CurrentVillageGrowthFraction); }

@@ -24,3 +24,9 @@ public:
 // exists); UninstallGameDataRowServices puts the base's answers back.
 void InstallGameDataRowServices();
 void UninstallGameDataRowServices();
+
+// The village rules' growth stages from the current village's card set: the
+// exchange ratio of card place 0..4 (0 without game data).
+float CurrentVillageGrowthFraction(int32_t stageIndex);
+// Installs it as the village rules' growth-fraction source (start-up).
+void InstallVillageGrowthFraction();

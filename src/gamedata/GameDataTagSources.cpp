@@ -57,7 +57,7 @@ bool PlaceFacilityLevel(const CVillageData& village, int32_t place, int32_t& out
 // The stage byte of a place: the guild the village's applied stage, the
 // plaza the look's, the pig park the race course's, the hot spring, the row
 // houses and the statue plaza the levels of the special building, growth
-// and event records. Stand-in (the kitchen record): a new kitchen's 0.
+// and event records, the new kitchen its kitchen grade.
 bool PlaceStageByte(const CVillageData& village, int32_t place, int32_t& out)
 {
     switch (place) {
@@ -80,7 +80,7 @@ bool PlaceStageByte(const CVillageData& village, int32_t place, int32_t& out)
         out = static_cast<int8_t>(village.GetEventLevelRecord().GetLevel());
         return true;
     case 12:
-        out = 0;
+        out = village.GetKitchenRecord().GetGrade();
         return true;
     default:
         return false;
@@ -197,10 +197,10 @@ bool CGameDataTagSources::GetValue(MessageTagValue value, int32_t argument, int3
     case MessageTagValue::StageByte:
         return village != nullptr && PlaceStageByte(*village, argument, out);
     case MessageTagValue::SkillUpCatId:
-        // Stand-in (the village's skill-up record): a new village holds 0.
+        // The cat the skill kitchen last cooked for.
         if (village == nullptr)
             return false;
-        out = 0;
+        out = static_cast<uint16_t>(village->GetKitchenRecord().GetLastCat());
         return true;
     case MessageTagValue::GMedalCatId:
         // The medal record keeps no cat: the tag answers nothing until the
@@ -274,6 +274,10 @@ const char* CGameDataTagSources::GetText(MessageTagText text, int32_t argument) 
         return village != nullptr ? CardName(village->GetCardSet().CardAt(argument), true) : nullptr;
     case MessageTagText::PamphletHolderName:
         return village != nullptr ? village->GetCardSet().GetSelectedName() : nullptr;
+    case MessageTagText::CatLevelTitle: {
+        const CCatRecord* cat = RosterCat(village, argument);
+        return cat != nullptr ? cat->GetLevelTitle() : nullptr;
+    }
     default:
         return nullptr;
     }

@@ -5,10 +5,9 @@
 // The message tags' values and texts that the game data holds: the current
 // village (day, residents, roster cats, visited maps, place flags, event
 // variables, name), the item storage's money, the current player's profile,
-// the barter offer, the trading cats and the save-data error code. Records
-// not built yet answer as a new game holds them, each marked where it is
-// answered. The menu and field values stay the base's (absent) here; the
-// game's sources derive from this and add them.
+// the barter offer, the trading cats and the save-data error code. The menu
+// and field values stay the base's (absent) here; the game's sources derive
+// from this and add them.
 class CGameDataTagSources : public CMessageTagSources
 {
 public:

@@ -104,9 +104,9 @@ bool FillViewDownloads()
     CGameData* data = GetGameData();
     if (data == nullptr)
         return false;
-    CDlcCatalog& catalog = data->GetDlcCatalog();
-    if (!catalog.CreateList())
+    if (!data->OpenDlcList())
         return false;
+    CDlcCatalog& catalog = data->GetDlcCatalog();
     CDlcCatalog::WorkingList* list = catalog.GetList();
     void* block = AllocFromHeap(sizeof(CDlcCatalog::Group) * 2, kHeapGameResource);
     if (block == nullptr)

@@ -380,10 +380,7 @@ void AppendExpansion(CString& out, int32_t kind, int32_t number, int32_t context
         AppendFieldAndFishingGround(out);
         break;
     case 66:
-        if (Value(MessageTagValue::CatLevel, context, value)) {
-            const int32_t id = 900 + value;
-            out.Append(Message(kMessageSlotGeneral, id < 900 ? 900 : id > 909 ? 909 : id));
-        }
+        AppendPresent(out, Text(MessageTagText::CatLevelTitle, context));
         break;
     case 67:
         if (Holds(MessageTagValue::RosterCatExists, context) && Value(MessageTagValue::AlbumIndex, value) &&

@@ -53,6 +53,7 @@ enum class MessageTagText : int32_t {
     PamphletCardPlayer,  // (card 0..4 of the pamphlet holder)
     AlbumCardPlayer,     // (album index 0..99)
     PamphletHolderName,  //
+    CatLevelTitle,       // (cat id) the roster cat's level title
 };
 
 // What the message tags need of the layers above this one (game data, village

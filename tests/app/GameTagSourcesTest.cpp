@@ -56,8 +56,8 @@ protected:
         quests.AddRow(5, CParamRowBuilder(60).S32(0, 700).S32(32, 250).S16(36, kCat).Bytes());
         AttachTable(CVillageQuestRow::kTableKey, quests);
 
-        std::vector<fmg::Message> general = {
-            {964, "Mio"}, {900, "stranger"}, {800, "full"}, {103010, "fields"}, {103011, "fields opened"}};
+        std::vector<fmg::Message> general = {{964, "Mio"},  {900, "stranger"},  {903, "regular"},
+                                             {800, "full"}, {103010, "fields"}, {103011, "fields opened"}};
         for (const PlaceNameMessageRecord& record : PlaceNameMessages) {
             general.push_back({record.messages[0], "p" + std::to_string(record.place)});
             general.push_back({record.messages[1], "p" + std::to_string(record.place) + " open"});
@@ -208,6 +208,7 @@ TEST_F(GameTagSourcesTest, TheTextsFollowTheGameAsItChanges)
         {"item chosen in a shop", [] { UiValueSet(32, 10); }, 106, "", -1, "Rope"},
         {"quantity chosen", [] { UiValueSet(33, 7); }, 117, "", -1, FullWidth("7")},
         {"present given", [] { Cat().SetHeldItem(10, 3); }, 23, "", kCat, "Rope"},
+        {"cat at level 3", [] { Cat().SetExperience(200); }, 66, "", kCat, "regular"},
         {"present count", [] { Cat().SetHeldItem(10, 3); }, 24, "", kCat, FullWidth("3")},
         {"guild reached, its place open",
          [] {

@@ -70,6 +70,7 @@ TEST_F(GameDataTagSourcesTest, PlacesReadTheirFacilitiesAndStageBytes)
     village.GetGrowthRecord().SetLevel(7);  // the row houses, place 14
     village.GetRaceCourseRecord().RaiseRequestedStage(2);
     village.GetRaceCourseRecord().ApplyStage();  // the pig park, place 13
+    village.GetKitchenRecord().SetGrade(2);      // the new kitchen, place 12
     const CMessageTagSources& sources = GetMessageTagSources();
     struct Case
     {
@@ -79,13 +80,18 @@ TEST_F(GameDataTagSourcesTest, PlacesReadTheirFacilitiesAndStageBytes)
     };
     const Case cases[] = {{MessageTagValue::FacilityLevel, 4, 2}, {MessageTagValue::FacilityLevel, 7, 5},
                           {MessageTagValue::FacilityLevel, 3, 0}, {MessageTagValue::StageByte, 14, 7},
-                          {MessageTagValue::StageByte, 13, 2},    {MessageTagValue::StageByte, 0, 0}};
+                          {MessageTagValue::StageByte, 13, 2},    {MessageTagValue::StageByte, 0, 0},
+                          {MessageTagValue::StageByte, 12, 2}};
     for (const Case& c : cases) {
         int32_t value = -7;
         ASSERT_TRUE(sources.GetValue(c.kind, c.place, value)) << c.place;
         EXPECT_EQ(value, c.level) << c.place;
     }
     int32_t value = 0;
+    // The skill-up cat is the one the skill kitchen last cooked for.
+    village.GetKitchenRecord().SetLastCat(2130);
+    ASSERT_TRUE(sources.GetValue(MessageTagValue::SkillUpCatId, 0, value));
+    EXPECT_EQ(value, 2130);
     EXPECT_FALSE(sources.GetValue(MessageTagValue::FacilityLevel, 11, value));
     EXPECT_FALSE(sources.GetValue(MessageTagValue::StageByte, 5, value));
 }

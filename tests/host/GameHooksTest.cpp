@@ -28,6 +28,7 @@
 #include "gamedata/GameDataRowServices.h"
 #include "app/GameTagSources.h"
 #include "gamedata/VillageData.h"
+#include "village/rules/SharedRules.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
@@ -118,6 +119,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
+        {"village growth fraction", GetGrowthFractionSource() == &CurrentVillageGrowthFraction},
         {"world dusk fraction", world.duskFraction == &DuskFraction},
         {"world hold mask", world.holdMask == &GetSeHoldMask},
         {"world phase 1", world.isPhase1 == &IsPhase1},

@@ -375,6 +375,14 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc
 # The feeding on the sample disc in process: square beside cat 2140, the
 # present screen's choice, the cat's gain, record and the food taken.
 cmake_language(DEFER CALL add_dependencies test_host_VillageFeedTest sample_disc)
+# The plaza, map 200, reached through map 500, swaps its parts and lights when
+# the village's evening begins.
+cmake_language(DEFER CALL add_dependencies test_host_VillagePlazaTest sample_disc)
+# The sample village's sprout grows with the exchanges of its card place.
+set(VillageGrowthTest_DEPS tool_saveslot tool_villagecard)
+cmake_language(DEFER CALL target_compile_definitions test_host_VillageGrowthTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_VillageGrowthTest lumitara sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage

@@ -8,6 +8,7 @@
 #include "field/TalkManager.h"
 #include "field/TalkLock.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SaveImage.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,23 @@ CActor* LocalPlayer()
 
 uint32_t FoodHeld() { return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(kFood), kItemPoolBox); }
 
+// The residents' experience is raised to 40 short of the experience medal's
+// goal (above 99,999) through cat 2130, so the feeding's 40 points make
+// GMedal row 1 (key 38) fall due.
+constexpr int32_t kMedalGoal = 100000;
+constexpr int32_t kRaisedCat = 2130;
+
+// The state byte of medal entry 1 in a save image of the game as it stands
+// (entries {s32 id, u8 state, u8 marked} from 143,016); -1 when none is made.
+int32_t ExperienceMedalStateInImage()
+{
+    constexpr uint32_t kEntry1State = 143016 + 8 + 4;
+    std::vector<uint8_t> image(SaveImageSize());
+    if (!SaveImageWrite(GetGameData(), image))
+        return -1;
+    return image[kEntry1State];
+}
+
 struct FeedWatch
 {
     uint64_t squareAt = 0;
@@ -53,13 +72,15 @@ struct FeedWatch
     bool playerHeldSeen = false;
     int32_t experience = 0;
     uint32_t held = 0;
+    int32_t medalBefore = -1;
 };
 FeedWatch s_feed;
 
 // village_feed_script.txt brings the new game into the village; there the
 // player stands before cat 2140 with two of item 2005, square opens the
 // present screen for the cat, the choice feeds it, the gauge counts up and
-// circle reads the cat's talks to their end.
+// circle reads the cat's talks to their end. The feeding's experience makes
+// the experience medal fall due, as the save image shows.
 void WatchFeeding(uint64_t frame)
 {
     if (frame < kPlace)
@@ -78,6 +99,11 @@ void WatchFeeding(uint64_t frame)
                 Verdict(false, "pool 2 took no item 2005");
             s_feed.experience = record->GetExperience();
             s_feed.held = FoodHeld();
+            CCatRecord* raised = roster->FindById(kRaisedCat);
+            if (raised == nullptr)
+                Verdict(false, "no cat 2130 in the roster");
+            raised->SetExperience(raised->GetExperience() + kMedalGoal - 40 - roster->SumResidentExperience());
+            s_feed.medalBefore = ExperienceMedalStateInImage();
         }
         if (UiValueGet(kKeyGuideSquare) == CFieldInteraction::kPromptFeed) {
             plat::PadInjectPress(plat::kPadButtonSquare);
@@ -125,6 +151,10 @@ void WatchFeeding(uint64_t frame)
     if (s_feed.chosen && CTalkLock::GetHeldCount() == 0) {
         const int32_t gained = record->GetExperience() - s_feed.experience;
         const CVillageData* village = GameDataVillage();
+        const int32_t medal = ExperienceMedalStateInImage();
+        if (s_feed.medalBefore != 0 || medal != 1)
+            Verdict(false, "the experience medal's state in the save image went from " +
+                               std::to_string(s_feed.medalBefore) + " to " + std::to_string(medal));
         Verdict(gained == 40 && FoodHeld() == s_feed.held - 1 && record->GetHeldItemId() == kFood &&
                     village != nullptr && record->GetHeldItemDay() == village->GetDayCounter() && s_feed.gaugeSeen &&
                     s_feed.playerHeldSeen && (player->GetRef()->GetStatus()->flags & 0x100) == 0,

@@ -50,6 +50,15 @@
 
 namespace {
 
+// The village's growth stages as the tests set them: every stage alike.
+float s_growth = 0.0f;
+float TestGrowth(int32_t) { return s_growth; }
+void SetGrowth(float fraction)
+{
+    s_growth = fraction;
+    SetGrowthFractionSource(&TestGrowth);
+}
+
 constexpr int32_t kLoopMotion = 7451;
 
 std::vector<uint8_t> Motion(int32_t frames)
@@ -102,7 +111,7 @@ protected:
         ASSERT_TRUE(CParamManager::Create());
         ResetSeVoices();
         ASSERT_TRUE(CreateHitAreaManager());
-        SetGrowthFractionStandIn(0.0f);
+        SetGrowth(0.0f);
 
         CParamWriter rows;
         rows.AddRow(1, CParamRowBuilder(20).S32(0, 1200).S16(4, -1).Bytes());
@@ -123,7 +132,7 @@ protected:
         DestroyObjectManager();
         m_map.reset();
         CParamManager::Destroy();
-        SetGrowthFractionStandIn(0.0f);
+        SetGrowthFractionSource(nullptr);
         ResetSeVoices();
         DestroyHitAreaManager();
         ModelResourceTest::TearDown();
@@ -484,7 +493,7 @@ TEST_F(ObjectManagerTest, DisplayFlagsAndTheHitStateTable)
 
 TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
 {
-    SetGrowthFractionStandIn(0.5f);
+    SetGrowth(0.5f);
     ASSERT_TRUE(g_objectManager->SpawnMapObjects(Map(Type1("crop", 0, 2, 10)), m_snapshot, nullptr));
     CMapObject* crop = g_objectManager->FindById(10);
     ASSERT_NE(crop, nullptr);
@@ -502,7 +511,7 @@ TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
 
     // The frame-kept flag holds it when the target moves.
     crop->SetFlags(static_cast<uint16_t>(crop->GetFlags() | CMapObject::kFrameKept));
-    SetGrowthFractionStandIn(0.2f);
+    SetGrowth(0.2f);
     crop->Update(1.0f / 30);
     EXPECT_FLOAT_EQ(controller->GetFrame(), 15.0f);
     // Without it the new target is taken.
@@ -521,7 +530,7 @@ TEST_F(ObjectManagerTest, GrowthFrameIsAppliedOnceAndKept)
 
 TEST_F(ObjectManagerTest, GrowthOnAMotionWithoutFramesNeitherAdvancesNorGoesToFrameMinusOne)
 {
-    SetGrowthFractionStandIn(0.5f);
+    SetGrowth(0.5f);
     ASSERT_TRUE(g_objectManager->SpawnMapObjects(
         Map("part husk type=12 model=plain id=14 data=s32:4,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
     CMapObject* husk = g_objectManager->FindById(14);

@@ -4,9 +4,11 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/MedalRecord.h"
 #include "resource/CharacterRow.h"
 #include "resource/CultureRow.h"
 #include "resource/JobRow.h"
+#include "resource/MessageBank.h"
 #include "resource/ParamFileBank.h"
 #include "resource/ParamManager.h"
 #include "save/ImportedCat.h"
@@ -497,11 +499,21 @@ void CCatRecord::AddExperience(int32_t amount, bool checkMedals)
     const bool cleared = village != nullptr && village->GetProgress().IsStoryCleared();
     const int64_t sum = static_cast<int64_t>(GetExperience()) + amount;
     SetExperience(static_cast<int32_t>(std::min<int64_t>(sum, cleared ? kClearedExperienceCap : kExperienceCap)));
-    // The medal record's experience medals are checked here once medals land.
-    (void)checkMedals;
+    if (checkMedals) {
+        CheckMedalExperience(data->GetMedalRecord());
+        CheckMedalNativeLevels(data->GetMedalRecord());
+    }
 }
 
 int32_t CCatRecord::GetLevel() const { return GetExpLevel(static_cast<int16_t>(GetExperience())); }
+
+const char* CCatRecord::GetLevelTitle() const
+{
+    constexpr int32_t kTitleSlot = 0, kFirstTitle = 900, kLastTitle = 909;
+    const CMessageBank* bank = GetMessageBank();
+    const int32_t id = std::clamp(kFirstTitle + GetLevel(), kFirstTitle, kLastTitle);
+    return bank != nullptr ? bank->GetMessage(kTitleSlot, id) : nullptr;
+}
 
 void CCatRecord::AddJobPoints(int32_t job, int32_t delta)
 {

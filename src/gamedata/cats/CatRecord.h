@@ -214,6 +214,9 @@ public:
     void AddExperience(int32_t amount, bool checkMedals);
     // 0..9 of the experience read as a signed 16-bit value.
     int32_t GetLevel() const;
+    // The level's title: message 900 + level (at most 909) of message slot
+    // 0; null when the bank does not hold it.
+    const char* GetLevelTitle() const;
     void AddJobPoints(int32_t job, int32_t delta);
     // The job level of the cat's points in job / of a points value; 0 for 0
     // points or less.

@@ -378,7 +378,7 @@ void CMemberListPage::DrawFirstDetailPage(int32_t catId)
             Show(page, item, false);
         return;
     }
-    SetGeneral(page, "Level_txt", 900 + std::min(cat->GetLevel(), 9));
+    MenuSetTextOrEmpty(DialogFindItem(page, "Level_txt"), cat->GetLevelTitle());
     const int32_t experience = std::min(cat->GetExperience(), 9999);
     SetNumber(DialogFindItem(page, "num_txt"), cat->GetExperience());
     SetGauge(page, "yaruki_gage1", kExperienceRect, float(experience % 1000) / 999.0f);

@@ -233,7 +233,7 @@ void CMemberDetailPanel::ShowCat(int32_t catId)
     }
     if (cat == nullptr)
         return;
-    SetGeneral(panel, "txt_04", 900 + std::min(cat->GetLevel(), 9));
+    MenuSetTextOrEmpty(DialogFindItem(panel, "txt_04"), cat->GetLevelTitle());
     const CCharacterRow row = RowOf(catId);
     const bool player = CCatRecord::EffectiveKind(row) == kPlayerKind;
     ShowNumbered(panel, "paturn_%d", 1, 5, player ? 0 : PatternIcon(*cat));

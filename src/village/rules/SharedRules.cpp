@@ -161,8 +161,8 @@ int32_t ChooseOfFour(int32_t row)
 uint32_t GetMarkColor(int32_t i) { return i >= 0 && i < 17 ? kMarkColors[i] : kMarkColors[0]; }
 
 namespace {
-float s_growthFraction = 0.0f;
 float s_mapOriginX = 0.0f;
+GrowthFractionSource s_growthSource = nullptr;
 }  // namespace
 
 void OffsetFromMapOriginX(float out[2], const float in[2])
@@ -177,9 +177,12 @@ void SetMapOriginXStandIn(float x) { s_mapOriginX = x; }
 
 float GetGrowthFraction(int32_t stageIndex)
 {
-    if (stageIndex < 0 || stageIndex > 4)
+    if (stageIndex < 0 || stageIndex > 4 || s_growthSource == nullptr)
         return 0.0f;
-    return s_growthFraction < 1.0f ? s_growthFraction : 1.0f;
+    const float f = s_growthSource(stageIndex);
+    return f > 1.0f ? 1.0f : (f > 0.0f ? f : 0.0f);
 }
 
-void SetGrowthFractionStandIn(float fraction) { s_growthFraction = fraction; }
+void SetGrowthFractionSource(GrowthFractionSource source) { s_growthSource = source; }
+
+GrowthFractionSource GetGrowthFractionSource() { return s_growthSource; }

@@ -52,8 +52,11 @@ void OffsetFromMapOriginX(float out[2], const float in[2]);
 void SetMapOriginXStandIn(float x);
 
 // Progress / target of growth stage index 0 ... 4 of the village, clamped to
-// 1; 0 for an invalid stage or no progress. The village's growth records are
-// not built yet: every valid stage answers the stand-in's fraction, 0 unless
-// a test sets another.
+// 1; 0 for an invalid stage or no progress. The stages are the current
+// village's five card places: how many exchanges each card's owner made of
+// the set's target. The game data answers through the source the game
+// installs at start-up; without one every stage answers 0.
 float GetGrowthFraction(int32_t stageIndex);
-void SetGrowthFractionStandIn(float fraction);
+using GrowthFractionSource = float (*)(int32_t stageIndex);
+void SetGrowthFractionSource(GrowthFractionSource source);
+GrowthFractionSource GetGrowthFractionSource();

@@ -156,6 +156,20 @@ TEST_F(MedalRecordTest, ResidentMedalsSetEveryThresholdPassed)
     EXPECT_TRUE(PendingKeys().count(32));
 }
 
+// Experience gained with the medal check makes the experience medal fall due
+// once the residents' total passes 99,999; without the check it does not.
+TEST_F(MedalRecordTest, ExperienceGainedWithTheCheckMakesTheExperienceMedalPending)
+{
+    AttachEveryKey();
+    AttachResidents(2);
+    Boot();
+    Roster().FindById(100)->SetExperience(99998);
+    Roster().FindById(101)->AddExperience(2, false);
+    EXPECT_EQ(PendingKeys(), std::set<int32_t>{});
+    Roster().FindById(101)->AddExperience(1, true);
+    EXPECT_EQ(PendingKeys(), std::set<int32_t>{38});
+}
+
 TEST_F(MedalRecordTest, EachMeasuredGoalIsReachedOnlyPastItsThreshold)
 {
     AttachEveryKey();

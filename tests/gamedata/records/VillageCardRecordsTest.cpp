@@ -1,5 +1,6 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameDataRowServices.h"
 #include "gamedata/GameDataTagSources.h"
 #include "gamedata/SaveImage.h"
 #include "gamedata/progress/QuestProgress.h"
@@ -10,6 +11,7 @@
 #include "gamedata/records/TripleSlotRecord.h"
 #include "gamedata/records/VillageCardSet5.h"
 #include "resource/TextureManager.h"
+#include "village/rules/SharedRules.h"
 #include "villagecard/VillageCardWriter.h"
 
 #include <cstring>
@@ -92,6 +94,22 @@ TEST_F(VillageCardRecordsTest, TheCardSetMovesAnOwnerAndRatesItsExchanges)
     EXPECT_TRUE(set.Remove(a));
     EXPECT_FALSE(set.Remove(a));
     EXPECT_FALSE(set.Contains(a));
+}
+
+// The map objects' growth stages are the card places: the village rules
+// answer each place's exchange ratio through the installed source.
+TEST_F(VillageCardRecordsTest, GrowthStagesFollowTheCardPlacesExchanges)
+{
+    CVillageCardSet5& set = Village().GetCardSet();
+    const CVillageCard card = Card(1, "exchanges 6\n");
+    ASSERT_TRUE(set.Put(&card, 2));
+    InstallVillageGrowthFraction();
+    EXPECT_FLOAT_EQ(GetGrowthFraction(2), 0.75f);
+    EXPECT_FLOAT_EQ(GetGrowthFraction(0), 0.0f);  // an empty place
+    EXPECT_FLOAT_EQ(GetGrowthFraction(5), 0.0f);
+    EXPECT_FLOAT_EQ(GetGrowthFraction(-1), 0.0f);
+    SetGrowthFractionSource(nullptr);
+    EXPECT_FLOAT_EQ(GetGrowthFraction(2), 0.0f);
 }
 
 TEST_F(VillageCardRecordsTest, SelectingKeepsSixteenBytesOfTheName)
