@@ -10,11 +10,15 @@
 #include "field/CollectSpotManager.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutDialog.h"
+#include "layout/LayoutShape.h"
+#include "menu/LayoutUtil.h"
+#include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
-#include "screens/front/FieldHudNotices.h"
 #include "screens/front/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -22,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +47,6 @@ protected:
         plat::DisplaySetHeadless(true);
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         SetQuestViewStart(kSampleQuest);
-        ClearFieldHudNotices();
         GameAppInitialize(g_gameApp);
         m_started = true;
         for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
@@ -67,6 +72,16 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The quest item banner's line ("" while it has none).
+    static std::string BannerLine()
+    {
+        CLayoutDialog* banner = g_menuManager != nullptr ? g_menuManager->FindLayout("Cultureshock_menu") : nullptr;
+        const CLayoutControl* line = DialogFindItem(banner, "txt_01");
+        const CLayoutShape* shape = line != nullptr ? line->GetShape() : nullptr;
+        const char* text = shape != nullptr ? shape->GetDisplayText() : nullptr;
+        return text != nullptr ? text : "";
     }
 
     static CActor* Player()
@@ -122,6 +137,7 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     ASSERT_NE(status, nullptr);
     EXPECT_NE(status->viewFlags & kViewFlagOnStage, 0);
     std::vector<int32_t> phases{control.GetPhase()};
+    std::set<std::string> banners;
     float lastScroll = control.GetScrollX();
     float x = status->position[0];
     for (int32_t frame = 0; frame < 1500 && control.GetPhase() != CGameCameraControl::kPhaseLastSection; ++frame) {
@@ -135,6 +151,7 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
             }
         }
         GameAppUpdate(g_gameApp);
+        banners.insert(BannerLine());
         const float scroll = control.GetScrollX();
         ASSERT_GE(scroll, lastScroll) << frame;
         if (phases.size() == 1 && status->stagePosition <= -4.0f + 6.0f) {
@@ -157,10 +174,10 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     // leading the others by up to two units.
     EXPECT_NEAR(status->position[0], 44.0f, 3.0f);
     // The player walked into the berry on screen: it is in the bag once,
-    // announced, and its pickup is free again.
+    // the item banner named it, and its pickup is free again.
     EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);
-    EXPECT_EQ(GetItemGetNoticeCount(), 1);
-    EXPECT_EQ(GetItemGetNoticeItem(0), kBerry);
+    ASSERT_NE(ItemGetNameText(kBerry), nullptr);
+    EXPECT_EQ(banners.count(std::string(ItemGetNameText(kBerry)) + " obtained!"), 1u);
     EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
 }
 
