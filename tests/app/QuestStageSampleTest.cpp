@@ -19,6 +19,7 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "screens/front/CharacterGaugeManager.h"
 #include "screens/front/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -208,6 +209,27 @@ TEST_F(QuestStageSampleTest, ThePickedSpotGivesTwoBerriesAndHides)
     EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 0);
     ASSERT_NE(CPickupNoticeQueue::Get(), nullptr);
     EXPECT_EQ(CPickupNoticeQueue::Get()->GetCount(), 2);
+}
+
+// The first stretch's enemies: row 201's is of type 1, a rank that gets no
+// hit-point gauge; row 200's (type 0) gets one when hit.
+TEST_F(QuestStageSampleTest, OnlyEnemiesOfTypeZeroGetAHitPointGauge)
+{
+    CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get();
+    ASSERT_NE(gauges, nullptr);
+    int32_t ranked = -1, plain = -1;
+    const auto& others = CCharacterManager::Get()->GetOthers();
+    for (uint32_t i = 0; i < others.Count(); ++i) {
+        const int32_t id = others[i]->GetRef()->GetStatus()->characterId;
+        if (id == 201 && ranked == -1)
+            ranked = int32_t(others[i]->GetHandle());
+        if (id == 200 && plain == -1)
+            plain = int32_t(others[i]->GetHandle());
+    }
+    ASSERT_NE(ranked, -1);
+    ASSERT_NE(plain, -1);
+    EXPECT_EQ(gauges->ShowGauge(ranked), 0);
+    EXPECT_EQ(gauges->ShowGauge(plain), 1);
 }
 
 }  // namespace
