@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "resource/ParamRowHelpers.h"
+#include "world/Stage.h"
 
 #include <cstdio>
 
@@ -291,6 +292,14 @@ void CQuestEventPlayer::DestroyRegistries()
 }
 
 void CQuestEventPlayer::CountEnemy(int32_t enemyId)
+{
+    Tally(enemyId);
+    // The HUD's target counter follows the defeats.
+    if (const CStage* stage = CStage::Get())
+        stage->ShowDefeatCount();
+}
+
+void CQuestEventPlayer::Tally(int32_t enemyId)
 {
     uint32_t at = 0;
     while (at < m_enemyCount && m_enemies[at].id < enemyId)

@@ -130,7 +130,7 @@ public:
     bool Load(int32_t mapNumber);
 
     // The enemy tally: sorted by enemy id, at most 32 ids (new ones beyond
-    // are dropped).
+    // are dropped). Each count refreshes the stage's enemy-goal display.
     void CountEnemy(int32_t enemyId);
     int32_t GetEnemyCount(int32_t enemyId) const;
     // Sum over the tallied enemies whose EnemyParam row (table 3) holds
@@ -156,6 +156,8 @@ private:
         int32_t id;
         int32_t count;
     };
+
+    void Tally(int32_t enemyId);
 
     CEventCommandRegistry* m_actions = nullptr;
     CEventConditionRegistry* m_conditions = nullptr;

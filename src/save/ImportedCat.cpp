@@ -36,6 +36,27 @@ void CImportedCat::Clear()
     for (int32_t& input : m_formulaInputs)
         input = 0;
     m_coatId = -1;
+    m_immunities = 0;
+}
+
+namespace {
+
+uint8_t ImmunityBit(int32_t gauge) { return gauge == 0 ? 1 : gauge == 18 ? 2 : 0; }
+
+}  // namespace
+
+bool CImportedCat::IsImmuneToGauge(int32_t gauge) const
+{
+    return m_valid != 0 && (m_immunities & ImmunityBit(gauge)) != 0;
+}
+
+void CImportedCat::SetGaugeImmunity(int32_t gauge, bool immune)
+{
+    const uint8_t bit = ImmunityBit(gauge);
+    if (bit == 0)
+        return;
+    m_immunities = static_cast<uint8_t>(immune ? m_immunities | bit : m_immunities & ~bit);
+    m_valid = 1;
 }
 
 void CImportedCat::SetName(const char* name)

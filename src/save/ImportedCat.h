@@ -91,6 +91,9 @@ public:
     bool GetTextField(int32_t n, CString& out) const;
     // 0 without data or for an input outside the list.
     int32_t GetFormulaInput(int32_t input) const;
+    // The cat's immunity to status gauge 0 or 18 from its home save; false
+    // without data and for every other gauge.
+    bool IsImmuneToGauge(int32_t gauge) const;
 
     // The import's side: Clear empties the cat; the setters fill it and mark
     // it valid. Out-of-range kinds, values and fields are ignored.
@@ -101,6 +104,8 @@ public:
     void SetTextField(int32_t n, const char* text);
     void SetFormulaInput(int32_t input, int32_t number);
     void SetCoatId(int32_t id);
+    // Gauges other than 0 and 18 are ignored.
+    void SetGaugeImmunity(int32_t gauge, bool immune);
 
 private:
     CString64 m_name;
@@ -109,6 +114,8 @@ private:
     int32_t m_stats[kStatCount];
     int32_t m_formulaInputs[kFormulaInputCount];
     int16_t m_coatId = -1;
+    // Bit 0: gauge 0; bit 1: gauge 18.
+    uint8_t m_immunities = 0;
     uint8_t m_valid = 0;
     uint8_t m_new = 0;
 };

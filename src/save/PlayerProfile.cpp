@@ -38,7 +38,9 @@ constexpr size_t kCatTextOffset = 168;
 constexpr size_t kCatTextSize = 64;
 constexpr size_t kCatInputsOffset = kCatTextOffset + kCatTextSize * CImportedCat::kTextFieldCount;
 constexpr size_t kCatCoatOffset = kCatInputsOffset + 4 * CImportedCat::kFormulaInputCount;
-constexpr size_t kCatEnd = kCatCoatOffset + 2;
+// Bit 0: immune to gauge 0; bit 1: to gauge 18.
+constexpr size_t kCatImmunityOffset = kCatCoatOffset + 2;
+constexpr size_t kCatEnd = kCatImmunityOffset + 1;
 static_assert(kCatCoatOffset == 1472);
 static_assert(kCatValuesOffset + 4 * CImportedCat::kValueCount <= kCatStatsOffset);
 static_assert(kCatStatsOffset + 4 * CImportedCat::kStatCount <= kCatNameOffset);
@@ -114,6 +116,8 @@ void WriteCat(CSaveFormWriter& writer, size_t base, const CImportedCat& cat)
     for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
         writer.PutS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i), cat.GetFormulaInput(i));
     writer.PutS16(base + kCatCoatOffset, static_cast<int16_t>(cat.GetCoatId()));
+    writer.PutU8(base + kCatImmunityOffset,
+                 static_cast<uint8_t>((cat.IsImmuneToGauge(0) ? 1 : 0) | (cat.IsImmuneToGauge(18) ? 2 : 0)));
 }
 
 void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
@@ -136,6 +140,9 @@ void ReadCat(CSaveFormReader& reader, size_t base, CImportedCat& cat)
     for (int32_t i = 0; i < CImportedCat::kFormulaInputCount; ++i)
         cat.SetFormulaInput(i, reader.GetS32(base + kCatInputsOffset + 4 * static_cast<size_t>(i)));
     cat.SetCoatId(reader.GetS16(base + kCatCoatOffset));
+    const uint8_t immunities = reader.GetU8(base + kCatImmunityOffset);
+    cat.SetGaugeImmunity(0, (immunities & 1) != 0);
+    cat.SetGaugeImmunity(18, (immunities & 2) != 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "resource/CharacterRow.h"
 #include "resource/ParamRowHelpers.h"
+#include "resource/ParamRowServices.h"
+#include "save/ImportedCat.h"
 #include "save/PlayerProfile.h"
 #include "village/VillageServices.h"
 #include "village/rules/DefaultSlots.h"
@@ -195,4 +197,32 @@ int32_t EventTargetCharacterId(int32_t firstId, int32_t secondId)
     if (secondId > 0)
         return secondId;
     return GetVillageServices().GetTalkPartnerId();
+}
+
+namespace {
+
+constexpr int32_t kImportedCatCount = 20;
+constexpr int32_t kImportedCatsPerPlayer = 5;
+constexpr int32_t kFirstKindCats = 2;
+
+const CImportedCat* ImportedCatWithData(int32_t index)
+{
+    if (index < 0 || index >= kImportedCatCount)
+        return nullptr;
+    const CImportedCat* cat = GetParamRowServices().GetImportedCat(index);
+    return cat != nullptr && cat->IsValid() ? cat : nullptr;
+}
+
+}  // namespace
+
+bool ImportedCatImmuneToGauge0(int32_t index)
+{
+    const CImportedCat* cat = ImportedCatWithData(index);
+    return cat != nullptr && cat->IsImmuneToGauge(0);
+}
+
+bool ImportedCatImmuneToGauge18(int32_t index)
+{
+    const CImportedCat* cat = ImportedCatWithData(index);
+    return cat != nullptr && index % kImportedCatsPerPlayer >= kFirstKindCats && cat->IsImmuneToGauge(18);
 }

@@ -83,3 +83,11 @@ int32_t GetCharacterVoiceType(const CCharacterRow* row, uint16_t flags, int32_t 
 // An event object's target character: its first id when above 0, else its
 // second when above 0, else the talk manager's partner (-1 without one).
 int32_t EventTargetCharacterId(int32_t firstId, int32_t secondId);
+
+// Whether imported cat index (a Character row's imported link - 1, 0..19)
+// holds data and is immune to status gauge 0; false otherwise, also for a
+// negative index.
+bool ImportedCatImmuneToGauge0(int32_t index);
+// The same for gauge 18, always false for a cat of the first kind (the
+// first two of a player's five).
+bool ImportedCatImmuneToGauge18(int32_t index);

@@ -10,11 +10,16 @@
 #include "field/CollectSpotManager.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutDialog.h"
+#include "layout/LayoutShape.h"
+#include "menu/LayoutUtil.h"
+#include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
-#include "screens/front/FieldHudNotices.h"
+#include "screens/front/CharacterGaugeManager.h"
 #include "screens/front/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -22,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +48,6 @@ protected:
         plat::DisplaySetHeadless(true);
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         SetQuestViewStart(kSampleQuest);
-        ClearFieldHudNotices();
         GameAppInitialize(g_gameApp);
         m_started = true;
         for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
@@ -67,6 +73,16 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The quest item banner's line ("" while it has none).
+    static std::string BannerLine()
+    {
+        CLayoutDialog* banner = g_menuManager != nullptr ? g_menuManager->FindLayout("Cultureshock_menu") : nullptr;
+        const CLayoutControl* line = DialogFindItem(banner, "txt_01");
+        const CLayoutShape* shape = line != nullptr ? line->GetShape() : nullptr;
+        const char* text = shape != nullptr ? shape->GetDisplayText() : nullptr;
+        return text != nullptr ? text : "";
     }
 
     static CActor* Player()
@@ -122,6 +138,7 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     ASSERT_NE(status, nullptr);
     EXPECT_NE(status->viewFlags & kViewFlagOnStage, 0);
     std::vector<int32_t> phases{control.GetPhase()};
+    std::set<std::string> banners;
     float lastScroll = control.GetScrollX();
     float x = status->position[0];
     for (int32_t frame = 0; frame < 1500 && control.GetPhase() != CGameCameraControl::kPhaseLastSection; ++frame) {
@@ -135,6 +152,7 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
             }
         }
         GameAppUpdate(g_gameApp);
+        banners.insert(BannerLine());
         const float scroll = control.GetScrollX();
         ASSERT_GE(scroll, lastScroll) << frame;
         if (phases.size() == 1 && status->stagePosition <= -4.0f + 6.0f) {
@@ -157,10 +175,10 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     // leading the others by up to two units.
     EXPECT_NEAR(status->position[0], 44.0f, 3.0f);
     // The player walked into the berry on screen: it is in the bag once,
-    // announced, and its pickup is free again.
+    // the item banner named it, and its pickup is free again.
     EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);
-    EXPECT_EQ(GetItemGetNoticeCount(), 1);
-    EXPECT_EQ(GetItemGetNoticeItem(0), kBerry);
+    ASSERT_NE(ItemGetNameText(kBerry), nullptr);
+    EXPECT_EQ(banners.count(std::string(ItemGetNameText(kBerry)) + " obtained!"), 1u);
     EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
 }
 
@@ -191,6 +209,27 @@ TEST_F(QuestStageSampleTest, ThePickedSpotGivesTwoBerriesAndHides)
     EXPECT_EQ(spot->GatherDrop(int32_t(player->GetHandle()), 10, nullptr), 0);
     ASSERT_NE(CPickupNoticeQueue::Get(), nullptr);
     EXPECT_EQ(CPickupNoticeQueue::Get()->GetCount(), 2);
+}
+
+// The first stretch's enemies: row 201's is of type 1, a rank that gets no
+// hit-point gauge; row 200's (type 0) gets one when hit.
+TEST_F(QuestStageSampleTest, OnlyEnemiesOfTypeZeroGetAHitPointGauge)
+{
+    CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get();
+    ASSERT_NE(gauges, nullptr);
+    int32_t ranked = -1, plain = -1;
+    const auto& others = CCharacterManager::Get()->GetOthers();
+    for (uint32_t i = 0; i < others.Count(); ++i) {
+        const int32_t id = others[i]->GetRef()->GetStatus()->characterId;
+        if (id == 201 && ranked == -1)
+            ranked = int32_t(others[i]->GetHandle());
+        if (id == 200 && plain == -1)
+            plain = int32_t(others[i]->GetHandle());
+    }
+    ASSERT_NE(ranked, -1);
+    ASSERT_NE(plain, -1);
+    EXPECT_EQ(gauges->ShowGauge(ranked), 0);
+    EXPECT_EQ(gauges->ShowGauge(plain), 1);
 }
 
 }  // namespace

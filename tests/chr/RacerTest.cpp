@@ -773,6 +773,40 @@ protected:
     std::vector<CActor*> m_pigs;
 };
 
+// A racer's running state moves at the stride its record keeps (a network
+// copy at the plain rate), and the racer kinds play the record's motions.
+TEST_F(RaceActionTest, RacerStatesTakeTheirRecordsStrideAndMotions)
+{
+    CActor* pig = m_pigs[0];
+    CRacerResource* racer = Record(pig);
+    CActionScriptPlayer* player = pig->GetComponents()->GetActionScriptPlayer();
+    Enter(pig, 3);  // kind 201
+    CStateRecordRef running;
+    ASSERT_TRUE(player->GetCurrentRecord(&running));
+    racer->strideRate = 1.15f;
+    EXPECT_FLOAT_EQ(player->StateSpeedFactor(running), 1.15f);
+    racer->flags = static_cast<uint16_t>(racer->flags | kStatusNetworkCopy);
+    EXPECT_FLOAT_EQ(player->StateSpeedFactor(running), 1.0f);
+    racer->flags = static_cast<uint16_t>(racer->flags & ~kStatusNetworkCopy);
+
+    racer->bumpMotionId = 4562;
+    racer->foodMotionId = 4010;
+    struct Case
+    {
+        int32_t kind, motion;
+    };
+    for (const Case& c : {Case{205, racer->GetRowMotionId()}, Case{206, 4010}, Case{209, 4562},
+                          Case{212, racer->GetRunMotionId()}, Case{221, racer->GetCostumeMotionIdA()},
+                          Case{222, racer->GetCostumeMotionIdB()}, Case{201, -1}, Case{10, -1}})
+        EXPECT_EQ(player->RacerMotionId(c.kind), c.motion) << c.kind;
+    // The start motion: the second one while command bit 0x20 is set.
+    Command(pig, 0);
+    EXPECT_EQ(player->RacerMotionId(215), racer->GetStartMotionId(true));
+    Command(pig, 0x20);
+    EXPECT_EQ(player->RacerMotionId(215), racer->GetStartMotionId(false));
+    EXPECT_NE(racer->GetStartMotionId(true), racer->GetStartMotionId(false));
+}
+
 TEST_F(RaceActionTest, AShotItemDropsABulletOnTheLeaderWhenThatIsAnother)
 {
     ASSERT_TRUE(CRaceHitBodyManager::Create());

@@ -96,3 +96,52 @@ function(expect_help_bar_apart png)
                         "between them)")
   endif()
 endfunction()
+
+# The figures the quest HUD's target counter shows in RECT ("0/3"), read
+# glyph by glyph: each glyph of the counter's yellow ink is the digit or
+# slash of the HUD font whose ink it matches best, "?" when none lies within
+# a tenth of its cells (a glyph of another size, or covered by something).
+set(hud_figure_glyphs
+    "0=.####./.#..#./##..##/#..###/#..#.#/#....#/#.#..#/###..#/##..##/.#..#./.####."
+    "1=.##/###/..#/..#/..#/..#/..#/..#/..#/..#/..#"
+    "2=.####./##..##/#....#/.....#/....##/...##./..##../.##.../##..../##..../######"
+    "3=.####./##..##/.....#/.....#/....##/..###./....##/.....#/#....#/##..##/.####."
+    "/=.....#/....../....#./....#./...#../...#../..#.../..#.../.#..../.#..../#...../#.....")
+function(picture_read_hud_figures var png rect)
+  execute_process(COMMAND ${IMAGE} glyphs ${png} --rect ${rect} --match F0D860,70 RESULT_VARIABLE ran
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT ran EQUAL 0)
+    message(FATAL_ERROR "no picture to read in ${png}: ${err}")
+  endif()
+  string(REGEX MATCHALL "glyph [0-9,]+ [#./]+" glyphs "${out}")
+  set(text "")
+  foreach(glyph ${glyphs})
+    string(REGEX REPLACE "glyph [0-9,]+ " "" bits "${glyph}")
+    string(LENGTH "${bits}" length)
+    set(best "?")
+    math(EXPR allowed "${length} / 10")
+    foreach(entry ${hud_figure_glyphs})
+      string(SUBSTRING "${entry}" 0 1 name)
+      string(SUBSTRING "${entry}" 2 -1 known)
+      string(LENGTH "${known}" known_length)
+      if(NOT known_length EQUAL length)
+        continue()
+      endif()
+      set(differ 0)
+      math(EXPR last "${length} - 1")
+      foreach(i RANGE ${last})
+        string(SUBSTRING "${bits}" ${i} 1 a)
+        string(SUBSTRING "${known}" ${i} 1 b)
+        if(NOT a STREQUAL b)
+          math(EXPR differ "${differ} + 1")
+        endif()
+      endforeach()
+      if(differ LESS_EQUAL allowed)
+        set(best "${name}")
+        set(allowed ${differ})
+      endif()
+    endforeach()
+    string(APPEND text "${best}")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()

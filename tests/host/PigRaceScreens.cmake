@@ -207,7 +207,8 @@ foreach(panel "red;4,180,116,222;A03428" "blue;364,180,476,222;2A4AA0" "green;4,
 endforeach()
 
 picture_probe(arrow ${shot} RECT 0,0,40,60 MATCH 30D860,30)
-colour_box(tip ${shot} 0,0,40,60 FFFFFF,30)
+# The tip within the plate's rows (a pig passing below it shines white).
+colour_box(tip ${shot} 0,0,40,34 FFFFFF,30)
 if(arrow_match LESS 300 OR tip_match LESS 40 OR tip_x1 GREATER 16 OR NOT tip_x0 EQUAL 4)
   message(FATAL_ERROR "race-hud.png: no green arrow pointing left at the edge: ${arrow_match} plate pixels, "
                       "its tip ${tip_match} pixels across x ${tip_x0}..${tip_x1}")

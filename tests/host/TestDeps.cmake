@@ -118,6 +118,18 @@ add_test(NAME host.TheSampleQuestsFirstEnemyFallsAndStandsAgainAtItsSpawnPoint
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_combat
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_combat_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestCombat.cmake)
+# The defeat quest's HUD counter rising as the enemies it asks for fall.
+add_test(NAME host.TheDefeatQuestsCounterRisesAsItsEnemiesFall
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_defeats
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_defeats_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestDefeats.cmake)
+# A quest pickup's item banner with the item's name in its band.
+add_test(NAME host.TheSampleQuestsPickupShowsItsItemBannerInItsBand
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_banner
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_banner_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBanner.cmake)
 # The headless boot's pictures, read back: the loading screen shows early.
 set(HeadlessLoadingTest_DEPS tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_HeadlessLoadingTest PRIVATE

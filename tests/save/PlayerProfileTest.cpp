@@ -98,6 +98,25 @@ TEST(PlayerProfileTest, SaveFormHasItsFieldsAtTheirOffsetsAndZeroElsewhere)
     EXPECT_TRUE(CPlayerProfile::IsValidSaved(Source(form)));
 }
 
+// An imported cat's gauge immunities are kept in the byte after its coat.
+TEST(PlayerProfileTest, ImportedCatsImmunitiesSurviveTheSaveForm)
+{
+    CPlayerProfile profile;
+    profile.GetImportedCat(1)->SetGaugeImmunity(18, true);
+    profile.GetImportedCat(3)->SetGaugeImmunity(0, true);
+    profile.GetImportedCat(3)->SetGaugeImmunity(5, true);
+    const Form form = Write(profile);
+    EXPECT_EQ(form[128 + 1888 + 1474], 2);
+    EXPECT_EQ(form[128 + 3 * 1888 + 1474], 1);
+    CPlayerProfile read;
+    read.ReadSave(Source(form));
+    EXPECT_TRUE(read.GetImportedCat(1)->IsImmuneToGauge(18));
+    EXPECT_FALSE(read.GetImportedCat(1)->IsImmuneToGauge(0));
+    EXPECT_TRUE(read.GetImportedCat(3)->IsImmuneToGauge(0));
+    EXPECT_FALSE(read.GetImportedCat(3)->IsImmuneToGauge(5));
+    EXPECT_FALSE(read.GetImportedCat(0)->IsImmuneToGauge(0));
+}
+
 // The two birthdays sit in the record's zero bytes 68..75: an older save
 // reads them unset (day 0); an index other than 0 and 1 reads 0 and writes
 // nothing.

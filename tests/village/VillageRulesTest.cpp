@@ -1,11 +1,13 @@
 #include "village/VillageRules.h"
 
 #include "foundation/util/LittleEndian.h"
+#include "gamedata/GameDataRowServices.h"
 #include "gamedata/VillageTestFixture.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "resource/CharacterRow.h"
+#include "save/ImportedCat.h"
 #include "save/PlayerProfile.h"
 #include "village/VillageServices.h"
 
@@ -49,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        UninstallGameDataRowServices();
         SetNetPartyActiveQuery(nullptr);
         SetVillageServices(nullptr);
         VillageTestFixture::TearDown();
@@ -83,6 +86,34 @@ protected:
         EditSaveForm([&](uint8_t* form) { form[facilityOffset + 40] = static_cast<uint8_t>(level); });
     }
 };
+
+// Imported cat k of the local player: k 0 and 1 of the first kind, 2 to 4
+// of the second; only a cat with data answers, and gauge 18 only for the
+// second kind.
+TEST_F(VillageRulesTest, ImportedCatsImmunitiesToGaugesZeroAndEighteen)
+{
+    InstallGameDataRowServices();
+    CPlayerProfile* player = GetGameData()->GetPlayerAt(0);
+    ASSERT_NE(player, nullptr);
+    for (int32_t k : {0, 2}) {
+        player->GetImportedCat(k)->SetGaugeImmunity(0, true);
+        player->GetImportedCat(k)->SetGaugeImmunity(18, true);
+    }
+    player->GetImportedCat(3)->SetName("No immunity");
+    struct Case
+    {
+        int32_t index;
+        bool gauge0, gauge18;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{2, true, true}, Case{3, false, false}, Case{4, false, false},
+                          Case{-1, false, false}, Case{20, false, false}}) {
+        EXPECT_EQ(ImportedCatImmuneToGauge0(c.index), c.gauge0) << c.index;
+        EXPECT_EQ(ImportedCatImmuneToGauge18(c.index), c.gauge18) << c.index;
+    }
+    // A cleared cat holds no data and no immunity.
+    player->GetImportedCat(2)->Clear();
+    EXPECT_FALSE(ImportedCatImmuneToGauge0(2));
+}
 
 TEST_F(VillageRulesTest, MapsOpenInTheCard)
 {

@@ -17,6 +17,7 @@ int Usage()
                          "       image probe <in.png> [--rect X0,Y0,X1,Y1] [--match RRGGBB,TOLERANCE]\n"
                          "       image panel <in.png> X,Y\n"
                          "       image diff <a.png> <b.png> [--rect X0,Y0,X1,Y1]\n"
+                         "       image glyphs <in.png> --rect X0,Y0,X1,Y1 --match RRGGBB,TOLERANCE\n"
                          "  gim:  --format 0..7 (default 3) --levels N --palette-format 0..3\n"
                          "  tim2: --type 1..5 (default 3) --levels N --palette-type 1..3 --interleaved --aligned\n"
                          "  bmp:  --bits 4|8|16|24|32 (default 24) --rle --565 --top-down\n"
@@ -136,7 +137,7 @@ int Probe(int argc, char** argv)
         const std::string option = argv[i];
         if (option == "--rect" && ParseNumbers(argv[i + 1], &numbers, 4))
             rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
-        else if (option == "--match" && command == "probe" && ParseNumbers(argv[i + 1], &match, 2, 16))
+        else if (option == "--match" && command != "diff" && ParseNumbers(argv[i + 1], &match, 2, 16))
             continue;
         else
             return Usage();
@@ -145,6 +146,18 @@ int Probe(int argc, char** argv)
         return Usage();
     if (command == "diff") {
         PrintSet("differ", image::Differ(a, b, rect));
+        return 0;
+    }
+    if (command == "glyphs") {
+        if (match.empty())
+            return Usage();
+        // One line a glyph: its box, then its rows joined by '/'.
+        for (const image::Glyph& glyph : image::SplitGlyphs(a, rect, uint32_t(match[0]), match[1])) {
+            std::printf("glyph %d,%d,%d,%d ", glyph.box.x0, glyph.box.y0, glyph.box.x1, glyph.box.y1);
+            for (size_t r = 0; r < glyph.rows.size(); ++r)
+                std::printf("%s%s", r == 0 ? "" : "/", glyph.rows[r].c_str());
+            std::printf("\n");
+        }
         return 0;
     }
     const auto [darkest, lightest] = image::LumaRange(a, rect);
@@ -160,8 +173,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "seeds")
         return WriteSeeds(argv[2]);
-    if (argc >= 3 &&
-        (std::string(argv[1]) == "probe" || std::string(argv[1]) == "panel" || std::string(argv[1]) == "diff"))
+    if (argc >= 3 && (std::string(argv[1]) == "probe" || std::string(argv[1]) == "panel" ||
+                      std::string(argv[1]) == "diff" || std::string(argv[1]) == "glyphs"))
         return Probe(argc, argv);
     if (argc < 4)
         return Usage();

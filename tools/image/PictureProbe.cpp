@@ -96,6 +96,40 @@ PixelSet MatchColour(const RgbaImage& picture, PixelRect rect, uint32_t rgb, int
     });
 }
 
+std::vector<Glyph> SplitGlyphs(const RgbaImage& picture, PixelRect rect, uint32_t rgb, int32_t tolerance)
+{
+    rect = Clip(picture, rect);
+    auto ink = [&](int32_t x, int32_t y) {
+        const uint32_t texel = picture.At(uint32_t(x), uint32_t(y));
+        for (int32_t n = 0; n < 3; ++n)
+            if (std::abs(Channel(texel, n) - int32_t((rgb >> (8 * (2 - n))) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    };
+    std::vector<Glyph> glyphs;
+    for (int32_t x = rect.x0; x < rect.x1;) {
+        const PixelSet column = Collect(picture, {x, rect.y0, x + 1, rect.y1}, ink);
+        if (column.count == 0) {
+            ++x;
+            continue;
+        }
+        int32_t end = x + 1;
+        while (end < rect.x1 && Collect(picture, {end, rect.y0, end + 1, rect.y1}, ink).count != 0)
+            ++end;
+        Glyph glyph;
+        glyph.box = Collect(picture, {x, rect.y0, end, rect.y1}, ink).box;
+        for (int32_t y = glyph.box.y0; y < glyph.box.y1; ++y) {
+            std::string row;
+            for (int32_t i = glyph.box.x0; i < glyph.box.x1; ++i)
+                row += ink(i, y) ? '#' : '.';
+            glyph.rows.push_back(row);
+        }
+        glyphs.push_back(glyph);
+        x = end;
+    }
+    return glyphs;
+}
+
 PixelSet Differ(const RgbaImage& a, const RgbaImage& b, PixelRect rect)
 {
     if (a.width != b.width || a.height != b.height)

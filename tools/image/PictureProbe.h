@@ -3,6 +3,7 @@
 #include "image/ImageWriters.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,5 +56,17 @@ struct Panel
 };
 // False when no light pixel lies within 8 pixels of the seed along its row.
 bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* panel);
+
+// One glyph of a line of text: a run of columns holding ink, cut at the
+// columns without any. Its bitmap holds its box's rows, top first, '#' for
+// ink and '.' for none.
+struct Glyph
+{
+    PixelRect box;
+    std::vector<std::string> rows;
+};
+// The glyphs of the pixels matching the colour (as MatchColour) in the
+// rectangle, left to right.
+std::vector<Glyph> SplitGlyphs(const RgbaImage& picture, PixelRect rect, uint32_t rgb, int32_t tolerance);
 
 }  // namespace image

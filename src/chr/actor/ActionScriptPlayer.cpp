@@ -10,6 +10,7 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerResource.h"
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
@@ -60,6 +61,8 @@ float MoveSpeedFactorB(uint8_t index) { return index < 7 ? 1.0f : 0.0f; }
 
 // Neither combatant, racer, local player nor network copy: a villager.
 constexpr uint16_t kNotPlain = kStatusCombatant | kStatusAnyRacer | kStatusLocalPlayer | kStatusNetworkCopy;
+// The command word's bit that picks the second start motion of a racer.
+constexpr uint32_t kStartCommandBit = 0x20;
 
 }  // namespace
 
@@ -213,12 +216,14 @@ bool CActionScriptPlayer::OnUpdateState(const CStateRecordRef& state, float dt)
     CCharacterStatus* status = Status();
     if (m_loader == nullptr || m_components == nullptr || status == nullptr)
         return false;
-    // A combatant party cat whose quest gauge ran out is knocked out. The
-    // timed status gauges that would stop with it are not kept yet.
+    // A combatant party cat whose quest gauge ran out is knocked out, and
+    // its timed status gauges stop with it.
     if (status->HasFlags(kStatusCombatant | kStatusFriendly) && status->stamina >= 1 &&
         !status->HasFlags(kStatusDisabled) && g_questGauge != nullptr && g_questGauge->GetValue() < 1 &&
         RequestKnockoutState()) {
         status->stamina = 0;
+        if (CStatusGaugeSet* gauges = m_components->GetGaugeSet())
+            gauges->StopAll();
         return true;
     }
     CMotionController* motion = m_components->GetMotionController();
@@ -288,8 +293,14 @@ float CActionScriptPlayer::StateSpeedFactor(const CStateRecordRef& state) const
     if ((kind == 101 || kind == 107) && status != nullptr && status->HasFlags(kStatusCombatant | kStatusLocalPlayer) &&
         params.IsPresent())
         return s * (kind == 101 ? MoveSpeedFactor(params.data[0]) : MoveSpeedFactorB(params.data[0]));
-    // The racers' stride rates (kinds 201 to 203) come with the racers'
-    // records.
+    // The racers' running kinds move at the stride their record keeps; a
+    // network copy runs at the plain rate.
+    if (kind >= 201 && kind <= 203 && status != nullptr && status->IsRacer()) {
+        if (status->HasFlags(kStatusNetworkCopy))
+            return 1.0f;
+        const auto* racer = dynamic_cast<const CRacerResource*>(status);
+        return racer != nullptr ? racer->strideRate : s;
+    }
     return s;
 }
 
@@ -337,15 +348,52 @@ bool CActionScriptPlayer::StartEmotionMotion(const CStateRecordRef& state)
     return true;
 }
 
+int32_t CActionScriptPlayer::RacerMotionId(int32_t kind) const
+{
+    const CCharacterStatus* status = Status();
+    const auto* racer = status != nullptr && status->IsRacer() ? dynamic_cast<const CRacerResource*>(status) : nullptr;
+    if (racer == nullptr)
+        return -1;
+    switch (kind) {
+    case 205:
+        return racer->GetRowMotionId();
+    case 206:
+        return racer->GetFoodMotionId();
+    case 209:
+        return racer->GetBumpMotionId();
+    case 212:
+        return racer->GetRunMotionId();
+    case 215:
+        return racer->GetStartMotionId((CommandWord() & kStartCommandBit) == 0);
+    case 221:
+        return racer->GetCostumeMotionIdA();
+    case 222:
+        return racer->GetCostumeMotionIdB();
+    default:
+        return -1;
+    }
+}
+
 void CActionScriptPlayer::StartStateMotion(const CStateRecordRef& state)
 {
     m_emotionLock = 0;
     m_components->SetHitBodyHoldFlag(0);
     if (StartEmotionMotion(state))
         return;
-    // The racers' motions come with their records: the state's own motion
-    // plays.
     const CStateAttributes attributes = state.GetAttributes();
+    const int32_t racerMotionId = RacerMotionId(state.GetActionKind());
+    if (racerMotionId != -1) {
+        if (!attributes.IsPresent())
+            return;
+        const bool played =
+            m_components->PlayMotion(racerMotionId, IsStateMotionLooped(state), float(attributes.GetBlendFrames()),
+                                     float(attributes.GetStartFrame()), StateSpeedFactor(state));
+        if (played)
+            m_components->BindMotionEvents(racerMotionId);
+        else
+            m_components->UnbindMotionEvents();
+        return;
+    }
     const int32_t motionId = state.GetMotionId();
     const bool loop = IsStateMotionLooped(state);
     bool started;

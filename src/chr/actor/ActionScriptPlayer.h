@@ -86,6 +86,10 @@ public:
 
     bool IsStateMotionLooped(const CStateRecordRef& state) const;
     float StateSpeedFactor(const CStateRecordRef& state) const;
+    // The motion a racer's record gives the action kind (205, 206, 209, 212,
+    // 215, 221, 222) in place of the state's; -1 for other kinds and for
+    // characters that are not racers.
+    int32_t RacerMotionId(int32_t kind) const;
 
 protected:
     bool TestCondition(const CStateConditionRef& condition, float timeInState) override;

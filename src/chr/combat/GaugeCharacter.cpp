@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int32_t kEndSoundVolume = 127;
+// Character.param's imported-cat link (1..20, 0 none).
+constexpr uint32_t kImportedLinkOffset = 69;
 
 }  // namespace
 
@@ -169,4 +171,17 @@ bool CGaugeCharacter::GetQuestPlayerRows(QuestPlayerRows* out) const
     out->level = player->level;
     out->jobId = player->jobId;
     return true;
+}
+
+bool CGaugeCharacter::IsImmuneToGauge(int32_t n) const
+{
+    const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
+    if (status == nullptr || !status->row)
+        return false;
+    const int32_t index = int32_t(status->row.U8(kImportedLinkOffset)) - 1;
+    if (n == 0)
+        return ImportedCatImmuneToGauge0(index);
+    if (n == 18)
+        return ImportedCatImmuneToGauge18(index);
+    return false;
 }

@@ -31,8 +31,9 @@ public:
     bool IsOpponentNear(float radius) const override;
     void DropHeldItem() override;
     bool GetQuestPlayerRows(QuestPlayerRows* out) const override;
-    // The imported cats' immunities are not kept yet: none is immune.
-    bool IsImmuneToGauge(int32_t) const override { return false; }
+    // Through the imported cat the character's Character.param row links
+    // (gauges 0 and 18); false without one.
+    bool IsImmuneToGauge(int32_t n) const override;
 
 private:
     CActorComponents* m_components;

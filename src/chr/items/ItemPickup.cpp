@@ -109,6 +109,9 @@ void CItemPickup::Collect(const CHitShape&)
     if (CSfxManager* sfx = GetSfxManager())
         m_effect = sfx->SpawnAt(kCollectEffect, &at, nullptr);
     AddToPartyBag(m_itemId, 1);
+    // The quest HUD's item counter follows the bag.
+    if (CStage* stage = CStage::Get())
+        stage->OnItemCountChanged(m_itemId);
     QueueItemGetNotice(m_itemId);
     PlaySe3d(kCollectSound, kVolume, at, GetSceneSeRange());
     m_alive = 0;

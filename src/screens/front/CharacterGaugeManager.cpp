@@ -21,6 +21,8 @@ CCharacterGaugeManager* s_gauges = nullptr;
 constexpr uint16_t kFlagFriendly = 0x4;
 constexpr uint16_t kFlagDrawn = 0x10;
 constexpr uint16_t kFlagDisabled = 0x80;
+// The s16 of the combat row (EnemyParam's rank) that blocks the gauge.
+constexpr uint32_t kBlockingOffset = 2;
 
 bool ReadFromCharacters(int32_t handle, GaugeTarget* out)
 {
@@ -34,8 +36,12 @@ bool ReadFromCharacters(int32_t handle, GaugeTarget* out)
     if (status == nullptr)
         return true;
     out->statusFlags = status->flags;
-    // The blocking field of the status's record is not named yet: it reads 0.
-    out->qualifies = ref->IsActive() && (status->flags & kFlagFriendly) == 0;
+    // The character's combat row ranks it: an enemy of a rank above 0 gets
+    // no small gauge.
+    const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status);
+    const CParamRowView row = common != nullptr ? common->GetCombatRow() : CParamRowView{};
+    const bool blocked = row.S16(kBlockingOffset) != 0;
+    out->qualifies = ref->IsActive() && (status->flags & kFlagFriendly) == 0 && !blocked;
     out->loaderFlag4 = ref->TestLoaderFlag4();
     out->hitPoints = status->stamina;
     out->maxHitPoints = status->maxStamina;

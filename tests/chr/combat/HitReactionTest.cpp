@@ -168,6 +168,26 @@ TEST_F(HitReactionTest, ALongFeedbackEffectFeedsItsGaugeWithADurationBonus)
     EXPECT_EQ(reactions.GetFeedbackShows(), 1);
 }
 
+// The quest gauge running out knocks the cat out and stops its timed gauges.
+TEST_F(HitReactionTest, AnEmptyQuestGaugeKnocksTheCatOutAndStopsItsGauges)
+{
+    CQuestPlayer* cat = Cat();
+    auto& status = static_cast<CQuestPlayerStatus&>(StatusOf(cat));
+    status.jobRow = LookUpParamRow(82, 12);
+    status.abnormalBase = 0;
+    CStatusGaugeSet* gauges = cat->GetComponents()->GetGaugeSet();
+    gauges->Build();
+    ASSERT_NE(gauges->GetGauge(14), nullptr);
+    gauges->ForceGauge(14);
+    ASSERT_TRUE(gauges->TestOn(14));
+    g_questGauge->Set(0, false, -1);
+    cat->Update(1.0f / 30.0f);
+    EXPECT_EQ(StatusOf(cat).stamina, 0);
+    EXPECT_EQ(Script(cat).GetCurrentState(), kKnockout);
+    EXPECT_FALSE(gauges->TestOn(14));
+    EXPECT_FLOAT_EQ(gauges->GetFactor(6), 1.0f);
+}
+
 TEST_F(HitReactionTest, FeedbacksShowOncePerCooldownUnlessTheTypeChanges)
 {
     CQuestPlayer* cat = Cat();

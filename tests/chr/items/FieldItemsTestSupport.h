@@ -5,7 +5,6 @@
 #include "chr/items/CultureShockRecord.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
-#include "screens/front/FieldHudNotices.h"
 #include "screens/front/PickupNoticeQueue.h"
 #include "screens/village/CultureShockQueue.h"
 #include "sound/SePlayer.h"
@@ -43,7 +42,6 @@ protected:
         ASSERT_NE(data, nullptr);
         ASSERT_TRUE(data->BootInit());
         ASSERT_TRUE(CultureShockQueueCreate());
-        ClearFieldHudNotices();
         CPickupNoticeQueue::Create();
         ClearRecordedCultureShocks();
         ResetSeVoices();

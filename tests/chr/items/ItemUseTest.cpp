@@ -158,8 +158,9 @@ TEST_F(ItemUseTest, OnlyTheStandingLocalCatCollectsAndOnlyOnScreen)
     Pool().Update(1.0f / 30);
     EXPECT_FALSE(waiting->IsAlive());
     EXPECT_EQ(BagCount(kItem), 1u);
-    ASSERT_EQ(GetItemGetNoticeCount(), 1);
-    EXPECT_EQ(GetItemGetNoticeItem(0), kItem);
+    // One notice waits for the item banner.
+    ASSERT_EQ(CPickupNoticeQueue::Get()->GetCount(), 1);
+    EXPECT_EQ(CPickupNoticeQueue::Get()->Pop(), kItem);
     EXPECT_FLOAT_EQ(LastSoundPlace().x, 200.0f);
     // The next update gives the collected pickup back; its handle is stale.
     EXPECT_EQ(Pool().GetActiveCount(), 1u);
