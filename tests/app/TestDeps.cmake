@@ -34,3 +34,8 @@ cmake_language(DEFER CALL target_compile_definitions test_app_QuestStageSampleTe
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_QuestStageSampleTest sample_disc)
 set(GameTalkWorldTest_DEPS tool_evd tool_param foundation_system)
+# Every exit of the sample disc's maps, read from the disc the build lays out.
+set(SampleExitsTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_SampleExitsTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_SampleExitsTest sample_disc)
