@@ -30,6 +30,7 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
+#include "menu/KeyGuideCodes.h"
 #include "menu/UiSystem.h"
 #include "chr/items/CultureShockRecord.h"
 #include "field/FieldTargetState.h"
@@ -1289,6 +1290,13 @@ void WatchFishing(uint64_t frame)
         }
         return;
     case 2:
+        if (frame == st.since + 29) {
+            // At the counter the key guide says that square casts ("□釣る").
+            CString256 guide;
+            ActionKeyGuideBuildText(guide);
+            if (std::strcmp(guide.c_str(), "\x81\xA0\x92\xDE\x82\xE9") != 0)
+                Verdict(false, "the counter's key guide does not say that square casts" + at);
+        }
         Tap(plat::kPadButtonSquare, frame, st.since + 30);
         if (st.which == FishingCase::NoBait) {
             if (frame < st.since + 90)
