@@ -39,3 +39,8 @@ set(SampleExitsTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_SampleExitsTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_SampleExitsTest sample_disc)
+# The sample quest's stage camera over what the game installs.
+set(QuestCameraSampleTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_QuestCameraSampleTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_QuestCameraSampleTest sample_disc)
