@@ -8,7 +8,9 @@
 #   fishing-cast.png: the cast camera (motion 11) close over the pond, its
 #     water reaching the picture's left edge; the player at the bottom,
 #     seen from behind at the counter; the orange line (effect 2420) from
-#     the rod's tip over the water; the yellow fish in the water;
+#     the rod's tip over the water; the yellow fish in the water, the far
+#     wall behind them water-blue below its rim (the school swims from just
+#     under the rim down, never in front of soil);
 #   fishing-home.png: after an early strike, the walk from the counter into
 #     the way home and circle there: map 100 under its camera with the
 #     player standing at the way back's entry point in the picture's middle.
@@ -84,4 +86,8 @@ picture_probe(home ${WORK}/pond/fishing-home.png RECT 200,150,290,240 MATCH 5265
 expect_village(${WORK}/pond/fishing-home.png)
 if(home_match LESS 100)
   message(FATAL_ERROR "fishing-home.png shows no player at the way back's entry point: ${home_match} pixels")
+endif()
+picture_probe(wall ${cast} RECT 90,40,390,110 MATCH 2969D6,40)
+if(wall_match LESS 15000)
+  message(FATAL_ERROR "fishing-cast.png: the pond's far wall behind the fish is not water: ${wall_match} pixels")
 endif()
