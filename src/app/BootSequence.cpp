@@ -2,6 +2,7 @@
 
 #include "app/TaskManager.h"
 #include "app/TitleSequence.h"
+#include "field/FieldTargetState.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/BinderFile.h"
@@ -81,6 +82,7 @@ void CBootSequence::StepStartTitle(float)
     CreateVillageClock();
     if (g_villageClock != nullptr)
         g_villageClock->ClockBootHook();
+    CFieldTargetState::Create();
     m_gameStateMade = true;
 
     UiFlagSet(0, 1);
@@ -164,6 +166,7 @@ void CBootSequence::EndGameState()
     if (g_villageClock != nullptr)
         g_villageClock->ClockShutdownHook();
     DestroyVillageClock();
+    CFieldTargetState::Destroy();
     if (CGameData* data = GetGameData())
         data->Shutdown();
     DestroyGameData();

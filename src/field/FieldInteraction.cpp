@@ -5,6 +5,7 @@
 #include "field/CatTransit.h"
 #include "field/FeedCatRequest.h"
 #include "field/FieldSpots.h"
+#include "field/FieldTargetState.h"
 #include "field/GameTalkSources.h"
 #include "field/InteractionMarks.h"
 #include "field/TalkManager.h"
@@ -760,3 +761,5 @@ int32_t CFieldVillageServices::GetActivityCount() const
 {
     return g_fieldInteraction != nullptr ? g_fieldInteraction->GetSuspendCount() : 0;
 }
+
+int32_t CFieldVillageServices::GetFieldTargetBusyCount() const { return FieldTargetBusyCount(); }

@@ -184,4 +184,5 @@ public:
     bool IsTalkBusy() const override;
     bool HasInteractionController() const override;
     int32_t GetActivityCount() const override;
+    int32_t GetFieldTargetBusyCount() const override;
 };

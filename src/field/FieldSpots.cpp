@@ -461,21 +461,21 @@ CounterActivityHook GetCounterActivityHook() { return g_counterActivity; }
 
 void SetExitTargetCheck(ExitTargetCheck check) { g_exitTargetCheck = check; }
 
-bool ExitTargetOnDisc(int32_t map, int32_t entry)
+ExitTarget ExitTargetOnDisc(int32_t map, int32_t entry)
 {
     char path[64];
     std::snprintf(path, sizeof path, "game:/MapStudio/m%04d.msb", static_cast<int>(map));
     CFileBuffer file(GetHeap(kHeapTemporary));
     if (LoadFileSync(file, path, false) <= 0)
-        return false;
+        return ExitTarget::kNoMap;
     CMsbMap target;
     if (!target.Attach(static_cast<const uint8_t*>(file.GetData()), file.GetSize()))
-        return false;
+        return ExitTarget::kNoMap;
     const int32_t points = target.GetPointCount(kEntryPointType);
     for (int32_t i = 0; i < points; ++i)
         if (target.GetPointOfType(kEntryPointType, i).GetId() == entry)
-            return true;
-    return false;
+            return ExitTarget::kFound;
+    return ExitTarget::kNoEntryPoint;
 }
 
 bool CounterAction(int32_t counter, const float position[3], const float rotation[3], uint32_t pressed)
@@ -577,11 +577,16 @@ int32_t TryExit(const CMsbMap* regions, const CFieldCharacterView& player, uint3
             return -1;
         const int32_t target = DataS32(point, 0);
         const int32_t entry = DataS32(point, 4);
-        if (g_exitTargetCheck != nullptr && !g_exitTargetCheck(target, entry)) {
-            std::fprintf(stderr, "field: the exit to map %d has no entry point %d there\n", static_cast<int>(target),
-                         static_cast<int>(entry));
+        const ExitTarget found = g_exitTargetCheck != nullptr ? g_exitTargetCheck(target, entry) : ExitTarget::kFound;
+        if (found == ExitTarget::kNoMap) {
+            std::fprintf(stderr, "field: the exit's map %d is not on the disc\n", static_cast<int>(target));
             return -1;
         }
+        // An entry key that finds no point places the player at the map's
+        // start place: the way still leads there.
+        if (found == ExitTarget::kNoEntryPoint)
+            std::fprintf(stderr, "field: warning: the exit to map %d has no entry point %d there\n",
+                         static_cast<int>(target), static_cast<int>(entry));
         g_sceneRequests.mapAreaRequest = target;
         g_sceneRequests.entryPoint = entry;
         if (IsMultiplayerActive() && entry != 0)

@@ -18,12 +18,15 @@ using CounterActivityHook = void (*)(int32_t counter, const float position[3], c
 void SetCounterActivityHook(CounterActivityHook hook);
 CounterActivityHook GetCounterActivityHook();
 
-// Whether an exit's target map and entry point exist; the game installs the
-// disc's check (ExitTargetOnDisc). None: every target is taken.
-using ExitTargetCheck = bool (*)(int32_t map, int32_t entry);
+// What an exit's target holds; the game installs the disc's check
+// (ExitTargetOnDisc). None: every target is taken. A missing map refuses the
+// exit; a map without the entry point still takes the player there (to the
+// map's start place) and says so on the console.
+enum class ExitTarget : uint8_t { kFound, kNoEntryPoint, kNoMap };
+using ExitTargetCheck = ExitTarget (*)(int32_t map, int32_t entry);
 void SetExitTargetCheck(ExitTargetCheck check);
-// The map's file can be read and holds a type-2 point of the entry's id.
-bool ExitTargetOnDisc(int32_t map, int32_t entry);
+// Reads the map's file and looks for a type-2 point of the entry's id.
+ExitTarget ExitTargetOnDisc(int32_t map, int32_t entry);
 
 // The first region holding the player that passes its tests decides the
 // frame: true when it started something (a prompt alone starts nothing).

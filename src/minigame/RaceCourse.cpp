@@ -2,6 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
+#include "world/MsbMap.h"
 
 CRaceCourse* g_raceCourse = nullptr;
 
@@ -24,4 +25,13 @@ bool CRaceCourse::AddRegion(const MsbPointEntry& region)
         return false;
     m_regions[m_count++] = region;
     return true;
+}
+
+void CRaceCourse::Build(const CMsbMap* map)
+{
+    Clear();
+    if (map == nullptr)
+        return;
+    for (int32_t i = 0; i < map->GetPointCount(kRegionPointType); ++i)
+        AddRegion(map->GetPointOfType(kRegionPointType, i));
 }

@@ -132,7 +132,9 @@ void VillageClockTick(CVillageClock* clock, float dt)
     clock->m_lastTickTime = now;
 
     CVillageData* village = CurrentVillage();
-    if (village == nullptr)
+    // A busy field target (a fishing attempt) stops the clock: no day time,
+    // no event timer, no idle time.
+    if (village == nullptr || services.GetFieldTargetBusyCount() > 0)
         return;
     CEventTimer& timer = village->GetProgress().GetEventTimer();
     if (timer.GetState() == CEventTimer::kRunning)

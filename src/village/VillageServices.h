@@ -48,6 +48,9 @@ public:
     // Interaction controller: whether it exists and its activity count.
     virtual bool HasInteractionController() const { return false; }
     virtual int32_t GetActivityCount() const { return 0; }
+    // The field target state's busy count (a fishing attempt raises it); the
+    // village clock does not run while it is above 0.
+    virtual int32_t GetFieldTargetBusyCount() const { return 0; }
 
     // Scene holder with a scene context (a scripted scene plays).
     virtual bool HasSceneContext() const { return false; }

@@ -11,6 +11,8 @@
 #include "world/QuestFieldCamera.h"
 #include "world/RambleCamera.h"
 #include "world/SceneCamera.h"
+#include "world/Stage.h"
+#include "world/StageCast.h"
 #include "world/TalkCamera.h"
 #include "world/WorldServices.h"
 
@@ -434,7 +436,21 @@ void CCameraManager::SetRambleCameraAnchor(float x)
         m_rambleCamera->SetAnchor(x);
 }
 
-int32_t SetGameCameraTargetObject(int32_t) { return 0; }
+int32_t SetGameCameraTargetObject(int32_t handle)
+{
+    // A character with status flags 4 and 8 both set (a companion's network
+    // copy) never leads the camera.
+    constexpr uint16_t kIgnoredFlags = 0x4 | 0x8;
+    const StageCastServices& cast = GetStageCastServices();
+    StageCharacter character;
+    if (cast.find == nullptr || !cast.find(static_cast<uint32_t>(handle), &character))
+        return 0;
+    if ((character.flags & kIgnoredFlags) == kIgnoredFlags)
+        return 0;
+    if (CStage* stage = CStage::Get())
+        stage->GetCameraControl().PushTarget(static_cast<uint32_t>(handle));
+    return 0;
+}
 
 void CreateCameraManager()
 {

@@ -114,8 +114,10 @@ private:
 void CreateCameraManager();
 void DestroyCameraManager();
 
-// The quest-field camera's target: without a character manager or a stage
-// nothing happens. Answers 0.
+// Names a character as the quest-field camera's target (the stage's camera
+// control keeps it for a second): nothing for a handle the stage's cast
+// does not resolve, a character with status flags 4 and 8 both set, or
+// without a stage. Answers 0.
 int32_t SetGameCameraTargetObject(int32_t handle);
 
 extern CCameraManager* g_cameraManager;

@@ -78,6 +78,19 @@ bool In(float x, float lo, float hi) { return x >= lo && x <= hi; }
 
 Vector4 Point(const float* p) { return {p[0], p[1], p[2], 1.0f}; }
 
+constexpr int32_t kSpotDummyNodes[2] = {150, 151};
+
+// A spot's extent as its left and right ends (smaller x first), both at the
+// left end's depth.
+void SpotEnds(const CCollectSpot& spot, Vector4* left, Vector4* right)
+{
+    Vector4 a, b;
+    spot.GetBounds(&a, &b);
+    *left = a.x <= b.x ? a : b;
+    *right = a.x <= b.x ? b : a;
+    right->z = left->z;
+}
+
 void Write(StageCharacter& c, int32_t field, float value)
 {
     if (c.view[field] != nullptr)
@@ -468,10 +481,12 @@ void CGameCameraControl::ProjectSpots()
         spot.viewFlags &= ~(kInScroll | kEndInScroll);
         if (!spot.IsGatherable())
             continue;
-        // The stand-in's spots have no hit model: both ends at the spot.
         spot.projCenter = Project(origin, spot.position);
         SetBitIf(&spot.viewFlags, kInScroll, In(spot.projCenter, s0, s1));
-        spot.projLeft = spot.projRight = spot.projCenter;
+        Vector4 left, right;
+        SpotEnds(spot, &left, &right);
+        spot.projLeft = Project(origin, left);
+        spot.projRight = Project(origin, right);
         SetBitIf(&spot.viewFlags, kEndInScroll, In(spot.projLeft, s0, s1) || In(spot.projRight, s0, s1));
     }
 }
@@ -792,12 +807,33 @@ void CGameCameraControl::FlagSpots()
         SetBitIf(&spot.viewFlags, kInVm, InPair(p, v0, v1, 2));
         SetBitIf(&spot.viewFlags, kInWm, InPair(w, w0, w1, 3));
         SetBitIf(&spot.viewFlags, kInVg, InPair(p, v0, v1, 1));
-        // Both ends stand at the spot.
-        SetBitIf(&spot.viewFlags, kEndInView, InV(p));
-        SetBitIf(&spot.viewFlags, kEndInVm, InPair(p, v0, v1, 2));
-        SetBitIf(&spot.viewFlags, kEndInWm, InPair(w, w0, w1, 3));
-        SetBitIf(&spot.viewFlags, kEndInVg, InPair(p, v0, v1, 1));
-        // The stand-in's spots report no dummy points 150 and 151.
+        Vector4 left, right;
+        SpotEnds(spot, &left, &right);
+        const float pl = ProjectToView(left);
+        const float pr = ProjectToView(right);
+        const float wl = ProjectToWindow(left);
+        const float wr = ProjectToWindow(right);
+        SetBitIf(&spot.viewFlags, kEndInView, InV(pl) || InV(pr));
+        SetBitIf(&spot.viewFlags, kEndInVm, InPair(pl, v0, v1, 2) || InPair(pr, v0, v1, 2));
+        SetBitIf(&spot.viewFlags, kEndInWm, InPair(wl, w0, w1, 3) || InPair(wr, w0, w1, 3));
+        SetBitIf(&spot.viewFlags, kEndInVg, InPair(pl, v0, v1, 1) || InPair(pr, v0, v1, 1));
+        // The spot object's dummy points 150 and 151, where its model has them.
+        float* views[2] = {&spot.viewDummy150, &spot.viewDummy151};
+        float* windows[2] = {&spot.windowDummy150, &spot.windowDummy151};
+        for (int32_t d = 0; d < 2; ++d) {
+            Vector4 dummy;
+            if (!spot.GetObjectNodePosition(kSpotDummyNodes[d], &dummy))
+                continue;
+            const float vp = ProjectToView(dummy);
+            const float wp = ProjectToWindow(dummy);
+            *views[d] = vp;
+            *windows[d] = wp;
+            const uint32_t shift = d == 0 ? 0 : 5;
+            SetBitIf(&spot.viewFlags, kDummyAInV << shift, InV(vp));
+            SetBitIf(&spot.viewFlags, kDummyAInVm << shift, InPair(vp, v0, v1, 2));
+            SetBitIf(&spot.viewFlags, kDummyAInWm << shift, InPair(wp, w0, w1, 3));
+            SetBitIf(&spot.viewFlags, kDummyAInVg << shift, InPair(vp, v0, v1, 1));
+        }
     }
 }
 

@@ -195,7 +195,9 @@ void CMapCamera::SnapUpdate(bool snap, float seconds)
     look.y += lookHeight;
     Vector4 newEye = p0.eye;
     if (!aimAtTarget) {
-        const Vector4 d = cam::Sub(referencePoint, look);
+        // The eye follows the reference point's offset from the path's own
+        // target, not from the look point (which is the reference point).
+        const Vector4 d = cam::Sub(referencePoint, p0.look);
         newEye = cam::Add(newEye, {d.x * followScaleXZ, d.y * followScaleY, d.z * followScaleXZ, 0});
     }
     if (snap)

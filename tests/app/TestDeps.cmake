@@ -40,3 +40,13 @@ set(SampleTextFitTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_SampleTextFitTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_SampleTextFitTest sample_disc)
+# Every exit of the sample disc's maps, read from the disc the build lays out.
+set(SampleExitsTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_SampleExitsTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_SampleExitsTest sample_disc)
+# The sample quest's stage camera over what the game installs.
+set(QuestCameraSampleTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_QuestCameraSampleTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_QuestCameraSampleTest sample_disc)

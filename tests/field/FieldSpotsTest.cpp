@@ -249,19 +249,26 @@ TEST_F(FieldRegionsTest, OfTwoOverlappingExitsTheFirstOpenOneIsOffered)
     EXPECT_EQ(g_sceneRequests.entryPoint, 8);
 }
 
-TEST_F(FieldRegionsTest, AnExitToATargetMissingFromTheDiscIsRefusedAndThePlayerStays)
+TEST_F(FieldRegionsTest, AnExitToAMissingMapIsRefusedAndOneWithoutItsEntryPointStillLeads)
 {
     static int32_t asked[2];
+    static ExitTarget answer;
     SetExitTargetCheck([](int32_t map, int32_t entry) {
         asked[0] = map;
         asked[1] = entry;
-        return false;
+        return answer;
     });
+    answer = ExitTarget::kNoMap;
     EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), kCircle), -1);
     EXPECT_EQ(asked[0], 110);
     EXPECT_EQ(asked[1], 7);
     EXPECT_EQ(g_sceneRequests.mapAreaRequest, SceneRequests::kNone);
     EXPECT_EQ(g_sceneRequests.entryPoint, 0);
+    // The map's start place takes the player in: the way home never strands.
+    answer = ExitTarget::kNoEntryPoint;
+    EXPECT_EQ(TryExit(&m_village, At(20.0f, 0.0f, 0.0f), kCircle), 110);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, 110);
+    EXPECT_EQ(g_sceneRequests.entryPoint, 7);
 }
 
 TEST_F(FieldRegionsTest, ASpotStartsItsEventOnCircleAndTurnsThePlayerToItsHeading)

@@ -3,12 +3,23 @@
 # and 5 units of bait, resumed with fishing_script.txt: circle in the way to
 # map 301, square at its counter 0. Each picture is read for what it must
 # show:
-#   fishing-map.png: map 301 under its map camera: the pond's water, not yet
-#     at the picture's left edge, and the player before it;
+#   fishing-map.png: map 301 under its map camera: the pond's water in the
+#     picture's upper half, not at its left edge, and the player before it;
 #   fishing-cast.png: the cast camera (motion 11) close over the pond, its
 #     water reaching the picture's left edge; the player at the bottom,
 #     seen from behind at the counter; the orange line (effect 2420) from
-#     the rod's tip over the water; the yellow fish in the water.
+#     the rod's tip over the water; the yellow fish in the water, the far
+#     wall behind them water-blue below its rim (the school swims from just
+#     under the rim down, never in front of soil);
+#   fishing-walk.png: on the way home, far south of the pond: the map
+#     camera has followed the player, who stands in the picture's middle;
+#   fishing-home.png: after an early strike, the walk from the counter into
+#     the way home and circle there: map 100 under its camera with the
+#     player standing at the way back's entry point in the picture's middle.
+# The saves dumped at frames 1,150 and 1,200, while the line is out, hold
+# the same day time (94,120): the village clock stands while the player
+# fishes. The console names map 301 and then map 100, without a warning
+# about a missing entry point.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DBOOT=... -P Fishing.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -25,13 +36,20 @@ execute_process(COMMAND ${SAVESLOT} --facility 4,1,5 ${WORK}/slot.txt ${WORK}/po
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1210 --memstick ${WORK}/pond/ms0
-                        --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1910 --memstick ${WORK}/pond/ms0
+                        --script ${SCRIPT} --dump-save 1150:${WORK}/cast-a.sav --dump-save 1200:${WORK}/cast-b.sav
                 WORKING_DIRECTORY ${WORK}/pond RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 301")
-  message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
+if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 301[^\n]*\n(.*\n)?[^\n]*map area 100"
+   OR "${out}${err}" MATCHES "no entry point")
+  message(FATAL_ERROR "lumitara ended with ${ran}, or the way home did not lead to map 100:\n${out}\n${err}")
 endif()
-foreach(shot fishing-map fishing-cast)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+read_le(cast_a ${WORK}/cast-a.sav 94120 4)
+read_le(cast_b ${WORK}/cast-b.sav 94120 4)
+if(NOT cast_a EQUAL cast_b)
+  message(FATAL_ERROR "the day time ran while the line was out: ${cast_a} ms, then ${cast_b} ms")
+endif()
+foreach(shot fishing-map fishing-cast fishing-walk fishing-home)
   if(NOT EXISTS ${WORK}/pond/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -42,11 +60,12 @@ set(fish F0E020,40)
 set(player B8D0F8,40)
 set(map ${WORK}/pond/fishing-map.png)
 set(cast ${WORK}/pond/fishing-cast.png)
-picture_probe(pond ${map} RECT 60,100,420,220 MATCH ${water})
+picture_probe(pond ${map} RECT 120,30,360,115 MATCH ${water})
 picture_probe(edge ${map} RECT 40,190,90,215 MATCH ${water})
-if(pond_match LESS 8000 OR edge_match GREATER 0)
+picture_probe(front ${map} RECT 200,80,290,180 MATCH ${player})
+if(pond_match LESS 4000 OR edge_match GREATER 0 OR front_match LESS 300)
   message(FATAL_ERROR "fishing-map.png is not map 301 under its map camera: ${pond_match} water pixels, "
-                      "${edge_match} at the left edge")
+                      "${edge_match} at the left edge, ${front_match} of the player")
 endif()
 picture_probe(pond ${cast} RECT 60,100,420,220 MATCH ${water})
 picture_probe(edge ${cast} RECT 40,190,90,215 MATCH ${water})
@@ -65,4 +84,17 @@ if(line_match LESS 150 OR line_x LESS 240 OR line_x GREATER 275)
 endif()
 if(swim_match LESS 500)
   message(FATAL_ERROR "fishing-cast.png shows no fish in the water: ${swim_match} fish pixels")
+endif()
+picture_probe(walk ${WORK}/pond/fishing-walk.png RECT 200,60,290,180 MATCH ${player})
+if(walk_match LESS 300)
+  message(FATAL_ERROR "fishing-walk.png: the camera lost the player on the way home: ${walk_match} pixels")
+endif()
+picture_probe(home ${WORK}/pond/fishing-home.png RECT 200,150,290,240 MATCH 52659C,14)
+expect_village(${WORK}/pond/fishing-home.png)
+if(home_match LESS 100)
+  message(FATAL_ERROR "fishing-home.png shows no player at the way back's entry point: ${home_match} pixels")
+endif()
+picture_probe(wall ${cast} RECT 90,40,390,110 MATCH 2969D6,40)
+if(wall_match LESS 15000)
+  message(FATAL_ERROR "fishing-cast.png: the pond's far wall behind the fish is not water: ${wall_match} pixels")
 endif()

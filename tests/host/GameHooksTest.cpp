@@ -22,6 +22,7 @@
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
 #include "field/FieldInteraction.h"
+#include "field/FieldTargetState.h"
 #include "field/VillageNewsPresenter.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
@@ -151,6 +152,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
          AllSet(save, {save.postNotice != nullptr, save.saveTitle != nullptr, save.acceptImage != nullptr})},
         {"overlay screens (slot 16 the save task)", screens},
         {"day end request", CFieldInteraction::GetDayEndRequest() != nullptr},
+        {"field target state (the village clock's stop)", CFieldTargetState::Get() != nullptr},
         {"AI characters", GetAiCharacters() != nullptr},
         {"AI party stock counter", GetAiStockCounter() == &CountPartyBagItem},
         {"extra village events", GetExtraVillageEventTest() != nullptr},

@@ -32,8 +32,10 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShadowModel.h"
+#include "menu/KeyGuideCodes.h"
 #include "menu/UiSystem.h"
 #include "chr/items/CultureShockRecord.h"
+#include "field/FieldTargetState.h"
 #include "minigame/fishing/FishEntity.h"
 #include "village/HoldMask.h"
 #include "gamedata/facilities/FacilityKinds.h"
@@ -1253,14 +1255,14 @@ bool CloseTalks(FishingRunState& st, uint64_t frame)
            (g_talkManager == nullptr || !g_talkManager->IsBusy());
 }
 
-void ExpectEnded(const CVillageData& village, const FishingRunState& st)
+void ExpectEnded()
 {
     const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
     if (GetPadFocus().IsWindowLayerSet() || g_fieldInteraction->GetSuspendCount() != 0 || camera == nullptr ||
         camera->GetKind() != kCameraKindMap)
         Verdict(false, "the attempt's end left the window layer, the field hold or the cast camera");
-    if (village.GetProgress().GetDayTime() <= st.castDayTime)
-        Verdict(false, "day time stood still while fishing");
+    if (CFieldTargetState::Get() == nullptr || CFieldTargetState::Get()->IsBusy())
+        Verdict(false, "the attempt's end left the field target busy");
 }
 
 void ExpectBait(CFacilityKind& bait, int32_t units, int32_t uses, const std::string& what)
@@ -1310,6 +1312,13 @@ void WatchFishing(uint64_t frame)
         }
         return;
     case 2:
+        if (frame == st.since + 29) {
+            // At the counter the key guide says that square casts ("□釣る").
+            CString256 guide;
+            ActionKeyGuideBuildText(guide);
+            if (std::strcmp(guide.c_str(), "\x81\xA0\x92\xDE\x82\xE9") != 0)
+                Verdict(false, "the counter's key guide does not say that square casts" + at);
+        }
         Tap(plat::kPadButtonSquare, frame, st.since + 30);
         if (st.which == FishingCase::NoBait) {
             if (frame < st.since + 90)
@@ -1338,7 +1347,10 @@ void WatchFishing(uint64_t frame)
         }
         return;
     case 3:
-        // The line is out: the case decides when to strike.
+        // The line is out: the village clock stands while the player fishes.
+        if (village->GetProgress().GetDayTime() != st.castDayTime)
+            Verdict(false, "day time ran while the line was out" + at);
+        // The case decides when to strike.
         if (st.which == FishingCase::TooEarly) {
             if (bite == CFishingState::kBiteHooked)
                 Verdict(false, "a fish bit before the early strike");
@@ -1396,7 +1408,7 @@ void WatchFishing(uint64_t frame)
     case 5:
         if (!CloseTalks(st, frame))
             return;
-        ExpectEnded(*village, st);
+        ExpectEnded();
         switch (st.which) {
         case FishingCase::TooEarly:
             ExpectBait(bait, 5, 0, "the early strike");
@@ -1418,10 +1430,11 @@ void WatchFishing(uint64_t frame)
         }
     default: {
         const CFishSchool* school = g_fishingState != nullptr ? g_fishingState->GetSchool(0) : nullptr;
-        if (school != nullptr && school->GetFishCount() == 5)
+        // After the attempt the clock runs again.
+        if (school != nullptr && school->GetFishCount() == 5 && village->GetProgress().GetDayTime() > st.castDayTime)
             Verdict(true, "fished item " + std::to_string(st.item));
         if (frame > st.since + 256)
-            Verdict(false, "the school did not refill");
+            Verdict(false, "the school did not refill or the clock did not run again");
         return;
     }
     }

@@ -6,6 +6,9 @@
 # service spots, through the medal shop, the music records and the medal
 # select, and through the exit to map 500 onto its fortune teller's spot.
 # Each picture is read for what it shows:
+#   fence-row.png, costume-worn.png: the player on the service spot by the
+#     fence, before and after putting on a costume, in the picture (the
+#     south rows' camera region shows both rows and the fence);
 #   costume.png: the costume list, numbered, with the player's cat beside it;
 #   guild.png: the guild's page 1 with its category rows and the OK row;
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
@@ -53,7 +56,7 @@ endif()
 if(NOT out MATCHES "map area 500")
   message(FATAL_ERROR "the exit never led to map 500:\n${out}")
 endif()
-foreach(shot costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
+foreach(shot fence-row costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -151,3 +154,9 @@ expect_pool(${WORK}/medal.sav 127460 500 2e 00 7 "medals after one was used on t
 # record, then the end mark.
 expect_le(${WORK}/medal.sav 90208 2 4640 "the music list's first id")
 expect_le(${WORK}/medal.sav 90210 2 65535 "the music list's end mark")
+foreach(shot fence-row costume-worn)
+  picture_probe(player ${WORK}/${shot}.png RECT 150,60,330,262 MATCH 52659C,14)
+  if(player_match LESS 80)
+    message(FATAL_ERROR "${shot}.png: the player by the fence is not in the picture: ${player_match} pixels")
+  endif()
+endforeach()

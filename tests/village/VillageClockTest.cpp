@@ -23,6 +23,7 @@ public:
     bool IsTalkBusy() const override { return talkBusy; }
     bool HasInteractionController() const override { return controller; }
     int32_t GetActivityCount() const override { return activity; }
+    int32_t GetFieldTargetBusyCount() const override { return targetBusy; }
     bool HasSceneContext() const override { return sceneContext; }
     int32_t PostNotice(int32_t id, int32_t slot, int32_t kind, int32_t priority, int32_t a, int32_t b) override
     {
@@ -57,6 +58,7 @@ public:
     bool talkBusy = false;
     bool controller = false;
     int32_t activity = 0;
+    int32_t targetBusy = 0;
     bool sceneContext = false;
     bool queueFull = false;
     bool noticeOpen = false;
@@ -223,6 +225,12 @@ TEST_F(VillageClockTest, WhatStopsTimeAndWhatDoesNot)
     EXPECT_EQ(Runs(), 0);
     m_services.activity = 1;
     EXPECT_EQ(Runs(), 100);
+    // A fishing attempt's busy field target stops it on any layer.
+    m_services.targetBusy = 1;
+    EXPECT_EQ(Runs(), 0);
+    m_services.fieldLayer = true;
+    EXPECT_EQ(Runs(), 0);
+    m_services.targetBusy = 0;
 
     // The hold count stops nothing.
     m_services.fieldLayer = true;

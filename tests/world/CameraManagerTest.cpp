@@ -8,6 +8,8 @@
 #include "world/FocusCamera.h"
 #include "world/MotionCamera.h"
 #include "world/RambleCamera.h"
+#include "world/Stage.h"
+#include "world/StageCast.h"
 
 namespace {
 
@@ -197,6 +199,35 @@ TEST_F(CameraManagerTest, EveryRemovedCameraIsDeletedEvenPastEightBetweenFlushes
     DeleteInHeap(ninth);
 }
 
-TEST_F(CameraManagerTest, SetGameCameraTargetObjectAnswersZero) { EXPECT_EQ(SetGameCameraTargetObject(5), 0); }
+// Handles 1..3 resolve to characters with status flags 0, 4 and 4 | 8.
+bool FindCharacter(uint32_t handle, StageCharacter* out)
+{
+    static constexpr uint16_t kFlags[] = {0, 0x4, 0x4 | 0x8};
+    if (handle < 1 || handle > 3)
+        return false;
+    *out = StageCharacter{};
+    out->handle = handle;
+    out->flags = kFlags[handle - 1];
+    return true;
+}
+
+TEST_F(CameraManagerTest, ACameraTargetReachesTheStagesControlUnlessItIsAFlaggedCopy)
+{
+    StageCastServices cast;
+    cast.find = FindCharacter;
+    SetStageCastServices(cast);
+    // Without a stage nothing is kept.
+    EXPECT_EQ(SetGameCameraTargetObject(1), 0);
+    CStage::Create();
+    ASSERT_NE(CStage::Get(), nullptr);
+    const CGameCameraControl& control = CStage::Get()->GetCameraControl();
+    for (const int32_t handle : {1, 2, 3, 9})
+        EXPECT_EQ(SetGameCameraTargetObject(handle), 0);
+    ASSERT_EQ(control.GetTargetCount(), 2);
+    EXPECT_EQ(control.GetTargetAt(0), 1u);
+    EXPECT_EQ(control.GetTargetAt(1), 2u);
+    CStage::Destroy();
+    SetStageCastServices({});
+}
 
 }  // namespace

@@ -363,6 +363,76 @@ TEST_F(GameCameraControlTest, EnemiesEnteringFromTheRightAreTrackedAndSpotsToo)
     CParamManager::Destroy();
 }
 
+// The spots' objects: a box of (-1, 0, -1) .. (1, 2, 1) around each, node
+// 150 one unit left of the spot and node 151 far right of the view.
+class BoxedSpotObjects final : public ICollectSpotObjects
+{
+public:
+    bool Exists(int32_t) const override { return true; }
+    void SetDisplayFlags(int32_t, uint32_t) override {}
+    void PlayMotion(int32_t, int32_t, bool) override {}
+    bool IsMotionFinished(int32_t) const override { return true; }
+    void ShowMarker(int32_t) override {}
+    void HideMarker(int32_t) override {}
+    bool IsMarkerShown(int32_t) const override { return false; }
+    bool TriggerMarker(int32_t) override { return false; }
+    bool GetNodeMatrix(int32_t, int32_t node, Matrix44* out) const override
+    {
+        if (node != 150 && node != 151)
+            return false;
+        *out = Matrix44{};
+        (*out)(3, 0) = node == 150 ? at - 1.0f : at + 30.0f;
+        return true;
+    }
+    void SetMatrix(int32_t, const Matrix44&) override {}
+    bool GetBox(int32_t, Vector4* first, Vector4* second) const override
+    {
+        *first = {1, 2, 1, 1};
+        *second = {-1, 0, -1, 1};
+        return true;
+    }
+    int32_t MakeObject(int32_t, const CollectSpotPlacement&) override { return -1; }
+    int32_t TakeDropRequests(int32_t, int32_t (*)[2], int32_t) override { return 0; }
+    bool IsShownByCamera(const Vector4&) const override { return true; }
+
+    float at = 0.0f;
+};
+
+TEST_F(GameCameraControlTest, ASpotIsProjectedWithItsExtentAndItsDummyPoints)
+{
+    ASSERT_TRUE(CParamManager::Create());
+    std::vector<uint8_t> points;
+    ASSERT_TRUE(spottest::AttachPlainPointRow(&points));
+    BoxedSpotObjects objects;
+    objects.at = 6.0f;
+    SetCollectSpotObjects(&objects);
+    CCollectSpotManager::Create();
+    const int32_t handle = spottest::AddPlainSpot({6, 0, 0, 1}, 7);
+    ASSERT_NE(handle, -1);
+    g_collectSpotManager->Activate(handle);
+    ASSERT_TRUE(g_collectSpotManager->IsGatherable(handle));
+    Member(6.0f);
+    m_control.Init(false, 0.0f);
+    m_control.Update(kDt);
+    const CCollectSpot& spot = *g_collectSpotManager->GetSpot(handle);
+    // The box scaled by 1.2 about the spot: ends at x 4.8 and 7.2, at depth z = -1.2.
+    EXPECT_FLOAT_EQ(spot.projCenter, m_control.ProjectToScroll({6, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(spot.projLeft, m_control.ProjectToScroll({4.8f, 0, -1.2f, 1}));
+    EXPECT_FLOAT_EQ(spot.projRight, m_control.ProjectToScroll({7.2f, 2.4f, -1.2f, 1}));
+    EXPECT_LT(spot.projLeft, spot.projCenter);
+    EXPECT_GT(spot.projRight, spot.projCenter);
+    EXPECT_FLOAT_EQ(spot.viewDummy150, m_control.ProjectToView({5, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(spot.windowDummy151, m_control.ProjectToWindow({36, 0, 0, 1}));
+    // Dummy 150 lies in the view, 151 far right of it.
+    EXPECT_NE(spot.viewFlags & 0x100000u, 0u);
+    EXPECT_NE(spot.viewFlags & 0x400000u, 0u);
+    EXPECT_EQ(spot.viewFlags & 0x2000000u, 0u);
+    EXPECT_EQ(spot.viewFlags & 0x8000000u, 0u);
+    CCollectSpotManager::Destroy();
+    SetCollectSpotObjects(nullptr);
+    CParamManager::Destroy();
+}
+
 // The sample-like quest map: route from x 0 to 100, two route points with
 // regions at x 20 and 60 resuming at parts 301 (x 45) and 302 (x 70).
 class SectionFlowTest : public GameCameraControlTest

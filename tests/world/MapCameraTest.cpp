@@ -52,6 +52,28 @@ TEST_F(MapCameraTest, ASnapStandsWhereThePathIsNearestTheReferencePoint)
     EXPECT_EQ(camera.GetEaseLeft(), 0.0f);
 }
 
+TEST_F(MapCameraTest, AimedAtTheReferencePointTheEyeFollowsItsOffsetFromThePathsTarget)
+{
+    CMapCamera camera;
+    camera.SetPathSet(m_set.get());
+    camera.PlayMotion(0, 0);
+    camera.aimAtTarget = false;
+    camera.followScaleXZ = 1.0f;
+    camera.followScaleY = 0.5f;
+    camera.lookHeight = 1.0f;
+    // Nearest the path at x -12; the reference stands 6 off it in z and 2 up.
+    camera.referencePoint = {-12, 2, 6, 1};
+    camera.SnapUpdate(true, 0);
+    EXPECT_NEAR(camera.eye.x, -12.0f, 0.05f);
+    EXPECT_NEAR(camera.eye.y, 5.0f + 2.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(camera.eye.z, -10.0f + 6.0f, 1e-3f);
+    // It looks at the reference point raised by the look height.
+    EXPECT_NEAR(camera.direction.x, 0.0f, 1e-3f);
+    const float dy = 3.0f - 6.0f;
+    const float dz = 6.0f - (-4.0f);
+    EXPECT_NEAR(camera.direction.y, dy / std::sqrt(dy * dy + dz * dz), 1e-3f);
+}
+
 TEST_F(MapCameraTest, ANewPathEasesAndTheSameIdKeepsTheEase)
 {
     CMapCamera camera;

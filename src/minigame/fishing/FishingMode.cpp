@@ -11,6 +11,7 @@
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "field/FieldInteraction.h"
+#include "field/FieldTargetState.h"
 #include "field/TalkManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -193,10 +194,12 @@ void CFishingMode::StartCast(int32_t spot)
     m_playerEmotion = kEmotionCast;
     m_savedMood = player->GetMoodId();
     NextStep();
-    // The field holds its interactions (and the village clock keeps
-    // running) while the attempt lasts.
+    // The field holds its interactions and the busy field target stops the
+    // village clock while the attempt lasts.
     if (g_fieldInteraction != nullptr)
         g_fieldInteraction->AddSuspend();
+    if (CFieldTargetState* target = CFieldTargetState::Get())
+        target->AddBusy();
 }
 
 void CFishingMode::PlayCastCamera(int32_t value)
@@ -264,6 +267,8 @@ void CFishingMode::EndFishing()
     m_lineEffect = 0;
     if (g_fieldInteraction != nullptr)
         g_fieldInteraction->RemoveSuspend();
+    if (CFieldTargetState* target = CFieldTargetState::Get())
+        target->RemoveBusy();
 }
 
 void CFishingMode::StrikeSpecial()

@@ -32,6 +32,7 @@
 #include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/RaceCourse.h"
 #include "minigame/race/RaceZones.h"
 #include "multiplayer/AdhocMemberWatch.h"
 #include "multiplayer/AdhocRequests.h"
@@ -262,6 +263,7 @@ void CPigRaceScene::StepLoadCourse(float)
     if (const auto create = GetRaceCourseFrameHooks().create)
         create();
     CreateRaceCourseZones();
+    CRaceCourse::Create();
     CRaceHitBodyManager::Create();
     CRaceAiBrainManager::Create();
     CreateHitAreaManager();
@@ -442,6 +444,7 @@ void CPigRaceScene::DestroyCourse()
     if (const auto destroy = GetRaceCourseFrameHooks().destroy)
         destroy();
     DestroyRaceCourseZones();
+    CRaceCourse::Destroy();
     CRaceItemManager::Destroy();
     CRaceHitBodyManager::Destroy();
     CRaceAiBrainManager::Destroy();

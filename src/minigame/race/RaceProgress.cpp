@@ -19,6 +19,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ModelDrawData.h"
 #include "menu/UiSystem.h"
+#include "minigame/RaceCourse.h"
 #include "minigame/RaceItemEvents.h"
 #include "minigame/race/RaceNetEvents.h"
 #include "minigame/race/RaceZones.h"
@@ -116,6 +117,8 @@ void CRaceProgress::SetUpSet(CMsbMap* map, bool firstSet)
     // Per-set set-ups of the race's other singletons, in their order.
     if (g_raceCourseZones != nullptr)
         g_raceCourseZones->Build(map);
+    if (g_raceCourse != nullptr)
+        g_raceCourse->Build(map);
     if (g_raceItemManager != nullptr)
         g_raceItemManager->SetUpSet(map);
     if (g_raceHitBodyManager != nullptr)
@@ -157,6 +160,8 @@ void CRaceProgress::BeginSetMap(CMsbMap* map)
     // effects run until the next set rebuilds them: they go with it.
     if (g_raceCourseZones != nullptr)
         g_raceCourseZones->Clear();
+    if (g_raceCourse != nullptr)
+        g_raceCourse->Clear();
     m_phase = 17;
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "menu/UiSystem.h"
+#include "chr/kinds/RacerResource.h"
+#include "minigame/RaceCourse.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceProgress.h"
@@ -278,6 +280,34 @@ TEST_F(PigRaceSampleTest, TheRaceRunsItsSinglePlayStepsAndLeavesTheGameAsItFound
     EXPECT_EQ(second.messages, before.messages);
     EXPECT_EQ(second.cacheEntries, first.cacheEntries);
     EXPECT_EQ(second.heapUsed, first.heapUsed);
+}
+
+// The race scene fills the course's regions from the course map's zones
+// (its region points) that the set's group filter keeps (the two of every
+// variant and the set's own one): a racer inside the sound zone at x 72
+// (a box 4 long) gets the course bonus there, the whole maximum (10) at its
+// centre, and none beside the track; the course goes with the race.
+TEST_F(PigRaceSampleTest, TheCourseRegionsOfTheRaceMapGiveARacerItsCourseBonus)
+{
+    int32_t regions = -1, inZone = -1, outside = -1;
+    RunRace(Answer::kByValues, [&](CPigRaceScene&) {
+        CRacerResource* racer = g_raceProgress != nullptr ? g_raceProgress->GetLocalRacer() : nullptr;
+        if (inZone >= 0 || racer == nullptr || g_raceCourse == nullptr || g_raceCourse->GetRegionCount() == 0)
+            return;
+        regions = g_raceCourse->GetRegionCount();
+        const float kept[3] = {racer->position[0], racer->position[1], racer->position[2]};
+        racer->position[0] = 72.0f;
+        racer->position[1] = 0.0f;
+        racer->position[2] = 0.0f;
+        inZone = racer->UpdateCourseBonus();
+        racer->position[0] = 20.0f;
+        outside = racer->UpdateCourseBonus();
+        std::copy(std::begin(kept), std::end(kept), racer->position);
+    });
+    EXPECT_EQ(regions, 3);
+    EXPECT_EQ(inZone, 10);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(g_raceCourse, nullptr);
 }
 
 // A player at the title reads the boot's notices, then takes the first

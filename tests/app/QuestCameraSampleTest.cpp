@@ -1,0 +1,100 @@
+#include "app/GameApp.h"
+#include "app/GameSequence.h"
+#include "app/QuestScene.h"
+#include "app/TaskManager.h"
+#include "chr/actor/Actor.h"
+#include "chr/manager/CharacterManager.h"
+#include "field/CollectSpotManager.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "world/CameraManager.h"
+#include "world/GameCameraControl.h"
+#include "world/Stage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kSampleQuest = 1001;
+
+// The game booted on the sample disc straight into sample quest 1001 and
+// run until its field plays: the stage's camera over what the game
+// installs.
+class QuestCameraSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        SetQuestViewStart(kSampleQuest);
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
+            GameAppUpdate(g_gameApp);
+        ASSERT_TRUE(InPlay());
+        for (int32_t frame = 0; frame < 30; ++frame)
+            GameAppUpdate(g_gameApp);
+    }
+    void TearDown() override
+    {
+        if (m_started)
+            GameAppFinalize(g_gameApp);
+        SetQuestViewStart(-1);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+
+    static bool InPlay()
+    {
+        for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
+            const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
+            if (scene != nullptr && scene->Step() == CQuestScene::kStepPlay)
+                return true;
+        }
+        return false;
+    }
+
+    bool m_started = false;
+};
+
+TEST_F(QuestCameraSampleTest, ACharacterNamedAsTheCameraTargetReachesTheStagesTargetQueueForASecond)
+{
+    CStage* stage = CStage::Get();
+    ASSERT_NE(stage, nullptr);
+    const CGameCameraControl& control = stage->GetCameraControl();
+    const CCharacterManager* characters = CCharacterManager::Get();
+    ASSERT_NE(characters, nullptr);
+    ASSERT_GT(characters->GetParty().Count(), 0u);
+    const uint32_t player = characters->GetParty()[0]->GetHandle();
+    ASSERT_EQ(control.GetTargetCount(), 0);
+    EXPECT_EQ(SetGameCameraTargetObject(static_cast<int32_t>(player)), 0);
+    ASSERT_EQ(control.GetTargetCount(), 1);
+    EXPECT_EQ(control.GetTargetAt(0), player);
+    // A handle that names no character is not kept.
+    EXPECT_EQ(SetGameCameraTargetObject(0x7F00FFFF), 0);
+    EXPECT_EQ(control.GetTargetCount(), 1);
+    for (int32_t frame = 0; frame < 35; ++frame)
+        GameAppUpdate(g_gameApp);
+    EXPECT_EQ(control.GetTargetCount(), 0);
+}
+
+TEST_F(QuestCameraSampleTest, TheActiveSpotIsSeenWithTheExtentOfItsObject)
+{
+    ASSERT_NE(g_collectSpotManager, nullptr);
+    const CCollectSpot* active = nullptr;
+    for (int32_t h = 0; h < g_collectSpotManager->GetCount(); ++h)
+        if (g_collectSpotManager->GetSpotAt(h)->IsGatherable())
+            active = g_collectSpotManager->GetSpotAt(h);
+    ASSERT_NE(active, nullptr);
+    Vector4 first, second;
+    active->GetBounds(&first, &second);
+    ASSERT_NE(first.x, second.x);
+    EXPECT_LT(active->projLeft, active->projCenter);
+    EXPECT_GT(active->projRight, active->projCenter);
+}
+
+}  // namespace
