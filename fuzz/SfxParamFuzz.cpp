@@ -78,7 +78,7 @@ Environment& Setup()
     environment.list = static_cast<uint32_t*>(plat::GeMainArenaAlloc(kListBytes, 64));
     if (environment.list == nullptr || CreateRenderManager() == nullptr || !CreateSfxManager())
         return environment;
-    CSfxManager::UseQuestHeap();
+    CreateSfxSubHeap();
     GetSfxManager()->CreateParticlePool(1);
     GetSfxManager()->SetCullMode(1);
     environment.camera.view(3, 2) = -5;
