@@ -11,8 +11,7 @@
 #   combat-respawn.png: the first enemy standing again at its spawn point,
 #     which the party has walked past: its upper body left of the coat (the
 #     frame is one that QuestCombatTest finds the enemy back on its feet in).
-# The three pictures differ. The quest field draws no HUD of its own yet
-# (its gauge and notices are stand-ins without display).
+# The three pictures differ.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestCombat.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
