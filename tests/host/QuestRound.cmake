@@ -16,6 +16,8 @@
 #     (the wild berry's "0/1") beside the target's name;
 #   quest-clear.png: the quest's end on the clear screen's text (the party
 #     picks up the berry the quest asks for on its way);
+#   quest-results.png: the results list under its title, the lines of what
+#     the party picked up with their counts, and its key help;
 #   kitchen-cats.png: back in the village, the skill kitchen's cat list
 #     (Kuro, then the three cats) with the first cat's portrait and job
 #     title;
@@ -24,7 +26,10 @@
 # A save image dumped after the departure holds the saved parties written
 # back: party 1 the player, 2140 and the taken cat 9100; two dumped around
 # the cooking show one of the dish's ingredient gone from pool 2 and
-# Shiro's fishing points up by the dish's 20.
+# Shiro's fishing points up by the dish's 20; one dumped on the village
+# square (map 110, reached on foot from the shops' row) holds the quest's
+# rewards, two of item 100 and one of item 101 (square.png: the player on
+# the square's green ground).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
@@ -64,14 +69,15 @@ execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-tabl
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 3890 --virtual-clock --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 4700 --virtual-clock --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3590:${WORK}/home.sav
-                        --dump-save 3880:${WORK}/cooked.sav
+                        --dump-save 3880:${WORK}/cooked.sav --dump-save 4690:${WORK}/square.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 3890 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud quest-clear kitchen-cats kitchen-dishes)
+foreach(shot member-parties member-grid member-list quest-hud quest-clear quest-results kitchen-cats kitchen-dishes
+             square)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -177,6 +183,29 @@ expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 
+# The results list: its title over the list, the three picked-up items'
+# names and counts on the first lines, "なし" with the dashes on the rest,
+# and the key help along the bottom.
+set(results ${WORK}/quest-results.png)
+expect_readable(${results} 40,8,200,32 44,248,436,266)
+foreach(line RANGE 0 6)
+  math(EXPR top "44 + 24 * ${line}")
+  math(EXPR bottom "${top} + 20")
+  expect_readable(${results} 50,${top},200,${bottom} 340,${top},428,${bottom})
+endforeach()
+# A count "×n" is narrow at the right end; the dashes of an empty line
+# run across the whole count box.
+foreach(line RANGE 0 6)
+  math(EXPR top "44 + 24 * ${line}")
+  math(EXPR bottom "${top} + 20")
+  picture_probe(dashes ${results} RECT 340,${top},390,${bottom} MATCH 121D35,60)
+  if(line LESS 3 AND dashes_match GREATER 10)
+    message(FATAL_ERROR "quest-results.png: line ${line} shows no picked-up item (dashes in its count box)")
+  elseif(NOT line LESS 3 AND dashes_match LESS 10)
+    message(FATAL_ERROR "quest-results.png: empty line ${line} shows no dashes")
+  endif()
+endforeach()
+
 # The kitchen's cat list on its rows (the first red) with the first cat's
 # (Kuro's orange) portrait; the dishes with the cursor's red paper on the
 # second row and the ingredient panel's text.
@@ -221,3 +250,34 @@ cat_record(shiro ${WORK}/cooked.sav 9100)
 math(EXPR points "${shiro} + 128 + 10")
 expect_le(${WORK}/home.sav ${points} 2 300 "Shiro's fishing points before the dish")
 expect_le(${WORK}/cooked.sav ${points} 2 320 "Shiro's fishing points after the dish")
+
+# The rewards: on the square the stacks of items 100 (category 1, index 0)
+# and 101 (category 1, index 1) in pool 2 have grown by the quest's two
+# and one since the cooking.
+function(pool2_count var image category index)
+  set(total 0)
+  file(READ ${image} pool OFFSET 125060 LIMIT 2400 HEX)
+  foreach(stack RANGE 0 599)
+    math(EXPR at "8 * ${stack}")
+    string(SUBSTRING ${pool} ${at} 6 bytes)
+    math(EXPR c "0x${bytes} >> 16")
+    math(EXPR i "(0x${bytes} >> 8) & 255")
+    math(EXPR n "0x${bytes} & 255")
+    if(c EQUAL category AND i EQUAL index)
+      math(EXPR total "${total} + ${n}")
+    endif()
+  endforeach()
+  set(${var} ${total} PARENT_SCOPE)
+endfunction()
+foreach(reward 0:2 1:1)
+  string(REPLACE ":" ";" reward ${reward})
+  list(GET reward 0 index)
+  list(GET reward 1 given)
+  pool2_count(before ${WORK}/cooked.sav 1 ${index})
+  pool2_count(after ${WORK}/square.sav 1 ${index})
+  math(EXPR won "${after} - ${before}")
+  if(NOT won EQUAL given)
+    message(FATAL_ERROR "item 10${index}: ${before} before the square, ${after} on it, not the quest's ${given} more")
+  endif()
+endforeach()
+expect_village(${WORK}/square.png)

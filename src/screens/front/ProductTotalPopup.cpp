@@ -5,6 +5,7 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/items/ItemStorage.h"
+#include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/TradeRecord.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
@@ -28,8 +29,6 @@ constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kLeftOverMessage = 6040, kLeftOverTradeMessage = 6044;
 constexpr int32_t kFacilityTypes = 10, kFacilityListSize = 100;
 constexpr int32_t kHoldFrames = 2;
-
-CProductTotalPopup::QuestResults* s_questResults = nullptr;
 
 CLayoutDialog* ListDialog() { return LayoutFindSubDialog(kProductTotalLayout, "Product_Item_dialog"); }
 
@@ -72,30 +71,31 @@ KindTexts TextsOf(int32_t kind)
 }
 
 // As much of each stack as the storage has room for; kind 3 merges lines
-// of one name.
-bool TakeStacks(CInlineFixedVector<CItemStack, 16>& stacks, CProductTotalList& entries, bool merge)
+// of one name. At(i) gives stack i of count.
+template <typename At>
+bool TakeStacks(int32_t count, At at, CProductTotalList& entries, bool merge)
 {
     CGameData* data = GetGameData();
     if (data == nullptr)
         return false;
     CItemStorage& storage = data->GetItemStorage();
     bool leftOver = false;
-    for (uint32_t i = 0; i < stacks.Count(); ++i) {
-        const CItemStack& stack = stacks[i];
-        const uint32_t count = stack.GetCount();
-        if (count == 0)
+    for (int32_t i = 0; i < count; ++i) {
+        const CItemStack* stack = at(i);
+        const uint32_t wanted = stack != nullptr ? stack->GetCount() : 0;
+        if (wanted == 0)
             continue;
-        uint32_t taken = count;
-        const uint32_t room = storage.CountRoom(stack.GetItem(), kItemPoolBox);
-        if (room < count) {
+        uint32_t taken = wanted;
+        const uint32_t room = storage.CountRoom(stack->GetItem(), kItemPoolBox);
+        if (room < wanted) {
             leftOver = true;
             taken = room;
         }
         if (taken == 0)
             continue;
-        ItemStorageAdd(storage, stack.GetItem(), taken, kItemPoolBox, false);
+        ItemStorageAdd(storage, stack->GetItem(), taken, kItemPoolBox, false);
         const char* name = nullptr;
-        if (!ProductTotalItemName(stack.GetItem().GetNumber(), &name))
+        if (!ProductTotalItemName(stack->GetItem().GetNumber(), &name))
             continue;
         bool merged = false;
         for (int32_t e = 0; merge && e < entries.Count(); ++e) {
@@ -172,8 +172,6 @@ CProductTotalPopup::CProductTotalPopup() : CStepSequence(127, kSteps, kDraws) {}
 
 CProductTotalPopup::~CProductTotalPopup() { InfoWindowClose(m_message); }
 
-void CProductTotalPopup::SetQuestResults(QuestResults* results) { s_questResults = results; }
-
 bool CProductTotalPopup::Build(int32_t kind)
 {
     m_entries.Clear();
@@ -201,8 +199,12 @@ bool CProductTotalPopup::Build(int32_t kind)
         break;
     }
     case kQuestResults:
-        if (s_questResults != nullptr)
-            leftOver = TakeStacks(*s_questResults, m_entries, false);
+        // The quest's results are what the party picked up in the field.
+        if (data != nullptr) {
+            const CPartyBag& bag = data->GetPartyRecord().GetBag();
+            leftOver = TakeStacks(
+                bag.GetCollectedCount(), [&bag](int32_t i) { return bag.CollectedAt(i); }, m_entries, false);
+        }
         break;
     case kFacilityOutputs:
         for (int32_t type = 0; village != nullptr && type < kFacilityTypes; ++type) {
@@ -223,7 +225,9 @@ bool CProductTotalPopup::Build(int32_t kind)
     case kRacePrizes:
         if (data != nullptr) {
             CPigRacePrizeList& prizes = data->GetPigRacePrizeList();
-            leftOver = TakeStacks(prizes, m_entries, true);
+            leftOver = TakeStacks(
+                static_cast<int32_t>(prizes.Count()), [&prizes](int32_t i) { return &prizes[uint32_t(i)]; }, m_entries,
+                true);
             // What did not fit is gone once the player has been told.
             prizes.Clear();
         }

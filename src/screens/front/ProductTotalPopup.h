@@ -69,11 +69,6 @@ public:
     bool IsShowingMessage() const { return m_step == kStepMessage; }
     float GetElapsed() const { return m_elapsed; }
 
-    // The quest results kind 1 hands out: a list the quest flow fills;
-    // none until it exists.
-    using QuestResults = CItemStackVector<16>;
-    static void SetQuestResults(QuestResults* results);
-
 private:
     enum : int8_t { kStepOpen = 0, kStepList, kStepMessage, kStepClose };
 
