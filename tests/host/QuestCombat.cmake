@@ -6,7 +6,8 @@
 #     first enemy (red) walking up to it, standing right of it: its upper
 #     body between y 60 and 140;
 #   combat-knockout.png: the party just on from where it stood (left of x
-#     200) and the first enemy lying in its knockout motion right of it: red
+#     200) and the first enemy lying in its knockout motion right of x 140
+#     (the view widened to take in the gathering spot on the right): red
 #     low in the band 140-200, none of it standing;
 #   combat-respawn.png: the first enemy standing again at its spawn point,
 #     which the party has walked past: its upper body left of the coat (the
@@ -55,8 +56,8 @@ endif()
 
 set(shot ${WORK}/combat-knockout.png)
 picture_probe(party ${shot} RECT 0,40,200,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 200,60,300,140 MATCH ${red})
-picture_probe(lying ${shot} RECT 200,140,300,200 MATCH ${red})
+picture_probe(upright ${shot} RECT 140,60,300,140 MATCH ${red})
+picture_probe(lying ${shot} RECT 140,140,300,200 MATCH ${red})
 if(party_match LESS 300 OR upright_match GREATER 0 OR lying_match LESS 200)
   message(FATAL_ERROR "combat-knockout.png does not show the enemy knocked out: ${party_match} coat pixels at the "
                       "left, ${upright_match} red pixels standing, ${lying_match} lying in the band 140-200")

@@ -4,7 +4,8 @@
 #   companions-offer.png, once all three balloons are shown: the field
 #     from the side (16 colours or more, its ground filling the lower band)
 #     with the party's three blue-grey coats upright where the cycle found
-#     them, one a unit apart at the left (about 25, 83 and 140 pixels in),
+#     them, one a unit apart at the left (about 18, 66 and 112 pixels in: the
+#     view takes in the gathering spot on the right),
 #     none further right; the three command balloons drawn above the heads
 #     (2,000 white pixels or more there);
 #   companions-order.png, four seconds after square: the same field, the
@@ -45,7 +46,7 @@ endforeach()
 # The coat's own blue, lit or shaded; the balloons' paler tint is not it.
 set(coat 4A5A8C,30)
 set(shot ${WORK}/companions-offer.png)
-foreach(column 0,62 62,114 114,170)
+foreach(column 0,42 42,90 90,140)
   string(REPLACE "," ";" column ${column})
   list(GET column 0 from)
   list(GET column 1 to)
@@ -68,7 +69,7 @@ endif()
 
 set(shot ${WORK}/companions-order.png)
 picture_probe(ordered ${shot} RECT 0,40,480,240 MATCH ${coat})
-picture_probe(left ${shot} RECT 0,40,62,240 MATCH ${coat})
+picture_probe(left ${shot} RECT 0,40,42,240 MATCH ${coat})
 math(EXPR moved "${ordered_x} - ${offered_x}")
 if(ordered_match LESS 900 OR left_match GREATER 0 OR moved LESS 40)
   message(FATAL_ERROR "companions-order.png does not show the three moved on: ${ordered_match} coat pixels, "

@@ -7,9 +7,10 @@
 #     first suggestions are offered;
 #   - the first stretch's two enemies (red, EnemyParam row 200) from their
 #     points x 4 and 6.5: the near one walking up to the party (a red
-#     figure between x 280 and 380), the far one, more than 5 units off,
-#     standing at its point at the right edge (round x 476); none of them
-#     at the party.
+#     figure between x 240 and 340), the far one, more than 5 units off,
+#     standing at its point near the right edge (round x 415, the view
+#     widened to take in the gathering spot beyond it); none of them at the
+#     party.
 # quest-section2.png, once the party has walked on and the field has faded
 # in again, must show the second stretch:
 #   - the ground of the field's east part in the lower band, and none of
@@ -47,12 +48,12 @@ picture_probe(party ${shot} RECT 0,40,120,240 MATCH ${coat})
 if(party_match LESS 300)
   message(FATAL_ERROR "quest-begin.png does not show the party at the left: ${party_match} coat pixels")
 endif()
-picture_probe(near ${shot} RECT 280,60,380,220 MATCH ${red})
-picture_probe(far ${shot} RECT 440,60,480,220 MATCH ${red})
+picture_probe(near ${shot} RECT 240,60,340,220 MATCH ${red})
+picture_probe(far ${shot} RECT 390,60,440,220 MATCH ${red})
 picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
 if(near_match LESS 500 OR far_match LESS 200 OR atparty_match GREATER 0)
   message(FATAL_ERROR "quest-begin.png does not show the first stretch's enemies: ${near_match} red pixels "
-                      "between x 280 and 380, ${far_match} round x 476, ${atparty_match} at the party")
+                      "between x 240 and 340, ${far_match} round x 415, ${atparty_match} at the party")
 endif()
 
 set(shot ${WORK}/quest-section2.png)
