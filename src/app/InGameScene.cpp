@@ -16,7 +16,7 @@
 #include "foundation/memory/HeapBuffer.h"
 #include "foundation/text/TextCodec.h"
 #include "foundation/text/TextConverter.h"
-#include "fs/FileSync.h"
+#include "fs/FileManager.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"
 #include "gamedata/GameData.h"
@@ -56,7 +56,9 @@ void HostText(char* out, uint32_t size, const char* sjis)
     }
     CDefaultHeapBuffer table;
     CTextConverter converter;
-    const int32_t bytes = LoadFileSync(table, "game:/font/jis2ucs.bin", true);
+    // Read straight from the device: the loader's waits would move the
+    // scene on by frames for a console line.
+    const int32_t bytes = GetFileManager().LoadFile(table, "game:/font/jis2ucs.bin");
     if (bytes <= 0 || !converter.SetTables(table.GetData(), uint32_t(bytes), nullptr, 0, false) ||
         SjisToUtf8(out, size, sjis) == 0) {
         uint32_t n = 0;

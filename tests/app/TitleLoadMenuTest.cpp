@@ -161,7 +161,7 @@ TEST_F(TitleLoadMenuTest, NoOwnSaveClearsTheGameDataAndEndsWith1008)
     GetGameData()->GetPlayerAt(0)->SetName("Before");
     Frame();
     Frame(menupad::kDecide);
-    RunTo(6);
+    RunTo(6, plat::kPadButtonCircle);  // answer the empty list's screen
     EXPECT_EQ(m_menu->GetMessageId(), 1008);
     EXPECT_EQ(IsTitleSaveCleared(), 1);
     EXPECT_STRNE(GetGameData()->GetPlayerAt(0)->GetName(), "Before");

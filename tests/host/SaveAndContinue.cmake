@@ -26,11 +26,11 @@ file(GLOB leftovers ${slot}/*.TMP)
 if(leftovers)
   message(FATAL_ERROR "temporary files left: ${leftovers}")
 endif()
-# The in-game line with the typed cat ("Ｔａｍａ" in Shift-JIS): once for day 1,
-# once more after Continue.
+# The in-game line with the typed cat ("Ｔａｍａ", printed in UTF-8): once for
+# day 1, once more after Continue.
 string(HEX "${out}" hex)
 string(HEX ", cat \"" before)
-string(REGEX MATCHALL "${before}82738281828d828122" named "${hex}")
+string(REGEX MATCHALL "${before}efbcb4efbd81efbd8defbd8122" named "${hex}")
 list(LENGTH named count)
 if(count LESS 2)
   message(FATAL_ERROR "the in-game line named the cat ${count} times:\n${out}")
