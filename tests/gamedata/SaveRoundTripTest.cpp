@@ -203,10 +203,11 @@ TEST_F(SaveRoundTripTest, OutcomesBecomeTheCallersResultCodes)
     std::vector<uint8_t> buffer(SaveImageSize(), 0);
     ASSERT_TRUE(SaveImageWrite(m_data, buffer));
 
-    // No save at all: list load no data, automatic load no data.
+    // No save at all: list load no data (once its notice is answered),
+    // automatic load no data.
     manager->Begin();
     ASSERT_TRUE(manager->StartListLoad(buffer.data(), uint32_t(buffer.size()), CSaveDataManager::kKindOwn));
-    Drive(*manager, 0);
+    Drive(*manager, plat::kPadButtonCircle);
     EXPECT_EQ(manager->GetResult(), CSaveDataManager::kResultNoData);
     // A sibling kind without folders: no data either.
     manager->StartListLoad(buffer.data(), uint32_t(buffer.size()), CSaveDataManager::kKindSiblingFirst);

@@ -406,7 +406,8 @@ TEST(MsbMapRead, EveryKindOfEntryAndTheSampleVillage)
     ASSERT_TRUE(village.Attach(image.data(), static_cast<uint32_t>(image.size())));
     EXPECT_EQ(village.GetPartCount(0), 3);
     EXPECT_EQ(village.GetPartCount(7), 2);
-    EXPECT_EQ(village.GetPointCount(2), 6);  // three placement points, the lane's, map 500's and the pond's entries
+    // Three placement points, the lane's, map 500's, the pond's and the square's entries.
+    EXPECT_EQ(village.GetPointCount(2), 7);
     EXPECT_EQ(village.GetPointCount(14), 2);
     EXPECT_EQ(village.GetLayerCount(3), 1);
     for (int32_t type = 0; type <= 2; ++type)

@@ -361,7 +361,7 @@ TEST_F(RemotePresenceTest, ShowingReestablishesTheLiftAndHidingLetsItGo)
     EXPECT_EQ(m_remote->GetComponents()->GetActionScriptPlayer()->GetRequestedState(), 0);
 }
 
-TEST_F(RemotePresenceTest, TheRecordsCostumeMoodEmotionAndStateAreTakenOver)
+TEST_F(RemotePresenceTest, TheRecordsMoodEmotionAndStateAreTakenOverOnApplyFrames)
 {
     CParamWriter emotions;
     CParamRowBuilder row(48);
@@ -380,15 +380,17 @@ TEST_F(RemotePresenceTest, TheRecordsCostumeMoodEmotionAndStateAreTakenOver)
     ASSERT_NE(emotion, nullptr);
     EXPECT_EQ(emotion->GetMoodId(), 40);
     EXPECT_EQ(emotion->GetEmotionId(), 41);
-    EXPECT_NE(Status(m_remote).flags2 & kStatus2Costume, 0);
+    // The costume is put on through the body model, which this copy has not
+    // got: the state stays as it was (CharacterModelTest dresses a real one).
+    EXPECT_EQ(Status(m_remote).flags2 & kStatus2Costume, 0);
     EXPECT_EQ(m_smoother->GetGoalState(), 2);
     EXPECT_EQ(m_remote->GetComponents()->GetActionScriptPlayer()->GetRequestedState(), 2);
     // Outside apply frames the record is not read.
-    m_record.costume = 0;
+    m_record.wordA = PackWordA(220, 3, 40);
     m_remote->UpdateBehaviour(0.0f);
-    EXPECT_NE(Status(m_remote).flags2 & kStatus2Costume, 0);
+    EXPECT_EQ(m_smoother->GetGoalState(), 2);
     Apply();
-    EXPECT_EQ(Status(m_remote).flags2 & kStatus2Costume, 0);
+    EXPECT_EQ(m_smoother->GetGoalState(), 3);
 }
 
 bool g_countersReady = true;
