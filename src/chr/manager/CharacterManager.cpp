@@ -300,7 +300,8 @@ void CCharacterManager::FollowLocalPlayer()
     const CCharacterStatus* status = StatusOf(player);
     if (status == nullptr || m_area == nullptr)
         return;
-    // The map camera's follow target is not built yet; the regions are.
+    // The map area scene gives the map camera its follow target; the camera
+    // regions follow the player from here.
     if (g_cameraRegions != nullptr)
         g_cameraRegions->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
 }

@@ -233,8 +233,7 @@ public:
     float GetAreaHeading() const { return m_areaHeading; }
     const CInlineFixedVector<CActor*, kPartyCapacity>& GetParty() const { return m_party; }
     const CInlineFixedVector<CActor*, kOtherCapacity>& GetOthers() const { return m_others; }
-    // Spawn-effect attempts of the last spawn (the effect itself comes with
-    // the event slots).
+    // Spawn-effect attempts of the last spawn.
     int32_t GetSpawnEffectPasses() const { return m_spawnEffectPasses; }
 
 private:
