@@ -30,9 +30,9 @@ foreach(shot books-talk books-after)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
 endforeach()
-# The announcement: one line of text in its light box; after circle the
-# village with its HUD again.
-expect_text_panel(${WORK}/books-talk.png 240 97 1)
+# The announcement: its two lines of text in its light box; after circle
+# the village with its HUD again.
+expect_text_panel(${WORK}/books-talk.png 240 97 2)
 expect_village(${WORK}/books-after.png)
 
 # The stack of item (category, index) in pool 2, as its count (0: none).
