@@ -25,5 +25,5 @@ void DestroyDataInstall();
 CDataInstallScreen* GetDataInstall();
 // False: the utility refused (always, on this host).
 bool StartDataInstall();
-// Once a frame while the install object exists.
+// Once a frame while there is an install object.
 void UpdateDataInstall();

@@ -167,7 +167,7 @@ bool CActionScriptPlayer::SetActionMode(uint8_t mode)
     if (!IsMultiplayerActive())
         return false;
     const CCharacterStatus* status = Status();
-    // The stand-in session has no event sync to send through.
+    // No session runs on this host, so there is no event sync to send through.
     return status != nullptr && status->HasFlags(kStatusNetworkCopy);
 }
 

@@ -74,7 +74,7 @@ public:
     bool RequestCarriedState() { return RequestNamed(kNamedCarried); }
 
     // False for the stored mode; else stores it and answers false outside a
-    // session (the stand-in session is never active).
+    // session (none runs on this host).
     bool SetActionMode(uint8_t mode);
     uint8_t GetActionMode() const { return m_actionMode; }
     // The command reactions of the current state, once a frame before the

@@ -172,15 +172,19 @@ bool CCharacterActor::ApplyAppearance(int32_t, const CCharacterRow& row)
     auto* model = dynamic_cast<CCharacterModel*>(m_bodyModel);
     if (model == nullptr || !row.IsValid() || m_loader == nullptr)
         return false;
-    model->ReloadHeadBody(row.GetModelId(), AddPlayerModelVariant(row.GetSubModelId()), row.GetByte42(),
-                          row.GetByte41(), GetHeap(kHeapGameResource));
+    DressIn(*model, row, AddPlayerModelVariant(row.GetSubModelId()));
+    return true;
+}
+
+void CCharacterActor::DressIn(CCharacterModel& model, const CCharacterRow& row, int32_t bodyId)
+{
+    model.ReloadHeadBody(row.GetModelId(), bodyId, row.GetByte42(), row.GetByte41(), GetHeap(kHeapGameResource));
     int32_t coat = -1;
     if (CoatFor(row, &coat))
-        model->SetFurPattern(coat);
-    ApplyFace(*model, row);
+        model.SetFurPattern(coat);
+    ApplyFace(model, row);
     if (CEmotionPart* emotion = m_components != nullptr ? m_components->GetEmotion() : nullptr)
         emotion->Reapply();
-    return true;
 }
 
 void CCharacterActor::ChangeAppearance(int32_t characterId)
@@ -227,14 +231,7 @@ bool CCharacterActor::ToggleCostume()
     const int32_t voice = GetCharacterVoiceType(&row, status->flags, -1, -1);
     // The kept part files stay in the cache for the way back.
     model->KeepPartResources();
-    model->ReloadHeadBody(row.GetModelId(), IsVoiceTypeGroupA(voice) ? kCostumeBodyA : kCostumeBodyB, row.GetByte42(),
-                          row.GetByte41(), GetHeap(kHeapGameResource));
-    int32_t coat = -1;
-    if (CoatFor(row, &coat))
-        model->SetFurPattern(coat);
-    ApplyFace(*model, row);
-    if (CEmotionPart* emotion = m_components != nullptr ? m_components->GetEmotion() : nullptr)
-        emotion->Reapply();
+    DressIn(*model, row, IsVoiceTypeGroupA(voice) ? kCostumeBodyA : kCostumeBodyB);
     status->flags2 = uint16_t(status->flags2 | kStatus2Costume);
     SendCostumeState();
     return true;

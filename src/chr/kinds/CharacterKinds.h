@@ -67,6 +67,9 @@ private:
     // The expression table of the face source for row's kind, the status
     // row's expression, then the refresh.
     void ApplyFace(CCharacterModel& model, const CCharacterRow& row) const;
+    // The row's head with body bodyId, its coat and face, the emotion shown
+    // again over them.
+    void DressIn(CCharacterModel& model, const CCharacterRow& row, int32_t bodyId);
 };
 
 class CVillagePlayer final : public CCharacterActor

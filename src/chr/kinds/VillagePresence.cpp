@@ -341,7 +341,7 @@ void CRemoteVillagePlayer::UpdateKindData(float dt)
     if (record == nullptr)
         return;
     // The value message goes to the member's profile, which the session
-    // keeps; the stand-in session has no member profiles.
+    // keeps; no session runs on this host, so there are none.
     if (CostumeDiffers(*record, *status))
         ToggleCostume();
     if (record->valid == 0)

@@ -242,7 +242,7 @@ void CCharacterManager::AreaUpdate(float dt)
                 actor->Update(step);
         }
         // Between passes A and B the peers' one-frame records are cleared;
-        // the stand-in session has none.
+        // no session runs on this host, so there are none.
     }
     FollowLocalPlayer();
 }

@@ -173,7 +173,7 @@ void OffsetFromMapOriginX(float out[2], const float in[2])
     out[1] = y;
 }
 
-void SetMapOriginXStandIn(float x) { s_mapOriginX = x; }
+void SetMapOriginX(float x) { s_mapOriginX = x; }
 
 float GetGrowthFraction(int32_t stageIndex)
 {

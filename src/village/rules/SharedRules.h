@@ -46,10 +46,10 @@ int32_t ChooseOfFour(int32_t row);
 uint32_t GetMarkColor(int32_t i);
 
 // (x, y) of in taken to the current map's origin: out.x = in.x - the origin's
-// x, out.y = in.y. The origin belongs to the world's map record, which is not
-// built yet: its x is a stand-in, 0 unless the world sets another.
+// x, out.y = in.y. The origin's x is 0: no map record of the world gives
+// another (SetMapOriginX is the tests' seam).
 void OffsetFromMapOriginX(float out[2], const float in[2]);
-void SetMapOriginXStandIn(float x);
+void SetMapOriginX(float x);
 
 // Progress / target of growth stage index 0 ... 4 of the village, clamped to
 // 1; 0 for an invalid stage or no progress. The stages are the current

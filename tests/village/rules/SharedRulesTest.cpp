@@ -151,12 +151,12 @@ TEST(SharedRulesTest, TuningValues)
 
 TEST(SharedRulesTest, OffsetFromMapOriginXMovesOnlyX)
 {
-    SetMapOriginXStandIn(12.5f);
+    SetMapOriginX(12.5f);
     float point[2] = {20.0f, -3.0f};
     OffsetFromMapOriginX(point, point);  // in place
     EXPECT_FLOAT_EQ(point[0], 7.5f);
     EXPECT_FLOAT_EQ(point[1], -3.0f);
-    SetMapOriginXStandIn(0.0f);
+    SetMapOriginX(0.0f);
 }
 
 TEST(SharedRulesTest, PlayerModelVariant)
