@@ -2,7 +2,7 @@
 
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <benchmark/benchmark.h>
 

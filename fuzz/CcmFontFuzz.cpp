@@ -3,7 +3,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "graphics/TextRenderer.h"
 #include "platform/display/GeList.h"
 #include "platform/display/GeMemory.h"

@@ -11,7 +11,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "fs/FileManager.h"
 #include "fs/IoDevice.h"
 #include "graphics/Camera.h"

@@ -7,7 +7,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/RootHeap.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "graphics/GeStateCache.h"
 #include "graphics/GraphicsAllocators.h"
 #include "graphics/RenderManager.h"

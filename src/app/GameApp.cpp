@@ -7,8 +7,8 @@
 
 #include "app/BootSequence.h"
 #include "app/DeviceMounts.h"
-#include "app/HeapTable.h"
-#include "app/PadFocus.h"
+#include "app/core/HeapTable.h"
+#include "foundation/util/PadFocus.h"
 #include "app/PlayerActCheck.h"
 #include "app/SceneKind.h"
 #include "app/SystemFunctionListener.h"

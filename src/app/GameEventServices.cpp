@@ -7,7 +7,7 @@
 #include "field/CameraRegions.h"
 #include "field/VillageNewsPresenter.h"
 #include "gamedata/cats/CatRoster.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 
 int32_t CGameEventServices::GetChoiceCatId(int32_t index) const
 {

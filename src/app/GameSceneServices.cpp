@@ -1,6 +1,6 @@
 #include "app/GameSceneServices.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/TaskManager.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"

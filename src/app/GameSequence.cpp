@@ -21,7 +21,7 @@
 #include "village/rules/MapTables.h"
 #include "village/rules/SharedRules.h"
 #include "world/SceneHolder.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"

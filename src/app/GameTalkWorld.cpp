@@ -1,6 +1,6 @@
 #include "app/GameTalkWorld.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 
 #include "ai/AiManager.h"
 #include "chr/actor/ActionScriptPlayer.h"

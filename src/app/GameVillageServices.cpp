@@ -1,6 +1,6 @@
 #include "app/GameVillageServices.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
 #include "chr/items/ItemNoticeFlow.h"

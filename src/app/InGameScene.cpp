@@ -3,7 +3,7 @@
 #include "app/EveningEvents.h"
 #include "app/MapAreaScene.h"
 #include "app/MovieTask.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/QuestScene.h"
 #include "app/SceneKind.h"
 #include "app/TaskManager.h"

@@ -1,6 +1,6 @@
 #include "app/PlayerActCheck.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"

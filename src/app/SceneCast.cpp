@@ -1,6 +1,6 @@
 #include "app/SceneCast.h"
 
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "chr/CastPartNumbers.h"
 #include "field/TalkManager.h"
 #include "foundation/memory/HeapAlloc.h"

@@ -1,7 +1,7 @@
 #include "app/TitleSequence.h"
 
 #include "app/GameSequence.h"
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "app/TaskManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "graphics/FadeSet.h"

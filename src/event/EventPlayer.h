@@ -4,7 +4,7 @@
 #include "event/EventFile.h"
 #include "event/EventSlot.h"
 #include "event/QuestGauge.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "resource/EventFileManager.h"
 #include "village/VillageClock.h"
 

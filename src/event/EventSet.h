@@ -1,7 +1,7 @@
 #pragma once
 
 #include "event/EventFile.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "field/FeedCatRequest.h"
 
 #include "chr/items/CultureShockRecord.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "field/ExperienceRewardRequest.h"
 #include "field/TalkManager.h"
 #include "field/TalkStaging.h"

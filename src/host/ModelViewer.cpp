@@ -2,7 +2,7 @@
 #include "host/ModelViewer.h"
 
 #include "app/GameApp.h"
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "app/task/Sequence.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "event/SortedPairMap.h"
+#include "foundation/util/SortedPairMap.h"
 #include "layout/LayoutItem.h"
 #include "layout/LayoutList.h"
 

@@ -11,7 +11,7 @@
 #include "resource/ResourceAcquisition.h"
 #include "resource/ResourceKindManager.h"
 #include "resource/SceneModelResource.h"
-#include "world/SceneNames.h"
+#include "resource/SceneNames.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "village/WorkAssigner.h"
 
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "gamedata/cats/CatRoster.h"
 #include "resource/CharacterRow.h"
 #include "resource/JobRow.h"

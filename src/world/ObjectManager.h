@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/handle/HandleTable.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "graphics/MathTypes.h"
 #include "world/MsbEntry.h"
 

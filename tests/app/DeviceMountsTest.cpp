@@ -1,6 +1,6 @@
 #include "app/DeviceMounts.h"
 
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "discarchive/DiscArchive.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapManager.h"

@@ -1,5 +1,5 @@
 #include "app/GameApp.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "graphics/FadeSet.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "platform/pad/Pad.h"

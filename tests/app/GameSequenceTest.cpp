@@ -4,7 +4,7 @@
 #include "app/GameTalkWorld.h"
 
 #include "app/InGameScene.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/TaskManager.h"
 #include "app/TitleSequence.h"
 #include "app/flow/GameFlowRequests.h"

@@ -2,7 +2,7 @@
 
 #include "ai/AiManager.h"
 #include "app/GameApp.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/combat/BulletManager.h"
@@ -28,7 +28,7 @@
 #include "resource/ParamManager.h"
 #include "screens/front/BalloonManager.h"
 #include "screens/front/CharacterGaugeManager.h"
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 #include "sound/SePlayer.h"
 #include "village/HoldMask.h"
 #include "village/rules/SharedRules.h"

@@ -20,7 +20,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "screens/front/CharacterGaugeManager.h"
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
 #include "world/Stage.h"

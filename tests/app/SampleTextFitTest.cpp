@@ -2,7 +2,7 @@
 // message, measured with the game's fonts as its text shape measures it, is
 // no wider than that shape's rectangle in the disc's own layouts.
 #include "app/GameApp.h"
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "foundation/memory/HeapManager.h"
 #include "fs/BinderFile.h"
 #include "layout/LayoutControl.h"

@@ -1,5 +1,5 @@
 #include "InProcessGame.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"

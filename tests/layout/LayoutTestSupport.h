@@ -5,7 +5,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "layout/Layout.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"

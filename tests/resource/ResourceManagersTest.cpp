@@ -4,7 +4,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/HeapRegistry.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "resource/ChrAnimBinderManager.h"
 #include "resource/ChrModelManager.h"
 #include "resource/FaceDataManager.h"

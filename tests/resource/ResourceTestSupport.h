@@ -5,7 +5,7 @@
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/VolatileMemLock.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "fs/FileManager.h"
 #include "fs/InflatedDataCache.h"
 #include "fs/SmallFileCache.h"

@@ -1,7 +1,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/AnimatedObject.h"
 #include "graphics/TaeData.h"

@@ -3,7 +3,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "hmd/HmdSamples.h"
 #include "hmd/HmdWriter.h"
 #include "world/HitModelShape.h"

@@ -2,7 +2,7 @@
 
 #include "app/task/Sequence.h"
 #include "foundation/memory/BlockPool.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <cstdint>
 

@@ -18,7 +18,7 @@
 #include "gamedata/items/ItemStorage.h"
 #include "menu/UiSystem.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"
 #include "village/rules/SharedRules.h"

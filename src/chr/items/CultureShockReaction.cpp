@@ -6,7 +6,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 

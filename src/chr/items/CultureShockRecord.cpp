@@ -11,7 +11,7 @@
 #include "gamedata/records/CultureShockRecord.h"
 #include "platform/host/CallTrace.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "world/CameraManager.h"
 #include "world/Stage.h"
 

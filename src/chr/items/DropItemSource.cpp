@@ -7,7 +7,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/records/PartyRecord.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"

@@ -6,7 +6,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/records/PartyRecord.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/front/FieldHudNotices.h"
+#include "menu/FieldHudNotices.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"

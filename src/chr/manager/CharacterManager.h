@@ -2,7 +2,7 @@
 
 #include "app/handle/HandleTable.h"
 #include "chr/kinds/CharacterLoader.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <cstdint>
 

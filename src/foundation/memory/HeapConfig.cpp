@@ -1,6 +1,6 @@
 #include "foundation/memory/HeapConfig.h"
 
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 void HeapConfig::AddHeap(uint32_t id, uint32_t size, uint32_t alignment, const char* name, uint32_t flags)
 {

@@ -1,6 +1,6 @@
 #include "minigame/fishing/FishingMode.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -20,7 +20,7 @@
 #include "minigame/fishing/FishingState.h"
 #include "minigame/fishing/models/FishModels.h"
 #include "resource/ParamManager.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 #include "village/HoldMask.h"
 #include "world/CameraManager.h"

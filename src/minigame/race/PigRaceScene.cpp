@@ -1,6 +1,6 @@
 #include "minigame/race/PigRaceScene.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerResource.h"
@@ -45,7 +45,7 @@
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sfx/SfxManager.h"
 #include "sound/GameSound.h"
 #include "village/HoldMask.h"

@@ -2,7 +2,7 @@
 #include "minigame/race/PigRaceScene.h"
 #include "minigame/race/RaceEntrySelection.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "foundation/util/RandomGenerator.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"

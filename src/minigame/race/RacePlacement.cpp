@@ -1,7 +1,7 @@
 // Placement of the racers at each set, their ranks and points at the goal,
 // the session's finishing messages and the standings over all sets.
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerKinds.h"

@@ -1,6 +1,6 @@
 #include "minigame/race/RaceProgress.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerKinds.h"

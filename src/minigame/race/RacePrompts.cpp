@@ -3,7 +3,7 @@
 #include "minigame/race/RaceEntrySelection.h"
 
 #include "app/InGameScene.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"

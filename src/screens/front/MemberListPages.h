@@ -4,7 +4,7 @@
 #include "menu/MenuCursors.h"
 #include "menu/MenuPageFlow.h"
 #include "screens/front/MemberList.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

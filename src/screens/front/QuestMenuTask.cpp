@@ -12,10 +12,10 @@
 #include "menu/UiSystem.h"
 #include "screens/front/BalloonManager.h"
 #include "screens/front/CharacterGaugeManager.h"
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 #include "screens/front/QuestHud.h"
-#include "screens/village/CultureShockNotice.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockNotice.h"
+#include "menu/CultureShockQueue.h"
 #include "village/HoldMask.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "screens/front/MemberListPages.h"
 #include "screens/front/SkillKitchenPage.h"
 #include "save/PlayerProfile.h"
-#include "screens/village/MessagePages.h"
+#include "menu/MessagePages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "menu/MenuCursors.h"
 #include "menu/MenuPageFlow.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

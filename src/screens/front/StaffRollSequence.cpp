@@ -1,6 +1,6 @@
 #include "screens/front/StaffRollSequence.h"
 
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/PadManager.h"

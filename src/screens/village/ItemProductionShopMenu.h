@@ -3,7 +3,7 @@
 #include "app/task/StepSequence.h"
 #include "menu/InfoWindow.h"
 #include "menu/MenuCursors.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

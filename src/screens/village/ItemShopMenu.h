@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/village/EnhancingShopMenu.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

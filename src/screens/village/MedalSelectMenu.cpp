@@ -8,7 +8,7 @@
 #include "menu/UiSystem.h"
 #include "save/PlayerProfile.h"
 #include "screens/front/MemberListPages.h"
-#include "screens/village/MessagePages.h"
+#include "menu/MessagePages.h"
 #include "village/FacilityShop.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 #include "sound/GameSound.h"
 
 #include <initializer_list>

@@ -3,7 +3,7 @@
 #include "menu/LayoutCursorNav.h"
 #include "menu/MenuTextureLoader.h"
 #include "screens/village/PamphletMenu.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "foundation/text/String.h"
 #include "menu/InfoWindow.h"
 #include "menu/MenuCursors.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include <cstdint>
 

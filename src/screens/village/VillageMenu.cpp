@@ -11,7 +11,7 @@
 #include "screens/front/MemberListPages.h"
 #include "screens/front/ScreenLauncherPage.h"
 #include "screens/village/CultureShockListPage.h"
-#include "screens/village/MessagePages.h"
+#include "menu/MessagePages.h"
 #include "screens/village/VillageMenuListPage.h"
 #include "screens/village/WarpMenu.h"
 

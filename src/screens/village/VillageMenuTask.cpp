@@ -18,7 +18,7 @@
 #include "screens/front/SkillKitchenMenu.h"
 #include "screens/village/ActionKeyGuide.h"
 #include "screens/village/CostumeChangeMenu.h"
-#include "screens/village/CultureShockNotice.h"
+#include "menu/CultureShockNotice.h"
 #include "screens/village/CultureShopMenu.h"
 #include "screens/village/ExplosiveShopMenu.h"
 #include "screens/village/FacilityShopMenu.h"

@@ -5,7 +5,7 @@
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 namespace {
 

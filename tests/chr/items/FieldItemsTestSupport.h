@@ -5,8 +5,8 @@
 #include "chr/items/CultureShockRecord.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
-#include "screens/front/PickupNoticeQueue.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/PickupNoticeQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 
 namespace chrtest {

@@ -15,7 +15,7 @@
 #include "menu/UiSystem.h"
 #include "msb/MsbWriter.h"
 #include "screens/front/ProductTotalPopup.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"
 #include "world/MsbMap.h"

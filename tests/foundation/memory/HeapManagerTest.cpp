@@ -4,7 +4,7 @@
 #include "foundation/memory/HeapRegistry.h"
 #include "foundation/memory/RootHeap.h"
 #include "foundation/memory/VolatileMemLock.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <gtest/gtest.h>
 

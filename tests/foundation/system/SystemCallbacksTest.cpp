@@ -4,7 +4,7 @@
 #include "foundation/memory/VolatileMemLock.h"
 #include "foundation/system/MemberPowerListener.h"
 #include "foundation/system/SystemCallbacks.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "platform/kernel/Callback.h"
 #include "platform/kernel/Power.h"
 #include "platform/kernel/ScriptEvents.h"

@@ -1,7 +1,7 @@
 #include "minigame/race/PigRaceScene.h"
 
 #include "app/GameApp.h"
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "menu/NoticeQueue.h"
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"

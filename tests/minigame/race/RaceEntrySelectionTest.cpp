@@ -1,6 +1,6 @@
 #include "RaceSessionFixture.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "minigame/race/PigRaceScene.h"
 #include "minigame/race/RaceNetEvents.h"
 

@@ -1,6 +1,6 @@
 #include "RaceSessionFixture.h"
 
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "menu/MenuPad.h"
 #include "menu/NoticeQueue.h"

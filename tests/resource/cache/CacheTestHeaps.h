@@ -5,7 +5,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/HeapRegistry.h"
 #include "foundation/memory/VolatileMemLock.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "menu/OverlayManager.h"
 #include "screens/front/BalloonManager.h"
 #include "screens/front/CharacterGaugeManager.h"
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 #include "screens/front/QuestHud.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/records/VillageMusicList.h"
 #include "menu/MenuMusicList.h"
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 #include "menu/UiSystem.h"
 #include "sound/GameSound.h"
 

@@ -12,7 +12,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "screens/SampleDiscBoot.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 
 #include <gtest/gtest.h>
 

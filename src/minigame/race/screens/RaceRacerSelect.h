@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/task/StepSequence.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "foundation/text/String.h"
 #include "minigame/race/screens/RacePorvSelect.h"
 

@@ -1,4 +1,4 @@
-#include "world/SceneNames.h"
+#include "resource/SceneNames.h"
 
 void* ResolveSceneName(const char*)
 {

@@ -1,4 +1,4 @@
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"

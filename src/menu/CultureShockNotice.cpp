@@ -1,4 +1,4 @@
-#include "screens/village/CultureShockNotice.h"
+#include "menu/CultureShockNotice.h"
 
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
@@ -8,7 +8,7 @@
 #include "resource/MessageBank.h"
 #include "resource/MessageTags.h"
 #include "resource/ParamRowHelpers.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "village/HoldMask.h"
 
 #include <cstdio>

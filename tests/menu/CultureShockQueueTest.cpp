@@ -1,4 +1,4 @@
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 
 #include <gtest/gtest.h>
 

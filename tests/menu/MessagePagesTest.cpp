@@ -1,4 +1,4 @@
-#include "screens/village/MessagePages.h"
+#include "menu/MessagePages.h"
 
 #include "ShopTestSupport.h"
 

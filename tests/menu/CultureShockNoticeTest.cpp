@@ -1,4 +1,4 @@
-#include "screens/village/CultureShockNotice.h"
+#include "menu/CultureShockNotice.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameDataTestParams.h"
@@ -8,7 +8,7 @@
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuTestSupport.h"
-#include "screens/village/CultureShockQueue.h"
+#include "menu/CultureShockQueue.h"
 #include "sound/SePlayer.h"
 #include "village/HoldMask.h"
 

@@ -1,6 +1,6 @@
-#include "screens/front/FieldHudNotices.h"
+#include "menu/FieldHudNotices.h"
 
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 
 void QueueItemGetNotice(int32_t itemNumber)
 {

@@ -1,4 +1,4 @@
-#include "screens/front/PickupNoticeQueue.h"
+#include "menu/PickupNoticeQueue.h"
 
 #include <gtest/gtest.h>
 

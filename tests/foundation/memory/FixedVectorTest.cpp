@@ -1,4 +1,4 @@
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 #include <gtest/gtest.h>
 

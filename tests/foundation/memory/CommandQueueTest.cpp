@@ -1,4 +1,4 @@
-#include "foundation/thread/CommandQueue.h"
+#include "foundation/memory/CommandQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/thread/CommandQueue.h"
+#include "foundation/memory/CommandQueue.h"
 
 #include <algorithm>
 

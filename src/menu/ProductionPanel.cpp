@@ -1,4 +1,4 @@
-#include "screens/village/ProductionPanel.h"
+#include "menu/ProductionPanel.h"
 
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"

@@ -1,4 +1,4 @@
-#include "app/PadFocus.h"
+#include "foundation/util/PadFocus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/HeapTable.h"
+#include "app/core/HeapTable.h"
 
 #include "foundation/memory/DeviceMemoryHeap.h"
 #include "foundation/memory/HeapConfig.h"
@@ -6,7 +6,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/RootHeap.h"
-#include "foundation/text/FixedVector.h"
+#include "foundation/memory/FixedVector.h"
 #include "graphics/DrawSystem.h"
 #include "graphics/GraphicsAllocators.h"
 #include "platform/display/GeMemory.h"

@@ -1,1 +1,0 @@
-set(CommandQueueTest_DEPS foundation_memory)
