@@ -1,4 +1,4 @@
-# RunFuzzers.sh over a stand-in fuzzer that leaves what libFuzzer leaves in
+# RunFuzzers.sh over a fake fuzzer that leaves what libFuzzer leaves in
 # its working folder (a slow unit, a crash of a fork's child) and a finding
 # under its artifact prefix: everything lands under the work folder, nothing
 # in the folder the script was run from, and the summary counts the findings.

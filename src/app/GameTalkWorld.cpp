@@ -243,8 +243,8 @@ bool CGameTalkWorld::IsPartnerBusy(int32_t id) const
     if (status == nullptr)
         return false;
     const bool occupied = ref->IsActionNumber(kCarriedActionNumber) || ref->IsKindFlagA() || ref->IsKindFlagB();
-    // The part of slot 31 is not built: it is never busy.
-    const bool dormant = !ref->IsActive() && !status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy);
+    const bool dormant = !ref->IsActive() && !ref->IsDelayedSpawnPending() &&
+                         !status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy);
     const bool special = status->row.IsValid() && status->row.U8(0) == kSpecialCatKind;
     const bool engaged = status->HasAnyFlag(kStatusShown | kStatusDisabled) || status->stamina <= 0 ||
                          ref->IsLinkTaking() || ref->IsCarriedGrabbed() || ref->IsLinkReleasing() ||

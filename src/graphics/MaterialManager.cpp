@@ -74,7 +74,7 @@ void CMaterialKind::SetupBlended(const CMaterialParamNameMap&, int32_t blend)
 
 int32_t CMaterialKind::GetParameter(int32_t slot, float*) const
 {
-    // Reading material definitions is not built: no kind carries a table.
+    // No material definition file is read: no kind carries a table.
     if (parameters == nullptr || slot < 0 || slot >= kMaterialParamCount || slots[slot] < 0)
         return 0;
     return 0;

@@ -2,12 +2,12 @@
 
 class CLayoutDialog;
 
-// What --view-layout puts in place of the screens that own the multiplayer
-// and download widgets, which are not built yet: a sample party and a
-// sample download list for them to show, and the calls those screens make
-// on their widgets every frame.
+// What --view-layout gives the multiplayer and download widgets, whose
+// screens fill them only in shared play or from a download list, neither of
+// which this host has: a sample party and a sample download list for them to
+// show, and the calls those screens make on their widgets every frame.
 
-// --view-party: the multiplayer stand-in holds a party of four (the host
+// --view-party: the shared-play state holds a party of four (the host
 // Mika in slot 0, the local player Tama in slot 1 and ready, Sora ready,
 // Kai not), seven found rooms and a trade of three items against two with
 // the host as the partner, ready.

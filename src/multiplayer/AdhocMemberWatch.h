@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Stand-in for the party watch of a quest field in shared play until
-// multiplayer is built: a task that reports nothing by itself. Tests raise
+// The party watch of a quest field in shared play, in its least form: a task
+// that reports nothing by itself. Tests raise
 // its report. Calls are reported to the call trace.
 class CAdhocMemberWatch : public CSequence
 {

@@ -2,10 +2,10 @@
 
 #include "app/task/Sequence.h"
 
-// Stands in for the ad-hoc connection notice sequence (UI flag 80) until it
-// is built. The real sequence clears flag 80 when it ends; the flag board
-// sits above this library, so the stand-in only runs, never finishes, and is
-// deleted by the overlay manager once someone else clears the flag.
+// The ad-hoc connection notice sequence (UI flag 80) in its least form: no
+// connection is ever noticed on this host, so it only runs, never finishes,
+// and is deleted by the overlay manager once someone else clears the flag
+// (the flag board sits above this library).
 class CAdhocNoticeSequence : public CSequence
 {
 public:

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// Stands in for shared play's request bytes, gift pairing and party members
-// until multiplayer is built: no party and no shared play, every request
-// byte 0; the setters the screens call are recorded. Tests place members
-// and raise requests through the stand-in state.
+// Shared play's request bytes, gift pairing and party members in their
+// least form: no party and no shared play, every request byte 0; the setters
+// the screens call are recorded. Tests place members and raise requests
+// through the local state.
 
 // A member's race record: the last race-channel payload, its flags and the
 // entries this console received (kept on the local member's record).
@@ -170,7 +170,7 @@ struct AdhocStandInState
     uint8_t questEntered = 0;
 };
 
-// The stand-in's state; tests reset it with `= {}`.
+// The local state; tests reset it with `= {}`.
 AdhocStandInState& AdhocStandIn();
 
 CNetMember* NetGetHostMember();

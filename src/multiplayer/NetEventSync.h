@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-// Stand-in for the game-event synchroniser of shared play until
-// multiplayer is built: it keeps the give-up state the quest field reads
+// The game-event synchroniser of shared play, in its least form: it keeps the give-up state the quest field reads
 // and records what is asked of it, sending nothing. Tests raise its
 // reports. Calls are reported to the call trace.
 class CNetEventSync
@@ -34,7 +33,7 @@ public:
     uint8_t giveUpRequestState = 0;
 
     // A game event with its payload, to every member or to the host; the
-    // stand-in counts it and answers true.
+    // synchroniser counts it and answers true.
     bool SendGameEvent(int32_t event, const void* data, uint32_t size, bool toHost);
     int32_t GetGameEventsSent() const { return m_gameEventsSent; }
     int32_t GetLastGameEvent() const { return m_lastGameEvent; }

@@ -10,9 +10,9 @@ struct CNetObject
     int32_t playerIndex = -1;
 };
 
-// Stands in for the network framework's weak handle to a session object
-// until the network framework is built: it never has a target, so every
-// handle resolves to nothing, unless a test gives it an object.
+// The network framework's weak handle to a session object: no session
+// object exists on this host, so every handle resolves to nothing unless a
+// test gives it an object.
 class CNetHandle
 {
 public:
@@ -31,7 +31,7 @@ inline CNetObject* NetResolveHandle(const CNetHandle& handle) { return handle.Ge
 
 class CNetMember;
 
-// Stands in for the multiplayer layer: no session, member or sync.
+// The multiplayer layer's queries: no session, member or sync on this host.
 // IsMultiplayerActive is the session's (NetSession.cpp): false without one.
 bool IsMultiplayerActive();
 bool IsSessionRunning();

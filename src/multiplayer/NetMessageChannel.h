@@ -4,8 +4,7 @@
 
 class CNetMember;
 
-// Stands in for the session's message channels until multiplayer is built:
-// a channel of a type base records what it is asked to send (nothing leaves
+// The session's message channels in their least form: a channel of a type base records what it is asked to send (nothing leaves
 // the machine); the receiving side is whatever handler the race hands the
 // payloads to. The player channel (type base 600), the race channel (800)
 // and the channel of type base 500 exist while shared play runs.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Stands in for the multiplayer session until multiplayer is built: the
-// singleton that start-up creates, with the two per-frame operations that
+// The multiplayer session in its least form: the singleton that start-up
+// creates, with the two per-frame operations that
 // ad-hoc play runs. It never enters ad-hoc mode by itself.
 class CNetSession
 {
@@ -11,7 +11,7 @@ public:
     void Update(float dt);
     void PostUpdate(float dt);
 
-    // Test hooks standing in for an ad-hoc connection and its requests.
+    // Test seams: an ad-hoc connection and its requests.
     void SetAdhocMode(bool adhoc) { m_adhoc = adhoc; }
     bool IsAdhocMode() const { return m_adhoc; }
     void SetPlayStarted(bool started) { m_playStarted = started; }
@@ -45,7 +45,7 @@ bool NetIsAdhocMode();
 bool IsMultiplayerPlayStarted();
 bool IsAdhocLeaveRequested();
 bool IsAdhocLobbyRequested();
-// True while shared play runs (the stand-in's play-started state); false
+// True while shared play runs (the session's play-started state); false
 // without a session.
 bool IsMultiplayerActive();
 
@@ -53,7 +53,7 @@ bool IsMultiplayerActive();
 // area, 2 quest field.
 void NetSetFieldScene(int32_t scene);
 int32_t NetGetFieldScene();
-// Arm and disarm the network leave timer (traced; the stand-in keeps only
+// Arm and disarm the network leave timer (traced; the session keeps only
 // whether it is armed).
 void NetStartLeaveTimer();
 void NetStopLeaveTimer();

@@ -54,8 +54,8 @@ constexpr uint32_t kCharacterPositionSize = 24;
 // for another type or a message of another size.
 bool ReceiveCharacterMessage(CPeerCharacterRecord& record, uint8_t type, const uint8_t* data, uint32_t size);
 
-// Stands in for the session's character channel until multiplayer is
-// built: a session has none, so nothing is sent. A test installs one to see
+// The session's character channel: the least session has none, so nothing
+// is sent. A test installs one to see
 // what would have gone to every member (the count and last message of each
 // type).
 class CNetCharacterChannel
@@ -103,8 +103,8 @@ enum EPlayerSyncMessage : uint8_t {
     kSyncHeldState = 11,
 };
 
-// Stands in for the session's player-sync channel until multiplayer is
-// built: a session has none, so every message is skipped and no remote
+// The session's player-sync channel: the least session has none, so every
+// message is skipped and no remote
 // player is replayed. A test installs one to replay a record it fills and
 // to see what would have been sent (the last message of each kind).
 class CPlayerSync
@@ -123,6 +123,6 @@ private:
     uint8_t m_last[kKinds][20] = {};
 };
 
-// Null (the stand-in session has none) unless installed.
+// Null (the least session has none) unless installed.
 CPlayerSync* NetGetPlayerSync();
 void NetSetPlayerSync(CPlayerSync* sync);

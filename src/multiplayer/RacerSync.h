@@ -26,8 +26,8 @@ struct CRacerSyncRecord
     bool IsGain() const { return (packed >> 29 & 1) != 0; }
 };
 
-// Stands in for the session's racer records until multiplayer is built:
-// four records that only tests fill. Null outside a running session or for
+// The session's racer records: four records that only a shared race (or a
+// test) fills. Null outside a running session or for
 // a player number outside 0-3.
 CRacerSyncRecord* FindRacerSyncRecord(int32_t playerNumber);
 // Clears that record's flags (every kind of update is applied once).
@@ -36,7 +36,7 @@ void ConsumeRacerSyncRecord(int32_t playerNumber);
 void ResetRacerSyncRecords();
 
 // The session's character-state and character-event channels as the racers
-// use them, recorded until multiplayer is built: nothing is sent outside a
+// use them, recorded: nothing is sent outside a
 // running session; otherwise the count and last payload (up to 16 bytes) of
 // each message type 0..7 are kept.
 enum ERacerChannel : uint8_t {

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-// Stands in for the game's sound front end until the sound system is built:
-// start-up, the per-frame service and shutdown reach it, and it keeps the
-// master volume and the sound system's three volume slots (127 at start); no
-// sound plays yet.
+// The game's sound front end (silent on this host): start-up, the per-frame
+// service and shutdown reach it, and it keeps the master volume and the sound
+// system's three volume slots (127 at start); no sound plays.
 class CGameSound
 {
 public:
@@ -57,7 +56,7 @@ int32_t GetMenuBgmNumber();
 void StopSasPlayerAndWait();
 bool IsBgmIdle();
 
-// Music prepared for streaming, then started. The stand-ins record each call
+// Music prepared for streaming, then started. The players record each call
 // (call trace) and the numbers involved, and have no stream to wait for: a
 // prepared number is ready at once and the players are always idle, so a
 // caller that waits for either goes on in the same frame.

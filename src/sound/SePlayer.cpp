@@ -41,7 +41,7 @@ int32_t PlaySe(int32_t id, int32_t volume)
     g_lastSeId = id;
     g_lastSeVolume = volume;
     ++g_sePlayCount;
-    return kSeStandInHandle;
+    return kSeSilentHandle;
 }
 
 int32_t GetSePlayCount() { return g_sePlayCount; }

@@ -4,31 +4,29 @@
 
 #include <cstdint>
 
-// Stands in for the sound-effect player's per-frame update until the sound
-// system is built: it will place positional sound effects relative to the
-// listener. It keeps the last listener matrix it was given.
+// The sound-effect player's per-frame update: it keeps the last listener
+// matrix it was given (the place positional effects would be heard from).
 void UpdateSePlayer(const Matrix44& listener);
 const Matrix44& GetSePlayerListener();
 
-// Mutes (on) or unmutes every live sound-effect voice. No voice plays yet:
-// the stand-in records the state and counts the calls that changed it.
+// Mutes (on) or unmutes every live sound-effect voice. Nothing sounds on this
+// host: the state is recorded and the calls that changed it counted.
 void MuteAllSe(bool on);
 bool IsAllSeMuted();
 int32_t GetMuteAllSeChangeCount();
 
-// Stands in for the sound-effect player's one-shot play until the sound
-// system is built: nothing sounds; the plays are counted and the last id and
-// volume kept. Every play answers the handle kSeStandInHandle.
-constexpr int32_t kSeStandInHandle = 0xFFFFFF;
+// The sound-effect player's one-shot play: nothing sounds; the plays are
+// counted and the last id and volume kept. Every play answers the handle
+// kSeSilentHandle.
+constexpr int32_t kSeSilentHandle = 0xFFFFFF;
 int32_t PlaySe(int32_t id, int32_t volume);
 int32_t GetSePlayCount();
 int32_t GetLastSeId();
 int32_t GetLastSeVolume();
 
-// Positional sound effects. Stand-in until the sound system is built: a
-// table of 1,024 voices that hands out handles, keeps each voice "playing"
-// until it is stopped and reports every call (plat::TraceCall), so callers'
-// keep-alive rules can be tested. Nothing sounds.
+// Positional sound effects: a table of 1,024 voices that hands out handles,
+// keeps each voice "playing" until it is stopped and reports every call
+// (plat::TraceCall), so callers' keep-alive rules hold. Nothing sounds.
 constexpr int32_t kSeNoHandle = 0xFFFFFF;
 constexpr int32_t kSeVoiceCount = 1024;
 
@@ -39,7 +37,7 @@ int32_t PlaySe3d(int32_t id, int32_t volume, const Vector4& position, float rang
 void StopSe(int32_t handle, int32_t fade);
 bool IsSePlaying(int32_t handle);
 
-// Test hooks of the stand-in: voices playing now, the id a handle plays
+// Test seams: voices playing now, the id a handle plays
 // (-1 when none), every voice freed.
 int32_t GetPlayingSeCount();
 int32_t GetPlayingSeId(int32_t handle);

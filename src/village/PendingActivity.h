@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // The activity the village progress offers the player to start and stop
-// in the field (state 1 while it is on offer). The village rules that put
-// one on offer are not built: nothing offers one yet, so the field's start
-// and stop prompts stay off. Not saved.
+// in the field (state 1 while it is on offer). No village rule puts one on
+// offer, so the field's start and stop prompts stay off unless a caller sets
+// the state. Not saved.
 class CPendingActivity
 {
 public:

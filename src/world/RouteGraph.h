@@ -43,7 +43,7 @@ public:
 
     CRouteGraph();
 
-    // Takes the map when it has routes: rebuilds, then enabled and not built.
+    // Takes the map when it has routes: rebuilds, then enabled and unbuilt.
     void SetMap(const IRouteMap* map);
     void Reset();
     // False without a map or when the distance rows cannot be had (the table

@@ -257,7 +257,7 @@ TEST_F(AiWalkTest, NobodyWalksUntilTheGraphIsBuiltThenCatsGoPointByPoint)
 
     manager->BeginMode(CAiManager::kModeMapArea);
     AiManagerUpdate(manager, 0.1f);
-    EXPECT_EQ(chars.Of(cat).commands, 0);  // the graph is not built
+    EXPECT_EQ(chars.Of(cat).commands, 0);  // no graph has been made
 
     BuildGraph();
     ASSERT_TRUE(g_routeGraph->IsBuilt());

@@ -51,7 +51,7 @@ public:
 };
 
 // Runs the application record's start-up (which builds the heap table) and
-// tears it down again, recording what the stand-ins are asked to do.
+// tears it down again, recording what the silent pieces (sound, shared play) are asked to do.
 class GameAppTest : public ::testing::Test
 {
 protected:

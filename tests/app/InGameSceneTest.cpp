@@ -245,7 +245,7 @@ TEST_F(InGameSceneTest, TheChoiceTableFollowsEachRequestFromEachChild)
 }
 
 // A new game over the player (cat 0) and resident 10, with celebration 1 in
-// the table; every field scene is a stand-in that runs until asked to end.
+// the table; every field scene is a test scene that runs until asked to end.
 class InGameSceneVillageTest : public InGameSceneTest
 {
 protected:

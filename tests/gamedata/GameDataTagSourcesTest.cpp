@@ -48,7 +48,7 @@ TEST_F(GameDataTagSourcesTest, TagsReadTheGameDataOnceInstalled)
     ASSERT_TRUE(sources.GetValue(MessageTagValue::RosterCatExists, 123456, value));
     EXPECT_EQ(value, 0);
     EXPECT_FALSE(sources.GetValue(MessageTagValue::CatLevel, 123456, value));
-    // Values of layers not built yet stay absent.
+    // Values the game data does not hold (the layers above answer them) stay absent.
     EXPECT_FALSE(sources.GetValue(MessageTagValue::UiValue, 0, value));
 
     UninstallGameDataTagSources();

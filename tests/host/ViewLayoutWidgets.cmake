@@ -1,4 +1,4 @@
-# The widgets whose screens are not built yet, shown with --view-layout and
+# The widgets only shared play or a download list fills, shown with --view-layout and
 # the view's samples (--view-party, --view-downloads), each picture read for
 # what it must show:
 #   rooms-page1.png, rooms-page2.png: the room list of seven found rooms,

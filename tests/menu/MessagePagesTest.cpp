@@ -1,6 +1,6 @@
 #include "menu/MessagePages.h"
 
-#include "ShopTestSupport.h"
+#include "screens/village/ShopTestSupport.h"
 
 #include "foundation/memory/HeapAlloc.h"
 

@@ -22,3 +22,5 @@ set(MenuModelRegistryTest_DEPS foundation_system platform_display tool_binder to
 set(MenuPartyWidgetsTest_DEPS tool_drb tool_fmg fs)
 set(MenuListWidgetsTest_DEPS tool_drb tool_fmg tool_param fs)
 set(MenuHighlightDialogTest_DEPS tool_drb tool_fmg fs)
+set(CultureShockNoticeTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
+set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -172,11 +172,11 @@ TEST_F(FacilityStatesTest, ProductionCountsTheWorkersWithinTheUnitsHeld)
 {
     int32_t amounts[10] = {};
     ComputeFacilityProduction(amounts, false);
-    EXPECT_EQ(amounts[0], 0);  // not built
+    EXPECT_EQ(amounts[0], 0);  // unbuilt
     Build(0, 1, 20);
     ComputeFacilityProduction(amounts, false);
     EXPECT_EQ(amounts[0], 16);
-    EXPECT_EQ(amounts[5], 0);  // the chief's facility is not built
+    EXPECT_EQ(amounts[5], 0);  // the chief's facility is unbuilt
 
     Build(5, 1, 0);
     Facility(0).SetLooseUnits(10);

@@ -177,7 +177,7 @@ TEST_F(VillageRulesTest, SceneKindAndTalkPartnerThroughTheServices)
 }
 
 // Map 301 holds two buildings: the open field shows its first and third
-// objects and hides its second; the fishing ground, not built, hides all.
+// objects and hides its second; the fishing ground, unbuilt, hides all.
 TEST_F(VillageRulesTest, AFacilityMapShowsItsBuildingsByTheirOpenFlags)
 {
     ObjectServices services;

@@ -19,7 +19,7 @@ public:
     static constexpr uint8_t kPriority = 127;
     static constexpr const char* kLayoutName = "Layout_convert";
 
-    // What the menu reaches that is not built below it: the menu music and
+    // What the menu reaches of the libraries above it: the menu music and
     // the data conversion screen (a task; null when it cannot be made).
     struct Services
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 // The breakfasts of Breakfast.param (table 78): entry i stands for row i
 // (at most 64). Each entry's 8 bytes are its save form: s16 row id (-1
 // free), u8 available, u8 served, s16 serving day (-1 never), 2 reserved.
-class CBreakfastRecord : public CSavedFormStandIn<512>
+class CBreakfastRecord : public CSavedFormRecord<512>
 {
 public:
     static constexpr int32_t kTableKey = 78;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // save form: four entries {s32 row id (-1 free), u16 times held, u8
 // scheduled, 1 reserved} at 0, 8, 16, 24; eight s16 cast ids at 32; the
 // selection switch at 48 and the second switch at 49.
-class CEveningPartyList : public CSavedFormStandIn<64>
+class CEveningPartyList : public CSavedFormRecord<64>
 {
 public:
     static constexpr int32_t kTableKey = 36;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 
 // The spa feasts of FeastSpaParam (table 83), kept in their 64-byte save
 // form: sixteen s16 cast ids at 0, two reserved bytes, the two request bytes
 // at 34 (request i: the feast of row i is asked for), 28 reserved bytes.
-class CFeastSpaRecord : public CSavedFormStandIn<64>
+class CFeastSpaRecord : public CSavedFormRecord<64>
 {
 public:
     static constexpr int32_t kTableKey = 83;

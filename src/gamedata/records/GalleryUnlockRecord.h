@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // row ids at 0 (0xFFFF empty), the unlocked bits at 256 (bit i & 7 of byte
 // i / 8). A read merges by id into the entries the clear built from the
 // current table, so an unlock survives a reordered table and is never lost.
-class CGalleryUnlockRecord : public CSavedFormStandIn<272>
+class CGalleryUnlockRecord : public CSavedFormRecord<272>
 {
 public:
     static constexpr int32_t kTableKey = 79;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // the (i + 1)-th special cat of the current village's roster in roster
 // order, so a cat's mark moves when special cats before it come or go.
 // Only the first eight special cats can be marked. Saved as the 8 bytes.
-class CSpecialCatMarks : public CSavedFormStandIn<8>
+class CSpecialCatMarks : public CSavedFormRecord<8>
 {
 public:
     static constexpr int32_t kMarkCount = 8;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gamedata/SavedFormStandIn.h"
+#include "gamedata/SavedFormRecord.h"
 
 #include <cstdint>
 
 // The village tutorial pages the player opened: 256 s32 ids, 0 an empty
 // place, filled from the front. Saved as the 1,024 bytes; no system form.
-class CTutorialReadList : public CSavedFormStandIn<1024>
+class CTutorialReadList : public CSavedFormRecord<1024>
 {
 public:
     static constexpr int32_t kCapacity = 256;

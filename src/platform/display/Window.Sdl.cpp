@@ -86,7 +86,7 @@ uint32_t ControllerButton(uint8_t button)
 
 uint8_t StickByte(int16_t axis) { return uint8_t((int32_t(axis) + 32768) >> 8); }
 
-// The keyboard's stand-in for the analog stick (also in the README): I up,
+// The keyboard in place of the analog stick (also in the README): I up,
 // K down, J left, L right, each held pushing the stick to its edge.
 constexpr uint8_t kStickUp = 1, kStickDown = 2, kStickLeft = 4, kStickRight = 8;
 uint8_t g_stickKeys = 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Stand-ins of subsystems that are not built yet report each call here, so a
-// test can see the order in which start-up and the frame reach them. Nothing
-// happens while no trace is set. Header only: any library may report.
+// Pieces whose effect shows nowhere on this host (sound, shared play) and
+// steps whose order matters report each call here, so a test can see the
+// order in which start-up and the frame reach them. Nothing happens while no
+// trace is set. Header only: any library may report.
 namespace plat {
 
 using CallTraceFn = void (*)(const char* call, void* user);

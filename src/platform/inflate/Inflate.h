@@ -37,7 +37,7 @@ public:
     ~InflateStream();
 
     // Starts a stream writing into capacity bytes at output. False when the
-    // state memory cannot be had (or the decoder is not built in).
+    // state memory cannot be had (or the decoder is not compiled in).
     bool Init(uint8_t* output, uint32_t capacity, const InflateAllocator& allocator,
               InflateDecoder decoder = DefaultInflateDecoder());
     // Decodes length bytes of the stream: the bytes produced by this call or

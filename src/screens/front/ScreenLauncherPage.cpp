@@ -78,8 +78,8 @@ void CScreenLauncherPage::Update(float)
         m_decide = m_lastDecide;
         m_cancel = m_lastCancel;
     }
-    // A screen that closed without either press (a stand-in, a missing
-    // layout) would leave the page waiting for good: it goes back.
+    // A screen that closed without either press (one whose layout is
+    // missing) would leave the page waiting for good: it goes back.
     if (m_decide == 0 && m_cancel == 0)
         m_cancel = 1;
     if (m_decide != 0) {

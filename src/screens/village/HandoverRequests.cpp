@@ -9,6 +9,7 @@
 #include "gamedata/items/SpecialItemIdSet.h"
 #include "graphics/FadeSet.h"
 #include "sound/SePlayer.h"
+#include "village/VillageServices.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ void COrnamentSetupRequest::Update(float)
         Start(int8_t(5));
         return;
     case 5:
-        // The map object of the item would get display flags 7 here; the
-        // object manager comes with the map objects, until then none is found.
+        // The ornament just placed shows under the cover of the fade.
+        GetVillageServices().SetMapObjectDisplayFlags(GetLastItem(), 7);
         Start(int8_t(6));
         return;
     case 6:

@@ -82,7 +82,7 @@ protected:
     static CPartyBag& Bag() { return GetGameData()->GetPartyRecord().GetBag(); }
     static uint32_t BagCount(int32_t item) { return Bag().CountItem(CItemId(item)); }
 
-    // Where the last positional sound played (the stand-in hands out
+    // Where the last positional sound played (the silent player hands out
     // handles in slot order, one generation further each time).
     static Vector4 LastSoundPlace()
     {

@@ -284,7 +284,7 @@ TEST_F(NewGameMenuTest, SquarePlaysTheSelectedVoice)
     EXPECT_EQ(GetSePlayCount(), plays + 1);
     EXPECT_EQ(GetLastSeId(), VoiceSeId(3, 1));
     EXPECT_EQ(GetLastSeVolume(), CNewGameMenu::kVoiceVolume);
-    EXPECT_EQ(m_menu->GetVoiceSample(), kSeStandInHandle);
+    EXPECT_EQ(m_menu->GetVoiceSample(), kSeSilentHandle);
     EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
 }
 

@@ -15,7 +15,7 @@ constexpr float kFrame = 1.0f / 30.0f;
 bool s_stick = true;
 
 // The title top-level screen made by the overlay manager for flag 4, its
-// logo screen and the stand-ins of the title and new-game screens, with the
+// logo screen and the test screens in place of the title and new-game screens, with the
 // notice queue answering through UI value 92 as the message box would.
 class TitleFrontTest : public menutest::MenuTest
 {

@@ -9,10 +9,20 @@
 #include "gamedata/items/ItemStorage.h"
 #include "graphics/FadeSet.h"
 #include "sound/SePlayer.h"
+#include "village/VillageServices.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The map objects the requests show, in order.
+class CShownObjects : public CVillageServices
+{
+public:
+    void SetMapObjectDisplayFlags(int32_t objectId, uint32_t flags) override { shown.emplace_back(objectId, flags); }
+    std::vector<std::pair<int32_t, uint32_t>> shown;
+};
 
 constexpr uint8_t kCostume = 21, kGallery = 24, kObject = 25;
 
@@ -123,6 +133,8 @@ TEST_F(HandoverRequestsTest, AQueueThatRefusesDeletesTheRequest)
 TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
 {
     ASSERT_NE(CreateFadeSet(), nullptr);
+    CShownObjects objects;
+    SetVillageServices(&objects);
     Give(6301, 1);
     Give(6302, 1);
     COrnamentSetupRequest* request = CreateOrnamentSetupRequest();
@@ -149,6 +161,10 @@ TEST_F(HandoverRequestsTest, EachObjectFadesOutAndIn)
     EXPECT_EQ(g_talkManager->GetOpenCount(), 2u);
     EXPECT_TRUE(Village().GetSpecialSetB().Contains(6301));
     EXPECT_TRUE(Village().GetSpecialSetB().Contains(6302));
+    // Each placed ornament's map object shows while the screen is covered.
+    const std::vector<std::pair<int32_t, uint32_t>> shown = {{6301, 7u}, {6302, 7u}};
+    EXPECT_EQ(objects.shown, shown);
+    SetVillageServices(nullptr);
 }
 
 TEST_F(HandoverRequestsTest, AFullListLeavesTheItemAndEnds)

@@ -38,7 +38,7 @@ NameplateCharacter RemotePlayer(int32_t slot)
     return c;
 }
 
-// Shared play started with the session stand-in active: the local player
+// Shared play started with the least session active: the local player
 // (slot 0, session index 0) and the members the test connects, each with a
 // synchronised state. The game data's session block lists slot k at index k.
 class MultiplayerPlayerHudTest : public shoptest::ShopTest

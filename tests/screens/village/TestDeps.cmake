@@ -13,7 +13,6 @@ cmake_language(DEFER CALL target_compile_definitions test_screens_village_HudPic
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_HudPictureTest sample_disc)
 set(ItemListMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
-set(CultureShockNoticeTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(ExplosiveShopMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(EnhancingShopsTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(ResourceProductionMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
@@ -34,7 +33,6 @@ set(TradePictureTest_DEPS app tool_image platform_umd platform_display platform_
 cmake_language(DEFER CALL target_compile_definitions test_screens_village_TradePictureTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_screens_village_TradePictureTest sample_disc)
-set(MessagePagesTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(VillageTutorialMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(ProductTotalMenuTest_DEPS tool_drb tool_fmg tool_param fs gamedata)
 set(MultiplayOverlaysTest_DEPS tool_drb tool_fmg tool_param fs gamedata)

@@ -198,7 +198,7 @@ TEST_F(VillageMenuTaskTest, AllFlagsInOneFrameCreateInTableOrder)
         SCOPED_TRACE(flag);
         EXPECT_EQ(g_overlayManager->TaskAt(before + row), m_task->GetChild(flag));
     }
-    // The stand-ins closed themselves (the talk menu, the quest boards and
+    // The test screens closed themselves (the talk menu, the quest boards and
     // the screens built since are closed here); the next visit deletes
     // them all and releases the layer.
     for (int32_t flag : {64, 46, 47, 48, 60, 55, 56, 57, 73, 51, 53, 37, 40, 54, 58,

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <span>
 
-// Base of a record that stands in until its fields are built: it keeps its
-// save form of Size bytes as last read, so a save passes through unchanged.
-// The record names its own clear hook and calls ClearSavedForm (all zero).
+// Base of a record whose fields live in its save form of Size bytes: the
+// record reads and writes them in place, so every byte a save holds, known
+// field or not, passes through unchanged. The record names its own clear hook
+// and calls ClearSavedForm (all zero).
 template <uint32_t Size>
-class CSavedFormStandIn
+class CSavedFormRecord
 {
 public:
     static constexpr uint32_t kSaveSize = Size;
