@@ -30,8 +30,8 @@ bool CGameTagSources::GetValue(MessageTagValue value, int32_t argument, int32_t&
         out = static_cast<int16_t>(g_talkManager->GetPartnerId());
         return true;
     case MessageTagValue::AlbumIndex:
-        // Stand-in (the talk selector's card topics): no card topic has been
-        // chosen in a new game, so the index is still 0.
+        // The talk selector's card topics pick cards by a shown flag that the
+        // card's layout does not hold, so none is chosen and the index stays 0.
         if (GetGameData() == nullptr)
             return false;
         out = 0;
