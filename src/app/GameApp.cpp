@@ -1,6 +1,7 @@
 #include "app/GameCatCharacterLink.h"
 #include "app/GameApp.h"
 
+#include "app/GameCharacterEventServices.h"
 #include "app/GameEventServices.h"
 #include "app/GameSceneServices.h"
 #include "app/GameTalkWorld.h"
@@ -368,6 +369,7 @@ void GameAppInitialize(CGameApp& app)
     SetTalkWorld(&GetGameTalkWorld());
     SetCatCharacterLink(&GetGameCatCharacterLink());
     SetEventServices(&GetGameEventServices());
+    SetCharacterEventServices(&GetGameCharacterEventServices());
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);

@@ -2,6 +2,7 @@
 
 #include "ai/AiCommandManager.h"
 #include "ai/AiMessages.h"
+#include "chr/manager/QuestGaugeCharacters.h"
 #include "event/EventPlayer.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "menu/UiSystem.h"
@@ -18,12 +19,11 @@ CQuestGauge* g_questGauge = nullptr;
 
 namespace {
 
-IQuestGaugeCharacters* s_characters = nullptr;
-
 void PlayFeedbackOf(int32_t handle)
 {
-    if (s_characters != nullptr && s_characters->IsPartyMember(handle))
-        s_characters->PlayGainFeedback(handle);
+    IQuestGaugeCharacters* characters = GetQuestGaugeCharacters();
+    if (characters != nullptr && characters->IsPartyMember(handle))
+        characters->PlayGainFeedback(handle);
 }
 
 // The local member is a guest: its changes are the host's to make.
@@ -41,8 +41,9 @@ void SendEvent(int32_t event, int32_t amount, bool bit, int32_t handle, bool toH
 {
     if (g_netEventSync == nullptr)
         return;
+    const IQuestGaugeCharacters* characters = GetQuestGaugeCharacters();
     const uint8_t number =
-        s_characters != nullptr ? static_cast<uint8_t>(s_characters->GetEventNumber(handle) & 0x1F) : 0x1F;
+        characters != nullptr ? static_cast<uint8_t>(characters->GetEventNumber(handle) & 0x1F) : 0x1F;
     const uint16_t low = static_cast<uint16_t>(static_cast<uint32_t>(amount) & 0xFFFFu);
     const uint8_t payload[4] = {static_cast<uint8_t>(low & 0xFF), static_cast<uint8_t>(low >> 8),
                                 static_cast<uint8_t>((bit ? 1 : 0) | (number << 1)), 0};
@@ -85,9 +86,6 @@ public:
 CAiQuestServices s_aiServices;
 
 }  // namespace
-
-void SetQuestGaugeCharacters(IQuestGaugeCharacters* characters) { s_characters = characters; }
-IQuestGaugeCharacters* GetQuestGaugeCharacters() { return s_characters; }
 
 void CreateQuestGauge()
 {
@@ -229,7 +227,8 @@ void CQuestGaugeDrain::Clear()
 
 int32_t CQuestGaugeDrain::GetDrainPerTick() const
 {
-    const int32_t members = s_characters != nullptr ? s_characters->GetPartyCount() : 0;
+    const IQuestGaugeCharacters* characters = GetQuestGaugeCharacters();
+    const int32_t members = characters != nullptr ? characters->GetPartyCount() : 0;
     return Clamp32(int64_t{m_amount} * members);
 }
 

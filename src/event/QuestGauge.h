@@ -92,22 +92,6 @@ private:
     uint8_t m_paused = 0;
 };
 
-// What the gauge asks of the scene's characters by handle; the character
-// code installs it while a character manager exists.
-class IQuestGaugeCharacters
-{
-public:
-    virtual ~IQuestGaugeCharacters() = default;
-    // A character of the handle with status flag 4 (a party member).
-    virtual bool IsPartyMember(int32_t handle) const = 0;
-    virtual void PlayGainFeedback(int32_t handle) = 0;
-    // The character's 5-bit number in shared-play events; 31 for none.
-    virtual uint8_t GetEventNumber(int32_t handle) const = 0;
-    virtual int32_t GetPartyCount() const = 0;
-};
-void SetQuestGaugeCharacters(IQuestGaugeCharacters* characters);
-IQuestGaugeCharacters* GetQuestGaugeCharacters();
-
 // g_questGauge on the game-resource heap (null when it has no room); an
 // existing gauge is kept.
 void CreateQuestGauge();

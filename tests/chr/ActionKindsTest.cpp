@@ -1,4 +1,5 @@
 #include "ani/AniWriter.h"
+#include "app/GameCharacterEventServices.h"
 #include "binder/BinderWriter.h"
 #include "chr/CharacterTestSupport.h"
 #include "chr/actor/ActionDispatch.h"
@@ -113,6 +114,8 @@ protected:
         for (const char* name : {"c0100", "c0000"})
             Cache(g_chrModelManager, NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
         CCharacterManager::Create();
+        // The quest gauge a test makes answers the characters as in the game.
+        SetCharacterEventServices(&GetGameCharacterEventServices());
         m_params.characterId = 100;
         m_params.rowId = 100;
         m_params.placePart = &m_placement;
@@ -121,6 +124,7 @@ protected:
     void TearDown() override
     {
         DeleteInHeap(m_villager);
+        SetCharacterEventServices(nullptr);
         CCharacterManager::Destroy();
         CharacterTest::TearDown();
     }

@@ -2,6 +2,7 @@
 // stretches bounded by walls, a party point, enemy points on and beside the
 // bounds, and one point id used twice.
 #include "ai/AiCharacters.h"
+#include "app/GameCharacterEventServices.h"
 #include "ai/AiCommandManager.h"
 #include "chr/CharacterTestSupport.h"
 
@@ -109,6 +110,7 @@ protected:
         stock.SetPartyEntry(0, PartyEntry{kCatA, 3, 0, 255});
         stock.SetPartyEntry(1, PartyEntry{kCatB, 5, 0, 255});
         CreateQuestGauge();
+        SetCharacterEventServices(&GetGameCharacterEventServices());
         CCharacterManager::Create();
         ASSERT_NE(CCharacterManager::Get(), nullptr);
     }
@@ -117,6 +119,7 @@ protected:
     {
         CCharacterManager::Destroy();
         CStage::Destroy();
+        SetCharacterEventServices(nullptr);
         DestroyQuestGauge();
         CNetEventSync::Destroy();
         AdhocStandIn() = {};

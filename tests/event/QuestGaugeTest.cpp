@@ -1,4 +1,5 @@
 #include "ai/AiMessageBoard.h"
+#include "chr/manager/QuestGaugeCharacters.h"
 #include "event/QuestGauge.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"

@@ -4,6 +4,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "event/EventCommands.h"
 #include "event/EventRegistry.h"
+#include "chr/manager/QuestGaugeCharacters.h"
 #include "event/QuestGauge.h"
 #include "menu/UiSystem.h"
 #include "msb/MsbWriter.h"

@@ -4,6 +4,7 @@
 
 #include "InProcessGame.h"
 
+#include "app/GameCharacterEventServices.h"
 #include "app/GameEventServices.h"
 #include "app/GameTalkWorld.h"
 #include "app/GameVillageServices.h"
@@ -117,6 +118,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
     } hooks[] = {
         {"village services", dynamic_cast<CGameVillageServices*>(&GetVillageServices()) != nullptr},
         {"event services", &GetEventServices() == &GetGameEventServices()},
+        {"character event services", &GetCharacterEventServices() == &GetGameCharacterEventServices()},
         {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},

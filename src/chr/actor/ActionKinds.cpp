@@ -10,12 +10,12 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/items/ItemUsePool.h"
 #include "chr/parts/HeldItemPart.h"
-#include "event/QuestGauge.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
 #include "graphics/MotionController.h"
@@ -253,8 +253,7 @@ void Kind118Begin(const CActionBlock&, CCharacterLoaderBase*, CActorComponents* 
     if (IsMultiplayerActive())
         return;
     UiFlagSet(kKind118UiFlag, 0);
-    if (g_questGauge != nullptr)
-        g_questGauge->Reset();
+    GetCharacterEventServices().ResetQuestGauge();
 }
 
 void Nothing(const CActionBlock&, CCharacterLoaderBase*, CActorComponents*, CKindDataHolder*) {}

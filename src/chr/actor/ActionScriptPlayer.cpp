@@ -11,11 +11,11 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerResource.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
-#include "event/QuestGauge.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
 #include "graphics/MotionController.h"
@@ -219,7 +219,7 @@ bool CActionScriptPlayer::OnUpdateState(const CStateRecordRef& state, float dt)
     // A combatant party cat whose quest gauge ran out is knocked out, and
     // its timed status gauges stop with it.
     if (status->HasFlags(kStatusCombatant | kStatusFriendly) && status->stamina >= 1 &&
-        !status->HasFlags(kStatusDisabled) && g_questGauge != nullptr && g_questGauge->GetValue() < 1 &&
+        !status->HasFlags(kStatusDisabled) && GetCharacterEventServices().IsQuestGaugeEmpty() &&
         RequestKnockoutState()) {
         status->stamina = 0;
         if (CStatusGaugeSet* gauges = m_components->GetGaugeSet())

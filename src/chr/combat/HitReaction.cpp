@@ -11,16 +11,14 @@
 #include "chr/items/KnockoutDrops.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/MinorParts.h"
-#include "event/EventPlayer.h"
-#include "event/QuestGauge.h"
 #include "field/HitAreaManager.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetHandle.h"
-#include "screens/front/CharacterGaugeManager.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
 #include "village/VillageRules.h"
@@ -75,12 +73,6 @@ int32_t TruncSaturated(double value)
     if (value >= double(std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::max();
     return int32_t(value);
-}
-
-void ShowGauge(int32_t handle)
-{
-    if (CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get())
-        gauges->ShowGauge(handle);
 }
 
 bool IsSessionHost()
@@ -146,8 +138,7 @@ bool CReactionController::SetRemoteHitPoints(int32_t value)
     if (status == nullptr || !status->HasFlags(kStatusNetworkCopy) || status->stamina < 1 ||
         status->HasFlags(kStatusDisabled))
         return false;
-    CCharacterGaugeManager* gauges = CCharacterGaugeManager::Get();
-    const bool shown = gauges != nullptr && gauges->ShowGauge(m_handle) != 0;
+    const bool shown = GetCharacterEventServices().ShowCharacterGauge(m_handle);
     status->stamina = value;
     if (value > 0)
         return shown;
@@ -161,8 +152,7 @@ void CReactionController::CountKnockout()
     const CCharacterStatus* status = Status();
     if (status == nullptr)
         return;
-    if (g_questEventPlayer != nullptr)
-        g_questEventPlayer->CountEnemy(status->characterId);
+    GetCharacterEventServices().CountQuestEnemy(status->characterId);
     const Vector4 at{status->position[0], status->position[1], status->position[2], 1.0f};
     DropRemainingItems(m_components, at, EnemyRowOf(status).S16(kEnemyDropRow));
 }
@@ -251,7 +241,7 @@ void CEnemyHitReaction::ApplyDamage(int32_t amount)
     if (status == nullptr || status->HasFlags(kStatusNetworkCopy) || status->stamina < 1 ||
         status->HasFlags(kStatusDisabled) || IsCountdownBusy())
         return;
-    ShowGauge(m_handle);
+    GetCharacterEventServices().ShowCharacterGauge(m_handle);
     const int64_t left = std::clamp<int64_t>(int64_t(status->stamina) - amount, 0, status->maxStamina);
     // Damage over time never knocks out.
     status->stamina = left > 0 ? int32_t(left) : std::clamp(1, 0, status->maxStamina);
@@ -289,17 +279,16 @@ void CEnemyHitReaction::OnHit(const CDamageRowRef* ref, const CHitShape* shape, 
         return;
     CStatusGaugeSet* gauges = m_components != nullptr ? m_components->GetGaugeSet() : nullptr;
     if (d > 0) {
-        ShowGauge(m_handle);
+        GetCharacterEventServices().ShowCharacterGauge(m_handle);
         if (enemyRow.S16(kEnemyType) != 2)
             status->stamina = int32_t(std::clamp<int64_t>(int64_t(status->stamina) - d, 0, status->maxStamina));
         if (gauges != nullptr)
             gauges->OnDamaged(d, &row);
         SendHitPoints();
         if (status->stamina < 1) {
-            if (g_questEventPlayer != nullptr)
-                g_questEventPlayer->CountEnemy(status->characterId);
-            if (g_questGauge != nullptr)
-                g_questGauge->Add(enemyRow.S16(kEnemyReward), HandleOf(attacker), false);
+            CCharacterEventServices& services = GetCharacterEventServices();
+            services.CountQuestEnemy(status->characterId);
+            services.AddQuestGauge(enemyRow.S16(kEnemyReward), HandleOf(attacker), false);
             const Vector4 at{status->position[0], status->position[1], status->position[2], 1.0f};
             DropRemainingItems(m_components, at, enemyRow.S16(kEnemyDropRow));
             if (CActionScriptPlayer* player = m_components->GetActionScriptPlayer())
@@ -352,8 +341,8 @@ void CEnemyHitReaction::ApplyEffect(int32_t type, int32_t amount)
 
 void CQuestPlayerHitReaction::ApplyDamage(int32_t amount)
 {
-    if (!IsCountdownBusy() && g_questGauge != nullptr)
-        g_questGauge->Subtract(amount, -1);
+    if (!IsCountdownBusy())
+        GetCharacterEventServices().SubtractQuestGauge(amount, -1);
 }
 
 void CQuestPlayerHitReaction::Update(float)
@@ -388,8 +377,7 @@ void CQuestPlayerHitReaction::OnHit(const CDamageRowRef* ref, const CHitShape* s
         }
     }
     if (d > 0) {
-        if (g_questGauge != nullptr)
-            g_questGauge->Subtract(d, m_handle);
+        GetCharacterEventServices().SubtractQuestGauge(d, m_handle);
         if (gauges != nullptr)
             gauges->OnDamaged(d, &row);
         status->heldItemId = -1;
@@ -471,8 +459,8 @@ void CQuestPlayerHitReaction::ApplyEffect(int32_t type, int32_t amount)
         FeedGauge(18, amount);
         break;
     case 31:
-        if (local && g_questGauge != nullptr)
-            g_questGauge->Add(amount, m_handle, false);
+        if (local)
+            GetCharacterEventServices().AddQuestGauge(amount, m_handle, false);
         break;
     case 32:
         if (local) {

@@ -4,9 +4,8 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/items/ItemNoticeFlow.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/EventInstance.h"
-#include "event/EventPlayer.h"
 #include "field/TalkManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
@@ -303,11 +302,7 @@ void CVillagePickupSequence::HarvestFacility(const CLotteryTable& lottery, int32
         return;
     m_eventGroup = event / kEventGroupDivisor;
     m_eventNumber = event % kEventGroupDivisor;
-    if (g_villageEventPlayer != nullptr)
-        if (CEventInstance* instance = g_villageEventPlayer->FindEvent(0, m_eventGroup, m_eventNumber)) {
-            instance->SetTrigger(1, 0, -1);
-            instance->SetOrigin(1, 0, -1);
-        }
+    GetCharacterEventServices().StartVillageEvent(m_eventGroup, m_eventNumber);
     m_state = kFacilityEvent;
 }
 
@@ -360,15 +355,10 @@ void CVillagePickupSequence::ClearPendingValues()
 
 void CVillagePickupSequence::UpdateFacilityEvent()
 {
-    CEventInstance* instance =
-        g_villageEventPlayer != nullptr ? g_villageEventPlayer->FindEvent(0, m_eventGroup, m_eventNumber) : nullptr;
     // An event the village does not hold never runs: waiting for it would
     // keep the player held for good, so the flow goes on as if it had run.
-    if (instance != nullptr) {
-        if (!instance->IsDone())
-            return;
-        instance->SetForced(1);
-    }
+    if (!GetCharacterEventServices().SettleVillageEvent(m_eventGroup, m_eventNumber))
+        return;
     if (m_added != 0) {
         if (CItemNoticeFlow* flow = GetItemNoticeFlow())
             flow->StartFacility();
@@ -452,8 +442,7 @@ void CVillagePickupSequence::Update(float)
         if (CActorRef* player = Player())
             if (CCharacterStatus* status = player->GetStatus())
                 status->flags &= uint16_t(~kStatusHeldByScript);
-        if (g_villageEventPlayer != nullptr)
-            g_villageEventPlayer->ReleaseClock();
+        GetCharacterEventServices().ReleaseVillageEventClock();
         CVillageData* village = Village();
         if (village != nullptr && village->GetFacility(village->GetCurrentFacilityType()) != nullptr)
             m_state = kIdle;

@@ -5,8 +5,8 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/items/CultureShockReaction.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/QuestGauge.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/CultureShockRecord.h"
 #include "platform/host/CallTrace.h"
@@ -105,7 +105,7 @@ void PostCultureShockStimulus(int32_t characterHandle, int32_t table, int32_t id
     if (status->HasFlags(kStatusCombatant)) {
         const CStage* stage = CStage::Get();
         if ((data != nullptr && data->GetPartyRecord().GetBag().TestBit(table, id)) ||
-            (g_questGauge != nullptr && g_questGauge->GetValue() < 1) ||
+            GetCharacterEventServices().IsQuestGaugeEmpty() ||
             (stage != nullptr && stage->GetState() == CStage::kStateFinished))
             return;
     } else if (data != nullptr && data->GetCultureShockRecord().IsSet(table, id)) {

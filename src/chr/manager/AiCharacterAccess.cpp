@@ -7,7 +7,7 @@
 #include "chr/items/CultureShockRecord.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/QuestGauge.h"
+#include "chr/manager/QuestGaugeCharacters.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
 #include "resource/ParamFileBank.h"

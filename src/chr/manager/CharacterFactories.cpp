@@ -7,13 +7,13 @@
 #include "chr/kinds/RacerKinds.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/manager/MapPlacement.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
-#include "event/QuestGauge.h"
 #include "resource/BuiltInParamTables.h"
 #include "resource/CharacterRow.h"
 #include "multiplayer/AdhocRequests.h"
@@ -276,8 +276,7 @@ CActor* CCharacterManager::MakePartyMember(int32_t slot, const MsbPartEntry& par
     if (auto* status =
             dynamic_cast<CQuestPlayerStatus*>(actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr)) {
         status->partySlot = int16_t(slot);
-        if (g_questGauge != nullptr)
-            g_questGauge->AddMaximum(status->ComputeGaugeShare());
+        GetCharacterEventServices().AddQuestGaugeMaximum(status->ComputeGaugeShare());
         if (status->spawnEffect != 0)
             actor->GetRef()->PlaySpawnEffect();
         // On stage from the start: the stage's camera marks it each frame

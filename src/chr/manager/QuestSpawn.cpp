@@ -12,7 +12,6 @@
 #include "chr/manager/CharacterManager.h"
 #include "chr/manager/MapPlacement.h"
 #include "chr/manager/SceneCharacterFiles.h"
-#include "event/QuestGauge.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"

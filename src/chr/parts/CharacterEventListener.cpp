@@ -15,6 +15,7 @@
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CharacterLink.h"
 #include "chr/parts/EmotionPart.h"
@@ -22,9 +23,6 @@
 #include "chr/parts/HeldItemPart.h"
 #include "field/CollectSpotManager.h"
 #include "chr/parts/MinorParts.h"
-#include "event/EventInstance.h"
-#include "event/EventPlayer.h"
-#include "event/EventSet.h"
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"
 #include "graphics/GameModel.h"
@@ -75,15 +73,6 @@ const CPlayerProfile* ItemEffectProfile(const CCharacterStatus& status)
     if (status.HasFlags(kStatusNetworkCopy) && !status.HasAnyFlag(kStatusCombatant) && !status.IsRacer())
         return MemberProfileOf(status);
     return nullptr;
-}
-
-// The event player of the scene: the quest field's while it runs, else the
-// village's.
-CEventPlayer* SceneEventPlayer()
-{
-    if (g_questEventPlayer != nullptr)
-        return g_questEventPlayer;
-    return g_villageEventPlayer;
 }
 
 // Reads a field of the event's parameter block; false past its end.
@@ -433,11 +422,6 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         if (!begins || status->HasFlags(kStatusNetworkCopy) || !ReadParam(info, 0, &eventSet) ||
             !ReadParam(info, 4, &eventId))
             return;
-        CEventPlayer* player = SceneEventPlayer();
-        const CEventSet* set = player != nullptr ? player->FindEventSet(0, eventSet) : nullptr;
-        CEventInstance* event = set != nullptr ? set->FindEvent(eventId) : nullptr;
-        if (event == nullptr)
-            return;
         int32_t key = -1, kind = 4;
         if (status->HasFlags(kStatusLocalPlayer)) {
             kind = 3;
@@ -445,7 +429,7 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         } else if (const auto* enemy = dynamic_cast<const CEnemyStatus*>(status)) {
             key = int32_t(EventTriggerKey(m_boundMotion, enemy->key));
         }
-        event->SetTrigger(kind, key, -1);
+        GetCharacterEventServices().TriggerSceneEvent(eventSet, eventId, kind, key);
         return;
     }
     case 180: {

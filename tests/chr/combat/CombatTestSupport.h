@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/AiManager.h"
+#include "app/GameCharacterEventServices.h"
 #include "ai/AiMessageBoard.h"
 #include "chr/combat/GaugeSets.h"
 #include "chr/combat/HitReaction.h"
@@ -121,11 +122,13 @@ protected:
         g_questGauge->AddMaximum(100);
         g_questGauge->Fill();
         CCharacterGaugeManager::Create();
+        SetCharacterEventServices(&GetGameCharacterEventServices());
         ASSERT_TRUE(CAiMessageBoard::Create());
     }
     void TearDown() override
     {
         CAiMessageBoard::Destroy();
+        SetCharacterEventServices(nullptr);
         CCharacterGaugeManager::Destroy();
         DestroyQuestGauge();
         DestroyQuestEventPlayer();

@@ -1,5 +1,6 @@
 #include "chr/parts/PartsTestSupport.h"
 
+#include "app/GameCharacterEventServices.h"
 #include "chr/items/CollectPointManager.h"
 #include "chr/items/ItemNoticeFlow.h"
 #include "chr/items/CultureShockRecord.h"
@@ -102,6 +103,8 @@ protected:
         ASSERT_TRUE(CultureShockQueueCreate());
         ASSERT_TRUE(CItemNoticeFlow::Create());
         ASSERT_TRUE(CVillagePickupSequence::Create());
+        // The village event player a test makes answers as in the game.
+        SetCharacterEventServices(&GetGameCharacterEventServices());
         ResetSeVoices();
         m_player = Player();
         ASSERT_NE(m_player, nullptr);
@@ -109,6 +112,7 @@ protected:
 
     void TearDown() override
     {
+        SetCharacterEventServices(nullptr);
         CVillagePickupSequence::Destroy();
         CItemNoticeFlow::Destroy();
         CultureShockQueueDestroy();
