@@ -2,6 +2,7 @@
 
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
+#include "world/MapEntryPoint.h"
 #include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
 #include "event/RaceCourseFrame.h"
