@@ -16,7 +16,7 @@
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"

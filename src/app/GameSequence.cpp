@@ -5,7 +5,7 @@
 #include "world/MapEntryPoint.h"
 #include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"

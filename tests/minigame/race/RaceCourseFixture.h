@@ -6,7 +6,7 @@
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "minigame/RaceItemEvents.h"
