@@ -7,7 +7,7 @@ class CCharacterController;
 class CHeap;
 
 // Holds a character's controller, made by kind number (0 to 6 here; the
-// racers' kinds 7 to 9 come with the race, which registers their makers).
+// race registers the makers of its racers' kinds 7 to 9).
 class CKindDataHolder
 {
 public:
