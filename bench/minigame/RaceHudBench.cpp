@@ -20,6 +20,7 @@
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "minigame/RaceItemEvents.h"
+#include "minigame/race/RacerHooks.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/screens/RaceHud.h"
 #include "msb/MsbWriter.h"
@@ -94,6 +95,7 @@ struct RaceHudFixture
 
     RaceHudFixture()
     {
+        InstallRacers(true);
         CFileDataManager::Create();
         CChrModelManager::Create();
         CChrAnimBinderManager::Create();

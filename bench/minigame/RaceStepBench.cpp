@@ -12,11 +12,12 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/items/ItemObjectManager.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerHooks.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceAiBrain.h"
@@ -147,6 +148,7 @@ struct RaceStepFixture
 
     RaceStepFixture()
     {
+        InstallRacers(true);
         CFileDataManager::Create();
         CChrModelManager::Create();
         CChrAnimBinderManager::Create();

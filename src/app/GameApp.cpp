@@ -57,6 +57,8 @@
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
+#include "minigame/race/RaceSpawn.h"
+#include "minigame/race/RacerHooks.h"
 #include "minigame/race/screens/RaceMenuTask.h"
 #include "minigame/RaceWaitNotice.h"
 #include "multiplayer/AdhocNoticeSequence.h"
@@ -388,6 +390,7 @@ void GameAppInitialize(CGameApp& app)
     SetSceneLightRowSource(&FindSceneLightRow);
     SetSfxServices(&s_sfxServices);
     InstallAttachmentModels();
+    InstallRacers(true);
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);

@@ -1,6 +1,6 @@
 #include "app/GameEventServices.h"
 
-#include "app/InGameScene.h"
+#include "world/MapEntryPoint.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/manager/CharacterManager.h"

@@ -2,9 +2,10 @@
 
 #include "app/EveningEvents.h"
 #include "app/InGameScene.h"
+#include "world/MapEntryPoint.h"
 #include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"

@@ -150,15 +150,6 @@ void SetInGameSceneHooks(const InGameSceneHooks& hooks) { s_hooks = hooks; }
 
 const InGameSceneHooks& GetInGameSceneHooks() { return s_hooks; }
 
-void SetMapAreaEntryPoint(int32_t entry)
-{
-    g_sceneRequests.entryPoint = entry;
-    if (!IsMultiplayerActive() || entry == 0)
-        return;
-    if (const CNetMember* self = NetGetSelfMember())
-        g_sceneRequests.entryPoint = entry + self->slot * 10000;
-}
-
 const CInGameScene::StepFn CInGameScene::kSteps[18] = {
     &CInGameScene::StepEnableField,  &CInGameScene::StepWatchChild, &CInGameScene::StepEndChild,
     &CInGameScene::StepChoose,       &CInGameScene::StepMapToQuest, &CInGameScene::StepQuestToMap,

@@ -32,10 +32,6 @@ struct InGameSceneHooks
 void SetInGameSceneHooks(const InGameSceneHooks& hooks);
 const InGameSceneHooks& GetInGameSceneHooks();
 
-// Stores the entry point of the next map area; during shared play a
-// non-zero entry is offset by 10000 per slot of the local member.
-void SetMapAreaEntryPoint(int32_t entry);
-
 // The playing part of the game: owns one field scene or movie at a time,
 // follows the scene requests from one child to the next with the cast each
 // kind of child needs, and keeps the small-file cache thawed and the scene

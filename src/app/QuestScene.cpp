@@ -2,7 +2,7 @@
 
 #include "ai/AiCommandManager.h"
 #include "ai/AiManager.h"
-#include "app/InGameScene.h"
+#include "world/MapEntryPoint.h"
 #include "foundation/util/PadFocus.h"
 #include "app/QuestAiField.h"
 #include "app/StageCast.h"

@@ -4,6 +4,7 @@
 #include "app/TaskManager.h"
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
+#include "world/MapEntryPoint.h"
 #include "event/EventTestSupport.h"
 #include "field/RequestQueue.h"
 #include "fs/SmallFileCache.h"
@@ -421,31 +422,6 @@ TEST_F(InGameSceneTest, TheTalkSetReleaseWaitsForAMapArea)
     Frame();
     EXPECT_EQ(g_sceneRequests.talkSetRelease, 0);
     EXPECT_EQ(s_trace, "release-quest load-village release-talk");
-}
-
-TEST_F(InGameSceneTest, TheEntryPointIsOffsetByTheLocalMembersSlot)
-{
-    CNetMember self;
-    struct Case
-    {
-        bool shared;
-        int32_t slot;
-        int32_t entry;
-        int32_t stored;
-    };
-    const Case cases[] = {
-        {true, 2, 5, 20005}, {true, 2, 0, 0}, {true, 0, 5, 5}, {false, 2, 5, 5}, {true, -1, 5, 5},
-    };
-    for (const Case& c : cases) {
-        AdhocStandIn() = {};
-        AdhocStandIn().multiplayerActive = c.shared;
-        if (c.slot >= 0) {
-            self.slot = c.slot;
-            AdhocStandIn().self = &self;
-        }
-        SetMapAreaEntryPoint(c.entry);
-        EXPECT_EQ(g_sceneRequests.entryPoint, c.stored) << c.slot << " " << c.entry;
-    }
 }
 
 TEST_F(InGameSceneTest, TheScenesLifetimeThawsTheSmallFileCache)

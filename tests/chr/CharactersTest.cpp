@@ -360,6 +360,32 @@ TEST_F(CharactersTest, ControllerCases)
     EXPECT_EQ(quest.command, 0x13u);
 }
 
+// Kinds past the built-in ones have no controller until their maker is
+// registered (the race registers 7 to 9); the built-in kinds keep theirs.
+TEST_F(CharactersTest, ControllerKindsPastTheBuiltInOnesComeFromTheirMakers)
+{
+    static CCharacterController* s_made = nullptr;
+    const CKindDataHolder::ControllerMaker maker = [](CHeap* heap) -> CCharacterController* {
+        s_made = NewInHeap<CQuestPlayerController>(heap);
+        return s_made;
+    };
+    CKindDataHolder holder(GetHeap(kHeapGameResource));
+    holder.SetKind(7);
+    EXPECT_EQ(holder.Get(), nullptr);
+    for (const int32_t kind : {2, 6, CKindDataHolder::kKindCount, -1})
+        CKindDataHolder::SetControllerMaker(kind, maker);
+    holder.SetKind(2);
+    EXPECT_NE(dynamic_cast<CVillagerController*>(holder.Get()), nullptr);
+    EXPECT_EQ(s_made, nullptr);
+    CKindDataHolder::SetControllerMaker(7, maker);
+    holder.SetKind(7);
+    EXPECT_NE(holder.Get(), nullptr);
+    EXPECT_EQ(holder.Get(), s_made);
+    CKindDataHolder::SetControllerMaker(7, nullptr);
+    holder.SetKind(7);
+    EXPECT_EQ(holder.Get(), nullptr);
+}
+
 TEST_F(CharactersTest, KindsSetTheirHeadingAndScale)
 {
     CacheActionFile(1001, FourStates(3));

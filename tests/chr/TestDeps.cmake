@@ -5,4 +5,3 @@ set(ActionKindsTest_DEPS app tool_chract tool_param tool_ani tool_binder foundat
 set(AiVillagerWalkTest_DEPS tool_chract tool_param tool_ani tool_binder tool_msb foundation_system)
 set(QuestSpawnTest_DEPS app tool_chract tool_param tool_msb foundation_system)
 set(DivineDataTest_DEPS tool_divine tool_fmg)
-set(RacerTest_DEPS tool_chract tool_param tool_msb foundation_system)

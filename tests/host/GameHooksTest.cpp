@@ -12,8 +12,11 @@
 #include "app/PlayerActCheck.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
+#include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
+#include "chr/kinds/RacerServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/TalkManager.h"
 #include "gamedata/cats/CatRecord.h"
@@ -47,6 +50,10 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceSpawn.h"
+#include "minigame/race/RacerActionKinds.h"
+#include "minigame/race/RacerHooks.h"
+#include "minigame/race/RacerKinds.h"
 #include "resource/MessageBank.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
@@ -89,9 +96,9 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 // holds it once the village plays. Left out, with the reason:
 // - the world services' local racer and stage range, the collision world's
 //   characters (the character manager's probe flag and kind flag word), the
-//   cat job-list entry source, the character manager's quest and race mode
-//   spawns, the sibling-save readers and the
-//   system settings' two volumes: their sources are not built;
+//   cat job-list entry source, the character manager's quest mode spawn, the
+//   sibling-save readers and the system settings' two volumes: their
+//   sources are not built;
 // - seams whose default is the game's own answer (memory-stick queries, the
 //   system menu's error source, the loading screen's random source, the menu
 //   font lookup, the first task factory) and the host's frame hook, render
@@ -159,6 +166,13 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"AI party stock counter", GetAiStockCounter() == &CountPartyBagItem},
         {"extra village events", GetExtraVillageEventTest() != nullptr},
         {"player act check", CVillageCore::GetPlayerActCheck() == &GamePlayerCanAct},
+        {"racer services", &GetRacerServices() == &GetRaceRacerServices()},
+        {"racer controllers", CKindDataHolder::GetControllerMaker(kKindRacer) != nullptr &&
+                                  CKindDataHolder::GetControllerMaker(kKindRaceAiRacer) != nullptr &&
+                                  CKindDataHolder::GetControllerMaker(kKindRaceRemoteRacer) != nullptr},
+        {"racer action kinds", ActionEventTable[racerkinds::kFirstKind].begin != nullptr &&
+                                   ActionEventTable[racerkinds::kLastKind].update != nullptr},
+        {"race mode spawn", CCharacterManager::GetModeSpawn(kSceneModePigRace) == &SpawnPigRace},
         // The in-game scene runs its own steps: no test maker is left in.
         {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
                                           scene.releaseVillageTalkSet == nullptr && scene.loadQuestCast == nullptr &&

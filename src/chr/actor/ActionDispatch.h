@@ -29,7 +29,8 @@ constexpr int32_t kActionKindCount = 231;
 constexpr int32_t kConditionKindCount = 239;
 
 // The kinds' rows (ActionKinds.cpp, ConditionKinds.cpp). Constant for the
-// game; tests may put their own rows in and must put the old ones back.
+// game once the race has put its action rows 201 to 226 in at start-up;
+// tests may put their own rows in and must put the old ones back.
 extern std::array<ActionEventRow, kActionKindCount> ActionEventTable;
 extern std::array<ActionConditionHandler, kConditionKindCount> ActionConditionTable;
 

@@ -1,5 +1,4 @@
 #include "chr/actor/ActionKinds.h"
-#include "chr/actor/RacerActionKinds.h"
 
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionWorkArea.h"
@@ -711,16 +710,6 @@ void Kind113Update(const CActionBlock&, CCharacterLoaderBase* loader, CActorComp
     }
 }
 
-// The racers' kinds 201..226 (RacerActionKinds.cpp).
-template <int32_t... I>
-constexpr void FillRacerKinds(std::array<ActionEventRow, kActionKindCount>& t, std::integer_sequence<int32_t, I...>)
-{
-    ((t[size_t(racerkinds::kFirstKind + I)] = {&racerkinds::BeginKind<racerkinds::kFirstKind + I>,
-                                               &racerkinds::UpdateKind<racerkinds::kFirstKind + I>,
-                                               &racerkinds::EndKind<racerkinds::kFirstKind + I>}),
-     ...);
-}
-
 constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
 {
     std::array<ActionEventRow, kActionKindCount> t{};
@@ -747,7 +736,6 @@ constexpr std::array<ActionEventRow, kActionKindCount> BuildActionEventTable()
     t[116] = {TakeConsumableBegin<1>, UpdateRootTranslation, EndRootOff};
     t[117] = {TakeConsumableBegin<2>, UpdateRootTranslation, EndRootOff};
     t[118] = {Kind118Begin, UpdateNothing, EndRootOff};
-    FillRacerKinds(t, std::make_integer_sequence<int32_t, racerkinds::kLastKind - racerkinds::kFirstKind + 1>{});
     return t;
 }
 

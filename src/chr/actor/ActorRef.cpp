@@ -18,6 +18,7 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerResource.h"
+#include "chr/kinds/RacerServices.h"
 #include "chr/items/DropItemSource.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
@@ -31,7 +32,6 @@
 #include "chr/parts/MinorParts.h"
 #include "chr/parts/SensorPart.h"
 #include "graphics/MotionController.h"
-#include "minigame/RaceItemEvents.h"
 #include "multiplayer/NetSession.h"
 #include "sfx/SfxManager.h"
 #include "sound/SePlayer.h"
@@ -871,7 +871,7 @@ void CActorRef::RaceHandleTouch(CActor* owner, const RaceContact& contact)
     if (CRacerResource* rider = riderOf(this))
         rider->OnContact(owner, contact);
     if (IsMultiplayerActive() && ownerRecord->IsRemote()) {
-        RaceSendTouch(ownerRecord->GetPlayerNumber());
+        GetRacerServices().SendTouch(ownerRecord->GetPlayerNumber());
         return;
     }
     ownerRecord->SetFlag100(true);

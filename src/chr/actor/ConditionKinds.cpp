@@ -10,6 +10,7 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerResource.h"
+#include "chr/kinds/RacerServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
@@ -17,7 +18,6 @@
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
 #include "graphics/MotionController.h"
-#include "minigame/race/RaceProgress.h"
 #include "resource/ParamManager.h"
 #include "world/GameCameraControl.h"
 #include "world/HitBody.h"
@@ -464,25 +464,26 @@ int32_t GaugeEighteenOnce(const CActionBlock&, Loader*, Parts* parts, Holder*, f
 // the race's section limits less a quarter unit.
 bool RacerAtSection(const CRacerResource& racer, int32_t kind)
 {
+    const CRacerServices& race = GetRacerServices();
     const int32_t k = racer.costumeKind;
-    if (k == 0 || k == 5 || k == 9 || k == 10 || g_raceProgress == nullptr)
+    if (k == 0 || k == 5 || k == 9 || k == 10 || !race.HasRace())
         return false;
     const float x = racer.position[0];
     if (kind == 227) {
         if (k == 1 || k == 6 || k == 7)
             return true;
-        return (k == 2 || k == 3) && x >= g_raceProgress->GetGoalApproachX() - 0.25f;
+        return (k == 2 || k == 3) && x >= race.GetGoalApproachX() - 0.25f;
     }
-    return k == (kind == 229 ? 4 : 8) && x >= g_raceProgress->GetStartRunX() - 0.25f;
+    return k == (kind == 229 ? 4 : 8) && x >= race.GetStartRunX() - 0.25f;
 }
 
 bool RacerCondition(const CRacerResource& r, int32_t kind)
 {
     switch (kind) {
     case 201:
-        return g_raceProgress != nullptr && g_raceProgress->IsBeforeRace();
+        return GetRacerServices().HasRace() && GetRacerServices().IsBeforeRace();
     case 202:
-        return g_raceProgress != nullptr && g_raceProgress->IsRacing();
+        return GetRacerServices().HasRace() && GetRacerServices().IsRacing();
     case 203:
         return r.finishRank >= 0;
     case 206:

@@ -1,8 +1,26 @@
 #include "chr/actor/KindDataHolder.h"
 
 #include "chr/kinds/CharacterController.h"
-#include "chr/kinds/RacerKinds.h"
 #include "foundation/memory/HeapAlloc.h"
+
+namespace {
+
+constexpr int32_t kFirstRegisteredKind = 7;
+
+CKindDataHolder::ControllerMaker s_makers[CKindDataHolder::kKindCount] = {};
+
+}  // namespace
+
+void CKindDataHolder::SetControllerMaker(int32_t kind, ControllerMaker maker)
+{
+    if (kind >= kFirstRegisteredKind && kind < kKindCount)
+        s_makers[kind] = maker;
+}
+
+CKindDataHolder::ControllerMaker CKindDataHolder::GetControllerMaker(int32_t kind)
+{
+    return kind >= kFirstRegisteredKind && kind < kKindCount ? s_makers[kind] : nullptr;
+}
 
 CKindDataHolder::~CKindDataHolder() { DeleteInHeap(m_data); }
 
@@ -28,16 +46,9 @@ void CKindDataHolder::SetKind(int32_t kind)
     case 6:
         m_data = NewInHeap<CEnemyController>(m_heap);
         break;
-    case kKindRacer:
-        m_data = NewInHeap<CRacerController>(m_heap);
-        break;
-    case kKindRaceAiRacer:
-        m_data = NewInHeap<CRaceAiRacerController>(m_heap);
-        break;
-    case kKindRaceRemoteRacer:
-        m_data = NewInHeap<CRaceRemoteRacerController>(m_heap);
-        break;
     default:
+        if (const ControllerMaker maker = GetControllerMaker(kind))
+            m_data = maker(m_heap);
         break;
     }
 }

@@ -7,10 +7,17 @@ class CCharacterController;
 class CHeap;
 
 // Holds a character's controller, made by kind number (0 to 6 here; the
-// racers' kinds 7 to 9 come with the race).
+// race registers the makers of its racers' kinds 7 to 9).
 class CKindDataHolder
 {
 public:
+    static constexpr int32_t kKindCount = 16;
+    using ControllerMaker = CCharacterController* (*)(CHeap* heap);
+    // The maker of a kind past the built-in ones (null: none; kinds 0 to 6
+    // and those out of range are left as they are).
+    static void SetControllerMaker(int32_t kind, ControllerMaker maker);
+    static ControllerMaker GetControllerMaker(int32_t kind);
+
     explicit CKindDataHolder(CHeap* heap) : m_heap(heap) {}
     CKindDataHolder(const CKindDataHolder&) = delete;
     CKindDataHolder& operator=(const CKindDataHolder&) = delete;

@@ -10,7 +10,6 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
-#include "chr/kinds/RacerKinds.h"
 #include "chr/parts/EmotionPart.h"
 #include "multiplayer/PlayerSync.h"
 #include "multiplayer/NetHandle.h"
@@ -67,25 +66,6 @@ CParamRowView EnemyRow(int32_t id)
 }
 
 }  // namespace
-
-template <typename Loader>
-bool CCharacterActor::CreateAs(const char* name, CHeap* heap, const CCharacterSpawnParams& params,
-                               int32_t controllerKind)
-{
-    if (!CreateHolderAndExtra(heap, controllerKind) || !LoadWith(NewInHeap<Loader>(heap), name, heap, params))
-        return false;
-    AfterLoading(params);
-    if (!CreateContainerAndModel(heap, params))
-        return false;
-    BeforeSetup(params);
-    if (!SetupComponents(name, heap, params))
-        return false;
-    AfterSetup(params);
-    if (!CreateView(heap))
-        return false;
-    AtTheEnd(params);
-    return true;
-}
 
 CGameModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnParams& params)
 {
@@ -442,9 +422,3 @@ void CRemoteEnemy::AfterSetup(const CCharacterSpawnParams&)
     if (CDelayedSpawnPart* respawn = GetComponents() != nullptr ? GetComponents()->GetDelayedSpawn() : nullptr)
         respawn->Fill(this, status->position, status->rotation, 0, 0.0f);
 }
-
-// The racers build through the same steps (chr/kinds/RacerKinds.cpp).
-template bool CCharacterActor::CreateAs<CRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&, int32_t);
-template bool CCharacterActor::CreateAs<CRaceAiRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&, int32_t);
-template bool CCharacterActor::CreateAs<CRaceRemoteRacerLoader>(const char*, CHeap*, const CCharacterSpawnParams&,
-                                                                int32_t);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chr/actor/Actor.h"
+#include "foundation/memory/HeapAlloc.h"
 
 #include <cstdint>
 
@@ -46,7 +47,7 @@ public:
 
 protected:
     // The steps of Create shared by the kinds, with the kinds' own steps
-    // between them.
+    // between them (here, for the kinds built outside this library too).
     template <typename Loader>
     bool CreateAs(const char* name, CHeap* heap, const CCharacterSpawnParams& params, int32_t controllerKind);
     virtual void AfterLoading(const CCharacterSpawnParams&) {}
@@ -71,6 +72,25 @@ private:
     // again over them.
     void DressIn(CCharacterModel& model, const CCharacterRow& row, int32_t bodyId);
 };
+
+template <typename Loader>
+bool CCharacterActor::CreateAs(const char* name, CHeap* heap, const CCharacterSpawnParams& params,
+                               int32_t controllerKind)
+{
+    if (!CreateHolderAndExtra(heap, controllerKind) || !LoadWith(NewInHeap<Loader>(heap), name, heap, params))
+        return false;
+    AfterLoading(params);
+    if (!CreateContainerAndModel(heap, params))
+        return false;
+    BeforeSetup(params);
+    if (!SetupComponents(name, heap, params))
+        return false;
+    AfterSetup(params);
+    if (!CreateView(heap))
+        return false;
+    AtTheEnd(params);
+    return true;
+}
 
 class CVillagePlayer final : public CCharacterActor
 {

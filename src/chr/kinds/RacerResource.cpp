@@ -3,11 +3,9 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterSpawnParams.h"
+#include "chr/kinds/RacerServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/util/RandomGenerator.h"
-#include "minigame/RaceCourse.h"
-#include "minigame/RaceItemEvents.h"
-#include "minigame/race/RaceProgress.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 #include "resource/ParamRowHelpers.h"
@@ -81,12 +79,11 @@ bool CRaceRemoteRacerResource::Init(const char* name, CHeap*, const CCharacterSp
 void CRacerResource::SetupRace(int32_t n)
 {
     playerNumber = n;
-    if (g_raceProgress != nullptr) {
-        if (const RaceEntry* entry = g_raceProgress->GetEntry(n)) {
-            costumeKind = entry->challenge;
-            pigId = uint16_t(entry->catId);
-            riderId = uint16_t(entry->riderId);
-        }
+    RacerEntryIds entry;
+    if (GetRacerServices().GetEntry(n, &entry)) {
+        costumeKind = entry.challenge;
+        pigId = uint16_t(entry.catId);
+        riderId = uint16_t(entry.riderId);
     }
     playerRow = LookUpParamRow(kPigRacePlayerKey, uint32_t(pigId));
     const CParamRowView common = CommonRow();
@@ -174,8 +171,8 @@ bool CRacerResource::UseItem()
         return false;
     if (--itemUses < 1)
         itemType = itemUses = 0;
-    if (IsPig() && g_raceItemEvents != nullptr)
-        g_raceItemEvents->SetItem(uint16_t(playerNumber), itemType, itemUses);
+    if (IsPig())
+        GetRacerServices().SetItem(uint16_t(playerNumber), itemType, itemUses);
     return true;
 }
 
@@ -190,8 +187,7 @@ bool CRacerResource::SetItem(int32_t type, bool playSound)
     if (IsPig()) {
         if (playSound)
             Sound(kItemSound);
-        if (g_raceItemEvents != nullptr)
-            g_raceItemEvents->SetItem(uint16_t(playerNumber), itemType, itemUses);
+        GetRacerServices().SetItem(uint16_t(playerNumber), itemType, itemUses);
     }
     return true;
 }
@@ -216,13 +212,14 @@ int32_t CRacerResource::UpdateCourseBonus()
 {
     courseBonus = 0;
     const CParamRowView common = CommonRow();
-    if (!common.IsValid() || g_raceCourse == nullptr)
+    if (!common.IsValid())
         return courseBonus;
+    const CRacerServices& race = GetRacerServices();
     const int32_t maximum = common.U8(45);
     const Vector4 at{position[0], position[1], position[2], 1.0f};
     // The last region that holds the racer wins.
-    for (int32_t i = 0; i < g_raceCourse->GetRegionCount(); ++i) {
-        const MsbPointEntry region = g_raceCourse->GetRegion(i);
+    for (int32_t i = 0; i < race.GetCourseRegionCount(); ++i) {
+        const MsbPointEntry region = race.GetCourseRegion(i);
         if (MsbInRegion(region, at))
             courseBonus = int16_t(CourseBonusIn(region.GetShape(), region.GetPosition().x, region.GetShapeValue(0),
                                                 position[0], maximum));
@@ -255,7 +252,7 @@ bool CRacerResource::GainPoints()
     const int32_t gain = uint8_t(GetPickupPoints() + courseBonus);
     points = int16_t(std::min(points + gain, kMaxPoints));
     if (IsPig()) {
-        if (g_raceItemEvents != nullptr && gain > 0)
+        if (GetRacerServices().HasItemEvents() && gain > 0)
             SetPoints(points, gain, true);
         SendPoints(true, gain);
     }
@@ -278,11 +275,12 @@ bool CRacerResource::LosePoints()
 void CRacerResource::SetPoints(int32_t value, int32_t change, bool show)
 {
     points = int16_t(value);
-    if (g_raceItemEvents == nullptr || !IsPig())
+    const CRacerServices& race = GetRacerServices();
+    if (!race.HasItemEvents() || !IsPig())
         return;
-    g_raceItemEvents->SetCounter(uint16_t(playerNumber), points);
+    race.SetCounter(uint16_t(playerNumber), points);
     if (show && change > 0) {
-        g_raceItemEvents->PushGain(uint16_t(playerNumber), int16_t(change));
+        race.PushGain(uint16_t(playerNumber), int16_t(change));
         Sound(kPointsSound);
     }
 }
@@ -408,7 +406,8 @@ bool CRacerResource::OnContact(CActor* other, const RaceContact& contact)
         if (minePigOrRider && mineRef->IsRacerBumpable())
             return SetFlag10(true);
     }
-    if (g_raceProgress != nullptr && g_raceProgress->GetRaceTime() < float(contactStartTime))
+    const CRacerServices& race = GetRacerServices();
+    if (race.HasRace() && race.GetRaceTime() < float(contactStartTime))
         return false;
     if (action != 215)
         return false;

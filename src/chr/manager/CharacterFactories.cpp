@@ -4,7 +4,6 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterKinds.h"
-#include "chr/kinds/RacerKinds.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterEventServices.h"
@@ -50,11 +49,8 @@ CParamRowView EnemyRow(int32_t id)
 
 }  // namespace
 
-template <typename Kind>
-CActor* CCharacterManager::Make(const char* name, const CCharacterSpawnParams& params)
+CActor* CCharacterManager::RegisterAndCreate(CActor* actor, const char* name, const CCharacterSpawnParams& params)
 {
-    CHeap* heap = GetHeap(kHeapGameResource);
-    Kind* actor = NewInHeap<Kind>(heap);
     if (actor == nullptr)
         return nullptr;
     // The table is sized for the scene; a full one would leave a character
@@ -63,12 +59,18 @@ CActor* CCharacterManager::Make(const char* name, const CCharacterSpawnParams& p
         DeleteInHeap(actor);
         return nullptr;
     }
-    if (!actor->Create(name, heap, params)) {
+    if (!actor->Create(name, GetHeap(kHeapGameResource), params)) {
         m_handles.Remove(actor);
         DeleteInHeap(actor);
         return nullptr;
     }
     return actor;
+}
+
+template <typename Kind>
+CActor* CCharacterManager::Make(const char* name, const CCharacterSpawnParams& params)
+{
+    return RegisterAndCreate(NewInHeap<Kind>(GetHeap(kHeapGameResource)), name, params);
 }
 
 void CCharacterManager::AddByPartyFlag(CActor* actor)
@@ -295,8 +297,3 @@ CActor* CCharacterManager::CreateRemotePartyMember(int32_t slot, const MsbPartEn
 {
     return MakePartyMember<CRemoteQuestPlayer>(slot, part, heightOffset);
 }
-
-// The race's racers are made in chr/manager/RaceSpawn.cpp.
-template CActor* CCharacterManager::Make<CRacer>(const char*, const CCharacterSpawnParams&);
-template CActor* CCharacterManager::Make<CRaceAiRacer>(const char*, const CCharacterSpawnParams&);
-template CActor* CCharacterManager::Make<CRaceRemoteRacer>(const char*, const CCharacterSpawnParams&);

@@ -46,6 +46,11 @@ void CCharacterManager::SetModeSpawn(uint8_t mode, ModeSpawn spawn)
         s_modeSpawns[mode] = spawn;
 }
 
+CCharacterManager::ModeSpawn CCharacterManager::GetModeSpawn(uint8_t mode)
+{
+    return mode < 3 ? s_modeSpawns[mode] : nullptr;
+}
+
 void CCharacterManager::Create()
 {
     if (s_manager == nullptr)
@@ -105,8 +110,6 @@ void CCharacterManager::Spawn(const CMsbMap* area, int32_t areaId, uint8_t mode,
         SpawnMultiplayerQuestField(entryKey, startPlaceId);
     else if (spawnMode == kSceneModeQuestField)
         SpawnQuestField(entryKey, startPlaceId);
-    else if (spawnMode == kSceneModePigRace)
-        SpawnPigRace();
     if (mode != kSceneModeQuestField)
         SpawnEffectPass();
 }

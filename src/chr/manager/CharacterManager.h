@@ -30,10 +30,6 @@ enum ESceneMode : uint8_t {
     kSceneModePigRace = 2,
 };
 
-// The local racer's position for the world (its race camera): the local
-// player's pig in the pig race; false otherwise.
-bool LocalRacerPosition(float* xyz);
-
 // Installs (or, with false, drops) the AI's view of the characters; the
 // manager's Create and Destroy call it.
 void InstallAiCharacterAccess(bool on);
@@ -64,8 +60,9 @@ public:
     using ModeSpawn = void (*)(CCharacterManager& manager, int32_t entryKey, int32_t startPlaceId);
     // The hook of the spawning code for a mode (null: the area mode runs
     // SpawnArea, the quest mode SpawnQuestField, the race mode makes no
-    // characters).
+    // characters; the race installs its spawn at start-up).
     static void SetModeSpawn(uint8_t mode, ModeSpawn spawn);
+    static ModeSpawn GetModeSpawn(uint8_t mode);
 
     // The manager in the game-resource heap; the pointer is null when that
     // fails.
@@ -91,6 +88,11 @@ public:
     // Puts a character into the party list (a factory's choice).
     bool AddToParty(CActor* actor) { return m_party.PushBack(actor); }
     bool AddToOthers(CActor* actor) { return m_others.PushBack(actor); }
+    // The factories' common frame for a character made outside them (the
+    // race's racers): actor, new on the game-resource heap, gets a handle
+    // and is created; on failure it is deleted and null answered, with
+    // nothing registered. It goes in no list.
+    CActor* RegisterAndCreate(CActor* actor, const char* name, const struct CCharacterSpawnParams& params);
 
     // Factories: each makes one character on the game-resource heap and
     // registers it, or answers null (false) with nothing registered.
@@ -199,23 +201,6 @@ public:
     uint8_t GetMode() const { return m_mode; }
     bool IsQuestMode() const { return m_mode == kSceneModeQuestField; }
     bool IsFieldMode() const { return m_mode == kSceneModeQuestField || m_mode == kSceneModePigRace; }
-    // The pig race (mode 2): pigs (pass 0) and riders (pass 1) at the map's
-    // type-4 parts, up to four each, each pig carrying its rider.
-    void SpawnPigRace();
-    // Racer index's pig or rider at a part; null when nothing was made (a
-    // part without model name, a rider-only "c0000" part in the pig pass, a
-    // failed creation). The multiplayer one is null outside shared play.
-    CActor* CreateRacer(int32_t index, const MsbPartEntry& part, int32_t pass);
-    CActor* CreateMultiplayerRacer(int32_t index, const MsbPartEntry& part, int32_t pass);
-    // Standings along x, over the pigs: the leader below the goal line; the
-    // nearest racer to a player's within limit (squared, x and z), ahead of
-    // it only when asked; and, by handle-table slot, how many are ahead,
-    // whether the slot's racer finished and where it is.
-    CActor* FindLeadingRacer() const;
-    CActor* FindNearestRacer(int32_t playerNumber, bool aheadOnly, float limit) const;
-    int32_t CountRacersAhead(uint32_t slot) const;
-    bool HasRacerFinished(uint32_t slot) const;
-    void GetRacerPosition(uint32_t slot, Vector4* out) const;
     void SetLocalPlayerHandle(EntityHandle handle) { m_localPlayerHandle = handle; }
     EntityHandle GetLocalPlayerHandle() const { return m_localPlayerHandle; }
     uint8_t GetFrameCounter() const { return m_frameCounter; }
@@ -248,9 +233,6 @@ private:
     void AreaUpdate(float dt);
     void QuestFieldUpdate(float dt);
     void RaceUpdate(float dt);
-    // The racer of a slot (a pig); null otherwise.
-    const CCharacterStatus* RacerInSlot(uint32_t slot) const;
-    CActor* FinishRacer(CActor* actor, int32_t index, int32_t pass, bool local, bool computer);
     void SpawnEffectPass();
     void DestroyAll();
     void FollowLocalPlayer();

@@ -2,7 +2,7 @@
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"

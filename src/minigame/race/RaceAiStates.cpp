@@ -4,11 +4,12 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/util/RandomGenerator.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RaceSpawn.h"
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
@@ -734,7 +735,7 @@ public:
             return 0;
         for (uint32_t i = 0; i < manager->GetSlotCount(); ++i) {
             if (manager->GetSlot(i) == m_racer)
-                return manager->CountRacersAhead(i);
+                return CountRacersAhead(*manager, i);
         }
         return 0;
     }

@@ -2,10 +2,10 @@
 
 class CMsbMap;
 
-// The race course frame belongs to the event layer, which links this
-// library; the game installs the frame's operations here so that the race
-// scene makes it, sets it up from its map, updates it each frame and ends
-// it. Each one missing does nothing.
+// The race course frame's operations as the race scene reaches them: the
+// game installs them (RaceCourseFrame.h) so that the scene makes the frame,
+// sets it up from its map, updates it each frame and ends it. Each one
+// missing does nothing, as in a scene run without the frame.
 struct RaceCourseFrameHooks
 {
     void (*create)() = nullptr;

@@ -5,7 +5,7 @@
 #include "chr/combat/BulletManager.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"

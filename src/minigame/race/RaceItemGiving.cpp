@@ -4,7 +4,7 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/util/RandomGenerator.h"
 #include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetSession.h"

@@ -3,7 +3,7 @@
 #include "foundation/util/PadFocus.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"

@@ -2,7 +2,7 @@
 #include "minigame/race/PigRaceScene.h"
 #include "minigame/race/RaceEntrySelection.h"
 
-#include "app/InGameScene.h"
+#include "world/MapEntryPoint.h"
 #include "foundation/util/PadFocus.h"
 #include "app/flow/SceneRequests.h"
 #include "gamedata/GameData.h"

@@ -1,7 +1,7 @@
 #include "minigame/race/RaceAiStates.h"
 
 #include "chr/actor/KindDataHolder.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 
 #include "minigame/race/RaceAiTestWorld.h"
 #include "minigame/race/RaceCourseFixture.h"

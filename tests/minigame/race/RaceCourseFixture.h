@@ -6,7 +6,7 @@
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chract/ActionFileWriter.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/util/RandomGenerator.h"
 #include "gamedata/GameData.h"
 #include "minigame/RaceItemEvents.h"
@@ -14,6 +14,7 @@
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
+#include "minigame/race/RacerHooks.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
@@ -30,8 +31,8 @@
 // drawing from PigRaceGiveItem row 1 (kinds 5, 6, 7 and 15 above 30, 20,
 // 10 and 0; one second apart), map items of kinds 99 and 6 at x 50 and 60.
 // PigRaceCommon row 0 throws 4 to 8 ahead, waits 1.5 s before a shot and
-// draws no luck beyond the racer's points. The race's managers and the
-// course frame exist.
+// draws no luck beyond the racer's points. The racers are installed as the
+// game installs them; the race's managers and the course frame exist.
 class RaceCourseTest : public chrtest::CharacterTest
 {
 protected:
@@ -55,6 +56,7 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         chrtest::CharacterTest::SetUp();
         if (HasFatalFailure())
             return;
+        InstallRacers(true);
         CParamWriter players;
         CParamRowBuilder player(124);
         player.F32(8, 0.2f).F32(24, 2.0f).F32(28, 0.5f);
@@ -122,6 +124,7 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         if (GetGameData() != nullptr)
             GetGameData()->Shutdown();
         DestroyGameData();
+        InstallRacers(false);
         chrtest::CharacterTest::TearDown();
     }
     // Runs before the characters are made: a fixture may cache its own

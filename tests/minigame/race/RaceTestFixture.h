@@ -7,6 +7,7 @@
 #include "graphics/FadeSet.h"
 #include "menu/UiSystem.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RacerHooks.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetMessageChannel.h"
@@ -21,9 +22,10 @@
 
 // The race's tables as the sample disc holds them (common row 0, racer row
 // 2030, courses 0 and 1, drop rows 100 and 130, computer rows 101-103 and
-// the challenge rows 10-13), a booted game, the race progress, a fade set
-// and four racer records bound as the characters' pigs: racer 0 is the
-// local player's, 1-3 computer racers.
+// the challenge rows 10-13), a booted game, the racers installed as the game
+// installs them, the race progress, a fade set and four racer records bound
+// as the characters' pigs: racer 0 is the local player's, 1-3 computer
+// racers.
 class RaceTestFixture : public VillageTestFixture
 {
 protected:
@@ -33,6 +35,7 @@ protected:
     void SetUp() override
     {
         VillageTestFixture::SetUp();
+        InstallRacers(true);
         AttachRaceTables();
         Boot();
         ASSERT_NE(CreateFadeSet(), nullptr);
@@ -59,6 +62,7 @@ protected:
         CUiSystem::Destroy();
         DestroyFadeSet();
         AdhocStandIn() = {};
+        InstallRacers(false);
         VillageTestFixture::TearDown();
     }
 

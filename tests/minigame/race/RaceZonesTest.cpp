@@ -1,7 +1,7 @@
 #include "minigame/race/RaceZones.h"
 
 #include "RaceTestFixture.h"
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "minigame/race/RaceAiBrain.h"
 

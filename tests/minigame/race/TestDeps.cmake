@@ -12,3 +12,5 @@ cmake_language(DEFER CALL target_compile_definitions test_minigame_race_PigRaceS
 cmake_language(DEFER CALL add_dependencies test_minigame_race_PigRaceSampleTest sample_disc)
 set(RaceEntrySelectionTest_DEPS foundation_memory tool_param tool_msb)
 set(RacePromptsTest_DEPS foundation_memory tool_param tool_msb)
+set(RaceCourseFrameTest_DEPS tool_msb)
+set(RacerTest_DEPS tool_chract tool_param tool_msb foundation_system)

@@ -11,6 +11,7 @@
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "minigame/RaceItemEvents.h"
+#include "minigame/race/RaceSpawn.h"
 
 #include <cmath>
 #include <cstdio>
@@ -219,10 +220,10 @@ void CRaceHud::Run(float)
             m_itemUsesShown[i] = uses;
             ShowItem(panel, type, uses);
         }
-        const bool finished = characters->HasRacerFinished(uint32_t(i));
+        const bool finished = HasRacerFinished(*characters, uint32_t(i));
         Show(panel, "flag_goal", finished);
         if (!finished) {
-            const int8_t place = int8_t(1 + characters->CountRacersAhead(uint32_t(i)));
+            const int8_t place = int8_t(1 + CountRacersAhead(*characters, uint32_t(i)));
             if (place != m_placeShown[i]) {
                 m_placeShown[i] = place;
                 ShowPlace(panel, place);
@@ -238,7 +239,7 @@ void CRaceHud::Run(float)
 void CRaceHud::UpdateArrow(int32_t slot, bool finished)
 {
     Vector4 position{0, 0, 0, 1};
-    CCharacterManager::Get()->GetRacerPosition(uint32_t(slot), &position);
+    GetRacerPosition(*CCharacterManager::Get(), uint32_t(slot), &position);
     CLayoutDialog* arrow = Find(kArrows[slot]);
     if (arrow == nullptr)
         return;

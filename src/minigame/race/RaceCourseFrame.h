@@ -76,5 +76,5 @@ public:
 void CreateRaceCourseFrame();
 void DestroyRaceCourseFrame();
 extern CRaceCourseFrame* g_raceCourseFrame;
-// Gives the race scene the frame's operations (minigame/race/RaceCourseHooks.h).
+// Gives the race scene the frame's operations (RaceCourseHooks.h).
 void InstallRaceCourseFrame();

@@ -1,4 +1,4 @@
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 
 #include "event/EventWorld.h"
 #include "foundation/memory/HeapAlloc.h"

@@ -9,7 +9,8 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/items/ItemObjectManager.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerHooks.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/RaceHitObject.h"
@@ -82,6 +83,7 @@ struct RaceFixture
 
     RaceFixture()
     {
+        InstallRacers(true);
         CFileDataManager::Create();
         CChrModelManager::Create();
         CChrAnimBinderManager::Create();

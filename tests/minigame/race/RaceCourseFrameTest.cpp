@@ -1,10 +1,11 @@
-#include "event/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseFrame.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "fs/FileManager.h"
 #include "fs/IoDevice.h"
 #include "minigame/race/PigRaceScene.h"
 #include "minigame/race/RaceCourseHooks.h"
+#include "minigame/race/RacerHooks.h"
 #include "msb/MsbWriter.h"
 #include "resource/ResourceTestSupport.h"
 #include "world/MsbMap.h"
@@ -106,7 +107,13 @@ protected:
     void SetUp() override
     {
         restest::ResourceTest::SetUp();
+        InstallRacers(true);
         ASSERT_TRUE(GetFileManager().AddDevice(NewInHeap<CIoDevice>(kHeapSystem, "game:", "host0:"), 0));
+    }
+    void TearDown() override
+    {
+        InstallRacers(false);
+        restest::ResourceTest::TearDown();
     }
 };
 

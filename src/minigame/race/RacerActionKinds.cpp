@@ -1,5 +1,6 @@
-#include "chr/actor/RacerActionKinds.h"
+#include "minigame/race/RacerActionKinds.h"
 
+#include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionKinds.h"
 #include "chr/actor/ActionWorkArea.h"
 #include "chr/actor/Actor.h"
@@ -8,7 +9,7 @@
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/CharacterLoader.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/util/RandomGenerator.h"
@@ -18,6 +19,7 @@
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RaceSpawn.h"
 #include "sound/SePlayer.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace racerkinds {
 namespace {
@@ -167,7 +170,7 @@ void UseItemAndReport(const Racer& r)
     const CCharacterManager* manager = CCharacterManager::Get();
     if ((type != 7 && type != 17) || g_raceHitBodyManager == nullptr || manager == nullptr)
         return;
-    const CActor* leader = manager->FindLeadingRacer();
+    const CActor* leader = FindLeadingRacer(*manager);
     const CRacerResource* ahead = leader != nullptr ? GetRacerResource(leader->GetRef()->GetStatus()) : nullptr;
     if (ahead == nullptr || ahead->playerNumber == s.playerNumber)
         return;
@@ -219,7 +222,18 @@ void PlaceFollower(const Racer& r, bool lag)
 
 void Clamp(const Racer& r, bool withSection) { ClampRacerToCourse(*r.record, withSection); }
 
+template <int32_t... I>
+void FillRows(bool on, std::integer_sequence<int32_t, I...>)
+{
+    ((ActionEventTable[size_t(kFirstKind + I)] =
+          on ? ActionEventRow{&BeginKind<kFirstKind + I>, &UpdateKind<kFirstKind + I>, &EndKind<kFirstKind + I>}
+             : ActionEventRow{}),
+     ...);
+}
+
 }  // namespace
+
+void InstallActionKinds(bool on) { FillRows(on, std::make_integer_sequence<int32_t, kLastKind - kFirstKind + 1>{}); }
 
 void ClampRacerToCourse(CRacerResource& racer, bool withSection)
 {

@@ -1,18 +1,21 @@
 // The pig race's characters: four pigs and their riders, and the standings
 // the race asks of them.
 
+#include "minigame/race/RaceSpawn.h"
+
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterSpawnParams.h"
-#include "chr/kinds/RacerKinds.h"
 #include "chr/kinds/RacerResource.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/manager/MapPlacement.h"
 #include "chr/manager/SceneCharacterFiles.h"
+#include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"
 #include "graphics/MathTypes.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RacerKinds.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 #include "save/PlayerProfile.h"
@@ -85,6 +88,95 @@ RacerName FillRacerParams(CCharacterSpawnParams& params, const CCharacterPlaceme
     return name;
 }
 
+// The racer of a slot (a pig); null otherwise.
+const CCharacterStatus* RacerInSlot(const CCharacterManager& manager, uint32_t slot)
+{
+    const CActor* actor = manager.GetSlot(slot);
+    const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+    const CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
+    return status != nullptr && status->HasFlags(kStatusPig) ? status : nullptr;
+}
+
+template <typename Kind>
+CActor* Make(CCharacterManager& manager, const char* name, const CCharacterSpawnParams& params)
+{
+    return manager.RegisterAndCreate(NewInHeap<Kind>(GetHeap(kHeapGameResource)), name, params);
+}
+
+CActor* FinishRacer(CCharacterManager& manager, CActor* actor, int32_t index, int32_t pass, bool local, bool computer)
+{
+    if (actor == nullptr)
+        return nullptr;
+    if (pass == 1)
+        manager.AddToParty(actor);
+    if (CRacerResource* racer = GetRacerResource(actor->GetRef()->GetStatus()))
+        racer->SetupRace(index);
+    if (local && pass == 0)
+        manager.SetLocalPlayerHandle(actor->GetHandle());
+    if (computer)
+        static_cast<CRaceAiRacer*>(actor)->SetupAi(index);
+    return actor;
+}
+
+// Racer index's pig or rider at a part; null when nothing was made (a part
+// without model name, a rider-only "c0000" part in the pig pass, a failed
+// creation).
+CActor* CreateRacer(CCharacterManager& manager, int32_t index, const MsbPartEntry& part, int32_t pass)
+{
+    if (RacerPartName(manager.GetMap(), part, pass) == nullptr)
+        return nullptr;
+    const CCharacterPlacement place = PlacementFromPart(part);
+    CCharacterSpawnParams params;
+    const CPlayerProfile* profile = GameDataPlayer();
+    const int32_t riderRow = index == 0 && profile != nullptr ? profile->GetCharacterRowId() : -1;
+    const RacerName name = FillRacerParams(params, place, index, pass, riderRow);
+    if (index == 0)
+        return FinishRacer(manager, Make<CRacer>(manager, name.text, params), index, pass, true, false);
+    return FinishRacer(manager, Make<CRaceAiRacer>(manager, name.text, params), index, pass, false, true);
+}
+
+// The same in shared play (null outside it).
+CActor* CreateMultiplayerRacer(CCharacterManager& manager, int32_t index, const MsbPartEntry& part, int32_t pass)
+{
+    CGameData* game = GetGameData();
+    const CNetMember* self = NetGetSelfMember();
+    if (!IsMultiplayerActive() || game == nullptr || self == nullptr ||
+        RacerPartName(manager.GetMap(), part, pass) == nullptr)
+        return nullptr;
+    const int32_t localIndex = game->FindSessionMember(self->slot);
+    const int32_t memberSlot = game->GetSessionMemberId(index);
+    const CNetMember* member = NetGetMemberBySlot(memberSlot);
+    const bool local = index == localIndex;
+    const bool remote = !local && member != nullptr && member->connected;
+    // A guest never drives a computer racer: it shows the absent player's
+    // racer as a copy that substitutes for it.
+    const bool substitute = !local && !remote && self->slot != 0;
+    const bool computer = !local && !remote && !substitute;
+    const CCharacterPlacement place = PlacementFromPart(part);
+    CCharacterSpawnParams params;
+    const RacerName name =
+        FillRacerParams(params, place, index, pass, local || remote ? ProfileRowOfSlot(memberSlot) : -1);
+    CActor* actor = nullptr;
+    if (local)
+        actor = Make<CRacer>(manager, name.text, params);
+    else if (computer)
+        actor = Make<CRaceAiRacer>(manager, name.text, params);
+    else
+        actor = Make<CRaceRemoteRacer>(manager, name.text, params);
+    if (FinishRacer(manager, actor, index, pass, local, computer) == nullptr)
+        return nullptr;
+    CCharacterStatus* status = actor->GetRef()->GetStatus();
+    if (substitute)
+        status->flags |= kStatusSubstitute;
+    if (remote && pass == 0)
+        if (auto* copy = dynamic_cast<CRaceRemoteRacerResource*>(status)) {
+            CNetHandle handle;
+            handle.Set(member);
+            copy->SetNetObject(handle);
+        }
+    return actor;
+}
+
 }  // namespace
 
 bool LocalRacerPosition(float* xyz)
@@ -100,23 +192,15 @@ bool LocalRacerPosition(float* xyz)
     return true;
 }
 
-const CCharacterStatus* CCharacterManager::RacerInSlot(uint32_t slot) const
+void SpawnPigRace(CCharacterManager& manager, int32_t, int32_t)
 {
-    const CActor* actor = GetSlot(slot);
-    const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
-    const CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr;
-    return status != nullptr && status->HasFlags(kStatusPig) ? status : nullptr;
-}
-
-void CCharacterManager::SpawnPigRace()
-{
-    const CMsbMap* map = m_area;
-    if (map == nullptr || !PrepareSpawn(kRaceCapacity, GetHeap(kHeapGameResource)))
+    const CMsbMap* map = manager.GetMap();
+    if (map == nullptr || !manager.PrepareSpawn(kRaceCapacity, GetHeap(kHeapGameResource)))
         return;
     const int32_t parts = map->GetPartCount(kPartTypeRacerStart);
 
     CSceneFileBatch batch;
-    PreloadPlayerFiles(batch);
+    manager.PreloadPlayerFiles(batch);
     CInlineFixedVector<int32_t, 100> ids;
     if (g_raceProgress != nullptr)
         for (int32_t i = 0; i < CRaceProgress::kRacerCount; ++i) {
@@ -134,15 +218,15 @@ void CCharacterManager::SpawnPigRace()
         if (profile->GetCharacterRowId() >= 0)
             ids.PushBack(profile->GetCharacterRowId());
     }
-    PreloadCharacterFiles(batch, ids);
+    manager.PreloadCharacterFiles(batch, ids);
 
     CInlineFixedVector<CActor*, 4> pigs, riders;
     for (int32_t pass = 0; pass < 2; ++pass) {
         int32_t index = 0;
         for (int32_t p = 0; p < parts && index <= 3; ++p) {
             const MsbPartEntry part = map->GetPartOfType(kPartTypeRacerStart, p);
-            CActor* actor =
-                IsMultiplayerActive() ? CreateMultiplayerRacer(index, part, pass) : CreateRacer(index, part, pass);
+            CActor* actor = IsMultiplayerActive() ? CreateMultiplayerRacer(manager, index, part, pass)
+                                                  : CreateRacer(manager, index, part, pass);
             if (actor == nullptr)
                 continue;
             ++index;
@@ -157,141 +241,72 @@ void CCharacterManager::SpawnPigRace()
             pig->GrabLiftTarget();
     }
     ReleaseSceneFiles(batch);
-    ApplyMapFloorCode();
+    manager.ApplyMapFloorCode();
 }
 
-CActor* CCharacterManager::FinishRacer(CActor* actor, int32_t index, int32_t pass, bool local, bool computer)
-{
-    if (actor == nullptr)
-        return nullptr;
-    if (pass == 1)
-        m_party.PushBack(actor);
-    if (CRacerResource* racer = GetRacerResource(actor->GetRef()->GetStatus()))
-        racer->SetupRace(index);
-    if (local && pass == 0)
-        m_localPlayerHandle = actor->GetHandle();
-    if (computer)
-        static_cast<CRaceAiRacer*>(actor)->SetupAi(index);
-    return actor;
-}
-
-CActor* CCharacterManager::CreateRacer(int32_t index, const MsbPartEntry& part, int32_t pass)
-{
-    if (RacerPartName(m_area, part, pass) == nullptr)
-        return nullptr;
-    const CCharacterPlacement place = PlacementFromPart(part);
-    CCharacterSpawnParams params;
-    const CPlayerProfile* profile = GameDataPlayer();
-    const int32_t riderRow = index == 0 && profile != nullptr ? profile->GetCharacterRowId() : -1;
-    const RacerName name = FillRacerParams(params, place, index, pass, riderRow);
-    if (index == 0)
-        return FinishRacer(Make<CRacer>(name.text, params), index, pass, true, false);
-    return FinishRacer(Make<CRaceAiRacer>(name.text, params), index, pass, false, true);
-}
-
-CActor* CCharacterManager::CreateMultiplayerRacer(int32_t index, const MsbPartEntry& part, int32_t pass)
-{
-    CGameData* game = GetGameData();
-    const CNetMember* self = NetGetSelfMember();
-    if (!IsMultiplayerActive() || game == nullptr || self == nullptr || RacerPartName(m_area, part, pass) == nullptr)
-        return nullptr;
-    const int32_t localIndex = game->FindSessionMember(self->slot);
-    const int32_t memberSlot = game->GetSessionMemberId(index);
-    const CNetMember* member = NetGetMemberBySlot(memberSlot);
-    const bool local = index == localIndex;
-    const bool remote = !local && member != nullptr && member->connected;
-    // A guest never drives a computer racer: it shows the absent player's
-    // racer as a copy that substitutes for it.
-    const bool substitute = !local && !remote && self->slot != 0;
-    const bool computer = !local && !remote && !substitute;
-    const CCharacterPlacement place = PlacementFromPart(part);
-    CCharacterSpawnParams params;
-    const RacerName name =
-        FillRacerParams(params, place, index, pass, local || remote ? ProfileRowOfSlot(memberSlot) : -1);
-    CActor* actor = nullptr;
-    if (local)
-        actor = Make<CRacer>(name.text, params);
-    else if (computer)
-        actor = Make<CRaceAiRacer>(name.text, params);
-    else
-        actor = Make<CRaceRemoteRacer>(name.text, params);
-    if (FinishRacer(actor, index, pass, local, computer) == nullptr)
-        return nullptr;
-    CCharacterStatus* status = actor->GetRef()->GetStatus();
-    if (substitute)
-        status->flags |= kStatusSubstitute;
-    if (remote && pass == 0)
-        if (auto* copy = dynamic_cast<CRaceRemoteRacerResource*>(status)) {
-            CNetHandle handle;
-            handle.Set(member);
-            copy->SetNetObject(handle);
-        }
-    return actor;
-}
-
-CActor* CCharacterManager::FindLeadingRacer() const
+CActor* FindLeadingRacer(const CCharacterManager& manager)
 {
     const float goal = GoalX();
     CActor* best = nullptr;
     float bestGap = 0.0f;
-    for (uint32_t i = 0; i < m_handles.GetCount(); ++i) {
-        const CCharacterStatus* racer = RacerInSlot(i);
+    for (uint32_t i = 0; i < manager.GetSlotCount(); ++i) {
+        const CCharacterStatus* racer = RacerInSlot(manager, i);
         if (racer == nullptr || racer->position[0] >= goal)
             continue;
         const float gap = std::fabs(kNoGoalX - racer->position[0]);
         if (best == nullptr || gap < bestGap) {
-            best = GetSlot(i);
+            best = manager.GetSlot(i);
             bestGap = gap;
         }
     }
     return best;
 }
 
-CActor* CCharacterManager::FindNearestRacer(int32_t playerNumber, bool aheadOnly, float limit) const
+CActor* FindNearestRacer(const CCharacterManager& manager, int32_t playerNumber, bool aheadOnly, float limit)
 {
-    const CActor* me = GetPlayerByNumber(playerNumber);
+    const CActor* me = manager.GetPlayerByNumber(playerNumber);
     if (me == nullptr)
         return nullptr;
     const CCharacterStatus* mine = me->GetRef()->GetStatus();
     CActor* best = nullptr;
     float bestDistance = 0.0f;
-    for (uint32_t i = 0; i < m_handles.GetCount(); ++i) {
-        const CCharacterStatus* racer = RacerInSlot(i);
-        if (racer == nullptr || GetSlot(i) == me || (aheadOnly && racer->position[0] < mine->position[0]))
+    for (uint32_t i = 0; i < manager.GetSlotCount(); ++i) {
+        const CCharacterStatus* racer = RacerInSlot(manager, i);
+        if (racer == nullptr || manager.GetSlot(i) == me || (aheadOnly && racer->position[0] < mine->position[0]))
             continue;
         const float dx = racer->position[0] - mine->position[0];
         const float dz = racer->position[2] - mine->position[2];
         const float distance = dx * dx + dz * dz;
         if (distance <= limit && (best == nullptr || distance < bestDistance)) {
-            best = GetSlot(i);
+            best = manager.GetSlot(i);
             bestDistance = distance;
         }
     }
     return best;
 }
 
-int32_t CCharacterManager::CountRacersAhead(uint32_t slot) const
+int32_t CountRacersAhead(const CCharacterManager& manager, uint32_t slot)
 {
-    const CCharacterStatus* self = RacerInSlot(slot);
+    const CCharacterStatus* self = RacerInSlot(manager, slot);
     const float x = self != nullptr ? self->position[0] : 0.0f;
     int32_t ahead = 0;
-    for (uint32_t i = 0; i < m_handles.GetCount(); ++i) {
-        const CCharacterStatus* racer = i != slot ? RacerInSlot(i) : nullptr;
+    for (uint32_t i = 0; i < manager.GetSlotCount(); ++i) {
+        const CCharacterStatus* racer = i != slot ? RacerInSlot(manager, i) : nullptr;
         if (racer != nullptr && racer->position[0] > x)
             ++ahead;
     }
     return ahead;
 }
 
-bool CCharacterManager::HasRacerFinished(uint32_t slot) const
+bool HasRacerFinished(const CCharacterManager& manager, uint32_t slot)
 {
-    const CCharacterStatus* racer = RacerInSlot(slot);
+    const CCharacterStatus* racer = RacerInSlot(manager, slot);
     return racer != nullptr && racer->position[0] >= GoalX();
 }
 
-void CCharacterManager::GetRacerPosition(uint32_t slot, Vector4* out) const
+void GetRacerPosition(const CCharacterManager& manager, uint32_t slot, Vector4* out)
 {
-    const CCharacterStatus* racer = RacerInSlot(slot);
+    const CCharacterStatus* racer = RacerInSlot(manager, slot);
     *out = racer != nullptr ? Vector4{racer->position[0], racer->position[1], racer->position[2], 1.0f}
                             : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
 }

@@ -1,4 +1,4 @@
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/ActorComponents.h"

@@ -17,6 +17,10 @@ namespace racerkinds {
 constexpr int32_t kFirstKind = 201;
 constexpr int32_t kLastKind = 226;
 
+// Puts the kinds' rows into the characters' action table (or, with false,
+// empties them again).
+void InstallActionKinds(bool on);
+
 void Begin(int32_t kind, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder* holder);
 void Update(int32_t kind, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder* holder,
             float dt);

@@ -1,18 +1,18 @@
 #include "chr/kinds/RacerResource.h"
 
-#include "CharacterTestSupport.h"
+#include "chr/CharacterTestSupport.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActionScriptPlayer.h"
-#include "chr/actor/RacerActionKinds.h"
+#include "minigame/race/RacerActionKinds.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/parts/RaceHitObject.h"
 #include "field/HitAreaManager.h"
 #include "chr/kinds/CharacterSpawnParams.h"
-#include "chr/kinds/RacerKinds.h"
+#include "minigame/race/RacerKinds.h"
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/GameData.h"
 #include "minigame/race/RaceAiBrain.h"
@@ -25,6 +25,8 @@
 #include "world/MsbMap.h"
 #include "minigame/RaceItemEvents.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/RaceSpawn.h"
+#include "minigame/race/RacerHooks.h"
 #include "multiplayer/NetSession.h"
 #include "multiplayer/RacerSync.h"
 
@@ -47,6 +49,7 @@ protected:
         chrtest::CharacterTest::SetUp();
         if (HasFatalFailure())
             return;
+        InstallRacers(true);
         CParamWriter players;
         CParamRowBuilder player(124);
         player.F32(0, 0.3f).F32(4, 0.5f).F32(8, 0.2f).F32(12, 0.6f).F32(16, 0.4f).F32(24, 2.0f).F32(28, 0.5f);
@@ -81,6 +84,7 @@ protected:
         DestroyRaceItemEvents();
         CRaceProgress::Destroy();
         NetSessionDestroy();
+        InstallRacers(false);
         chrtest::CharacterTest::TearDown();
     }
     // A pig record set up as racer 1.
@@ -536,29 +540,29 @@ TEST_F(RaceSceneTest, StandingsCountOnlyPigsAlongX)
     CRacerResource* a = Record(pigs[0]);
     CRacerResource* b = Record(pigs[1]);
     a->position[0] = b->position[0] = 10.0f;
-    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[0])), 0);  // a tie is not ahead
-    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[1])), 0);
-    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[0]);  // the lower slot on a tie
+    EXPECT_EQ(CountRacersAhead(Manager(), slotOf(pigs[0])), 0);  // a tie is not ahead
+    EXPECT_EQ(CountRacersAhead(Manager(), slotOf(pigs[1])), 0);
+    EXPECT_EQ(FindLeadingRacer(Manager()), pigs[0]);  // the lower slot on a tie
     b->position[0] = 10.5f;
-    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[1]);
-    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[0])), 1);
-    EXPECT_EQ(Manager().CountRacersAhead(slotOf(pigs[1])), 0);
+    EXPECT_EQ(FindLeadingRacer(Manager()), pigs[1]);
+    EXPECT_EQ(CountRacersAhead(Manager(), slotOf(pigs[0])), 1);
+    EXPECT_EQ(CountRacersAhead(Manager(), slotOf(pigs[1])), 0);
     // Ahead only: a racer just behind is ignored however near.
     b->position[0] = 9.99f;
     b->position[2] = a->position[2];
-    EXPECT_EQ(Manager().FindNearestRacer(0, true, 49.0f), nullptr);
-    EXPECT_EQ(Manager().FindNearestRacer(0, false, 49.0f), pigs[1]);
+    EXPECT_EQ(FindNearestRacer(Manager(), 0, true, 49.0f), nullptr);
+    EXPECT_EQ(FindNearestRacer(Manager(), 0, false, 49.0f), pigs[1]);
     b->position[2] = a->position[2] + 8.0f;  // 64 away squared
-    EXPECT_EQ(Manager().FindNearestRacer(0, false, 49.0f), nullptr);
+    EXPECT_EQ(FindNearestRacer(Manager(), 0, false, 49.0f), nullptr);
     // Exactly on the goal line is finished, and no longer leads.
     b->position[0] = 128.0f;
-    EXPECT_TRUE(Manager().HasRacerFinished(slotOf(pigs[1])));
-    EXPECT_FALSE(Manager().HasRacerFinished(slotOf(pigs[0])));
-    EXPECT_EQ(Manager().FindLeadingRacer(), pigs[0]);
+    EXPECT_TRUE(HasRacerFinished(Manager(), slotOf(pigs[1])));
+    EXPECT_FALSE(HasRacerFinished(Manager(), slotOf(pigs[0])));
+    EXPECT_EQ(FindLeadingRacer(Manager()), pigs[0]);
     Vector4 at;
-    Manager().GetRacerPosition(slotOf(pigs[1]), &at);
+    GetRacerPosition(Manager(), slotOf(pigs[1]), &at);
     EXPECT_EQ(at.x, 128.0f);
-    Manager().GetRacerPosition(99, &at);
+    GetRacerPosition(Manager(), 99, &at);
     EXPECT_EQ(at.x, 0.0f);
 }
 
