@@ -1,8 +1,8 @@
 # The effect sets of the sample disc the build lays out, and the kinds that
 # draw from them.
 set(SfxSampleDiscTest_DEPS app platform_umd platform_display platform_kernel tool_sfxparam)
-set(SfxIconSpriteTest_DEPS ${SfxSampleDiscTest_DEPS})
-set(SfxModelParticleTest_DEPS ${SfxSampleDiscTest_DEPS})
+set(SfxIconSpriteTest_DEPS ${SfxSampleDiscTest_DEPS} app)
+set(SfxModelParticleTest_DEPS ${SfxSampleDiscTest_DEPS} app)
 cmake_language(DEFER CALL target_compile_definitions test_sfx_SfxSampleDiscTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL target_compile_definitions test_sfx_SfxIconSpriteTest PRIVATE

@@ -6,7 +6,7 @@ set(RaceProgressTest_DEPS foundation_memory tool_param tool_msb)
 set(RaceZonesTest_DEPS foundation_memory tool_param tool_msb)
 set(RaceNetEventsTest_DEPS foundation_memory tool_param tool_msb)
 set(PigRaceSceneTest_DEPS foundation_memory tool_param tool_msb)
-set(PigRaceSampleTest_DEPS platform_umd platform_display platform_kernel)
+set(PigRaceSampleTest_DEPS platform_umd platform_display platform_kernel app)
 cmake_language(DEFER CALL target_compile_definitions test_minigame_race_PigRaceSampleTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_minigame_race_PigRaceSampleTest sample_disc)

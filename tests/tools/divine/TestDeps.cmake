@@ -1,1 +1,1 @@
-set(DivineWriterTest_DEPS tool_divine)
+set(DivineWriterTest_DEPS tool_divine foundation_util)
