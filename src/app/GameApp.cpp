@@ -149,8 +149,8 @@ public:
 const CGameSfxServices s_sfxServices;
 
 // The game data's records reach the file device and the scene kind through
-// these. The sound front end keeps no music or effect volume yet, so the
-// settings' volumes go nowhere until it does.
+// these. The sound front end has no music or effect volume on this host, so
+// the settings' volumes go nowhere.
 const SystemSettingsHooks kSettingsHooks{
     nullptr,
     nullptr,
@@ -217,6 +217,23 @@ void InstallGameDataHooks()
     SetPartyReturnHooks(returnHooks);
     // The companions' choice by the party's stock counts what the bag carries.
     SetAiStockCounter(&CountPartyBagItem);
+}
+
+// What the world asks of the scene kind, the village clock and the race.
+void InstallWorldServices()
+{
+    WorldServices world = GetWorldServices();
+    world.sceneSeRange = [](bool useDefault) {
+        if (g_sceneKind == nullptr)
+            return 1000.0f;
+        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
+    };
+    // Map parts fade out with the village's dusk.
+    world.duskFraction = &DuskFraction;
+    world.holdMask = GetSeHoldMask;
+    world.isPhase1 = IsPhase1;
+    world.localRacerPosition = LocalRacerPosition;
+    SetWorldServices(world);
 }
 
 template <typename Screen>
@@ -290,6 +307,7 @@ static void ReadFieldPad(CFieldPadState* out)
 
 void InstallMenuPadHooks()
 {
+    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     menupad::LayerHooks hooks;
     hooks.repeat = [](int32_t layer) { return GetPadFocus().GetRepeat(layer); };
     hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
@@ -303,6 +321,25 @@ void InstallMenuPadHooks()
     hooks.isFieldLayerEnabled = [] { return GetPadFocus().IsFieldLayerEnabled(); };
     hooks.isInputFree = [] { return GetPadFocus().GetSuspendCount() == 0 && GetPadFocus().GetWaitFrames() == 0; };
     menupad::SetLayerHooks(hooks);
+}
+
+void InstallGameServices()
+{
+    SetLoadingModeHooks(&LoadingKeepAlive, &SetDrawSystemLoadingPacing);
+    InstallMenuPadHooks();
+    SetTalkWorld(&GetGameTalkWorld());
+    SetCatCharacterLink(&GetGameCatCharacterLink());
+    SetEventServices(&GetGameEventServices());
+    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
+    InstallFadePadHooks();
+    SetFieldPadReader(&ReadFieldPad);
+    InstallGameDataHooks();
+    InstallOverlayScreens();
+    SetSceneLightRowSource(&FindSceneLightRow);
+    SetSfxServices(&s_sfxServices);
+    InstallAttachmentModels();
+    InstallWorldServices();
+    SetSceneServices(GetGameSceneServices());
 }
 
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
@@ -356,26 +393,18 @@ void GameAppInitialize(CGameApp& app)
         NewInHeap<CSystemFunctionListener>(kHeapSystem, kListenerExit, uint8_t(50), &IgnoreExit));
 
     MountDevices(GetDeviceSetup());
-    SetLoadingModeHooks(&LoadingKeepAlive, &SetDrawSystemLoadingPacing);
+    // Before anything that may ask for a hook, the first blocking load's
+    // keep-alive included.
+    InstallGameServices();
     CreateFileCache();
     CreateResourceCache();
 
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
-    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
-    InstallMenuPadHooks();
-    SetTalkWorld(&GetGameTalkWorld());
-    SetCatCharacterLink(&GetGameCatCharacterLink());
-    SetEventServices(&GetGameEventServices());
-    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
-    InstallFadePadHooks();
-    SetFieldPadReader(&ReadFieldPad);
-    InstallGameDataHooks();
     g_graphicsSystem.Initialize();
     MqbEvaluatorInit();
 
-    InstallOverlayScreens();
     CUiSystem::Create();
     CUiSystem::CreateMenuSystems();
     UiFlagSet(0, 1);
@@ -383,9 +412,6 @@ void GameAppInitialize(CGameApp& app)
 
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
-    SetSceneLightRowSource(&FindSceneLightRow);
-    SetSfxServices(&s_sfxServices);
-    InstallAttachmentModels();
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);
@@ -404,19 +430,6 @@ void GameAppInitialize(CGameApp& app)
     CSceneKind::Create();
     if (g_sceneKind != nullptr)
         g_sceneKind->Init();
-    WorldServices world = GetWorldServices();
-    world.sceneSeRange = [](bool useDefault) {
-        if (g_sceneKind == nullptr)
-            return 1000.0f;
-        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
-    };
-    // Map parts fade out with the village's dusk.
-    world.duskFraction = &DuskFraction;
-    world.holdMask = GetSeHoldMask;
-    world.isPhase1 = IsPhase1;
-    world.localRacerPosition = LocalRacerPosition;
-    SetWorldServices(world);
-    SetSceneServices(GetGameSceneServices());
 
     RegisterMaterialParamNames();
     NetSessionCreate();
