@@ -7,7 +7,9 @@
 
 #include "app/BootSequence.h"
 #include "app/DeviceMounts.h"
+#include "app/EveningEvents.h"
 #include "app/core/HeapTable.h"
+#include "app/core/TitleLoadMenu.h"
 #include "foundation/util/PadFocus.h"
 #include "app/PlayerActCheck.h"
 #include "app/SceneKind.h"
@@ -39,6 +41,8 @@
 #include "village/Lottery.h"
 #include "village/StepSequencer.h"
 #include "field/CardRequest.h"
+#include "field/FieldSpots.h"
+#include "minigame/fishing/FishingState.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
@@ -65,6 +69,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Thread.h"
 #include "resource/ResourceManagers.h"
+#include "screens/front/DataConvertMenu.h"
 #include "screens/front/DownloadContentsMenu.h"
 #include "screens/front/GalleryMenu.h"
 #include "screens/front/InfoDialog.h"
@@ -219,6 +224,13 @@ void InstallGameDataHooks()
     SetAiStockCounter(&CountPartyBagItem);
 }
 
+// A facility counter chosen on a fishing map starts the cast there.
+void StartFishingAtCounter(int32_t counter, const float position[3], const float rotation[3])
+{
+    if (g_fishingState != nullptr)
+        g_fishingState->SetSpot(counter, position, rotation);
+}
+
 // What the world asks of the scene kind, the village clock and the race.
 void InstallWorldServices()
 {
@@ -333,7 +345,11 @@ void InstallGameServices()
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();
     SetFieldPadReader(&ReadFieldPad);
+    SetCounterActivityHook(&StartFishingAtCounter);
+    SetExitTargetCheck(&ExitTargetOnDisc);
     InstallGameDataHooks();
+    InstallExtraVillageEventTest();
+    CTitleLoadMenu::SetServices({&LoadMenuBgm, &StopMenuBgm, &MakeDataConvertMenu});
     InstallOverlayScreens();
     SetSceneLightRowSource(&FindSceneLightRow);
     SetSfxServices(&s_sfxServices);

@@ -26,7 +26,6 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
-#include "field/FieldSpots.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -35,7 +34,6 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/VillageProgress.h"
-#include "minigame/fishing/FishingState.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
@@ -403,13 +401,6 @@ void CGameSequence::DeleteScene()
 
 namespace {
 
-// A facility counter chosen on a fishing map starts the cast there.
-void StartFishingAtCounter(int32_t counter, const float position[3], const float rotation[3])
-{
-    if (g_fishingState != nullptr)
-        g_fishingState->SetSpot(counter, position, rotation);
-}
-
 int32_t s_questView = -1;
 bool s_questViewBegun = false;
 bool s_questViewScenePending = false;
@@ -479,8 +470,6 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Destroy();
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
-    SetCounterActivityHook(StartFishingAtCounter);
-    SetExitTargetCheck(ExitTargetOnDisc);
     InstallRaceCourseFrame();
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.

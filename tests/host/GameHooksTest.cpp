@@ -4,11 +4,15 @@
 
 #include "InProcessGame.h"
 
+#include "app/GameApp.h"
+#include "app/GameCatCharacterLink.h"
 #include "app/GameEventServices.h"
+#include "app/GameSceneServices.h"
 #include "app/GameTalkWorld.h"
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
 #include "app/PlayerActCheck.h"
+#include "app/core/TitleLoadMenu.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -22,6 +26,7 @@
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
 #include "field/FieldInteraction.h"
+#include "field/FieldSpots.h"
 #include "field/FieldTargetState.h"
 #include "field/VillageNewsPresenter.h"
 #include "fs/FileSync.h"
@@ -30,9 +35,13 @@
 #include "app/GameTagSources.h"
 #include "gamedata/VillageData.h"
 #include "village/rules/SharedRules.h"
+#include "gamedata/cats/CatCharacterLink.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
+#include "gamedata/records/TradeRecord.h"
+#include "gamedata/records/TripleSlotRecord.h"
+#include "gamedata/records/VillageCardSet5.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "ai/AiCharacters.h"
 #include "ai/AiLogic.h"
@@ -42,6 +51,8 @@
 #include "graphics/ModelEntrySource.h"
 #include "graphics/ModelResource.h"
 #include "graphics/SceneLightSystem.h"
+#include "menu/LayoutModelControl.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/MenuPad.h"
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
@@ -50,18 +61,21 @@
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
+#include "sfx/SfxServices.h"
 #include "village/HoldMask.h"
 #include "village/Lottery.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "world/ObjectManager.h"
 #include "world/RouteGraph.h"
+#include "world/SceneServices.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -85,16 +99,31 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 }
 
 // Every hook a lower library declares with a harmless default, as the game
-// holds it once the village plays. Left out, with the reason:
-// - the world services' local racer and stage range, the collision world's
-//   characters (the character manager's probe flag and kind flag word), the
-//   cat job-list entry source, the character manager's quest and race mode
-//   spawns, the sibling-save readers and the
-//   system settings' two volumes: their sources are not built;
-// - seams whose default is the game's own answer (memory-stick queries, the
-//   system menu's error source, the loading screen's random source, the menu
-//   font lookup, the first task factory) and the host's frame hook, render
-//   observer and root block source.
+// holds it once the village plays: what InstallGameServices installs at
+// start-up, and what the game master, the UI system and the resource
+// managers install for as long as they run. Left out, with the reason:
+// - the network party query of shared play: shared play never starts on
+//   this host;
+// - the system settings' music and effect volumes: the sound front end has
+//   no music or effect volume on this host;
+// - the sibling-save readers and contents: the game reads neither sibling
+//   product's save on this host;
+// - the cat job-list entry source: the game keeps no cat job lists;
+// - the movie decoder: no movie decodes on this host;
+// - the race's (the world services' local racer and stage range, the race
+//   course frame) and the characters' (the quest gauge's, the hit areas' and
+//   the collision world's views, which the character manager installs while
+//   it runs, and the villagers' notice counters, which nothing installs
+//   yet): not checked here;
+// - the quest field's AI services, pad reader, quest field, balloons and
+//   stage cast: only a quest field installs them (the quest check below);
+// - test seams whose default is the game's own answer (memory-stick
+//   queries, the system menu's error source, the loading screen's random
+//   source, the menu font lookup, the HUD's scene reader, the gauges' target
+//   reader, the fish objects, the stage's spot lookup, the save run, the AI
+//   command lookups, the music list, the character manager's mode spawns,
+//   the race's start boost) and the host's first task factory, frame hook,
+//   render observer and root block source.
 std::vector<std::string> HooksLeftAtTheirDefault()
 {
     const WorldServices& world = GetWorldServices();
@@ -106,6 +135,10 @@ std::vector<std::string> HooksLeftAtTheirDefault()
     const ImportHooks& import = GetImportHooks();
     const CSaveDataManager::Hooks& save = CSaveDataManager::GetHooks();
     const InGameSceneHooks& scene = GetInGameSceneHooks();
+    const PartyReturnHooks& returns = GetPartyReturnHooks();
+    const CTitleLoadMenu::Services& titleLoad = CTitleLoadMenu::GetServices();
+    const SceneServices& sceneServices = GetSceneServices();
+    const GalleryThumbnailHooks& thumbnails = GetGalleryThumbnailHooks();
     bool screens = COverlayManager::GetScreenMaker(16) == &MakeSaveTask;
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
         screens = screens && COverlayManager::GetScreenMaker(slot) != nullptr;
@@ -118,6 +151,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"village services", dynamic_cast<CGameVillageServices*>(&GetVillageServices()) != nullptr},
         {"event services", &GetEventServices() == &GetGameEventServices()},
         {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
+        {"cat character link", &GetCatCharacterLink() == &GetGameCatCharacterLink()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
         {"village growth fraction", GetGrowthFractionSource() == &CurrentVillageGrowthFraction},
@@ -130,6 +164,15 @@ std::vector<std::string> HooksLeftAtTheirDefault()
          settings != nullptr &&
              AllSet(*settings, {settings->setInstalledEnabled != nullptr, settings->isInstalledInUse != nullptr})},
         {"field pad reader", GetFieldPadReader() != nullptr},
+        {"counter activity (fishing)", GetCounterActivityHook() != nullptr},
+        {"exit target check", GetExitTargetCheck() == &ExitTargetOnDisc},
+        {"visitor talk rules", CTripleSlotRecord::GetTalkRules() != nullptr},
+        {"card request poster", CVillageCardSet5::GetCardRequestPoster() != nullptr},
+        {"party return", returns.questDone != nullptr && returns.courseOpened != nullptr},
+        {"trade departure", GetTradeDepartureHook() != nullptr},
+        {"title data conversion",
+         AllSet(titleLoad, {titleLoad.startMenuMusic != nullptr, titleLoad.stopMenuMusic != nullptr,
+                            titleLoad.makeDataConvertMenu != nullptr})},
         {"lottery scene kind", GetLotterySceneKindHook() != nullptr},
         {"menu repeat reader", menupad::GetRepeatReader() != nullptr},
         {"menu pad layers",
@@ -145,6 +188,14 @@ std::vector<std::string> HooksLeftAtTheirDefault()
                                         models.findCoat != nullptr, models.isJobTool != nullptr})},
         {"loading mode", AreLoadingModeHooksSet()},
         {"scene light rows", GetSceneLightRowSource() != nullptr},
+        {"effect services", typeid(GetSfxServices()) != typeid(CSfxServices)},
+        {"scene services",
+         AllSet(sceneServices, {sceneServices.taskList != nullptr, sceneServices.setScenePadLayer != nullptr,
+                                sceneServices.scenePadPressed != nullptr, sceneServices.holdVillageClock != nullptr,
+                                sceneServices.hidesCastWeapon != nullptr, sceneServices.visitCharacters != nullptr})},
+        {"gallery thumbnails", AllSet(thumbnails, {thumbnails.request != nullptr, thumbnails.remove != nullptr,
+                                                   thumbnails.isLoaded != nullptr, thumbnails.getTexture != nullptr})},
+        {"menu model drawer", GetMenuModelDrawer() != nullptr},
         {"work assignment", CCatRoster::GetAssignHook() != nullptr},
         {"save import", AllSet(import, {import.loadMessageFile != nullptr, import.unloadMessageFile != nullptr,
                                         import.localPlayer != nullptr})},
