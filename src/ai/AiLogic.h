@@ -111,7 +111,7 @@ using AiConditionHandler = bool (*)(const CAiLogicRecord& condition, CAiPercepti
 using AiActionLookup = AiActionHandler (*)(int32_t id);
 using AiConditionLookup = AiConditionHandler (*)(int32_t id);
 
-// The command sets' lookups; null restores the built-in sets.
+// Test seam: the command sets' lookups; null restores the built-in sets.
 void SetAiCommandLookups(AiActionLookup actions, AiConditionLookup conditions);
 
 // Walks an agent's logic program: transitions, interrupt states, actions,

@@ -19,13 +19,13 @@ bool InsertExtraVillageEvent(int32_t group);
 // Empties the list, then inserts entry / 100000 of every used roster record
 // with a cat id whose current job-list entry is >= 0.
 void RebuildExtraVillageEvents();
-// The job-list entry of a cat (the event id of its current entry, negative
-// when it follows its plan row). Cat job lists are not kept yet: without a
-// source every cat follows its plan row. Null: back to that.
+// Test seam: the job-list entry of a cat (the event id of its current entry,
+// negative when it follows its plan row). The game keeps no cat job lists,
+// so it installs none: every cat follows its plan row. Null: back to that.
 using CatListEntrySource = int32_t (*)(const CCatRecord& cat);
 void SetCatListEntrySource(CatListEntrySource source);
 // Lets the village event player skip the extra groups' sets when asked.
-// Also the cat shop's start of an offer's event.
+// Also the cat shop's start of an offer's event. Installed at start-up.
 void InstallExtraVillageEventTest();
 
 // A party is scheduled and its EveningPartyParam row exists; else a spa

@@ -8,7 +8,9 @@
 
 #include "app/BootSequence.h"
 #include "app/DeviceMounts.h"
+#include "app/EveningEvents.h"
 #include "app/core/HeapTable.h"
+#include "app/core/TitleLoadMenu.h"
 #include "foundation/util/PadFocus.h"
 #include "app/PlayerActCheck.h"
 #include "app/SceneKind.h"
@@ -20,12 +22,15 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/actor/Actor.h"
+#include "chr/kinds/VillagePresence.h"
 #include "chr/manager/CharacterManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/system/SystemCallbacks.h"
 #include "foundation/text/TextCodec.h"
+#include "event/VillageDevelopment.h"
 #include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/GameDataRowServices.h"
 #include "gamedata/VillageCore.h"
 #include "app/GameTagSources.h"
@@ -40,6 +45,8 @@
 #include "village/Lottery.h"
 #include "village/StepSequencer.h"
 #include "field/CardRequest.h"
+#include "field/FieldSpots.h"
+#include "minigame/fishing/FishingState.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
@@ -68,6 +75,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Thread.h"
 #include "resource/ResourceManagers.h"
+#include "screens/front/DataConvertMenu.h"
 #include "screens/front/DownloadContentsMenu.h"
 #include "screens/front/GalleryMenu.h"
 #include "screens/front/InfoDialog.h"
@@ -152,8 +160,8 @@ public:
 const CGameSfxServices s_sfxServices;
 
 // The game data's records reach the file device and the scene kind through
-// these. The sound front end keeps no music or effect volume yet, so the
-// settings' volumes go nowhere until it does.
+// these. The sound front end has no music or effect volume on this host, so
+// the settings' volumes go nowhere.
 const SystemSettingsHooks kSettingsHooks{
     nullptr,
     nullptr,
@@ -171,6 +179,15 @@ std::string SaveTitle()
     if (progress == nullptr)
         return "Lumitara";
     return "Lumitara  Day " + std::to_string(progress->GetDayCounter());
+}
+
+// The costume notice's two counters: development record 220's, both at 1 or
+// more in the current village.
+bool CostumeNoticeCountersReady()
+{
+    const CVillageData* village = GameDataVillage();
+    return village != nullptr && GetDevelopmentCounter(*village, 220, DevelopmentCounter::kA) >= 1 &&
+           GetDevelopmentCounter(*village, 220, DevelopmentCounter::kB) >= 1;
 }
 
 // The game data's hooks: its records, the save manager, the save import,
@@ -220,6 +237,31 @@ void InstallGameDataHooks()
     SetPartyReturnHooks(returnHooks);
     // The companions' choice by the party's stock counts what the bag carries.
     SetAiStockCounter(&CountPartyBagItem);
+    presence::SetNoticeCountersTest(&CostumeNoticeCountersReady);
+}
+
+// A facility counter chosen on a fishing map starts the cast there.
+void StartFishingAtCounter(int32_t counter, const float position[3], const float rotation[3])
+{
+    if (g_fishingState != nullptr)
+        g_fishingState->SetSpot(counter, position, rotation);
+}
+
+// What the world asks of the scene kind, the village clock and the race.
+void InstallWorldServices()
+{
+    WorldServices world = GetWorldServices();
+    world.sceneSeRange = [](bool useDefault) {
+        if (g_sceneKind == nullptr)
+            return 1000.0f;
+        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
+    };
+    // Map parts fade out with the village's dusk.
+    world.duskFraction = &DuskFraction;
+    world.holdMask = GetSeHoldMask;
+    world.isPhase1 = IsPhase1;
+    world.localRacerPosition = LocalRacerPosition;
+    SetWorldServices(world);
 }
 
 template <typename Screen>
@@ -293,6 +335,7 @@ static void ReadFieldPad(CFieldPadState* out)
 
 void InstallMenuPadHooks()
 {
+    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
     menupad::LayerHooks hooks;
     hooks.repeat = [](int32_t layer) { return GetPadFocus().GetRepeat(layer); };
     hooks.pressed = [](int32_t layer) { return GetPadFocus().GetPressed(layer); };
@@ -306,6 +349,31 @@ void InstallMenuPadHooks()
     hooks.isFieldLayerEnabled = [] { return GetPadFocus().IsFieldLayerEnabled(); };
     hooks.isInputFree = [] { return GetPadFocus().GetSuspendCount() == 0 && GetPadFocus().GetWaitFrames() == 0; };
     menupad::SetLayerHooks(hooks);
+}
+
+void InstallGameServices()
+{
+    SetLoadingModeHooks(&LoadingKeepAlive, &SetDrawSystemLoadingPacing);
+    InstallMenuPadHooks();
+    SetTalkWorld(&GetGameTalkWorld());
+    SetCatCharacterLink(&GetGameCatCharacterLink());
+    SetEventServices(&GetGameEventServices());
+    SetCharacterEventServices(&GetGameCharacterEventServices());
+    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
+    InstallFadePadHooks();
+    SetFieldPadReader(&ReadFieldPad);
+    SetCounterActivityHook(&StartFishingAtCounter);
+    SetExitTargetCheck(&ExitTargetOnDisc);
+    InstallGameDataHooks();
+    InstallExtraVillageEventTest();
+    CTitleLoadMenu::SetServices({&LoadMenuBgm, &StopMenuBgm, &MakeDataConvertMenu});
+    InstallOverlayScreens();
+    SetSceneLightRowSource(&FindSceneLightRow);
+    SetSfxServices(&s_sfxServices);
+    InstallAttachmentModels();
+    InstallRacers(true);
+    InstallWorldServices();
+    SetSceneServices(GetGameSceneServices());
 }
 
 uint16_t SetTextReplacementChar(uint16_t code) { return SetSjisReplacementChar(code); }
@@ -359,27 +427,18 @@ void GameAppInitialize(CGameApp& app)
         NewInHeap<CSystemFunctionListener>(kHeapSystem, kListenerExit, uint8_t(50), &IgnoreExit));
 
     MountDevices(GetDeviceSetup());
-    SetLoadingModeHooks(&LoadingKeepAlive, &SetDrawSystemLoadingPacing);
+    // Before anything that may ask for a hook, the first blocking load's
+    // keep-alive included.
+    InstallGameServices();
     CreateFileCache();
     CreateResourceCache();
 
     plat::ChangeCurrentThreadAttr(0, plat::kThreadAttrVfpu);
     plat::MaskFloatExceptions();
     GetPadFocus().Init();
-    menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
-    InstallMenuPadHooks();
-    SetTalkWorld(&GetGameTalkWorld());
-    SetCatCharacterLink(&GetGameCatCharacterLink());
-    SetEventServices(&GetGameEventServices());
-    SetCharacterEventServices(&GetGameCharacterEventServices());
-    SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
-    InstallFadePadHooks();
-    SetFieldPadReader(&ReadFieldPad);
-    InstallGameDataHooks();
     g_graphicsSystem.Initialize();
     MqbEvaluatorInit();
 
-    InstallOverlayScreens();
     CUiSystem::Create();
     CUiSystem::CreateMenuSystems();
     UiFlagSet(0, 1);
@@ -387,10 +446,6 @@ void GameAppInitialize(CGameApp& app)
 
     CreateMaterialManager(kHeapGameResource);
     CreateResourceManagers();
-    SetSceneLightRowSource(&FindSceneLightRow);
-    SetSfxServices(&s_sfxServices);
-    InstallAttachmentModels();
-    InstallRacers(true);
 
     CGameSound::Init();
     CGameSound::SetMasterVolume(CGameSound::kFullScale);
@@ -409,19 +464,6 @@ void GameAppInitialize(CGameApp& app)
     CSceneKind::Create();
     if (g_sceneKind != nullptr)
         g_sceneKind->Init();
-    WorldServices world = GetWorldServices();
-    world.sceneSeRange = [](bool useDefault) {
-        if (g_sceneKind == nullptr)
-            return 1000.0f;
-        return useDefault ? g_sceneKind->GetDefaultRange() : g_sceneKind->GetRange();
-    };
-    // Map parts fade out with the village's dusk.
-    world.duskFraction = &DuskFraction;
-    world.holdMask = GetSeHoldMask;
-    world.isPhase1 = IsPhase1;
-    world.localRacerPosition = LocalRacerPosition;
-    SetWorldServices(world);
-    SetSceneServices(GetGameSceneServices());
 
     RegisterMaterialParamNames();
     NetSessionCreate();

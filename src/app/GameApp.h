@@ -66,12 +66,21 @@ void LoadingKeepAlive();
 // resuming (and for any other value).
 bool IsUpdateAllowedByPowerState();
 
+// Every hook and services object the game installs into the libraries below
+// it at start-up (GameAppInitialize calls it once the devices are mounted):
+// what each lower piece reaches of the higher ones. A test or a tool that
+// starts the game's services in process calls this rather than a copy. The
+// hooks bound to a running piece (the game master's village services, a
+// scene's, a manager's) are installed by that piece.
+void InstallGameServices();
+
 // Lets the screen fades hold the pad focus's input back through one
 // CPadInputBlock (graphics reaches the focus only through these hooks).
 void InstallFadePadHooks();
 
-// Lets the menus read any focus layer and switch layers on and off (the menu
-// framework reaches the pad focus only through these hooks).
+// Lets the menus read the window layer's repeats and any focus layer, and
+// switch layers on and off (the menu framework reaches the pad focus only
+// through these hooks).
 void InstallMenuPadHooks();
 
 // Gives the overlay manager the game's top-level screens, one maker a slot

@@ -27,7 +27,6 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
-#include "field/FieldSpots.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -36,7 +35,6 @@
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/progress/VillageProgress.h"
-#include "minigame/fishing/FishingState.h"
 #include "graphics/FadeSet.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
@@ -404,13 +402,6 @@ void CGameSequence::DeleteScene()
 
 namespace {
 
-// A facility counter chosen on a fishing map starts the cast there.
-void StartFishingAtCounter(int32_t counter, const float position[3], const float rotation[3])
-{
-    if (g_fishingState != nullptr)
-        g_fishingState->SetSpot(counter, position, rotation);
-}
-
 int32_t s_questView = -1;
 bool s_questViewBegun = false;
 bool s_questViewScenePending = false;
@@ -480,8 +471,6 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Destroy();
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
-    SetCounterActivityHook(StartFishingAtCounter);
-    SetExitTargetCheck(ExitTargetOnDisc);
     InstallRaceCourseFrame();
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.

@@ -12,8 +12,8 @@ class CVillageProgress;
 
 // The save that the end-of-day prompt runs: the built-in run is a list save
 // of the image through the save-data manager, made for the run and destroyed
-// after it. Tests install their own (null: back to the built-in one); the run
-// must outlive its use.
+// after it. Test seam: SetGameSaveRun installs a test's own (null: back to
+// the built-in one); the run must outlive its use.
 class CGameSaveRun
 {
 public:

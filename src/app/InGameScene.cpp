@@ -173,7 +173,6 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
         m_ownsEventPlayer = 1;
         g_villageEventPlayer->Init();
         g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
-        InstallExtraVillageEventTest();
     }
     // The first village visit's requests need their queue, and its spots
     // their pickup sequence, as much as those after a quest or a race.

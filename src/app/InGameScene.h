@@ -28,7 +28,8 @@ struct InGameSceneHooks
     CSequence* (*makeMapAreaScene)(int32_t map, int32_t entryPoint, int32_t parameter) = nullptr;
 };
 
-// Installs the hooks (copied); the default set replaces nothing.
+// Test seam: installs the hooks (copied); the default set replaces nothing
+// and is what the game runs with.
 void SetInGameSceneHooks(const InGameSceneHooks& hooks);
 const InGameSceneHooks& GetInGameSceneHooks();
 

@@ -99,13 +99,12 @@ int32_t IsVillageEntry(const EvdConditionRecord*, const EvdArgs& args, CEventIns
     return village->IsEntryActive(key);
 }
 
+// The field-area tracker's ids 1..4: the field keeps no tracker (what its
+// ids track is not known), so no id is ever tracked.
 template <int32_t N>
-int32_t IsTrackedId(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+int32_t IsTrackedId(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)
 {
-    CEventArgReader in(args, event);
-    const int32_t id = in.S32();
-    const CFieldAreaState* state = GetFieldAreaState();
-    return in.Ok() && id >= 0 && state != nullptr && state->GetTrackedId(N) == id;
+    return 0;
 }
 
 int32_t IsPlayerMotionFinished(const EvdConditionRecord*, const EvdArgs&, CEventInstance*)

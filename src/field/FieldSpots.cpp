@@ -461,6 +461,8 @@ CounterActivityHook GetCounterActivityHook() { return g_counterActivity; }
 
 void SetExitTargetCheck(ExitTargetCheck check) { g_exitTargetCheck = check; }
 
+ExitTargetCheck GetExitTargetCheck() { return g_exitTargetCheck; }
+
 ExitTarget ExitTargetOnDisc(int32_t map, int32_t entry)
 {
     char path[64];

@@ -12,7 +12,7 @@ struct CFieldCharacterView;
 // fields is passed over.
 
 // The counter activity a counter starts: the counter number, the region's
-// position and rotation (radians about X, Y and Z). Installed by the game
+// position and rotation (radians about X, Y and Z). Installed at start-up
 // (fishing takes it); none: nothing starts.
 using CounterActivityHook = void (*)(int32_t counter, const float position[3], const float rotation[3]);
 void SetCounterActivityHook(CounterActivityHook hook);
@@ -25,6 +25,7 @@ CounterActivityHook GetCounterActivityHook();
 enum class ExitTarget : uint8_t { kFound, kNoEntryPoint, kNoMap };
 using ExitTargetCheck = ExitTarget (*)(int32_t map, int32_t entry);
 void SetExitTargetCheck(ExitTargetCheck check);
+ExitTargetCheck GetExitTargetCheck();
 // Reads the map's file and looks for a type-2 point of the entry's id.
 ExitTarget ExitTargetOnDisc(int32_t map, int32_t entry);
 

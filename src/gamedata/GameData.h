@@ -271,9 +271,10 @@ void DestroyGameData();
 // The instance, null before CreateGameData.
 CGameData* GetGameData();
 
-// Multiplayer installs the test that its network party is open with two or
-// more members (null removes it). Without one, shared play is only what the
-// game data knows: a session member count above 0.
+// Test seam: the test that the network party is open with two or more
+// members (null removes it). Shared play never starts on this host, so the
+// game installs none: shared play is only what the game data knows, a
+// session member count above 0.
 void SetNetPartyActiveQuery(bool (*query)());
 // True while the network party is open with two or more members or the game
 // data's session member count is above 0.

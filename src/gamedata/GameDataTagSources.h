@@ -15,7 +15,8 @@ public:
     const char* GetText(MessageTagText text, int32_t argument) const override;
 };
 
-// Installs one instance for the message tags; UninstallGameDataTagSources
+// Test seam: installs one instance for the message tags (the game installs
+// its own sources, which derive from these); UninstallGameDataTagSources
 // puts the base's answers back.
 void InstallGameDataTagSources();
 void UninstallGameDataTagSources();

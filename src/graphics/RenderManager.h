@@ -28,8 +28,8 @@ struct RenderSubmission
     uintptr_t arguments[2];
 };
 
-// Sees every submission a bucket accepts, as it is made (checks of what a
-// frame draws); null for none.
+// Test seam: sees every submission a bucket accepts, as it is made (checks
+// of what a frame draws); null for none.
 using RenderSubmitObserver = void (*)(int32_t bucket, const RenderSubmission& submission);
 void SetRenderSubmitObserver(RenderSubmitObserver observer);
 

@@ -48,6 +48,8 @@ void KeyHelp(CLayoutDialog* dialog, int32_t id)
 
 void SetGalleryThumbnailHooks(const GalleryThumbnailHooks& hooks) { g_hooks = hooks; }
 
+const GalleryThumbnailHooks& GetGalleryThumbnailHooks() { return g_hooks; }
+
 CMenuGalleryGrid::~CMenuGalleryGrid() { ReleaseThumbnail(); }
 
 CLayoutDialog* CMenuGalleryGrid::Plate(int32_t plate)

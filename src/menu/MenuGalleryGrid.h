@@ -19,6 +19,7 @@ struct GalleryThumbnailHooks
     CTextureResource* (*getTexture)(int32_t handle) = nullptr;
 };
 void SetGalleryThumbnailHooks(const GalleryThumbnailHooks& hooks);
+const GalleryThumbnailHooks& GetGalleryThumbnailHooks();
 
 // The gallery screen's list: a page of up to six picture groups, then the
 // pictures of the chosen group six to a page with their titles, the

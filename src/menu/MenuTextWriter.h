@@ -49,7 +49,8 @@ public:
     CTextRenderer* GetFont() const { return m_font; }
     // Anchor point and font alignment code of an alignment code over rect.
     static uint32_t Anchor(int32_t code, const float (&rect)[4], float* x, float* y);
-    // Where fonts come from (the font registry unless a test installs another).
+    // Test seam: where fonts come from (the font registry unless a test
+    // installs another).
     static void SetFontLookup(FontLookup lookup);
 
 private:

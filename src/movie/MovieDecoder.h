@@ -24,7 +24,8 @@ public:
     virtual void Close() = 0;
 };
 
-// Installs the decoder players open movies with (null: none, the default).
-// The caller keeps it alive while any player uses it.
+// Test seam: installs the decoder players open movies with (null: none, the
+// default). No movie decodes on this host, so the game installs none. The
+// caller keeps it alive while any player uses it.
 void SetMovieDecoder(CMovieDecoder* decoder);
 CMovieDecoder* GetMovieDecoder();

@@ -7,9 +7,9 @@ class CImportedCatTable;
 
 // Holds a save of one of the two sibling products while the title's data
 // conversion looks at it. The readers of those products' saves are installed
-// per kind (SetReader, SetContents); none is built, so without one every
-// loaded save is refused (IsValid false) and the session reports no hunters
-// and no cats.
+// per kind (SetReader, SetContents, both test seams): the game reads neither
+// product's save on this host and installs none, so every loaded save is
+// refused (IsValid false) and the session reports no hunters and no cats.
 class CSaveImportSession
 {
 public:
@@ -30,7 +30,8 @@ public:
     // True when the loaded data passes the reader of the session's kind;
     // false for any other kind and for a kind without a reader.
     bool IsValid() const;
-    // The check of one kind's loaded buffer (kind 0: buffer A, 1: buffer B).
+    // Test seam: the check of one kind's loaded buffer (kind 0: buffer A, 1:
+    // buffer B).
     using Reader = bool (*)(const uint8_t* buffer, uint32_t size);
     static void SetReader(int32_t kind, Reader reader);
     uint8_t* GetBufferA() const { return m_bufferA; }
@@ -53,9 +54,9 @@ public:
         int32_t coatId = 0;
         int32_t level = 0;
     };
-    // What a kind's reader answers about a save it accepted (buffer and size
-    // of the kind's buffer). Each entry may be null: the query then answers
-    // an empty slot.
+    // Test seam: what a kind's reader answers about a save it accepted
+    // (buffer and size of the kind's buffer). Each entry may be null: the
+    // query then answers an empty slot.
     struct Contents
     {
         bool (*hunterInfo)(const uint8_t* buffer, uint32_t size, int32_t slot, HunterInfo& out) = nullptr;

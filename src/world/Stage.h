@@ -138,7 +138,8 @@ public:
     int32_t GetRightWallCount() const { return m_rightCount; }
 
     // The collection spot of an arranged map object id, -1 when the object
-    // or its spot is missing. Null restores the object manager's lookup.
+    // or its spot is missing. Test seam: null restores the object manager's
+    // lookup, which the game uses.
     using SpotLookup = int32_t (*)(int32_t objectId);
     static void SetSpotLookup(SpotLookup lookup);
 

@@ -171,7 +171,6 @@ protected:
         CreateVillageClock();
         g_netSession = &m_session;
         GetPadFocus().Init();
-        menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
         InstallMenuPadHooks();
     }
 

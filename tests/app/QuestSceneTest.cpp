@@ -76,7 +76,6 @@ protected:
         CNoticeQueue::Create();
         plat::PadReset();
         GetPadFocus().Init();
-        menupad::SetRepeatReader([] { return GetPadFocus().GetRepeat(CPadFocus::kWindowLayer); });
         InstallMenuPadHooks();
         g_sceneRequests = SceneRequests{};
         AdhocStandIn() = {};

@@ -5,11 +5,15 @@
 #include "InProcessGame.h"
 
 #include "app/GameCharacterEventServices.h"
+#include "app/GameApp.h"
+#include "app/GameCatCharacterLink.h"
 #include "app/GameEventServices.h"
+#include "app/GameSceneServices.h"
 #include "app/GameTalkWorld.h"
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
 #include "app/PlayerActCheck.h"
+#include "app/core/TitleLoadMenu.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActionDispatch.h"
@@ -17,6 +21,7 @@
 #include "chr/actor/KindDataHolder.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/RacerServices.h"
+#include "chr/kinds/VillagePresence.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/TalkManager.h"
 #include "gamedata/cats/CatRecord.h"
@@ -26,6 +31,7 @@
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
 #include "field/FieldInteraction.h"
+#include "field/FieldSpots.h"
 #include "field/FieldTargetState.h"
 #include "field/VillageNewsPresenter.h"
 #include "fs/FileSync.h"
@@ -34,9 +40,13 @@
 #include "app/GameTagSources.h"
 #include "gamedata/VillageData.h"
 #include "village/rules/SharedRules.h"
+#include "gamedata/cats/CatCharacterLink.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
+#include "gamedata/records/TradeRecord.h"
+#include "gamedata/records/TripleSlotRecord.h"
+#include "gamedata/records/VillageCardSet5.h"
 #include "gamedata/records/VillageDecorationRecord.h"
 #include "ai/AiCharacters.h"
 #include "ai/AiLogic.h"
@@ -46,6 +56,8 @@
 #include "graphics/ModelEntrySource.h"
 #include "graphics/ModelResource.h"
 #include "graphics/SceneLightSystem.h"
+#include "menu/LayoutModelControl.h"
+#include "menu/MenuGalleryGrid.h"
 #include "menu/MenuPad.h"
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
@@ -58,18 +70,21 @@
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
+#include "sfx/SfxServices.h"
 #include "village/HoldMask.h"
 #include "village/Lottery.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
 #include "world/ObjectManager.h"
 #include "world/RouteGraph.h"
+#include "world/SceneServices.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -93,16 +108,32 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 }
 
 // Every hook a lower library declares with a harmless default, as the game
-// holds it once the village plays. Left out, with the reason:
-// - the world services' local racer and stage range, the collision world's
-//   characters (the character manager's probe flag and kind flag word), the
-//   cat job-list entry source, the character manager's quest mode spawn, the
-//   sibling-save readers and the system settings' two volumes: their
-//   sources are not built;
-// - seams whose default is the game's own answer (memory-stick queries, the
-//   system menu's error source, the loading screen's random source, the menu
-//   font lookup, the first task factory) and the host's frame hook, render
-//   observer and root block source.
+// holds it once the village plays: what InstallGameServices installs at
+// start-up, and what the game master, the UI system and the resource
+// managers install for as long as they run. Left out, with the reason:
+// - the network party query of shared play: shared play never starts on
+//   this host;
+// - the system settings' music and effect volumes: the sound front end has
+//   no music or effect volume on this host;
+// - the sibling-save readers and contents: the game reads neither sibling
+//   product's save on this host;
+// - the cat job-list entry source: the game keeps no cat job lists;
+// - the movie decoder: no movie decodes on this host;
+// - the race course frame, which the race installs while it runs, and the
+//   characters' views for the quest gauge, the hit areas and the collision
+//   world, which the character manager installs while it runs: not checked
+//   here;
+// - the world services' stage range: its default (the stage's camera
+//   control) is the game's own answer;
+// - the quest field's AI services, pad reader, quest field, balloons and
+//   stage cast: only a quest field installs them (the quest check below);
+// - test seams whose default is the game's own answer (memory-stick
+//   queries, the system menu's error source, the loading screen's random
+//   source, the menu font lookup, the HUD's scene reader, the gauges' target
+//   reader, the fish objects, the stage's spot lookup, the save run, the AI
+//   command lookups, the music list, the character manager's mode spawns,
+//   the race's start boost) and the host's first task factory, frame hook,
+//   render observer and root block source.
 std::vector<std::string> HooksLeftAtTheirDefault()
 {
     const WorldServices& world = GetWorldServices();
@@ -114,6 +145,10 @@ std::vector<std::string> HooksLeftAtTheirDefault()
     const ImportHooks& import = GetImportHooks();
     const CSaveDataManager::Hooks& save = CSaveDataManager::GetHooks();
     const InGameSceneHooks& scene = GetInGameSceneHooks();
+    const PartyReturnHooks& returns = GetPartyReturnHooks();
+    const CTitleLoadMenu::Services& titleLoad = CTitleLoadMenu::GetServices();
+    const SceneServices& sceneServices = GetSceneServices();
+    const GalleryThumbnailHooks& thumbnails = GetGalleryThumbnailHooks();
     bool screens = COverlayManager::GetScreenMaker(16) == &MakeSaveTask;
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
         screens = screens && COverlayManager::GetScreenMaker(slot) != nullptr;
@@ -127,6 +162,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"event services", &GetEventServices() == &GetGameEventServices()},
         {"character event services", &GetCharacterEventServices() == &GetGameCharacterEventServices()},
         {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
+        {"cat character link", &GetCatCharacterLink() == &GetGameCatCharacterLink()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
         {"village growth fraction", GetGrowthFractionSource() == &CurrentVillageGrowthFraction},
@@ -139,6 +175,15 @@ std::vector<std::string> HooksLeftAtTheirDefault()
          settings != nullptr &&
              AllSet(*settings, {settings->setInstalledEnabled != nullptr, settings->isInstalledInUse != nullptr})},
         {"field pad reader", GetFieldPadReader() != nullptr},
+        {"counter activity (fishing)", GetCounterActivityHook() != nullptr},
+        {"exit target check", GetExitTargetCheck() == &ExitTargetOnDisc},
+        {"visitor talk rules", CTripleSlotRecord::GetTalkRules() != nullptr},
+        {"card request poster", CVillageCardSet5::GetCardRequestPoster() != nullptr},
+        {"party return", returns.questDone != nullptr && returns.courseOpened != nullptr},
+        {"trade departure", GetTradeDepartureHook() != nullptr},
+        {"title data conversion",
+         AllSet(titleLoad, {titleLoad.startMenuMusic != nullptr, titleLoad.stopMenuMusic != nullptr,
+                            titleLoad.makeDataConvertMenu != nullptr})},
         {"lottery scene kind", GetLotterySceneKindHook() != nullptr},
         {"menu repeat reader", menupad::GetRepeatReader() != nullptr},
         {"menu pad layers",
@@ -154,6 +199,14 @@ std::vector<std::string> HooksLeftAtTheirDefault()
                                         models.findCoat != nullptr, models.isJobTool != nullptr})},
         {"loading mode", AreLoadingModeHooksSet()},
         {"scene light rows", GetSceneLightRowSource() != nullptr},
+        {"effect services", typeid(GetSfxServices()) != typeid(CSfxServices)},
+        {"scene services",
+         AllSet(sceneServices, {sceneServices.taskList != nullptr, sceneServices.setScenePadLayer != nullptr,
+                                sceneServices.scenePadPressed != nullptr, sceneServices.holdVillageClock != nullptr,
+                                sceneServices.hidesCastWeapon != nullptr, sceneServices.visitCharacters != nullptr})},
+        {"gallery thumbnails", AllSet(thumbnails, {thumbnails.request != nullptr, thumbnails.remove != nullptr,
+                                                   thumbnails.isLoaded != nullptr, thumbnails.getTexture != nullptr})},
+        {"menu model drawer", GetMenuModelDrawer() != nullptr},
         {"work assignment", CCatRoster::GetAssignHook() != nullptr},
         {"save import", AllSet(import, {import.loadMessageFile != nullptr, import.unloadMessageFile != nullptr,
                                         import.localPlayer != nullptr})},
@@ -173,6 +226,8 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"racer action kinds", ActionEventTable[racerkinds::kFirstKind].begin != nullptr &&
                                    ActionEventTable[racerkinds::kLastKind].update != nullptr},
         {"race mode spawn", CCharacterManager::GetModeSpawn(kSceneModePigRace) == &SpawnPigRace},
+        {"world local racer", world.localRacerPosition == &LocalRacerPosition},
+        {"costume notice counters", presence::GetNoticeCountersTest() != nullptr},
         // The in-game scene runs its own steps: no test maker is left in.
         {"in-game scene's own steps", scene.loadVillageCast == nullptr && scene.releaseVillageCast == nullptr &&
                                           scene.releaseVillageTalkSet == nullptr && scene.loadQuestCast == nullptr &&

@@ -69,6 +69,8 @@ const CTitleLoadMenu::DrawFn CTitleLoadMenu::kDraws[1] = {nullptr};
 
 void CTitleLoadMenu::SetServices(const Services& services) { g_services = services; }
 
+const CTitleLoadMenu::Services& CTitleLoadMenu::GetServices() { return g_services; }
+
 int32_t IsTitleSaveCleared() { return g_saveCleared; }
 
 void SetTitleSaveCleared(int32_t value) { g_saveCleared = value; }

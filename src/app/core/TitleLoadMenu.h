@@ -19,8 +19,10 @@ public:
     static constexpr uint8_t kPriority = 127;
     static constexpr const char* kLayoutName = "Layout_convert";
 
-    // What the menu reaches of the libraries above it: the menu music and
-    // the data conversion screen (a task; null when it cannot be made).
+    // What the menu reaches of the pieces above it: the menu music and the
+    // data conversion screen (a task; null when it cannot be made). The game
+    // installs them at start-up; without them no music plays and there is
+    // no conversion screen.
     struct Services
     {
         void (*startMenuMusic)(int32_t number) = nullptr;
@@ -28,6 +30,7 @@ public:
         CSequence* (*makeDataConvertMenu)() = nullptr;
     };
     static void SetServices(const Services& services);
+    static const Services& GetServices();
 
     CTitleLoadMenu();
     ~CTitleLoadMenu() override;

@@ -329,8 +329,8 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
         }
     }
     if (status.HasFlags(kStatusCombatant | kStatusFriendly | kStatusLocalPlayer)) {
-        // The cat record's percentage comes with the quest players' records;
-        // without it the counter stays 0.
+        // The counter would start from the cat record's percentage, a field
+        // the cat record's layout does not name: it starts at 0.
         m_levelCounter = NewInHeap<CLevelCounterPart>(heap, this, loader);
     }
     if (status.HasFlags(kStatusCombatant))

@@ -49,7 +49,8 @@ void CVillagePlayerController::Update(CActorRef& ref, float dt)
         command |= kCommandTarget;
         return;
     }
-    // The stand-in session has no character sync, so nothing is pending.
+    // Outside shared play (which never starts on this host) no character
+    // sync is pending.
     const bool hold = true;
     const CFieldPadState pad = ReadFieldPad();
     const int32_t x = pad.analogX;

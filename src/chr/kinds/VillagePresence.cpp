@@ -113,6 +113,8 @@ float Wrap(float angle)
 
 void SetNoticeCountersTest(NoticeCountersTest test) { g_noticeCounters = test; }
 
+NoticeCountersTest GetNoticeCountersTest() { return g_noticeCounters; }
+
 bool NoticeCountersReady() { return g_noticeCounters != nullptr && g_noticeCounters(); }
 
 }  // namespace presence

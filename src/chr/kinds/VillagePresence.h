@@ -39,10 +39,11 @@ float Wrap(float angle);
 
 // The two byte counters of the current village that the notice needs at 1
 // or more: those of development record 220 (the area the notice belongs
-// to). The village model has no development records yet; the game installs
-// the test once it has. Without one the counters count as 0.
+// to), which the event scripts keep: the game installs the test. Without
+// one the counters count as 0.
 using NoticeCountersTest = bool (*)();
 void SetNoticeCountersTest(NoticeCountersTest test);
+NoticeCountersTest GetNoticeCountersTest();
 bool NoticeCountersReady();
 
 }  // namespace presence

@@ -356,6 +356,8 @@ void CPartyBag::FinishQuest(bool multiplayer)
 
 void SetPartyReturnHooks(const PartyReturnHooks& hooks) { s_returnHooks = hooks; }
 
+const PartyReturnHooks& GetPartyReturnHooks() { return s_returnHooks; }
+
 void AddToPartyBag(int32_t itemNumber, uint32_t n)
 {
     if (CGameData* data = GetGameData())

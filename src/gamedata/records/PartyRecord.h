@@ -229,3 +229,4 @@ struct PartyReturnHooks
     void (*courseOpened)(int32_t course) = nullptr;
 };
 void SetPartyReturnHooks(const PartyReturnHooks& hooks);
+const PartyReturnHooks& GetPartyReturnHooks();

@@ -36,6 +36,8 @@ CVillageData* Village()
 
 void SetTradeDepartureHook(TradeDepartureHook hook) { g_departure = hook; }
 
+TradeDepartureHook GetTradeDepartureHook() { return g_departure; }
+
 bool CTradeRecord::Slot::IsDone() const
 {
     const CVillageData* village = Village();

@@ -170,6 +170,7 @@ private:
 };
 
 // Plays a started trade's departure (the deferred request of the field);
-// installed by the field, none by default.
+// the game master installs it for its game, none by default.
 using TradeDepartureHook = void (*)(const CTradeRecord::Row& row);
 void SetTradeDepartureHook(TradeDepartureHook hook);
+TradeDepartureHook GetTradeDepartureHook();

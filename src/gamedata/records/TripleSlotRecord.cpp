@@ -13,6 +13,8 @@ const CTripleSlotRecord::TalkRules* g_talkRules = nullptr;
 
 void CTripleSlotRecord::SetTalkRules(const TalkRules* rules) { g_talkRules = rules; }
 
+const CTripleSlotRecord::TalkRules* CTripleSlotRecord::GetTalkRules() { return g_talkRules; }
+
 CTripleSlotRecord::CTripleSlotRecord()
 {
     for (CVillageCard& card : m_cards)

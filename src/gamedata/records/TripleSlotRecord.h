@@ -39,6 +39,7 @@ public:
         int32_t (*gift)(const CVillageCard& card, int32_t slot);
     };
     static void SetTalkRules(const TalkRules* rules);
+    static const TalkRules* GetTalkRules();
 
     CTripleSlotRecord();
 

@@ -12,6 +12,8 @@ CVillageCardSet5::CardRequestPoster g_cardRequestPoster = nullptr;
 
 void CVillageCardSet5::SetCardRequestPoster(CardRequestPoster poster) { g_cardRequestPoster = poster; }
 
+CVillageCardSet5::CardRequestPoster CVillageCardSet5::GetCardRequestPoster() { return g_cardRequestPoster; }
+
 bool CVillageCardSet5::PostCardRequest(const CVillageCard* card, int32_t a, int32_t b) const
 {
     return g_cardRequestPoster != nullptr && g_cardRequestPoster(card, a, b);

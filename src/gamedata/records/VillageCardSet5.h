@@ -27,6 +27,7 @@ public:
     // (installed by the field interaction; null: nothing is posted).
     using CardRequestPoster = bool (*)(const CVillageCard* card, int32_t a, int32_t b);
     static void SetCardRequestPoster(CardRequestPoster poster);
+    static CardRequestPoster GetCardRequestPoster();
 
     CVillageCardSet5() { NewGame(); }
 

@@ -28,5 +28,5 @@ struct CVillageMusicList
 // The installed list, else the current village's; null (an empty list)
 // without either.
 const CVillageMusicList* GetVillageMusicList();
-// Installs a list over the village's (null: the village's again).
+// Test seam: installs a list over the village's (null: the village's again).
 void SetVillageMusicList(const CVillageMusicList* list);

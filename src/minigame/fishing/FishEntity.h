@@ -25,7 +25,7 @@ public:
     virtual void Delete(int32_t handle);
 };
 
-// Null puts the object manager's back.
+// Test seam: null puts the object manager's back, which the game uses.
 void SetFishObjects(CFishObjects* objects);
 CFishObjects& GetFishObjects();
 

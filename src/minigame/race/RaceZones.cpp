@@ -20,7 +20,7 @@ CRaceCourseZones* g_raceCourseZones = nullptr;
 namespace {
 
 constexpr int32_t kZonePassSound = 726;
-// Racers no brain steers here: the local one, remote ones and stand-ins.
+// Racers no brain steers here: the local one, remote ones and those of flag 0x1000.
 constexpr uint16_t kNoBrainFlags = kStatusLocalPlayer | kStatusNetworkCopy | 0x1000;
 constexpr float kEdgeSlack = 0.2f;
 constexpr int32_t kPlayerKey = 58;

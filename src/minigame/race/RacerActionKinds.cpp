@@ -239,8 +239,7 @@ void ClampRacerToCourse(CRacerResource& racer, bool withSection)
 {
     if (!racer.HasFlags(kStatusPig))
         return;
-    // The race's depth corridor comes with the event scenes; without it the
-    // racer stays as it is in z.
+    // Outside a race (no race progress) the racer stays as it is in z.
     if (g_raceProgress == nullptr)
         return;
     float* p = racer.position;

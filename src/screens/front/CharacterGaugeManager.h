@@ -53,8 +53,8 @@ public:
     void Refresh();
     void Release() { m_released = 1; }
 
-    // How gauges read their characters: the character manager unless a test
-    // hands another (null: back to it).
+    // Test seam: how gauges read their characters, the character manager
+    // unless a test or a benchmark hands another (null: back to it).
     static void SetTargetReader(GaugeTargetReader reader);
 
 private:

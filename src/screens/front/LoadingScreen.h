@@ -36,7 +36,8 @@ public:
     const char* GetSmallCatLayoutName() const { return m_smallCatName; }
 
     // Draws come from one generator of the loading screen's own, seeded from
-    // the clock; a test may hand it another (null: back to the own).
+    // the clock. Test seam: a test may hand it another (null: back to the
+    // own).
     static void SetRandomSource(CRandomGenerator* source);
     // Forgets the previous small-cat layout (as at the start of a run).
     static void ResetPreviousSmallCats();

@@ -41,7 +41,8 @@ public:
     CProductTotalPopup* GetProductTotalPopup() const { return m_popup; }
     int32_t GetErrorHold() const { return m_errorHold; }
 
-    // Where disc errors are taken from: the file system's by default.
+    // Test seam: where disc errors are taken from, the file system's by
+    // default.
     static void SetErrorSource(ErrorSource source);
 
 private:

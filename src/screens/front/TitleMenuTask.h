@@ -24,7 +24,8 @@ public:
     static constexpr int32_t kNoStickMessage = 1000;
     static constexpr int32_t kDialogSlot = 5;
 
-    // Whether a memory stick is in the slot (null: the file layer's watcher).
+    // Test seam: whether a memory stick is in the slot (null: the file
+    // layer's watcher, the game's answer).
     static void SetMemoryStickQuery(bool (*query)());
 
     CTitleMenuTask();

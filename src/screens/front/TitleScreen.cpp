@@ -3,7 +3,6 @@
 #include "app/core/MovieTask.h"
 #include "app/core/TaskManager.h"
 #include "app/core/TitleLoadMenu.h"
-#include "screens/front/DataConvertMenu.h"
 #include "app/flow/GameFlowRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapIds.h"
@@ -67,15 +66,7 @@ void SetGameSceneRequest(int32_t dayEnd, int32_t flow)
 
 void Show(CLayoutDialog* dialog, const char* item, bool on) { LayoutShow(DialogFindItem(dialog, item), on); }
 
-CSequence* MakeConversion()
-{
-    CTitleLoadMenu::Services services;
-    services.startMenuMusic = LoadMenuBgm;
-    services.stopMenuMusic = StopMenuBgm;
-    services.makeDataConvertMenu = MakeDataConvertMenu;
-    CTitleLoadMenu::SetServices(services);
-    return NewInHeap<CTitleLoadMenu>(kHeapGameResource);
-}
+CSequence* MakeConversion() { return NewInHeap<CTitleLoadMenu>(kHeapGameResource); }
 
 void RemoveTask(CSequence*& task)
 {

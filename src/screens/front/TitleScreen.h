@@ -52,7 +52,8 @@ public:
     static constexpr uint32_t kDisabledColor = 0xff44596bu;
     static constexpr int32_t kChoiceMessages[kChoiceCount] = {5700, 5701, 5706, 5702, 5704, 5705, 5703, 5707};
 
-    // Whether a memory stick is in the slot (null: the file layer's watcher).
+    // Test seam: whether a memory stick is in the slot (null: the file
+    // layer's watcher, the game's answer).
     static void SetMemoryStickQuery(bool (*query)());
 
     CTitleScreen();

@@ -57,9 +57,9 @@ public:
     CLayoutControl* GetPlate(int32_t i) const { return i >= 0 && i < kPlates ? m_plates[i] : nullptr; }
     uint8_t GetHoldOff() const { return m_holdOff; }
 
-    // How the HUD reads the scene: the character, talk, camera and scene
-    // managers unless a test or a benchmark hands another (null: back to
-    // them).
+    // Test seam: how the HUD reads the scene, the character, talk, camera and
+    // scene managers unless a test or a benchmark hands another (null: back
+    // to them).
     static void SetSceneReader(NameplateSceneReader reader);
 
 private:

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-// The race's tables and progress with a stand-in session of count consoles
+// The race's tables and progress with a test session of count consoles
 // in which this console is member self (0 the host). Member i has slot i,
 // the name "Pi" and an address ending in i + 1.
 class RaceSessionFixture : public RaceTestFixture

@@ -46,8 +46,8 @@ public:
     void OnAdd() override;
     void OnRemove() override;
 
-    // What giving the start boost does; RaceGiveStartBoost unless replaced
-    // (null restores it).
+    // Test seam: what giving the start boost does, RaceGiveStartBoost unless
+    // replaced (null restores it).
     using BoostHandler = bool (*)();
     static void SetBoostHandler(BoostHandler handler);
 
