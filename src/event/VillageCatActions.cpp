@@ -6,6 +6,7 @@
 #include "event/EventScriptTasks.h"
 #include "event/EventServices.h"
 #include "event/EventWorld.h"
+#include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
 #include "gamedata/GameData.h"
 #include "gamedata/cats/CatRoster.h"
@@ -347,6 +348,12 @@ void CatPutsDownCat(const EvdStepRecord*, const EvdArgs& args, CEventInstance* e
     CActorRef* ref = in.Ok() ? CatRef(cat) : nullptr;
     if (ref == nullptr || !ref->IsActionState14To16())
         return;
+    // The field interaction writes the carried cat's new place into its
+    // record once it is down, as when the player sets one down.
+    if (g_fieldInteraction != nullptr) {
+        g_fieldInteraction->NoteReleasedCharacter(ref->GetLinkHandle());
+        g_fieldInteraction->NoteReleasedCarried(int32_t(ref->GetHandle()));
+    }
     ref->PutDownCharacter();
     if (CCatRecord* record = FindCat(cat))
         record->SetCarriedCharacter(-1);

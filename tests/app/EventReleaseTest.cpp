@@ -107,6 +107,46 @@ TEST_F(EventReleaseTest, PuttingDownTheCarriedCatWritesItsNewPlaceIntoItsRecord)
     DestroyGameData();
 }
 
+// The cat command that makes a carrier put its cat down (group 11, id 46)
+// offers the carried cat, like the player's own put-down, so the cat's
+// record takes the place it is set down at.
+TEST_F(EventReleaseTest, ACarrierPutDownByTheCatCommandWritesItsCatsNewPlace)
+{
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->BootInit());
+    CVillagePlayer* carrier = Player();
+    CVillager* cat = Villager();
+    ASSERT_TRUE(carrier && cat);
+    CCatRecord* record = data->GetCurrentVillage()->GetRoster().FindById(100);
+    ASSERT_NE(record, nullptr);
+    record->SetPosition(0.0f, 0.0f, 0.0f);
+    CEventCommandTable catTable;
+    FillCatActions(catTable);
+    const EventActionHandler putDown = catTable.Get(46);
+    ASSERT_NE(putDown, nullptr);
+
+    CActorRef& ref = *carrier->GetRef();
+    ASSERT_TRUE(ref.PickUpCharacter(Handle(cat)));
+    ref.GrabCharacter();
+    Enter(carrier, kCarrying);
+    cat->GetRef()->GetStatus()->position[0] = 3.0f;
+    cat->GetRef()->GetStatus()->position[2] = -1.5f;
+    const uint8_t carrierId[2] = {0, 0};  // the carrier's cat id, 16 bits
+    EvdArgs args;
+    args.data = carrierId;
+    args.size = sizeof(carrierId);
+    putDown(nullptr, args, nullptr);
+    EXPECT_EQ(g_fieldInteraction->GetReleasedHandle(), Handle(cat));
+    Enter(carrier, kSettingDown);
+    Enter(carrier, kIdle);
+    EXPECT_FLOAT_EQ(record->GetPosition(0), cat->GetRef()->GetStatus()->position[0]);
+    EXPECT_FLOAT_EQ(record->GetPosition(2), cat->GetRef()->GetStatus()->position[2]);
+
+    data->Shutdown();
+    DestroyGameData();
+}
+
 // A player standing still gets no gravity until its body is marked moved:
 // switching a floor part off under the player marks it.
 TEST_F(EventReleaseTest, SwitchingAFloorPartMarksThePlayersBodyMoved)
