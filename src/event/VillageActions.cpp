@@ -248,7 +248,7 @@ void DropPlayerHeldItem(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     if (ref == nullptr)
         return;
     if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->NoteReleasedCharacter(ref->GetHeldItemHandle());
+        g_fieldInteraction->AdoptReleasedTarget(ref->GetHeldItemHandle());
     ref->ReleaseLiftTarget();
 }
 
@@ -258,7 +258,7 @@ void PutDownPlayerCarried(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     if (ref == nullptr)
         return;
     if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->NoteReleasedCharacter(ref->GetLinkHandle());
+        g_fieldInteraction->AdoptReleasedTarget(ref->GetLinkHandle());
     ref->PutDownCharacter();
 }
 

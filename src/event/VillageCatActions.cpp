@@ -351,8 +351,8 @@ void CatPutsDownCat(const EvdStepRecord*, const EvdArgs& args, CEventInstance* e
     // The field interaction writes the carried cat's new place into its
     // record once it is down, as when the player sets one down.
     if (g_fieldInteraction != nullptr) {
-        g_fieldInteraction->NoteReleasedCharacter(ref->GetLinkHandle());
-        g_fieldInteraction->NoteReleasedCarried(int32_t(ref->GetHandle()));
+        g_fieldInteraction->AdoptReleasedTarget(ref->GetLinkHandle());
+        g_fieldInteraction->AdoptReleasingCarrier(int32_t(ref->GetHandle()));
     }
     ref->PutDownCharacter();
     if (CCatRecord* record = FindCat(cat))

@@ -227,7 +227,7 @@ void CFieldInteraction::SyncFocusMark()
         m_shownFocusId = m_focusMarkWanted;
 }
 
-void CFieldInteraction::NoteReleasedCharacter(int32_t itemHandle)
+void CFieldInteraction::AdoptReleasedTarget(int32_t itemHandle)
 {
     if (m_releasedHandle != -1)
         return;
@@ -236,7 +236,7 @@ void CFieldInteraction::NoteReleasedCharacter(int32_t itemHandle)
         m_releasedHandle = int32_t(c.handle);
 }
 
-void CFieldInteraction::NoteReleasedCarried(int32_t characterHandle)
+void CFieldInteraction::AdoptReleasingCarrier(int32_t characterHandle)
 {
     if (m_eventReleasedHandle == -1)
         m_eventReleasedHandle = characterHandle;
@@ -332,7 +332,7 @@ void CFieldInteraction::TryPutDown(uint32_t pressed)
     if ((pressed & kPadSquare) == 0)
         return;
     const int32_t item = world.GetHeldItemHandle();
-    NoteReleasedCharacter(item);
+    AdoptReleasedTarget(item);
     CFieldCharacterView held;
     if (world.GetItemCharacter(item, &held))
         m_heldDownId = static_cast<int16_t>(held.id);
@@ -417,7 +417,7 @@ void CFieldInteraction::UpdateSteps(float dt)
                     ActionKeyGuideSet59(kPromptPutDownCarried);
                     if ((pressed & kPadCircle) != 0) {
                         const int32_t item = world.GetCarryItemHandle();
-                        NoteReleasedCharacter(item);
+                        AdoptReleasedTarget(item);
                         CFieldCharacterView carried;
                         if (world.GetItemCharacter(item, &carried))
                             m_carriedDownId = static_cast<int16_t>(carried.id);

@@ -99,8 +99,8 @@ public:
 
     // The character an item object of the player's holds becomes the one
     // whose new place is written back (when none is noted yet).
-    void NoteReleasedCharacter(int32_t itemHandle);
-    void NoteReleasedCarried(int32_t characterHandle);
+    void AdoptReleasedTarget(int32_t itemHandle);
+    void AdoptReleasingCarrier(int32_t characterHandle);
     int32_t GetReleasedHandle() const { return m_releasedHandle; }
     int32_t GetHeldDownId() const { return m_heldDownId; }
     int32_t GetCarriedDownId() const { return m_carriedDownId; }
