@@ -12,7 +12,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/combat/BulletManager.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"

@@ -31,7 +31,7 @@
 #include "event/EventCommands.h"
 #include "event/EventFile.h"
 #include "field/CollectSpotManager.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "resource/TextureListManager.h"
 #include "resource/TextureManager.h"
 #include "sound/SePlayer.h"

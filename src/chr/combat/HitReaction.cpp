@@ -16,7 +16,7 @@
 #include "chr/parts/MinorParts.h"
 #include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetHandle.h"
