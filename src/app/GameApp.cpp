@@ -16,6 +16,8 @@
 #include "app/TaskManager.h"
 #include "ai/AiLogic.h"
 #include "chr/AttachmentModel.h"
+#include "chr/CharacterFieldServices.h"
+#include "chr/items/CollectBehaviours.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/actor/Actor.h"
@@ -39,6 +41,7 @@
 #include "village/Lottery.h"
 #include "village/StepSequencer.h"
 #include "field/CardRequest.h"
+#include "field/FieldCharacterServices.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
@@ -219,6 +222,15 @@ void InstallGameDataHooks()
     SetAiStockCounter(&CountPartyBagItem);
 }
 
+// What the characters' library and the world below it reach of the pieces
+// above: the field's talk, camera regions and interaction, and the collection
+// spots' behaviours.
+void InstallCharacterHooks()
+{
+    SetCharacterFieldServices(&GetFieldCharacterServices());
+    SetCollectBehaviourMaker(&GetCollectPointMaker());
+}
+
 template <typename Screen>
 CSequence* MakeScreen(int32_t)
 {
@@ -367,6 +379,7 @@ void GameAppInitialize(CGameApp& app)
     InstallMenuPadHooks();
     SetTalkWorld(&GetGameTalkWorld());
     SetCatCharacterLink(&GetGameCatCharacterLink());
+    InstallCharacterHooks();
     SetEventServices(&GetGameEventServices());
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());
     InstallFadePadHooks();

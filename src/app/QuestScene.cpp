@@ -18,7 +18,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/String.h"

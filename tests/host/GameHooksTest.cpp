@@ -12,6 +12,8 @@
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/CharacterFieldServices.h"
+#include "chr/items/CollectBehaviours.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/TalkManager.h"
@@ -21,6 +23,7 @@
 #include "event/EventPlayer.h"
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
+#include "field/FieldCharacterServices.h"
 #include "field/FieldInteraction.h"
 #include "field/FieldTargetState.h"
 #include "field/VillageNewsPresenter.h"
@@ -120,6 +123,9 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"talk world", &GetTalkWorld() == &GetGameTalkWorld()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
+        {"character field services",
+         dynamic_cast<const CFieldCharacterServices*>(&GetCharacterFieldServices()) != nullptr},
+        {"collection spot behaviours", &GetCollectBehaviourMaker() == &GetCollectPointMaker()},
         {"village growth fraction", GetGrowthFractionSource() == &CurrentVillageGrowthFraction},
         {"world dusk fraction", world.duskFraction == &DuskFraction},
         {"world hold mask", world.holdMask == &GetSeHoldMask},

@@ -20,7 +20,7 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "chr/parts/MinorParts.h"
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
