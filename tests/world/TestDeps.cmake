@@ -1,5 +1,5 @@
 set(HitShapeTest_DEPS foundation_memory)
-set(HmdModelTest_DEPS foundation_memory tool_hmd)
+set(HitModelShapeTest_DEPS foundation_memory tool_hmd)
 set(HitQueryTest_DEPS foundation_memory tool_hmd)
 set(HitWorldTest_DEPS foundation_memory tool_hmd)
 set(HitBodyTest_DEPS foundation_memory tool_hmd)
