@@ -1,7 +1,7 @@
 #include "FuzzEnvironment.h"
 #include "world/HitModelShape.h"
 #include "world/HitQuery.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 
 #include <cstddef>
 #include <cstdint>

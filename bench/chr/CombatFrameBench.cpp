@@ -12,7 +12,7 @@
 
 #include "chr/combat/BulletManager.h"
 #include "chr/combat/GaugeSets.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "foundation/memory/Heap.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "param/ParamWriter.h"

@@ -8,7 +8,7 @@
 #include "world/HitQuery.h"
 #include "world/HitShape.h"
 #include "world/HitWorld.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 #include "world/MsbMap.h"
 #include "world/RouteGraph.h"
 

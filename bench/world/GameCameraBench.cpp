@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "field/CollectSpotManager.h"
+#include "chr/items/CollectBehaviours.h"
+#include "world/CollectSpotManager.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "param/ParamWriter.h"
@@ -97,6 +98,7 @@ struct Fixture
         points = rows.Build();
         GetParamManager()->AttachTable(GetHeap(kHeapGameResource), CCollectSpot::kParamTable, points.data(),
                                        uint32_t(points.size()));
+        SetCollectBehaviourMaker(&GetCollectPointMaker());
         CCollectSpotManager::Create();
         for (int32_t i = 0; i < 24; ++i) {
             std::vector<uint8_t> part(104, 0);
@@ -112,6 +114,7 @@ struct Fixture
     ~Fixture()
     {
         CCollectSpotManager::Destroy();
+        SetCollectBehaviourMaker(nullptr);
         CParamManager::Destroy();
         SetStageCastServices({});
     }

@@ -19,6 +19,8 @@
 #include "app/TaskManager.h"
 #include "ai/AiLogic.h"
 #include "chr/AttachmentModel.h"
+#include "chr/CharacterFieldServices.h"
+#include "chr/items/CollectBehaviours.h"
 #include "chr/parts/EmotionPart.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/actor/Actor.h"
@@ -47,6 +49,7 @@
 #include "field/CardRequest.h"
 #include "field/FieldSpots.h"
 #include "minigame/fishing/FishingState.h"
+#include "field/FieldCharacterServices.h"
 #include "village/VillageVisitors.h"
 #include "village/WorkAssigner.h"
 #include "gamedata/records/VillageDecorationRecord.h"
@@ -264,6 +267,15 @@ void InstallWorldServices()
     SetWorldServices(world);
 }
 
+// What the characters' library and the world below it reach of the pieces
+// above: the field's talk, camera regions and interaction, and the collection
+// spots' behaviours.
+void InstallCharacterHooks()
+{
+    SetCharacterFieldServices(&GetFieldCharacterServices());
+    SetCollectBehaviourMaker(&GetCollectPointMaker());
+}
+
 template <typename Screen>
 CSequence* MakeScreen(int32_t)
 {
@@ -357,6 +369,7 @@ void InstallGameServices()
     InstallMenuPadHooks();
     SetTalkWorld(&GetGameTalkWorld());
     SetCatCharacterLink(&GetGameCatCharacterLink());
+    InstallCharacterHooks();
     SetEventServices(&GetGameEventServices());
     SetCharacterEventServices(&GetGameCharacterEventServices());
     SetDecorationObjectHooks(&ObjectManagerDecorationHooks());

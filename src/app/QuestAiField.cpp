@@ -1,7 +1,7 @@
 #include "app/QuestAiField.h"
 
 #include "ai/AiCharacters.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "world/GameCameraControl.h"
 #include "world/Stage.h"
 

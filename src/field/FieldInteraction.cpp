@@ -169,8 +169,6 @@ void RefreshInteractionTarget()
         g_fieldInteraction->RefreshTarget();
 }
 
-void RefreshCarryInteractionTarget() { RefreshInteractionTarget(); }
-
 void CFieldInteraction::WriteBackReleasedPlaces()
 {
     CountKind3InCountRegions(m_regions);

@@ -170,7 +170,6 @@ extern CFieldInteraction* g_fieldInteraction;
 // A lifted or a carried character is free again: the controller chooses its
 // target anew (its focus mark is shown again). Nothing without a controller.
 void RefreshInteractionTarget();
-void RefreshCarryInteractionTarget();
 
 // The village services' field part: the talk manager, the interaction
 // controller and the news presenter; the layers that own the rest (pad,

@@ -16,7 +16,7 @@
 #include "resource/ObjModelManager.h"
 #include "resource/ResourceAcquisition.h"
 #include "resource/WeaponModelManager.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 
 #include <cstdio>
 #include <cstring>

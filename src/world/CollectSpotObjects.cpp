@@ -1,4 +1,4 @@
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "graphics/FlverModel.h"
 #include "graphics/GameModel.h"
 #include "graphics/ModelDrawData.h"

@@ -1,6 +1,6 @@
 #include "world/GameCameraControl.h"
 
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "graphics/FadeSet.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"

@@ -1,7 +1,7 @@
 #include "world/HitBody.h"
 
 #include "world/CollisionServices.h"
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 #include "world/HitShape.h"
 #include "world/HitWorld.h"
 

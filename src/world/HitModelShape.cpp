@@ -1,7 +1,7 @@
 #include "world/HitModelShape.h"
 
-#include "world/HitMath.h"
-#include "world/HmdModel.h"
+#include "resource/HitMath.h"
+#include "resource/HmdModel.h"
 
 bool CHitModelShape::GetBounds(Vector4* min, Vector4* max) const
 {

@@ -1,10 +1,10 @@
 #include "world/HitQuery.h"
 
 #include "foundation/util/LittleEndian.h"
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 #include "world/HitModelShape.h"
-#include "world/HmdFormat.h"
-#include "world/HmdModel.h"
+#include "resource/HmdFormat.h"
+#include "resource/HmdModel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "world/HitShape.h"
 
 #include "foundation/memory/HeapAlloc.h"
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 
 bool CHitShape::GetBounds(Vector4*, Vector4*) const { return false; }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/memory/HeapAlloc.h"
 #include "world/CollisionServices.h"
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 #include "world/HitModelShape.h"
 #include "world/HitQuery.h"
 #include "world/HitShape.h"

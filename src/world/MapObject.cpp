@@ -18,7 +18,7 @@
 #include "world/HitBody.h"
 #include "world/HitModelShape.h"
 #include "world/HitWorld.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 #include "world/MapObjectAction.h"
 #include "world/PlacedModel.h"
 #include "world/WorldServices.h"

@@ -1,6 +1,6 @@
 #include "world/MapObjectAction.h"
 
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
 #include "graphics/GameModel.h"

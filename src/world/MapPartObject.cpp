@@ -6,7 +6,7 @@
 #include "resource/ModelBinderResources.h"
 #include "world/HitModelShape.h"
 #include "world/HitWorld.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 #include "world/MsbMap.h"
 
 #include <cstdio>

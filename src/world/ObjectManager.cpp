@@ -1,6 +1,6 @@
 #include "world/ObjectManager.h"
 
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "gamedata/GameData.h"

@@ -1,7 +1,7 @@
 #include "world/RouteGraph.h"
 
 #include "foundation/memory/HeapAlloc.h"
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "world/Stage.h"
 
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"

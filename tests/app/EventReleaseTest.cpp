@@ -1,7 +1,7 @@
 // The player commands that let go of a lifted or carried cat, on the
-// characters and the talk world the game installs: the released cat is
-// offered to the field interaction, which writes its new place into the
-// cat's record once it is down.
+// characters, the talk world and the characters' field services the game
+// installs: the released cat is offered to the field interaction, which
+// writes its new place into the cat's record once it is down.
 #include "app/GameTalkWorld.h"
 #include "binder/BinderWriter.h"
 #include "hmd/HmdSamples.h"
@@ -19,6 +19,7 @@
 #include "chr/parts/PartsTestSupport.h"
 #include "event/EventCommands.h"
 #include "event/EventRegistry.h"
+#include "field/FieldCharacterServices.h"
 #include "field/FieldInteraction.h"
 #include "field/TalkWorld.h"
 #include "gamedata/GameData.h"
@@ -37,6 +38,7 @@ protected:
         if (HasFatalFailure())
             return;
         SetTalkWorld(&GetGameTalkWorld());
+        SetCharacterFieldServices(&GetFieldCharacterServices());
         CFieldInteraction::Create();
         ASSERT_NE(g_fieldInteraction, nullptr);
         m_table.Clear();
@@ -46,6 +48,7 @@ protected:
     void TearDown() override
     {
         CFieldInteraction::Destroy();
+        SetCharacterFieldServices(nullptr);
         SetTalkWorld(nullptr);
         PartsTest::TearDown();
     }

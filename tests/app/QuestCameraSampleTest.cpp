@@ -4,7 +4,7 @@
 #include "app/TaskManager.h"
 #include "chr/actor/Actor.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"

@@ -10,7 +10,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "event/EventTestSupport.h"
 #include "event/QuestGauge.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "fmg/FmgWriter.h"
 #include "fs/SmallFileCache.h"
 #include "gamedata/items/ItemStorage.h"

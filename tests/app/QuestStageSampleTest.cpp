@@ -7,7 +7,7 @@
 #include "chr/items/ItemUsePool.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "gamedata/GameData.h"
 #include "graphics/FadeSet.h"
 #include "layout/LayoutControl.h"

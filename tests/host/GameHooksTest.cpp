@@ -19,6 +19,8 @@
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/KindDataHolder.h"
+#include "chr/CharacterFieldServices.h"
+#include "chr/items/CollectBehaviours.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/RacerServices.h"
 #include "chr/kinds/VillagePresence.h"
@@ -30,6 +32,7 @@
 #include "event/EventPlayer.h"
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
+#include "field/FieldCharacterServices.h"
 #include "field/FieldInteraction.h"
 #include "field/FieldSpots.h"
 #include "field/FieldTargetState.h"
@@ -165,6 +168,9 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"cat character link", &GetCatCharacterLink() == &GetGameCatCharacterLink()},
         {"message tag sources", dynamic_cast<const CGameTagSources*>(&GetMessageTagSources()) != nullptr},
         {"parameter row services", dynamic_cast<const CGameDataRowServices*>(&GetParamRowServices()) != nullptr},
+        {"character field services",
+         dynamic_cast<const CFieldCharacterServices*>(&GetCharacterFieldServices()) != nullptr},
+        {"collection spot behaviours", &GetCollectBehaviourMaker() == &GetCollectPointMaker()},
         {"village growth fraction", GetGrowthFractionSource() == &CurrentVillageGrowthFraction},
         {"world dusk fraction", world.duskFraction == &DuskFraction},
         {"world hold mask", world.holdMask == &GetSeHoldMask},

@@ -12,7 +12,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/PartyRecord.h"
 #include "host/HostRunner.h"

@@ -41,7 +41,7 @@
 #include "graphics/MqbReader.h"
 #include "mqb/MqbWriter.h"
 #include "resource/WeaponModelManager.h"
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 #include "resource/FileDataResource.h"
 #include "resource/FlverModelManager.h"
 #include "resource/FlverModelResource.h"

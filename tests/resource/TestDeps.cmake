@@ -12,3 +12,4 @@ set(ModelResourcesTest_DEPS chr foundation_system platform_display world tool_hm
 set(MessageTagsTest_DEPS tool_param tool_fmg foundation_system)
 set(StmDataResourceTest_DEPS tool_stm)
 set(SfxSetsTest_DEPS foundation_system platform_display sfx tool_ani tool_binder tool_flver tool_image)
+set(HmdModelTest_DEPS foundation_memory tool_hmd)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
+#include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "param/ParamWriter.h"
@@ -43,12 +44,40 @@ inline bool AttachPlainPointRow(std::vector<uint8_t>* keep)
                                uint32_t(keep->size()));
 }
 
-// A plain spot of row 1 at the position.
+// A point that never runs out and gives nothing: the camera and the stage
+// only ask whether a spot may be gathered.
+class EndlessPoint final : public CCollectBehaviour
+{
+public:
+    void Attach(CCollectSpot*) override {}
+    void Detach() override {}
+    void Update(float) override {}
+    bool IsGatherable() const override { return true; }
+    bool HasRemaining() const override { return true; }
+    int32_t GatherDrop(int32_t, int32_t, const Vector4*) override { return 0; }
+    int32_t GatherToHand(int32_t, int32_t, const Vector4*) override { return 0; }
+    bool Refill() override { return true; }
+};
+
+class EndlessPoints final : public CCollectBehaviourMaker
+{
+public:
+    CCollectBehaviour* MakePoint() const override { return NewInHeap<EndlessPoint>(kHeapGameResource); }
+};
+
+// A plain spot of row 1 at the position, its point endless.
 inline int32_t AddPlainSpot(const Vector4& at, int32_t objectHandle)
 {
     const SpotPart part(at);
     const MsbPartEntry entry = part.Entry();
-    return g_collectSpotManager != nullptr ? g_collectSpotManager->AddPlainSpot(&entry, 1, objectHandle) : -1;
+    if (g_collectSpotManager == nullptr)
+        return -1;
+    static const EndlessPoints endless;
+    const CCollectBehaviourMaker& before = GetCollectBehaviourMaker();
+    SetCollectBehaviourMaker(&endless);
+    const int32_t handle = g_collectSpotManager->AddPlainSpot(&entry, 1, objectHandle);
+    SetCollectBehaviourMaker(&before);
+    return handle;
 }
 
 }  // namespace spottest

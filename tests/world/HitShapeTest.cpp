@@ -1,6 +1,6 @@
 #include "world/HitShape.h"
 
-#include "world/HitMath.h"
+#include "resource/HitMath.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -30,8 +30,8 @@
 #include "chr/items/CollectBehaviours.h"
 #include "event/EventCommands.h"
 #include "event/EventFile.h"
-#include "field/CollectSpotManager.h"
-#include "field/HitAreaManager.h"
+#include "world/CollectSpotManager.h"
+#include "world/HitAreaManager.h"
 #include "resource/TextureListManager.h"
 #include "resource/TextureManager.h"
 #include "sound/SePlayer.h"
@@ -318,6 +318,7 @@ TEST_F(ObjectManagerTest, CollectionObjectsAreRegisteredWithTheSpotManager)
     // A placement record: row 1 at type-8 part 0 for record (3, 21).
     m_snapshot.AddCollectionPoint({1, 0, 3, 21});
 
+    SetCollectBehaviourMaker(&GetCollectPointMaker());
     CCollectSpotManager::Create();
     ASSERT_NE(g_collectSpotManager, nullptr);
     ASSERT_TRUE(
@@ -371,6 +372,7 @@ TEST_F(ObjectManagerTest, CollectionObjectsAreRegisteredWithTheSpotManager)
     EXPECT_NE(g_objectManager->CreateAtSlotForCollectPoint(1, 1, 7, 22), -1);
     EXPECT_EQ(spots.FindRecord(7, 22), nullptr);
     CCollectSpotManager::Destroy();
+    SetCollectBehaviourMaker(nullptr);
     EXPECT_EQ(g_collectSpotManager, nullptr);
 }
 

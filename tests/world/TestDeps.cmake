@@ -1,5 +1,5 @@
 set(HitShapeTest_DEPS foundation_memory tool_hmd)
-set(HmdModelTest_DEPS foundation_memory tool_hmd)
+set(HitModelShapeTest_DEPS foundation_memory tool_hmd)
 set(HitQueryTest_DEPS foundation_memory tool_hmd)
 set(HitWorldTest_DEPS foundation_memory tool_hmd)
 set(HitBodyTest_DEPS foundation_memory tool_hmd)
@@ -13,7 +13,7 @@ set(MapPartObjectTest_DEPS tool_hmd tool_msb tool_binder foundation_system)
 set(MapStudioMapTest_DEPS tool_msb tool_flver tool_image foundation_system platform_display platform_kernel)
 set(MsbRouteMapTest_DEPS tool_msb tool_hmd)
 set(MapObjectEventsTest_DEPS tool_tae tool_sfxparam)
-set(ObjectManagerTest_DEPS foundation_system platform_display tool_hmd tool_ani tool_tae tool_binder tool_flver tool_msb tool_param
+set(ObjectManagerTest_DEPS foundation_system platform_display tool_hmd tool_ani tool_tae tool_binder tool_flver tool_msb tool_param chr
     event)
 # The village map of the sample disc the build lays out.
 set(ObjectSampleMapTest_DEPS app platform_umd platform_display platform_kernel)
@@ -27,3 +27,4 @@ set(SceneHolderTest_DEPS foundation_memory tool_param)
 set(MapSoundPointsTest_DEPS tool_msb tool_sfxparam)
 set(StageTest_DEPS tool_msb tool_param tool_hmd)
 set(GameCameraControlTest_DEPS tool_msb tool_param tool_hmd)
+set(HitAreaManagerTest_DEPS tool_param foundation_system)

@@ -1,7 +1,7 @@
 #include "hmd/HmdWriter.h"
 
 #include "foundation/util/LittleEndian.h"
-#include "world/HmdFormat.h"
+#include "resource/HmdFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "chr/combat/HitReaction.h"
 #include "chr/combat/TimerParts.h"
 #include "chr/items/KnockoutDrops.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 
 #include "chr/actor/ActionScriptPlayer.h"
 #include "chr/actor/SmallActionParts.h"

@@ -1,6 +1,6 @@
 #include "chr/combat/BulletManager.h"
 
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "platform/host/CallTrace.h"

@@ -3,7 +3,7 @@
 #include "chr/combat/BulletManager.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "world/CollisionServices.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"

@@ -15,7 +15,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/MinorParts.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetHandle.h"

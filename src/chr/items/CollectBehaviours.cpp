@@ -113,7 +113,6 @@ void CCharacterCollectPoint::Attach(CCollectSpot* spot)
 {
     CCollectPoint::Attach(spot);
     m_state = kLooking;
-    m_key = 0;
     m_character = -1;
     m_ownSpot = spot;
 }
@@ -270,4 +269,23 @@ void CParentCollectPoint::Update(float)
     default:
         return;
     }
+}
+
+const CCollectBehaviourMaker& GetCollectPointMaker()
+{
+    class CMaker final : public CCollectBehaviourMaker
+    {
+    public:
+        CCollectBehaviour* MakePoint() const override { return NewInHeap<CCollectPoint>(kHeapGameResource); }
+        CCollectBehaviour* MakeParentPoint(const CollectSpotPlacement& placement) const override
+        {
+            return NewInHeap<CParentCollectPoint>(kHeapGameResource, placement);
+        }
+        CCollectBehaviour* MakeCharacterPoint(int32_t key) const override
+        {
+            return NewInHeap<CCharacterCollectPoint>(kHeapGameResource, key);
+        }
+    };
+    static const CMaker maker;
+    return maker;
 }

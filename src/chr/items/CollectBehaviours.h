@@ -1,27 +1,11 @@
 #pragma once
 
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "graphics/MathTypes.h"
 
 #include <cstdint>
 
 class CDropItemSource;
-
-// What a collection spot's gathering does and when it may happen.
-class CCollectBehaviour
-{
-public:
-    virtual ~CCollectBehaviour() = default;
-    virtual void Attach(CCollectSpot* spot) = 0;
-    virtual void Detach() = 0;
-    virtual void Update(float dt) = 0;
-    virtual bool IsGatherable() const = 0;
-    virtual bool HasRemaining() const = 0;
-    // 1 when something happened.
-    virtual int32_t GatherDrop(int32_t gatherer, int32_t actionCode, const Vector4* position) = 0;
-    virtual int32_t GatherToHand(int32_t gatherer, int32_t actionCode, const Vector4* position) = 0;
-    virtual bool Refill() = 0;
-};
 
 // A bush or a rock: a budget of gathers, each drawing an item from the
 // collection-point drop table; the last one hides the spot or plays its
@@ -63,12 +47,13 @@ public:
     static constexpr int32_t kEmergeMotion = 5;
     static constexpr int32_t kIdleMotion = 0;
 
+    // Carried by the enemy placed with the key.
+    explicit CCharacterCollectPoint(int32_t key) : m_key(key) {}
     ~CCharacterCollectPoint() override;
     void Attach(CCollectSpot* spot) override;
     void Detach() override;
     void Update(float dt) override;
     bool IsGatherable() const override;
-    void SetKey(int32_t key) { m_key = key; }
     int32_t GetKey() const { return m_key; }
 
     int32_t GetState() const { return m_state; }
@@ -115,3 +100,6 @@ private:
     CollectSpotPlacement m_placement;
     int32_t m_remaining = 0;
 };
+
+// The game's collection-spot behaviours, in the game-resource heap.
+const CCollectBehaviourMaker& GetCollectPointMaker();

@@ -6,7 +6,7 @@
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/TalkManager.h"
+#include "chr/CharacterFieldServices.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/util/LittleEndian.h"
@@ -107,7 +107,7 @@ bool PlayerMotionDone()
     return player != nullptr && player->IsMotionAndEmotionDone();
 }
 
-bool TalkIdle() { return g_talkManager != nullptr && !g_talkManager->IsBusy(); }
+bool TalkIdle() { return GetCharacterFieldServices().IsTalkIdle(); }
 
 bool NoticeQueueReady()
 {
@@ -115,11 +115,7 @@ bool NoticeQueueReady()
     return queue == nullptr || (queue->GetCount() == 0 && queue->IsEnabled());
 }
 
-void StartTalk(int32_t talk)
-{
-    if (g_talkManager != nullptr)
-        g_talkManager->StartTalk(talk, 1, -1);
-}
+void StartTalk(int32_t talk) { GetCharacterFieldServices().StartTalk(talk, 1, -1); }
 
 void StartNotice()
 {

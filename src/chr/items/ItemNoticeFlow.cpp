@@ -3,7 +3,7 @@
 #include "chr/items/CultureShockRecord.h"
 #include "chr/actor/Actor.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/TalkManager.h"
+#include "chr/CharacterFieldServices.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "gamedata/GameData.h"
@@ -65,19 +65,21 @@ void CItemNoticeFlow::Destroy()
 
 void CItemNoticeFlow::Start()
 {
-    if (g_talkManager == nullptr)
+    const CCharacterFieldServices& field = GetCharacterFieldServices();
+    if (!field.HasTalk())
         return;
     PlaySe(kChimeSound, 127);
-    g_talkManager->StartTalk(kSingleTalk, 1, -1);
+    field.StartTalk(kSingleTalk, 1, -1);
     m_state = kSingle;
 }
 
 void CItemNoticeFlow::StartList()
 {
-    if (g_talkManager == nullptr)
+    const CCharacterFieldServices& field = GetCharacterFieldServices();
+    if (!field.HasTalk())
         return;
     PlaySe(kChimeSound, 127);
-    g_talkManager->StartTalk(kListTalk, 1, -1);
+    field.StartTalk(kListTalk, 1, -1);
     m_state = kList;
 }
 
@@ -98,7 +100,7 @@ void CItemNoticeFlow::Update(float)
             m_state = kIdle;
             return;
         }
-        if (g_talkManager == nullptr || g_talkManager->IsBusy())
+        if (!GetCharacterFieldServices().IsTalkIdle())
             return;
         if (m_state == kSingle) {
             RecordItemShock(profile->GetValue20());

@@ -2,7 +2,7 @@
 
 #include "app/handle/HandleTable.h"
 #include "chr/items/ItemPickup.h"
-#include "chr/items/PooledList.h"
+#include "foundation/memory/PooledList.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/kinds/RacerResource.h"
-#include "field/CameraRegions.h"
+#include "chr/CharacterFieldServices.h"
 #include "resource/CharacterRow.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -305,8 +305,8 @@ void CCharacterManager::FollowLocalPlayer()
         return;
     // The map area scene gives the map camera its follow target; the camera
     // regions follow the player from here.
-    if (g_cameraRegions != nullptr)
-        g_cameraRegions->Update(Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
+    GetCharacterFieldServices().FollowCameraRegions(
+        Vector4{status->position[0], status->position[1], status->position[2], 1.0f});
 }
 
 void CCharacterManager::Draw()

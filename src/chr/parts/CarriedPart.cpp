@@ -1,6 +1,6 @@
 #include "chr/parts/CarriedPart.h"
 
-#include "field/FieldInteraction.h"
+#include "chr/CharacterFieldServices.h"
 #include "world/HitBody.h"
 
 void CCarriedPart::BeginCarriedBy(int32_t carrier)
@@ -46,8 +46,7 @@ void CCarriedPart::EndCarried()
         return;
     m_state = kReleased;
     SwitchBodyOn();
-    if (g_fieldInteraction != nullptr)
-        g_fieldInteraction->OnCarriedReleased();
+    GetCharacterFieldServices().OnCarriedReleased();
 }
 
 void CCarriedPart::PlaceDown(bool keepReleased)
@@ -64,7 +63,7 @@ void CCarriedPart::Land()
     if (m_state != kReleased && m_state != kSettling)
         return;
     m_state = kFree;
-    RefreshCarryInteractionTarget();
+    GetCharacterFieldServices().RefreshInteractionTarget();
 }
 
 void CCarriedPart::Update(float, const CHitBody* carrierBody)

@@ -21,7 +21,7 @@
 #include "chr/parts/EmotionPart.h"
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "chr/parts/MinorParts.h"
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"

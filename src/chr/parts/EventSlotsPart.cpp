@@ -3,7 +3,7 @@
 #include "chr/actor/ActorComponents.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "graphics/GameModel.h"
 #include "resource/ParamRowHelpers.h"
 #include "resource/ParamRowView.h"

@@ -12,7 +12,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/EffectAttachmentList.h"
 #include "chr/parts/HoldablePart.h"
-#include "field/FieldInteraction.h"
+#include "chr/CharacterFieldServices.h"
 #include "graphics/GameModel.h"
 #include "multiplayer/PlayerSync.h"
 #include "world/HitBody.h"
@@ -292,9 +292,8 @@ void CHeldItemPart::FinishRelease()
     m_target = 0xFFFFFFFFu;
     m_itemObject = -1;
     const CCharacterStatus* status = m_loader != nullptr ? m_loader->GetStatus() : nullptr;
-    if (hadTarget && ref != nullptr && g_fieldInteraction != nullptr && status != nullptr &&
-        status->HasFlags(kStatusLocalPlayer))
-        g_fieldInteraction->OnHeldReleased();
+    if (hadTarget && ref != nullptr && status != nullptr && status->HasFlags(kStatusLocalPlayer))
+        GetCharacterFieldServices().OnHeldReleased();
 }
 
 void CHeldItemPart::DetachItemObject()

@@ -1,6 +1,6 @@
 #include "chr/parts/HoldablePart.h"
 
-#include "field/FieldInteraction.h"
+#include "chr/CharacterFieldServices.h"
 #include "world/HitBody.h"
 
 void CHoldablePart::Request()
@@ -54,7 +54,7 @@ void CHoldablePart::Land()
     if (m_state != kReleased && m_state != kSettling)
         return;
     m_state = kFree;
-    RefreshInteractionTarget();
+    GetCharacterFieldServices().RefreshInteractionTarget();
 }
 
 void CHoldablePart::Update(float)

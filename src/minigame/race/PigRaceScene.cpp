@@ -9,7 +9,7 @@
 #include "chr/combat/BulletManager.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/manager/CharacterManager.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/String.h"

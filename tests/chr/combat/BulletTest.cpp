@@ -1,6 +1,6 @@
 #include "chr/combat/BulletManager.h"
 
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "resource/ParamTestSupport.h"
 #include "sfx/SfxMath.h"
 

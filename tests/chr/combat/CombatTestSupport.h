@@ -9,7 +9,7 @@
 #include "chr/parts/PartsTestSupport.h"
 #include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "resource/ParamRowHelpers.h"
 #include "screens/front/CharacterGaugeManager.h"
 #include "world/HitWorld.h"

@@ -3,7 +3,7 @@
 #include "chr/items/CollectBehaviours.h"
 #include "chr/actor/SmallActionParts.h"
 #include "chr/items/DropItemSource.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "foundation/util/LittleEndian.h"
 #include "world/MsbEntry.h"
 
@@ -126,6 +126,7 @@ protected:
         points.AddRow(kWide, Point(1).S16(36, kChild).S16(38, 13).Bytes());
         AttachTable(CCollectSpot::kParamTable, points);
         SetCollectSpotObjects(&m_objects);
+        SetCollectBehaviourMaker(&GetCollectPointMaker());
         CCollectSpotManager::Create();
         ASSERT_NE(g_collectSpotManager, nullptr);
     }
@@ -133,6 +134,7 @@ protected:
     void TearDown() override
     {
         CCollectSpotManager::Destroy();
+        SetCollectBehaviourMaker(nullptr);
         SetCollectSpotObjects(nullptr);
         FieldItemsTest::TearDown();
     }
@@ -178,8 +180,8 @@ protected:
     FakeObjects m_objects;
 };
 
-// Making spots: refused creations leave their element to the next one, a
-// child starts hidden, the manager holds 96 and finds spots by object.
+// Making spots: refused creations (a bad row or part, no behaviour) leave
+// their element to the next one, a child starts hidden, the manager holds 96 and finds spots by object.
 TEST_F(CollectBehavioursTest, TheCreatorsRefuseBadRowsAndPartsAndReuseTheElement)
 {
     const Part bare({0, 0, 0, 1}, true);
@@ -188,6 +190,12 @@ TEST_F(CollectBehavioursTest, TheCreatorsRefuseBadRowsAndPartsAndReuseTheElement
     EXPECT_EQ(Spots().AddPlainSpot(nullptr, kPlain, m_objects.Add()), -1);
     EXPECT_EQ(Plain(99), -1);
     EXPECT_EQ(Spots().AddChildSpot(99, m_objects.Add()), -1);
+    // Without the characters' behaviours no spot is made.
+    SetCollectBehaviourMaker(nullptr);
+    EXPECT_EQ(Plain(kPlain), -1);
+    EXPECT_EQ(Spots().AddChildSpot(kChild, m_objects.Add()), -1);
+    EXPECT_EQ(Spots().AddCharacterSpot(kChild, m_objects.Add(), 9), -1);
+    SetCollectBehaviourMaker(&GetCollectPointMaker());
     EXPECT_EQ(Spots().GetCount(), 0);
     const int32_t object = m_objects.Add();
     const int32_t first = Plain(kPlain, {10, 0, 5, 1}, object);

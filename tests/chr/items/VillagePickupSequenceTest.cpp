@@ -7,6 +7,7 @@
 #include "save/PlayerProfile.h"
 #include "chr/parts/EmotionPart.h"
 #include "event/EventPlayer.h"
+#include "field/FieldCharacterServices.h"
 #include "field/TalkManager.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -100,6 +101,7 @@ protected:
         ASSERT_NE(data->GetCurrentVillage(), nullptr);
         CUiSystem::Create();
         CTalkManager::Create();
+        SetCharacterFieldServices(&GetFieldCharacterServices());
         ASSERT_TRUE(CultureShockQueueCreate());
         ASSERT_TRUE(CItemNoticeFlow::Create());
         ASSERT_TRUE(CVillagePickupSequence::Create());
@@ -116,6 +118,7 @@ protected:
         CVillagePickupSequence::Destroy();
         CItemNoticeFlow::Destroy();
         CultureShockQueueDestroy();
+        SetCharacterFieldServices(nullptr);
         CTalkManager::Destroy();
         CUiSystem::Destroy();
         if (GetGameData() != nullptr) {

@@ -15,7 +15,7 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HeldItemPart.h"
 #include "chr/parts/HoldablePart.h"
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxTestEffects.h"
 #include "world/MsbEntry.h"
@@ -163,6 +163,7 @@ TEST_F(CharacterEventListenerTest, GatherEventsReachTheSpotOfTheTargetWord)
     CParamWriter drops;
     drops.AddRow(1, CParamRowBuilder(60).S16(0, 40).U8(40, 1).Bytes());
     AttachTable(23, drops);
+    SetCollectBehaviourMaker(&GetCollectPointMaker());
     CCollectSpotManager::Create();
     std::vector<uint8_t> part(104, 0);
     part[4] = 10;
@@ -187,6 +188,7 @@ TEST_F(CharacterEventListenerTest, GatherEventsReachTheSpotOfTheTargetWord)
     Deliver({67, Words({1})});
     EXPECT_EQ(point->GetDropSource()->GetRemaining(), 1);
     CCollectSpotManager::Destroy();
+    SetCollectBehaviourMaker(nullptr);
 }
 
 TEST_F(CharacterEventListenerTest, KindsWithoutMeaningChangeNothing)

@@ -2,7 +2,7 @@
 
 #include "chr/actor/ActionDispatch.h"
 #include "chr/parts/EventSlotsPart.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayer.h"
 #include "sfx/SfxTestEffects.h"

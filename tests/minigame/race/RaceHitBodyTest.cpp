@@ -5,7 +5,7 @@
 #include "chr/actor/ActorComponents.h"
 #include "chr/combat/BulletManager.h"
 #include "chr/items/ItemObjectManager.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "graphics/MotionController.h"
 #include "minigame/race/RaceCourseFixture.h"
 #include "minigame/race/RaceNetEvents.h"

@@ -10,7 +10,7 @@
 #include "chr/actor/KindDataHolder.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/parts/RaceHitObject.h"
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 #include "chr/kinds/CharacterSpawnParams.h"
 #include "minigame/race/RacerKinds.h"
 #include "chr/manager/CharacterManager.h"

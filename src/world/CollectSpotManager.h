@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CCollectBehaviour;
+class CCollectSpot;
 class MsbPartEntry;
 
 // A record that waits for the object made for it: (type 0, 3 or 4; id) and
@@ -65,6 +65,43 @@ protected:
 // Null uninstalls.
 void SetCollectSpotObjects(ICollectSpotObjects* objects);
 ICollectSpotObjects* GetCollectSpotObjects();
+
+// What a collection spot's gathering does and when it may happen.
+class CCollectBehaviour
+{
+public:
+    virtual ~CCollectBehaviour() = default;
+    virtual void Attach(CCollectSpot* spot) = 0;
+    virtual void Detach() = 0;
+    virtual void Update(float dt) = 0;
+    virtual bool IsGatherable() const = 0;
+    virtual bool HasRemaining() const = 0;
+    // 1 when something happened.
+    virtual int32_t GatherDrop(int32_t gatherer, int32_t actionCode, const Vector4* position) = 0;
+    virtual int32_t GatherToHand(int32_t gatherer, int32_t actionCode, const Vector4* position) = 0;
+    virtual bool Refill() = 0;
+};
+
+// Makes the spots' behaviours in the game-resource heap. Gathering drops the
+// characters' items, so the behaviours live with the characters, which the
+// game installs; the base makes none, and without a behaviour no spot is made
+// (as when the heap has no room).
+class CCollectBehaviourMaker
+{
+public:
+    virtual ~CCollectBehaviourMaker() = default;
+    // A plain spot's or a child spot's point.
+    virtual CCollectBehaviour* MakePoint() const { return nullptr; }
+    // A tree, whose attaching makes its child spots.
+    virtual CCollectBehaviour* MakeParentPoint(const CollectSpotPlacement&) const { return nullptr; }
+    // A point the character of the key carries.
+    virtual CCollectBehaviour* MakeCharacterPoint(int32_t) const { return nullptr; }
+};
+
+// The installed maker; the base when none is. Null uninstalls; the maker must
+// outlive its use.
+const CCollectBehaviourMaker& GetCollectBehaviourMaker();
+void SetCollectBehaviourMaker(const CCollectBehaviourMaker* maker);
 
 // A place where a cat gathers items: a map object tied to a CollectPointParam
 // row and a behaviour that decides when and what.

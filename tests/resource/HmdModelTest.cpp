@@ -1,9 +1,9 @@
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 
 #include "foundation/util/LittleEndian.h"
-#include "world/HitMath.h"
-#include "world/HmdFormat.h"
-#include "world/WorldTestSupport.h"
+#include "resource/HitMath.h"
+#include "resource/HmdFormat.h"
+#include "resource/HmdTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MaterialAttributeTest,
                                            AttributeCase{"a/b/05grass.mtd", 5}, AttributeCase{"c:\\m\\7.mtd", 9},
                                            AttributeCase{"-5x", 9}, AttributeCase{"", 9}));
 
-class HmdModelTest : public WorldTest
+class HmdModelTest : public HmdTest
 {};
 
 TEST_F(HmdModelTest, KeepsAttributesAndFlagsBesideTheImage)
@@ -108,43 +108,6 @@ TEST_F(HmdModelTest, AModelWithoutPartsHasZeroBounds)
     EXPECT_EQ(empty.CreateModelData(), nullptr);
 }
 
-TEST_F(HmdModelTest, ShapeBoundsFollowTheTurn)
-{
-    hmdtool::Model source;
-    source.parts.push_back(hmdtool::MakeQuadPart(0, {1, 0, 2}, {1, 1, 3}, {4, 1, 3}, {4, 0, 2}, -1));
-    const CHmdModelData* data = DataOf(Load(source));
-    CHitModelShape shape;
-    Matrix44 m;
-    m(3, 0) = 10;
-    shape.Set(data, m, 0);
-    Vector4 min, max;
-    ASSERT_TRUE(shape.GetBounds(&min, &max));
-    EXPECT_FLOAT_EQ(min.x, 11);
-    EXPECT_FLOAT_EQ(max.z, 3);
-    m(0, 0) = -1;
-    m(2, 2) = -1;
-    shape.Set(data, m, 0);
-    ASSERT_TRUE(shape.GetBounds(&min, &max));
-    EXPECT_FLOAT_EQ(min.x, 6);
-    EXPECT_FLOAT_EQ(max.x, 9);
-    EXPECT_FLOAT_EQ(min.z, -3);
-    EXPECT_FLOAT_EQ(max.z, -2);
-    EXPECT_FLOAT_EQ(max.y, 1);
-    // A quarter turn about y: the sphere's box, its centre unturned.
-    m = Matrix44{};
-    m(0, 0) = 0;
-    m(0, 2) = -1;
-    m(2, 0) = 1;
-    m(2, 2) = 0;
-    m(3, 0) = 10;
-    shape.Set(data, m, 0);
-    ASSERT_TRUE(shape.GetBounds(&min, &max));
-    EXPECT_FLOAT_EQ(min.x, 10 + data->sphereCentre.x - data->sphereRadius);
-    EXPECT_FLOAT_EQ(max.z, data->sphereCentre.z + data->sphereRadius);
-    CHitModelShape none;
-    EXPECT_FALSE(none.GetBounds(&min, &max));
-}
-
 struct Breakage
 {
     const char* what;
@@ -156,7 +119,7 @@ uint32_t Root(const std::vector<uint8_t>& image)
     return LoadLe32(&image[LoadLe32(&image[hmd::kPartTableOffset]) + hmd::kPartRoot]);
 }
 
-class MalformedHmdTest : public WorldTest, public ::testing::WithParamInterface<Breakage>
+class MalformedHmdTest : public HmdTest, public ::testing::WithParamInterface<Breakage>
 {};
 
 TEST_P(MalformedHmdTest, IsRefusedWithOneLine)

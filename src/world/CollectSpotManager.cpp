@@ -1,6 +1,5 @@
-#include "field/CollectSpotManager.h"
+#include "world/CollectSpotManager.h"
 
-#include "chr/items/CollectBehaviours.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/memory/HeapManager.h"
@@ -12,6 +11,10 @@ CCollectSpotManager* g_collectSpotManager = nullptr;
 namespace {
 
 ICollectSpotObjects* s_objects = nullptr;
+const CCollectBehaviourMaker s_noBehaviours;
+const CCollectBehaviourMaker* s_maker = nullptr;
+
+const CCollectBehaviourMaker& Maker() { return s_maker != nullptr ? *s_maker : s_noBehaviours; }
 
 constexpr int32_t kNode150 = 150;
 constexpr int32_t kNode151 = 151;
@@ -33,6 +36,9 @@ CParamRowView PointRow(int32_t id)
 
 void SetCollectSpotObjects(ICollectSpotObjects* objects) { s_objects = objects; }
 ICollectSpotObjects* GetCollectSpotObjects() { return s_objects; }
+
+const CCollectBehaviourMaker& GetCollectBehaviourMaker() { return Maker(); }
+void SetCollectBehaviourMaker(const CCollectBehaviourMaker* maker) { s_maker = maker; }
 
 // ---- spot
 
@@ -273,7 +279,7 @@ int32_t CCollectSpotManager::AddPlainSpot(const MsbPartEntry* part, int32_t para
         spot.m_active = 1;
         spot.position = part->GetPosition();
         spot.position.w = 1.0f;
-        spot.SetBehaviour(NewInHeap<CCollectPoint>(kHeapGameResource));
+        spot.SetBehaviour(Maker().MakePoint());
         spot.ResetViewData();
         return spot.m_behaviour != nullptr;
     });
@@ -298,7 +304,7 @@ int32_t CCollectSpotManager::AddParentSpot(const MsbPartEntry* part, int32_t par
         placement.lightSlot = part->HasCommon() ? part->GetCommon().lightSlot : 0;
         spot.ResetViewData();
         // Attaching makes the children, each a spot of its own.
-        spot.SetBehaviour(NewInHeap<CParentCollectPoint>(kHeapGameResource, placement));
+        spot.SetBehaviour(Maker().MakeParentPoint(placement));
         return spot.m_behaviour != nullptr;
     });
 }
@@ -310,7 +316,7 @@ int32_t CCollectSpotManager::AddChildSpot(int32_t parameterId, int32_t objectHan
             return false;
         spot.Begin(parameterId, objectHandle);
         spot.Deactivate();
-        spot.SetBehaviour(NewInHeap<CCollectPoint>(kHeapGameResource));
+        spot.SetBehaviour(Maker().MakePoint());
         spot.ResetViewData();
         return spot.m_behaviour != nullptr;
     });
@@ -323,12 +329,9 @@ int32_t CCollectSpotManager::AddCharacterSpot(int32_t parameterId, int32_t objec
             return false;
         spot.Begin(parameterId, objectHandle);
         spot.Deactivate();
-        auto* behaviour = NewInHeap<CCharacterCollectPoint>(kHeapGameResource);
-        spot.SetBehaviour(behaviour);
-        if (behaviour != nullptr)
-            behaviour->SetKey(characterKey);
+        spot.SetBehaviour(Maker().MakeCharacterPoint(characterKey));
         spot.ResetViewData();
-        return behaviour != nullptr;
+        return spot.m_behaviour != nullptr;
     });
 }
 

@@ -1,4 +1,4 @@
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"

@@ -1,9 +1,9 @@
-#include "world/HmdModel.h"
+#include "resource/HmdModel.h"
 
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/util/LittleEndian.h"
-#include "world/HitMath.h"
-#include "world/HmdFormat.h"
+#include "resource/HitMath.h"
+#include "resource/HmdFormat.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 // A doubly linked list of item pointers whose nodes come from a block pool
 // of exactly Capacity nodes kept inside the list, between a head and a tail
-// sentinel. The free lists and active lists of the field-item pools.
+// sentinel. The free and active lists of the item, bullet and hit-area pools.
 template <typename T, uint32_t Capacity>
 class CPooledList
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/handle/HandleTable.h"
-#include "chr/items/PooledList.h"
+#include "foundation/memory/PooledList.h"
 #include "graphics/MathTypes.h"
 #include "resource/ParamRowView.h"
 #include "world/CollisionServices.h"

@@ -1,4 +1,4 @@
-#include "field/HitAreaManager.h"
+#include "world/HitAreaManager.h"
 
 #include "resource/ParamTestSupport.h"
 #include "world/HitShape.h"
