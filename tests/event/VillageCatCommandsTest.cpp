@@ -5,6 +5,7 @@
 #include "event/EventScriptTasks.h"
 #include "chr/items/ItemNoticeFlow.h"
 #include "field/FieldAreaState.h"
+#include "field/FieldCharacterServices.h"
 #include "field/RequestQueue.h"
 #include "field/TalkManager.h"
 #include "field/TalkTestScripts.h"
@@ -102,12 +103,14 @@ protected:
         m_player = &Village();
         LiveRequestCount() = 0;
         SetTalkWorld(&m_world);
+        SetCharacterFieldServices(&GetFieldCharacterServices());
     }
 
     void TearDown() override
     {
         CRequestQueue::Destroy();
         DestroyTalkManager();
+        SetCharacterFieldServices(nullptr);
         SetTalkWorld(nullptr);
         EventTest::TearDown();
     }
