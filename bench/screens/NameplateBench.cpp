@@ -74,11 +74,11 @@ struct Fixture
         states[1].trading = 1;
         states[2].busyA = 1;
         states[3].status = 0x2;
-        AdhocStandIn() = {};
-        AdhocStandIn().host = AdhocStandIn().self = &members[0];
+        AdhocLocal() = {};
+        AdhocLocal().host = AdhocLocal().self = &members[0];
         for (int32_t i = 1; i < kPlayers; ++i)
-            AdhocStandIn().members[i] = &members[i];
-        AdhocStandIn().hasParty = true;
+            AdhocLocal().members[i] = &members[i];
+        AdhocLocal().hasParty = true;
         session.SetPlayStarted(true);
         g_netSession = &session;
 
@@ -129,7 +129,7 @@ struct Fixture
         DeleteInHeap(menus);
         CUiSystem::Destroy();
         g_netSession = nullptr;
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
     }
 };
 

@@ -64,7 +64,7 @@ CDlcCatalog::Item* SampleItems(const SampleItem (&items)[N], int32_t firstImage)
 
 void FillViewParty()
 {
-    AdhocStandInState& state = AdhocStandIn();
+    AdhocLocalState& state = AdhocLocal();
     state = {};
     for (size_t i = 0; i < std::size(kMembers); ++i) {
         s_records[i] = {};

@@ -8,11 +8,11 @@
 
 namespace {
 
-AdhocStandInState g_state;
+AdhocLocalState g_state;
 
 }  // namespace
 
-AdhocStandInState& AdhocStandIn() { return g_state; }
+AdhocLocalState& AdhocLocal() { return g_state; }
 
 CNetMember* NetGetHostMember() { return g_state.host; }
 CNetMember* NetGetSelfMember() { return g_state.self; }
@@ -32,7 +32,7 @@ int32_t NetGetMemberCount()
 {
     if (!g_state.hasParty)
         return 0;
-    const CNetMember* seen[2 + AdhocStandInState::kMaxMembers] = {};
+    const CNetMember* seen[2 + AdhocLocalState::kMaxMembers] = {};
     int32_t count = 0;
     const auto add = [&](const CNetMember* member) {
         if (member == nullptr || std::find(seen, seen + count, member) != seen + count)
@@ -48,7 +48,7 @@ int32_t NetGetMemberCount()
 
 int32_t NetGetFoundPartyCount()
 {
-    return g_state.hasParty ? std::clamp(g_state.foundPartyCount, 0, AdhocStandInState::kMaxFoundParties) : 0;
+    return g_state.hasParty ? std::clamp(g_state.foundPartyCount, 0, AdhocLocalState::kMaxFoundParties) : 0;
 }
 
 int32_t NetGetFoundParty(CNetPartyInfo* info, int32_t n)

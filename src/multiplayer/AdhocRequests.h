@@ -128,7 +128,7 @@ public:
     uint8_t address[6] = {};
 };
 
-struct AdhocStandInState
+struct AdhocLocalState
 {
     static constexpr int32_t kMaxMembers = 4, kMaxFoundParties = 16;
 
@@ -171,7 +171,7 @@ struct AdhocStandInState
 };
 
 // The local state; tests reset it with `= {}`.
-AdhocStandInState& AdhocStandIn();
+AdhocLocalState& AdhocLocal();
 
 CNetMember* NetGetHostMember();
 CNetMember* NetGetSelfMember();

@@ -55,10 +55,10 @@ bool NetIsMultiplayerHost()
 
 CNetMember* NetGetMemberAt(int32_t index)
 {
-    AdhocStandInState& state = AdhocStandIn();
+    AdhocLocalState& state = AdhocLocal();
     if (!state.hasParty || index < 0)
         return nullptr;
-    CNetMember* seen[2 + AdhocStandInState::kMaxMembers] = {};
+    CNetMember* seen[2 + AdhocLocalState::kMaxMembers] = {};
     int32_t count = 0;
     const auto add = [&](CNetMember* member) {
         if (member != nullptr && std::find(seen, seen + count, member) == seen + count)

@@ -46,7 +46,7 @@ bool IsAdhocLobbyRequested() { return g_netSession != nullptr && g_netSession->I
 
 bool IsMultiplayerActive()
 {
-    return (g_netSession != nullptr && g_netSession->IsPlayStarted()) || AdhocStandIn().multiplayerActive;
+    return (g_netSession != nullptr && g_netSession->IsPlayStarted()) || AdhocLocal().multiplayerActive;
 }
 
 void NetSetFieldScene(int32_t scene)

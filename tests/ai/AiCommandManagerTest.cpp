@@ -134,7 +134,7 @@ protected:
     void TearDown() override
     {
         SetAiPadReader(nullptr);
-        AdhocStandIn() = AdhocStandInState{};
+        AdhocLocal() = AdhocLocalState{};
         manager->RemoveAllAgents();
         manager->Shutdown();
         CAiManager::Destroy();
@@ -246,10 +246,10 @@ TEST_F(AiCommandManagerTest, ACallResetsTheCycleAndCostsTheGauge)
 
     // With four consoles a quarter of it.
     CNetMember consoles[4];
-    AdhocStandIn().hasParty = true;
-    AdhocStandIn().host = &consoles[0];
+    AdhocLocal().hasParty = true;
+    AdhocLocal().host = &consoles[0];
     for (int i = 0; i < 4; ++i)
-        AdhocStandIn().members[i] = &consoles[i];
+        AdhocLocal().members[i] = &consoles[i];
     for (int i = 0; i < 3; ++i)
         CAiCommandFeedback::Get()->Update(5.0f);
     s_pad.pressed = CAiCommandManager::kButtonR;

@@ -91,7 +91,7 @@ protected:
         SetInGameSceneHooks({});
         // The village services a scene change brought up.
         CRequestQueue::Destroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         g_sceneRequests = SceneRequests{};
         DestroyFileCache();
         CUiSystem::Destroy();

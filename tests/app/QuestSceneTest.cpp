@@ -78,7 +78,7 @@ protected:
         GetPadFocus().Init();
         InstallMenuPadHooks();
         g_sceneRequests = SceneRequests{};
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         SeHoldClear();
 
         CParamWriter abnormal;
@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         DeleteScene();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         SeHoldClear();
         g_sceneRequests = SceneRequests{};
         menupad::SetLayerHooks({});
@@ -412,8 +412,8 @@ TEST_P(QuestSceneWatchTest, APartyThatBreaksUpIsSentHome)
     CNetMember self;
     self.slot = c.slot;
     self.connected = true;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     Start(kSmallMap);
     ASSERT_TRUE(RunUntilStep(CQuestScene::kStepPlay));
     ASSERT_NE(m_scene->GetMemberWatch(), nullptr);
@@ -460,8 +460,8 @@ TEST_F(QuestSceneTest, TheHostAnswersAGuestsGiveUpRequestForEverybody)
     CNetMember self;
     self.slot = 0;
     self.connected = true;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     Start(kSmallMap);
     ASSERT_TRUE(RunUntilPlaying());
     // The map spawns no party cat to build the gauge's maximum: one stands in.

@@ -173,7 +173,7 @@ protected:
     {
         CCharacterManager::Destroy();
         DestroyResidentActivityList();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr) {
             GetGameData()->Shutdown();
             DestroyGameData();
@@ -432,7 +432,7 @@ TEST_F(AreaSpawnTest, EntriesWhoseDataDoesNotHoldAreSkippedAndTheSpawnGoesOn)
 TEST_F(AreaSpawnTest, TheTableFitsPlacementsTravellersAndPlayers)
 {
     // 5 placements, 2 travellers (interaction mark 1) in a three-player game.
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     ASSERT_TRUE(GetGameData()->EnterSharedPlay());
     GetGameData()->SetSessionMemberCount(3);
     for (int16_t id : {int16_t(2130), int16_t(2131), int16_t(2132), int16_t(5800), int16_t(5801)})
@@ -449,7 +449,7 @@ TEST_F(AreaSpawnTest, TheTableFitsPlacementsTravellersAndPlayers)
     EXPECT_EQ(CCharacterManager::Get()->GetSlotCount(), 8u);
     EXPECT_NE(CCharacterManager::Get()->Resolve(CCharacterManager::Get()->GetLocalPlayerHandle()), nullptr);
 
-    AdhocStandIn().multiplayerActive = false;
+    AdhocLocal().multiplayerActive = false;
     Spawn();
     EXPECT_EQ(CCharacterManager::Get()->GetSlotCount(), 8u);  // travellers are placements outside one
 }

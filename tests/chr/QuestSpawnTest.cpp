@@ -122,7 +122,7 @@ protected:
         SetCharacterEventServices(nullptr);
         DestroyQuestGauge();
         CNetEventSync::Destroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr)
             GetGameData()->Shutdown();
         DestroyGameData();
@@ -263,10 +263,10 @@ TEST_F(QuestSpawnTest, NoSectionChangeOnAGuestOutsideTheFieldOrWithoutAStage)
     const int32_t cursor = CStage::Get()->GetRoute().GetCurrentIndex();
     CNetMember self;
     self.slot = 1;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     Manager().EnterQuestSection(601);
-    AdhocStandIn() = {};
+    AdhocLocal() = {};
     EXPECT_EQ(CStage::Get()->GetRoute().GetCurrentIndex(), cursor);
     EXPECT_EQ(EnemyXs(), (std::vector<float>{-4.0f}));
 
@@ -294,9 +294,9 @@ TEST_F(QuestSpawnTest, ASharedQuestMakesCopiesForOtherMembersAndNothingForAnEmpt
         block->GetSlotTable()->SetEntry(j, &members[j]);
     CNetMember host, self;
     self.slot = 1;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     Spawn();
 
     ASSERT_EQ(Manager().GetParty().Count(), 2u);

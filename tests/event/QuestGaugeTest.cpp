@@ -43,7 +43,7 @@ protected:
         CUiSystem::Destroy();
         CNetEventSync::Destroy();
         NetSessionDestroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         SetQuestGaugeCharacters(nullptr);
         restest::ResourceTest::TearDown();
     }
@@ -184,7 +184,7 @@ TEST_F(QuestGaugeTest, AGuestSendsItsChangeToTheHostAndDrainsNothing)
     ASSERT_NE(g_netEventSync, nullptr);
     CNetMember member;
     member.slot = 1;
-    AdhocStandIn().self = &member;
+    AdhocLocal().self = &member;
     CNetMember* self = &member;
     CQuestGauge& gauge = Gauge(100);
     gauge.Add(-10, 1, false);

@@ -386,7 +386,7 @@ TEST_F(FieldTalkChoiceTest, TheGiftPartnersCharacterWearsItsMark)
         m_field.cats.back().statusFlags |= CFieldInteraction::kStatusRemotePlayer;
         m_field.cats.back().networkIndex = index;
     }
-    AdhocStandInState& session = AdhocStandIn();
+    AdhocLocalState& session = AdhocLocal();
     session.multiplayerActive = true;
     session.giftPartnerLocked = 1;
     session.giftPartnerSlot = 2;
@@ -398,7 +398,7 @@ TEST_F(FieldTalkChoiceTest, TheGiftPartnersCharacterWearsItsMark)
     session.giftPartnerLocked = 0;
     g_fieldInteraction->UpdateMarks(1.0f / 30);
     EXPECT_EQ(m_field.CountMarks(12, CInteractionMarks::kGiftPartner, false), 1);
-    session = AdhocStandInState{};
+    session = AdhocLocalState{};
 }
 
 TEST_F(FieldTalkChoiceTest, SquareLiftsTheCatInFrontAndPutsItDownWhenTheSpaceIsFree)

@@ -651,13 +651,13 @@ dialog ItemTrademenu rect=0,0,100,100
     CNetPlayerRecord record;
     CNetMember host;
     host.player = &record;
-    AdhocStandIn() = {};
-    AdhocStandIn().hasParty = true;
-    AdhocStandIn().host = AdhocStandIn().self = &host;
-    AdhocStandIn().foundPartyCount = 3;
+    AdhocLocal() = {};
+    AdhocLocal().hasParty = true;
+    AdhocLocal().host = AdhocLocal().self = &host;
+    AdhocLocal().foundPartyCount = 3;
     CNetTradeRecord trade;
     trade.offers[0][0] = {1, 0, 2};
-    AdhocStandIn().trade = &trade;
+    AdhocLocal().trade = &trade;
     CVillageMusicList music;
     music.ids[0] = 10;
     SetVillageMusicList(&music);
@@ -709,7 +709,7 @@ dialog ItemTrademenu rect=0,0,100,100
         Close(names[n]);
     }
     SetVillageMusicList(nullptr);
-    AdhocStandIn() = {};
+    AdhocLocal() = {};
     catalog.GetList()->groups = nullptr;
     catalog.GetList()->groupCount = 0;
     catalog.ReleaseList();

@@ -79,7 +79,7 @@ protected:
         MenuTest::SetUp();
         if (HasFatalFailure())
             return;
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         std::vector<fmg::Message> general = {
             {101, "x"},     {5110, "--"},   {5111, "none"}, {6201, "T1"},     {6209, "T9"},    {7002, "wait"},
             {7003, "ok"},   {7004, "undo"}, {7005, "host"}, {7006, "not"},    {7007, "ready"}, {8000, "pick"},
@@ -91,7 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         MenuTest::TearDown();
     }
     template <typename Widget>
@@ -165,13 +165,13 @@ TEST_F(MenuPartyWidgetsTest, TheRoomListPagesTheFoundPartiesAndDecidesOnlyARoom)
     };
     const Case cases[] = {{0, "1/1", false}, {6, "1/1", false}, {7, "1/2", true}};
     for (const Case& c : cases) {
-        AdhocStandIn() = {};
-        AdhocStandIn().hasParty = true;
-        AdhocStandIn().foundPartyCount = c.rooms;
+        AdhocLocal() = {};
+        AdhocLocal().hasParty = true;
+        AdhocLocal().foundPartyCount = c.rooms;
         for (int32_t i = 0; i < c.rooms; ++i) {
-            AdhocStandIn().foundParties[i].SetOption(CNetPartyInfo::kHostNameOption,
+            AdhocLocal().foundParties[i].SetOption(CNetPartyInfo::kHostNameOption,
                                                      reinterpret_cast<intptr_t>(kHosts[i]));
-            AdhocStandIn().foundParties[i].SetOption(CNetPartyInfo::kMemberCountOption, i + 1);
+            AdhocLocal().foundParties[i].SetOption(CNetPartyInfo::kMemberCountOption, i + 1);
         }
         auto* rooms = Open<CMenuRoomList>("Multi_Play_Menu");
         ASSERT_NE(rooms, nullptr);
@@ -213,14 +213,14 @@ public:
             members[i].slot = i;
             members[i].player = &records[i];
         }
-        AdhocStandIn().hasParty = true;
-        AdhocStandIn().host = &members[0];
-        AdhocStandIn().self = &members[self];
+        AdhocLocal().hasParty = true;
+        AdhocLocal().host = &members[0];
+        AdhocLocal().self = &members[self];
     }
     void Add(int32_t n)
     {
         for (int32_t i = 1; i < n; ++i)
-            AdhocStandIn().members[i] = &members[i];
+            AdhocLocal().members[i] = &members[i];
     }
 };
 
@@ -305,7 +305,7 @@ TEST_F(MenuPartyWidgetsTest, PartyPlatesByProfilesHideUnlistedGuestsAndTheKeyHel
     party->RefreshByProfiles(keys);
     EXPECT_FALSE(Shown(party, nullptr, "multi_plate_2_01"));
     EXPECT_TRUE(Shown(keys, nullptr, "key_Help_window"));
-    AdhocStandIn().hasParty = false;
+    AdhocLocal().hasParty = false;
     party->RefreshByProfiles(keys);
     EXPECT_FALSE(Shown(keys, nullptr, "key_Help_window"));
     EXPECT_FALSE(party->IsVisible());
@@ -315,9 +315,9 @@ TEST_F(MenuPartyWidgetsTest, TheTradeDialogShowsBothOffersAndRefusesCompletingWh
 {
     PartyFixture fixture(0);
     fixture.Add(2);
-    AdhocStandIn().giftPartnerSlot = 1;
+    AdhocLocal().giftPartnerSlot = 1;
     CNetTradeRecord trade;
-    AdhocStandIn().trade = &trade;
+    AdhocLocal().trade = &trade;
     auto* dialog = Open<CMenuItemTrade>("ItemTrademenu");
     g_menuManager->OpenLayout("Keys", "Keys", 0);
     CLayoutDialog* keys = g_menuManager->FindLayout("Keys");

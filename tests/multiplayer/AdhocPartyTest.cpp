@@ -7,8 +7,8 @@ namespace {
 class AdhocPartyTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { AdhocStandIn() = {}; }
-    void TearDown() override { AdhocStandIn() = {}; }
+    void SetUp() override { AdhocLocal() = {}; }
+    void TearDown() override { AdhocLocal() = {}; }
 };
 
 TEST_F(AdhocPartyTest, MembersCountOnceAndOnlyInAParty)
@@ -17,12 +17,12 @@ TEST_F(AdhocPartyTest, MembersCountOnceAndOnlyInAParty)
     host.slot = 0;
     self.slot = 2;
     other.slot = 3;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().members[0] = &self;  // the local member listed again
-    AdhocStandIn().members[1] = &other;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
+    AdhocLocal().members[0] = &self;  // the local member listed again
+    AdhocLocal().members[1] = &other;
     EXPECT_EQ(NetGetMemberCount(), 0);
-    AdhocStandIn().hasParty = true;
+    AdhocLocal().hasParty = true;
     EXPECT_EQ(NetGetMemberCount(), 3);
     EXPECT_EQ(NetGetMemberBySlot(3), &other);
     EXPECT_EQ(NetGetMemberBySlot(1), nullptr);
@@ -41,19 +41,19 @@ TEST_F(AdhocPartyTest, FoundPartiesAreReadWithinTheSearchAndTheirOptions)
     EXPECT_EQ(info.GetOption(999), 0);
     EXPECT_EQ(info.GetMemberCount(), 0);
 
-    AdhocStandIn().foundParties[1].SetOption(CNetPartyInfo::kMemberCountOption, 3);
-    AdhocStandIn().foundPartyCount = 2;
+    AdhocLocal().foundParties[1].SetOption(CNetPartyInfo::kMemberCountOption, 3);
+    AdhocLocal().foundPartyCount = 2;
     CNetPartyInfo read;
     EXPECT_EQ(NetGetFoundPartyCount(), 0);  // no party object
-    AdhocStandIn().hasParty = true;
+    AdhocLocal().hasParty = true;
     EXPECT_EQ(NetGetFoundPartyCount(), 2);
     EXPECT_EQ(NetGetFoundParty(&read, 1), 1);
     EXPECT_EQ(read.GetMemberCount(), 3);
     EXPECT_EQ(NetGetFoundParty(&read, 2), 0);
     EXPECT_EQ(NetGetFoundParty(&read, -1), 0);
     EXPECT_EQ(NetGetFoundParty(nullptr, 0), 0);
-    AdhocStandIn().foundPartyCount = 1000;
-    EXPECT_EQ(NetGetFoundPartyCount(), AdhocStandInState::kMaxFoundParties);
+    AdhocLocal().foundPartyCount = 1000;
+    EXPECT_EQ(NetGetFoundPartyCount(), AdhocLocalState::kMaxFoundParties);
 }
 
 }  // namespace

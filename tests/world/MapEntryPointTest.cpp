@@ -20,15 +20,15 @@ TEST(MapEntryPointTest, TheEntryPointIsOffsetByTheLocalMembersSlot)
         {true, 2, 5, 20005}, {true, 2, 0, 0}, {true, 0, 5, 5}, {false, 2, 5, 5}, {true, -1, 5, 5},
     };
     for (const Case& c : cases) {
-        AdhocStandIn() = {};
-        AdhocStandIn().multiplayerActive = c.shared;
+        AdhocLocal() = {};
+        AdhocLocal().multiplayerActive = c.shared;
         if (c.slot >= 0) {
             self.slot = c.slot;
-            AdhocStandIn().self = &self;
+            AdhocLocal().self = &self;
         }
         SetMapAreaEntryPoint(c.entry);
         EXPECT_EQ(g_sceneRequests.entryPoint, c.stored) << c.slot << " " << c.entry;
     }
-    AdhocStandIn() = {};
+    AdhocLocal() = {};
     g_sceneRequests = SceneRequests{};
 }

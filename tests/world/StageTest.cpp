@@ -157,10 +157,10 @@ TEST_F(StageTest, ASessionClearsOnlyOnceEveryMemberHasReported)
     host.slot = 0;
     CNetMember self;
     self.slot = 1;
-    AdhocStandIn() = {};
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal() = {};
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     CStage& stage = Stage();
     stage.SetDefeatRequirement({5, 3});
     s_defeats = 1;
@@ -170,7 +170,7 @@ TEST_F(StageTest, ASessionClearsOnlyOnceEveryMemberHasReported)
     const uint8_t hostCounts[4] = {0, 0, 2, 0};
     stage.OnMemberFinished(0, hostCounts);
     EXPECT_TRUE(stage.IsCleared());
-    AdhocStandIn() = {};
+    AdhocLocal() = {};
 }
 
 TEST_F(StageTest, WallsBoundThePositionFromTheArrangedParts)

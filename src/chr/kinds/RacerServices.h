@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class CCharacterStatus;
+struct Matrix44;
+
 // What race entry n gives its racer: its costume kind and its pig and rider.
 struct RacerEntryIds
 {
@@ -15,8 +18,8 @@ struct RacerEntryIds
 // What the racers' record and the action code shared by every character
 // need of the pig race above this library: the race progress (its entries,
 // clock, phase and section limits), the course's bonus regions, the race
-// HUD's mirror of each player's counter, item and pop-ups, and the touch
-// message. The race installs its implementation at start-up; this base
+// HUD's mirror of each player's counter, item and pop-ups, the touch
+// message and the steering of the riders' shots. The race installs its implementation at start-up; this base
 // answers as a game without the race: no race under way, no regions, no
 // mirror, nothing sent.
 class CRacerServices
@@ -47,6 +50,12 @@ public:
 
     // A remote racer's strike touched a pig of this console.
     virtual void SendTouch(int32_t) const {}
+
+    // A rider's shot (not bullet 9020) about to leave from place, which
+    // holds the rider's own rotation: steered by the rider's held race item,
+    // the bullet id to fire, or -1 for none (a remote racer's shot, or no
+    // race).
+    virtual int32_t SteerRiderShot(CCharacterStatus&, int32_t, uint8_t, Matrix44*) const { return -1; }
 };
 
 // The installed services; the base's answers when none is installed.

@@ -15,6 +15,7 @@
 #include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
+#include "chr/kinds/RacerServices.h"
 #include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "chr/parts/CharacterLink.h"
@@ -94,6 +95,9 @@ T ParamOr(const AnimEventInfo& info, uint32_t offset, T fallback)
 }
 
 // The character's own rotation (about z, then x, then y) at position.
+// The riders' shot that no race item steers.
+constexpr int32_t kRiderPlainBullet = 9020;
+
 Matrix44 OwnRotationAt(const CCharacterStatus& status, float x, float y, float z)
 {
     const float cx = std::cos(status.rotation[0]), sx = std::sin(status.rotation[0]);
@@ -161,9 +165,9 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
     }
     case 2: {
         // A bullet: node, bullet id, use-node-rotation byte and reaction
-        // index, in 32-bit fields as the attack's. The racers' steering
-        // comes with the race.
-        if (!begins || info.params == nullptr || status->HasFlags(kStatusRider))
+        // index, in 32-bit fields as the attack's. A rider's shot is steered
+        // by the race; bullet 9020 leaves as it is.
+        if (!begins || info.params == nullptr)
             return;
         const int32_t node = ParamOr<int32_t>(info, 0, -1);
         Matrix44 place;
@@ -175,7 +179,14 @@ void CCharacterEventListener::OnEvent(const AnimEventInfo& info)
         if (status->HasFlags(kStatusCombatant) && !status->HasFlags(kStatusFriendly))
             if (const auto* common = dynamic_cast<const CCharacterStatusCommon*>(status))
                 offset = common->GetCombatRow().S16(6);
-        FireBullet(GetBulletManager(), ParamOr<int32_t>(info, 4, -1), offset, place,
+        int32_t bullet = ParamOr<int32_t>(info, 4, -1);
+        if (status->HasFlags(kStatusRider) && bullet != kRiderPlainBullet) {
+            place = OwnRotationAt(*status, place(3, 0), place(3, 1), place(3, 2));
+            bullet = GetRacerServices().SteerRiderShot(*status, bullet, ParamOr<uint8_t>(info, 12, 0), &place);
+            if (bullet < 0)
+                return;
+        }
+        FireBullet(GetBulletManager(), bullet, offset, place,
                    m_components->GetOwner() != nullptr ? int32_t(m_components->GetOwner()->GetHandle()) : -1,
                    ParamOr<int8_t>(info, 12, -1));
         return;

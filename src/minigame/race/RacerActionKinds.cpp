@@ -235,6 +235,73 @@ void FillRows(bool on, std::integer_sequence<int32_t, I...>)
 
 void InstallActionKinds(bool on) { FillRows(on, std::make_integer_sequence<int32_t, kLastKind - kFirstKind + 1>{}); }
 
+int32_t SteerRiderShot(CCharacterStatus& rider, int32_t bulletId, uint8_t reaction, Matrix44* place)
+{
+    constexpr int32_t kLeaderShotBullet = 9010;
+    constexpr float kMaxTurnDegrees = 45.0f;
+    constexpr float kShortestAim = 0.1f;
+    CRacerResource* racer = GetRacerResource(&rider);
+    const CCharacterManager* manager = CCharacterManager::Get();
+    if (racer == nullptr || racer->IsRemote() || manager == nullptr || g_raceProgress == nullptr || place == nullptr)
+        return -1;
+    const int32_t type = racer->itemType;
+    if (type == 7 || type == 17) {
+        const CActor* leader = FindLeadingRacer(*manager);
+        const CRacerResource* ahead = leader != nullptr ? GetRacerResource(leader->GetRef()->GetStatus()) : nullptr;
+        if (ahead != nullptr && ahead->playerNumber != racer->playerNumber) {
+            if (g_raceHitBodyManager != nullptr) {
+                RaceShotRequest shot;
+                shot.bulletId = CRaceHitBodyManager::kShotBullet;
+                shot.bulletParameter = reaction;
+                shot.shooter = uint8_t(racer->playerNumber);
+                shot.target = uint8_t(ahead->playerNumber);
+                g_raceHitBodyManager->QueueShot(shot);
+            }
+            bulletId = kLeaderShotBullet;
+        }
+    } else if (type == 8 || type == 18) {
+        const CActor* target = FindNearestRacer(*manager, racer->playerNumber, true, g_raceProgress->GetSearchRange());
+        const CRacerResource* aim = target != nullptr ? GetRacerResource(target->GetRef()->GetStatus()) : nullptr;
+        if (aim != nullptr && aim->playerNumber != racer->playerNumber) {
+            const float dx = aim->position[0] + g_raceProgress->GetAimLead() - (*place)(3, 0);
+            const float dz = aim->position[2] - (*place)(3, 2);
+            const float length = std::sqrt(dx * dx + dz * dz);
+            if (length >= kShortestAim) {
+                // A turn about y by a carries +x to (cos a, 0, -sin a), after
+                // the rider's own rotation, as the other consoles apply it.
+                const float degrees = std::clamp(std::atan2(-dz, dx) * 180.0f / std::numbers::pi_v<float>,
+                                                 -kMaxTurnDegrees, kMaxTurnDegrees);
+                const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+                Matrix44 turn;
+                turn(0, 0) = std::cos(a);
+                turn(0, 2) = -std::sin(a);
+                turn(2, 0) = std::sin(a);
+                turn(2, 2) = std::cos(a);
+                const float x = (*place)(3, 0), y = (*place)(3, 1), z = (*place)(3, 2);
+                *place = Multiply(*place, turn);
+                (*place)(3, 0) = x;
+                (*place)(3, 1) = y;
+                (*place)(3, 2) = z;
+            }
+        }
+    }
+    const CActor* pig = manager->GetPlayerByNumber(racer->playerNumber);
+    CRacerResource* mount = pig != nullptr ? GetRacerResource(pig->GetRef()->GetStatus()) : nullptr;
+    if (mount != nullptr && mount != racer) {
+        const int32_t held = mount->itemType;
+        if (mount->UseItem()) {
+            racer->UseItem();
+            if (g_raceItemManager != nullptr)
+                RaceSendRacerEvent(mount->playerNumber, held);
+        }
+    }
+    const Vector4& offset = g_raceProgress->GetShotOffset();
+    (*place)(3, 0) += offset.x;
+    (*place)(3, 1) += offset.y;
+    (*place)(3, 2) += offset.z;
+    return bulletId;
+}
+
 void ClampRacerToCourse(CRacerResource& racer, bool withSection)
 {
     if (!racer.HasFlags(kStatusPig))

@@ -6,8 +6,10 @@
 
 class CActorComponents;
 class CCharacterLoaderBase;
+class CCharacterStatus;
 class CKindDataHolder;
 class CRacerResource;
+struct Matrix44;
 
 // The pig race's action kinds 201..226: racers run forward along x by their
 // forward speed (per update, not scaled by dt) and sideways along z while
@@ -30,6 +32,15 @@ void End(int32_t kind, CCharacterLoaderBase* loader, CActorComponents* component
 // racer past the start limit and, with the section, short of its costume
 // kind's section limit (the race progress's float limits).
 void ClampRacerToCourse(CRacerResource& racer, bool withSection);
+
+// A rider's shot, steered by the rider's held race item: items 7 and 17
+// queue the homing shot at the leading pig (when that is another player's)
+// and the rider fires bullet 9010; items 8 and 18 turn the shot, at most 45
+// degrees, toward the nearest other pig ahead within the search range. When
+// the rider's pig still holds an item, both use one and the race hears of
+// it. The place moves by the race's shot offset. -1 (nothing fired) for a
+// remote racer or outside a race.
+int32_t SteerRiderShot(CCharacterStatus& rider, int32_t bulletId, uint8_t reaction, Matrix44* place);
 
 template <int32_t Kind>
 void BeginKind(const CActionBlock&, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder* holder)

@@ -63,6 +63,11 @@ public:
     }
 
     void SendTouch(int32_t player) const override { RaceSendTouch(player); }
+
+    int32_t SteerRiderShot(CCharacterStatus& rider, int32_t bulletId, uint8_t reaction, Matrix44* place) const override
+    {
+        return racerkinds::SteerRiderShot(rider, bulletId, reaction, place);
+    }
 };
 
 const CRaceRacerServices s_services;

@@ -120,7 +120,7 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
         CCharacterManager::Destroy();
         DestroyRaceItemEvents();
         CRaceProgress::Destroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr)
             GetGameData()->Shutdown();
         DestroyGameData();
@@ -146,9 +146,9 @@ point item1 type=11 shape=1 pos=60,0,1 data=u8:6
     {
         m_host.slot = 0;
         m_self.slot = slot;
-        AdhocStandIn().host = &m_host;
-        AdhocStandIn().self = slot == 0 ? &m_host : &m_self;
-        AdhocStandIn().multiplayerActive = true;
+        AdhocLocal().host = &m_host;
+        AdhocLocal().self = slot == 0 ? &m_host : &m_self;
+        AdhocLocal().multiplayerActive = true;
     }
     // A touch of player n's pig.
     static CHitCapsule TouchOf(int32_t n)

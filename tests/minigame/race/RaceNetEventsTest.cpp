@@ -84,7 +84,7 @@ TEST_F(RaceNetEventsTest, TheSendersSendOnlyInASession)
 {
     SendRacerHit(2);
     EXPECT_EQ(NetGetPlayerChannel(), nullptr);
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     SendHostQuitRace();
     SendHostQuitBeforeRace();
     SendRacerHit(2);

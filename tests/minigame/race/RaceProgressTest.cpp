@@ -166,10 +166,10 @@ TEST_F(RaceProgressTest, AGuestsRacerWaitsForTheHostsRankAndARepeatedRankCountsO
     CNetMember host, self;
     host.slot = 0;
     self.slot = 1;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().hasParty = true;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
+    AdhocLocal().hasParty = true;
+    AdhocLocal().multiplayerActive = true;
     ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
     g_raceProgress->SetPhase(8);
     for (int32_t n = 1; n < 4; ++n)
@@ -194,10 +194,10 @@ TEST_F(RaceProgressTest, AHostAloneGivesTheStartAndTheNextSetInOneFrameAndAGuest
 {
     CNetMember host;
     host.slot = 0;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &host;
-    AdhocStandIn().hasParty = true;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &host;
+    AdhocLocal().hasParty = true;
+    AdhocLocal().multiplayerActive = true;
     ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
     ASSERT_TRUE(RunToPhase(6));
     Frame();
@@ -206,7 +206,7 @@ TEST_F(RaceProgressTest, AHostAloneGivesTheStartAndTheNextSetInOneFrameAndAGuest
 
     CNetMember guest;
     guest.slot = 2;
-    AdhocStandIn().self = &guest;
+    AdhocLocal().self = &guest;
     ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
     NetClearChannelLogs();
     ASSERT_TRUE(RunToPhase(6));
@@ -278,7 +278,7 @@ TEST_F(RaceRewardTest, TheSpecialItemDropsOnlyForTheFirstPlaceOfAnOrdinaryRaceWh
     const Case cases[] = {{0, 0, false, true}, {1, 0, false, false}, {0, 2, false, false}, {0, 0, true, false}};
     for (const Case& c : cases) {
         SetVillageWord(894, 0);
-        AdhocStandIn().multiplayerActive = c.session;
+        AdhocLocal().multiplayerActive = c.session;
         g_raceProgress->SetMode(true, c.session, false);
         Reward(c.place, c.challenge);
         bool found = false;
@@ -288,7 +288,7 @@ TEST_F(RaceRewardTest, TheSpecialItemDropsOnlyForTheFirstPlaceOfAnOrdinaryRaceWh
         EXPECT_EQ(VillageWord(894) == 4, c.drops);
         EXPECT_EQ(g_raceProgress->IsSpecialItemKnown(), c.drops);
     }
-    AdhocStandIn().multiplayerActive = false;
+    AdhocLocal().multiplayerActive = false;
 }
 
 TEST_F(RaceRewardTest, ThirdPlaceDrawsFromTheRowTwentyOnAndNoLocalRacerDrawsNothing)

@@ -23,7 +23,7 @@ protected:
 
     void OpenSession(int32_t count, int32_t self)
     {
-        AdhocStandInState& state = AdhocStandIn();
+        AdhocLocalState& state = AdhocLocal();
         state = {};
         state.hasParty = true;
         state.multiplayerActive = true;

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(CRaceProgress::Create());
         GetRandomGenerator(kRandomRaceCharacters).SetSeed(77);
         CUiSystem::Create();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         NetClearChannelLogs();
         for (int32_t n = 0; n < 4; ++n) {
             m_racers[n] = n == 0 ? std::make_unique<CRacerResource>() : std::make_unique<CRaceAiRacerResource>();
@@ -61,7 +61,7 @@ protected:
         CRaceProgress::Destroy();
         CUiSystem::Destroy();
         DestroyFadeSet();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         InstallRacers(false);
         VillageTestFixture::TearDown();
     }

@@ -190,7 +190,7 @@ TEST_F(RaceZonesTest, TheNextSetsMapDropsTheZonesOfTheMapThatWent)
 
 TEST_F(RaceZonesTest, RemoteRacersInASessionAreNotFlagged)
 {
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     ASSERT_TRUE(g_raceCourseZones->Build(MakeMap(Zone("one", 70, 0, 4, 4, 1))));
     Racer(1).flags |= kStatusNetworkCopy;
     Racer(1).position[0] = 70.0f;

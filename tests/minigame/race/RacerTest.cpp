@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -457,7 +459,7 @@ protected:
             GetItemObjectManager()->Shutdown();
         CItemObjectManager::Destroy();
         CRaceAiBrainManager::Destroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr)
             GetGameData()->Shutdown();
         DestroyGameData();
@@ -650,9 +652,9 @@ TEST_F(RaceSceneTest, InSharedPlayAGuestSubstitutesForAnAbsentPlayerWhereTheHost
         host.slot = 0;
         self.slot = guest ? 1 : 0;
         self.connected = true;
-        AdhocStandIn() = {};
-        AdhocStandIn().host = guest ? &host : &self;
-        AdhocStandIn().self = &self;
+        AdhocLocal() = {};
+        AdhocLocal().host = guest ? &host : &self;
+        AdhocLocal().self = &self;
         // Racer 0 is the host's place, racer 1 the guest's; on the host
         // nobody takes racer 1.
         if (guest) {
@@ -830,6 +832,68 @@ TEST_F(RaceActionTest, AShotItemDropsABulletOnTheLeaderWhenThatIsAnother)
     me->SetItem(6, false);
     Begin(204, m_pigs[0]);  // no shot item
     EXPECT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    CRaceHitBodyManager::Destroy();
+}
+
+// A rider's shot as the race steers it: the leader's homing shot for items 7
+// and 17, a turn toward the pig ahead for 8 and 18; the rider's pig uses an
+// item with it, and the shot leaves from the race's shot offset.
+TEST_F(RaceActionTest, ARidersShotIsSteeredByItsHeldItem)
+{
+    ASSERT_TRUE(CRaceHitBodyManager::Create());
+    CActor* rider = nullptr;
+    for (CActor* r : Racers(kStatusRider))
+        if (Record(r)->playerNumber == Record(m_pigs[0])->playerNumber)
+            rider = r;
+    ASSERT_NE(rider, nullptr);
+    CRacerResource* me = Record(rider);
+    CRacerResource* pig = Record(m_pigs[0]);
+    CRacerResource* other = Record(m_pigs[1]);
+    auto placeAt = [&] {
+        Matrix44 place;
+        place(3, 0) = me->position[0];
+        place(3, 1) = me->position[1];
+        place(3, 2) = me->position[2];
+        return place;
+    };
+
+    // The pig carries its rider: the two stand at one place.
+    pig->position[0] = me->position[0];
+    pig->position[2] = me->position[2];
+    other->position[0] = me->position[0] + 10.0f;  // the leader
+    me->SetItem(17, false);
+    pig->SetItem(5, false);
+    const int32_t pigUses = pig->itemUses;
+    Matrix44 place = placeAt();
+    EXPECT_EQ(racerkinds::SteerRiderShot(*me, 5000, 3, &place), 9010);
+    ASSERT_EQ(g_raceHitBodyManager->GetShotCount(), 1);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).bulletId, 9012);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).bulletParameter, 3);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).shooter, pig->playerNumber);
+    EXPECT_EQ(g_raceHitBodyManager->GetShot(0).target, other->playerNumber);
+    EXPECT_EQ(pig->itemUses, pigUses - 1);
+    EXPECT_FLOAT_EQ(place(3, 0), me->position[0] + 0.25f);
+    EXPECT_FLOAT_EQ(place(3, 1), me->position[1] + 0.6f);
+
+    // Item 18: the pig ahead at (3, 3) with the aim lead of 1 is at
+    // (4, 3): a turn of -36.87 degrees about y, within the 45 allowed.
+    other->position[0] = me->position[0] + 3.0f;
+    other->position[2] = me->position[2] + 3.0f;
+    me->itemType = 0;
+    me->SetItem(18, false);
+    place = placeAt();
+    EXPECT_EQ(racerkinds::SteerRiderShot(*me, 5000, 3, &place), 5000);
+    EXPECT_NEAR(place(0, 0), 0.8f, 1e-4f);
+    EXPECT_NEAR(place(0, 2), 0.6f, 1e-4f);
+    EXPECT_EQ(g_raceHitBodyManager->GetShotCount(), 1);  // no homing shot
+
+    // Far to the side the turn stops at 45 degrees.
+    other->position[2] = me->position[2] + 6.0f;
+    other->position[0] = me->position[0] + 0.5f;
+    place = placeAt();
+    racerkinds::SteerRiderShot(*me, 5000, 3, &place);
+    EXPECT_NEAR(place(0, 0), std::cos(std::numbers::pi_v<float> / 4), 1e-4f);
+    EXPECT_NEAR(place(0, 2), std::sin(std::numbers::pi_v<float> / 4), 1e-4f);
     CRaceHitBodyManager::Destroy();
 }
 

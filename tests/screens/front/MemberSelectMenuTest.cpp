@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        AdhocStandIn().multiplayerActive = false;
+        AdhocLocal().multiplayerActive = false;
         shoptest::ShopTest::TearDown();
     }
     void Start(int32_t fromBoard, std::vector<int32_t> party0 = {kFirstCat, kFirstCat + 1}, int32_t quest = 1001)
@@ -328,7 +328,7 @@ TEST_F(MemberSelectMenuTest, AnEmptyMemberListShowsItsEmptyRowsAndRefusesDecide)
 
 TEST_F(MemberSelectMenuTest, InASessionTheNoticeComesFirstAndTheRightColumnIsGrey)
 {
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     Start(0);
     EXPECT_FALSE(Find(CInfoWindow::kLayoutName, {}) == nullptr);
     EXPECT_EQ(m_screen->GetFlow().GetPageCount(), 0);
@@ -347,9 +347,9 @@ TEST_F(MemberSelectMenuTest, InASessionDepartingAsksForTheExchangeUnlessSharedPl
 {
     for (bool countdown : {false, true}) {
         SCOPED_TRACE(countdown);
-        AdhocStandIn() = {};
-        AdhocStandIn().multiplayerActive = true;
-        AdhocStandIn().countdownPending = countdown;
+        AdhocLocal() = {};
+        AdhocLocal().multiplayerActive = true;
+        AdhocLocal().countdownPending = countdown;
         if (!countdown) {
             Start(1);
         } else {
@@ -368,8 +368,8 @@ TEST_F(MemberSelectMenuTest, InASessionDepartingAsksForTheExchangeUnlessSharedPl
         EXPECT_TRUE(m_world.events.empty());
         EXPECT_EQ(IsAdhocExchangeRequested(), !countdown);
         if (!countdown) {
-            EXPECT_EQ(AdhocStandIn().exchangeField, 77);
-            EXPECT_EQ(AdhocStandIn().exchangeQuest, 1001);
+            EXPECT_EQ(AdhocLocal().exchangeField, 77);
+            EXPECT_EQ(AdhocLocal().exchangeQuest, 1001);
         }
     }
 }

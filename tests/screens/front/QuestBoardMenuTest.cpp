@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         menutest::MenuTest::SetUp();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         RegisterLayout("Village", "Village.drb", 1, ReadSource("Village.drb.txt"));
         LoadMessages(0, {{1310, "Board"},
                          {1311, "Detail"},
@@ -115,7 +115,7 @@ protected:
         }
         m_params.Destroy();
         menupad::SetRepeatReader(nullptr);
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         menutest::MenuTest::TearDown();
     }
     // The tables and a new game whose quest lists hold one entry a row.
@@ -376,10 +376,10 @@ TEST_F(QuestBoardMenuTest, RefusedReopensCloseAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdhocStandIn().multiplayerActive = c.guest;
-        AdhocStandIn().host = c.guest ? &host : nullptr;
-        AdhocStandIn().self = c.guest ? &self : nullptr;
-        AdhocStandIn().sessionQuestId = 1;
+        AdhocLocal().multiplayerActive = c.guest;
+        AdhocLocal().host = c.guest ? &host : nullptr;
+        AdhocLocal().self = c.guest ? &self : nullptr;
+        AdhocLocal().sessionQuestId = 1;
         Stock().SetQuestId(c.takenQuest);
         OpenBoard(c.entryState);
         m_board->Update(kDt);
@@ -391,9 +391,9 @@ TEST_F(QuestBoardMenuTest, RefusedReopensCloseAtOnce)
     }
     // The host's announcement lets the guest back onto the detail.
     host.questAnnounced = 1;
-    AdhocStandIn().multiplayerActive = true;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
+    AdhocLocal().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
     Stock().SetQuestId(1);
     OpenBoard(2);
     EXPECT_EQ(m_board->Step(), CQuestBoardMenu::kStepTarget);
@@ -441,9 +441,9 @@ TEST_F(QuestBoardMenuTest, AGuestSeesTheHostsQuestAfterTheNotice)
     Open({1});
     CNetMember host, self;
     self.slot = 1;
-    AdhocStandIn().multiplayerActive = true;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
+    AdhocLocal().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
     struct Case
     {
         int32_t announced;
@@ -452,7 +452,7 @@ TEST_F(QuestBoardMenuTest, AGuestSeesTheHostsQuestAfterTheNotice)
     const Case cases[] = {{2, {2}}, {-1, {}}, {3, {}}, {7, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
-        AdhocStandIn().sessionQuestId = c.announced;
+        AdhocLocal().sessionQuestId = c.announced;
         QuestBoardList notCleared, cleared;
         QuestBoardBuildLists(notCleared, cleared);
         std::vector<int32_t> listed;
@@ -461,7 +461,7 @@ TEST_F(QuestBoardMenuTest, AGuestSeesTheHostsQuestAfterTheNotice)
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(cleared.Count(), 0u);
     }
-    AdhocStandIn().sessionQuestId = 2;
+    AdhocLocal().sessionQuestId = 2;
     OpenBoard(0);
     m_board->Update(kDt);
     ASSERT_TRUE(m_board->HoldsNotice());
@@ -481,7 +481,7 @@ TEST_F(QuestBoardMenuTest, AGuestSeesTheHostsQuestAfterTheNotice)
     EXPECT_EQ(UiFlagGet(48), 1);
     EXPECT_EQ(UiValueGet(51), 7);
 
-    AdhocStandIn().self = nullptr;
+    AdhocLocal().self = nullptr;
     QuestBoardList notCleared, cleared;
     QuestBoardBuildLists(notCleared, cleared);
     EXPECT_EQ(notCleared.Count() + cleared.Count(), 0u);

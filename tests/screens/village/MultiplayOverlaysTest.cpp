@@ -30,21 +30,21 @@ protected:
         for (int32_t id = 2701; id <= 2706; ++id)
             help.push_back({id, "help " + std::to_string(id)});
         LoadMessages(2, help);
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         m_host.slot = 0;
         m_host.connected = true;
         m_host.sync = &m_hostSync;
         m_self.slot = 1;
         m_self.connected = true;
         m_self.sync = &m_selfSync;
-        AdhocStandIn().host = &m_host;
-        AdhocStandIn().self = &m_self;
-        AdhocStandIn().hasParty = true;
+        AdhocLocal().host = &m_host;
+        AdhocLocal().self = &m_self;
+        AdhocLocal().hasParty = true;
     }
     void TearDown() override
     {
         ShopTest::TearDown();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
     }
     template <typename Overlay, typename... Args>
     Overlay* Show(int32_t flag, Args... args)

@@ -57,10 +57,10 @@ protected:
         }
         GetGameData()->SetSessionMemberCount(1);
         GetGameData()->SetSessionMemberId(0, 0);
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         m_members[0].connected = true;
-        AdhocStandIn().host = AdhocStandIn().self = &m_members[0];
-        AdhocStandIn().hasParty = true;
+        AdhocLocal().host = AdhocLocal().self = &m_members[0];
+        AdhocLocal().hasParty = true;
         NetSessionCreate();
         ASSERT_NE(g_netSession, nullptr);
         g_netSession->SetPlayStarted(true);
@@ -76,13 +76,13 @@ protected:
         ShopTest::TearDown();
         CMultiplayerPlayerHud::SetSceneReader(nullptr);
         NetSessionDestroy();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
     }
     // Connects member slot in session index slot.
     void Join(int32_t slot)
     {
         m_members[slot].connected = true;
-        AdhocStandIn().members[slot] = &m_members[slot];
+        AdhocLocal().members[slot] = &m_members[slot];
         GetGameData()->SetSessionMemberId(slot, slot);
         GetGameData()->SetSessionMemberCount(slot + 1);
     }

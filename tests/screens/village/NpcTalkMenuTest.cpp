@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         menutest::MenuTest::SetUp();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         g_sceneRequests = SceneRequests{};
         g_mapAreaSaveRequest = 0;
         RegisterLayout("System", "System.drb", 0, ReadSource("System.drb.txt"));
@@ -74,7 +74,7 @@ protected:
         }
         m_params.Destroy();
         menupad::SetRepeatReader(nullptr);
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         menutest::MenuTest::TearDown();
     }
     // Values 37..40 as the codes (source 2), then the open step.
@@ -158,7 +158,7 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
     CFlagBits& flags = GetGameData()->GetVillageProgress()->GetFlags();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdhocStandIn().multiplayerActive = c.shared;
+        AdhocLocal().multiplayerActive = c.shared;
         flags.Set(974, c.bit2);
         flags.Set(975, c.flag975);
         for (int32_t index = 37; index <= 40; ++index)
@@ -172,7 +172,7 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
     }
     flags.Set(974, false);
     flags.Set(975, false);
-    AdhocStandIn().multiplayerActive = false;
+    AdhocLocal().multiplayerActive = false;
     OpenWithCodes({28});
     UiValueSet(34, 0);
     UiValueSet(35, 8);  // not in the roster
@@ -182,7 +182,7 @@ TEST_F(NpcTalkMenuTest, ListsFollowTheSourceAndTheFilter)
 
 TEST_F(NpcTalkMenuTest, SharedPlayTextOfTheLeaveChoice)
 {
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     OpenWithCodes({28});
     ASSERT_EQ(m_menu->GetChoiceCount(), 2);
     EXPECT_STREQ(m_menu->GetChoice(0).text, "Leave the party");
@@ -271,10 +271,10 @@ TEST_F(NpcTalkMenuTest, EveryDispatchClosesTheMenu)
     CNpcTalkMenu::Dispatch(30);
     EXPECT_EQ(g_mapAreaSaveRequest, 1);
     CNpcTalkMenu::Dispatch(28);
-    EXPECT_EQ(AdhocStandIn().lobbyRequest, 1);
-    EXPECT_EQ(AdhocStandIn().lobbyHost, 0);
+    EXPECT_EQ(AdhocLocal().lobbyRequest, 1);
+    EXPECT_EQ(AdhocLocal().lobbyHost, 0);
     CNpcTalkMenu::Dispatch(35);
-    EXPECT_EQ(AdhocStandIn().leaveRequest, 1);
+    EXPECT_EQ(AdhocLocal().leaveRequest, 1);
 }
 
 TEST_F(NpcTalkMenuTest, PigRaceAsksFirstWithTheCursorOnNo)
@@ -305,9 +305,9 @@ TEST_F(NpcTalkMenuTest, AGuestWhoseHostIsNotReadyGetsNotice7030)
     host.connected = true;
     host.sync = &hostState;
     self.slot = 1;
-    AdhocStandIn().host = &host;
-    AdhocStandIn().self = &self;
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().host = &host;
+    AdhocLocal().self = &self;
+    AdhocLocal().multiplayerActive = true;
     OpenWithCodes({19});
     Press(menupad::kDecide);
     EXPECT_TRUE(m_menu->IsWaitingForNotice());

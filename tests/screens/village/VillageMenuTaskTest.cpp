@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         menutest::MenuTest::SetUp();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         g_sceneRequests = SceneRequests{};
         UiFlagSet(1, 1);
         m_task = NewInHeap<CVillageMenuTask>(kHeapGameResource);
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         DeleteTask();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         g_sceneRequests = SceneRequests{};
         menutest::MenuTest::TearDown();
     }
@@ -260,7 +260,7 @@ protected:
         VillageMenuTaskTest::SetUp();
         m_host.connected = true;
         m_host.sync = &m_sync;
-        AdhocStandIn().host = &m_host;
+        AdhocLocal().host = &m_host;
     }
     // Posts, checks the message and answers it so the queue empties.
     static int32_t PostAndAnswer()
@@ -288,14 +288,14 @@ TEST_F(HostNoticeTest, ChangesOfTheHostStatePostTheirNotices)
     EXPECT_EQ(PostAndAnswer(), 7412);
     m_sync.status = 0x10;  // outside bits 0-3
     EXPECT_EQ(PostAndAnswer(), 7410);
-    AdhocStandIn().giftPartnerLocked = 1;
-    AdhocStandIn().giftRole = 0;
+    AdhocLocal().giftPartnerLocked = 1;
+    AdhocLocal().giftRole = 0;
     EXPECT_EQ(PostAndAnswer(), 8005);
-    AdhocStandIn().giftPartnerLocked = 0;
+    AdhocLocal().giftPartnerLocked = 0;
     EXPECT_EQ(PostAndAnswer(), -1);  // unlock remembered silently
     EXPECT_FALSE(GiftLockLatchA());
-    AdhocStandIn().giftPartnerLocked = 1;
-    AdhocStandIn().giftRole = 1;
+    AdhocLocal().giftPartnerLocked = 1;
+    AdhocLocal().giftRole = 1;
     EXPECT_EQ(PostAndAnswer(), 8004);
     EXPECT_TRUE(GiftLockLatchB());
 }
@@ -303,9 +303,9 @@ TEST_F(HostNoticeTest, ChangesOfTheHostStatePostTheirNotices)
 TEST_F(HostNoticeTest, NothingWithoutAHostOrWithARequestPending)
 {
     m_sync.busyA = 1;
-    AdhocStandIn().giftRequested = 1;
+    AdhocLocal().giftRequested = 1;
     EXPECT_EQ(PostAndAnswer(), -1);
-    AdhocStandIn().giftRequested = 0;
+    AdhocLocal().giftRequested = 0;
     m_host.connected = false;
     EXPECT_EQ(PostAndAnswer(), -1);
     EXPECT_FALSE(HostStateLatchA());
@@ -327,7 +327,7 @@ TEST_F(HostNoticeTest, AFullQueueLeavesTheRememberedStateUnchanged)
 
 TEST_F(HostNoticeTest, AHeldNoticeKeepsTheTaskAfterFlag1Clears)
 {
-    AdhocStandIn().canPostSharedPlayNotice = true;
+    AdhocLocal().canPostSharedPlayNotice = true;
     m_sync.busyA = 1;
     m_task->Update(kDt);
     ASSERT_TRUE(m_task->GetHeldNotice().IsValid());

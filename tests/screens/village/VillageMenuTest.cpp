@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        AdhocStandIn().multiplayerActive = false;
+        AdhocLocal().multiplayerActive = false;
         g_mapAreaSaveRequest = 0;
         shoptest::ShopTest::TearDown();
     }
@@ -270,7 +270,7 @@ TEST_F(VillageMenuTest, YesTwiceLeavesForTheTitleAfterAThirdOfASecond)
 
 TEST_F(VillageMenuTest, InSharedPlayTheQuestBoardPlateIsGreyAndRefused)
 {
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     OpenMenu();
     CVillageMenuListPage* page = ListPage();
     ASSERT_NE(page, nullptr);

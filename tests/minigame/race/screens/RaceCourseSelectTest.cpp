@@ -47,7 +47,7 @@ protected:
         CGameData* data = CreateGameData();
         ASSERT_NE(data, nullptr);
         ASSERT_TRUE(data->BootInit());
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
     }
     void TearDown() override
     {
@@ -56,7 +56,7 @@ protected:
             DeleteInHeap(m_screen);
         }
         ResetRaceSelectionTime();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr) {
             GetGameData()->Shutdown();
             DestroyGameData();
@@ -236,7 +236,7 @@ TEST_F(RaceCourseSelectTest, CancelAnswersBackUntilTheSceneTakesTheScreenDown)
 
 TEST_F(RaceCourseSelectTest, WhenTheSessionTimeRunsOutTheCurrentChoiceOrTheFirstRaceIsTaken)
 {
-    AdhocStandIn().multiplayerActive = true;
+    AdhocLocal().multiplayerActive = true;
     struct Case
     {
         int32_t distance, sets;

@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         RegisterDiscLayout("Race", "Race.drb", 7);
     }
     void TearDown() override
     {
         Drop();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         MenuTest::TearDown();
     }
     template <typename T>
@@ -128,7 +128,7 @@ TEST_F(RaceResultRetryTest, BothAnswerAloneAfterFiftySecondsOnlyInASession)
     };
     for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
         SCOPED_TRACE(testing::Message() << (c.retry ? "retry" : "result") << (c.session ? " session" : " single"));
-        AdhocStandIn().multiplayerActive = c.session;
+        AdhocLocal().multiplayerActive = c.session;
         const char* layout = c.retry ? CRaceRetry::kLayoutName : CRaceResult::kLayoutName;
         const int32_t value = c.retry ? CRaceRetry::kAnswerValue : CRaceResult::kDoneValue;
         if (c.retry)

@@ -60,7 +60,7 @@ protected:
         LoadMessages(5, {{7418, "Feed it?"}, {100, "Yes"}, {101, "No"}});
         m_params.Create();
         ResetRaceSelectionTime();
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
     }
     void TearDown() override
     {
@@ -68,7 +68,7 @@ protected:
             g_overlayManager->RemoveNow(m_screen);
             DeleteInHeap(m_screen);
         }
-        AdhocStandIn() = {};
+        AdhocLocal() = {};
         if (GetGameData() != nullptr) {
             GetGameData()->Shutdown();
             DestroyGameData();
@@ -124,8 +124,8 @@ protected:
     {
         static CNetMember self;
         self.slot = slot;
-        AdhocStandIn().multiplayerActive = true;
-        AdhocStandIn().self = &self;
+        AdhocLocal().multiplayerActive = true;
+        AdhocLocal().self = &self;
     }
     // Runs the session's selection time out.
     static void RunOutTheTime() { Frames(kRaceSelectionFrames + 2); }
