@@ -170,7 +170,7 @@ TEST_F(MenuPartyWidgetsTest, TheRoomListPagesTheFoundPartiesAndDecidesOnlyARoom)
         AdhocLocal().foundPartyCount = c.rooms;
         for (int32_t i = 0; i < c.rooms; ++i) {
             AdhocLocal().foundParties[i].SetOption(CNetPartyInfo::kHostNameOption,
-                                                     reinterpret_cast<intptr_t>(kHosts[i]));
+                                                   reinterpret_cast<intptr_t>(kHosts[i]));
             AdhocLocal().foundParties[i].SetOption(CNetPartyInfo::kMemberCountOption, i + 1);
         }
         auto* rooms = Open<CMenuRoomList>("Multi_Play_Menu");
