@@ -35,6 +35,38 @@ Vector4 TransformPoint(const Matrix44& m, const Vector4& p)
 float FastSinOf(const float* angle) { return std::sin(*angle); }
 float FastCosOf(const float* angle) { return std::cos(*angle); }
 
+Matrix44 RotationX(float a)
+{
+    Matrix44 m;
+    m.m[5] = std::cos(a);
+    m.m[6] = std::sin(a);
+    m.m[9] = -std::sin(a);
+    m.m[10] = std::cos(a);
+    return m;
+}
+
+Matrix44 RotationY(float a)
+{
+    Matrix44 m;
+    m.m[0] = std::cos(a);
+    m.m[2] = -std::sin(a);
+    m.m[8] = std::sin(a);
+    m.m[10] = std::cos(a);
+    return m;
+}
+
+Matrix44 RotationZ(float a)
+{
+    Matrix44 m;
+    m.m[0] = std::cos(a);
+    m.m[1] = std::sin(a);
+    m.m[4] = -std::sin(a);
+    m.m[5] = std::cos(a);
+    return m;
+}
+
+Matrix44 RotationZXY(float x, float y, float z) { return Multiply(Multiply(RotationZ(z), RotationX(x)), RotationY(y)); }
+
 void BuildSrtMatrix(Matrix44* out, const Vector4& scale, const Vector4& rotation, const Vector4& translation)
 {
     float cx = std::cos(rotation.x), sx = std::sin(rotation.x);

@@ -20,6 +20,14 @@ extern const Vector4 kPointRight;
 float FastSinOf(const float* angle);
 float FastCosOf(const float* angle);
 
+// Turns about one axis by a radians (row vectors: +x about y goes to
+// (cos a, 0, -sin a)), and the character orientation built from them: about
+// z, then x, then y.
+Matrix44 RotationX(float a);
+Matrix44 RotationY(float a);
+Matrix44 RotationZ(float a);
+Matrix44 RotationZXY(float x, float y, float z);
+
 // out = S · R · T for row vectors: scale, then rotation about x, z and y (in
 // that order; radians), then translation.
 void BuildSrtMatrix(Matrix44* out, const Vector4& scale, const Vector4& rotation, const Vector4& translation);

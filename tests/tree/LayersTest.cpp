@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -29,43 +30,59 @@ std::string ReadFile(const stdfs::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Calls each(line, number) for every line of text, numbered from 1.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each)
+{
+    int number = 1;
+    for (size_t start = 0; start <= text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        each(text.substr(start, end - start), number);
+        start = end + 1;
+    }
+}
+
 // The libraries of the order file, bottom first ("#" starts a comment).
 std::vector<std::string> ReadLayerOrder(const std::string& text)
 {
     std::vector<std::string> order;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
+    ForEachLine(text, [&](std::string_view line, int) {
         line = line.substr(0, line.find('#'));
         const size_t first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos)
-            order.push_back(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
-        start = end + 1;
-    }
+        if (first != std::string_view::npos)
+            order.emplace_back(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+    });
     return order;
+}
+
+// The header of a line `#include "header"` (blanks allowed around the '#'
+// and after "include"); empty for any other line.
+std::string_view QuotedInclude(std::string_view line)
+{
+    constexpr std::string_view kBlanks = " \t", kInclude = "include";
+    size_t at = line.find_first_not_of(kBlanks);
+    if (at == std::string_view::npos || line[at] != '#')
+        return {};
+    at = line.find_first_not_of(kBlanks, at + 1);
+    if (at == std::string_view::npos || line.substr(at, kInclude.size()) != kInclude)
+        return {};
+    at = line.find_first_not_of(kBlanks, at + kInclude.size());
+    if (at == std::string_view::npos || line[at] != '"')
+        return {};
+    const size_t close = line.find('"', at + 1);
+    return close == std::string_view::npos ? std::string_view{} : line.substr(at + 1, close - at - 1);
 }
 
 // The quoted includes of a source text, by line.
 std::vector<std::pair<int, std::string>> QuotedIncludes(const std::string& text)
 {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::pair<int, std::string>> found;
-    int line = 1;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::smatch match;
-        const std::string current = text.substr(start, end - start);
-        if (std::regex_search(current, match, kInclude))
-            found.emplace_back(line, match[1].str());
-        ++line;
-        start = end + 1;
-    }
+    ForEachLine(text, [&](std::string_view line, int number) {
+        if (const std::string_view header = QuotedInclude(line); !header.empty())
+            found.emplace_back(number, std::string(header));
+    });
     return found;
 }
 

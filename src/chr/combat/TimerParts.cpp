@@ -9,6 +9,7 @@
 #include "chr/kinds/CharacterLoader.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/parts/EventSlotsPart.h"
+#include "graphics/MathConstants.h"
 #include "graphics/MathTypes.h"
 #include "multiplayer/NetEventSync.h"
 #include "multiplayer/NetHandle.h"
@@ -116,14 +117,7 @@ bool CDelayedSpawnPart::Place()
     CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
     if (ref == nullptr)
         return false;
-    // Rotations about z, then x, then y, then the position.
-    const float cx = std::cos(spawnRotation[0]), sx = std::sin(spawnRotation[0]);
-    const float cy = std::cos(spawnRotation[1]), sy = std::sin(spawnRotation[1]);
-    const float cz = std::cos(spawnRotation[2]), sz = std::sin(spawnRotation[2]);
-    const Matrix44 rz{{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    const Matrix44 rx{{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1}};
-    const Matrix44 ry{{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1}};
-    Matrix44 m = Multiply(Multiply(rz, rx), ry);
+    Matrix44 m = RotationZXY(spawnRotation[0], spawnRotation[1], spawnRotation[2]);
     m(3, 0) = spawnPosition[0];
     m(3, 1) = spawnPosition[1];
     m(3, 2) = spawnPosition[2];

@@ -27,6 +27,7 @@
 #include "foundation/util/LittleEndian.h"
 #include "gamedata/GameData.h"
 #include "graphics/GameModel.h"
+#include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
 #include "graphics/MotionLibrary.h"
 #include "multiplayer/NetEventSync.h"
@@ -100,13 +101,7 @@ constexpr int32_t kRiderPlainBullet = 9020;
 
 Matrix44 OwnRotationAt(const CCharacterStatus& status, float x, float y, float z)
 {
-    const float cx = std::cos(status.rotation[0]), sx = std::sin(status.rotation[0]);
-    const float cy = std::cos(status.rotation[1]), sy = std::sin(status.rotation[1]);
-    const float cz = std::cos(status.rotation[2]), sz = std::sin(status.rotation[2]);
-    const Matrix44 rz{{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    const Matrix44 rx{{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1}};
-    const Matrix44 ry{{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1}};
-    Matrix44 m = Multiply(Multiply(rz, rx), ry);
+    Matrix44 m = RotationZXY(status.rotation[0], status.rotation[1], status.rotation[2]);
     m(3, 0) = x;
     m(3, 1) = y;
     m(3, 2) = z;

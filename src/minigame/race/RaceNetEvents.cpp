@@ -8,6 +8,7 @@
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapConfig.h"
 #include "foundation/util/LittleEndian.h"
+#include "graphics/MathConstants.h"
 #include "minigame/race/RaceProgress.h"
 #include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetMessageChannel.h"
@@ -20,36 +21,6 @@ CRaceNetEvents* g_raceNetEvents = nullptr;
 namespace {
 
 constexpr int32_t kMsgShot = 6, kMsgHostQuitRace = 13, kMsgHostQuitBeforeRace = 14, kMsgRacerHit = 15;
-
-Matrix44 RotationX(float a)
-{
-    Matrix44 m;
-    m.m[5] = std::cos(a);
-    m.m[6] = std::sin(a);
-    m.m[9] = -std::sin(a);
-    m.m[10] = std::cos(a);
-    return m;
-}
-
-Matrix44 RotationY(float a)
-{
-    Matrix44 m;
-    m.m[0] = std::cos(a);
-    m.m[2] = -std::sin(a);
-    m.m[8] = std::sin(a);
-    m.m[10] = std::cos(a);
-    return m;
-}
-
-Matrix44 RotationZ(float a)
-{
-    Matrix44 m;
-    m.m[0] = std::cos(a);
-    m.m[1] = std::sin(a);
-    m.m[4] = -std::sin(a);
-    m.m[5] = std::cos(a);
-    return m;
-}
 
 bool IsKnockMotion(int32_t motion) { return motion == 4300 || motion == 4310 || motion == 4350 || motion == 4360; }
 
@@ -130,8 +101,7 @@ void CRaceNetEvents::Fire(const RaceShotMessage& shot)
     Matrix44 base;
     if (shot.GetDummyId() >= 0 && !mount->GetNodeMatrix(shot.GetDummyId(), &base))
         base = Matrix44{};
-    Matrix44 matrix = Multiply(Multiply(RotationZ(status->rotation[2]), RotationX(status->rotation[0])),
-                               RotationY(status->rotation[1]));
+    Matrix44 matrix = RotationZXY(status->rotation[0], status->rotation[1], status->rotation[2]);
     Vector4 at;
     if (shot.GetBulletId() == kHomingBullet) {
         CActor* target = characters->GetPlayerByNumber(shot.GetTarget());

@@ -238,7 +238,7 @@ void InstallActionKinds(bool on) { FillRows(on, std::make_integer_sequence<int32
 int32_t SteerRiderShot(CCharacterStatus& rider, int32_t bulletId, uint8_t reaction, Matrix44* place)
 {
     constexpr int32_t kLeaderShotBullet = 9010;
-    constexpr float kMaxTurnDegrees = 45.0f;
+    constexpr float kMaxTurn = std::numbers::pi_v<float> / 4;  // 45 degrees
     constexpr float kShortestAim = 0.1f;
     CRacerResource* racer = GetRacerResource(&rider);
     const CCharacterManager* manager = CCharacterManager::Get();
@@ -267,18 +267,11 @@ int32_t SteerRiderShot(CCharacterStatus& rider, int32_t bulletId, uint8_t reacti
             const float dz = aim->position[2] - (*place)(3, 2);
             const float length = std::sqrt(dx * dx + dz * dz);
             if (length >= kShortestAim) {
-                // A turn about y by a carries +x to (cos a, 0, -sin a), after
-                // the rider's own rotation, as the other consoles apply it.
-                const float degrees = std::clamp(std::atan2(-dz, dx) * 180.0f / std::numbers::pi_v<float>,
-                                                 -kMaxTurnDegrees, kMaxTurnDegrees);
-                const float a = degrees * std::numbers::pi_v<float> / 180.0f;
-                Matrix44 turn;
-                turn(0, 0) = std::cos(a);
-                turn(0, 2) = -std::sin(a);
-                turn(2, 0) = std::sin(a);
-                turn(2, 2) = std::cos(a);
+                // A turn about y carries +x to (cos a, 0, -sin a), after the
+                // rider's own rotation, as the other consoles apply it.
+                const float a = std::clamp(std::atan2(-dz, dx), -kMaxTurn, kMaxTurn);
                 const float x = (*place)(3, 0), y = (*place)(3, 1), z = (*place)(3, 2);
-                *place = Multiply(*place, turn);
+                *place = Multiply(*place, RotationY(a));
                 (*place)(3, 0) = x;
                 (*place)(3, 1) = y;
                 (*place)(3, 2) = z;
