@@ -1,13 +1,7 @@
-#include "app/GameApp.h"
-#include "app/GameSequence.h"
-#include "app/QuestScene.h"
-#include "app/TaskManager.h"
+#include "SampleQuestTest.h"
 #include "chr/actor/Actor.h"
 #include "chr/manager/CharacterManager.h"
 #include "world/CollectSpotManager.h"
-#include "platform/display/Display.h"
-#include "platform/kernel/Clock.h"
-#include "platform/umd/Umd.h"
 #include "world/CameraManager.h"
 #include "world/GameCameraControl.h"
 #include "world/Stage.h"
@@ -16,50 +10,9 @@
 
 namespace {
 
-constexpr int32_t kSampleQuest = 1001;
-
-// The game booted on the sample disc straight into sample quest 1001 and
-// run until its field plays: the stage's camera over what the game
-// installs.
-class QuestCameraSampleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        SetQuestViewStart(kSampleQuest);
-        GameAppInitialize(g_gameApp);
-        m_started = true;
-        for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
-            GameAppUpdate(g_gameApp);
-        ASSERT_TRUE(InPlay());
-        for (int32_t frame = 0; frame < 30; ++frame)
-            GameAppUpdate(g_gameApp);
-    }
-    void TearDown() override
-    {
-        if (m_started)
-            GameAppFinalize(g_gameApp);
-        SetQuestViewStart(-1);
-        plat::UmdReset();
-        plat::UseRealClock();
-    }
-
-    static bool InPlay()
-    {
-        for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
-            const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
-            if (scene != nullptr && scene->Step() == CQuestScene::kStepPlay)
-                return true;
-        }
-        return false;
-    }
-
-    bool m_started = false;
-};
+// The stage's camera of the sample quest over what the game installs.
+class QuestCameraSampleTest : public SampleQuestTest
+{};
 
 TEST_F(QuestCameraSampleTest, ACharacterNamedAsTheCameraTargetReachesTheStagesTargetQueueForASecond)
 {

@@ -1,7 +1,4 @@
-#include "app/GameApp.h"
-#include "app/GameSequence.h"
-#include "app/QuestScene.h"
-#include "app/TaskManager.h"
+#include "SampleQuestTest.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/items/ItemUsePool.h"
@@ -16,9 +13,6 @@
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
-#include "platform/display/Display.h"
-#include "platform/kernel/Clock.h"
-#include "platform/umd/Umd.h"
 #include "screens/front/CharacterGaugeManager.h"
 #include "menu/PickupNoticeQueue.h"
 #include "world/MapObject.h"
@@ -33,48 +27,12 @@
 
 namespace {
 
-constexpr int32_t kSampleQuest = 1001;
 constexpr int32_t kBerry = 1712;
 
-// The game booted on the sample disc straight into sample quest 1001, as
-// the host's quest view starts it, run until its field has faded in.
-class QuestStageSampleTest : public ::testing::Test
+// The sample quest's stage, its spots and its gauges.
+class QuestStageSampleTest : public SampleQuestTest
 {
 protected:
-    void SetUp() override
-    {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        SetQuestViewStart(kSampleQuest);
-        GameAppInitialize(g_gameApp);
-        m_started = true;
-        for (int32_t frame = 0; frame < 400 && !InPlay(); ++frame)
-            GameAppUpdate(g_gameApp);
-        ASSERT_TRUE(InPlay());
-        for (int32_t frame = 0; frame < 30; ++frame)
-            GameAppUpdate(g_gameApp);
-    }
-    void TearDown() override
-    {
-        if (m_started)
-            GameAppFinalize(g_gameApp);
-        SetQuestViewStart(-1);
-        plat::UmdReset();
-        plat::UseRealClock();
-    }
-
-    static bool InPlay()
-    {
-        for (uint32_t i = 0; g_taskManager != nullptr && i < g_taskManager->Count(); ++i) {
-            const auto* scene = dynamic_cast<const CQuestScene*>(g_taskManager->TaskAt(i));
-            if (scene != nullptr && scene->Step() == CQuestScene::kStepPlay)
-                return true;
-        }
-        return false;
-    }
-
     // The quest item banner's line ("" while it has none).
     static std::string BannerLine()
     {
@@ -90,8 +48,6 @@ protected:
         CCharacterManager* characters = CCharacterManager::Get();
         return characters != nullptr && characters->GetParty().Count() > 0 ? characters->GetParty()[0] : nullptr;
     }
-
-    bool m_started = false;
 };
 
 TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSections)
