@@ -7,6 +7,7 @@
 // build, which measured 6 µs of CPU (7 to 12 µs of wall time on a loaded
 // machine).
 #include "BenchSupport.h"
+#include "RaceBenchSupport.h"
 
 #include "chr/kinds/RacerResource.h"
 #include "chr/actor/Actor.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-constexpr int32_t kPig = 2030;
+using racebench::kPig;
 constexpr const char* kLayoutPath = "game:/menu/Drb/Race.drb";
 
 const char* const kMap = R"(section MODEL_PARAM_ST
@@ -75,12 +76,6 @@ std::vector<uint8_t> Script()
     return image;
 }
 
-void Attach(int32_t key, const CParamWriter& writer, std::vector<uint8_t>& image)
-{
-    image = writer.Build();
-    GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, image.data(), uint32_t(image.size()));
-}
-
 struct RaceHudFixture
 {
     CBenchHeaps heaps;
@@ -95,38 +90,19 @@ struct RaceHudFixture
 
     RaceHudFixture()
     {
-        InstallRacers(true);
-        CFileDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CChrActionManager::Create();
+        racebench::CreateRacerManagers();
         CLayoutFileManager::Create();
-        g_fileDataManager->AllocateBuckets();
-        g_chrModelManager->AllocateBuckets();
-        g_chrAnimBinderManager->AllocateBuckets();
-        g_chrActionManager->AllocateBuckets();
         g_layoutFileManager->AllocateBuckets();
-        CParamManager::Create();
-        CParamWriter characters;
-        characters.AddRow(kPig, CParamRowBuilder(164).U8(0, 5).S16(16, -1).S16(44, kPig).F32(128, 1.0f).Bytes());
-        characters.AddRow(0, CParamRowBuilder(164).U8(0, 0).S16(16, -1).S16(44, 100).F32(128, 1.0f).Bytes());
-        Attach(2, characters, tables[0]);
+        racebench::AttachRacerCharacters(tables[0]);
         CParamWriter players;
         players.AddRow(kPig, CParamRowBuilder(124).F32(8, 0.2f).F32(24, 2.0f).F32(28, 0.5f).Bytes());
-        Attach(kPigRacePlayerKey, players, tables[1]);
+        racebench::Attach(kPigRacePlayerKey, players, tables[1]);
         CParamWriter common;
         common.AddRow(0, CParamRowBuilder(80).F32(48, 4.0f).F32(52, 8.0f).F32(56, 1.5f).Bytes());
-        Attach(kPigRaceCommonKey, common, tables[2]);
-        for (const char* name : {"c2030", "c0000", "c0100"})
-            g_chrModelManager->InsertAndAddRef(NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
-        for (const char* name : {"c2030_01", "c0000_01", "c0100_01"})
-            g_chrAnimBinderManager->InsertAndAddRef(NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), name);
-        const std::string path = "game:/ChrAct2/0009000.ca2";
-        g_fileDataManager->Adopt(path.c_str(), script.data(), int32_t(script.size()), false);
-        g_chrActionManager->Acquire(path.c_str(), "0009000", false);
+        racebench::Attach(kPigRaceCommonKey, common, tables[2]);
+        racebench::CacheRacerFiles(script);
+        racebench::AttachMap(kMap, mapImage, map);
         std::string error;
-        if (!msbtool::WriteFromText(kMap, &mapImage, &error) || !map.Attach(mapImage.data(), uint32_t(mapImage.size())))
-            std::fprintf(stderr, "bench: the map was not made: %s\n", error.c_str());
         CRaceProgress::Create();
         g_raceProgress->SetGoalX(1.0e6f);
         CreateRaceItemEvents();

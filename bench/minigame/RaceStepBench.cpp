@@ -8,6 +8,7 @@
 // and again. The target is below 0.3 ms a frame in the optimised build,
 // which measured 10 µs of CPU.
 #include "BenchSupport.h"
+#include "RaceBenchSupport.h"
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
@@ -45,7 +46,7 @@
 
 namespace {
 
-constexpr int32_t kPig = 2030;
+using racebench::kPig;
 
 const char* const kMap = R"(section MODEL_PARAM_ST
 model c2030 type=4
@@ -131,12 +132,6 @@ std::vector<uint8_t> Script()
     return image;
 }
 
-void Attach(int32_t key, const CParamWriter& writer, std::vector<uint8_t>& image)
-{
-    image = writer.Build();
-    GetParamManager()->AttachTable(GetHeap(kHeapGameResource), key, image.data(), uint32_t(image.size()));
-}
-
 struct RaceStepFixture
 {
     CBenchHeaps heaps;
@@ -148,36 +143,20 @@ struct RaceStepFixture
 
     RaceStepFixture()
     {
-        InstallRacers(true);
-        CFileDataManager::Create();
-        CChrModelManager::Create();
-        CChrAnimBinderManager::Create();
-        CChrActionManager::Create();
-        g_fileDataManager->AllocateBuckets();
-        g_chrModelManager->AllocateBuckets();
-        g_chrAnimBinderManager->AllocateBuckets();
-        g_chrActionManager->AllocateBuckets();
-        CParamManager::Create();
-        CParamWriter characters;
-        CParamRowBuilder pig(164);
-        pig.U8(0, 5).S16(16, -1).S16(44, kPig).F32(128, 1.0f);
-        characters.AddRow(kPig, pig.Bytes());
-        CParamRowBuilder rider(164);
-        rider.U8(0, 0).S16(16, -1).S16(44, 100).F32(128, 1.0f);
-        characters.AddRow(0, rider.Bytes());
-        Attach(2, characters, tables[0]);
+        racebench::CreateRacerManagers();
+        racebench::AttachRacerCharacters(tables[0]);
         CParamWriter players;
         CParamRowBuilder row(124);
         row.F32(4, 0.05f).F32(8, 0.02f).F32(24, 2.0f).F32(28, 0.5f).F32(32, 0.01f).U8(72, 3).U8(73, 3);
         players.AddRow(kPig, row.Bytes());
-        Attach(kPigRacePlayerKey, players, tables[1]);
+        racebench::Attach(kPigRacePlayerKey, players, tables[1]);
         CParamWriter common;
         // Throws 4 to 8 ahead; shots wait long enough to stay queued.
         common.AddRow(0, CParamRowBuilder(80).U8(37, 2).F32(48, 4.0f).F32(52, 8.0f).F32(56, 1.0e9f).Bytes());
-        Attach(kPigRaceCommonKey, common, tables[2]);
+        racebench::Attach(kPigRaceCommonKey, common, tables[2]);
         CParamWriter give;
         give.AddRow(1, CParamRowBuilder(12).U8(0, 5).U8(2, 6).U8(4, 7).U8(6, 15).F32(8, 0.5f).Bytes());
-        Attach(60, give, tables[3]);
+        racebench::Attach(60, give, tables[3]);
         // Every state in play: chances high, costs spread, short durations.
         CParamWriter ai;
         CParamRowBuilder brain(100);
@@ -188,7 +167,7 @@ struct RaceStepFixture
         for (uint32_t duration : {48u, 52u, 56u, 60u, 64u, 68u, 72u, 76u, 80u})
             brain.F32(duration, 0.2f);
         ai.AddRow(0, brain.Bytes());
-        Attach(kPigRaceAiKey, ai, tables[4]);
+        racebench::Attach(kPigRaceAiKey, ai, tables[4]);
         CItemObjectManager::Create();
         GetItemObjectManager()->Init();
         CHitWorld::Create();
@@ -196,17 +175,8 @@ struct RaceStepFixture
         g_raceProgress->SetPhase(CRaceProgress::kStateRunning);
         g_raceProgress->SetGoalX(1.0e6f);
         g_raceProgress->SetRaceTime(5.0f);
-        for (const char* name : {"c2030", "c0000", "c0100"})
-            g_chrModelManager->InsertAndAddRef(NewInHeap<CChrModelBinder>(GetHeap(kHeapGameResource)), name);
-        for (const char* name : {"c2030_01", "c0000_01", "c0100_01"})
-            g_chrAnimBinderManager->InsertAndAddRef(NewInHeap<CChrAnimBinder>(GetHeap(kHeapGameResource)), name);
-        const std::string path = "game:/ChrAct2/0009000.ca2";
-        g_fileDataManager->Adopt(path.c_str(), script.data(), int32_t(script.size()), false);
-        g_chrActionManager->Acquire(path.c_str(), "0009000", false);
-        std::string error;
-        if (!msbtool::WriteFromText(MapText(), &mapImage, &error) ||
-            !map.Attach(mapImage.data(), uint32_t(mapImage.size())))
-            std::fprintf(stderr, "bench: the map was not made: %s\n", error.c_str());
+        racebench::CacheRacerFiles(script);
+        racebench::AttachMap(MapText(), mapImage, map);
         CRaceAiBrainManager::Create();
         CCharacterManager::Create();
         CCharacterManager::Get()->Spawn(&map, 1, kSceneModePigRace, -1, -1);
