@@ -7,6 +7,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutShape.h"
 #include "menu/Menu2DLayer.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/UiSystem.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr int32_t kPadInputCommand = 0x180;
 constexpr int32_t kItemTable = 7;
 constexpr int32_t kItemMessages = 4, kHelpMessages = 2, kKeyMessages = 3, kCommonMessages = 0;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CParamRowView ItemRow(int32_t itemId)
 {
@@ -102,7 +97,7 @@ void LayoutSetMessage(CLayoutControl* control, int32_t messageFile, int32_t mess
 {
     if (control == nullptr)
         return;
-    if (const char* text = Message(messageFile, messageId))
+    if (const char* text = MenuMessage(messageFile, messageId))
         control->SetText(text);
 }
 
@@ -147,7 +142,7 @@ void KeyHelpSetHelpText(CLayoutDialog* dialog, int32_t messageId)
     if (messageId < 0)
         return;
     SetWholeText(DialogFindItem(DialogFindSubDialog(dialog, "key_Help_window"), "Help_txt"),
-                 Message(kHelpMessages, messageId));
+                 MenuMessage(kHelpMessages, messageId));
 }
 
 void KeyHelpSetKeyText(CLayoutDialog* dialog, int32_t messageId)
@@ -155,11 +150,11 @@ void KeyHelpSetKeyText(CLayoutDialog* dialog, int32_t messageId)
     if (messageId < 0)
         return;
     SetWholeText(DialogFindItem(DialogFindSubDialog(dialog, "key_Help_window"), "key_txt"),
-                 Message(kKeyMessages, messageId));
+                 MenuMessage(kKeyMessages, messageId));
 }
 
-const char* GetCommonText5110() { return Message(kCommonMessages, 5110); }
-const char* GetCommonText5111() { return Message(kCommonMessages, 5111); }
+const char* GetCommonText5110() { return MenuMessage(kCommonMessages, 5110); }
+const char* GetCommonText5111() { return MenuMessage(kCommonMessages, 5111); }
 
 const char* ItemGetNameText(int32_t itemId)
 {
@@ -167,7 +162,7 @@ const char* ItemGetNameText(int32_t itemId)
     if (!row)
         return nullptr;
     const int32_t id = row.Read<int32_t>(0, -1);
-    return id >= 0 ? Message(kItemMessages, id) : nullptr;
+    return id >= 0 ? MenuMessage(kItemMessages, id) : nullptr;
 }
 
 CString256 ItemGetDetailsText(int32_t itemId)
@@ -176,7 +171,7 @@ CString256 ItemGetDetailsText(int32_t itemId)
     const CParamRowView row = ItemRow(itemId);
     const int32_t id = row ? row.Read<int32_t>(12, -1) : -1;
     if (id >= 0) {
-        if (const char* message = Message(kItemMessages, id))
+        if (const char* message = MenuMessage(kItemMessages, id))
             ExpandMessageTags(text, message, -1);
     }
     return text;

@@ -4,6 +4,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuCursors.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuTextureLoader.h"
@@ -15,13 +16,6 @@ namespace {
 
 CLayoutDialog* Layout() { return g_menuManager != nullptr ? g_menuManager->FindLayout(kProductionLayout) : nullptr; }
 CLayoutDialog* List() { return DialogFindSubDialog(Layout(), "Item_L3"); }
-
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    LayoutSetText(control, text);
-}
 
 void Colour(CLayoutControl* control, int32_t index)
 {
@@ -64,8 +58,8 @@ void ProductionFillList(const CListCursor& cursor, const ProductionRows& rows)
     for (int32_t i = 0; i < kProductionRows; ++i)
         LayoutSetText(DialogFindItem(ProductionFindRow(i), "Item_name"),
                       i < onPage ? rows.name[i] : GetCommonText5111());
-    SetNumber(DialogFindItem(list, "num_1"), cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(list, "num_2"), cursor.GetPageCount());
+    MenuSetNumber(DialogFindItem(list, "num_1"), cursor.GetPage() + 1);
+    MenuSetNumber(DialogFindItem(list, "num_2"), cursor.GetPageCount());
     const bool paged = cursor.GetPageCount() != 1;
     for (const char* name : {"arrow_L", "arrow_R", "L_key", "R_key"})
         LayoutShow(DialogFindItem(list, name), paged);
@@ -109,8 +103,8 @@ void ProductionFillDetails(const CListCursor&, const ProductionDetails& details,
         int32_t colour = 1;
         if (i < count) {
             LayoutSetText(material, details.materialName[i]);
-            SetNumber(owned, std::min(details.owned[i], 999));
-            SetNumber(needed, details.needed[i]);
+            MenuSetNumber(owned, std::min(details.owned[i], 999));
+            MenuSetNumber(needed, details.needed[i]);
             colour = details.owned[i] < details.needed[i] ? 2 : 1;
         } else {
             LayoutSetText(material, GetCommonText5111());

@@ -74,13 +74,6 @@ void ShowNumbered(CLayoutDialog* dialog, const char* format, int32_t first, int3
     }
 }
 
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-    LayoutSetText(control, text);
-}
-
 void SetGeneral(CLayoutDialog* dialog, const char* item, int32_t id)
 {
     MenuSetTextOrEmpty(DialogFindItem(dialog, item), MenuGeneralText(id));
@@ -283,7 +276,7 @@ void FillMemberListMenu(CLayoutDialog* menu, const MemberEntry* entries, int32_t
         const MemberEntry* entry = i < onPage && top + i < count ? &entries[top + i] : nullptr;
         const CCatRecord* cat = entry != nullptr ? RosterCat(entry->catId) : nullptr;
         if (cat != nullptr) {
-            SetNumber(DialogFindItem(row, "member_name"), entry->number);
+            MenuSetNumber(DialogFindItem(row, "member_name"), entry->number);
             LayoutSetText(DialogFindItem(row, "member_Character"), entry->name);
             ShowNumbered(row, "Hert_Icon_%d", 1, 4, entry->levelRank + 1);
             for (int32_t k = 1; k <= 11; ++k) {
@@ -304,8 +297,8 @@ void FillMemberListMenu(CLayoutDialog* menu, const MemberEntry* entries, int32_t
     }
     MenuSetTextOrEmpty(DialogFindItem(menu, "txt1"), MenuGeneralText(kCaptionId));
     CLayoutDialog* numbers = DialogFindSubDialog(menu, "select_number_set");
-    SetNumber(DialogFindItem(numbers, "num_01"), cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(numbers, "num_02"), cursor.GetPageCount());
+    MenuSetNumber(DialogFindItem(numbers, "num_01"), cursor.GetPage() + 1);
+    MenuSetNumber(DialogFindItem(numbers, "num_02"), cursor.GetPageCount());
     const bool paged = cursor.GetPageCount() > 1;
     Show(numbers, "arrow_L", paged);
     Show(numbers, "arrow_R", paged);
@@ -322,7 +315,7 @@ void CMemberListPage::DrawPicturePage(int32_t catId)
         CGameData* data = GetGameData();
         const uint32_t medals =
             data != nullptr ? ItemStorageCount(data->GetItemStorage(), CItemId(kMedalItem), kItemPoolSpecial) : 0;
-        SetNumber(DialogFindItem(DialogFindSubDialog(picture, "Gmedal_number"), "txt_number"), int32_t(medals));
+        MenuSetNumber(DialogFindItem(DialogFindSubDialog(picture, "Gmedal_number"), "txt_number"), int32_t(medals));
     }
     LayoutSetText(DialogFindItem(picture, "num_02"), JobPagesAllowed() ? "3" : "2");
     CLayoutControl* thumbnail = DialogFindItem(picture, "Kemi_Thumbnail");
@@ -380,7 +373,7 @@ void CMemberListPage::DrawFirstDetailPage(int32_t catId)
     }
     MenuSetTextOrEmpty(DialogFindItem(page, "Level_txt"), cat->GetLevelTitle());
     const int32_t experience = std::min(cat->GetExperience(), 9999);
-    SetNumber(DialogFindItem(page, "num_txt"), cat->GetExperience());
+    MenuSetNumber(DialogFindItem(page, "num_txt"), cat->GetExperience());
     SetGauge(page, "yaruki_gage1", kExperienceRect, float(experience % 1000) / 999.0f);
     const int32_t stars = std::min(experience / 1000 + (experience > 9998 ? 1 : 0), kMaxStars);
     const bool player = catId == 0;

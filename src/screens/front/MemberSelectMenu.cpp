@@ -74,13 +74,6 @@ CLayoutDialog* ExpeditionLayout()
     return g_menuManager != nullptr ? g_menuManager->FindLayout(kExpeditionLayout) : nullptr;
 }
 
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-    LayoutSetText(control, text);
-}
-
 void CloseLayouts()
 {
     if (g_menuManager == nullptr)
@@ -218,10 +211,10 @@ void CMemberSelectFlow::ShowPartyStats(int32_t party) const
         char name[16];
         std::snprintf(name, sizeof(name), "paper%d", static_cast<int>(k));
         CLayoutDialog* paper = DialogFindSubDialog(table, name);
-        SetNumber(DialogFindItem(paper, "num_txt_1"), counters[k - 1][0]);
-        SetNumber(DialogFindItem(paper, "num_txt_2"), counters[k - 1][1]);
+        MenuSetNumber(DialogFindItem(paper, "num_txt_1"), counters[k - 1][0]);
+        MenuSetNumber(DialogFindItem(paper, "num_txt_2"), counters[k - 1][1]);
     }
-    SetNumber(DialogFindItem(table, "num_txt_3"), counters[10][0]);
+    MenuSetNumber(DialogFindItem(table, "num_txt_3"), counters[10][0]);
     CLayoutDialog* menu = DialogFindSubDialog(layout, "menu_L");
     LayoutSetGauge(DialogFindItem(menu, "yaruki_gage"), kCombatGauge, float(combat) / 18000.0f);
     LayoutSetGauge(DialogFindItem(menu, "Attack_gage"), kAttackGauge, float(attack) / 4800.0f);

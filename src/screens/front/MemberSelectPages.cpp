@@ -65,13 +65,6 @@ void ShowNumbered(CLayoutDialog* dialog, const char* format, int32_t first, int3
     }
 }
 
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-    LayoutSetText(control, text);
-}
-
 void SetGeneral(CLayoutDialog* dialog, const char* item, int32_t id)
 {
     MenuSetTextOrEmpty(DialogFindItem(dialog, item), MenuGeneralText(id));
@@ -271,8 +264,8 @@ void CMemberPartyPage::Display()
         std::snprintf(name, sizeof(name), "L_member_%02d", static_cast<int>(t));
         CLayoutDialog* row = DialogFindSubDialog(menu, name);
         MenuSetTextOrEmpty(DialogFindItem(row, "name"), m_owner->GetHeader(t).title);
-        SetNumber(DialogFindItem(row, "num_2"), m_owner->CountCats(t));
-        SetNumber(DialogFindItem(row, "num_1"), kPartySlotCount);
+        MenuSetNumber(DialogFindItem(row, "num_2"), m_owner->CountCats(t));
+        MenuSetNumber(DialogFindItem(row, "num_1"), kPartySlotCount);
     }
     Highlight();
 }

@@ -12,6 +12,7 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
 #include "menu/MenuPad.h"
@@ -49,12 +50,6 @@ constexpr const char* kModelName = "c0000";
 constexpr const char* kAnimFile = "game:/model/chr/c0000_00.anibnd";
 constexpr const char* kAnimName = "c0000_00";
 constexpr int32_t kPlayAnimation = 0x8005;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CLayoutDialog* Page(const char* name) { return LayoutFindSubDialog(kLayout, name); }
 
@@ -155,11 +150,11 @@ void CNewGameMenu::BuildLists()
                 continue;
             int32_t nameId = 0;
             std::memcpy(&nameId, row, sizeof nameId);
-            m_coats.PushBack({static_cast<int32_t>(params->GetRowId(kCoatTable, i)), Message(kCoatSlot, nameId)});
+            m_coats.PushBack({static_cast<int32_t>(params->GetRowId(kCoatTable, i)), MenuMessage(kCoatSlot, nameId)});
         }
     }
     for (int32_t position = 1; position <= 8; ++position)
-        m_voices.PushBack({kVoiceTypes[position - 1], Message(0, 6020 + position - 1)});
+        m_voices.PushBack({kVoiceTypes[position - 1], MenuMessage(0, 6020 + position - 1)});
     // An empty coat table leaves the coat tab without values (coat id −1).
     m_editCursor.SetItemCount(kTabCoat, static_cast<int32_t>(m_coats.Count()));
     m_editCursor.SetItemCount(kTabVoice, static_cast<int32_t>(m_voices.Count()));
@@ -247,7 +242,7 @@ void CNewGameMenu::StepOpen(float)
     for (int32_t i = 0; i < 3; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Contents_%02d", i);
-        LayoutSetText(DialogFindItem(DialogFindSubDialog(menu, name), "txt"), Message(0, 5720 + i));
+        LayoutSetText(DialogFindItem(DialogFindSubDialog(menu, name), "txt"), MenuMessage(0, 5720 + i));
     }
     m_step = kStepStartMode;
 }
@@ -262,7 +257,7 @@ void CNewGameMenu::DrawStartModePage()
         Focus(DialogFindSubDialog(menu, name), i == m_startCursor.GetTab());
     }
     LayoutSetText(DialogFindItem(DialogFindSubDialog(page, "newgame_down"), "txt"),
-                  Message(0, 5730 + m_startCursor.GetTab()));
+                  MenuMessage(0, 5730 + m_startCursor.GetTab()));
 }
 
 void CNewGameMenu::DrawCatPage()
@@ -274,7 +269,7 @@ void CNewGameMenu::DrawCatPage()
     LayoutShow(DialogFindItem(edit, "village_name"), false);
     if (CModelViewBase* view = View(m_modelView))
         view->shown = 1;
-    LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1900));
+    LayoutSetText(DialogFindItem(edit, "title_txt"), MenuMessage(0, 1900));
     CLayoutDialog* name = DialogFindSubDialog(edit, "name");
     SetType(name, m_catName);
     Focus(name, tab == kTabName);
@@ -303,7 +298,7 @@ void CNewGameMenu::DrawVillagePage()
     LayoutShow(DialogFindItem(edit, "village_name"), true);
     if (CModelViewBase* view = View(m_modelView))
         view->shown = 0;
-    LayoutSetText(DialogFindItem(edit, "title_txt"), Message(0, 1901));
+    LayoutSetText(DialogFindItem(edit, "title_txt"), MenuMessage(0, 1901));
     CLayoutDialog* village = DialogFindSubDialog(edit, "village_name");
     SetType(village, m_villageName);
     Focus(village, tab == 0);
@@ -356,7 +351,7 @@ bool CNewGameMenu::OpenKeyboard(int32_t titleMessage, const char* initial)
     if (g_oskInput == nullptr)
         return false;
     CString256 title;
-    ExpandMessageTags(title, Message(0, titleMessage), -1, -1, -1);
+    ExpandMessageTags(title, MenuMessage(0, titleMessage), -1, -1, -1);
     g_oskInput->Open(5, title.Data(), kNameLength, 0, initial);
     return g_oskInput->RequestStart() == 1;
 }
@@ -483,14 +478,15 @@ void CNewGameMenu::StepVillageKeyboard(float)
 void CNewGameMenu::Ask(Question question, int32_t messageId)
 {
     m_question = question;
-    InfoWindowOpen(m_window, Message(kDialogSlot, messageId), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 1);
+    InfoWindowOpen(m_window, MenuMessage(kDialogSlot, messageId), MenuMessage(kDialogSlot, 100),
+                   MenuMessage(kDialogSlot, 101), 1);
     PlayMenuSe1();
     m_step = kStepQuestion;
 }
 
 void CNewGameMenu::Tell(int32_t messageId, int8_t backTo)
 {
-    InfoWindowOpenText(m_window, Message(kDialogSlot, messageId));
+    InfoWindowOpenText(m_window, MenuMessage(kDialogSlot, messageId));
     m_noticeBackTo = backTo;
     m_step = kStepNotice;
 }
@@ -649,7 +645,8 @@ void CNewGameMenu::StepCarryOver(float dt)
     }
     if (result == CSaveDataManager::kResultNoMemoryStick && manager->GetMessageId() != CSaveDataManager::kEndOwnError) {
         EndCarryOver();
-        InfoWindowOpen(m_window, Message(kDialogSlot, 5008), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        InfoWindowOpen(m_window, MenuMessage(kDialogSlot, 5008), MenuMessage(kDialogSlot, 100),
+                       MenuMessage(kDialogSlot, 101), 0);
         PlayMenuSe1();
         return;
     }

@@ -7,6 +7,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -32,18 +33,12 @@ constexpr int32_t kGuestNotice = 7390;
 constexpr int32_t kLabelBase = 5520;
 constexpr uint32_t kSquare = 0x80;
 
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
-
 // A missing message leaves no stale text behind.
 void SetMessageOrEmpty(CLayoutControl* item, int32_t slot, int32_t id)
 {
     if (item == nullptr)
         return;
-    const char* text = Message(slot, id);
+    const char* text = MenuMessage(slot, id);
     item->SetText(text != nullptr ? text : "");
 }
 
@@ -106,7 +101,7 @@ bool ListedRow(const CQuestRow& row, int32_t group)
 
 QuestBoardEntry EntryOf(int32_t id, const CParamRowView& row, uint32_t orderOffset)
 {
-    return {id, Message(kQuestNameSlot, row.S32(questboard::kNameIdOffset)), row.S32(orderOffset)};
+    return {id, MenuMessage(kQuestNameSlot, row.S32(questboard::kNameIdOffset)), row.S32(orderOffset)};
 }
 
 void SortByOrder(QuestBoardList& list)

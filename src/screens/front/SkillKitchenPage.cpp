@@ -38,13 +38,6 @@ CLayoutDialog* CatPanel() { return DialogFindSubDialog(Left(), "skill_kitchen_04
 
 void Show(CLayoutDialog* dialog, const char* item, bool on) { LayoutShow(DialogFindItem(dialog, item), on); }
 
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-    LayoutSetText(control, text);
-}
-
 CVillageData* Village()
 {
     CGameData* data = GetGameData();
@@ -239,8 +232,8 @@ void CSkillKitchenPage::DrawLowerPanel()
         int32_t colour = 1;
         if (i < count) {
             MenuSetTextOrEmpty(material, names[i]);
-            SetNumber(have, std::min(owned[i], 999));
-            SetNumber(need, needed[i]);
+            MenuSetNumber(have, std::min(owned[i], 999));
+            MenuSetNumber(need, needed[i]);
             colour = owned[i] < needed[i] ? 2 : 1;
         } else {
             MenuSetTextOrEmpty(material, GetCommonText5111());

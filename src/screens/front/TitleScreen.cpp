@@ -12,6 +12,7 @@
 #include "graphics/FadeSet.h"
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -49,12 +50,6 @@ constexpr int32_t kPlayAnimation = 0x8005;
 bool (*s_stickQuery)() = nullptr;
 
 bool StickInserted() { return s_stickQuery != nullptr ? s_stickQuery() : IsMemoryStickInserted(); }
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 uint8_t& ParentDownloadRequest() { return plat::GetParentModuleShared().parentDownloadRequest; }
 
@@ -260,10 +255,12 @@ void CTitleScreen::RunInstallConfirm()
         return;
     }
     if (!m_window.IsOpen() && m_installFirst == 0) {
-        InfoWindowOpen(m_window, Message(kDialogSlot, 3005), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        InfoWindowOpen(m_window, MenuMessage(kDialogSlot, 3005), MenuMessage(kDialogSlot, 100),
+                       MenuMessage(kDialogSlot, 101), 0);
         PlayMenuSe1();
     } else if (!m_window.IsOpen() && m_installFirst == 1 && m_installSecond == 0) {
-        InfoWindowOpen(m_window, Message(kDialogSlot, 3000), Message(kDialogSlot, 100), Message(kDialogSlot, 101), 0);
+        InfoWindowOpen(m_window, MenuMessage(kDialogSlot, 3000), MenuMessage(kDialogSlot, 100),
+                       MenuMessage(kDialogSlot, 101), 0);
         PlayMenuSe1();
     }
     if (!m_notice.IsValid() && m_installSecond == 1)

@@ -10,6 +10,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
 #include "menu/MenuPad.h"
@@ -34,12 +35,6 @@ constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kSquare = 0x80;
 // The view of a costume whose model never loads counts as loaded: the
 // screen redresses anyway rather than wait for ever.
 constexpr int32_t kLoadedState = 4;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CParamRowView ItemRow(int32_t item)
 {
@@ -123,7 +118,7 @@ void CCostumeChangeMenu::BuildList()
                 continue;
             Entry& entry = m_entries[m_count++];
             entry.item = item;
-            entry.name = Message(4, row.S32(0));
+            entry.name = MenuMessage(4, row.S32(0));
             entry.number = row.S32(kNumberOffset) - kNumberBase;
             entry.costume = costume;
         }
@@ -162,7 +157,7 @@ void CCostumeChangeMenu::FillRows()
         LayoutSetTextColor(number, colour);
         LayoutSetTextColor(text, colour);
     }
-    const char* caption = Message(0, kCaption);
+    const char* caption = MenuMessage(0, kCaption);
     LayoutSetText(DialogFindItem(list, "txt1"), caption != nullptr ? caption : "");
     CLayoutDialog* pages = DialogFindSubDialog(list, "select_number_set");
     std::snprintf(m_numbers[kPageSize], sizeof(m_numbers[0]), "%d", static_cast<int>(m_cursor.GetPage() + 1));
@@ -184,7 +179,7 @@ void CCostumeChangeMenu::FillPanel()
         return;
     }
     CString256 expanded;
-    ExpandMessageTags(expanded, Message(4, row.S32(kDescriptionOffset)), -1);
+    ExpandMessageTags(expanded, MenuMessage(4, row.S32(kDescriptionOffset)), -1);
     LayoutSetText(text, expanded.Data());
 }
 

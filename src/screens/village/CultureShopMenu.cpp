@@ -2,6 +2,7 @@
 
 #include "field/TalkWorld.h"
 #include "gamedata/GameData.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "resource/MessageBank.h"
@@ -13,12 +14,6 @@ constexpr int32_t kNameSlot = 8, kBriefSlot = 10;
 constexpr int32_t kQuestion = 6008, kInEffectNotice = 6045;
 // A culture without its name message.
 constexpr char kUnnamed[] = "\x96\xbc\x8f\xcc\x96\xa2\x92\xe8";
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 }  // namespace
 
@@ -53,9 +48,9 @@ void CCultureShopMenu::BuildList()
         const int32_t state = CCultureAdoption::GetAdoptState(row);
         Entry& entry = m_entries[m_count++];
         entry.id = row.GetId();
-        const char* name = Message(kNameSlot, row.GetNameId());
+        const char* name = MenuMessage(kNameSlot, row.GetNameId());
         entry.name = name != nullptr ? name : kUnnamed;
-        entry.brief = Message(kBriefSlot, row.GetNameId());
+        entry.brief = MenuMessage(kBriefSlot, row.GetNameId());
         entry.cost = row.GetValue2();
         entry.choosable = state == 2 ? 1 : 0;
         entry.greyed = state == 0 || state == 1 ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -20,19 +21,6 @@ constexpr const char* kPanelItemNames[6] = {"txt_1", "num_1", "LP_1", "txt_2", "
 
 CLayoutDialog* FindLayout() { return g_menuManager != nullptr ? g_menuManager->FindLayout(kEnhancingLayout) : nullptr; }
 CLayoutDialog* List() { return DialogFindSubDialog(FindLayout(), "Facilities_Enhancing_L"); }
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
-
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    LayoutSetText(control, text);
-}
 
 void Colour(CLayoutControl* control, int32_t index)
 {
@@ -76,8 +64,8 @@ void EnhancingFillList(const CListCursor& cursor, const EnhancingPageRecord& pag
         }
     }
     CLayoutDialog* control = DialogFindSubDialog(list, "Page_Dialog");
-    SetNumber(DialogFindItem(control, "num_1"), cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(control, "num_2"), cursor.GetPageCount());
+    MenuSetNumber(DialogFindItem(control, "num_1"), cursor.GetPage() + 1);
+    MenuSetNumber(DialogFindItem(control, "num_2"), cursor.GetPageCount());
     const bool paged = cursor.GetPageCount() > 1;
     for (const char* name : {"Aroow_L", "Aroow_R", "L_key", "R_key"})
         LayoutShow(DialogFindItem(control, name), paged);
@@ -178,13 +166,13 @@ void CEnhancingMenu::OpenQuestion(int32_t messageId, bool expandTags)
 {
     CString256 text;
     if (expandTags)
-        ExpandMessageTags(text, Message(5, messageId), -1);
+        ExpandMessageTags(text, MenuMessage(5, messageId), -1);
     else
-        text.Assign(Message(5, messageId));
-    InfoWindowOpen(m_window, text.Data(), Message(5, 100), Message(5, 101), 1);
+        text.Assign(MenuMessage(5, messageId));
+    InfoWindowOpen(m_window, text.Data(), MenuMessage(5, 100), MenuMessage(5, 101), 1);
 }
 
-void CEnhancingMenu::OpenNotice(int32_t messageId) { InfoWindowOpenText(m_window, Message(5, messageId)); }
+void CEnhancingMenu::OpenNotice(int32_t messageId) { InfoWindowOpenText(m_window, MenuMessage(5, messageId)); }
 
 void CEnhancingMenu::StepOpen(float)
 {

@@ -8,6 +8,7 @@
 #include "layout/LayoutMenuDialog.h"
 #include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -27,12 +28,6 @@ constexpr int32_t kUnitsOffset = 29;
 constexpr int32_t kQuestion = 6021, kNoRoomNotice = 6039;
 constexpr int32_t kListHelp = 3420, kQuantityHelp = 3421;
 constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kSquare = 0x80;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 bool HasItemRow(int32_t item)
 {
@@ -55,9 +50,9 @@ CLayoutDialog* Layout() { return g_menuManager != nullptr ? g_menuManager->FindL
 void OpenQuestion(CInfoWindow& window, int32_t messageId, bool choices)
 {
     CString256 text;
-    ExpandMessageTags(text, Message(5, messageId), -1);
+    ExpandMessageTags(text, MenuMessage(5, messageId), -1);
     if (choices)
-        InfoWindowOpen(window, text.Data(), Message(5, 100), Message(5, 101), 1);
+        InfoWindowOpen(window, text.Data(), MenuMessage(5, 100), MenuMessage(5, 101), 1);
     else
         InfoWindowOpenText(window, text.Data());
 }

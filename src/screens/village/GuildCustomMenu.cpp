@@ -7,6 +7,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuModelRegistry.h"
 #include "menu/MenuPad.h"
@@ -35,12 +36,6 @@ constexpr int32_t kPageSlots[CGuildCustomMenu::kPages][CGuildCustomMenu::kCatego
 constexpr int32_t kMarkedSlots[5] = {18, 19, 20, 21, 22};
 constexpr int32_t kStarParts[5] = {1002, 1003, 1004, 1005, 1020};
 constexpr int32_t kPlusParts[5] = {2002, 2003, 2004, 2005, 2023};
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CParamRowView ItemRow(int32_t item)
 {
@@ -231,7 +226,7 @@ void CGuildCustomMenu::RefreshRows()
         const int32_t chosen = ChosenPart(r);
         const CParamRowView item = ItemRow(chosen);
         if (chosen >= 0 && item)
-            LayoutSetText(part, Message(4, item.S32(0)));
+            LayoutSetText(part, MenuMessage(4, item.S32(0)));
         else
             LayoutSetMessage(part, 0, kNoneText);
     }
@@ -363,7 +358,7 @@ void CGuildCustomMenu::Revert()
 
 void CGuildCustomMenu::Ask(int32_t messageId)
 {
-    InfoWindowOpen(m_window, Message(5, messageId), Message(5, 100), Message(5, 101), 1);
+    InfoWindowOpen(m_window, MenuMessage(5, messageId), MenuMessage(5, 100), MenuMessage(5, 101), 1);
     m_questionOpen = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuItemPanel.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kCountLabel = 101;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CItemStorage* Storage()
 {
@@ -167,7 +162,7 @@ void CItemListMenu::ShowDetails(int32_t item, int32_t count)
     }
     LayoutSetText(name, ItemGetNameText(item));
     LayoutSetText(details, ItemGetDetailsText(item).c_str());
-    const char* label = Message(kTitleSlot, kCountLabel);
+    const char* label = MenuMessage(kTitleSlot, kCountLabel);
     char text[64];
     std::snprintf(text, sizeof(text), "%s%02d", label != nullptr ? label : "", count);
     LayoutSetText(number, text);
@@ -263,7 +258,7 @@ void CItemListMenu::StepCountEntry(float)
     if (count > 0) {
         int32_t messageId = 0;
         if (!ValidateCount(&count, &messageId)) {
-            const char* text = Message(kDialogSlot, messageId);
+            const char* text = MenuMessage(kDialogSlot, messageId);
             InfoWindowOpenText(m_info[0], text != nullptr ? text : "");
             m_step = kStepMessage;
             return;

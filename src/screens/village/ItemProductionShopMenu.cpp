@@ -9,6 +9,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -36,12 +37,6 @@ constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
 constexpr const char* kDetailPage = "Kemis_shop_page_2";
 // No cat for the row: the placeholder name the page shows.
 constexpr const char* kNoCatName = "コミヤン名";
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CParamRowView ShopRow(int32_t rowId)
 {
@@ -77,9 +72,9 @@ void SetKeyHelp(int32_t id)
 void OpenWindow(CInfoWindow& window, int32_t messageId, bool choices)
 {
     CString256 text;
-    ExpandMessageTags(text, Message(5, messageId), -1);
+    ExpandMessageTags(text, MenuMessage(5, messageId), -1);
     if (choices)
-        InfoWindowOpen(window, text.Data(), Message(5, 100), Message(5, 101), 1);
+        InfoWindowOpen(window, text.Data(), MenuMessage(5, 100), MenuMessage(5, 101), 1);
     else
         InfoWindowOpenText(window, text.Data());
 }
@@ -161,7 +156,7 @@ void CItemProductionShopMenu::BuildList()
             continue;
         Entry& entry = m_entries[m_entryCount++];
         entry.rowId = id;
-        entry.name = Message(0, row.S16(0));
+        entry.name = MenuMessage(0, row.S16(0));
         entry.sortKey = row.U8(17);
     }
     for (int32_t i = 0; i < m_entryCount; ++i)

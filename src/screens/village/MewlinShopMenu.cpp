@@ -4,6 +4,7 @@
 #include "gamedata/items/ItemStorage.h"
 #include "menu/InfoWindow.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuSound.h"
 #include "menu/UiSystem.h"
 #include "resource/CharacterRow.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int32_t kProfileSlot = 20, kProfileBase = 80000, kProfileOffset = 14;
 constexpr int32_t kQuestion = 6019;
 constexpr int32_t kItems = 5;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 // The open offer of the row id; an empty row when it is gone.
 CVillageOfferRow OfferById(int32_t rowId)
@@ -79,13 +74,14 @@ void CMewlinShopMenu::FillEntryDetails(int32_t index, ProductionDetails& details
     UiValueSet(57, 2);
     const Entry& entry = m_entries[index];
     const CCharacterRow cat(static_cast<uint32_t>(entry.catId));
-    const char* title = cat.GetRow() ? Message(kProfileSlot, kProfileBase + cat.GetRow().S16(kProfileOffset)) : nullptr;
+    const char* title =
+        cat.GetRow() ? MenuMessage(kProfileSlot, kProfileBase + cat.GetRow().S16(kProfileOffset)) : nullptr;
     m_title.Assign(title != nullptr ? title : "");
     details.title = m_title.Data();
     const CVillageOfferRow offer = OfferById(entry.rowId);
     m_text.Assign("");
     if (offer.row)
-        ExpandMessageTags(m_text, Message(kProfileSlot, offer.row.S32(kDescriptionOffset)), entry.catId);
+        ExpandMessageTags(m_text, MenuMessage(kProfileSlot, offer.row.S32(kDescriptionOffset)), entry.catId);
     details.explanation = m_text.Data();
     for (int32_t i = 0; offer.row && i < kItems; ++i) {
         const int32_t count = offer.row.U8(12 + uint32_t(i));

@@ -46,13 +46,6 @@ constexpr TotalPlate kTotalPlates[10] = {
     {7550, 648, 643}, {7552, 656, 645}, {7551, 652, 644}, {7553, 660, 646}, {7554, 664, 647},
 };
 
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
-    LayoutSetText(control, text);
-}
-
 CLayoutDialog* PageDialog(CLayoutDialog* layout, const char* item) { return DialogFindSubDialog(layout, item); }
 
 // Plate n (from 1) of a column of "page_2_Dialog".
@@ -130,23 +123,23 @@ void CPamphletProfilePage::Fill(const CVillageCard* card)
     card->CopyPlayerName(player);
     LayoutSetText(DialogFindItem(page, "txt_2"), player);
     MenuSetTextOrEmpty(DialogFindItem(page, "txt_3"), card->GetTrendName());
-    SetNumber(DialogFindItem(page, "txt_4"), card->GetExperienceSum());
-    SetNumber(DialogFindItem(page, "1num_2"), card->GetCostumes());
-    SetNumber(DialogFindItem(page, "2num_1"), card->GetShownCostumeTarget());
+    MenuSetNumber(DialogFindItem(page, "txt_4"), card->GetExperienceSum());
+    MenuSetNumber(DialogFindItem(page, "1num_2"), card->GetCostumes());
+    MenuSetNumber(DialogFindItem(page, "2num_1"), card->GetShownCostumeTarget());
     if (card->GetModelVariant() < 0)
         LayoutSetMessage(DialogFindItem(page, "1num_4"), 0, kNoJobCounts);
     else
-        SetNumber(DialogFindItem(page, "1num_4"), card->GetCultureShocks());
-    SetNumber(DialogFindItem(page, "1num_3"), CountCultureShockEntries());
-    SetNumber(DialogFindItem(page, "1num_1"), card->GetExpeditionsCleared());
-    SetNumber(DialogFindItem(page, "1num_01"), card->GetShownExpeditionTarget());
-    SetNumber(DialogFindItem(page, "3num_1"), card->GetCountedCats());
-    SetNumber(DialogFindItem(page, "3num_2"), card->GetShownCollectionTarget());
-    SetNumber(DialogFindItem(page, "3num_3"), card->GetLevel9Cats());
+        MenuSetNumber(DialogFindItem(page, "1num_4"), card->GetCultureShocks());
+    MenuSetNumber(DialogFindItem(page, "1num_3"), CountCultureShockEntries());
+    MenuSetNumber(DialogFindItem(page, "1num_1"), card->GetExpeditionsCleared());
+    MenuSetNumber(DialogFindItem(page, "1num_01"), card->GetShownExpeditionTarget());
+    MenuSetNumber(DialogFindItem(page, "3num_1"), card->GetCountedCats());
+    MenuSetNumber(DialogFindItem(page, "3num_2"), card->GetShownCollectionTarget());
+    MenuSetNumber(DialogFindItem(page, "3num_3"), card->GetLevel9Cats());
     CLayoutDialog* plus = DialogFindSubDialog(page, "page_1_plus");
-    SetNumber(DialogFindItem(plus, "3num_4"), card->GetMasters());
-    SetNumber(DialogFindItem(plus, "3num_6"), card->GetCertified());
-    SetNumber(DialogFindItem(plus, "3num_5"), card->GetCollectedKinds());
+    MenuSetNumber(DialogFindItem(plus, "3num_4"), card->GetMasters());
+    MenuSetNumber(DialogFindItem(plus, "3num_6"), card->GetCertified());
+    MenuSetNumber(DialogFindItem(plus, "3num_5"), card->GetCollectedKinds());
 }
 
 int32_t CPamphletFacilityPage::GrowthRank(int32_t level)
@@ -183,7 +176,7 @@ void CPamphletFacilityPage::Fill(const CVillageCard* card)
         if (level > p.maximum)
             LayoutSetMessage(value, 0, kOverMaximum);
         else
-            SetNumber(value, level);
+            MenuSetNumber(value, level);
     }
     FoldColumns(page, GetCardIndex());
 }
@@ -205,7 +198,7 @@ void CPamphletFacilityStockPage::Fill(const CVillageCard* card)
             continue;
         }
         LayoutSetMessage(title, 0, p.title);
-        SetNumber(value, std::min(card->S32(p.total), kTotalCap));
+        MenuSetNumber(value, std::min(card->S32(p.total), kTotalCap));
     }
     FoldColumns(page, GetCardIndex());
 }
@@ -245,12 +238,12 @@ void CPamphletJobPage::Fill(const CVillageCard* card)
         if (noCounts)
             LayoutSetMessage(first, 0, kNoJobCounts);
         else
-            SetNumber(first, card->GetSlotResidents(column));
-        SetNumber(second, card->GetSlotMasters(column));
+            MenuSetNumber(first, card->GetSlotResidents(column));
+        MenuSetNumber(second, card->GetSlotMasters(column));
     }
     CLayoutControl* rest = DialogFindItem(page, "num_txt_3");
     if (noCounts)
         LayoutSetMessage(rest, 0, kNoJobCounts);
     else
-        SetNumber(rest, card->GetSlotResidents(10));
+        MenuSetNumber(rest, card->GetSlotResidents(10));
 }

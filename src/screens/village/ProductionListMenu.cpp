@@ -4,6 +4,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutShape.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr uint32_t kDecide = 0x10, kCancel = 0x20, kSquare = 0x80;
 
 CLayoutDialog* Layout() { return g_menuManager != nullptr ? g_menuManager->FindLayout(kProductionLayout) : nullptr; }
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 }  // namespace
 
@@ -58,8 +53,8 @@ void CProductionListMenu::RefreshList()
 void CProductionListMenu::OpenQuestion(int32_t messageId)
 {
     CString256 text;
-    ExpandMessageTags(text, Message(5, messageId), -1);
-    InfoWindowOpen(m_window, text.Data(), Message(5, 100), Message(5, 101), 1);
+    ExpandMessageTags(text, MenuMessage(5, messageId), -1);
+    InfoWindowOpen(m_window, text.Data(), MenuMessage(5, 100), MenuMessage(5, 101), 1);
 }
 
 void CProductionListMenu::UpdatePicture()

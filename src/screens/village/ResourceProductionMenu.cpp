@@ -9,6 +9,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -33,12 +34,6 @@ constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
 constexpr char kOfferSentence[] = "%s\x82\xc9\x8d\xde\x97\xbf\x82\xf0\x93\x6e\x82\xb5\x82\xdc\x82\xb7";
 constexpr char kRunsSentence[] = "\x90\xb6\x8e\x59\x89\xf1\x90\x94\x20%d\x89\xf1";
 
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
-
 CLayoutDialog* Panel()
 {
     return LayoutFindSubDialog(CResourceProductionMenu::kLayoutName, "Resources_production_Offer");
@@ -49,13 +44,6 @@ CFacilityKind* Facility(int32_t type)
     CGameData* data = GetGameData();
     CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
     return village != nullptr ? village->GetFacility(type) : nullptr;
-}
-
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    LayoutSetText(control, text);
 }
 
 }  // namespace
@@ -145,10 +133,10 @@ void CResourceProductionMenu::StepOpen(float)
         return;
     PlayMenuSeDecide();
     LayoutSetText(DialogFindItem(panel, "Item_name"), ItemGetNameText(m_material));
-    SetNumber(DialogFindItem(panel, "num_1"), owned);
-    SetNumber(DialogFindItem(panel, "num_2"), 0);
+    MenuSetNumber(DialogFindItem(panel, "num_1"), owned);
+    MenuSetNumber(DialogFindItem(panel, "num_2"), 0);
     char sentence[256];
-    const char* name = Message(0, 8620 + code);
+    const char* name = MenuMessage(0, 8620 + code);
     std::snprintf(sentence, sizeof(sentence), kOfferSentence, name != nullptr ? name : "");
     LayoutSetText(DialogFindItem(panel, "txt_2"), sentence);
     ShowRuns(false);
@@ -169,7 +157,7 @@ void CResourceProductionMenu::StepCount(float)
     const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
     if (changed != 0) {
         PlayMenuSeCursor();
-        SetNumber(DialogFindItem(Panel(), "num_2"), m_spinner.GetValue());
+        MenuSetNumber(DialogFindItem(Panel(), "num_2"), m_spinner.GetValue());
         ShowRuns(m_spinner.GetValue() != 0);
         if (CLayoutDialog* arrow = DialogFindSubDialog(Panel(), changed == 2 ? "arrow_L" : "arrow_R"))
             arrow->DispatchCommand(CLayoutMenuDialog::kPlayPrimary, -1, 0);
@@ -179,7 +167,8 @@ void CResourceProductionMenu::StepCount(float)
             return;
         }
         UiValueSet(33, m_spinner.GetValue());
-        InfoWindowOpen(m_window, Message(5, 6046 + OfferCode(m_offer) % 5), Message(5, 100), Message(5, 101), 1);
+        InfoWindowOpen(m_window, MenuMessage(5, 6046 + OfferCode(m_offer) % 5), MenuMessage(5, 100),
+                       MenuMessage(5, 101), 1);
         m_step = kStepConfirm;
         PlayMenuSeDecide();
     } else if ((pressed & kCancel) != 0) {

@@ -9,6 +9,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -33,12 +34,6 @@ constexpr int32_t kOwnedCap = 999;
 constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
 // "%d" and the day sign.
 constexpr const char* kDaysFormat = "%d\223\372";
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 const char* OrFallback(const char* text) { return text != nullptr ? text : GetCommonText5111(); }
 
@@ -144,7 +139,7 @@ void CTradeMenu::BuildList()
         Entry entry;
         entry.rowId = row.id;
         entry.rowIndex = i;
-        entry.name = Message(kTradeTexts, row.row.S16(kNameOffset));
+        entry.name = MenuMessage(kTradeTexts, row.row.S16(kNameOffset));
         entry.days = row.row.U8(CTradeRecord::kDaysOffset);
         entry.available = check == 0 ? 1 : 0;
         if (m_laterStage != 0 && row.row.U8(CTradeRecord::kCatsNeededOffset) >= m_traderCount)
@@ -221,11 +216,11 @@ void CTradeMenu::DrawDetails(int32_t multiplier)
             m_title = GetCommonText5111();
             if (cat.IsValid()) {
                 const int32_t nameId = cat.GetImportedLink() != 0 ? cat.GetImportedNameId() : cat.GetRow().S16(2);
-                m_title = OrFallback(Message(kNameTexts, nameId));
+                m_title = OrFallback(MenuMessage(kNameTexts, nameId));
             }
         }
         details.title = m_title;
-        details.explanation = OrFallback(Message(kTradeTexts, row.row.S16(kDescriptionOffset)));
+        details.explanation = OrFallback(MenuMessage(kTradeTexts, row.row.S16(kDescriptionOffset)));
         for (int32_t m = 0; m < CTradeRecord::kMaterialCount && details.materialCount < kProductionMaterials; ++m) {
             if (!IsUsed(row, m))
                 continue;
@@ -263,8 +258,8 @@ bool CTradeMenu::CoversMaterials(const Entry& entry, int32_t multiplier) const
 void CTradeMenu::OpenQuestion()
 {
     CString256 text;
-    ExpandMessageTags(text, Message(5, kQuestion), -1);
-    InfoWindowOpen(m_window, text.Data(), Message(5, 100), Message(5, 101), 1);
+    ExpandMessageTags(text, MenuMessage(5, kQuestion), -1);
+    InfoWindowOpen(m_window, text.Data(), MenuMessage(5, 100), MenuMessage(5, 101), 1);
 }
 
 void CTradeMenu::StepOpen(float)

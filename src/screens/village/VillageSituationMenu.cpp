@@ -12,6 +12,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -34,12 +35,6 @@ constexpr uint32_t kCancel = 0x20, kL = 0x100, kR = 0x200;
 // The right column's facilities (types 5, 8, 9, 6, 7) count only while
 // their facility's stored "open today" byte is set.
 constexpr int32_t kRightColumnTypes[5] = {5, 8, 9, 6, 7};
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 CLayoutDialog* Layout()
 {
@@ -83,7 +78,7 @@ void CVillageSituationMenu::FillPage1(CLayoutDialog* page, const CVillageCard& c
     };
     char name[CVillageCard::kNameSize];
     card.CopyVillageName(name);
-    const char* suffix = Message(0, kNameSuffix);
+    const char* suffix = MenuMessage(0, kNameSuffix);
     std::snprintf(m_name, sizeof(m_name), "%s%s", name, suffix != nullptr ? suffix : "");
     LayoutSetText(DialogFindItem(page, "txt_1"), m_name);
 
@@ -95,7 +90,7 @@ void CVillageSituationMenu::FillPage1(CLayoutDialog* page, const CVillageCard& c
     } else {
         const CVillageData* village = data->GetCurrentVillage();
         const int32_t level = village != nullptr ? village->GetRoster().GetVillageRank() : 0;
-        LayoutSetText(rank, Message(0, kRankMessage + level));
+        LayoutSetText(rank, MenuMessage(0, kRankMessage + level));
     }
     number("txt_4", std::min(data->GetItemStorage().GetMoney(), kNumberCap));
     number("txt_5", std::min(data->GetCultureShockRecord().GetPoints(), kNumberCap));

@@ -5,6 +5,7 @@
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutMenuDialog.h"
 #include "menu/LayoutUtil.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -91,13 +92,6 @@ CLayoutDialog* Plate(const char* pattern, int32_t plate)
     char name[48];
     std::snprintf(name, sizeof name, pattern, plate);
     return DialogFindSubDialog(Panel(), name);
-}
-
-void SetNumber(CLayoutControl* control, int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    LayoutSetText(control, text);
 }
 
 void FlashArrow(const char* name)
@@ -206,8 +200,8 @@ void CVillageTutorialMenu::Build(int32_t key)
 void CVillageTutorialMenu::FillRows()
 {
     CLayoutDialog* numbers = DialogFindSubDialog(Panel(), "select_number_set");
-    SetNumber(DialogFindItem(numbers, "num_01"), m_cursor.GetPage() + 1);
-    SetNumber(DialogFindItem(numbers, "num_02"), m_cursor.GetPageCount());
+    MenuSetNumber(DialogFindItem(numbers, "num_01"), m_cursor.GetPage() + 1);
+    MenuSetNumber(DialogFindItem(numbers, "num_02"), m_cursor.GetPageCount());
     const bool pages = m_cursor.GetPageCount() > 1;
     for (const char* name : {"arrow_L", "arrow_R", "L_key", "R_key"})
         LayoutShow(DialogFindItem(numbers, name), pages);

@@ -4,6 +4,7 @@
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuItemPanel.h"
+#include "menu/MenuListText.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuPad.h"
 #include "menu/MenuSound.h"
@@ -20,12 +21,6 @@ constexpr int32_t kTitleSlot = 0, kDialogSlot = 5;
 constexpr int32_t kCountLabel = 101;
 constexpr int32_t kMoveHelp = 2152;
 constexpr uint32_t kTriangle = 0x40, kSquare = 0x80;
-
-const char* Message(int32_t slot, int32_t id)
-{
-    const CMessageBank* bank = GetMessageBank();
-    return bank != nullptr ? bank->GetMessage(slot, id) : nullptr;
-}
 
 }  // namespace
 
@@ -129,7 +124,7 @@ void CWarehouseMenu::ShowListTexts()
             continue;
         }
         LayoutSetText(name, ItemGetNameText(item));
-        const char* label = Message(kTitleSlot, kCountLabel);
+        const char* label = MenuMessage(kTitleSlot, kCountLabel);
         char text[64];
         std::snprintf(text, sizeof text, "%s%02d", label != nullptr ? label : "", CursorCount(n));
         LayoutSetText(number, text);
@@ -252,7 +247,7 @@ void CWarehouseMenu::StepCountEntry(float)
 
 void CWarehouseMenu::ShowMessage(int32_t messageId)
 {
-    const char* text = Message(kDialogSlot, messageId);
+    const char* text = MenuMessage(kDialogSlot, messageId);
     InfoWindowOpenText(m_info[0], text != nullptr ? text : "");
     m_step = kStepMessage;
 }
