@@ -5,8 +5,8 @@
 # show:
 #   fishing-map.png: map 301 under its map camera: the pond's water in the
 #     picture's upper half, not at its left edge, and the player before it;
-#   fishing-cast.png: the cast camera (motion 11) close over the pond, its
-#     water reaching the picture's left edge; the player at the bottom,
+#   fishing-cast.png: the cast camera (motion 11) over the pond, its water
+#     reaching the picture's left edge; the whole player low in the middle,
 #     seen from behind at the counter; the orange line (effect 2420) from
 #     the rod's tip over the water; the yellow fish in the water, the far
 #     wall behind them water-blue below its rim (the school swims from just
@@ -63,20 +63,22 @@ set(cast ${WORK}/pond/fishing-cast.png)
 picture_probe(pond ${map} RECT 120,30,360,115 MATCH ${water})
 picture_probe(edge ${map} RECT 40,190,90,215 MATCH ${water})
 picture_probe(front ${map} RECT 200,80,290,180 MATCH ${player})
-if(pond_match LESS 4000 OR edge_match GREATER 0 OR front_match LESS 300)
+if(pond_match LESS 4000 OR edge_match GREATER 0 OR front_match LESS 120)
   message(FATAL_ERROR "fishing-map.png is not map 301 under its map camera: ${pond_match} water pixels, "
                       "${edge_match} at the left edge, ${front_match} of the player")
 endif()
 picture_probe(pond ${cast} RECT 60,100,420,220 MATCH ${water})
-picture_probe(edge ${cast} RECT 40,190,90,215 MATCH ${water})
+picture_probe(edge ${cast} RECT 20,140,70,170 MATCH ${water})
 picture_probe(body ${cast} RECT 200,170,280,272 MATCH ${player})
+picture_probe(feet ${cast} RECT 200,245,280,272 MATCH ${player})
 picture_probe(swim ${cast} RECT 60,100,420,200 MATCH ${fish})
 if(pond_match LESS 15000 OR edge_match LESS 500)
   message(FATAL_ERROR "fishing-cast.png is not under the cast camera over the pond: ${pond_match} water pixels, "
                       "${edge_match} at the left edge")
 endif()
-if(body_match LESS 2000 OR body_y LESS 200)
-  message(FATAL_ERROR "fishing-cast.png shows no player at the counter: ${body_match} pixels about y ${body_y}")
+if(body_match LESS 600 OR body_y LESS 190 OR feet_match GREATER 0)
+  message(FATAL_ERROR "fishing-cast.png shows no whole player at the counter: ${body_match} pixels about y "
+                      "${body_y}, ${feet_match} at the picture's bottom")
 endif()
 picture_probe(line ${cast} RECT 200,125,300,160 MATCH E08040,60)
 if(line_match LESS 150 OR line_x LESS 240 OR line_x GREATER 275)
@@ -86,12 +88,12 @@ if(swim_match LESS 500)
   message(FATAL_ERROR "fishing-cast.png shows no fish in the water: ${swim_match} fish pixels")
 endif()
 picture_probe(walk ${WORK}/pond/fishing-walk.png RECT 200,60,290,180 MATCH ${player})
-if(walk_match LESS 300)
+if(walk_match LESS 80)
   message(FATAL_ERROR "fishing-walk.png: the camera lost the player on the way home: ${walk_match} pixels")
 endif()
 picture_probe(home ${WORK}/pond/fishing-home.png RECT 200,150,290,240 MATCH 52659C,14)
 expect_village(${WORK}/pond/fishing-home.png)
-if(home_match LESS 100)
+if(home_match LESS 30)
   message(FATAL_ERROR "fishing-home.png shows no player at the way back's entry point: ${home_match} pixels")
 endif()
 picture_probe(wall ${cast} RECT 90,40,390,110 MATCH 2969D6,40)

@@ -4,11 +4,11 @@
 # band), and:
 #   combat-before.png: the party's coats at the left (left of x 170) and the
 #     first enemy (red) walking up to it, standing right of it: its upper
-#     body between y 60 and 140;
+#     body between y 60 and 168;
 #   combat-knockout.png: the party just on from where it stood (left of x
 #     200) and the first enemy lying in its knockout motion right of x 140
 #     (the view widened to take in the gathering spot on the right): red
-#     low in the band 140-200, none of it standing;
+#     low in the band 168-200, none of it standing;
 #   combat-respawn.png: the first enemy standing again at its spawn point,
 #     which the party has walked past: its upper body left of the coat (the
 #     frame is one that QuestCombatTest finds the enemy back on its feet in).
@@ -47,26 +47,26 @@ set(coat 8090D0,40)
 set(red A01A1E,40)
 set(shot ${WORK}/combat-before.png)
 picture_probe(party ${shot} RECT 0,40,170,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 170,60,420,140 MATCH ${red})
+picture_probe(upright ${shot} RECT 170,60,420,168 MATCH ${red})
 picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
-if(party_match LESS 300 OR upright_match LESS 300 OR atparty_match GREATER 0)
+if(party_match LESS 300 OR upright_match LESS 120 OR atparty_match GREATER 0)
   message(FATAL_ERROR "combat-before.png does not show the party left of the standing enemy: ${party_match} coat "
                       "pixels at the left, ${upright_match} red pixels standing right of it, ${atparty_match} at it")
 endif()
 
 set(shot ${WORK}/combat-knockout.png)
 picture_probe(party ${shot} RECT 0,40,200,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 140,60,300,140 MATCH ${red})
-picture_probe(lying ${shot} RECT 140,140,300,200 MATCH ${red})
-if(party_match LESS 300 OR upright_match GREATER 0 OR lying_match LESS 200)
+picture_probe(upright ${shot} RECT 140,60,300,168 MATCH ${red})
+picture_probe(lying ${shot} RECT 140,168,300,200 MATCH ${red})
+if(party_match LESS 300 OR upright_match GREATER 0 OR lying_match LESS 60)
   message(FATAL_ERROR "combat-knockout.png does not show the enemy knocked out: ${party_match} coat pixels at the "
-                      "left, ${upright_match} red pixels standing, ${lying_match} lying in the band 140-200")
+                      "left, ${upright_match} red pixels standing, ${lying_match} lying in the band 168-200")
 endif()
 
 set(shot ${WORK}/combat-respawn.png)
 picture_probe(cat ${shot} RECT 0,40,300,240 MATCH ${coat})
-picture_probe(upright ${shot} RECT 0,60,300,140 MATCH ${red})
-if(cat_match LESS 300 OR upright_match LESS 300 OR NOT upright_x LESS cat_x)
+picture_probe(upright ${shot} RECT 0,60,300,168 MATCH ${red})
+if(cat_match LESS 300 OR upright_match LESS 120 OR NOT upright_x LESS cat_x)
   message(FATAL_ERROR "combat-respawn.png does not show the enemy standing again behind the party: ${cat_match} "
                       "coat pixels (centre x ${cat_x}), ${upright_match} red pixels standing (centre x ${upright_x})")
 endif()

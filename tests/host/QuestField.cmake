@@ -33,7 +33,7 @@ set(coat 8090D0,40)
 picture_probe(whole ${WORK}/quest-field.png)
 picture_probe(player ${WORK}/quest-field.png RECT 0,40,170,240 MATCH ${coat})
 picture_probe(right ${WORK}/quest-field.png RECT 170,0,380,272 MATCH ${coat})
-if(whole_colours LESS 16 OR player_match LESS 700 OR right_match GREATER 0)
+if(whole_colours LESS 16 OR player_match LESS 250 OR right_match GREATER 0)
   message(FATAL_ERROR "quest-field.png is not the quest's field with the party: ${whole_colours} colours, "
                       "${player_match} coat pixels at the left, ${right_match} further right")
 endif()

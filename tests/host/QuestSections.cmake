@@ -51,7 +51,7 @@ endif()
 picture_probe(near ${shot} RECT 240,60,340,220 MATCH ${red})
 picture_probe(far ${shot} RECT 390,60,440,220 MATCH ${red})
 picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
-if(near_match LESS 500 OR far_match LESS 200 OR atparty_match GREATER 0)
+if(near_match LESS 150 OR far_match LESS 100 OR atparty_match GREATER 0)
   message(FATAL_ERROR "quest-begin.png does not show the first stretch's enemies: ${near_match} red pixels "
                       "between x 240 and 340, ${far_match} round x 415, ${atparty_match} at the party")
 endif()

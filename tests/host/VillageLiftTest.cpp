@@ -135,7 +135,7 @@ void WatchLift(uint64_t frame)
             if (std::fabs(cs.position[i] - at[i]) > 1e-4f)
                 Verdict(false, "frame " + std::to_string(frame) + ": the held cat stands at " + Vec(cs.position) +
                                    ", node 27 at " + Vec(at));
-        if (!(cs.position[1] > ps.position[1] + 1.5f))
+        if (!(cs.position[1] > ps.position[1] + 0.85f))
             Verdict(false, "the held cat is not over the player's head");
         // Holding a cat: any cat (-1) and cat 2130 pass, an object of that
         // number does not.

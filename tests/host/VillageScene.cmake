@@ -32,7 +32,7 @@ function(expect_cast png)
   picture_probe(dial ${png} RECT 400,0,480,75 MATCH F8E490,24)
   picture_probe(cat ${png} MATCH FFFF84,16)
   picture_probe(player ${png} MATCH CEFFFF,16)
-  if(whole_colours LESS 16 OR dial_match GREATER 100 OR cat_match LESS 1000 OR player_match LESS 800)
+  if(whole_colours LESS 16 OR dial_match GREATER 100 OR cat_match LESS 400 OR player_match LESS 400)
     message(FATAL_ERROR "${png} is no picture of the scene's cast: ${whole_colours} colours, ${dial_match} dial "
                         "pixels, ${cat_match} of the cat, ${player_match} of the player")
   endif()

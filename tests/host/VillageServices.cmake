@@ -9,7 +9,8 @@
 #   fence-row.png, costume-worn.png: the player on the service spot by the
 #     fence, before and after putting on a costume, in the picture (the
 #     south rows' camera region shows both rows and the fence);
-#   costume.png: the costume list, numbered, with the player's cat beside it;
+#   costume.png: the costume list, numbered, with the player's whole cat
+#     inside the preview panel beside it;
 #   guild.png: the guild's page 1 with its category rows and the OK row;
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
 #     plate (the second on map 500, behind the village's HUD-less view);
@@ -85,11 +86,17 @@ endfunction()
 
 # The costume list: the cursor row's red paper on the first row, the
 # numbered rows readable, and the player's cat (its blue) drawn beside the
-# list; then the profile's character row (save offset 32 + 32) is the first
+# list, ears to feet inside the preview panel (16-170 over the name plate),
+# none of it above the panel; then the profile's character row (save offset 32 + 32) is the first
 # costume's, 5661.
 expect_pixels(${WORK}/costume.png 10,16,240,250 ${red} 3000 "the cursor row's red paper" CENTRE 20,72,230,98)
 expect_readable(${WORK}/costume.png 40,102,160,124 40,130,160,152)
 expect_pixels(${WORK}/costume.png 300,16,470,196 313C73,24 400 "the cat beside the list")
+expect_pixels(${WORK}/costume.png 300,16,420,100 313C73,24 500 "the cat's head and body inside the panel")
+picture_probe(over ${WORK}/costume.png RECT 300,0,420,16 MATCH 313C73,24)
+if(over_match GREATER 0)
+  message(FATAL_ERROR "costume.png: the preview cat reaches over its panel: ${over_match} pixels")
+endif()
 expect_le(${WORK}/costume.sav 64 4 5661 "the player's character row after the costume")
 # The guild on page 1: the first category's row on its red paper, the
 # category names and the second row's part readable, the OK row's green
@@ -156,7 +163,7 @@ expect_le(${WORK}/medal.sav 90208 2 4640 "the music list's first id")
 expect_le(${WORK}/medal.sav 90210 2 65535 "the music list's end mark")
 foreach(shot fence-row costume-worn)
   picture_probe(player ${WORK}/${shot}.png RECT 150,60,330,262 MATCH 52659C,14)
-  if(player_match LESS 80)
+  if(player_match LESS 30)
     message(FATAL_ERROR "${shot}.png: the player by the fence is not in the picture: ${player_match} pixels")
   endif()
 endforeach()

@@ -53,30 +53,35 @@ picture_probe(player ${WORK}/stage-exit.png RECT 200,160,290,272 MATCH 394B82,40
 if(player_match LESS 300)
   message(FATAL_ERROR "stage-exit.png does not show the player in front of the map camera: ${player_match} pixels")
 endif()
-# The cat page: the light entry plates, and the cat inside "Kemi"
-# (380,60-460,196), cut at its edges: none of it beside the rectangle.
+# The cat page: the light entry plates, and the whole cat inside "Kemi"
+# (380,60-460,196): its ears below the frame's top, none of it beside the
+# rectangle.
 set(preview ${WORK}/newgame-preview.png)
 if(NOT EXISTS ${preview})
   message(FATAL_ERROR "no newgame-preview.png:\n${err}")
 endif()
 picture_probe(plates ${preview} RECT 120,60,360,196 MATCH B0A288,24)
 picture_probe(cat ${preview} RECT 380,60,460,196 MATCH 3A4680,24)
+picture_probe(top ${preview} RECT 380,60,460,72 MATCH 3A4680,24)
+picture_probe(head ${preview} RECT 380,72,460,110 MATCH 3A4680,24)
 picture_probe(left ${preview} RECT 340,60,380,196 MATCH 3A4680,24)
 picture_probe(right ${preview} RECT 460,60,480,196 MATCH 3A4680,24)
 picture_probe(above ${preview} RECT 380,30,460,60 MATCH 3A4680,24)
-if(plates_match LESS 10000 OR cat_match LESS 3000 OR cat_x LESS 405 OR cat_x GREATER 435 OR left_match GREATER 10
-   OR right_match GREATER 10 OR above_match GREATER 10)
-  message(FATAL_ERROR "newgame-preview.png does not show the cat inside Kemi beside the cat page: ${plates_match} "
-                      "plate pixels, ${cat_match} of the cat at x ${cat_x}, ${left_match} left, ${right_match} "
-                      "right and ${above_match} above the rectangle")
+if(plates_match LESS 10000 OR cat_match LESS 1500 OR cat_x LESS 405 OR cat_x GREATER 435 OR top_match GREATER 0
+   OR head_match LESS 300 OR left_match GREATER 10 OR right_match GREATER 10 OR above_match GREATER 10)
+  message(FATAL_ERROR "newgame-preview.png does not show the whole cat inside Kemi beside the cat page: "
+                      "${plates_match} plate pixels, ${cat_match} of the cat at x ${cat_x}, ${top_match} at the "
+                      "frame's top, ${head_match} of its head, ${left_match} left, ${right_match} right and "
+                      "${above_match} above the rectangle")
 endif()
 # The mill stands west of the square before the south spot's event and is
-# hidden during it; the player stays low in the middle.
+# hidden during it; the south rows' camera path holds the player low in the
+# middle, above the fence.
 expect_village(${WORK}/stage-spot.png)
-picture_probe(before ${WORK}/stage-spot.png RECT 120,118,180,155 MATCH E0D8C8,30)
-picture_probe(during ${WORK}/stage-event.png RECT 120,118,180,155 MATCH E0D8C8,30)
+picture_probe(before ${WORK}/stage-spot.png RECT 135,66,182,102 MATCH E0D8C8,30)
+picture_probe(during ${WORK}/stage-event.png RECT 135,66,182,102 MATCH E0D8C8,30)
 picture_probe(event ${WORK}/stage-event.png)
-picture_probe(player ${WORK}/stage-event.png RECT 190,200,290,272 MATCH 394B82,40)
+picture_probe(player ${WORK}/stage-event.png RECT 200,170,300,250 MATCH 394B82,40)
 if(before_match LESS 800 OR during_match GREATER 20 OR event_colours LESS 16 OR player_match LESS 200)
   message(FATAL_ERROR "stage-event.png does not show the village with the mill hidden: ${before_match} mill pixels "
                       "before, ${during_match} during the event, ${event_colours} colours, ${player_match} of the "

@@ -136,7 +136,7 @@ void WatchStage(uint64_t frame)
     }
     if (frame == kCameraShot) {
         if (camera->GetMotionId(0) != 1 || camera->easeDuration != 0.5f || !village->IsEntryActive(kLanePresence) ||
-            g_cameraRegions == nullptr || g_cameraRegions->GetCount() != 3)
+            g_cameraRegions == nullptr || g_cameraRegions->GetCount() != 4)
             Verdict(false, "inside the lane's region: path " + std::to_string(camera->GetMotionId(0)) + ", blend " +
                                std::to_string(camera->easeDuration) + at);
         return;
