@@ -151,6 +151,8 @@ foreach(row RANGE 0 5)
   endif()
 endforeach()
 expect_readable(${list} 80,220,180,240)
+# The page counter's slash between its two numbers.
+expect_pixels(${list} 119,220,128,240 351D12,40 5 "the page counter's slash")
 expect_pixels(${list} 293,40,421,168 5A5A64,20 3000 "the first cat's portrait")
 
 # The HUD as QuestHud.cmake reads it; the party starts a little further on
