@@ -2,15 +2,18 @@
 #include "chr/items/CollectPointManager.h"
 #include "field/FieldInteraction.h"
 #include "field/FieldSpots.h"
+#include "field/TalkManager.h"
 #include "field/TalkWorld.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/items/ItemStorage.h"
+#include "platform/pad/Pad.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,6 +24,10 @@ constexpr uint32_t kAllPools = kItemPoolWarehouse | kItemPoolBox | kItemPoolSpec
 constexpr int32_t kGoods[] = {1700, 1701};
 // The longest a pickup may take from the square to idle.
 constexpr uint64_t kPickupFrames = 400;
+// The notice of one item obtained, and the goods' names there (Shift-JIS
+// "yasai" and "kudamono", their ItemParam rows' names).
+constexpr int32_t kObtainedTalk = 90001000;
+constexpr const char* kGoodsNames[] = {"\202\342\202\263\202\242", "\202\255\202\276\202\340\202\314"};
 
 uint32_t GoodsHeld()
 {
@@ -45,6 +52,8 @@ enum Stage { kWaitForPlay, kGathering, kWorking, kKeeping };
 Stage g_stage = kWaitForPlay;
 uint64_t g_since = 0;
 uint32_t g_goods = 0;
+bool g_noticeNamedGoods = false;
+uint64_t g_circleAt = 0;
 
 void Expect(bool ok, const std::string& what)
 {
@@ -57,7 +66,7 @@ bool PickupIdle(uint64_t frame, const char* what)
 {
     const CVillagePickupSequence* pickup = GetVillagePickupSequence();
     Expect(pickup != nullptr, "no pickup sequence in the village");
-    if (pickup->IsBusy()) {
+    if (pickup->IsBusy() || (g_talkManager != nullptr && g_talkManager->IsBusy())) {
         Expect(frame - g_since < kPickupFrames,
                std::string(what) + " did not come back to idle (state " + std::to_string(pickup->GetState()) + ")");
         return false;
@@ -75,6 +84,20 @@ bool PickupIdle(uint64_t frame, const char* what)
 void WatchGoods(uint64_t frame)
 {
     CVillageData* village = GameDataVillage();
+    // Each obtained item is told in the notice's talk, by its name; circle
+    // reads it to its end.
+    if (g_circleAt != 0 && frame == g_circleAt + 1)
+        plat::PadInjectRelease(plat::kPadButtonCircle);
+    if (g_talkManager != nullptr && g_talkManager->IsBusy() && frame >= g_circleAt + 30) {
+        plat::PadInjectPress(plat::kPadButtonCircle);
+        g_circleAt = frame;
+    }
+    if (g_talkManager != nullptr && g_talkManager->GetLastOpenedTalkId() == kObtainedTalk) {
+        const char* text = g_talkManager->GetCurrentText();
+        for (const char* name : kGoodsNames)
+            if (text != nullptr && std::strstr(text, name) != nullptr)
+                g_noticeNamedGoods = true;
+    }
     switch (g_stage) {
     case kWaitForPlay: {
         const CMapAreaScene* area = RunningMapArea();
@@ -126,8 +149,11 @@ void WatchGoods(uint64_t frame)
         return;
     }
     case kKeeping:
-        if (PickupIdle(frame, "the keeper's goods"))
-            Verdict(true, "the gather, the work and the keeper each gave one of the goods and came back to idle");
+        if (!PickupIdle(frame, "the keeper's goods"))
+            return;
+        Expect(g_noticeNamedGoods, "no notice talk named the goods obtained");
+        Verdict(true, "the gather, the work and the keeper each gave one of the goods, told by name, and came back "
+                      "to idle");
         return;
     }
 }
