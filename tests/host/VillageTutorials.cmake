@@ -78,12 +78,14 @@ if(cursor_match LESS 2500)
   message(FATAL_ERROR "village-root-read.png: the cursor is not on the folder")
 endif()
 # The product totals of an empty trade record: the light panel with seven
-# placeholder lines; facility 0's products in the same panel.
+# placeholder lines; facility 0's products in the same panel. Each with its
+# title over the panel and its help and key lines in the bar below.
 foreach(shot product-totals facility-products)
   picture_probe(panel ${WORK}/${shot}.png RECT 40,40,440,236 MATCH F0E8D0,30)
   if(panel_match LESS 60000)
     message(FATAL_ERROR "${shot}.png shows no product panel: ${panel_match} pixels")
   endif()
+  expect_readable(${WORK}/${shot}.png 10,10,130,32 44,250,264,268 370,250,440,268)
 endforeach()
 foreach(y 52 77 101 126 150 174 198)
   math(EXPR y0 "${y} - 8")
