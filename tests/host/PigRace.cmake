@@ -14,9 +14,10 @@
 #     standings each of the four rows on one player's colour plate (red,
 #     blue, green and yellow each fill one row: a row showing every plate
 #     would leave only the last one seen);
-#   race-prizes.png: the prize popup's page of seven lines: the two prizes
-#     drawn, each a name with its "x1" at the right, and no more (the lines
-#     after them hold the long dash of an empty line);
+#   race-prizes.png: the prize popup's page of seven lines under its title:
+#     the two prizes drawn, each a name with its "x1" at the right, and no
+#     more (the lines after them hold the long dash of an empty line); its
+#     help and key lines below;
 #   race-retry.png: the retry question's yes/no window over its plate;
 #   race-back.png: map 500 with the village's HUD.
 # The save image dumped on map 500 holds the own card (at 237,368) with
@@ -104,6 +105,7 @@ picture_probe(popup ${WORK}/race-prizes.png RECT 40,40,440,240 MATCH EDE1C3,24)
 if(popup_match LESS 60000)
   message(FATAL_ERROR "race-prizes.png shows no prize popup: ${popup_match} panel pixels")
 endif()
+expect_readable(${WORK}/race-prizes.png 10,10,150,32 44,250,264,268 370,250,440,268)
 foreach(line RANGE 0 3)
   math(EXPR top "45 + 24 * ${line}")
   math(EXPR bottom "${top} + 20")
