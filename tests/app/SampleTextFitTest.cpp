@@ -8,6 +8,7 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutTextShape.h"
+#include "menu/KeyGuideCodes.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "platform/display/Display.h"
@@ -16,6 +17,7 @@
 #include "resource/MessageBank.h"
 #include "resource/ParamFile.h"
 #include "resource/ParamManager.h"
+#include "screens/village/ActionKeyGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,47 @@ TEST_F(SampleTextFitTest, EveryCultureShockTheVillageMeetsHasItsTexts)
     bank->Unload(kScratchSlot);
     for (int32_t table = 14; table <= 22; ++table)
         GetParamManager()->UnloadTable(table);
+}
+
+// The action key guide grows about its fixed middle with its text: beside a
+// cat, with every circle, square and triangle part that can stand together
+// there, its frame and its caps stay on the screen.
+TEST_F(SampleTextFitTest, TheActionKeyGuideBesideACatStaysOnTheScreen)
+{
+    CMessageBank* bank = GetMessageBank();
+    const bool loaded = !bank->HasMessage(kKeyGuideMessageSlot, 9900);
+    if (loaded) {
+        ASSERT_TRUE(
+            bank->Load(GetHeap(kHeapGameResource), kKeyGuideMessageSlot, "game:/msg/KeyGuide.fmg", false, false));
+    }
+    ASSERT_NE(g_menuManager->SelectSet("System"), nullptr);
+    g_menuManager->OpenLayout("guide_fit", CActionKeyGuide::kLayoutName, 0);
+    CLayoutDialog* guide = DialogFindSubDialog(g_menuManager->FindLayout("guide_fit"), "Action_Key_Guide");
+    ASSERT_NE(guide, nullptr);
+    float left[4], centre[4], right[4];
+    for (const char* name : {"window_L", "window_C", "window_R"}) {
+        CLayoutControl* item = DialogFindItem(guide, name);
+        ASSERT_NE(item, nullptr) << name;
+        item->GetRect(name[7] == 'L' ? left : name[7] == 'C' ? centre : right);
+    }
+    const float middle = (centre[0] + centre[2]) * 0.5f;
+    // Talk or carry (or put the carried cat down), lift, put down or feed, and
+    // the cat's menu.
+    for (const int32_t circle : {0, 1, 5, 6})
+        for (const int32_t square : {0, 4, 5, 6})
+            for (const int32_t triangle : {0, 1}) {
+                ActionKeyGuideReset();
+                ActionKeyGuideSet59(circle);
+                ActionKeyGuideSet60(square);
+                ActionKeyGuideSet61(triangle);
+                const float half = static_cast<float>(CActionKeyGuide::FrameWidth(ActionKeyGuideTextLength(), 12)) * 0.5f;
+                EXPECT_GE(middle - half - (left[2] - left[0]), 0.0f) << circle << " " << square << " " << triangle;
+                EXPECT_LE(middle + half + (right[2] - right[0]), 480.0f) << circle << " " << square << " " << triangle;
+            }
+    ActionKeyGuideReset();
+    g_menuManager->CloseLayout("guide_fit", 1, true);
+    if (loaded)
+        bank->Unload(kKeyGuideMessageSlot);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@
 # the cooking show one of the dish's ingredient gone from pool 2 and
 # Shiro's fishing points up by the dish's 20; one dumped on the village
 # square (map 110, reached on foot from the shops' row) holds the quest's
-# rewards, two of item 100 and one of item 101 (square.png: the player on
-# the square's green ground).
+# rewards, two of item 100 and one of item 101, each told in its notice
+# (square-notice.png: the first notice's window; square.png: the player on
+# the square's green ground once the notices are read).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
@@ -77,7 +78,7 @@ if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot member-parties member-grid member-list quest-hud quest-clear quest-results kitchen-cats kitchen-dishes
-             square)
+             square-notice square)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -282,4 +283,5 @@ foreach(reward 0:2 1:1)
     message(FATAL_ERROR "item 10${index}: ${before} before the square, ${after} on it, not the quest's ${given} more")
   endif()
 endforeach()
+expect_text_panel(${WORK}/square-notice.png 240 96 1)
 expect_village(${WORK}/square.png)

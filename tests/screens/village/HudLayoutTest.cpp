@@ -219,9 +219,9 @@ TEST_F(HudLayoutTest, TheKeyGuideFindsItsPartsAndSizesItsFrameToTheText)
         int32_t length;
     };
     const Case cases[] = {
-        {0, 0, 1, "メニュー", 8},
+        {0, 0, 1, "△メニュー", 10},
         {1, 0, 0, "話す", 4},
-        {1, 1, 1, "持つ メニュー 話す", 18},
+        {1, 1, 1, "□植える △メニュー 話す", 24},
         {12345, 0, 0, "移動先メッセージがありません", 28},
     };
     for (const Case& c : cases) {
@@ -258,16 +258,16 @@ TEST_F(HudLayoutTest, TheKeyGuideFindsItsPartsAndSizesItsFrameToTheText)
     ActionKeyGuideSet61(1);
     guide->Update(kDt);
     Draw();
-    EXPECT_EQ(PrimitiveList(), "Sprite 272,238,284,262 uv 0,0,12,24 #FFFFFFFF\n"
-                               "Sprite 284,238,396,262 uv 12,0,20,24 #FFFFFFFF\n"
-                               "Sprite 396,238,408,262 uv 20,0,32,24 #FFFFFFFF\n"
+    EXPECT_EQ(PrimitiveList(), "Sprite 264,238,276,262 uv 0,0,12,24 #FFFFFFFF\n"
+                               "Sprite 276,238,404,262 uv 12,0,20,24 #FFFFFFFF\n"
+                               "Sprite 404,238,416,262 uv 20,0,32,24 #FFFFFFFF\n"
                                "Fill 334,220,340,230 #FFC8E6F0\n"
                                "Fill 340,220,340,230 #FFC8E6F0\n"
                                "Fill 340,220,346,230 #FFC8E6F0\n"
                                "Fill 334,230,340,240 #FFC8E6F0\n"
                                "Fill 340,230,340,240 #FFC8E6F0\n"
                                "Fill 340,230,346,240 #FFC8E6F0\n");
-    EXPECT_EQ(m_writer.drawn, (std::vector<std::string>{Sjis("メニュー"), Sjis("○")}));
+    EXPECT_EQ(m_writer.drawn, (std::vector<std::string>{Sjis("△メニュー"), Sjis("○")}));
 
     // A village menu holding the pad hides the guide.
     UiFlagSet(kKeyGuideFlag, 0);

@@ -65,7 +65,7 @@ TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
     EXPECT_STREQ(TextOf(DialogFindItem(panel, "num_1")), "999999");
     std::string menu;
     std::string error;
-    EXPECT_TRUE(fmg::Utf8ToSjis("メニュー", &menu, &error)) << error;
+    EXPECT_TRUE(fmg::Utf8ToSjis("△メニュー", &menu, &error)) << error;
     EXPECT_EQ(TextOf(LayoutFindSubElement("Layout_village_key_guide", "Action_Key_Guide", "txt")), menu);
     const std::string path = "hud.png";
     ASSERT_TRUE(plat::DisplayWriteScreenshot(path.c_str()));
@@ -93,11 +93,12 @@ TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
     // The panel's day plate under the dial.
     EXPECT_TRUE(near(330, 82, 0xE0, 0xC0, 0x70));
     EXPECT_TRUE(near(466, 96, 0xE0, 0xC0, 0x70));
-    // The guide's frame (dark, 112 wide for "メニュー": x 284 to 396) and the
-    // key plate above its middle, inside the key's ring.
+    // The guide's frame (dark, 128 wide for "△メニュー": x 276 to 404, its
+    // caps 12 more each side) and the key plate above its middle, inside the
+    // key's ring.
     EXPECT_TRUE(near(290, 250, 30, 40, 60));
     EXPECT_TRUE(near(390, 250, 30, 40, 60));
-    EXPECT_FALSE(near(270, 250, 30, 40, 60)) << "left of the frame";
+    EXPECT_FALSE(near(258, 250, 30, 40, 60)) << "left of the frame";
     EXPECT_TRUE(near(340, 230, 0xF0, 0xE6, 0xC8)) << "the key plate";
 }
 
