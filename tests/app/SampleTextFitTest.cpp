@@ -298,7 +298,8 @@ TEST_F(SampleTextFitTest, TheActionKeyGuideBesideACatStaysOnTheScreen)
                 ActionKeyGuideSet59(circle);
                 ActionKeyGuideSet60(square);
                 ActionKeyGuideSet61(triangle);
-                const float half = static_cast<float>(CActionKeyGuide::FrameWidth(ActionKeyGuideTextLength(), 12)) * 0.5f;
+                const float half =
+                    static_cast<float>(CActionKeyGuide::FrameWidth(ActionKeyGuideTextLength(), 12)) * 0.5f;
                 EXPECT_GE(middle - half - (left[2] - left[0]), 0.0f) << circle << " " << square << " " << triangle;
                 EXPECT_LE(middle + half + (right[2] - right[0]), 480.0f) << circle << " " << square << " " << triangle;
             }
