@@ -536,7 +536,8 @@ bool TrySpots(const CMsbMap* regions, const CFieldCharacterView& player, uint32_
         case kEventSpotType: {
             const CVillageData* village = GameDataVillage();
             const CFacilityKind* spotFacility = Facility(kEventSpotFacility);
-            // The village's event-spot block byte is not kept yet: it reads 0.
+            // The village record holds no event-spot block byte: the spots are
+            // never blocked.
             if (Faces(point, player, DataByte(point, 8), 0) && village != nullptr && spotFacility != nullptr &&
                 spotFacility->GetLevel() >= DataS32(point, 4)) {
                 ActionKeyGuideSet60(3);

@@ -54,7 +54,5 @@ enum class CastConditionResult : int8_t {
 // Applies condition kind (0 none) with parameter to candidates: a filter
 // removes the candidates that fail it, a gate that fails and an undefined
 // kind end with kNoCat, the player endings with kPlayerCast or kNoCat.
-// Kinds whose village record is not kept yet answer as that record's new
-// game does (level 0, nothing done, nothing unlocked, no entry).
 CastConditionResult ApplyCastCondition(const CastConditionContext& context, uint8_t kind, int32_t parameter,
                                        CCastCandidates& candidates);

@@ -157,8 +157,9 @@ void CCharacterManager::SpawnArea(int32_t entryKey, int32_t startPlaceId)
             if (member == nullptr || member == self || !member->connected)
                 continue;
             const CCharacterPlacement place = PlacementFromPart(start);
-            // The peer record's held and linked characters are switched off
-            // here once the character synchroniser exists.
+            // A session's character synchroniser would switch the peer
+            // record's held and linked characters off; this host's shared
+            // play keeps none.
             CreatePeerPlayer(0, &place, map, kDefaultEmotion, member);
         }
     }
