@@ -282,13 +282,17 @@ TEST_F(SampleTextFitTest, TheActionKeyGuideBesideACatStaysOnTheScreen)
     g_menuManager->OpenLayout("guide_fit", CActionKeyGuide::kLayoutName, 0);
     CLayoutDialog* guide = DialogFindSubDialog(g_menuManager->FindLayout("guide_fit"), "Action_Key_Guide");
     ASSERT_NE(guide, nullptr);
-    float left[4], centre[4], right[4];
-    for (const char* name : {"window_L", "window_C", "window_R"}) {
-        CLayoutControl* item = DialogFindItem(guide, name);
-        ASSERT_NE(item, nullptr) << name;
-        item->GetRect(name[7] == 'L' ? left : name[7] == 'C' ? centre : right);
+    // The left cap, the middle and the right cap.
+    const char* const names[3] = {"window_L", "window_C", "window_R"};
+    float rects[3][4];
+    for (int i = 0; i < 3; ++i) {
+        CLayoutControl* item = DialogFindItem(guide, names[i]);
+        ASSERT_NE(item, nullptr) << names[i];
+        item->GetRect(rects[i]);
     }
-    const float middle = (centre[0] + centre[2]) * 0.5f;
+    const float(&left)[4] = rects[0];
+    const float(&right)[4] = rects[2];
+    const float middle = (rects[1][0] + rects[1][2]) * 0.5f;
     // Talk or carry (or put the carried cat down), lift, put down or feed, and
     // the cat's menu.
     for (const int32_t circle : {0, 1, 5, 6})

@@ -3,8 +3,10 @@
 #include "app/GameMain.h"
 #include "app/MapAreaScene.h"
 #include "app/TaskManager.h"
+#include "field/TalkManager.h"
 #include "host/HostRunner.h"
 #include "platform/kernel/Callback.h"
+#include "platform/pad/Pad.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,18 @@ inline CMapAreaScene* RunningMapArea()
         if (auto* scene = dynamic_cast<CMapAreaScene*>(g_taskManager->TaskAt(i)))
             return scene;
     return nullptr;
+}
+
+// Reads a running talk to its end as a player would: circle every 30 frames
+// while one is busy, let go the frame after; circleAt keeps the last press.
+inline void ReadTalkThrough(uint64_t frame, uint64_t& circleAt)
+{
+    if (circleAt != 0 && frame == circleAt + 1)
+        plat::PadInjectRelease(plat::kPadButtonCircle);
+    if (g_talkManager != nullptr && g_talkManager->IsBusy() && frame >= circleAt + 30) {
+        plat::PadInjectPress(plat::kPadButtonCircle);
+        circleAt = frame;
+    }
 }
 
 // The map area's step while the player plays.

@@ -123,12 +123,8 @@ void WatchFeeding(uint64_t frame)
     if (frame == s_feed.squareAt + 1)
         plat::PadInjectRelease(plat::kPadButtonSquare);
     // The cat's talks are read to their end with circle.
-    if (s_feed.chosen && s_feed.circleAt != 0 && frame == s_feed.circleAt + 1)
-        plat::PadInjectRelease(plat::kPadButtonCircle);
-    if (s_feed.chosen && g_talkManager != nullptr && g_talkManager->IsBusy() && frame >= s_feed.circleAt + 30) {
-        plat::PadInjectPress(plat::kPadButtonCircle);
-        s_feed.circleAt = frame;
-    }
+    if (s_feed.chosen)
+        ReadTalkThrough(frame, s_feed.circleAt);
     if ((player->GetRef()->GetStatus()->flags & 0x100) != 0)
         s_feed.playerHeldSeen = true;
     if (UiFlagGet(CFeedCatRequest::kGaugeFlag) != 0)

@@ -2,13 +2,11 @@
 #include "chr/items/CollectPointManager.h"
 #include "field/FieldInteraction.h"
 #include "field/FieldSpots.h"
-#include "field/TalkManager.h"
 #include "field/TalkWorld.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/items/ItemStorage.h"
-#include "platform/pad/Pad.h"
 #include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
@@ -84,14 +82,8 @@ bool PickupIdle(uint64_t frame, const char* what)
 void WatchGoods(uint64_t frame)
 {
     CVillageData* village = GameDataVillage();
-    // Each obtained item is told in the notice's talk, by its name; circle
-    // reads it to its end.
-    if (g_circleAt != 0 && frame == g_circleAt + 1)
-        plat::PadInjectRelease(plat::kPadButtonCircle);
-    if (g_talkManager != nullptr && g_talkManager->IsBusy() && frame >= g_circleAt + 30) {
-        plat::PadInjectPress(plat::kPadButtonCircle);
-        g_circleAt = frame;
-    }
+    // Each obtained item is told in the notice's talk, by its name.
+    ReadTalkThrough(frame, g_circleAt);
     if (g_talkManager != nullptr && g_talkManager->GetLastOpenedTalkId() == kObtainedTalk) {
         const char* text = g_talkManager->GetCurrentText();
         for (const char* name : kGoodsNames)
