@@ -12,7 +12,7 @@ class CHeap;
 class CKindDataHolder;
 struct CCharacterSpawnParams;
 
-// The one extra part every kind makes; it has nothing to do yet.
+// The one extra part every kind makes; its start does nothing.
 class CActorExtraPart
 {
 public:

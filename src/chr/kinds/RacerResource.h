@@ -59,15 +59,15 @@ public:
     virtual bool LosePoints();
     virtual void SetPoints(int32_t points, int32_t change, bool show);
     virtual void StartFlag4();
-    bool SetFlag10(bool on) { return Store(kRaceFlag10, on); }
+    virtual bool SetFlag10(bool on) { return Store(kRaceFlag10, on); }
     // The other racer's strike touched this one; true when it had an effect.
     virtual bool OnContact(CActor* other, const RaceContact& contact);
     virtual bool ClearBump();
-    bool SetFlag40(bool on) { return Store(kRaceFlag40, on); }
-    bool SetFlag80(bool on) { return Store(kRaceFlag80, on); }
-    bool SetFlag2(bool on) { return Store(kRaceFlag2, on); }
-    bool SetFlag400(bool on) { return Store(kRaceFlagTrapHit, on); }
-    bool SetFlag800(bool on) { return Store(kRaceFlag800, on); }
+    virtual bool SetFlag40(bool on) { return Store(kRaceFlag40, on); }
+    virtual bool SetFlag80(bool on) { return Store(kRaceFlag80, on); }
+    virtual bool SetFlag2(bool on) { return Store(kRaceFlag2, on); }
+    virtual bool SetFlag400(bool on) { return Store(kRaceFlagTrapHit, on); }
+    virtual bool SetFlag800(bool on) { return Store(kRaceFlag800, on); }
     virtual bool IsRemote() const { return false; }
 
     void SetFlag1000(bool on);
