@@ -311,9 +311,6 @@ constexpr Standing kStanding[] = {
     {"src/resource/HmdModel.h", "IsEnabled", "every hit part is enabled"},
     {"src/resource/HmdModel.h", "GetScale", "the hit model data's own scale; no subclass replaces it"},
     {"src/resource/HmdModel.h", "GetReserved", "nothing calls it"},
-    // Effects (CSfxServices).
-    {"src/sfx/SfxServices.h", "HasStage", "not joined yet: the quest field's stage"},
-    {"src/sfx/SfxServices.h", "IsInStageView", "not joined yet: the stage camera control's view test"},
 };
 
 TEST(DefaultOnlyTest, EveryDefaultLeftStandingHasItsReason)
