@@ -2,6 +2,7 @@
 
 #include "ai/AiCharacters.h"
 #include "ai/AiCommandManager.h"
+#include "ai/AiLogic.h"
 #include "ai/AiMessageBoard.h"
 #include "ai/AiPartyStats.h"
 #include "ai/AiTargetScanner.h"
@@ -11,6 +12,7 @@
 #include "world/CollectSpotManager.h"
 #include "world/CollectSpotTestSupport.h"
 #include "world/GameCameraControl.h"
+#include "world/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +103,11 @@ public:
     int32_t marker = 1;
 };
 
-// The companions' scan over a real spot through the game's quest field: a
-// hidden spot is revealed while the quick spot window is open, a used-up
-// one is marked a second time while the spot window is.
-class QuestAiSpotsTest : public paramtest::ParamTest
+// The game's quest field over a real spot and stage, as the companions'
+// scan and perception use it: a hidden spot is revealed while the quick spot
+// window is open, a used-up one is marked a second time while the spot
+// window is.
+class QuestAiFieldStageTest : public paramtest::ParamTest
 {
 protected:
     static constexpr int16_t kFoundMotion = 12;
@@ -156,7 +159,7 @@ protected:
     int32_t m_handle = -1;
 };
 
-TEST_F(QuestAiSpotsTest, TheScanRevealsAHiddenSpotOnlyWhileTheQuickWindowIsOpen)
+TEST_F(QuestAiFieldStageTest, TheScanRevealsAHiddenSpotOnlyWhileTheQuickWindowIsOpen)
 {
     const CCollectSpot& spot = *g_collectSpotManager->GetSpot(m_handle);
     EXPECT_EQ(GetAiQuestField()->GetSpotStateFlags(&spot), 1) << "a found motion to show";
@@ -170,7 +173,7 @@ TEST_F(QuestAiSpotsTest, TheScanRevealsAHiddenSpotOnlyWhileTheQuickWindowIsOpen)
     EXPECT_EQ(m_objects.motions.size(), 1u) << "revealed once";
 }
 
-TEST_F(QuestAiSpotsTest, AUsedUpSpotIsListedAndMarkedOnlyAsThePartyAsks)
+TEST_F(QuestAiFieldStageTest, AUsedUpSpotIsListedAndMarkedOnlyAsThePartyAsks)
 {
     const CCollectSpot& spot = *g_collectSpotManager->GetSpot(m_handle);
     EXPECT_FALSE(GetAiQuestField()->IsSpotUsedUp(&spot));
@@ -182,6 +185,23 @@ TEST_F(QuestAiSpotsTest, AUsedUpSpotIsListedAndMarkedOnlyAsThePartyAsks)
     CAiPartyStats::Get()->SetFlags(CAiPartyStats::kListUsedUpSpots);
     Scan();
     EXPECT_EQ(m_objects.marker, 3);
+}
+
+// Target kind 10 is the point the stage's camera control keeps: its
+// window camera, at the middle of the 12-unit window.
+TEST_F(QuestAiFieldStageTest, TargetKindTenIsTheCamerasKeptPoint)
+{
+    CAiPerception perception;
+    float at[3] = {};
+    EXPECT_FALSE(perception.GetTargetPosition(10, at)) << "no stage";
+    CStage::Create();
+    CStage::Get()->GetCameraControl().Init(false, 4.0f);
+    ASSERT_TRUE(perception.GetTargetPosition(10, at));
+    const Vector4& kept = CStage::Get()->GetCameraControl().GetWindowCamera();
+    EXPECT_FLOAT_EQ(at[0], 10.0f);
+    EXPECT_FLOAT_EQ(at[1], kept.y);
+    EXPECT_FLOAT_EQ(at[2], kept.z);
+    CStage::Destroy();
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ TEST_F(FieldTalkChoiceTest, SquareLiftsTheFirstLiftableObjectInFrontWhenNoCatQua
         o.hasModel = true;
         return o;
     };
-    m_field.objects = {object(0x01000001, 0.5f, 0x7F), object(0x01000002, 0.5f, 0x200 | 0x100),
+    m_field.objects = {object(0x01000001, 0.5f, 0x7F),  object(0x01000002, 0.5f, 0x200 | 0x100),
                        object(0x01000003, 1.5f, 0x200), object(0x01000004, -0.5f, 0x200),
                        object(0x01000005, 0.6f, 0x200), object(0x01000006, 0.4f, 0x200)};
     RunField(1);

@@ -98,8 +98,8 @@ TEST_F(GaugeCharacterTest, ACompanionSeesAnEnemysTimedStatusAsItsTargetState)
         uint32_t word;
         int32_t state;
     } cases[] = {
-        {0x1, 0},    {0x4 | 0x8, 2}, {0x40, 5},       {0x800, 10},      {0x1000, 11},
-        {0x20000, 12}, {0x2000, 0},  {0x1000000, 0}, {0x1000000 | 0x100, 7},
+        {0x1, 0},       {0x4 | 0x8, 2},         {0x40, 5}, {0x800, 10}, {0x1000, 11}, {0x20000, 12}, {0x2000, 0},
+        {0x1000000, 0}, {0x1000000 | 0x100, 7},
     };
     for (const auto& c : cases) {
         gauges.onWord = c.word;
