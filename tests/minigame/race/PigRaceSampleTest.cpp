@@ -18,6 +18,7 @@
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
@@ -66,7 +67,8 @@ struct GameState
 };
 
 // The game booted on the sample disc to its title, then a race run as the
-// in-game scene runs it: a task of its own until it is finished.
+// in-game scene runs it: a task of its own until it is finished. No test
+// reads a picture, so the graphics engine runs the lists without drawing.
 class PigRaceSampleTest : public ::testing::Test
 {
 protected:
@@ -75,6 +77,7 @@ protected:
         plat::UseVirtualClock(1000000);
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
+        plat::GeSetDrawing(false);
         plat::PadReset();
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         GameAppInitialize(g_gameApp);
@@ -88,6 +91,7 @@ protected:
             GameAppFinalize(g_gameApp);
         plat::UmdReset();
         plat::PadReset();
+        plat::GeSetDrawing(true);
         plat::UseRealClock();
     }
 
