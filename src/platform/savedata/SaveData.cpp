@@ -8,11 +8,11 @@
 #include "platform/savedata/SaveDataInfo.h"
 #include "platform/savedata/UtilityText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 namespace plat {
@@ -481,13 +481,11 @@ int32_t NewestSave()
         if (HasDataFile(slot))
             order[count++] = slot;
     }
-    int64_t modified[kSaveDataSlotCount];
+    int64_t modified[kSaveDataSlotCount] = {};
     for (int32_t i = 0; i < count; ++i)
         modified[order[i]] = ModifiedOrder(order[i]);
     // Newest first; the lower slot first between two of one time.
-    for (int32_t i = 1; i < count; ++i)
-        for (int32_t j = i; j > 0 && modified[order[j]] > modified[order[j - 1]]; --j)
-            std::swap(order[j], order[j - 1]);
+    std::stable_sort(order, order + count, [&](int32_t a, int32_t b) { return modified[a] > modified[b]; });
     for (int32_t i = 0; i < count; ++i) {
         std::vector<uint8_t> data;
         int32_t error = 0;
