@@ -342,6 +342,20 @@ add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_saves
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_saves_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleSaves.cmake)
+# Every save the title's load list shows loads or says why it cannot, on a
+# stick whose system slot is missing.
+add_test(NAME host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_list_load
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleListLoad.cmake)
+# A save cut by the memory stick's removal at each write step: the title's
+# list and the loaded data agree, and the other slot is kept.
+add_test(NAME host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_cut
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveCut.cmake)
 # The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
 add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
