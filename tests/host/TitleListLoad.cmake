@@ -44,7 +44,9 @@ set(title "40 press circle\n41 release circle\n260 press start\n261 release star
 function(run name stick script frames)
   file(REMOVE_RECURSE ${WORK}/${name})
   file(MAKE_DIRECTORY ${WORK}/${name})
-  file(COPY ${stick} DESTINATION ${WORK}/${name})
+  # cp -a keeps the data files' times to the nanosecond (file(COPY) keeps whole
+  # seconds), and the automatic load orders the saves by them.
+  execute_process(COMMAND cp -a ${stick} ${WORK}/${name}/ms0)
   file(WRITE ${WORK}/${name}/script.txt ${script})
   execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen
                           --memstick ${WORK}/${name}/ms0 --script ${WORK}/${name}/script.txt
