@@ -407,6 +407,7 @@ bool HostStart(const HostOptions& options, std::string& error)
     if (!plat::HostEnsureFolder(memStick, error))
         return false;
     plat::IoMapDevice("ms0:", memStick);
+    plat::IoSetMemoryStickReadOnly(options.memStickReadOnly);
     plat::SaveDataSetFolderPrefix(options.savePrefix);
     for (const HostOptions::SiblingSave& sibling : options.siblingSaves)
         plat::SaveDataSetSiblingFolder(sibling.kind, sibling.prefix, sibling.fileName);
