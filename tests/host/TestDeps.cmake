@@ -174,6 +174,13 @@ add_test(NAME host.TheTitlesOptionsDiscardALevelAndTheGalleryShowsAPictureAndThe
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_extras
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_extras_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleExtras.cmake)
+# Standby and suspend on the frame before a blocking load: the run goes on
+# once the script's resume comes, to day 1 in the village.
+add_test(NAME host.APowerEventBeforeABlockingLoadStillLetsTheRunGoOn
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_power_wait
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/power_wait_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PowerWait.cmake)
 # The title's data install: its progress and end, the next start reading
 # the installed copy with the disc out, a stop half way and a
 # write-protected stick.
