@@ -291,7 +291,8 @@ TEST_F(TitleScreenTest, ListLoadWithoutAStickOffersARetryThatKeepsTheMusic)
 }
 
 // The data install without installed data: one question (3000), then the
-// notice 3016 and flag 81; the refused install comes back to the menu. "No"
+// notice 3016 and flag 81; an install that cannot start (no game device
+// here) comes back to the menu. "No"
 // waits two frames in Install aborted.
 TEST_F(TitleScreenTest, InstallAsksOnceWithoutInstalledDataAndComesBackWhenRefused)
 {
