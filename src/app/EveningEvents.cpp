@@ -24,8 +24,6 @@ constexpr int32_t kDinnerKey = 77;
 constexpr int32_t kForcedDinnerId = 5;
 constexpr int32_t kDayStartGroup = 4000;
 
-CatListEntrySource g_listEntrySource = nullptr;
-
 constexpr int32_t kResidentGroups[] = {2050, 2550, 2560, 2570};
 constexpr int32_t kDayGroups[] = {4100, 4200, 4300, 4400, 4150, 4250, 4350, 4450, 4160, 4260, 4360, 4460, 4600,
                                   4601, 4700, 4800, 4900, 4650, 4750, 4850, 4950, 4660, 4760, 4860, 4960};
@@ -122,13 +120,11 @@ bool InsertExtraVillageEvent(int32_t group)
     return true;
 }
 
-void SetCatListEntrySource(CatListEntrySource source) { g_listEntrySource = source; }
-
 void RebuildExtraVillageEvents()
 {
     ExtraVillageEvents.Clear();
     CVillageData* village = CurrentVillage();
-    if (village == nullptr || g_listEntrySource == nullptr)
+    if (village == nullptr)
         return;
     CCatRoster& roster = village->GetRoster();
     const int32_t used = static_cast<int32_t>(roster.GetUsedCount());
@@ -136,9 +132,9 @@ void RebuildExtraVillageEvents()
         const CCatRecord* cat = roster.GetByIndex(i);
         if (cat == nullptr || cat->GetId() < 0)
             continue;
-        const int32_t entry = g_listEntrySource(*cat);
+        const int32_t entry = cat->GetCurrentTalkId();
         if (entry >= 0)
-            InsertExtraVillageEvent(entry / 100000);
+            InsertExtraVillageEvent(entry / kEventWordSplit);
     }
 }
 

@@ -38,7 +38,6 @@ protected:
 
     void TearDown() override
     {
-        SetCatListEntrySource(nullptr);
         SetExtraVillageEventTest(nullptr);
         ExtraVillageEvents.Clear();
         EventTest::TearDown();
@@ -85,10 +84,13 @@ TEST_F(EveningEventsTest, RebuildTakesTheGroupsOfTheCatsJobListEntries)
     for (uint32_t id : {0u, 12u, 45u})
         cats.AddRow(id, CParamRowBuilder(164).Bytes());
     m_params.Attach(2, cats);
-    BootGameData();
-    SetCatListEntrySource([](const CCatRecord& cat) {
-        return cat.GetId() == 12 ? 300000001 : cat.GetId() == 45 ? 257000700 : -1;
-    });
+    CGameData& data = BootGameData();
+    CCatRoster& roster = data.GetCurrentVillage()->GetRoster();
+    // Cat 12's pending talk sits behind an empty cursor slot; cat 45 holds
+    // two talks of one group, counted once.
+    roster.FindById(12)->SetEventTalk(3, 300000001);
+    roster.FindById(45)->SetEventTalk(0, 257000700);
+    roster.FindById(45)->SetEventTalk(1, 257000800);
     InsertExtraVillageEvent(99);
     RebuildExtraVillageEvents();
     ASSERT_EQ(ExtraVillageEvents.Count(), 2u);

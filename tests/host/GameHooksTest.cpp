@@ -120,7 +120,6 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 //   no music or effect volume on this host;
 // - the sibling-save readers and contents: the game reads neither sibling
 //   product's save on this host;
-// - the cat job-list entry source: the game keeps no cat job lists;
 // - the movie decoder: no movie decodes on this host;
 // - the race course frame, which the race installs while it runs, and the
 //   characters' views for the quest gauge, the hit areas and the collision
