@@ -285,6 +285,7 @@ CMapAreaScene::CMapAreaScene() : CStepSequence(127, kSteps, kDraws), m_path("gam
 
 CMapAreaScene::~CMapAreaScene()
 {
+    CGameSound::SetCharacterVolume(CGameSound::kFullCharacterVolume);
     UiFlagSet(kLoadingFlag, 0);
     UiFlagSet(kMapRunningFlag, 0);
     GetPadFocus().DisableFieldLayer();
