@@ -168,8 +168,9 @@ private:
     CQuestGaugeDrain m_drain;
 };
 
-// The village's player (kind 300): one from the start of the in-game scene
-// to its end.
+// The village's player (kind 300): one from the game master's start of a
+// game to its end, made anew when the village comes back from a quest field
+// or a race.
 class CVillageEventPlayer final : public CEventPlayer
 {
 public:

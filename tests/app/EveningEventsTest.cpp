@@ -421,6 +421,46 @@ protected:
     CGameSequence* m_game = nullptr;
 };
 
+// The day start: event 4000 gives cat 2130 a talk of group 4321, which the
+// day's events then load; the forced update runs the day's sets once but
+// that one. The day end runs the player once in phase 11, leaves it in 12
+// and removes the day's sets; the common events stay.
+TEST_F(EveningStepsTest, TheDayStartsAndEndsWithAForcedUpdateOfTheVillageEvents)
+{
+    CParamWriter cats;
+    cats.AddRow(2130, CParamRowBuilder(164).Bytes());
+    m_params.Attach(2, cats);
+    WriteVillageText(4000, "event 1\nstep SetCatTalkEvent args=0:s32:432100001,4:s32:2130,8:u8:0\n");
+    WriteVillageText(4321, "event 1\nstep CalcVariableConst "
+                           "args=0:u16:2,2:u16:30,4:u16:2,6:u16:30,8:u32:0,12:s32:1\n");
+    WriteVillageText(3000, "event 1\nstep CalcVariableConst "
+                           "args=0:u16:2,2:u16:31,4:u16:2,6:u16:31,8:u32:0,12:s32:1\n"
+                           "event 2\nstep SetFlag wait args=0:u16:2,2:u16:42,4:u16:1\ncond IsVillagePhaseEleven\n");
+    WriteVillageText(2570, "event 1\nstep SetFlag args=0:u16:2,2:u16:43,4:u16:1\n");
+    InstallExtraVillageEventTest();  // as the game's start-up does
+    StartGame(false);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepStartDay + 1, 10));
+    const CFlagBits& flags = GetGameData()->GetCurrentVillage()->GetProgress().GetFlags();
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_TRUE(IsExtraVillageEvent(4321));
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 4321), nullptr);
+    EXPECT_EQ(*flags.ValueAt(31), 1) << "the common events ran in the forced update";
+    EXPECT_TRUE(flags.Test(43)) << "the day's resident sets ran in it";
+    EXPECT_EQ(*flags.ValueAt(30), 0) << "the pending talk's set was left out";
+    EXPECT_FALSE(flags.Test(42));
+
+    GetGameData()->GetEveningPartyList().SetSecondSwitch(1);
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 400));
+    EXPECT_EQ(GetGameData()->GetEveningPartyList().GetSecondSwitch(), 0) << "the party's selection byte cleared";
+    EXPECT_TRUE(flags.Test(42)) << "phase 11 passed during the day-end pass";
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_EQ(g_villageEventPlayer->GetPhase(), 12);
+    EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 4321), nullptr);
+    EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 2570), nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+}
+
 TEST_F(EveningStepsTest, TheDinnerLoadsItsEventAndCastFromTheDisc)
 {
     WriteVillageText(4750, "event 1\nstep SetFlag args=0:u16:2,2:u16:40,4:u16:1\n");
