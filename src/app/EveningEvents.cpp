@@ -20,6 +20,7 @@ namespace {
 
 constexpr int32_t kEveningPartyKey = 36;
 constexpr int32_t kFeastSpaKey = 83;
+constexpr uint32_t kFinalFeastOffset = 10;
 constexpr int32_t kDinnerKey = 77;
 constexpr int32_t kForcedDinnerId = 5;
 constexpr int32_t kDayStartGroup = 4000;
@@ -164,9 +165,10 @@ bool IsEveningEventPending()
     const int32_t feast = data->GetFeastSpaRecord().FindRequest();
     if (feast < 0)
         return false;
-    // A feast's row holds no final flag (its byte 10 asks for the best
-    // workers' cast): every feast with a row takes place in the running scene.
-    return static_cast<bool>(LookUpRecordRow(kFeastSpaKey, feast));
+    // The final feast (byte 10 of its row; it casts the best workers) is
+    // held in a scene of its own; a feast without its row is none.
+    const CParamRowView row = LookUpRecordRow(kFeastSpaKey, feast);
+    return row && row.S8(kFinalFeastOffset) == 0;
 }
 
 void LoadExtraVillageEvents()

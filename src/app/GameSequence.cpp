@@ -124,6 +124,7 @@ constexpr int32_t kFeastMap = 220;
 constexpr int32_t kPartyKey = 36;
 constexpr uint32_t kEveningSceneOffset = 4;
 constexpr uint32_t kFinalPartyOffset = 8;
+constexpr uint32_t kFinalFeastOffset = 10;
 constexpr uint32_t kCelebrationCastOffset = 4;
 constexpr uint32_t kCelebrationEventOffset = 6;
 constexpr int32_t kPhaseCelebration = 4;
@@ -987,9 +988,10 @@ void CGameSequence::StepFeast(float)
     SetPhaseEvening();
     const int32_t feast = PendingFeast();
     const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
-    // No feast is final: byte 10 of its row asks for the best workers' cast,
-    // which the spa layout draws.
-    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, false, kFeastMap, true);
+    // The final feast (byte 10 of its row) has its own scene on the feast
+    // map, casts the best workers and is followed by the staff roll.
+    const bool final = row && row.S8(kFinalFeastOffset) != 0;
+    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, final, kFeastMap, true);
     NextStep();
 }
 

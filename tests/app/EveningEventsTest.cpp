@@ -110,14 +110,14 @@ TEST_F(EveningEventsTest, EveningIsPendingForAPartyOrANonFinalFeast)
     EXPECT_TRUE(IsEveningEventPending());
 }
 
-// Byte 10 of a feast's row asks for the best workers; it makes no feast a
-// final one held in a scene of its own.
-TEST_F(EveningEventsTest, AFeastAskingForTheBestWorkersIsStillAnEveningOfTheRunningScene)
+// Byte 10 of a feast's row makes it the final feast, held in a scene of
+// its own rather than in the running one.
+TEST_F(EveningEventsTest, TheFinalFeastIsNoEveningOfTheRunningScene)
 {
     AttachPartiesAndFeasts(true);
     CGameData& data = BootGameData();
     data.GetFeastSpaRecord().SetRequest(0, true);
-    EXPECT_TRUE(IsEveningEventPending());
+    EXPECT_FALSE(IsEveningEventPending());
 }
 
 TEST_F(EveningEventsTest, AFeastWithoutItsRowIsNotPending)
