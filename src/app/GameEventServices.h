@@ -19,7 +19,7 @@ public:
     void SetCameraPointEntered(int32_t key, bool entered) const override;
     void PlayCameraPoint(int32_t key) const override;
     int32_t GetNoticeQueueState() const override;
-    // One of the producing facilities (types 5 to 9) made items today.
+    // One of the producing facilities, types 5 to 9, made items today.
     bool HasProductsToReport() const override;
     // The cat the roster's ranking criterion 15 answers: the current
     // village's featured cat.

@@ -116,8 +116,6 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 // managers install for as long as they run. Left out, with the reason:
 // - the network party query of shared play: shared play never starts on
 //   this host;
-// - the system settings' music and effect volumes: the sound front end has
-//   no music or effect volume on this host;
 // - the sibling-save readers and contents: the game reads neither sibling
 //   product's save on this host;
 // - the movie decoder: no movie decodes on this host;
