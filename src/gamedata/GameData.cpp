@@ -284,7 +284,8 @@ bool CGameData::CommitSharedPlay()
     const CVillageData* shared = GetCurrentVillage();
     CVillageProgress* home = GetVillageProgress();
     if (shared != nullptr && home != nullptr && &shared->GetProgress() != home)
-        *home->GetFlags().ValueAt(kSharedInteractionValue) = *shared->GetProgress().GetFlags().ValueAt(kSharedInteractionValue);
+        *home->GetFlags().ValueAt(kSharedInteractionValue) =
+            *shared->GetProgress().GetFlags().ValueAt(kSharedInteractionValue);
     return true;
 }
 

@@ -308,7 +308,7 @@ void RefreshVillageCardsForDay(bool newDay, bool networkPlay)
         return;
     if (NetIsMultiplayerGuest())
         village->GetCardSet().CountSessionExchanges(g_netSession != nullptr ? g_netSession->GetSessionData()
-                                                                              : std::span<const uint8_t>{});
+                                                                            : std::span<const uint8_t>{});
     else
         village->GetCardSet().RefreshFromAlbum();
     FillFromGameData(data->GetVillageCardAlbum().GetOwnCard(), true);

@@ -21,8 +21,7 @@ struct PauseCase
 
 // The heaps and the character world that the services look into.
 class ServicesTest : public PartsTest
-{
-};
+{};
 
 class StagePauseTest : public PartsTest, public testing::WithParamInterface<PauseCase>
 {
