@@ -528,6 +528,10 @@ void CGameSequence::StepStartDay(float)
         StartFacilitiesDay(*progress);
     DayPass("RefreshVillageCards");
     RefreshVillageCardsForDay(newDay, networkPlay);
+    // A day that ended in a quest field or a race left the village without
+    // its event player (the in-game scene takes it down there).
+    if (g_villageEventPlayer == nullptr)
+        BringUpEventPlayer();
     LoadVillageEvents(newDay, networkPlay);
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);

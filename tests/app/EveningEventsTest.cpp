@@ -489,6 +489,27 @@ TEST_F(EveningStepsTest, TheDinnerLoadsItsEventAndCastFromTheDisc)
     EXPECT_FALSE(GetGameData()->GetCurrentVillage()->GetFestiveLayout());
 }
 
+// A day that ends while the village has no event player (the in-game scene
+// takes it down for a quest field or a race) starts the next day with a new
+// one, holding the common events and the day's.
+TEST_F(EveningStepsTest, TheNextDayBringsBackAnEventPlayerTheDayEndedWithout)
+{
+    WriteVillageText(3000, "event 1\nstep SetFlag wait args=0:u16:2,2:u16:44,4:u16:1\ncond HasTrigger\n");
+    WriteVillageText(2570, "event 1\nstep SetFlag wait args=0:u16:2,2:u16:45,4:u16:1\ncond HasTrigger\n");
+    StartGame();
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    dinners.SetState(dinners.FindById(5), 1);  // the story dinner: no prompt after it
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner + 1, 400));
+    g_villageEventPlayer->ClearLists();
+    DestroyVillageEventPlayer();
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 400));
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 2570), nullptr);
+}
+
 TEST_F(EveningStepsTest, AMissingCastFileLeavesAnEmptyTable)
 {
     StartGame();
