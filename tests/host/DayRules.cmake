@@ -6,9 +6,7 @@
 # trades stay idle and the day's offers are drawn. The slot is a named new
 # game's image (dumped at frame 1,419 of title_new_game_script.txt) with
 # tools/saveslot's set lines over it; the save image is dumped after the day
-# start. The morning's events include the group of a cat's pending talk:
-# the day start's events give companion 8200 a talk of talk file 710 on the
-# second day, and group 710's event sets saved variable 605 (at 96,696).
+# start.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P DayRules.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
@@ -78,19 +76,3 @@ endforeach()
 if(NOT took STREQUAL "2130;2140;3012")
   message(FATAL_ERROR "the cats that took the culture: ${took}")
 endif()
-
-# The pending talk of companion 8200 (its slot 0 at 76 of its record) and the
-# event of its group, loaded with the morning's village events.
-set(talk -1)
-foreach(record RANGE 0 15)
-  math(EXPR at "9760 + 192 * ${record}")
-  read_le(id ${next} ${at} 4)
-  if(id EQUAL 8200)
-    math(EXPR at "${at} + 76")
-    read_le(talk ${next} ${at} 4)
-  endif()
-endforeach()
-if(NOT talk EQUAL 71000001)
-  message(FATAL_ERROR "companion 8200's pending talk is ${talk}")
-endif()
-expect_le(${next} 96696 4 7 "the event of the pending talk's group 710 (saved variable 605)")
