@@ -317,8 +317,8 @@ TEST_F(VillageClockTest, TheStageAndTheRaceDecideWhetherSelectPauses)
     const struct
     {
         bool stageAllows, race, raceCanPause, opens;
-    } cases[] = {{false, false, false, false}, {true, true, false, false}, {true, true, true, true},
-                 {false, true, true, false}};
+    } cases[] = {
+        {false, false, false, false}, {true, true, false, false}, {true, true, true, true}, {false, true, true, false}};
     for (const auto& c : cases) {
         m_services.stageAllows = c.stageAllows;
         m_services.race = c.race;
