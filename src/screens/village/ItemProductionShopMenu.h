@@ -31,7 +31,18 @@ public:
         int32_t sortKey = 0;
     };
 
-    enum Step : int8_t { kStepOpen = 0, kStepList, kStepQuantity, kStepQuestion, kStepClose, kStepNotice };
+    // The step index goes past kStepRefusal when the screen is done.
+    enum Step : int8_t {
+        kStepOpen = 0,
+        kStepList,
+        kStepQuantity,
+        kStepQuestion,
+        kStepClose,
+        kStepNotice,
+        kStepRefusal
+    };
+    // The notice (slot 5) when the storage has no room for the medals.
+    static constexpr int32_t kNoRoomNotice = 6035;
 
     CItemProductionShopMenu();
     ~CItemProductionShopMenu() override = default;
@@ -44,6 +55,7 @@ public:
     const CListCursor& GetCursor() const { return m_cursor; }
     int32_t GetQuantity() const { return m_spinner.GetValue(); }
     int32_t GetMedalsHeld() const { return m_medalsHeld; }
+    const CInfoWindow& GetWindow() const { return m_window; }
 
     // How many medals the row's materials make (quantity 1), at most 99 and
     // never past the holding limit with `held` medals; 9999 capped for a row
@@ -60,6 +72,7 @@ private:
     void StepQuestion(float dt);
     void StepClose(float dt);
     void StepNotice(float dt);
+    void StepRefusal(float dt);
     void DrawNothing() {}
 
     void BuildList();
@@ -69,7 +82,7 @@ private:
     void DrawQuantityBox();
     void PlayQuantityArrow(bool decrease);
 
-    static const StepFn kSteps[6];
+    static const StepFn kSteps[7];
     static const DrawFn kDraws[1];
 
     CListCursor m_cursor;
