@@ -464,6 +464,15 @@ add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+# The item shop bought from until the money runs out: each part the money
+# covers bought on its own visit, then a dear one and an owned one refused
+# with their notices; the money and the village's part list read from the
+# save.
+add_test(NAME host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_item_shop
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ItemShopPurchases.cmake)
 # The village's service spots on maps 100 and 500, walked from a continued
 # slot: the medal shop with its quantity box makes medals from materials, the
 # music list, the medal select uses a medal on the picked cat, and the exit
