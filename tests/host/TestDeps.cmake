@@ -464,6 +464,13 @@ add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+# The pause notice of SELECT in the village: cross leaves it, circle (as its
+# text says) ends it and the day runs again.
+add_test(NAME host.ThePauseNoticeStandsUntilCircleGoesOn
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pause_notice
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PauseNotice.cmake)
 # The item shop bought from until the money runs out: each part the money
 # covers bought on its own visit, then a dear one and an owned one refused
 # with their notices; the money and the village's part list read from the
