@@ -464,6 +464,13 @@ add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+# Names as the keyboard takes them (eight of the widest letter, full-width
+# quotation marks) on the name plates and the own pamphlet's profile.
+add_test(NAME host.TypedNamesAreDrawnAndFitTheirBoxes
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_names_fit
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/NamesFit.cmake)
 # The pause notice of SELECT in the village: cross leaves it, circle (as its
 # text says) ends it and the day runs again.
 add_test(NAME host.ThePauseNoticeStandsUntilCircleGoesOn
