@@ -178,6 +178,7 @@ void CEnhancingMenu::OpenRefusal(int32_t messageId)
 {
     OpenNotice(messageId);
     PlayMenuSe7();
+    m_refusalNotice = messageId;
     m_noticeBackToList = 1;
     m_step = kStepNotice;
 }

@@ -50,7 +50,8 @@ public:
 
     int32_t GetStep() const { return m_step; }
     const CListCursor& GetCursor() const { return m_cursor; }
-    const CInfoWindow& GetWindow() const { return m_window; }
+    // The message of the last refusal notice (OpenRefusal), 0 for none.
+    int32_t GetRefusalNotice() const { return m_refusalNotice; }
 
 protected:
     struct Look
@@ -104,6 +105,7 @@ protected:
     CLayoutControl* m_panelItems[6] = {};
     int32_t m_flag;
     uint8_t m_noticeBackToList = 0;
+    int32_t m_refusalNotice = 0;
 
 private:
     void StepOpen(float dt);

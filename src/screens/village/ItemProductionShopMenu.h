@@ -55,7 +55,6 @@ public:
     const CListCursor& GetCursor() const { return m_cursor; }
     int32_t GetQuantity() const { return m_spinner.GetValue(); }
     int32_t GetMedalsHeld() const { return m_medalsHeld; }
-    const CInfoWindow& GetWindow() const { return m_window; }
 
     // How many medals the row's materials make (quantity 1), at most 99 and
     // never past the holding limit with `held` medals; 9999 capped for a row

@@ -30,7 +30,6 @@ public:
     bool IsCounting() const { return m_step == kStepCount; }
     bool IsAsking() const { return m_step == kStepConfirm; }
     bool IsRefusing() const { return m_step == kStepRefusal; }
-    const CInfoWindow& GetWindow() const { return m_info; }
     // The notice (slot 5) of a sale the money cannot hold.
     static constexpr int32_t kMoneyFullNotice = 6066;
 

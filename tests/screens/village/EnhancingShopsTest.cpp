@@ -30,10 +30,7 @@ protected:
                          {6007, "Buy it?"},
                          {6008, "Adopt it?"},
                          {6011, "Buy this?"},
-                         {6045, "A culture runs"},
-                         {6063, "Owned"},
-                         {6064, "Too dear"},
-                         {6065, "No room"}});
+                         {6045, "A culture runs"}});
     }
     static CLayoutControl* RowItem(int32_t row, const char* item)
     {
@@ -326,7 +323,8 @@ protected:
         // Decorations (kind 30), which the bought set takes.
         for (uint32_t id : {600u, 601u, 602u})
             m_items.AddRow(id, CParamRowBuilder(140).S32(0, int32_t(id)).U8(121, 30).U8(123, 99).Bytes());
-        m_items.AddRow(700, CParamRowBuilder(140).S32(0, 700).U8(121, 1).U8(123, 20).Bytes());
+        // (not a guild part: s16 118 negative)
+        m_items.AddRow(700, CParamRowBuilder(140).S32(0, 700).S16(118, -1).U8(121, 1).U8(123, 20).Bytes());
         // GMedal row 0: the medal of every listed decoration placed (key 47).
         CParamWriter medals;
         medals.AddRow(0, CParamRowBuilder(16).U8(5, 47).Bytes());
@@ -351,7 +349,7 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     Press(kDecide);
     EXPECT_EQ(lastSound, 7);
     ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepNotice) << "the refusal is told";
-    EXPECT_STREQ(shop->GetWindow().text.Data(), "Too dear");
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kTooDearNotice);
     Press(kDecide);
     Press(0);
     ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepList) << "back to the list";
@@ -377,7 +375,7 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     EXPECT_EQ(shop->GetEntry(0)->available, 1);
     Press(kDown);
     Press(kDecide);
-    EXPECT_STREQ(shop->GetWindow().text.Data(), "Owned");
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kOwnedNotice);
     EXPECT_EQ(Storage().GetMoney(), 999);
 }
 
@@ -394,7 +392,7 @@ TEST_F(ItemShopTest, AnItemNoSetKeepsIsGreyAndRefusedOnScreen)
     Press(kDown);
     Press(kDecide);
     ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepNotice);
-    EXPECT_STREQ(shop->GetWindow().text.Data(), "No room");
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kNoRoomNotice);
     Press(kCancel);
     Press(0);
     EXPECT_EQ(shop->GetStep(), CEnhancingMenu::kStepList);
