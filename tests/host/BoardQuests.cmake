@@ -1,7 +1,7 @@
 # Every quest of the sample's two boards played from the board as a player
-# plays it, in four parts that share one boot: PART "boot" dumps a named new
+# plays it, in seven parts that share one boot: PART "boot" dumps a named new
 # game's image (frame 1,400 of title_new_game_script.txt) into WORK; parts
-# 1 to 4 each lay it out with the save-slot writer (the boards' thirteen
+# 1 to 7 each lay it out with the save-slot writer (the boards' thirteen
 # quests open, those before the part's first one cleared, saved party 1
 # holding the resident cat 2140, the day at its start) and continue it from
 # the title. For each of the part's quests in its board's order, the player
@@ -31,7 +31,7 @@
 # The save image dumped at the part's end holds its quests cleared and the
 # later ones not (the quest list of the quest progress: 32-byte entries from
 # 98,500, the id at +0 and the cleared byte at +10).
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DPART=boot|1|2|3|4 -P BoardQuests.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DPART=boot|1..7 -P BoardQuests.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 if(PART STREQUAL "boot")
@@ -55,7 +55,7 @@ endif()
 set(group0 1001 102 104 101 106 108 105 109 103 107 110)
 set(group1 201 202)
 set(asks_for_nothing 103 104 107 201 202)
-set(parts "1001 102 104" "101 106 108" "105 109 103" "107 110 201 202")
+set(parts "1001 102" "104 101" "106 108" "105 109" "103 107" "110 201" "202")
 math(EXPR part_index "${PART} - 1")
 list(GET parts ${part_index} played)
 string(REPLACE " " ";" played "${played}")

@@ -274,15 +274,15 @@ add_test(NAME host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheField
 # Every quest of the sample's two boards from cat 3012's talk menu: each
 # given up on START's question and then played to its clear by a party of
 # a village cat, the pictures of each try read for what they show and the
-# quests' cleared bytes read from the saves. Four parts of three or four
-# quests each share the boot that dumps the new game's image.
+# quests' cleared bytes read from the saves. Seven parts of two quests (the
+# last of one) share the boot that dumps the new game's image.
 set(board_quests_args -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot> -DIMAGE=$<TARGET_FILE:image>
                       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests
                       -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt)
 add_test(NAME host.TheBoardQuestsStartFromANewGame
          COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=boot -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
 set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests)
-foreach(part 1 2 3 4)
+foreach(part 1 2 3 4 5 6 7)
   add_test(NAME host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
            COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=${part} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
   set_tests_properties(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
