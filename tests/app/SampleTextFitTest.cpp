@@ -139,7 +139,6 @@ TEST_F(SampleTextFitTest, EveryLineFitsTheBoxThatShowsIt)
         {"talk balloon", "game:/msg/tc701.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
         {"talk balloon", "game:/msg/tc702.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
         {"talk balloon", "game:/msg/tc703.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
-        {"talk balloon", "game:/msg/tc704.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
         {"talk balloon", "game:/msg/tc710.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
         {"talk balloon", "game:/msg/tc800.zipfmg", {}, "System", "new_baloon_window_01", {"txt"}},
         {"talk balloon", "game:/msg/tc900.fmg", {}, "System", "new_baloon_window_01", {"txt"}},

@@ -49,7 +49,7 @@ namespace stdfs = std::filesystem;
 
 constexpr int32_t kMedalCat = 100;
 constexpr int32_t kTopicCat = 2140;
-constexpr int32_t kMedalTalk = 704 * 100000 + 70020;  // GMedal row 2's announcement
+constexpr int32_t kMedalTalk = 710 * 100000 + 70020;  // GMedal row 2's announcement
 constexpr int32_t kTopicTalk = 703 * 100000 + 13700;  // TalkCondition row 13700: money
 constexpr int32_t kMarkEffect = 8;                    // the something-to-say mark
 constexpr uint64_t kStart = 1250, kGiveUp = 3400;
