@@ -39,7 +39,7 @@ public:
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;
-    // No scene context and no scene asked for (also without a holder).
+    // No scene context and no scene asked for; free without a holder.
     bool IsSceneHolderFree() const override;
     // A culture-shock notice waits or shows, or the scene holder is not free.
     bool IsFieldBusy() const override;

@@ -23,15 +23,15 @@ public:
     bool IsSharedPlayStarted() override;
     int32_t GetPendingCelebrationEntry() override;
     bool GetPendingMedal(int32_t kind, int32_t* entry, int32_t* talkFile) override;
-    // TalkCondition rows: the talk-file mask at 0 (17 bytes), the chance
-    // (u8) at 17, the topic value (s32) at 20.
+    // TalkCondition rows: the talk-file mask's 17 bytes at 0, the chance
+    // as a u8 at 17, the topic value as an s32 at 20.
     bool GetConditionRow(int32_t rowId, int32_t talkFile, ConditionRow* out) override;
     int64_t GetValue(Value value, int32_t catId, int32_t argument) override;
     // The acquaintance group is the cat's group of the village's cat-group
-    // grid (Character row s32 144), its own slot its member number (s32 148).
+    // grid, Character row s32 144; its own slot its member number, s32 148.
     bool GetAcquaintances(int32_t catId, uint32_t* filled, int32_t* ownSlot) override;
     // A card counts as shown once it came in while this console hosted the
-    // session (the card's one receipt flag).
+    // session: the card's one receipt flag.
     bool GetAlbumCard(int32_t index, AlbumCard* out) override;
     int32_t GetSpecialResidentLink(int32_t catId) override;
     int32_t GetVisitorGiftEntry(int32_t catId) override;
