@@ -10,8 +10,9 @@
 // only the frames pictures are taken of.
 inline int RunGameProcess(const std::string& arguments, const std::filesystem::path& dir)
 {
-    const std::string command = std::string(LUMITARA_EXE) + " --headless --virtual-clock --skip-unseen --ge-threads 1 " +
-                                arguments + " > " + (dir / "log.txt").string() + " 2>&1";
+    const std::string command = std::string(LUMITARA_EXE) +
+                                " --headless --virtual-clock --skip-unseen --ge-threads 1 " + arguments + " > " +
+                                (dir / "log.txt").string() + " 2>&1";
     std::filesystem::create_directories(dir);
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(dir);

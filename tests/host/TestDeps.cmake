@@ -306,13 +306,13 @@ set_tests_properties(host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndT
 # given up on START's question and then played to its clear by a party of
 # a village cat, the pictures of each try read for what they show and the
 # quests' cleared bytes read from the saves. Seven parts of two quests (the
-# last of one) share the boot that dumps the new game's image.
+# last of one) share the boot that lays out the new game's image.
 set(board_quests_args -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot> -DIMAGE=$<TARGET_FILE:image>
-                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests
-                      -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt)
+                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests -DNEW_GAME_IMAGES=${host_new_game})
 add_test(NAME host.TheBoardQuestsStartFromANewGame
          COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=boot -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
-set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests)
+set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests
+                     FIXTURES_REQUIRED host_new_game)
 foreach(part 1 2 3 4 5 6 7)
   add_test(NAME host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
            COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=${part} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
@@ -396,15 +396,17 @@ add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
 add_test(NAME host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_list_load
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleListLoad.cmake)
+set_tests_properties(host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A save cut by the memory stick's removal at each write step: the title's
 # list and the loaded data agree, and the other slot is kept.
 add_test(NAME host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_cut
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveCut.cmake)
+set_tests_properties(host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
 add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
@@ -537,8 +539,9 @@ add_test(NAME host.ThePauseNoticeStandsUntilCircleGoesOn
 add_test(NAME host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_item_shop
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ItemShopPurchases.cmake)
+set_tests_properties(host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The village's service spots on maps 100 and 500, walked from a continued
 # slot: the medal shop with its quantity box makes medals from materials, the
 # music list, the medal select uses a medal on the picked cat, and the exit
@@ -648,5 +651,6 @@ set_tests_properties(host.TheOwnPamphletTurnsThroughEveryPageOfTheOwnCard PROPER
 # topic, in process, each picture read back.
 set(VillageTopicsTest_DEPS tool_saveslot tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageTopicsTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
-cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest lumitara sample_disc)
+               LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(VillageTopicsTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
+cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest sample_disc)
