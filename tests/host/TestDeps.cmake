@@ -13,6 +13,18 @@ add_test(NAME host.ANamedNewGameLeavesItsImagesForTheChecksThatContinueIt
                  -DNEW_GAME=${host_test_dir}/title_new_game_script.txt -P ${host_test_dir}/NewGameImages.cmake)
 set_tests_properties(host.ANamedNewGameLeavesItsImagesForTheChecksThatContinueIt PROPERTIES
                      FIXTURES_SETUP host_new_game)
+# A check that takes long: SECONDS is its CPU time in the check build on one
+# engine thread (about its time on a quiet machine). ctest starts the costly
+# checks first, so that on a clean clone, with no timings of its own yet,
+# they do not run last and alone; the timeout is ten times that (300 s at
+# least), room for a machine loaded at several times its cores.
+function(host_check_takes test seconds)
+  math(EXPR timeout "${seconds} * 10")
+  if(timeout LESS 300)
+    set(timeout 300)
+  endif()
+  set_tests_properties(${test} PROPERTIES COST ${seconds} TIMEOUT ${timeout})
+endfunction()
 add_test(NAME host.RunsBoundedFramesHeadless
          COMMAND lumitara --headless --frames 12 --virtual-clock --memstick ${host_test_ms})
 set_tests_properties(host.RunsBoundedFramesHeadless PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 12 frames")
@@ -269,9 +281,8 @@ add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_skip_unseen
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt -DFRAMES=1500
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SkipUnseen.cmake)
-# 55,600 frames, drawn only where the script takes pictures: about a minute in
-# the sanitizer build.
-set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
+# 55,600 frames, drawn only where the script takes pictures.
+host_check_takes(host.ANamedNewGameLivesItsFirstDayToDayTwo 130)
 # The same new game keeps the village's books on the west spot of the
 # lane's walk and lives the day to its end.
 add_test(NAME host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent
@@ -279,7 +290,7 @@ add_test(NAME host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_books
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_books_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageBooks.cmake)
-set_tests_properties(host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent PROPERTIES TIMEOUT 1500)
+host_check_takes(host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent 125)
 # The quest board of a resumed village whose slot the save-slot writer opened
 # ten quests in, through its list pages, a quest's two detail pages and the
 # cleared tab, each picture read for what it shows.
@@ -443,7 +454,7 @@ add_test(NAME host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VisitorDay.cmake)
 set_tests_properties(host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor PROPERTIES FIXTURES_REQUIRED host_new_game)
 # 57,600 frames: like the first-day run.
-set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
+host_check_takes(host.ANewGameSavedAfterDayOneContinuesFromTheTitle 135)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The village party's spawn effects and the player's motion event that
@@ -654,3 +665,11 @@ cmake_language(DEFER CALL target_compile_definitions test_host_VillageTopicsTest
                LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
 set(VillageTopicsTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
 cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest sample_disc)
+# The longer of the other checks (seconds as host_check_takes takes them).
+host_check_takes(host.SkippingUnseenFramesKeepsThePicturesAndTheSave 30)
+foreach(part 1 2 3 4 5 6)
+  host_check_takes(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp 16)
+endforeach()
+host_check_takes(host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds 15)
+host_check_takes(host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen 12)
+host_check_takes(host.APowerEventBeforeABlockingLoadStillLetsTheRunGoOn 11)
