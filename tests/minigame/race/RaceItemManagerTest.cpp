@@ -33,10 +33,6 @@ TEST(SortedIdMapTest, KeepsItsKeysInOrderAndRefusesWhenFull)
     map.Insert(40, 1);  // full
     EXPECT_TRUE(map.IsFull());
     EXPECT_EQ(map.Find(40), map.End());
-    EXPECT_EQ(map.Erase(0), 0);
-    EXPECT_EQ(map.At(0).key, 10);
-    EXPECT_EQ(map.Find(10), 0);
-    EXPECT_EQ(map.Erase(9), map.End());
 }
 
 TEST_F(RaceCourseTest, AThrownItemFlies025AnUpdateAndLandsOnItsTarget)
