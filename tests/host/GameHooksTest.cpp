@@ -65,6 +65,8 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseHooks.h"
 #include "minigame/race/RaceSpawn.h"
 #include "minigame/race/RacerActionKinds.h"
 #include "minigame/race/RacerHooks.h"
@@ -232,6 +234,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"racer action kinds", ActionEventTable[racerkinds::kFirstKind].begin != nullptr &&
                                    ActionEventTable[racerkinds::kLastKind].update != nullptr},
         {"race mode spawn", CCharacterManager::GetModeSpawn(kSceneModePigRace) == &SpawnPigRace},
+        {"race course frame", GetRaceCourseFrameHooks().create == &CreateRaceCourseFrame},
         {"world local racer", world.localRacerPosition == &LocalRacerPosition},
         {"costume notice counters", presence::GetNoticeCountersTest() != nullptr},
         // The in-game scene runs its own steps: no test maker is left in.
