@@ -103,6 +103,7 @@
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
 #include "world/ObjectManager.h"
+#include "world/Stage.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -149,11 +150,17 @@ SceneLightRow FindSceneLightRow(int32_t table, int32_t id)
     return {row.data, row.size};
 }
 
-// What the effects see of the world: the active camera's kind. No scene
-// has a quest stage yet, so the base's answer (no stage) stands.
+// What the effects see of the world: the quest field's stage and its camera
+// control's view, and the active camera's kind.
 class CGameSfxServices final : public CSfxServices
 {
 public:
+    bool HasStage() const override { return CStage::Get() != nullptr; }
+    bool IsInStageView(const Vector4& point) const override
+    {
+        const CStage* stage = CStage::Get();
+        return stage == nullptr || stage->GetCameraControl().IsInView(point);
+    }
     int32_t GetActiveCameraKind() const override
     {
         const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;

@@ -13,6 +13,7 @@
 #include "app/GameVillageServices.h"
 #include "app/InGameScene.h"
 #include "app/PlayerActCheck.h"
+#include "app/SceneKind.h"
 #include "app/core/TitleLoadMenu.h"
 #include "app/flow/SceneRequests.h"
 #include "chr/actor/Actor.h"
@@ -24,14 +25,17 @@
 #include "chr/kinds/CharacterController.h"
 #include "chr/kinds/RacerServices.h"
 #include "chr/kinds/VillagePresence.h"
+#include "chr/manager/CharacterEventServices.h"
 #include "chr/manager/CharacterManager.h"
 #include "field/TalkManager.h"
+#include "field/TalkWorld.h"
 #include "gamedata/cats/CatRecord.h"
 #include "event/EventCommands.h"
 #include "event/EventFile.h"
 #include "event/EventPlayer.h"
 #include "event/EventRegistry.h"
 #include "event/EventServices.h"
+#include "event/QuestGauge.h"
 #include "field/FieldCharacterServices.h"
 #include "field/FieldInteraction.h"
 #include "field/FieldSpots.h"
@@ -72,6 +76,7 @@
 #include "minigame/race/RacerHooks.h"
 #include "minigame/race/RacerKinds.h"
 #include "resource/MessageBank.h"
+#include "resource/MessageTagSources.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
@@ -80,6 +85,8 @@
 #include "village/Lottery.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
+#include "world/CameraManager.h"
+#include "world/GameCamera.h"
 #include "world/ObjectManager.h"
 #include "world/RouteGraph.h"
 #include "world/SceneServices.h"
@@ -251,6 +258,47 @@ std::vector<std::string> HooksLeftAtTheirDefault()
     return left;
 }
 
+// What the installed services objects answer in the village, one case each
+// where the base's default differs from the real source: an object whose
+// class is the game's but lacks an override answers the default here. The
+// event services and the parameter rows answer in the checks below, the AI's
+// character access and the quest gauge in the quest field's check; the racer
+// services answer as no race outside one.
+std::string VillageServicesAnswer()
+{
+    std::string wrong;
+    auto expect = [&](bool ok, const std::string& what) {
+        if (!ok)
+            wrong += (wrong.empty() ? "" : "; ") + what;
+    };
+    const CCharacterManager* characters = CCharacterManager::Get();
+    if (characters == nullptr)
+        return "no character manager";
+    const CVillageServices& village = GetVillageServices();
+    expect(village.HasTalkManager() && g_sceneKind != nullptr && village.GetSceneKind() == g_sceneKind->GetKind() &&
+               village.GetSceneKind() != CSceneKind::kNone,
+           "the village services see no talk manager or not the map area's scene kind");
+    CFieldCharacterView player;
+    const CTalkWorld& talk = GetTalkWorld();
+    expect(talk.GetCharacterCount() == characters->GetSlotCount() && talk.GetCharacterCount() > 0 &&
+               talk.GetLocalPlayer(&player) && player.handle == characters->GetLocalPlayerHandle(),
+           "the talk world does not show the character manager's characters and player");
+    const CCatCharacterLink& link = GetCatCharacterLink();
+    expect(link.HasCharacter(2130) && !link.HasCharacter(9999), "the cat link does not find cat 2130's character");
+    const int32_t kept = UiValueGet(54);
+    int32_t uiValue = -1;
+    UiValueSet(54, kept + 7);
+    expect(GetMessageTagSources().GetValue(MessageTagValue::UiValue, 54, uiValue) && uiValue == kept + 7,
+           "the message tags read UI value 54 as " + std::to_string(uiValue));
+    UiValueSet(54, kept);
+    expect(GetCharacterFieldServices().HasTalk(), "the characters see no talk");
+    const CSfxServices& effects = GetSfxServices();
+    const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    expect(!effects.HasStage() && camera != nullptr && effects.GetActiveCameraKind() == camera->GetKind(),
+           "the effects see a stage in the village or not the active camera's kind");
+    return wrong;
+}
+
 // Village event condition 20 (group 7) over the news presenter's imported
 // arrivals, through the services the game installed.
 std::string SecondQueueAnswers()
@@ -336,6 +384,8 @@ void WatchHooks(uint64_t frame)
     queue += queue.empty() || choice.empty() ? choice : "; " + choice;
     const std::string own = OwnCatNameAnswers();
     queue += queue.empty() || own.empty() ? own : "; " + own;
+    const std::string answers = VillageServicesAnswer();
+    queue += queue.empty() || answers.empty() ? answers : "; " + answers;
     // The map's one area grid is the route graph over its route nodes.
     const bool grid = g_routeGraph != nullptr && g_routeGraph->GetNodeCount() > 0;
     Verdict(message.empty() && queue.empty() && grid,
@@ -350,8 +400,10 @@ TEST(GameHooksTest, EveryServicesHookHoldsTheGamesImplementationInTheVillage)
 }
 
 // What only a quest field shows of the installed hooks: the AI's character
-// access reads and clears a quest cat's hit counters as its mark bytes, and
-// the AI's stock counter counts the party bag.
+// access reads and clears a quest cat's hit counters as its mark bytes, the
+// AI's stock counter counts the party bag, the characters' event services
+// move the quest gauge, and the effects see the stage's camera view (a
+// party cat in it, a point far along the stage out of it).
 void WatchQuestHooks(uint64_t frame)
 {
     if (frame > 300)
@@ -359,7 +411,8 @@ void WatchQuestHooks(uint64_t frame)
     const CCharacterManager* characters = CCharacterManager::Get();
     IAiCharacters* ai = GetAiCharacters();
     CGameData* data = GetGameData();
-    if (frame < 100 || characters == nullptr || characters->GetParty().Count() == 0 || ai == nullptr || data == nullptr)
+    if (frame < 100 || characters == nullptr || characters->GetParty().Count() == 0 || ai == nullptr ||
+        data == nullptr || g_questGauge == nullptr)
         return;
     CActor* cat = characters->GetParty()[0];
     cat->GetRef()->IncrementCompanionCounter(1);
@@ -368,9 +421,21 @@ void WatchQuestHooks(uint64_t frame)
     const int32_t cleared = cat->GetRef()->GetCompanionCounter(1);
     const int32_t buns = int32_t(data->GetPartyRecord().GetBag().CountCarried(CItemId(4801)));
     const int32_t counted = GetAiStockCounter() != nullptr ? GetAiStockCounter()(4801) : -1;
-    Verdict(marked == 1 && cleared == 0 && buns > 0 && counted == buns,
+    const int32_t gauge = g_questGauge->GetValue();
+    GetCharacterEventServices().SubtractQuestGauge(1, -1);
+    const int32_t lowered = g_questGauge->GetValue();
+    GetCharacterEventServices().AddQuestGauge(1, -1, false);
+    float p[3] = {};
+    ai->GetPosition(cat, p);
+    const CSfxServices& effects = GetSfxServices();
+    const bool seen = effects.HasStage() && effects.IsInStageView(Vector4{p[0], p[1], p[2], 1.0f}) &&
+                      !effects.IsInStageView(Vector4{p[0] + 1000.0f, p[1], p[2], 1.0f});
+    Verdict(marked == 1 && cleared == 0 && buns > 0 && counted == buns && gauge > 0 && lowered == gauge - 1 &&
+                g_questGauge->GetValue() == gauge && seen,
             "mark byte 1 read " + std::to_string(marked) + ", cleared to " + std::to_string(cleared) +
-                "; the bag holds " + std::to_string(buns) + " of item 4801, the AI counts " + std::to_string(counted));
+                "; the bag holds " + std::to_string(buns) + " of item 4801, the AI counts " + std::to_string(counted) +
+                "; the quest gauge " + std::to_string(gauge) + " lowered to " + std::to_string(lowered) +
+                "; the effects " + (seen ? "see" : "do not see") + " the stage's view");
 }
 
 TEST(GameHooksTest, TheQuestFieldsHooksHoldTheGamesImplementation)

@@ -1,0 +1,343 @@
+// A lower layer reaches a higher one through a services object whose
+// virtual functions answer a default until the game's installed class
+// overrides them. A default nothing overrides is a seam the running game
+// never joins: the player only ever gets the default. This lists every
+// virtual function under src/ that has a body in its declaration and that no
+// class under src/ overrides (by name), and holds it against the list below:
+// each one left standing carries its reason, and an entry whose function was
+// joined or deleted goes from the list with it. The sources are read as text
+// with comments and literals blanked, so a word in a comment neither joins nor
+// opens a seam.
+
+#include <gtest/gtest.h>
+
+#include "tree/SourceText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using sourcetext::BlankNonCode;
+using sourcetext::IsIdentifier;
+using sourcetext::Token;
+using sourcetext::Tokenize;
+
+struct Place
+{
+    std::string file;
+    int line = 0;
+};
+
+struct VirtualScan
+{
+    std::map<std::string, std::vector<Place>> defaults;  // name -> declarations with a body
+    std::set<std::string> overridden;                    // names declared override or final
+};
+
+// Index of the bracket that closes (step +1) or opens (step -1) the one at
+// `at`; t.size() when it has no partner.
+size_t Partner(const std::vector<Token>& t, size_t at, int step)
+{
+    const std::string open = t[at].text, close = open == "(" ? ")" : "(";
+    int depth = 0;
+    for (size_t i = at; i < t.size(); i += step) {
+        if (t[i].text == open)
+            ++depth;
+        else if (t[i].text == close && --depth == 0)
+            return i;
+        if (i == 0 && step < 0)
+            break;
+    }
+    return t.size();
+}
+
+bool Is(const std::vector<Token>& t, size_t i, const char* text) { return i < t.size() && t[i].text == text; }
+
+// `virtual <type> Name(<parameters>) [const] [noexcept] {`: a default body.
+// `<...> Name(<parameters>) [const] [noexcept] override|final`: a join.
+// Destructors are neither.
+void ScanText(const std::string& text, const std::string& file, VirtualScan* scan)
+{
+    const std::vector<Token> t = Tokenize(BlankNonCode(text));
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].text == "virtual") {
+            size_t open = i + 1;
+            while (open < t.size() && t[open].text != "(" && t[open].text != ")" && t[open].text != ";" &&
+                   t[open].text != "{" && t[open].text != "}")
+                ++open;
+            if (!Is(t, open, "(") || open == i + 1 || !IsIdentifier(t[open - 1].text) || Is(t, open - 2, "~"))
+                continue;
+            size_t after = Partner(t, open, +1) + 1;
+            after += Is(t, after, "const") ? 1 : 0;
+            after += Is(t, after, "noexcept") ? 1 : 0;
+            if (Is(t, after, "{"))
+                scan->defaults[t[open - 1].text].push_back({file, t[i].line});
+        } else if ((t[i].text == "override" || t[i].text == "final") && i > 0) {
+            size_t close = i - 1;
+            close -= Is(t, close, "noexcept") && close > 0 ? 1 : 0;
+            close -= Is(t, close, "const") && close > 0 ? 1 : 0;
+            if (!Is(t, close, ")"))
+                continue;
+            const size_t open = Partner(t, close, -1);
+            if (open < t.size() && open > 0 && IsIdentifier(t[open - 1].text))
+                scan->overridden.insert(t[open - 1].text);
+        }
+    }
+}
+
+// The default-only virtual functions: name -> where its bodies are declared.
+std::map<std::string, std::vector<Place>> DefaultOnly(const VirtualScan& scan)
+{
+    std::map<std::string, std::vector<Place>> left;
+    for (const auto& [name, places] : scan.defaults)
+        if (scan.overridden.count(name) == 0)
+            left[name] = places;
+    return left;
+}
+
+VirtualScan ScanTree(const stdfs::path& root, const char* dir)
+{
+    std::vector<stdfs::path> files;
+    for (const auto& entry : stdfs::recursive_directory_iterator(root / dir))
+        if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    VirtualScan scan;
+    for (const stdfs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ScanText(text, stdfs::relative(file, root).string(), &scan);
+    }
+    return scan;
+}
+
+TEST(DefaultOnlyTest, FindsBodiesThatNothingOverrides)
+{
+    const std::string source = R"(
+class CServices
+{
+public:
+    virtual ~CServices() {}
+    virtual int Plain() const { return 0; }
+    virtual bool Joined(int a, int b) { return a < b; }
+    virtual void Pure() = 0;
+    virtual void Declared();
+    virtual void PushClip(const float (&rect)[4]) noexcept {}
+    virtual void Later() const override {}
+    // virtual void InComment() {}
+    const char* m_text = "virtual void InString() {}";
+};
+class CGame final : public CServices
+{
+public:
+    // the one above, Plain() const override, is still the base's
+    bool Joined(int a,
+                int b) override;
+    void Pure() override {}
+    void Declared() final;
+};
+)";
+    VirtualScan scan;
+    ScanText(source, "x.h", &scan);
+    std::vector<std::string> names;
+    for (const auto& [name, places] : DefaultOnly(scan))
+        names.push_back(name + ":" + std::to_string(places.front().line));
+    EXPECT_EQ(names, (std::vector<std::string>{"Plain:6", "PushClip:10"}));
+}
+
+// The defaults left standing, each with why. An entry goes when its
+// function is joined (an override answers from the real source) or deleted.
+struct Standing
+{
+    const char* file;
+    const char* name;
+    const char* reason;
+};
+
+constexpr Standing kStanding[] = {
+    // The AI's view of the characters (IAiCharacters, CAiCharacterAccess).
+    {"src/ai/AiCharacters.h", "GetSensorCentre",
+     "not joined yet: the character view gives the sensor centre (CActorRef::GetSensorCentre)"},
+    {"src/ai/AiCharacters.h", "GetPropertyValue", "not joined yet: the first word of the character's property part"},
+    {"src/ai/AiCharacters.h", "GetRosterByteB",
+     "not joined yet: the roster byte B that condition 629 reads; its source is still to be searched"},
+    {"src/ai/AiCharacters.h", "GetTimedStatusWord",
+     "not joined yet: the status gauge set keeps the timed gauges' 24-bit status word (CStatusGauge)"},
+    {"src/ai/AiCharacters.h", "IsNoticeArmed", "not joined yet: the notice part's armed byte; no part keeps it today"},
+    {"src/ai/AiCharacters.h", "IsNoticeBlocked",
+     "not joined yet: the notice part's blocking byte; no part keeps it today"},
+    {"src/ai/AiCharacters.h", "IsNoticeTriggered",
+     "not joined yet: the notice part's triggered byte; no part keeps it today"},
+    {"src/ai/AiCharacters.h", "TriggerNotice", "not joined yet: marks the notice part triggered and plays its motion"},
+    {"src/ai/AiCharacters.h", "HasCounterValue",
+     "not joined yet: a living roster cat with a parameter row and a counter gauge other than 0"},
+    {"src/ai/AiCharacters.h", "IsInField", "not joined yet: bit 2 of the character status record's mode word"},
+    {"src/ai/AiCharacters.h", "GetComponent19Word",
+     "not joined yet: the event word of component slot 19 (kept in ActorComponents, written by the event listener)"},
+    {"src/ai/AiCharacters.h", "ReleaseCommand",
+     "not joined yet: the kind data clears its command byte during an emote"},
+    // The AI's view of the quest field (IAiQuestField, CQuestAiField).
+    {"src/ai/AiCharacters.h", "IsSpotUsedUp", "not joined yet: the collection spot manager's used-up test"},
+    {"src/ai/AiCharacters.h", "CanSpotBeUsed", "not joined yet: the collection spot manager's can-use test"},
+    {"src/ai/AiCharacters.h", "GetSpotStateFlags",
+     "not joined yet: the spot's map object state flags (1 hidden, 2 revealed)"},
+    {"src/ai/AiCharacters.h", "RevealSpot", "not joined yet: the collection spot manager reveals the spot"},
+    {"src/ai/AiCharacters.h", "SetSpotSecondMark",
+     "not joined yet: the spot's second mark in the collection spot manager"},
+    {"src/ai/AiCharacters.h", "GetReferenceX", "not joined yet: the stage's reference x where the party gathers"},
+    // The AI's own classes: operations of one class that no subclass replaces.
+    {"src/ai/AiBrain.h", "GetCharacterAlt", "answers GetCharacter in every brain; nothing calls it"},
+    {"src/ai/AiLogic.h", "Unused", "an empty slot; nothing calls it"},
+    {"src/ai/AiLogic.h", "GetSelfCharacter", "the perception's own accessor; no subclass replaces it"},
+    {"src/ai/AiLogic.h", "SetHandle", "the logic context's own store; the derived contexts keep it"},
+    {"src/ai/AiLogic.h", "GetStartX", "the logic context's own accessor; the derived contexts keep it"},
+    {"src/ai/AiLogicBinder.h", "AllocateBuckets", "the binder's own operation; no subclass replaces it"},
+    // Characters.
+    {"src/chr/actor/Actor.h", "UpdateBehaviour", "the actor's own step (runs the kind data); no kind replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag10", "the racer record's own race flag store; no subclass replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag40", "the racer record's own race flag store; no subclass replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag80", "the racer record's own race flag store; no subclass replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag2", "the racer record's own race flag store; no subclass replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag400", "the racer record's own race flag store; no subclass replaces it"},
+    {"src/chr/kinds/RacerResource.h", "SetFlag800", "the racer record's own race flag store; no subclass replaces it"},
+    // The race.
+    {"src/minigame/race/RaceItemManager.h", "Erase", "the sorted id map's own operation; no subclass replaces it"},
+    {"src/minigame/race/RaceItemManager.h", "Insert", "the sorted id map's own operation; no subclass replaces it"},
+    {"src/minigame/race/RaceItemManager.h", "Find", "the sorted id map's own operation; no subclass replaces it"},
+    // Event scripts (CEventServices, CGameEventServices).
+    {"src/event/EventServices.h", "HasProductsToReport",
+     "not joined yet: the production facilities' products for the total popup"},
+    {"src/event/EventServices.h", "GetFeaturedCatId", "not joined yet: the current village ranking's top pick"},
+    // The village clock (CVillageServices).
+    {"src/village/VillageServices.h", "StageAllowsPause",
+     "not joined yet: the quest stage's record, state and camera keep the pause closed"},
+    {"src/village/VillageServices.h", "HasPigRace", "not joined yet: whether a pig race exists"},
+    {"src/village/VillageServices.h", "PigRaceCanPause", "not joined yet: the pig race's pause test"},
+    {"src/village/VillageServices.h", "SetLocalPlayerStatusFlags",
+     "not joined yet: sets flag 0x100 on the local player during the day-end event"},
+    // Talk (CTalkSelector's sources, CGameTalkSources).
+    {"src/field/TalkSelector.h", "GetCatGroup", "not joined yet: the cat record's workplace"},
+    {"src/field/TalkSelector.h", "HasGreetingFlag",
+     "not joined yet: the greeting flag's source is still to be searched"},
+    {"src/field/TalkSelector.h", "IsGuest", "shared play never starts on this host, so no session has a guest"},
+    {"src/field/TalkSelector.h", "IsHost", "shared play never starts on this host, so no session has a host"},
+    {"src/field/TalkSelector.h", "IsSharedPlayStarted", "shared play never starts on this host"},
+    {"src/field/TalkSelector.h", "GetPendingCelebrationEntry",
+     "not joined yet: the pending entry record's top pending celebration"},
+    {"src/field/TalkSelector.h", "GetPendingMedal", "not joined yet: the medal record's top pending medal"},
+    {"src/field/TalkSelector.h", "GetConditionRow", "not joined yet: the TalkCondition parameter rows"},
+    {"src/field/TalkSelector.h", "HasImportedCat",
+     "not joined yet: the imported cat link's source is still to be searched"},
+    {"src/field/TalkSelector.h", "GetImportedFactEntry",
+     "not joined yet: the imported facts' source is still to be searched"},
+    // The talk world (CTalkWorld, CGameTalkWorld).
+    {"src/field/TalkWorld.h", "GetScreenRect",
+     "not joined yet: the character's model bounds projected under the active camera"},
+    {"src/field/TalkWorld.h", "AreMarksOn", "not joined yet: the village event player's marks switch"},
+    {"src/field/TalkWorld.h", "IsFieldBusy",
+     "not joined yet: a fade on layer 0, the item pickup, the culture-shock notices, the scene holder"},
+    {"src/field/TalkWorld.h", "RequestNewsScene", "not joined yet: the news scene's fields are still to be searched"},
+    {"src/field/TalkWindow.h", "ReservedQuery", "an empty slot; nothing calls it"},
+    {"src/field/RequestQueue.h", "Idle", "a third per-frame hook nothing calls"},
+    {"src/field/RequestQueue.h", "SetStep", "the request's own step store; no request replaces it"},
+    // Foundation and files.
+    {"src/foundation/memory/DeviceMemoryAlgorithm.h", "GetBase",
+     "the allocator's own accessor; no subclass replaces it"},
+    {"src/foundation/thread/Runnable.h", "HandleEvent",
+     "hook for a later subclass: the thread's event queue hands each record here; the base and the game thread do "
+     "nothing with it"},
+    {"src/fs/Cipher.h", "HeaderSize", "16 bytes of vector for every cipher; the AES cipher keeps the base's"},
+    {"src/fs/RawFile.h", "IsOpen", "the raw file's own test; no subclass replaces it"},
+    // Game data.
+    {"src/gamedata/facilities/FacilityRecord.h", "GetHighestLevel",
+     "the record's own byte; no facility kind replaces it"},
+    {"src/gamedata/items/ItemHolder.h", "OnCountdownEnd", "empty in every holder kind"},
+    // Graphics.
+    {"src/graphics/DrawContext2D.h", "ReservedHook6", "an empty slot; nothing calls it"},
+    {"src/graphics/DrawContext2D.h", "ReservedHook7", "an empty slot; nothing calls it"},
+    {"src/graphics/DrawContext2D.h", "PushClip",
+     "hook for a later subclass: the 2D layer's clip stack does nothing on this system; a layer that clips would "
+     "clip to the rectangle the mask pushes"},
+    {"src/graphics/DrawContext2D.h", "PopClip", "hook for a later subclass: the other half of PushClip"},
+    {"src/graphics/ModelInstance.h", "IsMaterialVisible",
+     "hook for a later subclass: every material is visible (1) in every instance kind"},
+    {"src/graphics/Texture.h", "Query", "the attached update source's query; no source is ever attached"},
+    // Layout and menus.
+    {"src/layout/LayoutButtonList.h", "CanScrollBack", "the button list's own test; no list replaces it"},
+    {"src/layout/LayoutButtonList.h", "CanScrollForward", "the button list's own test; no list replaces it"},
+    {"src/layout/LayoutButtonList.h", "CanScroll", "the button list's own test; no list replaces it"},
+    {"src/layout/LayoutControl.h", "ReservedHook25", "an empty slot; nothing calls it"},
+    {"src/layout/LayoutDialog.h", "SetUserFlag", "sets a flag nothing reads; nothing calls it"},
+    {"src/layout/LayoutDialog.h", "OnDeactivate", "empty; no class overrides it and nothing calls it"},
+    {"src/layout/LayoutItem.h", "ColorHook",
+     "hook for a later subclass: the one-colour shapes pass their final colour through it just before drawing"},
+    {"src/layout/LayoutItem.h", "CornerColorHook",
+     "hook for a later subclass: the four-colour shapes pass their corner colours"},
+    {"src/layout/LayoutItem.h", "RectHook", "hook for a later subclass: every primitive shape passes its rectangle"},
+    {"src/layout/LayoutItem.h", "TextureRectHook", "hook for a later subclass: sprites pass their texel rectangle"},
+    {"src/layout/LayoutItem.h", "TextureQuadHook",
+     "hook for a later subclass: sprites with a turned texture pass their texel quad"},
+    {"src/layout/LayoutItem.h", "TextureHook",
+     "hook for a later subclass: the layout set passes a table texture before binding it"},
+    {"src/layout/LayoutItem.h", "SetTextureHook",
+     "hook for a later subclass: the layout set passes a set texture before binding it"},
+    {"src/layout/LayoutManager.h", "ReleaseTexture", "does nothing; the menu manager releases the binder instead"},
+    {"src/layout/LayoutManager.h", "ReleaseSetTexture", "does nothing; no class overrides it"},
+    {"src/layout/LayoutMenuDialog.h", "ReservedQuery20", "an empty slot; nothing calls it"},
+    {"src/menu/MenuHighlightDialog.h", "SetUserValue", "the dialog's own store; nothing calls it"},
+    {"src/menu/MenuItemList.h", "SetLastMove", "the list's own store; no list replaces it"},
+    {"src/menu/MenuValueBox.h", "OnValueDecided", "hook for a later subclass: the value box's decide hook, empty here"},
+    {"src/menu/MenuValueBox.h", "OnValueChanged", "hook for a later subclass: the value box's change hook, empty here"},
+    {"src/screens/village/ItemListMenu.h", "StartsOnLeftList",
+     "hook for a later subclass: the left list is active at open in every item list menu"},
+    {"src/screens/village/ItemListMenu.h", "CanCancel",
+     "hook for a later subclass: cancel closes every item list menu"},
+    {"src/screens/village/ItemListMenu.h", "ShowsTimePlate",
+     "hook for a later subclass: no item list menu shows the time plate"},
+    {"src/screens/village/WarehouseMenu.h", "IsInputBlocked",
+     "hook for a later subclass: decide opens something in every warehouse menu"},
+    // Resources.
+    {"src/resource/BinderEntrySource.h", "GetReader", "the entry source's own accessor; no subclass replaces it"},
+    {"src/resource/BinderEntrySource.h", "GetOverlay", "nothing calls it"},
+    {"src/resource/HmdModel.h", "GetUserData", "nothing calls it"},
+    {"src/resource/HmdModel.h", "IsEnabled", "every hit part is enabled"},
+    {"src/resource/HmdModel.h", "GetScale", "the hit model data's own scale; no subclass replaces it"},
+    {"src/resource/HmdModel.h", "GetReserved", "nothing calls it"},
+};
+
+TEST(DefaultOnlyTest, EveryDefaultLeftStandingHasItsReason)
+{
+    const stdfs::path root = stdfs::path(LUMITARA_TEST_DATA_DIR).parent_path();
+    ASSERT_TRUE(stdfs::is_directory(root / "src")) << root;
+    const std::map<std::string, std::vector<Place>> left = DefaultOnly(ScanTree(root, "src"));
+    auto declaredIn = [&](const Standing& s) {
+        const auto found = left.find(s.name);
+        return found != left.end() && std::any_of(found->second.begin(), found->second.end(),
+                                                  [&](const Place& p) { return p.file == s.file; });
+    };
+    std::set<std::string> listed;
+    for (const Standing& s : kStanding) {
+        EXPECT_TRUE(listed.insert(std::string(s.file) + ":" + s.name).second)
+            << s.file << ": " << s.name << " is listed twice";
+        EXPECT_GT(std::string(s.reason).size(), 10u) << s.file << ": " << s.name << " has no reason";
+        EXPECT_TRUE(declaredIn(s)) << s.file << ": " << s.name
+                                   << " is listed but no longer answers only its default: take it from the list";
+    }
+    for (const auto& [name, places] : left) {
+        const bool isListed = std::any_of(places.begin(), places.end(),
+                                          [&](const Place& p) { return listed.count(p.file + ":" + name) != 0; });
+        EXPECT_TRUE(isListed) << places.front().file << ":" << places.front().line << ": " << name
+                              << " has a default body that nothing overrides: join it from its real source, "
+                                 "delete it when nothing needs it, or list it here with its reason";
+    }
+}
+
+}  // namespace
