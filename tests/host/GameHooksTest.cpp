@@ -131,10 +131,9 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 //   product's save on this host;
 // - the cat job-list entry source: the game keeps no cat job lists;
 // - the movie decoder: no movie decodes on this host;
-// - the race course frame, which the race installs while it runs, and the
-//   characters' views for the quest gauge, the hit areas and the collision
-//   world, which the character manager installs while it runs: not checked
-//   here;
+// - the characters' views for the quest gauge, the hit areas and the
+//   collision world, which the character manager installs while it runs:
+//   not checked here;
 // - the world services' stage range: its default (the stage's camera
 //   control) is the game's own answer;
 // - the quest field's AI services, pad reader, quest field, balloons and

@@ -202,16 +202,9 @@ constexpr Standing kStanding[] = {
     {"src/ai/AiLogicBinder.h", "AllocateBuckets", "the binder's own operation; no subclass replaces it"},
     // Characters.
     {"src/chr/actor/Actor.h", "UpdateBehaviour", "the actor's own step (runs the kind data); no kind replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag10", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag40", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag80", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag2", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag400", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag800", "the racer record's own race flag store; no subclass replaces it"},
-    // The race.
-    {"src/minigame/race/RaceItemManager.h", "Erase", "the sorted id map's own operation; no subclass replaces it"},
-    {"src/minigame/race/RaceItemManager.h", "Insert", "the sorted id map's own operation; no subclass replaces it"},
-    {"src/minigame/race/RaceItemManager.h", "Find", "the sorted id map's own operation; no subclass replaces it"},
+    // The race: none is left. Its network handlers (RaceReceivePlayerMessage,
+    // RaceReceiveSetupMessage) are plain functions without a caller for the
+    // reason the shared-play entries give: shared play never starts here.
     // Event scripts (CEventServices, CGameEventServices).
     {"src/event/EventServices.h", "HasProductsToReport",
      "not joined yet: the production facilities' products for the total popup"},
