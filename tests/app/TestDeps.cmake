@@ -50,3 +50,4 @@ set(QuestCameraSampleTest_DEPS platform_umd platform_display platform_kernel)
 cmake_language(DEFER CALL target_compile_definitions test_app_QuestCameraSampleTest PRIVATE
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_QuestCameraSampleTest sample_disc)
+set(QuestAiFieldTest_DEPS tool_param)

@@ -77,6 +77,7 @@
 #include "minigame/race/RacerKinds.h"
 #include "resource/MessageBank.h"
 #include "resource/MessageTagSources.h"
+#include "save/DataInstall.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "screens/save/SaveTask.h"
@@ -160,6 +161,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
     const CTitleLoadMenu::Services& titleLoad = CTitleLoadMenu::GetServices();
     const SceneServices& sceneServices = GetSceneServices();
     const GalleryThumbnailHooks& thumbnails = GetGalleryThumbnailHooks();
+    const CDataInstallScreen::Hooks& install = CDataInstallScreen::GetHooks();
     bool screens = COverlayManager::GetScreenMaker(16) == &MakeSaveTask;
     for (int32_t slot = 0; slot < COverlayManager::kSlotCount; ++slot)
         screens = screens && COverlayManager::GetScreenMaker(slot) != nullptr;
@@ -188,6 +190,10 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"system settings install switch",
          settings != nullptr &&
              AllSet(*settings, {settings->setInstalledEnabled != nullptr, settings->isInstalledInUse != nullptr})},
+        {"data install", AllSet(install, {install.getValue != nullptr, install.setValue != nullptr,
+                                          install.openQuestion != nullptr, install.answerQuestion != nullptr,
+                                          install.closeQuestion != nullptr, install.postNotice != nullptr,
+                                          install.isNoticeDone != nullptr, install.useInstalledData != nullptr})},
         {"field pad reader", GetFieldPadReader() != nullptr},
         {"counter activity (fishing)", GetCounterActivityHook() != nullptr},
         {"exit target check", GetExitTargetCheck() == &ExitTargetOnDisc},

@@ -389,6 +389,16 @@ public:
     // Run-time fields.
     bool GetTalkMark() const { return m_talkMark != 0; }
     void SetTalkMark(bool v) { m_talkMark = v ? 1 : 0; }
+    // 1 while the cat's character lies where it was thrown; its next spawn
+    // gives the mark back to the character's hit body.
+    uint8_t GetThrownByte() const { return m_thrown; }
+    void SetThrownByte(uint8_t v) { m_thrown = v; }
+    // A cat the event scripts hold keeps its thrown byte.
+    void ResetHitFlagUnlessHeld()
+    {
+        if (m_holdFlags == 0)
+            m_thrown = 0;
+    }
     // What the event scripts set on a cat for the day: two hold flags, the
     // not-carryable flag (the Character row's lift and carry bytes stay as
     // they are) and the work-assigned byte; the ceremony byte a ceremony
@@ -448,6 +458,7 @@ private:
 
     uint8_t m_block[kBlockSize] = {};
     uint8_t m_talkMark = 0;
+    uint8_t m_thrown = 0;
     uint8_t m_holdFlags = 0;
     uint8_t m_notCarryable = 0;
     uint8_t m_workAssigned = 0;
