@@ -20,6 +20,7 @@
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
@@ -79,6 +80,9 @@ protected:
         plat::UseVirtualClock(1000000);
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
+        // No picture is read here: the engine runs every list but draws none
+        // (the game runs the same).
+        plat::GeSetDrawing(false);
         plat::PadReset();
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         GameAppInitialize(g_gameApp);
@@ -90,6 +94,7 @@ protected:
     {
         if (m_started)
             GameAppFinalize(g_gameApp);
+        plat::GeSetDrawing(true);
         plat::UmdReset();
         plat::PadReset();
         plat::UseRealClock();
