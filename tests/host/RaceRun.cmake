@@ -17,9 +17,8 @@ endfunction()
 # The slot the saveslot lines lay out, then SCRIPT for frames frames with
 # the save dumped ten frames before the end as ${WORK}/back.sav. The run
 # must reach map 500 and take race-back.png there, and leave every picture
-# named after the frames. The course map is drawn every frame (the race
-# runs without skipping) unless SKIP_UNSEEN is among them: then only the
-# frames pictures are taken of are drawn.
+# named after the frames. With SKIP_UNSEEN among them only the frames
+# pictures are taken of are drawn (the same pictures).
 function(race_run patches frames)
   cmake_parse_arguments(ARG "SKIP_UNSEEN" "" "" ${ARGN})
   set(skip)
