@@ -42,8 +42,8 @@ foreach(pair 9101:2030 9102:2040)
   math(EXPR state "${at} + 44")
   string(APPEND patches "set ${at} s32 ${racer}\nset ${state} u8 3\n")
 endforeach()
-race_run("${patches}" 2680 SKIP_UNSEEN racer-select food-select course-select race-set race-count race-hud race-quit race-goal
-         race-result race-retry race-back)
+race_run("${patches}" 2680 SKIP_UNSEEN racer-select food-select course-select race-set race-count race-hud
+         race-quit race-goal race-result race-retry race-back)
 
 # The box [x0, x1) x [y0, y1) of the pixels of colour in rect, as
 # <prefix>_match, _x0, _y0, _x1 and _y1.
