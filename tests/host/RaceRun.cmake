@@ -13,7 +13,8 @@ endfunction()
 # The slot the saveslot lines lay out, then SCRIPT for frames frames with
 # the save dumped ten frames before the end as ${WORK}/back.sav. The run
 # must reach map 500 and take race-back.png there, and leave every picture
-# named after the frames.
+# named after the frames (the pictures the function's further arguments
+# name must exist).
 function(race_run patches frames)
   file(WRITE ${WORK}/slot.txt "${patches}")
   execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
