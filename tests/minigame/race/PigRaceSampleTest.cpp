@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "foundation/util/PadFocus.h"
+#include "foundation/util/RandomGenerator.h"
 #include "menu/NoticeQueue.h"
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
@@ -79,6 +80,10 @@ protected:
     void SetUp() override
     {
         plat::UseVirtualClock(1000000);
+        // The generators were seeded from the host clock; seeded from the
+        // virtual one, every run races the same.
+        for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
+            GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
         // No picture is read here: the engine runs every list but draws none
