@@ -403,6 +403,16 @@ add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FacilityDay.cmake)
+# A named new game lives seven village days, each continued with its last
+# second left: every day ends through its save and go-on questions and the
+# next morning's village shows; from the fourth day's end a visitor holds
+# a pending event talk, whose group the next morning loads.
+add_test(NAME host.ANewGameLivesAWeekOfVillageDays
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_week_of_play
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WeekOfPlay.cmake)
 # A saved village whose day is over continues from the title: the day change
 # spreads the running culture over the cats and makes the money's medal
 # pending.
