@@ -412,6 +412,7 @@ add_test(NAME host.ANewGameLivesAWeekOfVillageDays
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_week_of_play
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -DDINNER_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/week_dinner_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WeekOfPlay.cmake)
 # A saved village whose day is over continues from the title: the day change
 # spreads the running culture over the cats and makes the money's medal

@@ -38,12 +38,26 @@ foreach(day RANGE 1 7)
   if(NOT wrote EQUAL 0)
     message(FATAL_ERROR "saveslot: ${err}")
   endif()
-  execute_process(COMMAND ${LUMITARA} --headless --frames 1201 --virtual-clock --skip-unseen --memstick ${dir}/ms0
-                          --script ${SCRIPT} --dump-save 900:${dir}/prompt.sav --dump-save 1200:${WORK}/day${next}.sav
+  # The fifth day's evening holds dinner 10 (its script waits for it).
+  set(script ${SCRIPT})
+  set(question 900)
+  set(morning 1200)
+  set(dumps "")
+  if(day EQUAL 5)
+    set(script ${DINNER_SCRIPT})
+    set(question 1100)
+    set(morning 1400)
+    set(dumps --dump-save 920:${dir}/dinner.sav)
+  endif()
+  math(EXPR frames "${morning} + 1")
+  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen --memstick ${dir}/ms0
+                          --script ${script} ${dumps} --dump-save ${question}:${dir}/prompt.sav
+                          --dump-save ${morning}:${WORK}/day${next}.sav
                   WORKING_DIRECTORY ${dir} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1201 frames")
+  if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")
     message(FATAL_ERROR "day ${day}: lumitara ended with ${ran}:\n${out}\n${err}")
   endif()
+  set(prompt ${dir}/prompt.sav)
   expect_text_panel(${dir}/save_question.png 240 100 3 CURSOR 0)
   expect_village(${dir}/next_day.png)
   # Day and phase words at 93,860: day over at the question, then the
@@ -51,6 +65,26 @@ foreach(day RANGE 1 7)
   math(EXPR over "${next} + 3 * 65536")
   expect_le(${dir}/prompt.sav 93860 4 ${over} "day ${day}: day and phase at the save question")
   expect_le(${WORK}/day${next}.sav 93860 4 ${next} "day ${day}: day and phase on the next morning")
+
+  # Dinner 10's entry (s32 id, u8 state, u8 marked at 145,072): pending on
+  # the fifth day from its start, held (marked) by its evening and served
+  # once. The dinner's
+  # picture shows the village map under the evening's light with no day dial.
+  if(day EQUAL 5)
+    expect_le(${WORK}/day5.sav 145072 4 10 "dinner entry 1's id")
+    expect_le(${WORK}/day5.sav 145076 2 1 "dinner 10 on the fifth morning (pending, not held)")
+    expect_le(${dir}/dinner.sav 93862 1 1 "the phase during the dinner")
+    picture_probe(whole ${dir}/dinner.png)
+    picture_probe(dial ${dir}/dinner.png RECT 400,0,480,75 MATCH F8E490,24)
+    if(whole_colours LESS 16 OR NOT dial_match EQUAL 0)
+      message(FATAL_ERROR "dinner.png: ${whole_colours} colours, ${dial_match} pixels of a day dial")
+    endif()
+  endif()
+  if(day LESS 5)
+    expect_le(${prompt} 145076 2 0 "dinner 10 after day ${day}'s end")
+  else()
+    expect_le(${prompt} 145076 2 256 "dinner 10 after day ${day}'s end (held once, not pending again)")
+  endif()
 
   pending_talk(talk ${WORK}/day${next}.sav)
   read_le(variable ${WORK}/day${next}.sav 96696 4)
