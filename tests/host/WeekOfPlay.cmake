@@ -1,25 +1,24 @@
 # A named new game lives seven village days on the sample disc: each day is
 # continued from the title with its last second left (tools/saveslot's
-# daytime over the image the day before dumped), ends through the day's end
-# and its save and go-on questions (title_continue_script.txt), and the next
-# morning starts; the save image is dumped at the save question and on the
-# next morning, whose village is photographed. From the fourth day's end on,
-# the day-end pass keeps village quest 2610 open, and each day start runs
-# its event before it gathers the cats' pending talks: the visitor 8100
+# daytime over the image the day before dumped; the first is the shared new
+# game's image after frame 1,419), ends through the day's end and its save
+# and go-on questions (title_continue_script.txt), and the next morning
+# starts; the save image is dumped at the save question and on the next
+# morning, whose village is photographed. The fifth day's evening holds
+# dinner 10 (week_dinner_script.txt photographs it). From the fourth day's
+# end on, the day-end pass keeps village quest 2610 open, and each day start
+# runs its event before it gathers the cats' pending talks: the visitor 8100
 # holds a pending event talk of its talk file 800, so the fifth morning's
 # village events include group 800, whose event sets saved village variable
 # 605 (at 96,696) to 7.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P WeekOfPlay.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DDINNER_SCRIPT=...
+#         -P WeekOfPlay.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/day1.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/day1.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK})
+copy_new_game_image(1419 ${WORK}/day1.sav)
 
 # Cat 8100's pending talk: slot 0 of its ring (s32 at 76 of its record).
 function(pending_talk var image)
@@ -50,7 +49,7 @@ foreach(day RANGE 1 7)
     set(dumps --dump-save 920:${dir}/dinner.sav)
   endif()
   math(EXPR frames "${morning} + 1")
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen --memstick ${dir}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${dir}/ms0
                           --script ${script} ${dumps} --dump-save ${question}:${dir}/prompt.sav
                           --dump-save ${morning}:${WORK}/day${next}.sav
                   WORKING_DIRECTORY ${dir} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
