@@ -434,6 +434,19 @@ add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FacilityDay.cmake)
 set_tests_properties(host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork PROPERTIES FIXTURES_REQUIRED host_new_game)
+# A named new game lives seven village days, each continued with its last
+# second left: every day ends through its save and go-on questions and the
+# next morning's village shows; the fifth evening holds the sample dinner;
+# from the fourth day's end a visitor holds a pending event talk each
+# morning, whose group the morning's village events load.
+add_test(NAME host.ANewGameLivesAWeekOfVillageDays
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_week_of_play
+                 -DNEW_GAME_IMAGES=${host_new_game}
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -DDINNER_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/week_dinner_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WeekOfPlay.cmake)
+set_tests_properties(host.ANewGameLivesAWeekOfVillageDays PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A saved village whose day is over continues from the title: the day change
 # spreads the running culture over the cats and makes the money's medal
 # pending.
