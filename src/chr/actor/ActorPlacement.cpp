@@ -17,7 +17,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MotionController.h"
 #include "graphics/RenderManager.h"
-#include "graphics/ShadowModel.h"
+#include "graphics/GroundModel.h"
 #include "resource/CharacterRow.h"
 #include "world/HitBody.h"
 #include "world/HitShape.h"
@@ -138,7 +138,7 @@ void CActorComponents::FollowShadow()
         xScale = zScale = status->row.Read<float>(124, kDefaultShadowScale);
     }
     const float y = combatant ? 0.0f : status->position[1];
-    m_shadow->Place(Vector4{status->position[0], y, status->position[2], 1.0f}, 0.0f, xScale, zScale);
+    m_shadow->Place(Vector4{status->position[0], y, status->position[2], 1.0f}, xScale, zScale);
 }
 
 bool CActorComponents::IsMotionPlaying() const
