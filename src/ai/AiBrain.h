@@ -23,7 +23,6 @@ public:
     virtual int32_t SwitchProgram(int32_t logicIndex) = 0;
     virtual void SetCharacter(CActor* character) = 0;
     virtual CActor* GetCharacter() const = 0;
-    virtual CActor* GetCharacterAlt() const { return GetCharacter(); }
     // The handle of the character driven; -1 when none.
     virtual int32_t GetKey() const = 0;
     // 0 actor brain, 1 logic-program brains.

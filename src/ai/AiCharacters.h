@@ -81,13 +81,14 @@ public:
     // Mark bytes 0-3 of the hit counters; 0 for a character without them.
     virtual int32_t GetMarkByte(const CActor*, int32_t) const { return 0; }
     virtual void ClearMarkByte(CActor*, int32_t) {}
-    // The holdable part's state; -1 for a character without one (the
-    // combatants), so "held or free" is not true of them by a default 0.
+    // The holdable part's state; -1 for a character without one, as the
+    // combatants are: "held or free" is not true of them by a default 0.
     virtual int32_t GetHoldState(const CActor*) const { return -1; }
     // The first word of the value part; 0 without it.
     virtual int32_t GetPropertyValue(const CActor*) const { return 0; }
     // The roster key (a signed byte) and byte B of a player character; -1
-    // matches no value and byte B is clear.
+    // matches no value and byte B is clear. No status record keeps a byte B:
+    // it reads clear for every character.
     virtual int32_t GetRosterKey(const CActor*) const { return -1; }
     virtual int32_t GetRosterByteB(const CActor*) const { return 0; }
     // The int16 at byte offset of the character's parameter row.
@@ -100,6 +101,8 @@ public:
     // character without timed gauges, notice part or counter gauge.
     // The timed gauges' 24-bit status word.
     virtual uint32_t GetTimedStatusWord(const CActor*) const { return 0; }
+    // No character kind carries a notice part, so every character answers
+    // as one without: never armed, blocked or triggered.
     virtual bool IsNoticeArmed(const CActor*) const { return false; }
     // While set, the notice cannot be triggered.
     virtual bool IsNoticeBlocked(const CActor*) const { return false; }
@@ -110,7 +113,7 @@ public:
     // row and a counter gauge other than 0.
     virtual bool HasCounterValue(const CActor*) const { return false; }
     // The status record's mode word bit 2; a character without one counts as
-    // present.
+    // present, and no status record keeps a mode word.
     virtual bool IsInField(const CActor*) const { return true; }
     // The job number (a JobParam row id) of a character whose job-present
     // byte is set; false otherwise.
@@ -180,6 +183,8 @@ public:
     virtual bool IsStageCleared() const { return false; }
     virtual bool IsStageLost() const { return false; }
     // The stage's reference x: where the party gathers with nobody present.
+    // The stage keeps no such x of its own; the party gathers at the
+    // camera's focus x.
     virtual float GetReferenceX() const { return GetFocusX(); }
     // Moves an x outside the camera's plain view (test 2) onto its nearer
     // edge.

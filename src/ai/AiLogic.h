@@ -22,7 +22,6 @@ public:
     virtual ~CAiPerception() = default;
     // Stores the context, then SetSelf; answers the self character.
     virtual CActor* Attach(CAiLogicContext* context, int32_t handle);
-    virtual void Unused() {}
     // -1 without a self character; 9999 without the opposing target.
     virtual float GetTargetDistance() const;
     // -1 without a self character.
@@ -30,7 +29,7 @@ public:
     // False for a kind without a position.
     virtual bool GetTargetPosition(int32_t kind, float out[3]) const;
     virtual CActor* SetSelf(int32_t handle);
-    virtual CActor* GetSelfCharacter() const { return m_self; }
+    CActor* GetSelfCharacter() const { return m_self; }
 
     // Called at the start of each runner update.
     void Refresh();
@@ -212,8 +211,8 @@ public:
     virtual ~CAiLogicContext() = default;
     // The character of the handle; null when stale or without characters.
     virtual CActor* GetCharacter() const;
-    virtual void SetHandle(int32_t handle) { m_handle = handle; }
-    virtual float GetStartX() const { return m_startX; }
+    void SetHandle(int32_t handle) { m_handle = handle; }
+    float GetStartX() const { return m_startX; }
 
     int32_t GetHandle() const { return m_handle; }
     void SetStartX(float x) { m_startX = x; }

@@ -21,7 +21,7 @@ public:
     CAiLogicBinder& operator=(const CAiLogicBinder&) = delete;
     virtual ~CAiLogicBinder();
 
-    virtual bool AllocateBuckets() { return m_cache.AllocateBuckets(); }
+    bool AllocateBuckets() { return m_cache.AllocateBuckets(); }
     // Releases the file data and frees the buckets.
     virtual void Unload();
 

@@ -40,8 +40,11 @@
 #include "gamedata/progress/VillageProgress.h"
 #include "gamedata/records/PartyRecord.h"
 #include "gamedata/records/SystemSettings.h"
+#include "menu/InfoWindow.h"
+#include "menu/MenuListText.h"
 #include "menu/NoticeQueue.h"
 #include "resource/MessageBank.h"
+#include "save/DataInstall.h"
 #include "save/SaveDataManager.h"
 #include "save/SaveImportSession.h"
 #include "village/Lottery.h"
@@ -170,13 +173,41 @@ public:
 const CGameSfxServices s_sfxServices;
 
 // The game data's records reach the file device and the scene kind through
-// these. The sound front end has no music or effect volume on this host, so
-// the settings' volumes go nowhere.
+// these.
 const SystemSettingsHooks kSettingsHooks{
-    nullptr,
-    nullptr,
     [](bool on) { return SetInstalledEnabled(on); },
     [] { return IsInstalledInUse(); },
+};
+
+// The data install's own yes/no window and its closing notice; it lives
+// below the menus and reaches them through its hooks.
+CInfoWindow s_installQuestion;
+CNoticeHandle s_installNotice;
+
+const CDataInstallScreen::Hooks kDataInstallHooks{
+    [](int32_t index) { return UiValueGet(index); },
+    [](int32_t index, int32_t value) { UiValueSet(index, value); },
+    [](int32_t messageId) {
+        const int32_t slot = CDataInstallScreen::kDialogSlot;
+        InfoWindowOpen(s_installQuestion, MenuMessage(slot, messageId), MenuMessage(slot, 100), MenuMessage(slot, 101),
+                       1);
+    },
+    [] { return InfoWindowUpdate(s_installQuestion); },
+    [] { InfoWindowClose(s_installQuestion); },
+    [](int32_t messageId) {
+        s_installNotice.Release();
+        NoticeQueuePost(g_noticeQueue, s_installNotice, messageId, CDataInstallScreen::kDialogSlot, 1, 2, 0, 1);
+    },
+    [] {
+        if (s_installNotice.IsValid() && s_installNotice.IsAnswered() != 1)
+            return false;
+        s_installNotice.Release();
+        return true;
+    },
+    [](bool on) {
+        CGameData* data = GetGameData();
+        return data != nullptr ? data->GetSystemSettings().SetUseInstalledData(on) : SetInstalledEnabled(on);
+    },
 };
 
 int32_t CurrentSceneKind() { return g_sceneKind != nullptr ? g_sceneKind->GetKind() : CSceneKind::kNone; }
@@ -219,6 +250,7 @@ void InstallGameDataHooks()
     saveHooks.saveTitle = SaveTitle;
     saveHooks.acceptImage = SaveImageCheckHead;
     CSaveDataManager::SetHooks(saveHooks);
+    CDataInstallScreen::SetHooks(kDataInstallHooks);
     ImportHooks importHooks;
     importHooks.loadMessageFile = [](int32_t slot, const char* path) {
         if (CMessageBank* bank = GetMessageBank())

@@ -19,6 +19,8 @@
 #include "multiplayer/NetHandle.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
+#include "world/MapObject.h"
+#include "world/ObjectManager.h"
 #include "world/SceneHolder.h"
 
 #include <cmath>
@@ -143,6 +145,25 @@ bool CGameTalkWorld::CanSetDownHere() const
 {
     const CActorRef* player = LocalPlayerRef();
     return player != nullptr && player->CanPutDownAhead();
+}
+
+uint32_t CGameTalkWorld::GetObjectCount() const
+{
+    return g_objectManager != nullptr ? uint32_t(g_objectManager->GetSlotCount()) : 0;
+}
+
+bool CGameTalkWorld::GetObject(uint32_t index, CFieldObjectView* out) const
+{
+    const CMapObject* object = g_objectManager != nullptr ? g_objectManager->GetAt(int32_t(index)) : nullptr;
+    const float* position = object != nullptr ? object->GetPosition() : nullptr;
+    if (position == nullptr)
+        return false;
+    out->handle = object->GetHandle();
+    for (int i = 0; i < 3; ++i)
+        out->position[i] = position[i];
+    out->flags = object->GetFlags();
+    out->hasModel = object->GetModel() != nullptr;
+    return true;
 }
 
 bool CGameTalkWorld::LiftCharacter(uint32_t handle)

@@ -56,6 +56,8 @@ public:
     bool CanPlayerReach(const float to[3]) const override;
     bool IsSpaceFreeAhead() const override;
     bool CanSetDownHere() const override;
+    uint32_t GetObjectCount() const override;
+    bool GetObject(uint32_t index, CFieldObjectView* out) const override;
     bool LiftCharacter(uint32_t handle) override;
     bool ReleaseHeld() override;
     bool PickUpCharacter(uint32_t handle) override;

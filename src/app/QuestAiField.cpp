@@ -38,7 +38,19 @@ public:
     float GetAnchorX() const override { return GetFocusX(); }
     bool IsStageCleared() const override { return CStage::Get() != nullptr && CStage::Get()->IsCleared(); }
     bool IsStageLost() const override { return CStage::Get() != nullptr && CStage::Get()->IsLost(); }
-    bool GetKeptPoint(float[3]) const override { return false; }
+    // The camera position the control keeps for the 12-unit window inside
+    // the scroll window.
+    bool GetKeptPoint(float out[3]) const override
+    {
+        const CStage* stage = CStage::Get();
+        if (stage == nullptr)
+            return false;
+        const Vector4& kept = stage->GetCameraControl().GetWindowCamera();
+        out[0] = kept.x;
+        out[1] = kept.y;
+        out[2] = kept.z;
+        return true;
+    }
     float ClampToView(float x) const override
     {
         const CStage* stage = CStage::Get();
@@ -80,6 +92,26 @@ public:
     CCollectSpot* ResolveSpot(int32_t handle) const override
     {
         return g_collectSpotManager != nullptr ? g_collectSpotManager->GetSpot(handle) : nullptr;
+    }
+    // Used up: the spot's map object asked for its gather marker, marker
+    // state 2, which the second mark then shows.
+    bool IsSpotUsedUp(const CCollectSpot* spot) const override { return spot != nullptr && spot->IsMarkerShown(); }
+    void SetSpotSecondMark(CCollectSpot* spot) override
+    {
+        if (spot != nullptr)
+            spot->TriggerMarker();
+    }
+    // The behaviour's own test: a spot that may be gathered at once.
+    bool CanSpotBeUsed(const CCollectSpot* spot) const override { return spot != nullptr && spot->HasRemaining(); }
+    // 1: the spot has a found motion to show; 2: it was shown.
+    int32_t GetSpotStateFlags(const CCollectSpot* spot) const override
+    {
+        return spot != nullptr ? int32_t(spot->GetFlags()) : 0;
+    }
+    void RevealSpot(CCollectSpot* spot) override
+    {
+        if (spot != nullptr)
+            spot->PlayFoundMotion();
     }
 
 private:

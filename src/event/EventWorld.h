@@ -37,16 +37,9 @@ inline Vector4 EventPositionOf(const CCharacterStatus& status)
 }
 
 // Roster cats in a quest are the second list's characters with status bit
-// 0x40; the first with the roster key.
+// 0x40 (the enemy kinds); a cat's roster key is its status key.
 inline CActor* EventFindRosterCat(int32_t key)
 {
     const CCharacterManager* manager = CCharacterManager::Get();
-    if (manager == nullptr)
-        return nullptr;
-    for (CActor* actor : manager->GetOthers()) {
-        const CCharacterStatus* status = EventStatusOf(actor);
-        if (status != nullptr && (status->flags & 0x40) != 0 && status->rosterKey == key)
-            return actor;
-    }
-    return nullptr;
+    return manager != nullptr ? manager->FindEnemyByKey(key) : nullptr;
 }

@@ -108,7 +108,7 @@ void FinishQuest(const EvdStepRecord*, const EvdArgs&, CEventInstance*)
     }
     if (g_questGauge != nullptr && g_questGauge->GetValue() >= 1) {
         if (CCharacterManager* manager = CCharacterManager::Get()) {
-            manager->SetSoundMuted(true);
+            manager->SetQuestOver();
             manager->StopOtherCharacterSounds();
         }
     }

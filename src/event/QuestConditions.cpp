@@ -254,7 +254,7 @@ int32_t IsRosterGroupDown(const EvdConditionRecord*, const EvdArgs& args, CEvent
         return 0;
     bool found = false;
     for (const CActor* actor : manager->GetOthers()) {
-        const CCharacterStatus* status = EventStatusOf(actor);
+        const auto* status = dynamic_cast<const CEnemyStatus*>(EventStatusOf(actor));
         if (status == nullptr || (status->flags & kRosterCatBit) == 0 || status->groupKey != group)
             continue;
         if (status->stamina > 0)

@@ -246,12 +246,17 @@ bool CFieldInteraction::IsTakeCandidate(const CFieldCharacterView& c, const CFie
     const bool lifting = c.actionState >= 11 && c.actionState <= 16;
     if (!c.active || c.held || c.carried || lifting || !c.freeToTurn || !c.hasCatRecord || c.id == player.id)
         return false;
+    return IsInTakeReach(player, c.position);
+}
+
+bool CFieldInteraction::IsInTakeReach(const CFieldCharacterView& player, const float position[3]) const
+{
     CParamManager* params = GetParamManager();
     const CParamRowView area = params != nullptr ? params->GetRowView(kCheckAreaTable, kCheckAreaRow) : CParamRowView{};
-    if (!area.IsValid() || DistanceSquared(player.position, c.position) >= kTakeReachSquared)
+    if (!area.IsValid() || DistanceSquared(player.position, position) >= kTakeReachSquared)
         return false;
     const float halfCone = area.F32(4) * kPi / 180.0f * 0.5f;
-    return HorizontalAngleTo(player.heading, player.position, c.position) <= halfCone;
+    return HorizontalAngleTo(player.heading, player.position, position) <= halfCone;
 }
 
 bool CFieldInteraction::ScanCarryTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t* found)
@@ -285,10 +290,11 @@ bool CFieldInteraction::ScanCarryTargets(uint32_t pressed, const CFieldCharacter
 }
 
 bool CFieldInteraction::ScanLiftTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t preferredId,
-                                        int32_t* found)
+                                        int32_t* found, int32_t* object)
 {
     CTalkWorld& world = GetTalkWorld();
     *found = -1;
+    *object = -1;
     if (IsPhase4())
         return false;
     const uint32_t total = world.GetCharacterCount();
@@ -312,7 +318,26 @@ bool CFieldInteraction::ScanLiftTargets(uint32_t pressed, const CFieldCharacterV
         }
         return true;
     }
-    // Map objects are lifted once they have a pickup component.
+    if (IsMultiplayerActive())
+        return false;
+    // The first liftable, enabled object with a model in reach, in front and
+    // in sight.
+    constexpr uint16_t kLiftable = 0x200, kDisabled = 0x100;
+    for (uint32_t i = 0; i < world.GetObjectCount(); ++i) {
+        CFieldObjectView o;
+        if (!world.GetObject(i, &o) || (o.flags & kLiftable) == 0 || (o.flags & kDisabled) != 0 || !o.hasModel ||
+            !IsInTakeReach(player, o.position) || !world.HasLineOfSight(o.position))
+            continue;
+        *object = int32_t(o.handle);
+        ActionKeyGuideSet60(kPromptLift);
+        if ((pressed & kPadSquare) == 0 || !world.IsHandleFree(o.handle))
+            return false;
+        ActionKeyGuideReset();
+        m_preferredId = -1;
+        m_preferredObject = -1;
+        world.LiftCharacter(o.handle);
+        return true;
+    }
     return false;
 }
 
@@ -460,10 +485,15 @@ void CFieldInteraction::UpdateSteps(float dt)
             return;
         m_preferredId = static_cast<int16_t>(carryFound);
         int32_t liftFound = -1;
-        if (ScanLiftTargets(pressed, player, m_preferredId, &liftFound))
+        int32_t objectFound = -1;
+        if (ScanLiftTargets(pressed, player, m_preferredId, &liftFound, &objectFound))
             return;
-        if (m_preferredId == -1)
+        if (m_preferredId == -1) {
             m_preferredId = static_cast<int16_t>(liftFound);
+            // An object in front keeps the talk choice off.
+            if (liftFound == -1)
+                m_preferredObject = objectFound;
+        }
     }
 
     if (!restricted && m_preferredObject == -1 && !CanEndDay() &&

@@ -111,7 +111,10 @@ public:
     bool ScanCarryTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t* found);
     // The lift scan (only the preferred cat when one is given); on square it
     // is lifted. True when lifted.
-    bool ScanLiftTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t preferredId, int32_t* found);
+    // found: the first character candidate's id; object: the map object
+    // candidate's handle when no character qualified (-1 none).
+    bool ScanLiftTargets(uint32_t pressed, const CFieldCharacterView& player, int32_t preferredId, int32_t* found,
+                         int32_t* object);
     // The put-down of the held cat on square, refused with a sound when the
     // space in front is not free.
     void TryPutDown(uint32_t pressed);
@@ -141,6 +144,8 @@ private:
     // hides it where it no longer belongs.
     void SyncFocusMark();
     bool IsTakeCandidate(const CFieldCharacterView& c, const CFieldCharacterView& player) const;
+    // Within the take reach of the player and inside its cone.
+    bool IsInTakeReach(const CFieldCharacterView& player, const float position[3]) const;
 
     const CMsbMap* m_regions = nullptr;
     int32_t m_releasedHandle = -1;

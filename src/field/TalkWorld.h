@@ -27,6 +27,15 @@ struct CFieldCharacterView
     int32_t networkIndex = -1;
 };
 
+// One map object of the field as the lift scan sees it.
+struct CFieldObjectView
+{
+    uint32_t handle = 0xFFFFFFFFu;  // the object manager's handle
+    float position[3] = {};
+    uint16_t flags = 0;  // 0x200 liftable, 0x100 disabled
+    bool hasModel = false;
+};
+
 // The field world that conversations stage in and the interaction controller
 // looks at: characters, their AI, marks and emotions, the cameras, the event
 // player, the pad's input wait. The field layer sits below the character,
@@ -225,6 +234,15 @@ public:
     virtual bool IsSpaceFreeAhead() const { return false; }
     // The carried cat can be set down in front of the player.
     virtual bool CanSetDownHere() const { return false; }
+    // The map objects in the object manager's order (free slots false).
+    virtual uint32_t GetObjectCount() const { return 0; }
+    virtual bool GetObject(uint32_t index, CFieldObjectView* out) const
+    {
+        (void)index;
+        (void)out;
+        return false;
+    }
+    // Lifts the character or map object of the handle.
     virtual bool LiftCharacter(uint32_t handle)
     {
         (void)handle;

@@ -63,6 +63,10 @@ public:
     const char* GetOpenFaultPath() const { return m_faultPath.Data(); }
     const char* GetOpenFault() const { return m_fault.Data(); }
 
+    // The data file on the disc and the installed copy's path ("" when none).
+    const char* GetDataPath() const { return m_dataPath.Data(); }
+    const char* GetInstalledPath() const { return m_installedPath.Data(); }
+
     bool SetInstalledEnabled(bool enabled);
     bool IsInstalledInUse() const { return m_installedInUse != 0; }
     // The installed path is set and the file exists.

@@ -95,6 +95,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.headless = true;
         } else if (name == "--skip-unseen") {
             options.skipUnseen = true;
+        } else if (name == "--memstick-read-only") {
+            options.memStickReadOnly = true;
         } else if (name == "--download-request") {
             options.downloadRequest = true;
         } else if (name == "--disc") {
@@ -374,6 +376,7 @@ std::string HostUsage(const char* program)
            "  DISC, --disc PATH      the disc folder or image (default: the sample disc of the build)\n"
            "  --memstick DIR         the memory-stick folder (default: $XDG_DATA_HOME/lumitara/ms0,\n"
            "                         else ~/.local/share/lumitara/ms0); made when missing\n"
+           "  --memstick-read-only   the memory stick's write-protect switch on: nothing on it changes\n"
            "  --headless             no window: frames are drawn off screen\n"
            "  --download-request     the parent module asks the title for the downloadable content\n"
            "  --frames N             stop after N frames and exit 0 (the game itself never ends)\n"

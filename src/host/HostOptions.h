@@ -10,8 +10,9 @@
 // platform layer before the game starts.
 struct HostOptions
 {
-    std::string disc;      // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
-    std::string memStick;  // empty: the default folder under the user's data directory
+    std::string disc;               // folder holding PSP_GAME/USRDIR/... or an ISO image; empty: the sample disc
+    std::string memStick;           // empty: the default folder under the user's data directory
+    bool memStickReadOnly = false;  // the stick's write-protect switch on
     bool headless = false;
     bool downloadRequest = false;          // the parent module's download request set to 1
     std::optional<uint64_t> frames;        // stop after this many frames

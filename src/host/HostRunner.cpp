@@ -33,6 +33,7 @@
 #include "platform/kernel/Rtc.h"
 #include "platform/kernel/ScriptEvents.h"
 #include "platform/kernel/System.h"
+#include "platform/kernel/Thread.h"
 #include "platform/osk/Osk.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/InstallKey.h"
@@ -77,6 +78,15 @@ struct HostRun
     std::vector<uint8_t> geCapture;
     // With --skip-unseen: the frames after which pictures are taken, sorted.
     std::vector<uint64_t> looks;
+    // Power events handed over while the game waited (by event index), the
+    // script's power held (a suspend or standby not yet resumed), the thread
+    // that runs the frames, and the wait under way: the frames done when it
+    // began and its start.
+    std::vector<bool> handed;
+    bool powerHeld = false;
+    plat::ThreadId frameThread = -1;
+    uint64_t waitFrames = ~0ull;
+    uint64_t waitStartMicros = 0;
 };
 
 HostRun s_run;
@@ -367,10 +377,58 @@ void ChooseDrawing(uint64_t framesDone)
     plat::GeSetDrawing(look != s_run.looks.end() && *look <= framesDone + 3);
 }
 
+bool IsPowerVerb(std::string_view verb) { return verb == "suspend" || verb == "standby" || verb == "resume"; }
+
+void Dispatch(const plat::HostScriptEvent& event)
+{
+    if (IsPowerVerb(event.verb))
+        s_run.powerHeld = event.verb != "resume";
+    HostDispatchScriptEvent(event);
+}
+
 void DispatchFrame(uint64_t frame)
 {
+    const plat::HostScriptEvent* first = s_run.script.Events().data();
     for (const plat::HostScriptEvent& event : s_run.script.EventsAt(frame))
-        HostDispatchScriptEvent(event);
+        if (!s_run.handed[size_t(&event - first)])
+            Dispatch(event);
+}
+
+// While the game waits in a blocking load its frames stand still, and a load
+// waits for the power to come back: the script's later power events reach
+// the platform anyway, as a console's power button acts, once the wait has
+// lasted the frames (1/30 s each) up to theirs. Only while the script holds
+// the power: other waits keep every event on its frame.
+void HostOnWait(void*)
+{
+    constexpr uint64_t kFrameMicros = 33334;
+    if (!s_run.powerHeld || plat::GetThreadId() != s_run.frameThread)
+        return;
+    const uint64_t frames = plat::GetCompletedFrames();
+    const uint64_t now = plat::GetSystemTimeWide();
+    if (frames != s_run.waitFrames) {
+        s_run.waitFrames = frames;
+        s_run.waitStartMicros = now;
+        return;
+    }
+    // A frame's own pacing never waits two frames' time.
+    const uint64_t waited = (now - s_run.waitStartMicros) / kFrameMicros;
+    if (waited < 2)
+        return;
+    const plat::HostScriptEvent* first = s_run.script.Events().data();
+    for (const plat::HostScriptEvent& event : s_run.script.Events()) {
+        if (event.frame <= frames || event.frame > frames + waited)
+            continue;
+        const size_t index = size_t(&event - first);
+        if (s_run.handed[index] || !IsPowerVerb(event.verb))
+            continue;
+        s_run.handed[index] = true;
+        std::printf("lumitara: %s of frame %llu handed over during a wait after frame %llu\n", event.verb.c_str(),
+                    static_cast<unsigned long long>(event.frame), static_cast<unsigned long long>(frames));
+        Dispatch(event);
+        if (!s_run.powerHeld)
+            return;
+    }
 }
 
 }  // namespace
@@ -407,6 +465,7 @@ bool HostStart(const HostOptions& options, std::string& error)
     if (!plat::HostEnsureFolder(memStick, error))
         return false;
     plat::IoMapDevice("ms0:", memStick);
+    plat::IoSetMemoryStickReadOnly(options.memStickReadOnly);
     plat::SaveDataSetFolderPrefix(options.savePrefix);
     for (const HostOptions::SiblingSave& sibling : options.siblingSaves)
         plat::SaveDataSetSiblingFolder(sibling.kind, sibling.prefix, sibling.fileName);
@@ -486,7 +545,11 @@ bool HostStart(const HostOptions& options, std::string& error)
         std::sort(s_run.looks.begin(), s_run.looks.end());
         ChooseDrawing(0);
     }
+    s_run.handed.assign(s_run.script.Count(), false);
+    s_run.powerHeld = false;
+    s_run.waitFrames = ~0ull;
     plat::SetFrameHook(&HostOnFrame, nullptr);
+    plat::SetWaitHook(&HostOnWait, nullptr);
     DispatchFrame(0);
     if (options.frames && *options.frames == 0)
         HostOnFrame(0, nullptr);
@@ -496,6 +559,7 @@ bool HostStart(const HostOptions& options, std::string& error)
 void HostOnFrame(uint64_t framesDone, void*)
 {
     const HostOptions& options = s_run.options;
+    s_run.frameThread = plat::GetThreadId();
     for (const HostOptions::Screenshot& shot : options.screenshots) {
         if (shot.frame != framesDone)
             continue;

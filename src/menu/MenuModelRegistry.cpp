@@ -329,7 +329,8 @@ void CModelView::SetFurPattern(int32_t id)
         m_model->SetFurPattern(id);
 }
 
-int32_t CModelView::GetFurPattern() const { return m_model != nullptr ? m_model->GetFurPattern() : -1; }
+// Before its model is made: the pattern the model will be given.
+int32_t CModelView::GetFurPattern() const { return m_model != nullptr ? m_model->GetFurPattern() : m_furPattern; }
 
 CObjectModelView::~CObjectModelView()
 {

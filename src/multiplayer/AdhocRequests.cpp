@@ -4,6 +4,7 @@
 #include "platform/host/CallTrace.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -13,6 +14,12 @@ AdhocLocalState g_state;
 }  // namespace
 
 AdhocLocalState& AdhocLocal() { return g_state; }
+
+void CNetPlayerSync::SetMemberRecord(const uint8_t (&record)[kMemberRecordSize])
+{
+    std::memcpy(memberRecord, record, kMemberRecordSize);
+    memberRecordValid = true;
+}
 
 CNetMember* NetGetHostMember() { return g_state.host; }
 CNetMember* NetGetSelfMember() { return g_state.self; }
@@ -112,6 +119,7 @@ bool IsAdhocGiftRequested() { return g_state.giftRequested != 0; }
 bool IsAdhocGiftPartnerLocked() { return g_state.giftPartnerLocked != 0; }
 int32_t GetAdhocGiftRole() { return g_state.giftRole; }
 int32_t GetAdhocGiftPartnerSlot() { return g_state.giftPartnerSlot; }
+int32_t GetAdhocGiftSequencePartner() { return g_state.giftSequencePartner; }
 void SetAdhocGiftPartnerSlot(int32_t slot) { g_state.giftPartnerSlot = slot; }
 
 void SetAdhocGiftRequest(int32_t request, int32_t parameter, int32_t role)

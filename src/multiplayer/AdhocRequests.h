@@ -43,6 +43,13 @@ public:
     uint8_t trading = 0;
     uint16_t status = 0;  // bits 0-3 read by the village screens
     CNetRaceSync race;
+
+    // The member's 52-byte member record as the party last told it, valid
+    // once stored.
+    static constexpr uint32_t kMemberRecordSize = 52;
+    uint8_t memberRecord[kMemberRecordSize] = {};
+    bool memberRecordValid = false;
+    void SetMemberRecord(const uint8_t (&record)[kMemberRecordSize]);
 };
 
 // What a member tells the party about its player: the name and the flags
@@ -150,6 +157,8 @@ struct AdhocLocalState
     uint8_t giftRequested = 0;
     uint8_t giftPartnerLocked = 0;
     int32_t giftPartnerSlot = -1;
+    // The member slot the running gift sequence gives to, -1 none.
+    int32_t giftSequencePartner = -1;
     int32_t giftRole = 0;
     int32_t giftParameter = 0;
     int32_t lobbyRequest = 0;
@@ -200,6 +209,8 @@ bool IsAdhocGiftRequested();
 bool IsAdhocGiftPartnerLocked();
 int32_t GetAdhocGiftRole();
 int32_t GetAdhocGiftPartnerSlot();
+// The member slot of the running gift sequence's partner, -1 without one.
+int32_t GetAdhocGiftSequencePartner();
 void SetAdhocGiftPartnerSlot(int32_t slot);
 void SetAdhocGiftRequest(int32_t request, int32_t parameter, int32_t role);
 void SetAdhocLobbyRequest(int32_t request, int32_t host);

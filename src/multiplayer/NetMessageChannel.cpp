@@ -3,11 +3,14 @@
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetSession.h"
 
+#include "foundation/util/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
+CNetMemberChannel s_member;
 CNetMessageChannel s_player(600);
 CNetMessageChannel s_race(800);
 CNetMessageChannel s_base500(500);
@@ -28,6 +31,23 @@ bool CNetMessageChannel::Send(const CNetMember* to, int32_t localType, uint32_t 
     return true;
 }
 
+void CGiftBoxRecord::Set(int32_t i, int32_t item, int32_t count)
+{
+    if (i < 0 || i >= static_cast<int32_t>(kEntryCount))
+        return;
+    entries[i] = count > 0 ? Entry{static_cast<int16_t>(item / 100), static_cast<int16_t>(item % 100), count} : Entry{};
+}
+
+void CGiftBoxRecord::Write(uint8_t (&out)[kSize]) const
+{
+    for (uint32_t i = 0; i < kEntryCount; ++i) {
+        uint8_t* at = out + i * kEntrySize;
+        StoreLe16(at, static_cast<uint16_t>(entries[i].category));
+        StoreLe16(at + 2, static_cast<uint16_t>(entries[i].index));
+        StoreLe32(at + 4, static_cast<uint32_t>(entries[i].count));
+    }
+}
+
 int32_t CNetMessageChannel::CountSent(int32_t localType) const
 {
     int32_t n = 0;
@@ -36,12 +56,16 @@ int32_t CNetMessageChannel::CountSent(int32_t localType) const
     return n;
 }
 
+CNetMemberChannel* NetGetMemberChannel() { return IsMultiplayerActive() ? &s_member : nullptr; }
 CNetMessageChannel* NetGetPlayerChannel() { return IsMultiplayerActive() ? &s_player : nullptr; }
 CNetMessageChannel* NetGetRaceChannel() { return IsMultiplayerActive() ? &s_race : nullptr; }
 CNetMessageChannel* NetGetChannel500() { return IsMultiplayerActive() ? &s_base500 : nullptr; }
 
 void NetClearChannelLogs()
 {
+    s_member.ClearLog();
+    s_member.LocalGiftBox() = {};
+    s_member.PartnerGiftBox() = {};
     s_player.ClearLog();
     s_race.ClearLog();
     s_base500.ClearLog();

@@ -87,9 +87,6 @@ bool CSaveDataManager::StartUtility(Operation operation, int32_t mode, int32_t k
     if (IsBusy())
         return false;
     m_operation = operation;
-    m_kind = kind;
-    m_buffer = buffer;
-    m_size = size;
     m_slot = -1;
     m_errorCode = 0;
     m_reachedGameSave = false;
@@ -107,6 +104,9 @@ bool CSaveDataManager::StartUtility(Operation operation, int32_t mode, int32_t k
     params.title = title;
     params.buffer = buffer;
     params.size = size;
+    // The utility lists and loads only own saves the game can read.
+    if (kind == kKindOwn)
+        params.accept = g_hooks.acceptImage;
     GetVolatileMemoryLock().Release();
     m_lent = true;
     const int32_t started = plat::SaveDataInitStart(params);
@@ -162,13 +162,8 @@ void CSaveDataManager::OnUtilityDone()
     int32_t code = ResultOf(result.outcome);
     m_errorCode = result.errorCode;
     m_reachedGameSave = m_operation == Operation::AutoLoad && result.reachedSlot;
-    if (code == kResultSuccess) {
+    if (code == kResultSuccess)
         m_slot = result.slot;
-        const bool ownImage = m_operation != Operation::ListSave && m_kind == kKindOwn;
-        if (ownImage && g_hooks.acceptImage != nullptr &&
-            !g_hooks.acceptImage(std::span<const uint8_t>(m_buffer, result.bytes)))
-            code = kResultBrokenData;
-    }
     if (code == kResultSuccess && m_operation == Operation::ListSave) {
         plat::SaveDataParams params;
         params.mode = plat::SaveDataMode::SystemSave;

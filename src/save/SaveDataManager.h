@@ -92,8 +92,10 @@ public:
         void (*postNotice)(int32_t slot, int32_t messageId) = nullptr;
         // The list's title of the save being written (UTF-8).
         std::string (*saveTitle)() = nullptr;
-        // True when a loaded own save image is one the game can read (its
-        // size, magic and size word); without a hook every image passes.
+        // True when an own save image is one the game can read (its size,
+        // magic and size word): the utility lists a save it refuses as
+        // damaged and says so when it is picked, and the automatic load
+        // fails on it. Without a hook every image passes.
         bool (*acceptImage)(std::span<const uint8_t> image) = nullptr;
     };
     static void SetHooks(const Hooks& hooks);
@@ -117,9 +119,6 @@ private:
     int32_t m_slot = -1;
     int32_t m_errorCode = 0;
     bool m_reachedGameSave = false;
-    int32_t m_kind = kKindOwn;
-    uint8_t* m_buffer = nullptr;
-    uint32_t m_size = 0;
 };
 
 // The one manager (game-resource heap): Create makes it when there is none

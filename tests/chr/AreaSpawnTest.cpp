@@ -403,6 +403,49 @@ TEST_F(AreaSpawnTest, TheAccompanyingCatStandsAtTheEntryPointWhereverItWasSaved)
     EXPECT_FLOAT_EQ(PositionOf(2130).z, 5.0f);
 }
 
+TEST_F(AreaSpawnTest, AThrownCatLiesThrownAgainAfterTheAreaIsRebuilt)
+{
+    // 2130 anywhere in the area, 2131 at its post, 5801 a pair kind whose
+    // spawn forgets the mark unless an event script holds the cat.
+    struct Case
+    {
+        int16_t id;
+        int32_t spot;
+        bool held, thrownAfter;
+    };
+    const Case cases[] = {
+        {2130, kAnywhere, false, true},
+        {2131, 100010, false, false},
+        {5801, kAnywhere, true, true},
+    };
+    for (const Case& c : cases)
+        g_residentActivityList->m_castList.Push(Entry(c.id, c.spot));
+    Spawn();
+    for (const Case& c : cases) {
+        CActor* cat = Character(c.id);
+        ASSERT_NE(cat, nullptr) << c.id;
+        cat->GetRef()->SetThrownMark(true);
+        EXPECT_EQ(Record(c.id).GetThrownByte(), 1) << c.id;
+        Record(c.id).SetHoldFlag(0, c.held);
+    }
+    Spawn();
+    for (const Case& c : cases) {
+        const CHitBody* body = Character(c.id)->GetComponents()->GetHitBody();
+        EXPECT_EQ(body->IsThrown(), c.thrownAfter) << c.id;
+        EXPECT_EQ(Record(c.id).GetThrownByte(), c.thrownAfter ? 1 : 0) << c.id;
+    }
+    // Set upright, the record forgets the mark; put back at its place, the
+    // cat takes the record's mark again.
+    Character(2130)->GetRef()->SetThrownMark(false);
+    EXPECT_EQ(Record(2130).GetThrownByte(), 0);
+    Record(2130).SetThrownByte(1);
+    Record(2130).SetLocation(kMapId, kAnywhere, false);
+    int32_t area = 0;
+    EXPECT_TRUE(CCharacterManager::Get()->PlaceCatAtPost(2130, &area));
+    EXPECT_EQ(area, kMapId);
+    EXPECT_TRUE(Character(2130)->GetComponents()->GetHitBody()->IsThrown());
+}
+
 TEST_F(AreaSpawnTest, EntriesWhoseDataDoesNotHoldAreSkippedAndTheSpawnGoesOn)
 {
     struct Case

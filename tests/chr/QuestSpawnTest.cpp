@@ -342,7 +342,7 @@ TEST_F(QuestSpawnTest, TheNextStretchResetsTheCompanionCommands)
 }
 
 // The AI reads a quest cat's hit counters as its mark bytes and clears
-// them; its roster key is the status record's, as a signed byte.
+// them; a party cat has no roster key (only the enemy kinds carry one).
 TEST_F(QuestSpawnTest, TheAiSeesAQuestCatsHitCountersAsItsMarkBytes)
 {
     Arrange({ArrangeRow(1, 800, 0)});
@@ -360,8 +360,7 @@ TEST_F(QuestSpawnTest, TheAiSeesAQuestCatsHitCountersAsItsMarkBytes)
     ai->ClearMarkByte(cat, 2);
     EXPECT_EQ(ai->GetMarkByte(cat, 2), 0);
     EXPECT_EQ(ai->GetMarkByte(cat, 0), 1);
-    cat->GetRef()->GetStatus()->rosterKey = 0x1FE;
-    EXPECT_EQ(ai->GetRosterKey(cat), -2);
+    EXPECT_EQ(ai->GetRosterKey(cat), -1);
 }
 
 }  // namespace

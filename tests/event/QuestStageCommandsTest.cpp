@@ -171,7 +171,7 @@ TEST_F(QuestStageCommandsTest, ZoomIsClampedToThirtyAndAHundred)
     EXPECT_FALSE(Camera().IsZoomOverridden());
 }
 
-TEST_F(QuestStageCommandsTest, FinishingAnUndecidedQuestClosesTheHudMutesAndRequestsTheVillage)
+TEST_F(QuestStageCommandsTest, FinishingAnUndecidedQuestClosesTheHudAndRequestsTheVillage)
 {
     UiFlagSet(20, 1);
     g_questGauge->Set(5, false, -1);
@@ -179,13 +179,7 @@ TEST_F(QuestStageCommandsTest, FinishingAnUndecidedQuestClosesTheHudMutesAndRequ
     EXPECT_EQ(UiFlagGet(20), 0);
     EXPECT_EQ(UiFlagGet(21), 0);
     EXPECT_EQ(UiFlagGet(22), 0);
-    EXPECT_TRUE(CCharacterManager::Get()->IsSoundMuted());
     EXPECT_EQ(g_sceneRequests.mapAreaRequest, VillageMapIdForType(m_data->GetCurrentVillage()->GetVillageType()));
-
-    CCharacterManager::Get()->SetSoundMuted(false);
-    g_questGauge->Set(0, false, -1);
-    Act(1, 22);
-    EXPECT_FALSE(CCharacterManager::Get()->IsSoundMuted());
 }
 
 TEST_F(QuestStageCommandsTest, EmptyIdsAreSetAndChangeNothing)

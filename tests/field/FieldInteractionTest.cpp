@@ -152,6 +152,14 @@ public:
     bool CanPlayerReach(const float[3]) const override { return true; }
     bool IsSpaceFreeAhead() const override { return spaceFree; }
     bool CanSetDownHere() const override { return spaceFree; }
+    uint32_t GetObjectCount() const override { return static_cast<uint32_t>(objects.size()); }
+    bool GetObject(uint32_t index, CFieldObjectView* out) const override
+    {
+        if (index >= objects.size())
+            return false;
+        *out = objects[index];
+        return true;
+    }
     bool LiftCharacter(uint32_t handle) override
     {
         lifted = handle;
@@ -227,6 +235,7 @@ public:
         return view;
     }();
     std::vector<CFieldCharacterView> cats;
+    std::vector<CFieldObjectView> objects;
 };
 
 uint32_t g_fieldPressed = 0;
@@ -440,6 +449,41 @@ TEST_F(FieldTalkChoiceTest, SquareLiftsTheCatInFrontAndPutsItDownWhenTheSpaceIsF
     }
     EXPECT_EQ(skipped, 2);
     EXPECT_EQ(g_fieldInteraction->GetHeldDownId(), -1);
+}
+
+// Map objects are offered only when no cat qualifies: the first liftable
+// (flag 0x200), enabled one with a model in reach and in front.
+TEST_F(FieldTalkChoiceTest, SquareLiftsTheFirstLiftableObjectInFrontWhenNoCatQualifies)
+{
+    const auto object = [](uint32_t handle, float z, uint16_t flags) {
+        CFieldObjectView o;
+        o.handle = handle;
+        o.position[2] = z;
+        o.flags = flags;
+        o.hasModel = true;
+        return o;
+    };
+    m_field.objects = {object(0x01000001, 0.5f, 0x7F),  object(0x01000002, 0.5f, 0x200 | 0x100),
+                       object(0x01000003, 1.5f, 0x200), object(0x01000004, -0.5f, 0x200),
+                       object(0x01000005, 0.6f, 0x200), object(0x01000006, 0.4f, 0x200)};
+    RunField(1);
+    EXPECT_EQ(UiValueGet(kKeyGuideSquare), CFieldInteraction::kPromptLift);
+    RunField(1, CFieldInteraction::kPadSquare);
+    EXPECT_EQ(m_field.lifted, 0x01000005u);
+
+    // A liftable cat in front comes first.
+    m_field.lifted = 0xFFFFFFFFu;
+    m_field.Add(10, 0.8f, 0.0f);
+    m_field.cats[0].liftAllowed = true;
+    RunField(1, CFieldInteraction::kPadSquare);
+    EXPECT_EQ(m_field.lifted, m_field.cats[0].handle);
+    // In a session no object is lifted.
+    m_field.cats.clear();
+    m_field.lifted = 0xFFFFFFFFu;
+    AdhocLocal().multiplayerActive = true;
+    RunField(1, CFieldInteraction::kPadSquare);
+    AdhocLocal() = AdhocLocalState{};
+    EXPECT_EQ(m_field.lifted, 0xFFFFFFFFu);
 }
 
 TEST_F(FieldTalkChoiceTest, CircleTakesACatUpToCarryAndPutsItDown)

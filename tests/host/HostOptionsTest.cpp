@@ -24,6 +24,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
                        "--disc=/d",
                        "--memstick",
                        "/ms",
+                       "--memstick-read-only",
                        "--script",
                        "s.txt",
                        "--virtual-clock=5000",
@@ -55,6 +56,7 @@ TEST(HostOptionsTest, EveryOptionIsTakenInBothForms)
     EXPECT_EQ(options.frames, 300u);
     EXPECT_EQ(options.disc, "/d");
     EXPECT_EQ(options.memStick, "/ms");
+    EXPECT_TRUE(options.memStickReadOnly);
     EXPECT_EQ(options.script, "s.txt");
     EXPECT_EQ(options.virtualClock, 5000u);
     EXPECT_EQ(options.parentKeys, "k.bin");

@@ -16,8 +16,9 @@
 #     (the wild berry's "0/1") beside the target's name;
 #   quest-clear.png: the quest's end on the clear screen's text (the party
 #     picks up the berry the quest asks for on its way);
-#   quest-results.png: the results list under its title, the lines of what
-#     the party picked up with their counts, and its key help;
+#   quest-results.png: the results list under its title, its lines empty
+#     (what the party picked up stays out of the village storage), and its
+#     key help;
 #   kitchen-cats.png: back in the village, the skill kitchen's cat list
 #     (Kuro, then the three cats) with the first cat's portrait and job
 #     title;
@@ -186,9 +187,9 @@ expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 
-# The results list: its title over the list, the three picked-up items'
-# names and counts on the first lines, "なし" with the dashes on the rest,
-# and the key help along the bottom.
+# The results list: its title over the list, "なし" with the dashes on
+# every line (the picked-up items are not returned to the storage), and the
+# key help along the bottom.
 set(results ${WORK}/quest-results.png)
 expect_readable(${results} 40,8,200,32 44,248,436,266)
 foreach(line RANGE 0 6)
@@ -196,16 +197,13 @@ foreach(line RANGE 0 6)
   math(EXPR bottom "${top} + 20")
   expect_readable(${results} 50,${top},200,${bottom} 340,${top},428,${bottom})
 endforeach()
-# A count "×n" is narrow at the right end; the dashes of an empty line
-# run across the whole count box.
+# The dashes of an empty line run across the whole count box.
 foreach(line RANGE 0 6)
   math(EXPR top "44 + 24 * ${line}")
   math(EXPR bottom "${top} + 20")
   picture_probe(dashes ${results} RECT 340,${top},390,${bottom} MATCH 121D35,60)
-  if(line LESS 3 AND dashes_match GREATER 10)
-    message(FATAL_ERROR "quest-results.png: line ${line} shows no picked-up item (dashes in its count box)")
-  elseif(NOT line LESS 3 AND dashes_match LESS 10)
-    message(FATAL_ERROR "quest-results.png: empty line ${line} shows no dashes")
+  if(dashes_match LESS 10)
+    message(FATAL_ERROR "quest-results.png: line ${line} shows no dashes (an item taken into the storage?)")
   endif()
 endforeach()
 

@@ -167,14 +167,29 @@ add_test(NAME host.TheTitleAndANamedNewGameStartDayOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_new_game
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleNewGame.cmake)
-# The title's options (a level down, then discarded), its gallery (a
-# picture, the staff roll) and its refused data install, each picture read
-# for what it shows.
-add_test(NAME host.TheTitlesOptionsDiscardALevelTheGalleryShowsAPictureAndTheStaffRollAndTheInstallIsRefused
+# The title's options (a level down, then discarded) and its gallery (a
+# picture, the staff roll), each picture read for what it shows.
+add_test(NAME host.TheTitlesOptionsDiscardALevelAndTheGalleryShowsAPictureAndTheStaffRoll
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_extras
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_extras_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleExtras.cmake)
+# Standby and suspend on the frame before a blocking load: the run goes on
+# once the script's resume comes, to day 1 in the village.
+add_test(NAME host.APowerEventBeforeABlockingLoadStillLetsTheRunGoOn
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_power_wait
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/power_wait_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PowerWait.cmake)
+# The title's data install: its progress and end, the next start reading
+# the installed copy with the disc out, a stop half way and a
+# write-protected stick.
+add_test(NAME host.TheTitleInstallsTheDataAndTheNextStartReadsTheCopy
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DDISC=${CMAKE_BINARY_DIR}/disc
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_install
+                 -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/host
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleInstall.cmake)
 # The title's screens over its plates: the data transfer on its own ground,
 # the empty save list and the downloadable content saying why, the preset
 # start's solid question that cross answers.
@@ -342,6 +357,20 @@ add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_saves
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_saves_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleSaves.cmake)
+# Every save the title's load list shows loads or says why it cannot, on a
+# stick whose system slot is missing.
+add_test(NAME host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_list_load
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleListLoad.cmake)
+# A save cut by the memory stick's removal at each write step: the title's
+# list and the loaded data agree, and the other slot is kept.
+add_test(NAME host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_cut
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveCut.cmake)
 # The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
 add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>

@@ -1,21 +1,19 @@
-# The title's options, gallery and data install on the sample disc: the
-# options' music marks one level down, their discard question, the marks
-# back at six after its first choice; the gallery's
-# groups, its open picture centred in the viewer, the staff roll's credits
-# risen from below over its background, the grid back after START, the
-# title menu back after the gallery and after the refused install, which
-# says why.
+# The title's options and gallery on the sample disc: the options' music
+# marks one level down, their discard question, the marks back at six after
+# its first choice; the gallery's groups, its open picture centred in the
+# viewer, the staff roll's credits risen from below over its background, the
+# grid back after START, the title menu back after the gallery.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1900 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} --headless --frames 1640 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1900 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1640 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot options options-question options-again gallery-grid gallery-group gallery-picture gallery-next staffroll gallery-roll-back gallery-back install-question
-             install-notice install-refused install-back)
+foreach(shot options options-question options-again gallery-grid gallery-group gallery-picture gallery-next staffroll
+             gallery-roll-back gallery-back)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot} picture:\n${err}")
   endif()
@@ -78,24 +76,13 @@ picture_probe(dusk ${WORK}/staffroll.png RECT 0,0,480,60)
 if(credits_match LESS 200 OR dusk_colours LESS 20 OR dusk_dark LESS 60)
   message(FATAL_ERROR "staffroll.png: ${credits_match} credit pixels, background of ${dusk_colours} colours")
 endif()
-# After START the gallery's grid is back; after the gallery and the install
-# the title menu with its focused blue plate.
+# After START the gallery's grid is back; after the gallery the title menu
+# with its focused blue plate.
 picture_probe(rollback ${WORK}/gallery-roll-back.png RECT 20,36,220,236 MATCH FFD890,30)
 if(rollback_match LESS 2000)
   message(FATAL_ERROR "gallery-roll-back.png shows no grid: ${rollback_match} pixels")
 endif()
-foreach(shot gallery-back install-back)
-  picture_probe(menu ${WORK}/${shot}.png RECT 140,128,340,156 MATCH 3060B0,40)
-  if(menu_match LESS 4000)
-    message(FATAL_ERROR "${shot}.png shows no title menu: ${menu_match} pixels")
-  endif()
-endforeach()
-# The install's question and its notice each show their text panel; the
-# refused install says why in two lines.
-expect_text_panel(${WORK}/install-notice.png 240 136 1)
-expect_text_panel(${WORK}/install-refused.png 240 136 2)
-file(SHA256 ${WORK}/install-question.png question)
-file(SHA256 ${WORK}/install-notice.png notice)
-if(question STREQUAL notice)
-  message(FATAL_ERROR "the install's question and notice are one picture")
+picture_probe(menu ${WORK}/gallery-back.png RECT 140,128,340,156 MATCH 3060B0,40)
+if(menu_match LESS 4000)
+  message(FATAL_ERROR "gallery-back.png shows no title menu: ${menu_match} pixels")
 endif()

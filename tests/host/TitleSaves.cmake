@@ -1,9 +1,10 @@
-# The title's automatic load on three sticks laid out by the save-slot writer
-# from a game image the host dumps: a good save puts the plates up at once
-# (Continue in the middle plate); a save with a flipped byte shows a notice
-# and then the empty stick's plates (Continue greyed), and its file is left as
-# it was. The pictures are checked for the plates and the notice's line inside
-# its box before they are compared.
+# The title's automatic load on sticks laid out by the save-slot writer from a
+# game image the host dumps: a good save puts the plates up at once (Continue
+# in the middle plate), and so does the same save without its system slot or
+# with a damaged one (the newest good save is loaded); a save with a flipped
+# byte shows a notice and then the empty stick's plates (Continue greyed), and
+# its file is left as it was. The pictures are checked for the plates and the
+# notice's line inside its box before they are compared.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleSaves.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -16,7 +17,10 @@ if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
 endif()
 file(WRITE ${WORK}/good.txt "slot 0\nimage ${WORK}/image.sav\nplayer Tama\nday 3\n")
 file(WRITE ${WORK}/bad.txt "slot 0\nimage ${WORK}/image.sav\nplayer Tama\nday 3\ndamage flip 5000\n")
-foreach(stick good bad none)
+file(WRITE ${WORK}/nosystem.txt "slot 2\nimage ${WORK}/image.sav\nplayer Tama\nday 3\nnosystem\n")
+file(COPY_FILE ${WORK}/nosystem.txt ${WORK}/badsystem.txt)
+set(sticks good bad none nosystem badsystem)
+foreach(stick ${sticks})
   file(MAKE_DIRECTORY ${WORK}/${stick}/ms0)
   if(NOT stick STREQUAL "none")
     execute_process(COMMAND ${SAVESLOT} ${WORK}/${stick}.txt ${WORK}/${stick}/ms0 RESULT_VARIABLE wrote
@@ -26,9 +30,11 @@ foreach(stick good bad none)
     endif()
   endif()
 endforeach()
+# A system record cut short.
+file(WRITE ${WORK}/badsystem/ms0/PSP/SAVEDATA/SYSDSLOT00/KVXSYS.DAT "KVXS")
 set(save ${WORK}/bad/ms0/PSP/SAVEDATA/SAVESLOT00/SAVE.DAT)
 file(SHA256 ${save} before)
-foreach(stick good bad none)
+foreach(stick ${sticks})
   execute_process(COMMAND ${LUMITARA} --headless --frames 620 --virtual-clock --memstick ${WORK}/${stick}/ms0
                           --script ${SCRIPT}
                   WORKING_DIRECTORY ${WORK}/${stick} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -56,6 +62,11 @@ endif()
 if(good_after_load STREQUAL none_plates)
   message(FATAL_ERROR "the good save left Continue as without a save")
 endif()
+foreach(stick nosystem badsystem)
+  if(NOT ${stick}_after_load STREQUAL good_after_load OR NOT ${stick}_plates STREQUAL good_plates)
+    message(FATAL_ERROR "the ${stick} stick's title differs from the good one's (its save hidden?)")
+  endif()
+endforeach()
 file(SHA256 ${save} after)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "the damaged save was changed")

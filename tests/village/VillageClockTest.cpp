@@ -25,6 +25,9 @@ public:
     int32_t GetActivityCount() const override { return activity; }
     int32_t GetFieldTargetBusyCount() const override { return targetBusy; }
     bool HasSceneContext() const override { return sceneContext; }
+    bool StageAllowsPause() const override { return stageAllows; }
+    bool HasPigRace() const override { return race; }
+    bool PigRaceCanPause() const override { return raceCanPause; }
     int32_t PostNotice(int32_t id, int32_t slot, int32_t kind, int32_t priority, int32_t a, int32_t b) override
     {
         posts.push_back({id, slot, kind, priority, a, b});
@@ -60,6 +63,9 @@ public:
     int32_t activity = 0;
     int32_t targetBusy = 0;
     bool sceneContext = false;
+    bool stageAllows = true;
+    bool race = false;
+    bool raceCanPause = false;
     bool queueFull = false;
     bool noticeOpen = false;
     bool eventPlayer = true;
@@ -302,6 +308,31 @@ TEST_F(VillageClockTest, SelectOpensAndClosesThePauseNotice)
     Tick();
     EXPECT_EQ(GetSeHoldMask(), 0u);
     EXPECT_EQ(m_services.posts.size(), 2u);
+}
+
+// The quest stage keeps the pause closed in its opening and closing
+// states; while a race exists its own test decides.
+TEST_F(VillageClockTest, TheStageAndTheRaceDecideWhetherSelectPauses)
+{
+    const struct
+    {
+        bool stageAllows, race, raceCanPause, opens;
+    } cases[] = {
+        {false, false, false, false}, {true, true, false, false}, {true, true, true, true}, {false, true, true, false}};
+    for (const auto& c : cases) {
+        m_services.stageAllows = c.stageAllows;
+        m_services.race = c.race;
+        m_services.raceCanPause = c.raceCanPause;
+        m_services.pressed[1] = CVillageClock::kSelectButton;
+        Tick();
+        m_services.pressed[1] = 0;
+        EXPECT_EQ(GetSeHoldMask() == kHoldPause, c.opens) << c.stageAllows << c.race << c.raceCanPause;
+        m_services.pressed[3] = CVillageClock::kSelectButton;
+        Tick();
+        m_services.pressed[3] = 0;
+        Tick();
+        ASSERT_EQ(GetSeHoldMask(), 0u);
+    }
 }
 
 TEST_F(VillageClockTest, MapScriptsOfANetworkDay)

@@ -28,6 +28,8 @@
 #include "resource/ObjModelManager.h"
 #include "resource/ParamManager.h"
 #include "chr/items/CollectBehaviours.h"
+#include "chr/items/ItemObjectManager.h"
+#include "chr/parts/HeldItemPart.h"
 #include "event/EventCommands.h"
 #include "event/EventFile.h"
 #include "world/CollectSpotManager.h"
@@ -720,6 +722,48 @@ TEST_F(ObjectManagerTest, DoorOpensLetsThroughAndLandsLevelled)
     for (int i = 0; i < 20; ++i)
         object->Update(1.0f / 30);
     EXPECT_EQ(door->GetPhase(), 0);
+}
+
+// A holder's lift drives the door's pickup states: taken (1), held (2, not
+// solid), released (3, solid again). The holder is a bare held-item part:
+// a map-object target needs nothing of the holder's character.
+TEST_F(ObjectManagerTest, ALiftedObjectIsTakenHeldAndReleasedThroughItsPickup)
+{
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(
+        Map("part door type=12 model=plain id=13 data=s32:2,f32:0,f32:0,f32:0\n"), m_snapshot, nullptr));
+    CMapObject* object = g_objectManager->FindById(13);
+    ASSERT_NE(object, nullptr);
+    const CMapObjectDoor& pickup = *object->GetAction()->GetDoor();
+    const auto handle = static_cast<int32_t>(object->GetHandle());
+    ASSERT_TRUE(CItemObjectManager::Create());
+    ASSERT_TRUE(GetItemObjectManager()->Init());
+    CHeldItemPart holder(nullptr, nullptr, nullptr);
+    CHeldItemPart other(nullptr, nullptr, nullptr);
+
+    ASSERT_TRUE(holder.Lift(handle));
+    EXPECT_EQ(pickup.GetState(), 1);
+    holder.Grab();
+    EXPECT_EQ(pickup.GetState(), 2);
+    EXPECT_EQ(object->GetFlags() & CMapObject::kSolid, 0);
+    EXPECT_FALSE(other.CanLift(handle)) << "a held object is busy";
+    EXPECT_TRUE(holder.Release());
+    EXPECT_EQ(pickup.GetPhase(), 2) << "setting down plays the close motion";
+    holder.FinishRelease();
+    EXPECT_EQ(pickup.GetState(), 3);
+    EXPECT_NE(object->GetFlags() & CMapObject::kSolid, 0);
+    EXPECT_EQ(GetItemObjectManager()->GetLiveCount(), 0u);
+    object->Update(1.0f / 30);
+    EXPECT_EQ(pickup.GetState(), 0) << "landed, free again";
+
+    // Without a free item object the object is given up at once, solid.
+    for (uint32_t i = 0; i < CItemObjectManager::kItemObjectCount; ++i)
+        ASSERT_NE(GetItemObjectManager()->Acquire(), -1);
+    ASSERT_TRUE(holder.Lift(handle));
+    holder.Grab();
+    EXPECT_EQ(pickup.GetState(), 3);
+    EXPECT_NE(object->GetFlags() & CMapObject::kSolid, 0);
+    GetItemObjectManager()->Shutdown();
+    CItemObjectManager::Destroy();
 }
 
 TEST_F(ObjectManagerTest, SpawningAndDestroyingLeavesTheCachesAsTheyWere)

@@ -370,6 +370,8 @@ bool WriteInfoSeeds(const std::string& folder, std::string& error)
     info.hasPrevious = true;
     info.previousSize = kImageSize;
     info.previousSha1[0] = 0xFF;
+    info.previousTitle = "Lumitara day 0";
+    info.previousDate = "2026-12-26 23:59";
     const std::string replacing = plat::FormatSaveSlotInfo(info);
     info = plat::SaveSlotInfo{};
     const std::string empty = plat::FormatSaveSlotInfo(info);

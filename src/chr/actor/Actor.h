@@ -12,7 +12,7 @@ class CHeap;
 class CKindDataHolder;
 struct CCharacterSpawnParams;
 
-// The one extra part every kind makes; it has nothing to do yet.
+// The one extra part every kind makes; its start does nothing.
 class CActorExtraPart
 {
 public:
@@ -36,7 +36,8 @@ public:
     // False on the first failing step; the caller deletes the actor, whose
     // destructor releases whatever was made.
     virtual bool Create(const char* name, CHeap* heap, const CCharacterSpawnParams& params) = 0;
-    virtual void UpdateBehaviour(float dt) { UpdateKindData(dt); }
+    // The kinds differ in UpdateKindData, which this runs.
+    void UpdateBehaviour(float dt) { UpdateKindData(dt); }
     virtual void PreUpdate(float dt) { PreUpdateComponents(dt); }
     virtual void Update(float dt);
     virtual void Draw();

@@ -33,6 +33,7 @@ class CMoodCyclePart;
 class CReactionMeterPart;
 class CSensorPart;
 class CValuePart;
+class CCatRecord;
 struct CFrameEventBitsPart;
 struct CGravityGatePart;
 struct CHitSuspendPart;
@@ -231,9 +232,10 @@ public:
     void* OnHitBodyAttach(bool) override { return nullptr; }
     void OnThrownMarkChanged(bool thrown) override { SetLiftedHitShape(thrown); }
     // The hit body's thrown mark set or cleared: an ordinary villager (no
-    // combatant, player, network or racer flag) switches its hit shape.
-    // True when the shape changed.
-    bool SetLiftedHitShape(bool thrown);
+    // combatant, player, network or racer flag) switches its hit shape and
+    // its cat record keeps the mark in its thrown byte. The record, or null
+    // for other characters and cats without one.
+    CCatRecord* SetLiftedHitShape(bool thrown);
 
 private:
     // Slots 14, 21, 22, 24, 27 and 31 of a combatant.

@@ -13,6 +13,8 @@
 #include "chr/parts/EventSlotsPart.h"
 #include "chr/parts/HoldablePart.h"
 #include "chr/parts/SensorPart.h"
+#include "gamedata/cats/CatRecord.h"
+#include "gamedata/cats/CatRoster.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MotionController.h"
@@ -228,18 +230,21 @@ void CActorComponents::EnterFromStageEdge(CCharacterLoaderBase* loader, float st
         status->stamina = status->maxStamina = 1;
 }
 
-bool CActorComponents::SetLiftedHitShape(bool thrown)
+CCatRecord* CActorComponents::SetLiftedHitShape(bool thrown)
 {
     const CCharacterStatus* status = GetStatus();
     if (m_hitBody == nullptr || status == nullptr ||
         status->HasAnyFlag(kStatusCombatant | kStatusLocalPlayer | kStatusNetworkCopy) || status->IsRacer())
-        return false;
+        return nullptr;
     if (thrown)
         m_hitBody->SetGroup(kThrownShapeKind, kThrownShapeMask);
     else
         m_hitBody->SetGroup(kStandingShapeKind, kStandingShapeMask);
-    // The cat record's thrown byte is not kept by the village data yet.
-    return true;
+    CCatRoster* roster = CurrentCatRoster();
+    CCatRecord* record = roster != nullptr ? roster->FindById(status->characterId) : nullptr;
+    if (record != nullptr)
+        record->SetThrownByte(thrown ? 1 : 0);
+    return record;
 }
 
 bool CActorComponents::DrawBody(bool viewTest)

@@ -8,6 +8,7 @@
 #include "foundation/memory/HeapManager.h"
 #include "platform/host/CallTrace.h"
 #include "world/MapObject.h"
+#include "world/MapObjectAction.h"
 #include "world/ObjectManager.h"
 
 namespace {
@@ -27,6 +28,15 @@ CMapObject* FindMapObject(int32_t handle)
 }
 
 }  // namespace
+
+CMapObjectDoor* FindObjectPickup(int32_t handle)
+{
+    if (HandleKind(uint32_t(handle)) != kHandleKindMapObject)
+        return nullptr;
+    const CMapObject* object = FindMapObject(handle);
+    const CMapObjectAction* action = object != nullptr ? object->GetAction() : nullptr;
+    return action != nullptr ? action->GetDoor() : nullptr;
+}
 
 bool IsHandleTargetFree(int32_t handle, int32_t kind)
 {
@@ -52,8 +62,12 @@ int32_t CItemObject::AttachHeld(int32_t target, int32_t kind)
             ref->HoldableLift();
         return 1;
     }
-    // Map objects have no pickup component yet: nothing of theirs changes.
-    return kind == kHeldKindMapObject ? 1 : 0;
+    if (kind != kHeldKindMapObject)
+        return 0;
+    // Held: no longer solid, so the holder does not collide with it.
+    if (CMapObjectDoor* pickup = FindObjectPickup(target))
+        pickup->BeginPass();
+    return 1;
 }
 
 int32_t CItemObject::AttachCarried(int32_t target, int32_t kind)

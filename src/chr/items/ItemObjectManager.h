@@ -11,6 +11,14 @@ constexpr int32_t kHeldKindMapObject = 1;
 constexpr int32_t kHeldKindCharacter = 2;
 constexpr uint8_t kHandleKindItemObject = 8;
 
+class CMapObjectDoor;
+
+// The pickup component of the map object of handle: the open, held and
+// settling controller that objects whose row has the door flag carry (the
+// objects the field's lift scan offers). Null for another kind of handle,
+// an object that is gone, or one without it.
+CMapObjectDoor* FindObjectPickup(int32_t handle);
+
 // The link between a holder and what it holds: the holder's attachment list
 // writes the transform every frame, the manager's update moves the held
 // thing there. Targets are kept by handle and looked up at every step, so a

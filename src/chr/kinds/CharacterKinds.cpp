@@ -378,7 +378,7 @@ bool CEnemy::Create(const char* name, CHeap* heap, const CCharacterSpawnParams& 
     if (!CreateHolderAndExtra(heap, 4) || !LoadWith(NewInHeap<CEnemyLoader>(heap), name, heap, params))
         return false;
     auto* status = static_cast<CEnemyStatus*>(m_loader->GetStatus());
-    status->typeValue = params.typeData1;
+    status->groupKey = params.typeData1;
     status->key = params.typeData2;
     if (!CreateContainerAndModel(heap, params) || !SetupComponents(name, heap, params))
         return false;

@@ -70,9 +70,6 @@ public:
     int32_t aiCounter = 0;
     // Added to the field's talk reach; an event's place-cat task sets it.
     float interactionRadius = 0.0f;
-    // A roster cat's keys in the quest party (its roster entry, its group).
-    int32_t rosterKey = -1;
-    int32_t groupKey = -1;
 
 protected:
     // The flags a kind's Init sets and clears, and the character id.
@@ -181,7 +178,10 @@ public:
 
     CParamRowView enemyRow;
     CParamRowView abnormalRow;
-    int32_t typeValue = -1;
+    // The arrangement part's two keys: its group (type data word 1) and the
+    // enemy's own key (word 2, then the arrangement point id), by which the
+    // quest scripts name the roster cats and the spots find their carrier.
+    int32_t groupKey = -1;
     int32_t key = -1;
     uint8_t networkIndex = 0;
 

@@ -3,6 +3,8 @@
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/actor/SmallActionParts.h"
+#include "chr/combat/StatusGauge.h"
+#include "chr/parts/MinorParts.h"
 #include "chr/kinds/CharacterController.h"
 #include "chr/items/CultureShockRecord.h"
 #include "chr/kinds/CharacterStatus.h"
@@ -155,6 +157,49 @@ public:
         const auto* status = dynamic_cast<const CCharacterStatusCommon*>(StatusOf(actor));
         return status != nullptr ? status->stagePosition : 0.0f;
     }
+    // The first sensor sphere's centre, else the hit body's.
+    bool GetSensorCentre(const CActor* actor, float out[3]) const override
+    {
+        Vector4 centre;
+        if (actor->GetRef() == nullptr || !actor->GetRef()->GetSensorCentre(&centre))
+            return false;
+        out[0] = centre.x;
+        out[1] = centre.y;
+        out[2] = centre.z;
+        return true;
+    }
+    // The 24 status bits of the timed gauge set; 0 without gauges.
+    uint32_t GetTimedStatusWord(const CActor* actor) const override
+    {
+        const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
+        const CStatusGaugeSet* gauges = parts != nullptr ? parts->GetGaugeSet() : nullptr;
+        return gauges != nullptr ? gauges->onWord & 0xFFFFFFu : 0;
+    }
+    // A target that a counter action can still be used on: a living enemy
+    // roster cat with a combat row whose drops are not all taken.
+    bool HasCounterValue(const CActor* actor) const override
+    {
+        return actor->GetRef() != nullptr && actor->GetRef()->CanUseCounterAction();
+    }
+    // The per-frame event word the animation events leave in slot 19.
+    int32_t GetComponent19Word(const CActor* actor) const override
+    {
+        const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
+        return parts != nullptr ? parts->frameEventValueB : 0;
+    }
+    // While an emote plays the kind data clears its own command.
+    void ReleaseCommand(CActor* actor) override
+    {
+        if (CCharacterController* kind = actor->GetRef() != nullptr ? actor->GetRef()->GetKindData() : nullptr)
+            kind->ClearCommands();
+    }
+    // The value part's word; 0 for a character without one.
+    int32_t GetPropertyValue(const CActor* actor) const override
+    {
+        const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
+        const CValuePart* value = parts != nullptr ? parts->GetValuePart() : nullptr;
+        return value != nullptr ? value->value : 0;
+    }
     void SetAiTarget(CActor* actor, int32_t handle) override
     {
         if (CCharacterStatus* status = actor->GetRef() != nullptr ? actor->GetRef()->GetStatus() : nullptr)
@@ -201,20 +246,21 @@ public:
         if (actor->GetRef() != nullptr)
             actor->GetRef()->ClearCompanionCounter(index);
     }
+    // A roster cat's key is its status key, read as the signed byte.
     int32_t GetRosterKey(const CActor* actor) const override
     {
-        const CCharacterStatus* status = StatusOf(actor);
-        return status != nullptr ? static_cast<int8_t>(status->rosterKey) : -1;
+        const auto* status = dynamic_cast<const CEnemyStatus*>(StatusOf(actor));
+        return status != nullptr ? static_cast<int8_t>(status->key) : -1;
     }
-    // The rank is the level counter's value (its bands are the level's).
+    // The rank is the level counter's value: its bands are the level's.
     int32_t GetRankValue(const CActor* actor) const override
     {
         const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;
         const CLevelCounterPart* counter = parts != nullptr ? parts->GetLevelCounter() : nullptr;
         return counter != nullptr ? counter->GetValue() : 0;
     }
-    // -1 for a character without the holdable part (combatants), so "held
-    // or free" is never true of them by a default 0.
+    // -1 for a character without the holdable part, as the combatants are:
+    // "held or free" is never true of them by a default 0.
     int32_t GetHoldState(const CActor* actor) const override
     {
         const CActorComponents* parts = actor->GetRef() != nullptr ? actor->GetRef()->GetComponents() : nullptr;

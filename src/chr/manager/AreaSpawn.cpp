@@ -80,8 +80,8 @@ void PlaceAt(CActor* actor, const CCatRecord& record)
         return;
     ref->SetPosition(SavedPosition(record), record.GetFacing());
     ref->UpdateModelMatrix();
-    // The record keeps no thrown byte yet, so the hit body's mark stays
-    // clear.
+    // A cat left lying where it was thrown lies there again.
+    ref->SetThrownMark(record.GetThrownByte() != 0);
 }
 
 }  // namespace
@@ -194,9 +194,10 @@ void CCharacterManager::SpawnPlacementEntry(const CResidentEntry& entry, int32_t
         const CCatRecord* partner = partnerId > 0 ? RosterRecord(partnerId) : nullptr;
         if (partner == nullptr || record == nullptr)
             return;
-        // The partner's secondary state and the hold bytes are not kept by
-        // the village data yet; the state is.
+        // The record keeps no secondary state byte to take from the partner;
+        // the state it takes.
         record->SetState(partner->GetState());
+        record->ResetHitFlagUnlessHeld();
     }
     const int32_t model = ResolvePlayerCharacterId(row.GetRow().S16(kModelNumberOffset));
 
@@ -205,6 +206,9 @@ void CCharacterManager::SpawnPlacementEntry(const CResidentEntry& entry, int32_t
         if (!post)
             return;
         const int32_t emotion = record != nullptr ? record->GetMood() : entry.mood;
+        // A cat at its post stands there: it lies thrown no more.
+        if (record != nullptr)
+            record->SetThrownByte(0);
         const CCharacterPlacement place = PlacementFromPart(post);
         CreateResident(model, &place, map, entry.catId, emotion);
         return;
@@ -311,12 +315,14 @@ bool CCharacterManager::PlaceCatAtPost(int32_t catId, int32_t* outAreaId)
         return true;
     Vector4 position;
     float heading = 0.0f;
+    bool thrown = false;
     if (record->GetSpot() == kAnywhere) {
         area = record->GetMapId();
         if (area != m_areaId)
             return true;
         position = SavedPosition(*record);
         heading = record->GetFacing();
+        thrown = record->GetThrownByte() != 0;
     } else {
         if (g_residentActivityList == nullptr)
             return false;
@@ -339,6 +345,7 @@ bool CCharacterManager::PlaceCatAtPost(int32_t catId, int32_t* outAreaId)
     if (actor == nullptr || actor->GetRef() == nullptr)
         return true;
     actor->GetRef()->SetPosition(position, heading);
+    actor->GetRef()->SetThrownMark(thrown);
     // The place becomes the body's resting one, so it does not drift back.
     if (CActorComponents* parts = actor->GetComponents(); parts != nullptr && parts->GetHitBody() != nullptr)
         parts->GetHitBody()->SyncPosition();

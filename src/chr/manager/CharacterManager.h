@@ -178,9 +178,6 @@ public:
     void Draw();
     void StopCharacterSounds();
     void StopOtherCharacterSounds();
-    // Set when a quest ends with its gauge up: the field's sounds are over.
-    void SetSoundMuted(bool on) { m_soundMuted = on ? 1 : 0; }
-    bool IsSoundMuted() const { return m_soundMuted != 0; }
     // Removes one character from both lists and the table, and destroys it.
     void RemoveCharacter(CActor* actor);
     void RemoveAllButLocalPlayer();
@@ -207,6 +204,9 @@ public:
     void SetFirstFrameFlags() { m_snapThisFrame = m_forceUpdateThisFrame = 1; }
     void SetForceUpdateThisFrame(bool on) { m_forceUpdateThisFrame = on ? 1 : 0; }
     bool IsSnapThisFrame() const { return m_snapThisFrame != 0; }
+    // Set once when a quest ends with its gauge up and kept until the manager
+    // goes: from then on the characters off the friendly side play no motion
+    // sounds.
     void SetQuestOver() { m_questOver = 1; }
     bool IsQuestOver() const { return m_questOver != 0; }
     void SetAreaHeading(float heading)
@@ -254,7 +254,6 @@ private:
     uint8_t m_frameCounter = 0;
     uint8_t m_arrangeKindsRegistered = 0;
     uint8_t m_questOver = 0;
-    uint8_t m_soundMuted = 0;
     uint8_t m_snapThisFrame = 0;
     uint8_t m_forceUpdateThisFrame = 0;
     uint8_t m_areaHeadingValid = 0;

@@ -17,6 +17,7 @@
 #include "multiplayer/PlayerSync.h"
 #include "world/HitBody.h"
 #include "world/MapObject.h"
+#include "world/MapObjectAction.h"
 #include "world/ObjectManager.h"
 
 #include <cstring>
@@ -182,7 +183,8 @@ void CHeldItemPart::Take(int32_t handle)
     m_transferState = 1;
     if (CActorRef* ref = TargetCharacter())
         ref->HoldableRequest();
-    // Map objects have no pickup component to tell yet.
+    else if (CMapObjectDoor* pickup = FindObjectPickup(handle))
+        pickup->Open();
 }
 
 void CHeldItemPart::Grab()
@@ -247,6 +249,8 @@ void CHeldItemPart::BeginRelease()
     m_transferState = 2;
     if (CActorRef* ref = TargetCharacter())
         ref->HoldableNotifyRelease();
+    else if (CMapObjectDoor* pickup = FindObjectPickup(int32_t(m_target)))
+        pickup->Close();
     if (m_networkMode == kHoldReplaying)
         DetachItemObject();
 }
@@ -259,6 +263,10 @@ void CHeldItemPart::Drop(bool thrown)
             holdable->Drop(thrown);
             LeaveHeldState(*ref);
         }
+    } else if (CMapObjectDoor* pickup = FindObjectPickup(int32_t(m_target))) {
+        // A map object let go at once is released, solid again, or it would
+        // stay held and out of collision for ever.
+        pickup->EndPass();
     }
     DetachItemObject();
     m_target = 0xFFFFFFFFu;
@@ -281,6 +289,8 @@ void CHeldItemPart::FinishRelease()
         ref->HoldableDrop();
         if (m_networkMode == kHoldReporting)
             SendTargetMessage(kSyncLiftDrop);
+    } else if (CMapObjectDoor* pickup = FindObjectPickup(int32_t(m_target))) {
+        pickup->EndPass();
     }
     if (m_networkMode == kHoldReplaying)
         FinishRemoteLift();

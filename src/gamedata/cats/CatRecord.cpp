@@ -94,6 +94,7 @@ void CCatRecord::Clear()
     for (int32_t i = 0; i < kEventTalkCount; ++i)
         SetS32(kEventTalksOffset + 4 * static_cast<uint32_t>(i), -1);
     m_talkMark = 0;
+    m_thrown = 0;
     m_holdFlags = 0;
     m_notCarryable = 0;
     m_workAssigned = 0;

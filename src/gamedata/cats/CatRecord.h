@@ -92,12 +92,12 @@ public:
         kLastGiftDayOffset = 160,
         kPreviousMasterOffset = 162,
         kBodyModeOffset = 163,
-        kMapSceneByteOffset = 164,
+        kOutfitFlagOffset = 164,
     };
     static_assert(kRecencyOffset + kRecencyCount + 1 == kFatigueOffset);
     static_assert(kEventTalksOffset + 4 * kEventTalkCount == kCultureIdOffset);
     static_assert(kJobPointsOffset + 2 * kJobCount == kCertPendingOffset);
-    static_assert(kMapSceneByteOffset + 1 + 7 == kBlockSize);
+    static_assert(kOutfitFlagOffset + 1 + 7 == kBlockSize);
 
     CCatRecord();
     ~CCatRecord() { Clear(); }
@@ -383,12 +383,24 @@ public:
     void SetPreviousMaster(bool v) { m_block[kPreviousMasterOffset] = v ? 1 : 0; }
     uint8_t GetBodyModeFlag() const { return m_block[kBodyModeOffset]; }
     void SetBodyModeFlag(uint8_t v) { m_block[kBodyModeOffset] = v; }
-    uint8_t GetMapSceneByte() const { return m_block[kMapSceneByteOffset]; }
-    void SetMapSceneByte(uint8_t v) { m_block[kMapSceneByteOffset] = v; }
+    // Set by an event: the map of the cat's job shows it in its work
+    // costume.
+    uint8_t GetOutfitFlag() const { return m_block[kOutfitFlagOffset]; }
+    void SetOutfitFlag(uint8_t v) { m_block[kOutfitFlagOffset] = v; }
 
     // Run-time fields.
     bool GetTalkMark() const { return m_talkMark != 0; }
     void SetTalkMark(bool v) { m_talkMark = v ? 1 : 0; }
+    // 1 while the cat's character lies where it was thrown; its next spawn
+    // gives the mark back to the character's hit body.
+    uint8_t GetThrownByte() const { return m_thrown; }
+    void SetThrownByte(uint8_t v) { m_thrown = v; }
+    // A cat the event scripts hold keeps its thrown byte.
+    void ResetHitFlagUnlessHeld()
+    {
+        if (m_holdFlags == 0)
+            m_thrown = 0;
+    }
     // What the event scripts set on a cat for the day: two hold flags, the
     // not-carryable flag (the Character row's lift and carry bytes stay as
     // they are) and the work-assigned byte; the ceremony byte a ceremony
@@ -448,6 +460,7 @@ private:
 
     uint8_t m_block[kBlockSize] = {};
     uint8_t m_talkMark = 0;
+    uint8_t m_thrown = 0;
     uint8_t m_holdFlags = 0;
     uint8_t m_notCarryable = 0;
     uint8_t m_workAssigned = 0;

@@ -352,6 +352,8 @@ void IoReset()
     state.queueHead = 0;
     state.queueCount = 0;
     state.stickRemoved = false;
+    state.stickReadOnly = false;
+    state.stickFreeBytes = -1;
     state.stickCallbackCount = 0;
 }
 

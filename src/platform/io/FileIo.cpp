@@ -45,6 +45,21 @@ int32_t ErrorFromErrno(int error)
     }
 }
 
+// The write-protect switch refuses every change on the stick.
+bool StickWriteRefused(DeviceKind kind)
+{
+    if (kind != DeviceKind::MemoryStick)
+        return false;
+    IoState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.stickReadOnly;
+}
+
+bool OpensForChange(int32_t flags)
+{
+    return (flags & kIoReadWrite) != kIoReadOnly || (flags & (kIoCreate | kIoTruncate | kIoAppend)) != 0;
+}
+
 int HostOpenFlags(int32_t flags)
 {
     int host = 0;
@@ -213,6 +228,10 @@ int32_t OpenHostFile(const char* path, int32_t flags, DeviceKind* kind)
     if (resolved.leaf[0] == '\0') {
         close(resolved.dirFd);
         return IoErrorFromErrno(EISDIR);
+    }
+    if (OpensForChange(flags) && StickWriteRefused(resolved.kind)) {
+        close(resolved.dirFd);
+        return IoErrorFromErrno(EROFS);
     }
     int fd = openat(resolved.dirFd, resolved.leaf, HostOpenFlags(flags), 0644);
     int error = errno;
@@ -496,6 +515,10 @@ int32_t IoMkdir(const char* path, int32_t /*mode*/)
     int32_t result = ResolvePath(path, &resolved);
     if (result < 0)
         return result;
+    if (StickWriteRefused(resolved.kind)) {
+        close(resolved.dirFd);
+        return IoErrorFromErrno(EROFS);
+    }
     int rc = resolved.leaf[0] == '\0' ? (errno = EEXIST, -1) : mkdirat(resolved.dirFd, resolved.leaf, 0755);
     int error = errno;
     close(resolved.dirFd);
@@ -508,6 +531,10 @@ int32_t IoRemove(const char* path)
     int32_t result = ResolvePath(path, &resolved);
     if (result < 0)
         return result;
+    if (StickWriteRefused(resolved.kind)) {
+        close(resolved.dirFd);
+        return IoErrorFromErrno(EROFS);
+    }
     int rc = resolved.leaf[0] == '\0' ? (errno = EISDIR, -1) : unlinkat(resolved.dirFd, resolved.leaf, 0);
     int error = errno;
     close(resolved.dirFd);
@@ -529,6 +556,8 @@ int32_t IoRename(const char* from, const char* to)
     int rc = -1;
     if (source.kind != target.kind)
         errno = EXDEV;
+    else if (StickWriteRefused(source.kind))
+        errno = EROFS;
     else if (source.leaf[0] == '\0' || target.leaf[0] == '\0' || !source.leafExists)
         errno = source.leafExists ? EISDIR : ENOENT;
     else

@@ -159,6 +159,16 @@ void IoSetAsyncPollsBeforeDone(int32_t pollsBeforeDone);
 void IoInsertMemoryStick();
 void IoRemoveMemoryStick();
 bool IoIsMemoryStickInserted();
+// The stick's write-protect switch: while it is on, every change on the
+// stick (an open for writing, creating or truncating, a mkdir, a remove, a
+// rename) fails with 0x80010000 | EROFS; reads go on.
+void IoSetMemoryStickReadOnly(bool readOnly);
+bool IoIsMemoryStickReadOnly();
+// The bytes free on the stick (the host folder's file system), or
+// kIoErrorNoDevice while no stick is in. A pinned value (tests; negative
+// unpins) is answered instead of the host's.
+int64_t IoGetMemoryStickFreeBytes();
+void IoPinMemoryStickFreeBytes(int64_t bytes);
 
 // Host script verbs of this module: "msinsert", "msremove" (no arguments).
 // True when the verb is one of them.

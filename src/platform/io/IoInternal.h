@@ -74,6 +74,8 @@ struct IoState
     int queueCount = 0;
     // Memory stick.
     bool stickRemoved = false;
+    bool stickReadOnly = false;
+    int64_t stickFreeBytes = -1;  // -1: the host folder's
     int32_t stickCallbacks[kMaxStickCallbacks] = {};
     int stickCallbackCount = 0;
 

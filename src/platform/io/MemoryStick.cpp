@@ -2,6 +2,8 @@
 
 #include "platform/io/IoInternal.h"
 
+#include <sys/statvfs.h>
+
 #include <cstring>
 
 namespace plat {
@@ -43,6 +45,45 @@ bool IoIsMemoryStickInserted()
     IoState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     return !state.roots[static_cast<int>(DeviceKind::MemoryStick)].empty() && !state.stickRemoved;
+}
+
+void IoSetMemoryStickReadOnly(bool readOnly)
+{
+    IoState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.stickReadOnly = readOnly;
+}
+
+bool IoIsMemoryStickReadOnly()
+{
+    IoState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.stickReadOnly;
+}
+
+int64_t IoGetMemoryStickFreeBytes()
+{
+    IoState& state = State();
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        root = state.roots[static_cast<int>(DeviceKind::MemoryStick)];
+        if (root.empty() || state.stickRemoved)
+            return kIoErrorNoDevice;
+        if (state.stickFreeBytes >= 0)
+            return state.stickFreeBytes;
+    }
+    struct statvfs info;
+    if (statvfs(root.c_str(), &info) != 0)
+        return kIoErrorNoDevice;
+    return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+void IoPinMemoryStickFreeBytes(int64_t bytes)
+{
+    IoState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.stickFreeBytes = bytes < 0 ? -1 : bytes;
 }
 
 int32_t IoDevctl(const char* device, uint32_t command, const void* input, int32_t inputLength, void* /*output*/,

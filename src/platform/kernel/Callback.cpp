@@ -36,6 +36,8 @@ CallbackTable& Table()
 std::atomic<FrameHook> g_frameHook{nullptr};
 std::atomic<void*> g_frameHookUser{nullptr};
 std::atomic<uint64_t> g_completedFrames{0};
+std::atomic<WaitHook> g_waitHook{nullptr};
+std::atomic<void*> g_waitHookUser{nullptr};
 
 }  // namespace
 
@@ -116,8 +118,16 @@ int32_t CheckCallbacks()
     return ran;
 }
 
+void SetWaitHook(WaitHook hook, void* user)
+{
+    g_waitHookUser.store(user, std::memory_order_release);
+    g_waitHook.store(hook, std::memory_order_release);
+}
+
 int32_t DelayThreadCB(uint32_t micros)
 {
+    if (WaitHook hook = g_waitHook.load(std::memory_order_acquire))
+        hook(g_waitHookUser.load(std::memory_order_acquire));
     CheckCallbacks();
     if (IsVirtualClock()) {
         return DelayThread(micros);

@@ -38,6 +38,12 @@ int32_t DelayThreadCB(uint32_t micros);
 using FrameHook = void (*)(uint64_t frameIndex, void* user);
 void SetFrameHook(FrameHook hook, void* user);
 
+// The host's wait hook: called at the start of every DelayThreadCB, on the
+// waiting thread, before its callbacks run (the game's blocking waits, in
+// which no frame ends). Null removes it.
+using WaitHook = void (*)(void* user);
+void SetWaitHook(WaitHook hook, void* user);
+
 // The frame's callback service, called once per frame by the game: CheckCallbacks,
 // then the frame hook. Returns how many callbacks ran.
 int32_t PollCallbacks();

@@ -8,6 +8,7 @@
 #include "platform/savedata/SaveDataInfo.h"
 #include "platform/savedata/UtilityText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -190,9 +191,12 @@ bool ReadInfo(int32_t slot, SaveSlotInfo& info)
     return ParseSaveSlotInfo(text, &info);
 }
 
-// Reads a slot's data file and checks it against its record (own saves) or
-// its size (siblings). Returns the outcome; data holds the bytes when Ok.
-SaveDataOutcome ReadSlot(int32_t slot, uint32_t capacity, std::vector<uint8_t>& data, int32_t& error)
+// Reads a slot's data file and checks it against its record and the
+// caller's check (own saves) or its size (siblings). Returns the outcome;
+// data holds the bytes when Ok, and for own saves info the record and match
+// which of its entries the data is.
+SaveDataOutcome ReadSlot(int32_t slot, uint32_t capacity, std::vector<uint8_t>& data, int32_t& error,
+                         SaveSlotInfo* info = nullptr, SaveSlotMatch* match = nullptr)
 {
     bool tooLong = false;
     error = ReadFile(DataPathOf(slot), capacity, data, tooLong);
@@ -208,12 +212,21 @@ SaveDataOutcome ReadSlot(int32_t slot, uint32_t capacity, std::vector<uint8_t>& 
         return SaveDataOutcome::BrokenData;
     if (SiblingOf(g_run.params.kind) != nullptr)
         return data.empty() ? SaveDataOutcome::BrokenData : SaveDataOutcome::Ok;
-    SaveSlotInfo info;
-    if (!ReadInfo(slot, info) || data.size() != capacity)
+    SaveSlotInfo record;
+    if (!ReadInfo(slot, record) || data.size() != capacity)
         return SaveDataOutcome::BrokenData;
     uint8_t digest[20];
     Digest(data, digest);
-    return SaveSlotInfoAccepts(info, uint32_t(data.size()), digest) ? SaveDataOutcome::Ok : SaveDataOutcome::BrokenData;
+    const SaveSlotMatch found = MatchSaveSlotInfo(record, uint32_t(data.size()), digest);
+    if (info != nullptr)
+        *info = record;
+    if (match != nullptr)
+        *match = found;
+    if (found == SaveSlotMatch::None)
+        return SaveDataOutcome::BrokenData;
+    if (g_run.params.accept != nullptr && !g_run.params.accept(data))
+        return SaveDataOutcome::BrokenData;
+    return SaveDataOutcome::Ok;
 }
 
 // A save killed before its renames leaves its temporary files behind; the
@@ -246,12 +259,14 @@ void ScanSlots()
         std::vector<uint8_t> data;
         int32_t error = 0;
         SaveSlotInfo info;
-        bool hasInfo = ReadInfo(slot, info);
-        entry.state =
-            ReadSlot(slot, g_run.params.size, data, error) == SaveDataOutcome::Ok ? SlotState::Ok : SlotState::Damaged;
-        if (hasInfo) {
-            entry.title = info.title;
-            entry.date = info.date;
+        SaveSlotMatch match = SaveSlotMatch::None;
+        entry.state = ReadSlot(slot, g_run.params.size, data, error, &info, &match) == SaveDataOutcome::Ok
+                          ? SlotState::Ok
+                          : SlotState::Damaged;
+        // Listed under the title of the save the slot holds now.
+        if (entry.state == SlotState::Ok) {
+            entry.title = ListedTitle(info, match);
+            entry.date = ListedDate(info, match);
         }
     }
 }
@@ -320,11 +335,14 @@ void WriteStep()
         std::vector<uint8_t> old;
         int32_t error = 0;
         SaveSlotInfo oldInfo;
-        if (g_run.step == 2 && ReadInfo(slot, oldInfo) &&
-            ReadSlot(slot, g_run.params.size, old, error) == SaveDataOutcome::Ok) {
+        SaveSlotMatch oldMatch = SaveSlotMatch::None;
+        if (g_run.step == 2 &&
+            ReadSlot(slot, g_run.params.size, old, error, &oldInfo, &oldMatch) == SaveDataOutcome::Ok) {
             info.hasPrevious = true;
             info.previousSize = uint32_t(old.size());
             Digest(old, info.previousSha1);
+            info.previousTitle = ListedTitle(oldInfo, oldMatch);
+            info.previousDate = ListedDate(oldInfo, oldMatch);
         }
         std::string text = FormatSaveSlotInfo(info);
         result = WriteFlushed(folder + "/" + kTempInfo,
@@ -405,40 +423,96 @@ void LoadInto(int32_t slot, bool showDamage)
         g_run.result.bytes = uint32_t(data.size());
         g_run.result.slot = slot;
         Finish(outcome, 0, false);
-    } else if (outcome == SaveDataOutcome::BrokenData && showDamage) {
+    } else if (showDamage && (outcome == SaveDataOutcome::BrokenData || outcome == SaveDataOutcome::NoData)) {
+        // A save picked on the list that does not load says why on screen.
         g_run.result.errorCode = error;
-        g_run.screen = Screen::Damaged;
+        g_run.screen = outcome == SaveDataOutcome::NoData ? Screen::NoData : Screen::Damaged;
     } else {
         Finish(outcome, error, false);
     }
 }
 
-void AutoLoad()
+// The slot the system slot names; −1 when its file is missing or damaged.
+int32_t SystemSlotNamed(int32_t& error)
 {
     std::vector<uint8_t> record;
     bool tooLong = false;
-    int32_t error = ReadFile(SystemFolder() + "/" + kSaveDataSystemFile, kSystemRecordSize, record, tooLong);
-    if (error == kIoErrorNoDevice) {
-        Finish(SaveDataOutcome::NoMemoryStick, error, false);
-        return;
-    }
-    if (error == kIoErrorNotFound) {
-        Finish(SaveDataOutcome::NoData, 0, false);
-        return;
-    }
+    error = ReadFile(SystemFolder() + "/" + kSaveDataSystemFile, kSystemRecordSize, record, tooLong);
+    if (error < 0 || tooLong || record.size() != kSystemRecordSize)
+        return -1;
     auto word = [&](int index) {
         uint32_t value = 0;
         for (int b = 0; b < 4; ++b)
             value |= uint32_t(record[size_t(index * 4 + b)]) << (8 * b);
         return value;
     };
-    if (error < 0 || tooLong || record.size() != kSystemRecordSize || word(0) != kSystemMagic ||
-        word(1) != kSystemVersion || word(2) >= uint32_t(kSaveDataSlotCount)) {
-        Finish(SaveDataOutcome::BrokenData, error, false);
+    if (word(0) != kSystemMagic || word(1) != kSystemVersion || word(2) >= uint32_t(kSaveDataSlotCount))
+        return -1;
+    return int32_t(word(2));
+}
+
+bool HasDataFile(int32_t slot)
+{
+    IoStat status;
+    return IoGetStat(DataPathOf(slot).c_str(), &status) == 0;
+}
+
+// Later modification first (microseconds since year 0, near enough to order).
+int64_t ModifiedOrder(int32_t slot)
+{
+    IoStat status;
+    if (IoGetStat(DataPathOf(slot).c_str(), &status) != 0)
+        return -1;
+    const IoDateTime& t = status.modified;
+    const int64_t days = int64_t(t.year) * 372 + int64_t(t.month) * 31 + t.day;
+    const int64_t seconds = ((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second;
+    return seconds * 1000000 + t.microsecond;
+}
+
+// Without a usable system slot: the newest slot whose save loads, else the
+// newest one holding a data file (which then fails as damaged); −1 when no
+// slot holds one.
+int32_t NewestSave()
+{
+    int32_t order[kSaveDataSlotCount];
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < kSaveDataSlotCount; ++slot) {
+        RemoveStaleTemporaryFiles(slot);
+        if (HasDataFile(slot))
+            order[count++] = slot;
+    }
+    int64_t modified[kSaveDataSlotCount] = {};
+    for (int32_t i = 0; i < count; ++i)
+        modified[order[i]] = ModifiedOrder(order[i]);
+    // Newest first; the lower slot first between two of one time.
+    std::stable_sort(order, order + count, [&](int32_t a, int32_t b) { return modified[a] > modified[b]; });
+    for (int32_t i = 0; i < count; ++i) {
+        std::vector<uint8_t> data;
+        int32_t error = 0;
+        if (ReadSlot(order[i], g_run.params.size, data, error) == SaveDataOutcome::Ok)
+            return order[i];
+    }
+    return count > 0 ? order[0] : -1;
+}
+
+void AutoLoad()
+{
+    int32_t error = 0;
+    int32_t slot = SystemSlotNamed(error);
+    if (error == kIoErrorNoDevice) {
+        Finish(SaveDataOutcome::NoMemoryStick, error, false);
+        return;
+    }
+    // A missing or damaged system slot, or one naming an empty slot, does
+    // not hide the saves on the stick.
+    if (slot < 0 || !HasDataFile(slot))
+        slot = NewestSave();
+    if (slot < 0) {
+        Finish(SaveDataOutcome::NoData, 0, false);
         return;
     }
     g_run.result.reachedSlot = true;
-    LoadInto(int32_t(word(2)), false);
+    LoadInto(slot, false);
 }
 
 // Buttons pressed since the last update (the first update only records).
@@ -579,7 +653,8 @@ void DrawScreen(uint32_t* pixels)
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     if (g_run.status != kSaveDataVisible)
         return;
-    const bool save = g_run.params.mode == SaveDataMode::ListSave;
+    // The system slot's write is the end of a save and says so.
+    const bool save = g_run.params.mode == SaveDataMode::ListSave || g_run.params.mode == SaveDataMode::SystemSave;
     switch (g_run.screen) {
     case Screen::List:
     case Screen::Overwrite: {

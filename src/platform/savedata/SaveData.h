@@ -19,6 +19,29 @@
 // stick pulled out or a process stopped between two steps leaves the old
 // save readable.
 //
+// The order of a save's steps, and why a cut anywhere leaves the list and
+// the data agreeing:
+//   0 remove a killed save's leftovers, make the folders
+//   1 write SAVE.TMP (the new data)
+//   2 write SLOTINFO.TMP: the new data's title, date, size and digest, and
+//     the data the slot holds now with the title and date it is listed under
+//   3 rename SLOTINFO.TMP over SLOTINFO.TXT
+//   4 rename SAVE.TMP over SAVE.DAT
+//   5 write SLOTINFO.TMP naming the new data alone
+//   6 rename it over SLOTINFO.TXT
+//   7 flush the folder
+// The list shows a slot under the title of the record entry its data file
+// matches, so up to step 4 the old save is listed as the old one, from the
+// rename on the new one as the new one. A slot is listed, and loads, only
+// when its data matches its record and passes the caller's check of the
+// data (SaveDataParams::accept); any other slot is listed damaged.
+//
+// The automatic load reads the slot the system slot names. When the system
+// slot is missing or damaged, or names a slot without data, it loads the
+// newest good save instead (the data file written last), so a lost system
+// slot never hides the game saves; with no good save it fails as the named
+// slot would (damaged when a save is there, no data when none is).
+//
 // A run: SaveDataInitStart, then once a frame SaveDataUpdate while the status
 // is kSaveDataVisible; at kSaveDataQuit the caller reads the outcome and calls
 // SaveDataShutdownStart, which brings the status to kSaveDataFinished.
@@ -61,6 +84,9 @@ struct SaveDataParams
     std::string_view title;  // UTF-8, shown in the list and kept in the slot record
     uint8_t* buffer = nullptr;
     uint32_t size = 0;  // bytes to write, or the buffer's capacity for a load
+    // The game's own saves: true when a slot's data is one the game can read.
+    // A slot it refuses is listed and loaded as damaged. Null: all pass.
+    bool (*accept)(std::span<const uint8_t> data) = nullptr;
 };
 
 struct SaveDataResult
@@ -70,8 +96,8 @@ struct SaveDataResult
     int32_t slot = -1;        // slot saved or loaded
     uint32_t bytes = 0;       // bytes loaded
     bool errorShown = false;  // the utility's own screen told the player
-    // An automatic load read the system slot's record and went on to the
-    // slot it names (whatever that slot then held).
+    // An automatic load went on to a game save (the slot the system slot
+    // names, or the newest good save without one), whatever it then held.
     bool reachedSlot = false;
 };
 

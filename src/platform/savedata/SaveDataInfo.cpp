@@ -6,6 +6,13 @@
 namespace plat {
 namespace {
 
+constexpr size_t kMaxDate = 32;
+
+bool IsText(std::string_view value, size_t limit)
+{
+    return value.size() <= limit && value.find('\0') == std::string_view::npos;
+}
+
 bool ParseSize(std::string_view text, uint32_t* out)
 {
     if (text.empty() || text.size() > 10)
@@ -72,7 +79,16 @@ bool ParseSaveSlotInfo(std::span<const uint8_t> text, SaveSlotInfo* out)
         return false;
     std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
     SaveSlotInfo info;
-    enum : unsigned { kTitle = 1, kDate = 2, kSize = 4, kSha1 = 8, kPrevSize = 16, kPrevSha1 = 32 };
+    enum : unsigned {
+        kTitle = 1,
+        kDate = 2,
+        kSize = 4,
+        kSha1 = 8,
+        kPrevSize = 16,
+        kPrevSha1 = 32,
+        kPrevTitle = 64,
+        kPrevDate = 128,
+    };
     unsigned seen = 0;
     while (!rest.empty()) {
         size_t end = rest.find('\n');
@@ -87,14 +103,14 @@ bool ParseSaveSlotInfo(std::span<const uint8_t> text, SaveSlotInfo* out)
         std::string_view value = line.substr(equals + 1);
         unsigned bit = 0;
         bool ok = false;
-        if (key == "title") {
-            bit = kTitle;
-            ok = value.size() <= SaveSlotInfo::kMaxTitle && value.find('\0') == std::string_view::npos;
-            info.title = std::string(value);
-        } else if (key == "date") {
-            bit = kDate;
-            ok = value.size() <= 32 && value.find('\0') == std::string_view::npos;
-            info.date = std::string(value);
+        if (key == "title" || key == "prevtitle") {
+            bit = key == "title" ? kTitle : kPrevTitle;
+            ok = IsText(value, SaveSlotInfo::kMaxTitle);
+            (bit == kTitle ? info.title : info.previousTitle) = std::string(value);
+        } else if (key == "date" || key == "prevdate") {
+            bit = key == "date" ? kDate : kPrevDate;
+            ok = IsText(value, kMaxDate);
+            (bit == kDate ? info.date : info.previousDate) = std::string(value);
         } else if (key == "size") {
             bit = kSize;
             ok = ParseSize(value, &info.size);
@@ -114,11 +130,13 @@ bool ParseSaveSlotInfo(std::span<const uint8_t> text, SaveSlotInfo* out)
     }
     if ((seen & (kTitle | kSize | kSha1)) != (kTitle | kSize | kSha1))
         return false;
-    bool previousSize = (seen & kPrevSize) != 0;
-    bool previousSha1 = (seen & kPrevSha1) != 0;
-    if (previousSize != previousSha1)
+    // The previous save is named whole or not at all.
+    const unsigned previous = seen & (kPrevSize | kPrevSha1 | kPrevTitle);
+    if (previous != 0 && previous != (kPrevSize | kPrevSha1 | kPrevTitle))
         return false;
-    info.hasPrevious = previousSize;
+    if ((seen & kPrevDate) != 0 && previous == 0)
+        return false;
+    info.hasPrevious = previous != 0;
     *out = std::move(info);
     return true;
 }
@@ -126,23 +144,36 @@ bool ParseSaveSlotInfo(std::span<const uint8_t> text, SaveSlotInfo* out)
 std::string FormatSaveSlotInfo(const SaveSlotInfo& info)
 {
     std::string out = "title=" + CutLine(info.title, SaveSlotInfo::kMaxTitle) + "\n";
-    out += "date=" + CutLine(info.date, 32) + "\n";
+    out += "date=" + CutLine(info.date, kMaxDate) + "\n";
     out += "size=" + std::to_string(info.size) + "\nsha1=";
     AppendDigest(out, info.sha1);
     out += "\n";
     if (info.hasPrevious) {
         out += "prevsize=" + std::to_string(info.previousSize) + "\nprevsha1=";
         AppendDigest(out, info.previousSha1);
-        out += "\n";
+        out += "\nprevtitle=" + CutLine(info.previousTitle, SaveSlotInfo::kMaxTitle) + "\n";
+        out += "prevdate=" + CutLine(info.previousDate, kMaxDate) + "\n";
     }
     return out;
 }
 
-bool SaveSlotInfoAccepts(const SaveSlotInfo& info, uint32_t size, const uint8_t (&sha1)[20])
+SaveSlotMatch MatchSaveSlotInfo(const SaveSlotInfo& info, uint32_t size, const uint8_t (&sha1)[20])
 {
     if (size == info.size && std::memcmp(sha1, info.sha1, 20) == 0)
-        return true;
-    return info.hasPrevious && size == info.previousSize && std::memcmp(sha1, info.previousSha1, 20) == 0;
+        return SaveSlotMatch::Current;
+    if (info.hasPrevious && size == info.previousSize && std::memcmp(sha1, info.previousSha1, 20) == 0)
+        return SaveSlotMatch::Previous;
+    return SaveSlotMatch::None;
+}
+
+const std::string& ListedTitle(const SaveSlotInfo& info, SaveSlotMatch match)
+{
+    return match == SaveSlotMatch::Previous ? info.previousTitle : info.title;
+}
+
+const std::string& ListedDate(const SaveSlotInfo& info, SaveSlotMatch match)
+{
+    return match == SaveSlotMatch::Previous ? info.previousDate : info.date;
 }
 
 }  // namespace plat

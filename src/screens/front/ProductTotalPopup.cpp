@@ -199,12 +199,11 @@ bool CProductTotalPopup::Build(int32_t kind)
         break;
     }
     case kQuestResults:
-        // The quest's results are what the party picked up in the field.
-        if (data != nullptr) {
-            const CPartyBag& bag = data->GetPartyRecord().GetBag();
-            leftOver = TakeStacks(
-                bag.GetCollectedCount(), [&bag](int32_t i) { return bag.CollectedAt(i); }, m_entries, false);
-        }
+        // Nothing to take: what the party picked up in the field counts for
+        // the quest's clear conditions and is not returned to the village
+        // storage, and nothing else fills a quest-result list. A cleared
+        // quest pays its reward items when the party is back in the village
+        // (the step sequencer), the carried items went back before this.
         break;
     case kFacilityOutputs:
         for (int32_t type = 0; village != nullptr && type < kFacilityTypes; ++type) {

@@ -134,6 +134,8 @@ bool CCultureShockListPage::Initialise()
         registry->SetCamera({0, 3.0f, 0}, {0, 0.71f, 0.23f}, {-0.05f, -0.0012f, 0}, 1.47f);
         registry->CommitCamera();
         if (CModelViewBase* view = registry->GetView(m_preview)) {
+            // The player's look: the coat the costume screen applies too.
+            view->SetFurPattern(player->GetCoatId());
             if (CLayoutControl* frame = DialogFindItem(layout, "Kemi_Model")) {
                 // TransformToScreen adds the frame's own place: it takes
                 // the rectangle from the frame's top left (its place given

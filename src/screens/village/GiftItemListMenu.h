@@ -16,9 +16,10 @@ protected:
     void BuildLists() override;
     int32_t GetTitleMessage() const override { return 3300; }
     void OnItemChosen() override {}
-    // The box is published to the gift partner over the session's member
-    // channel; outside a session (always, so far) nothing is written.
-    void OnListClosed() override {}
+    // Writes the box's first five stacks into the member channel's gift box
+    // and, while a gift is requested, sends it to the gift partner (local
+    // type 22). Nothing outside shared play.
+    void OnListClosed() override;
     bool ValidateCount(int32_t* count, int32_t* messageId) override;
     void ApplyCount(int32_t count) override;
     int32_t GetLeftHelpMessage() const override { return kKeyHelp; }

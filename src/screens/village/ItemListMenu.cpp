@@ -12,6 +12,8 @@
 #include "menu/MenuSound.h"
 #include "menu/MenuValueBox.h"
 #include "menu/UiSystem.h"
+#include "multiplayer/AdhocRequests.h"
+#include "multiplayer/NetMessageChannel.h"
 #include "resource/MessageBank.h"
 #include "screens/village/GiftItemListMenu.h"
 #include "screens/village/ItemChooseListMenu.h"
@@ -307,6 +309,23 @@ void CGiftItemListMenu::BuildLists()
 {
     Fill(GetList(0), kItemPoolBox, true);
     Fill(GetList(1), kItemPoolTrade, false);
+}
+
+void CGiftItemListMenu::OnListClosed()
+{
+    const CMenuItemPanel* box = GetList(1);
+    CNetMemberChannel* channel = NetGetMemberChannel();
+    if (box == nullptr || GetGameData() == nullptr || channel == nullptr)
+        return;
+    CGiftBoxRecord& record = channel->LocalGiftBox();
+    for (int32_t i = 0; i < static_cast<int32_t>(CGiftBoxRecord::kEntryCount); ++i)
+        record.Set(i, box->GetItemId(i), box->GetStackCount(i));
+    const CNetMember* partner = NetGetMemberBySlot(GetAdhocGiftSequencePartner());
+    if (!IsAdhocGiftRequested() || partner == nullptr)
+        return;
+    uint8_t bytes[CGiftBoxRecord::kSize];
+    record.Write(bytes);
+    channel->Send(partner, CNetMemberChannel::kGiftBoxType, sizeof bytes, bytes);
 }
 
 int32_t CGiftItemListMenu::Boxed(int32_t item)

@@ -2,6 +2,7 @@
 
 #include "app/flow/SceneRequests.h"
 #include "field/TalkChoices.h"
+#include "foundation/util/LittleEndian.h"
 #include "gamedata/cats/CatRoster.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
@@ -12,12 +13,14 @@
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "multiplayer/NetHandle.h"
+#include "multiplayer/NetMessageChannel.h"
 #include "resource/MessageBank.h"
 #include "screens/village/BoardMenuRequest.h"
 #include "screens/village/HandoverRequests.h"
 #include "village/FacilityStates.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -75,8 +78,20 @@ void Gift(int32_t code)
         SetAdhocGiftRequest(1, IsAdhocGiftPartnerLocked() ? 0 : 1, role);
         return;
     }
-    // Another partner was paired: the member message that unpairs it comes
-    // with multiplayer.
+    // Another partner was paired: its member record loses the pairing
+    // (bytes 27 and 30) and it is told so (type 20, -1).
+    if (CNetMember* other = NetGetMemberBySlot(current); other != nullptr && other->sync != nullptr) {
+        uint8_t record[CNetPlayerSync::kMemberRecordSize];
+        std::memcpy(record, other->sync->memberRecord, sizeof record);
+        record[27] = 0;
+        record[30] = 0;
+        other->sync->SetMemberRecord(record);
+        if (CNetMemberChannel* channel = NetGetMemberChannel()) {
+            uint8_t released[4];
+            StoreLe32(released, static_cast<uint32_t>(-1));
+            channel->Send(other, CNetMemberChannel::kGiftReleaseType, sizeof released, released);
+        }
+    }
     SetAdhocGiftPartnerSlot(partner);
     SetAdhocGiftRequest(1, 1, role);
 }

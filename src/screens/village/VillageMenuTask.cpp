@@ -297,8 +297,10 @@ void CVillageMenuTask::UpdateHudFlags()
 
 void CVillageMenuTask::UpdateNotices()
 {
-    const bool scenePlays = GetVillageServices().HasSceneContext();
-    if (scenePlays || !menupad::IsFieldLayerEnabled() || (UiFlagGet(18) == 0 && UiFlagGet(88) == 0) ||
+    // A scene that is only requested holds the notices too: it is about to
+    // take the screen.
+    const bool sceneHeld = GetVillageServices().GetSceneHolderBusy() > 0;
+    if (sceneHeld || !menupad::IsFieldLayerEnabled() || (UiFlagGet(18) == 0 && UiFlagGet(88) == 0) ||
         NetPlayStateHasCountdown())
         return;
     if (CanPostSharedPlayNotice() && g_sceneRequests.mapAreaRequest < 0 && !m_notice.IsValid())

@@ -139,13 +139,17 @@ protected:
         chrtest::PartsTest::TearDown();
     }
 
-    CEnemy* Enemy(int32_t row = 200, float x = 2.0f, int32_t respawns = 0, float delay = 0.0f)
+    // groupKey and key are the arrangement part's type data words 1 and 2.
+    CEnemy* Enemy(int32_t row = 200, float x = 2.0f, int32_t respawns = 0, float delay = 0.0f, int32_t groupKey = 0,
+                  int32_t key = 0)
     {
         CCharacterPlacement place;
         place.position[0] = x;
         CCharacterSpawnParams params;
         params.characterId = params.rowId = row;
         params.placePart = &place;
+        params.typeData1 = groupKey;
+        params.typeData2 = key;
         params.delayedSpawnMode = respawns;
         params.delayedSpawnTime = delay;
         auto* actor = NewInHeap<CEnemy>(GetHeap(kHeapGameResource));

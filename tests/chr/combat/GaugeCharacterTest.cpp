@@ -1,5 +1,7 @@
 #include "chr/combat/CombatTestSupport.h"
 
+#include "ai/AiCharacters.h"
+#include "ai/AiTargetEvaluation.h"
 #include "chr/combat/GaugeCharacter.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataRowServices.h"
@@ -70,6 +72,39 @@ TEST_F(GaugeCharacterTest, ImmunitiesFollowTheLinkedImportedCat)
         EXPECT_FALSE(gauges.IsImmuneToGauge(1)) << int(c.link);
     }
     status->row = own;
+}
+
+// The companions read an enemy's target state from its timed gauges: the
+// first status bit of the set's word that names a state.
+TEST_F(GaugeCharacterTest, ACompanionSeesAnEnemysTimedStatusAsItsTargetState)
+{
+    CEnemy* enemy = Enemy();
+    ASSERT_NE(enemy, nullptr);
+    CStatusGaugeSet& gauges = *enemy->GetComponents()->GetGaugeSet();
+    const auto stateOf = [&] {
+        CAiTargetRecord record;
+        int32_t state = -1;
+        EvaluateCharacterTarget(record, &state, enemy);
+        return state;
+    };
+    EXPECT_EQ(stateOf(), 0);
+    // A gauge turned on by its own rules: gauge 1 is status bit 0x2.
+    ASSERT_NE(gauges.GetGauge(1), nullptr);
+    gauges.ForceGauge(1);
+    ASSERT_TRUE(gauges.TestOn(1));
+    EXPECT_EQ(stateOf(), 1);
+    const struct
+    {
+        uint32_t word;
+        int32_t state;
+    } cases[] = {
+        {0x1, 0},       {0x4 | 0x8, 2},         {0x40, 5}, {0x800, 10}, {0x1000, 11}, {0x20000, 12}, {0x2000, 0},
+        {0x1000000, 0}, {0x1000000 | 0x100, 7},
+    };
+    for (const auto& c : cases) {
+        gauges.onWord = c.word;
+        EXPECT_EQ(stateOf(), c.state) << std::hex << c.word;
+    }
 }
 
 }  // namespace

@@ -129,22 +129,19 @@ TEST_F(ProductTotalPopupTest, RacePrizesOfOneItemMakeOneLineAndEmptyTheList)
     EXPECT_FALSE(popup->HasLeftOver());
 }
 
-// A quest's results are what the party picked up in the field: each stack
-// its own line, taken into the storage; the bag keeps its list for the
-// quest's end.
-TEST_F(ProductTotalPopupTest, QuestResultsListAndStoreWhatThePartyPickedUp)
+// What the party picked up in the field is not returned to the village
+// storage: the quest's results list takes nothing of it, and the bag keeps
+// its list for the quest's end.
+TEST_F(ProductTotalPopupTest, QuestResultsTakeNothingOfWhatThePartyPickedUp)
 {
     CPartyBag& bag = GetGameData()->GetPartyRecord().GetBag();
     bag.Reset();
     ASSERT_TRUE(bag.AddCollected(CItemId(1003), 2));
     ASSERT_TRUE(bag.AddCollected(CItemId(1004), 1));
     CProductTotalPopup* popup = OpenKind(1);
-    ASSERT_EQ(popup->GetEntries().Count(), 2);
-    EXPECT_EQ(Line("Item_name_%02d", 1), "Item 1003");
-    EXPECT_EQ(Line("Item_num_%02d", 1), kTimes + "2");
-    EXPECT_EQ(Line("Item_name_%02d", 2), "Item 1004");
-    EXPECT_EQ(Held(1003), 2u);
-    EXPECT_EQ(Held(1004), 1u);
+    EXPECT_EQ(popup->GetEntries().Count(), 0);
+    EXPECT_EQ(Held(1003), 0u);
+    EXPECT_EQ(Held(1004), 0u);
     EXPECT_EQ(bag.GetCollectedCount(), 2);
     EXPECT_FALSE(popup->HasLeftOver());
 }

@@ -291,7 +291,8 @@ TEST_F(TitleScreenTest, ListLoadWithoutAStickOffersARetryThatKeepsTheMusic)
 }
 
 // The data install without installed data: one question (3000), then the
-// notice 3016 and flag 81; the refused install comes back to the menu. "No"
+// notice 3016 and flag 81; an install that cannot start (no game device
+// here) comes back to the menu. "No"
 // waits two frames in Install aborted.
 TEST_F(TitleScreenTest, InstallAsksOnceWithoutInstalledDataAndComesBackWhenRefused)
 {
@@ -427,12 +428,14 @@ TEST_P(TitleContinueTest, StartsTheGameOnlyWithTheOwnCat)
 INSTANTIATE_TEST_SUITE_P(OwnCat, TitleContinueTest, ::testing::Bool());
 
 // The automatic load over an intact slot 0 and a damaged slot 1 side by
-// side: what the title says depends on what the system slot names.
+// side (or a stick without saves): what the title says depends on what the
+// system slot names; without a usable one the intact save still loads.
 struct AutoLoadCase
 {
     const char* name;
     int32_t systemSlot;  // slot the system slot names, -1 none, -2 a damaged record
     int32_t notice;      // 0: the save loads, no notice
+    bool saves = true;   // false: no game save on the stick
 };
 
 void PrintTo(const AutoLoadCase& c, std::ostream* os) { *os << c.name; }
@@ -446,7 +449,10 @@ TEST_P(TitleAutoLoadTest, DamagedGameSaveSays5101AndAMissingOne5104)
     ASSERT_NE(CreateGameData(), nullptr);
     ASSERT_TRUE(GetGameData()->BootInit());
     const std::string stick = (m_base / "stick").string();
+    std::filesystem::create_directories(stick);
     for (int32_t slot : {0, 1}) {
+        if (!c.saves)
+            break;
         saveslot::SlotSource source;
         source.slot = slot;
         source.image.assign(SaveImageSize(), 0);
@@ -488,8 +494,9 @@ TEST_P(TitleAutoLoadTest, DamagedGameSaveSays5101AndAMissingOne5104)
 INSTANTIATE_TEST_SUITE_P(SideBySide, TitleAutoLoadTest,
                          ::testing::Values(AutoLoadCase{"SystemSlotNamesTheIntactSave", 0, 0},
                                            AutoLoadCase{"SystemSlotNamesTheDamagedSave", 1, 5101},
-                                           AutoLoadCase{"NoSystemSlot", -1, 5104},
-                                           AutoLoadCase{"DamagedSystemSlot", -2, 5104}),
+                                           AutoLoadCase{"NoSystemSlot", -1, 0},
+                                           AutoLoadCase{"DamagedSystemSlot", -2, 0},
+                                           AutoLoadCase{"NoSaves", -1, 5104, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "ShopTestSupport.h"
 
+#include "gamedata/GameData.h"
 #include "gamedata/records/CultureShockRecord.h"
 #include "menu/MenuModelRegistry.h"
+#include "save/PlayerProfile.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ TEST_F(CultureShockListPageTest, MetShocksAreListedByOrderWithTheirTextsAndNewMa
     Record().Set(1, 5, true, false);
     Record().Set(1, 6, true, false);
     Record().MarkViewed(0, 3);
+    GameDataPlayer()->SetCoatId(4);
     Start();
     ASSERT_EQ(Page()->GetCount(), 3);
     // Orders 50 (table 1 row 5), 9997 (row 3), 9999 (row 1).
@@ -158,6 +161,7 @@ TEST_F(CultureShockListPageTest, MetShocksAreListedByOrderWithTheirTextsAndNewMa
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(preview->rect[i], frame[i]) << i;
     EXPECT_NE(preview->shown, 0);
+    EXPECT_EQ(preview->GetFurPattern(), 4);  // the player's coat
     PressFlow(kDecide);
     EXPECT_EQ(preview->GetMotionId(), 7);
     EXPECT_FALSE(MarkShown(1));

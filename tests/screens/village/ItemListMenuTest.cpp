@@ -12,6 +12,9 @@
 #include "menu/MenuItemPanel.h"
 #include "menu/MenuTestSupport.h"
 #include "menu/MenuValueBox.h"
+#include "foundation/util/LittleEndian.h"
+#include "multiplayer/AdhocRequests.h"
+#include "multiplayer/NetMessageChannel.h"
 #include "sound/SePlayer.h"
 
 #include <fstream>
@@ -296,6 +299,103 @@ TEST_F(ItemListMenuTest, ShopAndPresentRecordsTakeSortedStacksOfPoolTwoInStorage
     ASSERT_EQ(list.count, 2);
     EXPECT_EQ(list.records[0].itemId, 204);
     EXPECT_EQ(list.records[1].itemId, 201);
+}
+
+// Closing the gift list writes the box into the member channel's gift box
+// and, while a gift is requested with its partner present, sends it as
+// type 22: five {s16 category, s16 index, s32 count} entries in box order
+// (the list's order: sort key 1000 - id).
+struct GiftBoxCase
+{
+    const char* name;
+    std::vector<std::pair<int32_t, uint32_t>> boxed;
+    bool requested;
+    int32_t partner;  // the gift sequence's member slot
+    int32_t expected[5][3];
+    bool sent;
+};
+
+class GiftBoxTest : public ItemListMenuTest, public ::testing::WithParamInterface<GiftBoxCase>
+{
+protected:
+    void SetUp() override
+    {
+        ItemListMenuTest::SetUp();
+        m_partner.slot = 2;
+        m_partner.connected = true;
+        AdhocLocal() = {};
+        AdhocLocal().members[0] = &m_partner;
+        AdhocLocal().hasParty = true;
+        AdhocLocal().multiplayerActive = true;
+        NetClearChannelLogs();
+    }
+    void TearDown() override
+    {
+        NetClearChannelLogs();
+        AdhocLocal() = {};
+        ItemListMenuTest::TearDown();
+    }
+
+    CNetMember m_partner;
+};
+
+TEST_P(GiftBoxTest, ClosingWritesTheBoxAndSendsItToThePartner)
+{
+    const GiftBoxCase& c = GetParam();
+    for (const auto& [item, count] : c.boxed)
+        Give(item, count, kItemPoolTrade);
+    AdhocLocal().giftRequested = c.requested ? 1 : 0;
+    AdhocLocal().giftSequencePartner = c.partner;
+    // Yesterday's box leaves nothing behind.
+    NetGetMemberChannel()->LocalGiftBox().Set(4, 299, 9);
+    Open<CGiftItemListMenu>();
+    Press(0x20);
+    ASSERT_EQ(UiFlagGet(44), 0);
+    const CGiftBoxRecord& box = NetGetMemberChannel()->LocalGiftBox();
+    uint8_t expected[CGiftBoxRecord::kSize] = {};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(box.entries[i].category, c.expected[i][0]) << i;
+        EXPECT_EQ(box.entries[i].index, c.expected[i][1]) << i;
+        EXPECT_EQ(box.entries[i].count, c.expected[i][2]) << i;
+        StoreLe16(expected + 8 * i, static_cast<uint16_t>(c.expected[i][0]));
+        StoreLe16(expected + 8 * i + 2, static_cast<uint16_t>(c.expected[i][1]));
+        StoreLe32(expected + 8 * i + 4, static_cast<uint32_t>(c.expected[i][2]));
+    }
+    const CNetMemberChannel* channel = NetGetMemberChannel();
+    ASSERT_EQ(channel->GetSentCount(), c.sent ? 1 : 0);
+    if (!c.sent)
+        return;
+    const CNetMessageChannel::Sent sent = channel->GetSent(0);
+    EXPECT_EQ(sent.toSlot, 2);
+    EXPECT_EQ(sent.type, 22);
+    ASSERT_EQ(sent.size, 40u);
+    EXPECT_EQ(std::vector<uint8_t>(sent.data, sent.data + 40), std::vector<uint8_t>(expected, expected + 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, GiftBoxTest,
+    ::testing::Values(GiftBoxCase{"TwoStacks", {{210, 3}, {255, 1}}, true, 2, {{2, 55, 1}, {2, 10, 3}}, true},
+                      GiftBoxCase{"AFullBox",
+                                  {{201, 1}, {202, 2}, {203, 3}, {204, 4}, {289, 99}},
+                                  true,
+                                  2,
+                                  {{2, 89, 99}, {2, 4, 4}, {2, 3, 3}, {2, 2, 2}, {2, 1, 1}},
+                                  true},
+                      GiftBoxCase{"AnEmptyBoxStillGoes", {}, true, 2, {}, true},
+                      GiftBoxCase{"NoGiftRequestedKeepsItHere", {{230, 5}}, false, 2, {{2, 30, 5}}, false},
+                      GiftBoxCase{"NoPartnerMemberKeepsItHere", {{230, 5}}, true, 3, {{2, 30, 5}}, false}),
+    [](const ::testing::TestParamInfo<GiftBoxCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemListMenuTest, OutsideSharedPlayTheClosedGiftListWritesNoBox)
+{
+    Give(210, 2, kItemPoolTrade);
+    Open<CGiftItemListMenu>();
+    Press(0x20);
+    EXPECT_EQ(UiFlagGet(44), 0);
+    EXPECT_EQ(NetGetMemberChannel(), nullptr);
+    AdhocLocal().multiplayerActive = true;
+    EXPECT_EQ(NetGetMemberChannel()->LocalGiftBox().entries[0].count, 0);
+    AdhocLocal().multiplayerActive = false;
 }
 
 class ItemListMissingCountTest : public ItemListMenuTest

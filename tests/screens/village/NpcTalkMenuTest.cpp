@@ -10,7 +10,9 @@
 #include "layout/LayoutDialog.h"
 #include "menu/LayoutUtil.h"
 #include "menu/MenuTestSupport.h"
+#include "foundation/util/LittleEndian.h"
 #include "multiplayer/AdhocRequests.h"
+#include "multiplayer/NetMessageChannel.h"
 
 #include <fstream>
 #include <sstream>
@@ -327,6 +329,71 @@ TEST_F(NpcTalkMenuTest, AGuestWhoseHostIsNotReadyGetsNotice7030)
     Press(menupad::kDecide);
     EXPECT_FALSE(m_menu->IsWaitingForNotice());
     EXPECT_EQ(UiFlagGet(64), 1);
+}
+
+// The gift choices pair the member of UI value 36 as the gift partner; a
+// partner paired before is released first: its member record loses bytes
+// 27 and 30 and it is sent type 20 with -1 on the member channel.
+TEST_F(NpcTalkMenuTest, GiftCodesPairThePartnerAndReleaseAnotherOne)
+{
+    CNetMember other;
+    CNetPlayerSync otherState;
+    other.slot = 1;
+    other.connected = true;
+    other.sync = &otherState;
+    uint8_t record[CNetPlayerSync::kMemberRecordSize];
+    for (uint32_t i = 0; i < sizeof record; ++i)
+        record[i] = static_cast<uint8_t>(i + 1);
+    otherState.SetMemberRecord(record);
+    AdhocLocal().members[0] = &other;
+    AdhocLocal().hasParty = true;
+    AdhocLocal().multiplayerActive = true;
+    NetClearChannelLogs();
+
+    // No partner yet and role 0: code 38 pairs member 2 (the parameter: not
+    // locked yet).
+    UiValueSet(36, 2);
+    CNpcTalkMenu::Dispatch(38);
+    EXPECT_EQ(GetAdhocGiftPartnerSlot(), 2);
+    EXPECT_TRUE(IsAdhocGiftRequested());
+    EXPECT_EQ(AdhocLocal().giftParameter, 1);
+    EXPECT_EQ(GetAdhocGiftRole(), 0);
+    // The same partner with the other role's code: refused with 8006.
+    AdhocLocal().giftRequested = 0;
+    UiFlagSet(64, 1);
+    CNpcTalkMenu::Dispatch(39);
+    EXPECT_FALSE(IsAdhocGiftRequested());
+    EXPECT_EQ(g_noticeQueue->EntryAt(0).messageId, 8006);
+    EXPECT_EQ(NetGetMemberChannel()->GetSentCount(), 0);
+
+    // Member 1 was paired; code 39 for member 3 releases it.
+    AdhocLocal().giftPartnerSlot = 1;
+    UiValueSet(36, 3);
+    UiFlagSet(64, 1);
+    CNpcTalkMenu::Dispatch(39);
+    EXPECT_EQ(GetAdhocGiftPartnerSlot(), 3);
+    EXPECT_TRUE(IsAdhocGiftRequested());
+    EXPECT_EQ(AdhocLocal().giftParameter, 1);
+    EXPECT_EQ(GetAdhocGiftRole(), 1);
+    for (uint32_t i = 0; i < sizeof record; ++i)
+        EXPECT_EQ(otherState.memberRecord[i], i == 27 || i == 30 ? 0 : record[i]) << i;
+    EXPECT_TRUE(otherState.memberRecordValid);
+    const CNetMemberChannel* channel = NetGetMemberChannel();
+    ASSERT_EQ(channel->GetSentCount(), 1);
+    const CNetMessageChannel::Sent sent = channel->GetSent(0);
+    EXPECT_EQ(sent.toSlot, 1);
+    EXPECT_EQ(sent.type, 20);
+    EXPECT_EQ(sent.size, 4u);
+    EXPECT_EQ(LoadLe32(sent.data), 0xFFFFFFFFu);
+
+    // A paired member without a synchronised state is only replaced.
+    other.sync = nullptr;
+    AdhocLocal().giftPartnerSlot = 1;
+    UiFlagSet(64, 1);
+    CNpcTalkMenu::Dispatch(39);
+    EXPECT_EQ(GetAdhocGiftPartnerSlot(), 3);
+    EXPECT_EQ(channel->GetSentCount(), 1);
+    NetClearChannelLogs();
 }
 
 TEST_F(NpcTalkMenuTest, CancelCloses)

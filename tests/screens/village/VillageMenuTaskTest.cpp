@@ -8,6 +8,7 @@
 #include "multiplayer/NetSession.h"
 #include "screens/village/TimeGauge.h"
 #include "village/VillageClock.h"
+#include "village/VillageServices.h"
 #include "foundation/util/LittleEndian.h"
 #include "screens/front/BalloonWindow.h"
 #include "screens/village/ActionKeyGuide.h"
@@ -346,6 +347,30 @@ TEST_F(HostNoticeTest, AHeldNoticeKeepsTheTaskAfterFlag1Clears)
     m_task->Update(kDt);
     EXPECT_TRUE(m_task->IsFinished());
     EXPECT_EQ(UiFlagGet(88), 0);
+}
+
+// The scene holder as the village screen sees it: 1 while it holds a
+// scene request or plays one.
+class SceneHolderServices : public CVillageServices
+{
+public:
+    int32_t GetSceneHolderBusy() const override { return busy; }
+    int32_t busy = -1;
+};
+
+TEST_F(HostNoticeTest, NoNoticeWhileAScenePlaysOrIsRequested)
+{
+    SceneHolderServices services;
+    SetVillageServices(&services);
+    AdhocLocal().canPostSharedPlayNotice = true;
+    m_sync.busyA = 1;
+    services.busy = 1;
+    m_task->Update(kDt);
+    EXPECT_FALSE(m_task->GetHeldNotice().IsValid());
+    services.busy = 0;
+    m_task->Update(kDt);
+    EXPECT_TRUE(m_task->GetHeldNotice().IsValid());
+    SetVillageServices(nullptr);
 }
 
 TEST_F(VillageMenuTaskTest, TeardownDeletesChildrenAndHudAndClearsFlags)

@@ -1,0 +1,1 @@
+set(DataInstallTest_DEPS tool_discarchive foundation_system platform_umd)
