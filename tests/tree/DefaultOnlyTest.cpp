@@ -188,27 +188,20 @@ constexpr Standing kStanding[] = {
     {"src/minigame/race/RaceItemManager.h", "Insert", "the sorted id map's own operation; no subclass replaces it"},
     {"src/minigame/race/RaceItemManager.h", "Find", "the sorted id map's own operation; no subclass replaces it"},
     // Talk (CTalkSelector's sources, CGameTalkSources).
-    {"src/field/TalkSelector.h", "GetCatGroup", "not joined yet: the cat record's workplace"},
     {"src/field/TalkSelector.h", "HasGreetingFlag",
-     "not joined yet: the greeting flag's source is still to be searched"},
-    {"src/field/TalkSelector.h", "IsGuest", "shared play never starts on this host, so no session has a guest"},
-    {"src/field/TalkSelector.h", "IsHost", "shared play never starts on this host, so no session has a host"},
-    {"src/field/TalkSelector.h", "IsSharedPlayStarted", "shared play never starts on this host"},
-    {"src/field/TalkSelector.h", "GetPendingCelebrationEntry",
-     "not joined yet: the pending entry record's top pending celebration"},
-    {"src/field/TalkSelector.h", "GetPendingMedal", "not joined yet: the medal record's top pending medal"},
-    {"src/field/TalkSelector.h", "GetConditionRow", "not joined yet: the TalkCondition parameter rows"},
+     "the cat record keeps no greeting flag: neither its saved block nor its run-time fields hold one, and nothing "
+     "sets one, so no cat greets"},
     {"src/field/TalkSelector.h", "HasImportedCat",
-     "not joined yet: the imported cat link's source is still to be searched"},
+     "an imported cat answers no talk facts (nothing gives a fact's entry), so no cat walks its facts: a linked "
+     "cat drawing them would only use up its fact bits"},
     {"src/field/TalkSelector.h", "GetImportedFactEntry",
-     "not joined yet: the imported facts' source is still to be searched"},
+     "nothing gives the entry an imported cat answers for a fact, so none is told"},
     // The talk world (CTalkWorld, CGameTalkWorld).
     {"src/field/TalkWorld.h", "GetScreenRect",
      "not joined yet: the character's model bounds projected under the active camera"},
-    {"src/field/TalkWorld.h", "AreMarksOn", "not joined yet: the village event player's marks switch"},
-    {"src/field/TalkWorld.h", "IsFieldBusy",
-     "not joined yet: a fade on layer 0, the item pickup, the culture-shock notices, the scene holder"},
-    {"src/field/TalkWorld.h", "RequestNewsScene", "not joined yet: the news scene's fields are still to be searched"},
+    {"src/field/TalkWorld.h", "RequestNewsScene",
+     "the arrival scene of a Character row and the scene of a JobParam row have no known places in their rows, so "
+     "the news asks for no scene and goes on to its talk"},
     // Foundation.
     {"src/foundation/thread/Runnable.h", "HandleEvent",
      "hook for a later subclass: the thread's event queue hands each record here; the base and the game thread do "
