@@ -340,6 +340,11 @@ void CQuestScene::BuildMapServices()
         control.GetVisibleRange(&left, &right);
         static_cast<CQuestFieldCamera*>(m_gameCamera)->UpdateViewExtent(left, right);
     }
+    // With the stage camera placed, the map's parts and objects take their
+    // models' x extents, which the stage's range culls against.
+    m_map->UpdateAllBounds();
+    if (g_objectManager != nullptr)
+        g_objectManager->UpdateAllBounds();
 }
 
 void CQuestScene::ReDealDepths()

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The characters' horizontal extent until their hit bodies report one.
+// The corners of a character whose body model has no box, before its scale
+// and position.
 constexpr float kHalfExtent = 0.5f;
 constexpr int32_t kDummyNodes[2] = {70, 71};
 
@@ -24,10 +25,17 @@ bool Describe(CActor* actor, StageCharacter* out)
     StageCharacter& c = *out;
     c = StageCharacter{};
     c.handle = actor->GetHandle();
-    for (int32_t i = 0; i < 3; ++i)
-        c.position[i] = c.leftEnd[i] = c.rightEnd[i] = status->position[i];
-    c.leftEnd[0] -= kHalfExtent;
-    c.rightEnd[0] += kHalfExtent;
+    // The extent's left end is the world box's low corner, its right end the
+    // high one.
+    Vector4 high{kHalfExtent, kHalfExtent, kHalfExtent, 1.0f};
+    Vector4 low{-kHalfExtent, -kHalfExtent, -kHalfExtent, 1.0f};
+    ref->GetWorldBounds(&high, &low);
+    const float lowEnd[3] = {low.x, low.y, low.z}, highEnd[3] = {high.x, high.y, high.z};
+    for (int32_t i = 0; i < 3; ++i) {
+        c.position[i] = status->position[i];
+        c.leftEnd[i] = lowEnd[i];
+        c.rightEnd[i] = highEnd[i];
+    }
     for (int32_t d = 0; d < 2; ++d) {
         Vector4 at;
         if (ref->GetNodePosition(kDummyNodes[d], &at)) {

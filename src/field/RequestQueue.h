@@ -18,8 +18,6 @@ public:
     // at once.
     virtual void Update(float dt) = 0;
     virtual void PreUpdate(float dt) { (void)dt; }
-    // No caller: left for tasks that want a third per-frame hook.
-    virtual void Idle() {}
     // Just before the queue destroys the task.
     virtual void OnRemove() {}
 };
@@ -37,7 +35,7 @@ public:
     // Stores the step and runs it at once (dt 0).
     virtual void Start(int8_t step);
     // Stores the step; it runs on the next update.
-    virtual void SetStep(int8_t step) { m_step = step; }
+    void SetStep(int8_t step) { m_step = step; }
     // Asks the queue to destroy the request at its next update: 0 without a
     // queue or with its removal list full (ask again next update).
     virtual int Cancel();

@@ -27,7 +27,6 @@ public:
 
     virtual bool Open(int32_t firstState, const CTalkEntryRecord& entry, int32_t partner, uint8_t waitAtEnd,
                       int32_t cameraMode, uint8_t turned) = 0;
-    virtual bool ReservedQuery() const { return false; }
     virtual void Update(float dt) = 0;
 
     bool IsChoiceOpen() const { return m_choices.IsOpen(); }

@@ -15,5 +15,5 @@ public:
     virtual int32_t Decrypt(uint8_t* data, int32_t length);
     virtual int32_t BlockSize() const { return 16; }
     // Bytes of initialisation vector stored before enciphered data.
-    virtual int32_t HeaderSize() const { return 16; }
+    int32_t HeaderSize() const { return 16; }
 };

@@ -20,7 +20,7 @@ public:
     // The handle is -1 afterwards in any case.
     virtual void Close();
     // Handle above 0 (the platform never issues 0 to a file).
-    virtual bool IsOpen() const { return m_handle > 0; }
+    bool IsOpen() const { return m_handle > 0; }
     // Bytes read; 0 for a failure or nothing read.
     virtual int32_t Read(void* data, int32_t size);
     // The platform's result: bytes written or a negative code.

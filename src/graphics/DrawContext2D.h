@@ -21,8 +21,6 @@ public:
     virtual void SetBlendMode(int32_t mode) = 0;
     virtual void SetTexture(CTextureResource* texture) = 0;
     virtual void SetSetTexture(CTextureResource* /*texture*/, DrawTextureRelease /*release*/) {}
-    virtual void ReservedHook6() {}
-    virtual void ReservedHook7() {}
     virtual void DrawFrameThin(const float (&rect)[4], uint32_t color) = 0;
     virtual void DrawGouraudFrameThin(const float (&rect)[4], const uint32_t (&colors)[4]) = 0;
     virtual void DrawFrame(const float (&rect)[4], uint32_t color, float width) = 0;

@@ -284,6 +284,10 @@ int32_t CModelInstance::ApplyLights()
         if (set == nullptr) {
             if (cache != nullptr)
                 cache->Disable(plat::kGuLighting);
+            // With lighting off no set is in force: the next instance of the
+            // set applied before must send its lights again.
+            if (system != nullptr)
+                system->SetCurrentLightSet(-2);
             return -1;
         }
         if (m_lightSet == system->GetCurrentLightSet())

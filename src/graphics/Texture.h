@@ -19,7 +19,6 @@ public:
 
     // Forwards to the attached update source; 0 without one (never set here).
     virtual int32_t Update(int32_t, int32_t) { return 0; }
-    virtual int32_t Query() const { return 0; }
 
     // An owning handle gives its reference back and empties; a borrowing one
     // keeps its pointer until the next Set, Load or Attach. The source slot

@@ -22,9 +22,9 @@ public:
     // Out-of-range indices wrap to the other end; top centres the cursor or
     // puts it one window below, clamped. 2 when top changed.
     virtual int32_t SetCursor(int32_t index, bool centre);
-    virtual bool CanScrollBack() const { return m_top != 0; }
-    virtual bool CanScrollForward() const { return m_top < m_total - m_visible; }
-    virtual bool CanScroll(bool forward) const { return forward ? CanScrollForward() : CanScrollBack(); }
+    bool CanScrollBack() const { return m_top != 0; }
+    bool CanScrollForward() const { return m_top < m_total - m_visible; }
+    bool CanScroll(bool forward) const { return forward ? CanScrollForward() : CanScrollBack(); }
 
     int32_t GetTotal() const { return m_total; }
     int32_t GetVisible() const { return m_visible; }

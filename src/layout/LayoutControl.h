@@ -35,7 +35,6 @@ public:
     // True when the control handled the command: the plain control passes it
     // to its child dialog.
     virtual bool HandleCommand(int32_t command, int32_t value);
-    virtual void ReservedHook25() {}
     // Advances the item animations and the shape.
     void Update(float dt) override;
     // Counts the control in or out of its dialog's animating items.

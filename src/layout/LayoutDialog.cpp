@@ -12,6 +12,8 @@
 #include "graphics/DrawContext2D.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -123,7 +125,6 @@ bool CLayoutDialog::Build(const char* instanceName, const uint8_t* templateRecor
     m_fitDrawing = 0;
     std::strncpy(m_name, instanceName != nullptr ? instanceName : "", kNameCapacity - 1);
     m_name[kNameCapacity - 1] = 0;
-    m_userFlag = false;
     m_schedules = nullptr;
     AcquireTransform();
 
@@ -332,6 +333,20 @@ CLayoutControl* CLayoutDialog::FindItem(const char* name) const
 {
     const int32_t index = FindItemIndex(name);
     return index >= 0 ? m_items[static_cast<uint32_t>(index)] : nullptr;
+}
+
+bool CLayoutDialog::SetTextF(const char* itemName, const char* format, ...)
+{
+    CLayoutControl* item = FindItem(itemName);
+    if (item == nullptr || format == nullptr)
+        return false;
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    item->SetText(text);
+    return true;
 }
 
 int32_t CLayoutDialog::FindItemIndex(const char* name) const

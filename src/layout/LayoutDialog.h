@@ -48,12 +48,10 @@ public:
     // drawing, or fit drawing when the fit flag is set), leaving the layer's
     // colour, matrix and matrix flag as they were.
     virtual void Draw(CDrawContext2D* layer);
-    virtual void SetUserFlag(bool on) { m_userFlag = on; }
     virtual bool SetFocus(CLayoutControl* item);
     virtual bool SetFocusById(int32_t id);
     virtual bool OnCommand(int32_t /*command*/, int32_t /*value*/, int32_t /*extra*/) { return false; }
     virtual void OnOpen() {}
-    virtual void OnDeactivate(int32_t) {}
     virtual bool IsBlockingSchedulePlaying() const;
     virtual bool DispatchCommand(int32_t command, int32_t value, int32_t extra);
     virtual void RememberGroupFocus(int32_t group, int32_t itemId);
@@ -73,6 +71,10 @@ public:
     uint8_t GetAlpha() const { return m_alpha; }
 
     CLayoutControl* FindItem(const char* name) const;
+    // Formats the arguments printf-style into a 256-byte text (longer ones
+    // are cut) and sets it as the named item's text; false when the dialog
+    // has no such item.
+    bool SetTextF(const char* itemName, const char* format, ...) __attribute__((format(printf, 3, 4)));
     CLayoutControl* FindItemById(int32_t id) const;
     int32_t FindItemIndex(const char* name) const;
     // Null outside the list.
@@ -98,7 +100,6 @@ public:
     void SetHostItem(CLayoutItem* item) { m_hostItem = item; }
     int32_t GetFitDrawing() const { return m_fitDrawing; }
     void SetFitDrawing(int32_t fit) { m_fitDrawing = fit; }
-    bool GetUserFlag() const { return m_userFlag; }
     uint32_t GetFocusGroupCount() const { return m_focusGroups.Size(); }
     // The item id remembered for a group, 0 when the group is unknown.
     int32_t GetGroupFocus(int32_t group) const;
@@ -192,7 +193,6 @@ private:
     uint8_t m_alpha = 255;
     int32_t m_maskCount = 0;
     int32_t m_fitDrawing = 0;
-    bool m_userFlag = false;
     int32_t m_openVariant = -1;
     ScheduleReference m_references[kScheduleReferences] = {};
     CLayoutManager* m_manager = nullptr;

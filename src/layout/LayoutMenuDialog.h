@@ -51,5 +51,4 @@ public:
 
     const char* GetMessageText(int32_t, int32_t) override { return ""; }
     void GetColorByIndex(uint32_t* out, int32_t index) override;
-    virtual int32_t ReservedQuery20() { return 0; }
 };

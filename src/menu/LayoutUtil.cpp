@@ -37,12 +37,13 @@ CParamRowView ItemRow(int32_t itemId)
     return params->GetRowView(kItemTable, static_cast<uint32_t>(itemId));
 }
 
-void SetWholeText(CLayoutControl* control, const char* text)
+// The message becomes the key help element's whole text (255 characters at
+// most).
+void SetKeyHelpText(CLayoutDialog* dialog, const char* itemName, const char* text)
 {
-    if (control == nullptr || text == nullptr)
-        return;
-    CString256 copy(text);
-    control->SetText(copy.Data());
+    CLayoutDialog* window = DialogFindSubDialog(dialog, "key_Help_window");
+    if (window != nullptr && text != nullptr)
+        window->SetTextF(itemName, "%s", text);
 }
 
 }  // namespace
@@ -141,16 +142,14 @@ void KeyHelpSetHelpText(CLayoutDialog* dialog, int32_t messageId)
 {
     if (messageId < 0)
         return;
-    SetWholeText(DialogFindItem(DialogFindSubDialog(dialog, "key_Help_window"), "Help_txt"),
-                 MenuMessage(kHelpMessages, messageId));
+    SetKeyHelpText(dialog, "Help_txt", MenuMessage(kHelpMessages, messageId));
 }
 
 void KeyHelpSetKeyText(CLayoutDialog* dialog, int32_t messageId)
 {
     if (messageId < 0)
         return;
-    SetWholeText(DialogFindItem(DialogFindSubDialog(dialog, "key_Help_window"), "key_txt"),
-                 MenuMessage(kKeyMessages, messageId));
+    SetKeyHelpText(dialog, "key_txt", MenuMessage(kKeyMessages, messageId));
 }
 
 const char* GetCommonText5110() { return MenuMessage(kCommonMessages, 5110); }

@@ -22,11 +22,4 @@ public:
     // Nothing when the item, its child dialog, "forcus" or "txt" is missing.
     void SetHighlight(bool on, const char* itemName);
     void HighlightFocused(bool on);
-
-    // A word the owner keeps here.
-    virtual void SetUserValue(int32_t value) { m_userValue = value; }
-    int32_t GetUserValue() const { return m_userValue; }
-
-private:
-    int32_t m_userValue = 0;
 };

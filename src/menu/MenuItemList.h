@@ -83,7 +83,7 @@ public:
     virtual void CreateGridWindow();
     virtual void SetUpCursor(int32_t total, int32_t columns, int32_t rows);
     virtual int32_t MovePage(int32_t delta);
-    virtual void SetLastMove(int32_t dx, int32_t dy)
+    void SetLastMove(int32_t dx, int32_t dy)
     {
         m_lastMove[0] = dx;
         m_lastMove[1] = dy;

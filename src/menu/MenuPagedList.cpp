@@ -194,11 +194,8 @@ void CMenuPagedList::Update(float dt)
     CLayoutButtonListDialog::Update(dt);
     if (m_pageDisplay == nullptr || m_paged == nullptr)
         return;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", m_paged->GetPage() + 1);
-    LayoutSetText(DialogFindItem(m_pageDisplay, "num_01"), text);
-    std::snprintf(text, sizeof(text), "%d", m_paged->GetPageCount());
-    LayoutSetText(DialogFindItem(m_pageDisplay, "num_02"), text);
+    m_pageDisplay->SetTextF("num_01", "%d", m_paged->GetPage() + 1);
+    m_pageDisplay->SetTextF("num_02", "%d", m_paged->GetPageCount());
 }
 
 int32_t CMenuPagedList::GetCursor() const { return m_paged != nullptr ? m_paged->GetCursor() : 0; }

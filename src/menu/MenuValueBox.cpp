@@ -24,12 +24,7 @@ void CMenuValueBox::OnOpen()
     ShowValue();
 }
 
-void CMenuValueBox::ShowValue()
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", m_value);
-    LayoutSetText(DialogFindItem(this, "number"), text);
-}
+void CMenuValueBox::ShowValue() { SetTextF("number", "%d", m_value); }
 
 bool CMenuValueBox::OnCommand(int32_t command, int32_t value, int32_t extra)
 {

@@ -41,8 +41,7 @@ public:
     virtual const uint8_t* FindByName(const char* name, int32_t* outSize) const;
     // The overlay's own query; 0 without overlay.
     virtual int32_t Query() const;
-    virtual const CPackReader* GetReader() const { return m_reader; }
-    virtual CBinderEntrySource* GetOverlay() const { return m_overlay; }
+    const CPackReader* GetReader() const { return m_reader; }
 
 private:
     int32_t OverlayCount() const { return m_overlay != nullptr ? m_overlay->Count() : 0; }

@@ -62,7 +62,7 @@ int32_t MaterialAttributeFromName(const char* name)
     return value >= 0 && value <= 99 ? static_cast<int32_t>(value) : 9;
 }
 
-CHmdPart::CHmdPart() : m_userData(kZeroRecord), m_record(kZeroRecord), m_root(kZeroNode) {}
+CHmdPart::CHmdPart() : m_record(kZeroRecord), m_root(kZeroNode) {}
 
 CHmdPart::CHmdPart(const uint8_t* record, const uint8_t* root)
     : m_record(record != nullptr ? record : kZeroRecord), m_root(root != nullptr ? root : kZeroNode)

@@ -27,7 +27,6 @@ public:
     CHmdPart(const uint8_t* record, const uint8_t* root);
     virtual ~CHmdPart() = default;
 
-    virtual const void* GetUserData() const { return m_userData; }
     virtual int16_t GetPartId() const;
     virtual int16_t GetValueA() const;
     virtual int16_t GetValueB() const;
@@ -45,7 +44,6 @@ public:
     const uint8_t* GetRoot() const { return m_root; }
 
 private:
-    const void* m_userData = nullptr;
     const uint8_t* m_record;
     const uint8_t* m_root;
 };
@@ -121,7 +119,7 @@ public:
     virtual Vector4 GetMin() const { return Vector4{0, 0, 0, 1}; }
     virtual Vector4 GetMax() const { return Vector4{0, 0, 0, 1}; }
     virtual Vector4 GetRootCentre() const { return Vector4{0, 0, 0, 1}; }
-    virtual bool IsEnabled() const { return true; }
+    virtual bool IsEnabled() const = 0;
 };
 
 class CHmdPartRef final : public CHitPartRef
@@ -133,6 +131,7 @@ public:
     Vector4 GetMin() const override { return m_part->GetMin(); }
     Vector4 GetMax() const override { return m_part->GetMax(); }
     Vector4 GetRootCentre() const override { return m_part->GetRootCentre(); }
+    bool IsEnabled() const override { return true; }
     const CHmdPart* GetPart() const { return m_part; }
 
 private:
@@ -144,11 +143,10 @@ class CHitModelData
 {
 public:
     virtual ~CHitModelData() = default;
-    virtual Vector4 GetScale() const { return scale; }
+    Vector4 GetScale() const { return scale; }
     virtual int32_t GetPartCount() const { return 0; }
     virtual const CHitPartRef* GetPartRef(int32_t) const { return nullptr; }
     virtual const CHitPartRef* GetBoundsPartRef(int32_t) const { return nullptr; }
-    virtual int32_t GetReserved() const { return 0; }
     // Copies the name into out (capacity counts the terminator).
     virtual void GetName(char* out, int32_t capacity) const;
     // The model behind the data; null for data of no hit model.

@@ -24,7 +24,9 @@ int32_t CMotionSetHolder::LoadFromBinder(const CPackReader& binder, CHeap* heap,
         return count;
     Clear();
     m_set = NewInHeap<CMotionSet>(heap, heap);
-    if (m_set == nullptr || !m_set->Reserve(count))
+    if (m_set != nullptr && !m_set->Reserve(count))
+        Clear();
+    if (m_set == nullptr)
         return count;
     for (int32_t i = 0; i < binder.GetEntryCount(); ++i) {
         const char* name = binder.GetEntryName(i);

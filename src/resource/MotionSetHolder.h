@@ -20,7 +20,8 @@ public:
     CMotionSet* Get() const { return m_set; }
     void Clear();
     // The number of ".ani" entries; with some, a new set on heap holds them
-    // (what was held is cleared first).
+    // (what was held is cleared first). The holder stays empty when the heap
+    // has no room for the set or its motions.
     int32_t LoadFromBinder(const CPackReader& binder, CHeap* heap, bool transient);
 
 private:

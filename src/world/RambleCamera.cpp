@@ -217,32 +217,13 @@ void CRambleCameraBank::Load()
     CPackReader reader;
     if (!reader.Attach(m_file->GetData(), static_cast<uint32_t>(m_file->GetSize())))
         return;
-    int32_t motions = 0;
-    for (int32_t i = 0; i < reader.GetEntryCount(); ++i) {
-        const char* name = reader.GetEntryName(i);
-        if (name != nullptr && std::strstr(name, ".ani") != nullptr)
-            ++motions;
-    }
-    if (motions == 0)
-        return;
-    m_set = NewInHeap<CMotionSet>(kHeapGameResource, GetHeap(kHeapGameResource));
-    if (m_set == nullptr || !m_set->Reserve(motions)) {
-        DeleteInHeap(m_set);
-        m_set = nullptr;
-        return;
-    }
-    for (int32_t i = 0; i < reader.GetEntryCount(); ++i) {
-        const char* name = reader.GetEntryName(i);
-        if (name != nullptr && std::strstr(name, ".ani") != nullptr)
-            m_set->AddAni(reader.GetEntryData(i), reader.GetEntrySize(i), name, false);
-    }
+    m_motions.LoadFromBinder(reader, GetHeap(kHeapGameResource), false);
 }
 
 void CRambleCameraBank::Unload()
 {
     m_loaded = 0;
-    DeleteInHeap(m_set);
-    m_set = nullptr;
+    m_motions.Clear();
     if (m_file != nullptr && g_fileDataManager != nullptr)
         g_fileDataManager->Release(m_file);
     m_file = nullptr;

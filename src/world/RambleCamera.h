@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "graphics/MathTypes.h"
+#include "resource/MotionSetHolder.h"
 #include "resource/ParamRowView.h"
 
 class CFileDataResource;
@@ -88,12 +89,12 @@ public:
     void Load();
     void Unload();
     // Null when the binder held no motion.
-    CMotionSet* GetMotionSet() const { return m_set; }
+    CMotionSet* GetMotionSet() const { return m_motions.Get(); }
     bool IsLoaded() const { return m_loaded != 0; }
 
 private:
     CFileDataResource* m_file = nullptr;
-    CMotionSet* m_set = nullptr;
+    CMotionSetHolder m_motions;
     int32_t m_loaded = 0;
 };
 

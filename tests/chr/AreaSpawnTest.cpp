@@ -32,7 +32,8 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/MaterialManager.h"
-#include "graphics/ShadowModel.h"
+#include "graphics/GroundModel.h"
+#include "graphics/ModelInstance.h"
 #include "msb/MsbWriter.h"
 #include "multiplayer/AdhocRequests.h"
 #include "param/ParamWriter.h"
@@ -661,10 +662,10 @@ TEST_F(ActorPlacementTest, TheShadowLiesFlatJustAboveTheCharacter)
     m_status->position[1] = 1.5f;
     m_status->position[2] = -2.0f;
     m_villager->Update(1.0f / 30.0f);
-    const Matrix44& m = m_parts->GetShadow()->GetModel().GetWorldMatrix();
+    const Matrix44& m = *m_parts->GetShadow()->GetDrawState()->GetBoneMatrices()[0];
     EXPECT_FLOAT_EQ(m(1, 1), 0.0f);
     EXPECT_FLOAT_EQ(m(3, 0), m_status->position[0]);
-    EXPECT_FLOAT_EQ(m(3, 1), m_status->position[1] + CShadowModel::kLift);
+    EXPECT_FLOAT_EQ(m(3, 1), m_status->position[1] + CGroundModel::kLift);
     EXPECT_FLOAT_EQ(m(0, 0), 0.6f);  // the row's float at 124
     EXPECT_FLOAT_EQ(m(2, 2), 0.6f);
 }

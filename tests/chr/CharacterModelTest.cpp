@@ -275,20 +275,20 @@ TEST_F(CharacterModelTest, TheViewReachesTheBodyModel)
     EXPECT_FALSE(ref.SelectModelVariant(1));
     DeleteInHeap(villager);
 
-    // Without parts: the model's box as a cube of its extremes (e above,
-    // -0.5 below), x and z exchanged for heading 0, at x 3.
+    // Without parts: the model file's box (the cube's, half 0.5; not the
+    // bone's 1.5 high box, nor under the world matrix) as a cube of its
+    // extremes, x and z exchanged for heading 0, moved once to x 3.
     CVillager* plain = MakeCubeVillager(100);
     ASSERT_NE(plain, nullptr);
-    Vector4 low, high;
-    plain->GetBodyModel()->GetBounds(&low, &high);
-    const float e = std::max({high.x, high.y, high.z});
+    ASSERT_FLOAT_EQ(plain->GetBodyModel()->GetWorldMatrix()(3, 0), 3.0f);
     Vector4 a, b;
     plain->GetRef()->GetWorldBounds(&a, &b);
-    EXPECT_FLOAT_EQ(a.x, 3.0f + e);
-    EXPECT_FLOAT_EQ(a.y, e);
-    EXPECT_FLOAT_EQ(b.x, 3.0f - e);
-    EXPECT_FLOAT_EQ(b.y, -0.5f);
+    EXPECT_FLOAT_EQ(a.x, 3.5f);
+    EXPECT_FLOAT_EQ(a.y, 0.5f);
     EXPECT_FLOAT_EQ(a.z, 0.5f);
+    EXPECT_FLOAT_EQ(b.x, 2.5f);
+    EXPECT_FLOAT_EQ(b.y, -0.5f);
+    EXPECT_FLOAT_EQ(b.z, -0.5f);
     DeleteInHeap(plain);
 }
 

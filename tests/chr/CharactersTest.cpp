@@ -880,6 +880,40 @@ TEST_F(CharactersTest, ASecondSpawnDestroysTheFirstOnesCharacters)
     EXPECT_EQ(GetHeap(kHeapGameResource)->GetFreeSize(), freeBefore);
 }
 
+// The handle resolvers reach the characters through the manager: the
+// character and its sensor centre (its status position without a sensor or
+// hit body), nothing for a removed one or without the manager.
+TEST_F(CharactersTest, TheHandleResolversFindACharacterAndWhereItIs)
+{
+    CacheActionFile(1001, FourStates(3));
+    CCharacterManager* manager = CCharacterManager::Get();
+    ASSERT_TRUE(manager->PrepareSpawn(4, GetHeap(kHeapGameResource)));
+    m_placement.position[0] = 5.0f;
+    m_placement.position[2] = -2.0f;
+    CVillager* v = Make<CVillager>(m_params);
+    ASSERT_NE(v, nullptr);
+    const EntityHandle handle = manager->AddCharacter(v);
+    ASSERT_NE(handle, kNoHandle);
+    EXPECT_EQ(handle >> 24, kHandleKindCharacter);
+    EXPECT_EQ(ResolveHandle(handle), v);
+    Vector4 expected{};
+    if (!v->GetRef()->GetSensorCentre(&expected)) {
+        const CCharacterStatus* status = v->GetRef()->GetStatus();
+        expected = Vector4{status->position[0], status->position[1], status->position[2], 1.0f};
+        EXPECT_EQ(expected.x, 5.0f);
+    }
+    float at[3] = {};
+    ASSERT_TRUE(GetHandlePosition(at, handle));
+    EXPECT_EQ(at[0], expected.x);
+    EXPECT_EQ(at[1], expected.y);
+    EXPECT_EQ(at[2], expected.z);
+
+    CCharacterManager::Destroy();
+    EXPECT_EQ(ResolveHandle(handle), nullptr);
+    EXPECT_FALSE(GetHandlePosition(at, handle));
+    CCharacterManager::Create();
+}
+
 TEST_F(CharactersTest, QuestFieldUpdatesThe89thOnlyOnce)
 {
     CCharacterManager* manager = CCharacterManager::Get();

@@ -2,7 +2,9 @@
 
 #include "foundation/util/LittleEndian.h"
 #include "graphics/DrawSystem.h"
+#include "graphics/GeStateCache.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/ModelInstance.h"
 #include "graphics/SceneLightSystem.h"
 
 #include <cstring>
@@ -127,6 +129,27 @@ TEST_F(SceneLightSystemTest, LightColoursBlendBetweenKeysAndTheDirectionStaysIts
     // After the last key: the last key's row.
     EXPECT_EQ(LightAt(0, 0.9f)->diffuse, 0x7F0000C8u);
     g_drawSystem.SetViewFolded(1);
+}
+
+// An instance of a set the scene lacks draws unlit; the next instance of
+// the set applied before must send its lights again, since lighting is off.
+TEST_F(SceneLightSystemTest, AMissingSetLeavesNoSetInForce)
+{
+    AddLightRow(1, 0, 0, 0x102030, 0x405060, {});
+    ASSERT_EQ(m_system->LoadLight(0, 1), 1);
+    ListRecorder list;
+    ResetGeState();
+    list.Start();
+    CModelInstance lit(0), missing(0);
+    lit.SetLightSet(0);
+    missing.SetLightSet(3);
+    EXPECT_EQ(lit.ApplyLights(), 0);
+    EXPECT_TRUE(g_geStateCache->IsEnabled(plat::kGuLighting));
+    EXPECT_EQ(missing.ApplyLights(), -1);
+    EXPECT_FALSE(g_geStateCache->IsEnabled(plat::kGuLighting));
+    EXPECT_EQ(lit.ApplyLights(), 0);
+    EXPECT_TRUE(g_geStateCache->IsEnabled(plat::kGuLighting));
+    EXPECT_EQ(m_system->GetCurrentLightSet(), 0);
 }
 
 TEST_F(SceneLightSystemTest, ShortRowsCountAsMissing)

@@ -61,8 +61,8 @@ foreach(cell 433 441 449)
     message(FATAL_ERROR "the money cell at x ${cell}: light ${digit_light} (preset), ${blank_light} (plain)")
   endif()
 endforeach()
-# The houses' red roofs in the upper half.
-picture_probe(roofs ${preset} RECT 0,0,340,136 MATCH FF7550,24)
+# The houses' red roofs in the upper half, lit by the village's light.
+picture_probe(roofs ${preset} RECT 0,0,340,136 MATCH 562220,10)
 if(roofs_match LESS 2000)
   message(FATAL_ERROR "preset-village.png shows no house roof: ${roofs_match} roof pixels")
 endif()

@@ -44,8 +44,9 @@ foreach(picture companions-offer companions-order)
   endif()
 endforeach()
 
-# The coat's own blue, lit or shaded; the balloons' paler tint is not it.
-set(coat 4A5A8C,30)
+# The coat's own blue, lit or shaded; neither the balloons' paler tint nor the
+# lit walls' grey is it.
+set(coat 4A5A8C,24)
 set(shot ${WORK}/companions-offer.png)
 foreach(column 0,42 42,90 90,140)
   string(REPLACE "," ";" column ${column})

@@ -13,13 +13,19 @@
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
+#include "event/EventPlayer.h"
 #include "event/QuestGauge.h"
 #include "host/HostRunner.h"
 #include "menu/UiSystem.h"
 #include "platform/kernel/Callback.h"
 #include "world/GameCameraControl.h"
 #include "world/HitBody.h"
+#include "world/MapObject.h"
+#include "world/MapPartInstance.h"
+#include "world/MapStudioMap.h"
+#include "world/ObjectManager.h"
 #include "world/Stage.h"
+#include "world/StageCast.h"
 
 #include <gtest/gtest.h>
 
@@ -244,10 +250,74 @@ void WatchSections(uint64_t frame)
     Verdict(true, "one section change at frame " + std::to_string(s_run.changedAt));
 }
 
+// At the first picture the stage sees every character at the width of its
+// world bounds (its body model's box about its position, not a stand-in
+// extent), and the map's parts and objects have their models' x extents
+// (each ground 40 wide) that the stage's range culls by: the gathering spot
+// of the first stretch (object 901) is updated and drawn, the second
+// stretch's (902) is not.
+void WatchView(uint64_t frame)
+{
+    if (frame < kBeginPicture)
+        return;
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CStage* stage = CStage::Get();
+    if (manager == nullptr || manager->GetParty().Count() == 0 || stage == nullptr || g_questEventPlayer == nullptr ||
+        g_objectManager == nullptr)
+        Verdict(false, "no quest field in play at frame " + std::to_string(frame));
+    std::string wrong;
+    const auto look = [&](CActor* actor) {
+        StageCharacter c;
+        if (GetStageCastServices().find == nullptr || !GetStageCastServices().find(actor->GetHandle(), &c)) {
+            wrong += " a character the stage does not find;";
+            return;
+        }
+        // Corners far from any model's: a character without a box would
+        // show them.
+        Vector4 high{50.0f, 50.0f, 50.0f, 1.0f}, low{-50.0f, -50.0f, -50.0f, 1.0f};
+        actor->GetRef()->GetWorldBounds(&high, &low);
+        const float width = c.rightEnd[0] - c.leftEnd[0];
+        if (c.leftEnd[0] != low.x || c.rightEnd[0] != high.x || !(width > 0.0f) || width > 20.0f ||
+            std::fabs(width - 1.0f) < 1e-3f || c.leftEnd[0] > c.position[0] || c.rightEnd[0] < c.position[0])
+            wrong += " character at x " + std::to_string(c.position[0]) + " spans " + std::to_string(c.leftEnd[0]) +
+                     " to " + std::to_string(c.rightEnd[0]) + " (its bounds " + std::to_string(low.x) + " to " +
+                     std::to_string(high.x) + ");";
+    };
+    for (CActor* actor : manager->GetParty())
+        look(actor);
+    for (CActor* actor : manager->GetOthers())
+        look(actor);
+    float left = 0.0f, right = 0.0f;
+    stage->GetCameraControl().GetVisibleRange(&left, &right);
+    const auto* map = static_cast<const CMapStudioMap*>(g_questEventPlayer->GetMapHolder());
+    for (const int32_t id : {1, 6}) {
+        const CMapPartInstance* ground = map != nullptr ? map->FindInstanceById(id) : nullptr;
+        if (ground == nullptr || std::fabs(ground->GetMaxX() - ground->GetMinX() - 40.0f) > 0.01f)
+            wrong += " ground part " + std::to_string(id) + " without its model's extent;";
+    }
+    const auto seen = [&](int32_t id) {
+        for (int32_t i = 0; i < g_objectManager->GetSlotCount(); ++i)
+            if (const CMapObject* object = g_objectManager->GetAt(i); object != nullptr && object->GetObjectId() == id)
+                return object->GetMinX() < object->GetMaxX() && object->GetMaxX() > left - 5.0f &&
+                       object->GetMinX() < right + 5.0f;
+        return false;
+    };
+    if (!seen(901) || seen(902))
+        wrong += " the view " + std::to_string(left) + " to " + std::to_string(right) +
+                 " does not take the near spot and leave the far one;";
+    Verdict(wrong.empty(), wrong.empty() ? "the stage sees the field's real extents" : wrong);
+}
+
 TEST(QuestRunTest, TheNextStretchTakesTheFirstStretchsEnemiesAwayAndStandsItsOwn)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunQuest("quest_sections_script.txt", &WatchSections), testing::ExitedWithCode(0), "quest run ok");
+}
+
+TEST(QuestRunTest, TheStageSeesTheCharactersAndTheMapAtTheirRealExtents)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunQuest("quest_sections_script.txt", &WatchView), testing::ExitedWithCode(0), "quest run ok");
 }
 
 TEST(QuestRunTest, TheFieldOpensWithThePartyAtTheLeftAndOnlyTheFirstStretchsEnemies)

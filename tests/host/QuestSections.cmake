@@ -38,7 +38,7 @@ endforeach()
 set(shot ${WORK}/quest-begin.png)
 set(red A01A1E,40)
 # The coat's own blue, lit or shaded; the balloons' paler tint is not it.
-set(coat 4A5A8C,30)
+set(coat 4A5A8C,24)
 picture_probe(whole ${shot})
 picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
 if(whole_colours LESS 16 OR ground_match LESS 19000)

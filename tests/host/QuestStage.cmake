@@ -27,7 +27,7 @@ if(NOT EXISTS ${WORK}/quest-start.png)
 endif()
 
 set(shot ${WORK}/quest-start.png)
-set(coat 4A5A8C,30)
+set(coat 4A5A8C,24)
 picture_probe(whole ${shot})
 picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
 if(whole_colours LESS 16 OR ground_match LESS 19000)

@@ -31,7 +31,7 @@
 #include "graphics/GameModel.h"
 #include "graphics/ModelInstance.h"
 #include "graphics/RenderManager.h"
-#include "graphics/ShadowModel.h"
+#include "graphics/GroundModel.h"
 #include "menu/KeyGuideCodes.h"
 #include "menu/UiSystem.h"
 #include "chr/items/CultureShockRecord.h"
@@ -145,8 +145,8 @@ uintptr_t LocalPlayerShadow()
     const CCharacterManager* manager = CCharacterManager::Get();
     const CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
     const CActorComponents* parts = player != nullptr ? player->GetComponents() : nullptr;
-    const CShadowModel* shadow = parts != nullptr ? parts->GetShadow() : nullptr;
-    const CModelInstance* instance = shadow != nullptr ? shadow->GetModel().GetInstance() : nullptr;
+    const CGroundModel* shadow = parts != nullptr ? parts->GetShadow() : nullptr;
+    const CModelInstance* instance = shadow != nullptr ? shadow->GetDrawState() : nullptr;
     return reinterpret_cast<uintptr_t>(static_cast<const CModelDrawParams*>(instance));
 }
 

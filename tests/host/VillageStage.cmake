@@ -32,7 +32,7 @@ endforeach()
 foreach(shot walk camera exit)
   expect_village(${WORK}/stage-${shot}.png)
   # Left of the day dial.
-  picture_probe(${shot} ${WORK}/stage-${shot}.png RECT 0,0,400,272 MATCH 394B82,40)
+  picture_probe(${shot} ${WORK}/stage-${shot}.png RECT 0,0,400,272 MATCH 394B82,30)
 endforeach()
 math(EXPR moved_x "${camera_x} - ${walk_x}")
 math(EXPR moved_y "${camera_y} - ${walk_y}")
@@ -50,8 +50,8 @@ if(grown LESS 0 OR moved LESS 40)
 endif()
 # The map camera follows the player again from behind: the figure stands
 # low in the middle.
-picture_probe(player ${WORK}/stage-exit.png RECT 200,160,290,272 MATCH 394B82,40)
-if(player_match LESS 300)
+picture_probe(player ${WORK}/stage-exit.png RECT 200,160,290,272 MATCH 394B82,30)
+if(player_match LESS 150)
   message(FATAL_ERROR "stage-exit.png does not show the player in front of the map camera: ${player_match} pixels")
 endif()
 # The cat page: the light entry plates, and the whole cat inside "Kemi"
@@ -82,7 +82,7 @@ expect_village(${WORK}/stage-spot.png)
 picture_probe(before ${WORK}/stage-spot.png RECT 135,66,182,102 MATCH E0D8C8,30)
 picture_probe(during ${WORK}/stage-event.png RECT 135,66,182,102 MATCH E0D8C8,30)
 picture_probe(event ${WORK}/stage-event.png)
-picture_probe(player ${WORK}/stage-event.png RECT 200,170,300,250 MATCH 394B82,40)
+picture_probe(player ${WORK}/stage-event.png RECT 200,170,300,250 MATCH 394B82,30)
 if(before_match LESS 800 OR during_match GREATER 20 OR event_colours LESS 16 OR player_match LESS 200)
   message(FATAL_ERROR "stage-event.png does not show the village with the mill hidden: ${before_match} mill pixels "
                       "before, ${during_match} during the event, ${event_colours} colours, ${player_match} of the "

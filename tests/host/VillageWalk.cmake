@@ -40,8 +40,8 @@ if(CHECK STREQUAL "walk")
   expect_village(${after})
   # The player stands in front of the camera, x 190..290 below the houses
   # and above the key guide (whose dark plate would count as the player).
-  picture_probe(start ${before} RECT 190,100,290,230 MATCH 394B82,40)
-  picture_probe(end ${after} RECT 190,100,290,230 MATCH 394B82,40)
+  picture_probe(start ${before} RECT 190,100,290,230 MATCH 394B82,30)
+  picture_probe(end ${after} RECT 190,100,290,230 MATCH 394B82,30)
   math(EXPR rise "${start_y} - ${end_y}")
   if(start_match LESS 120 OR end_match LESS 120 OR rise LESS 10)
     message(FATAL_ERROR "the player did not walk away from the camera: ${start_match} pixels at row ${start_y}, "
@@ -57,12 +57,13 @@ elseif(CHECK STREQUAL "lift")
   # The key guide's plate now holds the lift's word left of the talk's.
   expect_readable(${before} 255,236,335,260 290,232,400,264)
   expect_readable(${after} 255,236,335,260)
-  # The player and the cat in the column in front of the map camera.
+  # The player and the cat in the column in front of the map camera (once
+  # the cat is down in front, it hides most of the player's coat).
   set(column 205,60,275,215)
   foreach(shot held after)
     picture_probe(${shot}_cat ${WORK}/lift-${shot}.png RECT ${column} MATCH 7B5121,24)
-    picture_probe(${shot}_player ${WORK}/lift-${shot}.png RECT ${column} MATCH 394B82,40)
-    if(${shot}_cat_match LESS 60 OR ${shot}_player_match LESS 120)
+    picture_probe(${shot}_player ${WORK}/lift-${shot}.png RECT ${column} MATCH 394B82,30)
+    if(${shot}_cat_match LESS 60 OR ${shot}_player_match LESS 12)
       message(FATAL_ERROR "lift-${shot}.png: no cat (${${shot}_cat_match} pixels) or no player "
                           "(${${shot}_player_match} pixels) in front of the camera")
     endif()

@@ -137,7 +137,6 @@ TEST(DefaultLayoutManagerTest, IndicesAreMagentaAndMessagesEmpty)
         manager.GetColorByIndex(&c, 5);
         EXPECT_EQ(c, 0xFFFF00FFu);
         EXPECT_STREQ(manager.GetMessageText(0, 1), "");
-        EXPECT_EQ(manager.ReservedQuery20(), 0);
     }
     DestroyHeapManager();
 }

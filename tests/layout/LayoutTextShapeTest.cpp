@@ -144,6 +144,21 @@ TEST_F(LayoutTextShapeTest, BuffersRoundUpTheirCapacityAndCutLongTexts)
     EXPECT_EQ(Text(d, "scroll")->GetCharSpacing(), 3);
 }
 
+// The dialog's formatting setter: printf-style into 256 bytes, then the
+// item's own SetText (which cuts to its buffer); a missing item is refused.
+TEST_F(LayoutTextShapeTest, SetTextFFormatsIntoTheNamedItem)
+{
+    CLayoutDialog* d = Open(kTexts);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->SetTextF("big", "%d/%02d %s", 3, 7, "left"));
+    EXPECT_STREQ(Text(d, "big")->GetText(), "3/07 left");
+    EXPECT_TRUE(d->SetTextF("big", "%s", std::string(300, 'y').c_str()));
+    EXPECT_EQ(std::string(Text(d, "big")->GetText()), std::string(255, 'y'));
+    EXPECT_TRUE(d->SetTextF("buffer", "%d", 123456789));
+    EXPECT_STREQ(Text(d, "buffer")->GetText(), "123456789");
+    EXPECT_FALSE(d->SetTextF("absent", "%d", 1));
+}
+
 TEST_F(LayoutTextShapeTest, DrawingHandsTheWriterRectangleColourAndClip)
 {
     CLayoutDialog* d = Open(kTexts);

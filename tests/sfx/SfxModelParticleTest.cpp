@@ -54,6 +54,15 @@ TEST_F(SfxModelParticleTest, TheBlendByteChoosesTheBucket)
         EXPECT_NE(Instance(*particle).flags & kInstanceNoFog, 0u);
     }
     {
+        SCOPED_TRACE("byte 31 0: the instance draws without the depth test; not 0: with it");
+        CSfxModelParticle* plain = Make("");
+        CSfxModelParticle* kept = Make("instanceoption 1\n");
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(plain->GetModel()->GetMapPartInstance()->GetDepthTestOff(), 1);
+        EXPECT_EQ(kept->GetModel()->GetMapPartInstance()->GetDepthTestOff(), 0);
+    }
+    {
         SCOPED_TRACE("a set not loaded, or a factor of 0: no particle");
         CSfxModelParticle* missing = Make("modelset 77\n");
         ASSERT_NE(missing, nullptr);

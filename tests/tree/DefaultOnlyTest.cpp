@@ -194,38 +194,18 @@ constexpr Standing kStanding[] = {
     {"src/field/TalkWorld.h", "RequestNewsScene",
      "the arrival scene of a Character row and the scene of a JobParam row have no known places in their rows, so "
      "the news asks for no scene and goes on to its talk"},
-    {"src/field/TalkWindow.h", "ReservedQuery", "an empty slot; nothing calls it"},
-    {"src/field/RequestQueue.h", "Idle", "a third per-frame hook nothing calls"},
-    {"src/field/RequestQueue.h", "SetStep", "the request's own step store; no request replaces it"},
-    // Foundation and files.
-    {"src/foundation/memory/DeviceMemoryAlgorithm.h", "GetBase",
-     "the allocator's own accessor; no subclass replaces it"},
+    // Foundation.
     {"src/foundation/thread/Runnable.h", "HandleEvent",
      "hook for a later subclass: the thread's event queue hands each record here; the base and the game thread do "
      "nothing with it"},
-    {"src/fs/Cipher.h", "HeaderSize", "16 bytes of vector for every cipher; the AES cipher keeps the base's"},
-    {"src/fs/RawFile.h", "IsOpen", "the raw file's own test; no subclass replaces it"},
-    // Game data.
-    {"src/gamedata/facilities/FacilityRecord.h", "GetHighestLevel",
-     "the record's own byte; no facility kind replaces it"},
-    {"src/gamedata/items/ItemHolder.h", "OnCountdownEnd", "empty in every holder kind"},
     // Graphics.
-    {"src/graphics/DrawContext2D.h", "ReservedHook6", "an empty slot; nothing calls it"},
-    {"src/graphics/DrawContext2D.h", "ReservedHook7", "an empty slot; nothing calls it"},
     {"src/graphics/DrawContext2D.h", "PushClip",
      "hook for a later subclass: the 2D layer's clip stack does nothing on this system; a layer that clips would "
      "clip to the rectangle the mask pushes"},
     {"src/graphics/DrawContext2D.h", "PopClip", "hook for a later subclass: the other half of PushClip"},
     {"src/graphics/ModelInstance.h", "IsMaterialVisible",
      "hook for a later subclass: every material is visible (1) in every instance kind"},
-    {"src/graphics/Texture.h", "Query", "the attached update source's query; no source is ever attached"},
     // Layout and menus.
-    {"src/layout/LayoutButtonList.h", "CanScrollBack", "the button list's own test; no list replaces it"},
-    {"src/layout/LayoutButtonList.h", "CanScrollForward", "the button list's own test; no list replaces it"},
-    {"src/layout/LayoutButtonList.h", "CanScroll", "the button list's own test; no list replaces it"},
-    {"src/layout/LayoutControl.h", "ReservedHook25", "an empty slot; nothing calls it"},
-    {"src/layout/LayoutDialog.h", "SetUserFlag", "sets a flag nothing reads; nothing calls it"},
-    {"src/layout/LayoutDialog.h", "OnDeactivate", "empty; no class overrides it and nothing calls it"},
     {"src/layout/LayoutItem.h", "ColorHook",
      "hook for a later subclass: the one-colour shapes pass their final colour through it just before drawing"},
     {"src/layout/LayoutItem.h", "CornerColorHook",
@@ -238,11 +218,12 @@ constexpr Standing kStanding[] = {
      "hook for a later subclass: the layout set passes a table texture before binding it"},
     {"src/layout/LayoutItem.h", "SetTextureHook",
      "hook for a later subclass: the layout set passes a set texture before binding it"},
-    {"src/layout/LayoutManager.h", "ReleaseTexture", "does nothing; the menu manager releases the binder instead"},
-    {"src/layout/LayoutManager.h", "ReleaseSetTexture", "does nothing; no class overrides it"},
-    {"src/layout/LayoutMenuDialog.h", "ReservedQuery20", "an empty slot; nothing calls it"},
-    {"src/menu/MenuHighlightDialog.h", "SetUserValue", "the dialog's own store; nothing calls it"},
-    {"src/menu/MenuItemList.h", "SetLastMove", "the list's own store; no list replaces it"},
+    {"src/layout/LayoutManager.h", "ReleaseTexture",
+     "hook for a later subclass: the base manager's texture release hands each table texture here; the menu "
+     "manager releases the binder instead"},
+    {"src/layout/LayoutManager.h", "ReleaseSetTexture",
+     "hook for a later subclass: a layout set hands each set texture it drops here; every owner of a set texture "
+     "takes it back itself (no release callback is ever given)"},
     {"src/menu/MenuValueBox.h", "OnValueDecided", "hook for a later subclass: the value box's decide hook, empty here"},
     {"src/menu/MenuValueBox.h", "OnValueChanged", "hook for a later subclass: the value box's change hook, empty here"},
     {"src/screens/village/ItemListMenu.h", "StartsOnLeftList",
@@ -253,13 +234,6 @@ constexpr Standing kStanding[] = {
      "hook for a later subclass: no item list menu shows the time plate"},
     {"src/screens/village/WarehouseMenu.h", "IsInputBlocked",
      "hook for a later subclass: decide opens something in every warehouse menu"},
-    // Resources.
-    {"src/resource/BinderEntrySource.h", "GetReader", "the entry source's own accessor; no subclass replaces it"},
-    {"src/resource/BinderEntrySource.h", "GetOverlay", "nothing calls it"},
-    {"src/resource/HmdModel.h", "GetUserData", "nothing calls it"},
-    {"src/resource/HmdModel.h", "IsEnabled", "every hit part is enabled"},
-    {"src/resource/HmdModel.h", "GetScale", "the hit model data's own scale; no subclass replaces it"},
-    {"src/resource/HmdModel.h", "GetReserved", "nothing calls it"},
 };
 
 TEST(DefaultOnlyTest, EveryDefaultLeftStandingHasItsReason)

@@ -46,6 +46,7 @@
 #include "world/MapObjectAction.h"
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
+#include "world/WorldServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -131,6 +132,7 @@ protected:
 
     void TearDown() override
     {
+        SetWorldServices({});
         DestroyObjectManager();
         m_map.reset();
         CParamManager::Destroy();
@@ -376,6 +378,43 @@ TEST_F(ObjectManagerTest, CollectionObjectsAreRegisteredWithTheSpotManager)
     CCollectSpotManager::Destroy();
     SetCollectBehaviourMaker(nullptr);
     EXPECT_EQ(g_collectSpotManager, nullptr);
+}
+
+bool StageRangeTenToTwenty(float* xMin, float* xMax)
+{
+    *xMin = 10;
+    *xMax = 20;
+    return true;
+}
+
+// Under a stage the objects take their models' x extents once the scene
+// asks (the cube spans 1 each side of its place); until then each keeps
+// [0, 0]. The stage's range, widened by 5, then updates the near object
+// and passes over the far one.
+TEST_F(ObjectManagerTest, UnderAStageObjectsCullAgainstTheirModelsExtents)
+{
+    CMsbMap* map = Map("part near type=1 model=o1200 id=20 pos=24,0,0 data=f32:0,u8:0,u8:0,u8:0,u8:0,f32:0,f32:0\n"
+                       "part far type=1 model=o1200 id=21 pos=-4,0,0 data=f32:0,u8:0,u8:0,u8:0,u8:0,f32:0,f32:0\n");
+    ASSERT_TRUE(g_objectManager->SpawnMapObjects(map, m_snapshot, nullptr));
+    CMapObject* near = g_objectManager->FindById(20);
+    CMapObject* far = g_objectManager->FindById(21);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    SetWorldServices({.stageVisibleRange = StageRangeTenToTwenty});
+    EXPECT_EQ(near->GetMaxX(), 0.0f);
+    g_objectManager->UpdateAllBounds();
+    EXPECT_FLOAT_EQ(near->GetMinX(), 23.0f);
+    EXPECT_FLOAT_EQ(near->GetMaxX(), 25.0f);
+    EXPECT_FLOAT_EQ(far->GetMinX(), -5.0f);
+    EXPECT_FLOAT_EQ(far->GetMaxX(), -3.0f);
+    near->PlayMotion(0, false);
+    far->PlayMotion(0, false);
+    ASSERT_FALSE(near->IsMotionFinished());
+    ASSERT_FALSE(far->IsMotionFinished());
+    for (int32_t i = 0; i < 40; ++i)
+        g_objectManager->Update(1.0f / 30);
+    EXPECT_TRUE(near->IsMotionFinished());
+    EXPECT_FALSE(far->IsMotionFinished());
 }
 
 TEST_F(ObjectManagerTest, AFullHandleTableRefusesFurtherObjects)

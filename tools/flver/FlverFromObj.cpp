@@ -229,6 +229,9 @@ bool BuildFlverFromObj(const std::string& objPath, const std::string& sidecarPat
         return Fail(error, objPath, "has no materials");
 
     bool first = true;
+    // A declared bone's box: the vertices of the rigid groups bound to it
+    // (skinned vertices leave it at its place).
+    std::vector<bool> boxed(model->bones.size(), false);
     for (const tinyobj::shape_t& shape : shapes) {
         GroupOptions options = side.groups.count(shape.name) ? side.groups[shape.name] : GroupOptions{};
         // One mesh per material the group's faces use, in order of first use.
@@ -368,6 +371,15 @@ bool BuildFlverFromObj(const std::string& objPath, const std::string& sidecarPat
                     model->boxMax[a] = first ? v.position[a] : std::max(model->boxMax[a], v.position[a]);
                 }
                 first = false;
+                if (mesh.kind == 1 || mesh.bone < 0 || size_t(mesh.bone) >= model->bones.size())
+                    continue;
+                FlverBone& bone = model->bones[size_t(mesh.bone)];
+                for (int a = 0; a < 3; ++a) {
+                    const bool fresh = !boxed[size_t(mesh.bone)];
+                    bone.boxMin[a] = fresh ? v.position[a] : std::min(bone.boxMin[a], v.position[a]);
+                    bone.boxMax[a] = fresh ? v.position[a] : std::max(bone.boxMax[a], v.position[a]);
+                }
+                boxed[size_t(mesh.bone)] = true;
             }
             model->meshes.push_back(std::move(mesh));
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace image {
 
@@ -139,6 +141,65 @@ PixelSet Differ(const RgbaImage& a, const RgbaImage& b, PixelRect rect)
     });
 }
 
+// The choice mark near a panel: the largest connected group of mark-coloured
+// pixels in the rectangle, with the groups touching its box (an ear, a
+// highlight); stray warm pixels of the scene behind the panel are not it.
+PixelSet FindMark(const RgbaImage& picture, PixelRect rect)
+{
+    rect = Clip(picture, rect);
+    const int32_t w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    if (w <= 0 || h <= 0)
+        return {};
+    std::vector<int32_t> label(size_t(w) * size_t(h), -1);
+    std::vector<PixelSet> groups;
+    auto at = [&](int32_t x, int32_t y) -> int32_t& {
+        return label[size_t(y - rect.y0) * size_t(w) + size_t(x - rect.x0)];
+    };
+    for (int32_t y = rect.y0; y < rect.y1; ++y) {
+        for (int32_t x = rect.x0; x < rect.x1; ++x) {
+            if (at(x, y) >= 0 || !IsMark(picture.At(uint32_t(x), uint32_t(y))))
+                continue;
+            const auto id = int32_t(groups.size());
+            PixelSet group;
+            group.box = {x, y, x + 1, y + 1};
+            std::vector<std::pair<int32_t, int32_t>> stack{{x, y}};
+            at(x, y) = id;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++group.count;
+                group.box = {std::min(group.box.x0, px), std::min(group.box.y0, py), std::max(group.box.x1, px + 1),
+                             std::max(group.box.y1, py + 1)};
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const int32_t nx = px + dx, ny = py + dy;
+                        if (nx < rect.x0 || ny < rect.y0 || nx >= rect.x1 || ny >= rect.y1 || at(nx, ny) >= 0 ||
+                            !IsMark(picture.At(uint32_t(nx), uint32_t(ny))))
+                            continue;
+                        at(nx, ny) = id;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            groups.push_back(group);
+        }
+    }
+    if (groups.empty())
+        return {};
+    const PixelSet& largest = *std::max_element(groups.begin(), groups.end(),
+                                                [](const PixelSet& a, const PixelSet& b) { return a.count < b.count; });
+    constexpr int32_t kTouch = 3;
+    std::vector<bool> taken(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const PixelRect& g = groups[i].box;
+        taken[i] = g.x0 < largest.box.x1 + kTouch && largest.box.x0 - kTouch < g.x1 && g.y0 < largest.box.y1 + kTouch &&
+                   largest.box.y0 - kTouch < g.y1;
+    }
+    return Collect(picture, rect, [&](int32_t x, int32_t y) {
+        const int32_t id = at(x, y);
+        return id >= 0 && taken[size_t(id)];
+    });
+}
+
 bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* panel)
 {
     const auto width = int32_t(picture.width), height = int32_t(picture.height);
@@ -177,8 +238,7 @@ bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* pa
     *panel = Panel{};
     panel->box = box;
     const PixelRect near{box.x0 - kMarkReach, box.y0 - kMarkReach, box.x1 + kMarkReach, box.y1 + kMarkReach};
-    panel->mark =
-        Collect(picture, near, [&](int32_t x, int32_t y) { return IsMark(picture.At(uint32_t(x), uint32_t(y))); });
+    panel->mark = FindMark(picture, near);
     // The mark's own dark pixels (its eyes) are no ink.
     const PixelRect& mark = panel->mark.box;
     auto ink = [&](int32_t x, int32_t y) {

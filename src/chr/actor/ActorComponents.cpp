@@ -29,7 +29,7 @@
 #include "graphics/GameModel.h"
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
-#include "graphics/ShadowModel.h"
+#include "graphics/GroundModel.h"
 #include "resource/ModelBinderResources.h"
 #include "resource/ObjModelManager.h"
 #include "resource/ChrActionManager.h"
@@ -217,14 +217,14 @@ int32_t CActorComponents::Setup(const char*, const CCharacterPlacement* placemen
     if (!status.HasFlags(kNoShadowFlags) && g_objModelManager != nullptr) {
         auto* shadowModel = static_cast<CObjModelResource*>(g_objModelManager->Find(kShadowModelName));
         if (shadowModel != nullptr) {
-            m_shadow = NewInHeap<CShadowModel>(heap);
-            if (m_shadow != nullptr && !m_shadow->Bind(shadowModel, heap)) {
+            m_shadow = NewInHeap<CGroundModel>(heap);
+            if (m_shadow != nullptr && m_shadow->Setup(shadowModel, heap) == 0) {
                 DeleteInHeap(m_shadow);
                 m_shadow = nullptr;
             }
             const float y = status.HasFlags(kStatusCombatant) ? 0.0f : status.position[1];
             if (m_shadow != nullptr)
-                m_shadow->Place(Vector4{status.position[0], y, status.position[2], 1.0f}, 0.0f, 0.5f, 0.5f);
+                m_shadow->Place(Vector4{status.position[0], y, status.position[2], 1.0f}, 0.5f, 0.5f);
         }
     }
 

@@ -44,7 +44,7 @@ class CHeap;
 class CHitBody;
 class CKindDataHolder;
 class CMotionController;
-class CShadowModel;
+class CGroundModel;
 struct CCharacterPlacement;
 
 // Part slots by number.
@@ -139,7 +139,7 @@ public:
 
     bool HasPart(int32_t slot) const;
     CGameModel* GetBodyModel() const { return m_bodyModel; }
-    CShadowModel* GetShadow() const { return m_shadow; }
+    CGroundModel* GetShadow() const { return m_shadow; }
     CMotionController* GetMotionController() const { return m_motion; }
     CActionScriptPlayer* GetActionScriptPlayer() const { return m_player; }
     CHitBody* GetHitBody() const { return m_hitBody; }
@@ -258,7 +258,7 @@ private:
 
     CActorChoicePart m_choice;
     CGameModel* m_bodyModel = nullptr;                // slot 0, the actor's
-    CShadowModel* m_shadow = nullptr;                 // slot 1
+    CGroundModel* m_shadow = nullptr;                 // slot 1
     CMotionController* m_motion = nullptr;            // slot 2
     CActionScriptPlayer* m_player = nullptr;          // slot 3
     CHitBody* m_hitBody = nullptr;                    // slot 4

@@ -15,11 +15,13 @@
 #include "chr/parts/SensorPart.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/cats/CatRoster.h"
+#include "graphics/FlverModel.h"
 #include "graphics/GameModel.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/ModelDrawData.h"
 #include "graphics/MotionController.h"
 #include "graphics/RenderManager.h"
-#include "graphics/ShadowModel.h"
+#include "graphics/GroundModel.h"
 #include "resource/CharacterRow.h"
 #include "world/HitBody.h"
 #include "world/HitShape.h"
@@ -140,7 +142,7 @@ void CActorComponents::FollowShadow()
         xScale = zScale = status->row.Read<float>(124, kDefaultShadowScale);
     }
     const float y = combatant ? 0.0f : status->position[1];
-    m_shadow->Place(Vector4{status->position[0], y, status->position[2], 1.0f}, 0.0f, xScale, zScale);
+    m_shadow->Place(Vector4{status->position[0], y, status->position[2], 1.0f}, xScale, zScale);
 }
 
 bool CActorComponents::IsMotionPlaying() const
@@ -152,16 +154,13 @@ void CActorComponents::GetBounds(Vector4* a, Vector4* b, const CCharacterStatus*
 {
     if (a == nullptr || b == nullptr || status == nullptr)
         return;
-    if (m_bodyModel != nullptr && m_bodyModel->GetModel() != nullptr) {
-        Vector4 low, high;
-        m_bodyModel->GetBounds(&low, &high);
-        // Without bones the model answers the float limits: keep the
-        // caller's corners then.
-        if (std::fabs(low.x) < 3.0e38f && std::fabs(high.x) < 3.0e38f) {
-            *a = high;
-            *b = low;
-        }
-    }
+    // The model file's own box, in model space (the bones' boxes come under
+    // the world matrix, which already holds the position added below); a
+    // model without meshes keeps the caller's corners.
+    const CFlverModel* model = m_bodyModel != nullptr ? m_bodyModel->GetModel() : nullptr;
+    const CModelDrawData* data = model != nullptr ? model->GetDrawData() : nullptr;
+    if (data != nullptr && data->GetMeshCount() != 0)
+        data->GetBox(b, a);
     const float s = status->uniformScale;
     const float lowB = std::min({b->x, b->y, b->z}) * s;
     const float highA = std::max({a->x, a->y, a->z}) * s;

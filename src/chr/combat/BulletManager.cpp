@@ -15,12 +15,19 @@
 
 namespace {
 
-constexpr uint8_t kHandleKindBulletTable = 5;
 constexpr int32_t kVolume = 127;
 constexpr float kPi = 3.14159265f;
 constexpr float kFlatPitch = 0.00001f;
 
 CBulletManager* s_bulletManager = nullptr;
+
+void BulletPosition(const CHandleItem* item, float* out)
+{
+    const Vector4& p = static_cast<const CBullet*>(item)->position;
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
 
 Matrix44 PlacedAt(const Vector4& position)
 {
@@ -199,6 +206,8 @@ bool CBulletManager::Create()
     plat::TraceCall("CBulletManager::Create");
     if (s_bulletManager == nullptr)
         s_bulletManager = NewInHeap<CBulletManager>(kHeapGameResource);
+    if (s_bulletManager != nullptr)
+        RegisterHandleOwner(kHandleKindBullet, &s_bulletManager->m_handles, BulletPosition);
     return s_bulletManager != nullptr;
 }
 
@@ -207,6 +216,7 @@ void CBulletManager::Destroy()
     if (s_bulletManager == nullptr)
         return;
     plat::TraceCall("CBulletManager::Destroy");
+    UnregisterHandleOwner(kHandleKindBullet);
     DeleteInHeap(s_bulletManager);
     s_bulletManager = nullptr;
 }
@@ -217,7 +227,7 @@ void CBulletManager::Init()
     m_free.Clear();
     for (int32_t i = 0; i < kBulletCount; ++i)
         m_free.PushBack(&Bullets()[i]);
-    m_handles.Create(kBulletCount, GetHeap(kHeapGameResource), kHandleKindBulletTable);
+    m_handles.Create(kBulletCount, GetHeap(kHeapGameResource), kHandleKindBullet);
 }
 
 void CBulletManager::Clear()

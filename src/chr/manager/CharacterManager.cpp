@@ -38,6 +38,21 @@ void RemoveAgentOf(const CActor* actor)
         ai->RemoveAgent(ai->FindAgentByKey(int32_t(actor->GetHandle())));
 }
 
+// A character's place for the handle resolvers: the centre of its first
+// sensor sphere (its hit body's primary point without sensors), else its
+// status record's position.
+void CharacterPosition(const CHandleItem* item, float* out)
+{
+    const CActorRef* ref = static_cast<const CActor*>(item)->GetRef();
+    Vector4 centre{0.0f, 0.0f, 0.0f, 1.0f};
+    if (ref != nullptr && !ref->GetSensorCentre(&centre) && ref->GetStatus() != nullptr)
+        centre =
+            Vector4{ref->GetStatus()->position[0], ref->GetStatus()->position[1], ref->GetStatus()->position[2], 1.0f};
+    out[0] = centre.x;
+    out[1] = centre.y;
+    out[2] = centre.z;
+}
+
 }  // namespace
 
 void CCharacterManager::SetModeSpawn(uint8_t mode, ModeSpawn spawn)
@@ -55,6 +70,8 @@ void CCharacterManager::Create()
 {
     if (s_manager == nullptr)
         s_manager = NewInHeap<CCharacterManager>(GetHeap(kHeapGameResource));
+    if (s_manager != nullptr)
+        RegisterHandleOwner(kHandleKindCharacter, &s_manager->m_handles, CharacterPosition);
     InstallAiCharacterAccess(s_manager != nullptr);
     InstallQuestGaugeCharacterAccess(s_manager != nullptr);
     InstallCombatCharacterAccess(s_manager != nullptr);
@@ -62,6 +79,8 @@ void CCharacterManager::Create()
 
 void CCharacterManager::Destroy()
 {
+    if (s_manager != nullptr)
+        UnregisterHandleOwner(kHandleKindCharacter);
     DeleteInHeap(s_manager);
     s_manager = nullptr;
     InstallAiCharacterAccess(false);

@@ -47,7 +47,7 @@ public:
     virtual uint32_t GetUsedSize() const { return m_used; }
     virtual uint32_t GetFreeSize() const { return m_size - m_used; }
     virtual uint32_t GetLargestFree() const;
-    virtual uint8_t* GetBase() const { return m_base; }
+    uint8_t* GetBase() const { return m_base; }
 
     // Nodes in the list (used and free).
     uint32_t GetNodeCount() const;

@@ -43,7 +43,7 @@ public:
     virtual uint32_t GetFreeSize() const { return m_size - static_cast<uint32_t>(m_used); }
     // Largest free block, header included; 0 when none.
     virtual uint32_t GetLargestFree() const;
-    virtual void* GetBase() const { return m_base; }
+    void* GetBase() const { return m_base; }
     virtual void Dump() {}
 
     uint32_t GetAlignment() const { return m_alignment; }

@@ -35,7 +35,7 @@ public:
     // Largest capacity (size - H) of a free block; 0 when none. Cached until
     // the next change.
     virtual uint32_t GetLargestFree();
-    virtual void* GetBase() const { return m_regionStart; }
+    void* GetBase() const { return m_regionStart; }
     virtual void* Alloc(uint32_t size);
     // Null when alignment is not a power of two (0 counts as one).
     virtual void* AllocAligned(uint32_t size, uint32_t alignment);

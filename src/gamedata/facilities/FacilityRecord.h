@@ -102,7 +102,7 @@ public:
     virtual int32_t GetMaxLevel() const { return 0; }
     virtual int32_t GetLevel() const { return S8(kLevelOffset); }
     virtual int32_t GetCommittedLevel() const { return S8(kCommittedOffset); }
-    virtual int32_t GetHighestLevel() const { return S8(kHighestOffset); }
+    int32_t GetHighestLevel() const { return S8(kHighestOffset); }
     // The map parts, day stamps and open flag that the kind's level shows;
     // nothing without game data.
     virtual void ApplyLevel() {}

@@ -269,8 +269,6 @@ void CItemHolder180::DailyTick()
     if (GetValueA() < 1)
         return;
     SetValueA(GetValueA() - 1);
-    if (GetValueA() == 0)
-        OnCountdownEnd();
 }
 
 bool CItemHolder180::IsValidSaved(std::span<const uint8_t> source)

@@ -71,7 +71,6 @@ public:
     virtual void ReadSave(std::span<const uint8_t> source);
     virtual void ReadSystem(std::span<const uint8_t> source) { ReadSave(source); }
     virtual void Clear() { Reset(); }
-    virtual void OnCountdownEnd() {}
     // No stacks, value A -1, no taken display id, switched on.
     virtual void Reset();
     // The new-game state.
@@ -222,7 +221,7 @@ public:
     int32_t* RegisterAt(uint32_t i) { return i < kRegisterCount ? &m_registers[i] : nullptr; }
     const int32_t* RegisterAt(uint32_t i) const { return i < kRegisterCount ? &m_registers[i] : nullptr; }
 
-    // A countdown of 1 or more goes down by one; reaching 0 ends it once.
+    // A countdown of 1 or more goes down by one; it stops at 0.
     void DailyTick();
 
     // The base form valid and the saved countdown >= -1.

@@ -372,9 +372,8 @@ const char* CQuestTargetInfo::TargetName()
 
 void CQuestTargetInfo::ShowCount()
 {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d/%d", int(UiValueGet(13)), int(UiValueGet(14)));
-    LayoutSetText(DialogFindItem(DialogFindSubDialog(Hud(), "info_2_posi"), "txt1"), text);
+    if (CLayoutDialog* dialog = DialogFindSubDialog(Hud(), "info_2_posi"))
+        dialog->SetTextF("txt1", "%d/%d", int(UiValueGet(13)), int(UiValueGet(14)));
 }
 
 void CQuestTargetInfo::StepOpen(float)

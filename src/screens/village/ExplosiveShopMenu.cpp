@@ -154,9 +154,8 @@ void CExplosiveShopMenu::DrawQuantityBox()
     CLayoutControl* box = DialogFindItem(Layout(), "Item_Number");
     if (box == nullptr)
         return;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", m_spinner.GetValue());
-    LayoutSetText(DialogFindItem(DialogFindSubDialog(Layout(), "Item_Number"), "number"), text);
+    if (CLayoutDialog* dialog = DialogFindSubDialog(Layout(), "Item_Number"))
+        dialog->SetTextF("number", "%d", m_spinner.GetValue());
     float rect[4];
     box->GetRect(rect);
     const float height = rect[3] - rect[1];

@@ -225,9 +225,8 @@ void CItemProductionShopMenu::DrawQuantityBox()
     CLayoutControl* box = DialogFindItem(Layout(), "Item_Number");
     if (box == nullptr)
         return;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", m_spinner.GetValue());
-    LayoutSetText(DialogFindItem(DialogFindSubDialog(Layout(), "Item_Number"), "number"), text);
+    if (CLayoutDialog* dialog = DialogFindSubDialog(Layout(), "Item_Number"))
+        dialog->SetTextF("number", "%d", m_spinner.GetValue());
     float rect[4];
     box->GetRect(rect);
     const float height = rect[3] - rect[1];
@@ -270,8 +269,8 @@ void CItemProductionShopMenu::StepOpen(float)
     LayoutShow(DialogFindItem(layout, "Kemis_shop_page_1"), false);
     LayoutSetMessage(DialogFindItem(list, "Titletxt"), 0, 2860);
     LayoutSetMessage(DialogFindItem(page, "txt_1"), 0, 7440);
-    std::snprintf(m_medalText, sizeof(m_medalText), "%d", static_cast<int>(m_medalsHeld));
-    LayoutSetText(DialogFindItem(DialogFindSubDialog(page, "Gmedal_number"), "txt_number"), m_medalText);
+    if (CLayoutDialog* dialog = DialogFindSubDialog(page, "Gmedal_number"))
+        dialog->SetTextF("txt_number", "%d", static_cast<int>(m_medalsHeld));
     LayoutSetMessage(DialogFindItem(DialogFindSubDialog(layout, "Item_Number"), "txt"), 0, 7443);
     SetKeyHelp(kListHelp);
     for (int32_t i = 0; i < kProductionRows; ++i) {

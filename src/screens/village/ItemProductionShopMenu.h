@@ -93,6 +93,5 @@ private:
     int32_t m_medalsHeld = 0;
     int32_t m_rowCount = 0;
     ProductionRows m_rows;
-    char m_medalText[16] = {};
     const char* m_catName = nullptr;
 };

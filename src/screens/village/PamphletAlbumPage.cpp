@@ -231,9 +231,8 @@ void CPamphletAlbumPage::Fill()
         const int32_t count = std::min(card->GetExchangeCount(), kCountShownMax);
         SetNumberText(DialogFindItem(plate, "Friend_num"), count);
         const CDayNumber day(card->GetLastExchangeDay());
-        char date[32];
-        std::snprintf(date, sizeof(date), "%02d/%2d/%2d", day.GetYear(), day.GetMonth(), day.GetDayOfMonth());
-        LayoutSetText(DialogFindItem(plate, "day"), date);
+        if (plate != nullptr)
+            plate->SetTextF("day", "%02d/%2d/%2d", day.GetYear(), day.GetMonth(), day.GetDayOfMonth());
         if (CLayoutControl* bar = DialogFindItem(plate, "Friend_gage")) {
             float rect[4];
             bar->GetRect(rect);

@@ -72,8 +72,8 @@ void CPamphletFortunePage::Refill()
     char player[CVillageCard::kNameSize];
     card->CopyPlayerName(player);
     const char* suffix = MenuMessage(0, kTitleSuffix);
-    std::snprintf(m_title, sizeof(m_title), "%s%s", player, suffix != nullptr ? suffix : "");
-    LayoutSetText(DialogFindItem(dialog, "title_txt"), m_title);
+    if (dialog != nullptr)
+        dialog->SetTextF("title_txt", "%s%s", player, suffix != nullptr ? suffix : "");
     const bool both = parts[0] != nullptr && parts[1] != nullptr;
     CLayoutControl* main = DialogFindItem(dialog, "main_txt");
     const char* text = nullptr;

@@ -33,5 +33,4 @@ private:
     int32_t m_part = 0;
     float m_shift = 0.0f;
     float m_rect[4] = {};
-    char m_title[64] = {};
 };

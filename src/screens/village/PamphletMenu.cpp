@@ -150,11 +150,10 @@ void CPamphletMenu::CloseFrame()
 void CPamphletMenu::SetPageNumber(int32_t number)
 {
     CLayoutDialog* dialog = PageDialog();
-    char text[16];
-    std::snprintf(text, sizeof(text), "%2d", number);
-    LayoutSetText(DialogFindItem(dialog, "num_1"), text);
-    std::snprintf(text, sizeof(text), "%d", m_pageCount);
-    LayoutSetText(DialogFindItem(dialog, "num_2"), text);
+    if (dialog == nullptr)
+        return;
+    dialog->SetTextF("num_1", "%2d", number);
+    dialog->SetTextF("num_2", "%d", m_pageCount);
 }
 
 void CPamphletMenu::SetKeyText(int32_t id)

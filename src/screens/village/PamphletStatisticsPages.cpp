@@ -116,9 +116,8 @@ void CPamphletProfilePage::Fill(const CVillageCard* card)
     char village[CVillageCard::kNameSize];
     card->CopyVillageName(village);
     const char* suffix = MenuMessage(0, kNameSuffix);
-    char title[32];
-    std::snprintf(title, sizeof(title), "%s%s", village, suffix != nullptr ? suffix : "");
-    LayoutSetText(DialogFindItem(page, "txt_1"), title);
+    if (page != nullptr)
+        page->SetTextF("txt_1", "%s%s", village, suffix != nullptr ? suffix : "");
     char player[CVillageCard::kNameSize];
     card->CopyPlayerName(player);
     LayoutSetText(DialogFindItem(page, "txt_2"), player);

@@ -135,10 +135,9 @@ void CResourceProductionMenu::StepOpen(float)
     LayoutSetText(DialogFindItem(panel, "Item_name"), ItemGetNameText(m_material));
     MenuSetNumber(DialogFindItem(panel, "num_1"), owned);
     MenuSetNumber(DialogFindItem(panel, "num_2"), 0);
-    char sentence[256];
     const char* name = MenuMessage(0, 8620 + code);
-    std::snprintf(sentence, sizeof(sentence), kOfferSentence, name != nullptr ? name : "");
-    LayoutSetText(DialogFindItem(panel, "txt_2"), sentence);
+    if (panel != nullptr)
+        panel->SetTextF("txt_2", kOfferSentence, name != nullptr ? name : "");
     ShowRuns(false);
     KeyHelpSetHelpText(layout, 4600 + code);
     KeyHelpSetKeyText(layout, 4600 + code);

@@ -40,9 +40,8 @@ CVillageData* CurrentVillage()
 
 void SetNumber(CLayoutDialog* panel, const char* item, int32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    LayoutSetText(DialogFindItem(panel, item), text);
+    if (panel != nullptr)
+        panel->SetTextF(item, "%d", value);
 }
 
 }  // namespace

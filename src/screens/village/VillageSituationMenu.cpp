@@ -79,8 +79,8 @@ void CVillageSituationMenu::FillPage1(CLayoutDialog* page, const CVillageCard& c
     char name[CVillageCard::kNameSize];
     card.CopyVillageName(name);
     const char* suffix = MenuMessage(0, kNameSuffix);
-    std::snprintf(m_name, sizeof(m_name), "%s%s", name, suffix != nullptr ? suffix : "");
-    LayoutSetText(DialogFindItem(page, "txt_1"), m_name);
+    if (page != nullptr)
+        page->SetTextF("txt_1", "%s%s", name, suffix != nullptr ? suffix : "");
 
     CGameData* data = GetGameData();
     CLayoutControl* rank = DialogFindItem(page, "txt_2");

@@ -52,5 +52,4 @@ private:
     static const DrawFn kDraws[1];
 
     char m_numbers[32][16] = {};
-    char m_name[48] = {};
 };

@@ -320,10 +320,9 @@ void CWarpMenu::FillRows()
         else
             LayoutSetText(text, GetCommonText5111());
     }
-    char pages[48];
-    std::snprintf(pages, sizeof(pages), "%d%s%d", m_cursor.GetPage() + 1, MenuMessage(kMenuSlot, 7812),
-                  m_cursor.GetPageCount());
-    LayoutSetText(DialogFindItem(menu, "Num_txt"), pages);
+    if (menu != nullptr)
+        menu->SetTextF("Num_txt", "%d%s%d", m_cursor.GetPage() + 1, MenuMessage(kMenuSlot, 7812),
+                       m_cursor.GetPageCount());
     const bool paged = m_cursor.GetPageCount() > 1;
     for (const char* item : {"Aroow_L", "Aroow_R", "L_key", "R_key"})
         LayoutShow(DialogFindItem(menu, item), paged);

@@ -20,6 +20,7 @@ enum : uint32_t {
     kModelSet = 24,
     kTextureId = 26,
     kBlendMode = 30,
+    kDepthTestKept = 31,
     kSpeed = 32,
     kSpeedExtra = 36,
     kAngles = 40,
@@ -151,8 +152,9 @@ bool CSfxModelParticle::Init(const SfxSpawnContext& context)
     SetupSizeFactors(largest, 3, kSameFactor);
     if (r.S8(kFog) == kNoFog)
         instance.flags |= kInstanceNoFog;
-    // Byte 31 asks for an instance option the model system does not have:
-    // nothing to set.
+    // A record without byte 31 draws its model over whatever lies in front.
+    if (r.U8(kDepthTestKept) == 0)
+        m_model->SetDepthTestOff(1);
     return true;
 }
 

@@ -195,4 +195,29 @@ TEST_F(BulletTest, AnUnknownKindGivesTheBulletBackToTheEndOfTheFreeList)
     EXPECT_NE(FireBullet(GetBulletManager(), 4, 0, Matrix44{}, -1, -1), -1);
 }
 
+// The handle resolvers reach the bullets through the manager: a live
+// bullet and where it flies, nothing once it is gone or the manager is.
+TEST_F(BulletTest, TheHandleResolversFindALiveBulletAndWhereItIs)
+{
+    const int32_t bullet = Fire(4, Vector4{2, 3, 4, 1});
+    ASSERT_NE(bullet, -1);
+    const EntityHandle handle = static_cast<EntityHandle>(bullet);
+    EXPECT_EQ(handle >> 24, kHandleKindBullet);
+    EXPECT_EQ(ResolveHandle(handle), Bullets().Find(bullet));
+    float at[3] = {};
+    ASSERT_TRUE(GetHandlePosition(at, handle));
+    EXPECT_EQ(at[0], Bullets().Find(bullet)->position.x);
+    EXPECT_EQ(at[1], Bullets().Find(bullet)->position.y);
+    EXPECT_EQ(at[2], Bullets().Find(bullet)->position.z);
+    Bullets().Release(bullet);
+    EXPECT_EQ(ResolveHandle(handle), nullptr);
+    EXPECT_FALSE(GetHandlePosition(at, handle));
+
+    const int32_t again = Fire(4);
+    ASSERT_NE(ResolveHandle(static_cast<EntityHandle>(again)), nullptr);
+    Bullets().Clear();
+    DestroyBulletManager();
+    EXPECT_EQ(ResolveHandle(static_cast<EntityHandle>(again)), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,1 @@
+set(FlverFromObjTest_DEPS tool_flver)

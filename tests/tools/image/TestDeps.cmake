@@ -1,0 +1,1 @@
+set(PictureProbeTest_DEPS tool_image)
