@@ -157,24 +157,24 @@ expect_readable(${list} 80,220,180,240)
 expect_pixels(${list} 119,220,128,240 351D12,40 5 "the page counter's slash")
 expect_pixels(${list} 293,40,421,168 5A5A64,20 3000 "the first cat's portrait")
 
-# The HUD as QuestHud.cmake reads it; the party starts a little further on
-# its route than the view's party does, so the minimap cat's start reaches
-# to x 220.
+# The HUD as QuestHud.cmake reads it along the bottom; the party starts a
+# little further on its route than the view's party does, so the minimap
+# cat's start reaches to x 254.
 set(shot ${WORK}/quest-hud.png)
-picture_probe(bar ${shot} RECT 4,2,164,42 MATCH E03030,40)
-picture_probe(label ${shot} RECT 100,0,180,20 MATCH FFE040,50)
-picture_probe(cat ${shot} RECT 176,4,220,28 MATCH F08040,40)
-picture_probe(walked ${shot} RECT 220,4,364,28 MATCH F08040,40)
-picture_probe(horn ${shot} RECT 444,6,472,34 MATCH FFFFFF,24)
+picture_probe(bar ${shot} RECT 4,240,164,272 MATCH E03030,40)
+picture_probe(label ${shot} RECT 100,236,190,256 MATCH FFE040,50)
+picture_probe(cat ${shot} RECT 216,244,254,268 MATCH F08040,40)
+picture_probe(walked ${shot} RECT 254,244,324,268 MATCH F08040,40)
+picture_probe(horn ${shot} RECT 188,242,216,270 MATCH FFFFFF,24)
 if(bar_match LESS 1000 OR label_match LESS 40 OR cat_match LESS 150 OR walked_match GREATER 0 OR horn_match LESS 200)
   message(FATAL_ERROR "quest-hud.png does not show the HUD: ${bar_match} red gauge pixels, ${label_match} label "
                       "pixels, ${cat_match} minimap cat pixels at the start and ${walked_match} past it, "
                       "${horn_match} white horn pixels")
 endif()
-# The target counter's box below the minimap: the target's name, and its
+# The target counter's box right of the minimap: the target's name, and its
 # count beside it (the box is hidden when the quest asks for nothing at the
 # HUD's start).
-expect_readable(${shot} 196,30,290,50 292,30,330,50)
+expect_readable(${shot} 342,246,436,266 438,246,476,266)
 
 # The saved parties written back when the screen closed.
 expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
