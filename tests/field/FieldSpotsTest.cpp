@@ -17,8 +17,9 @@
 #include "msb/MsbWriter.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/items/ItemStorage.h"
+#include "save/PlayerProfile.h"
 #include "village/FacilityStates.h"
-#include "village/PendingActivity.h"
+#include "gamedata/progress/EventTimer.h"
 #include "village/ResidentActivityList.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
@@ -582,12 +583,15 @@ TEST_F(FieldPickupTest, WorkSpotsDrawTheWorkersSlotOrHarvestAndTheStoragePays)
     }
     work.SetLooseUnits(2);
     work.SetSlotValue(0, 1001);
+    Village().GetProgress().AdvanceDay();
     EXPECT_TRUE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), kSquare));
     EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
     EXPECT_EQ(Held(kSecond), 1u);
     EXPECT_EQ(work.GetTotalUnits(), 1);
     EXPECT_TRUE(work.IsUsed());
     EXPECT_EQ(work.GetUseCount(), 1);
+    // The player's profile keeps the day of the work.
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
     // Without a slot value the draw table one step past the slot.
     ResetPickup();
     work.SetSlotValue(0, -1);
@@ -605,12 +609,15 @@ TEST_F(FieldPickupTest, WorkSpotsDrawTheWorkersSlotOrHarvestAndTheStoragePays)
     EXPECT_EQ(farm.GetStack(0)->GetItem().GetNumber(), kSecond);
     EXPECT_EQ(work.GetTotalUnits(), 1);
     EXPECT_EQ(farm.GetUseCount(), 1);
-    // A missing table hands out nothing and spends nothing.
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
+    // A missing table hands out nothing, spends nothing and is no work.
     ResetPickup();
+    GameDataPlayer()->SetLastWorkDay(0);
     farm.SetLevel(3);
     EXPECT_FALSE(TrySpots(&m_village, At(55.0f, 0.0f, 0.0f), kSquare));
     EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kIdle);
     EXPECT_EQ(work.GetTotalUnits(), 1);
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), 0);
 }
 
 TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
@@ -643,25 +650,38 @@ TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
     }
     EXPECT_EQ(stock.GetUseCount(), 2);
     EXPECT_TRUE(stock.IsUsed());
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
 }
 
-TEST_F(FieldRegionsTest, ThePendingActivityIsStartedAndStoppedOnCircleWhileOnOffer)
+// The timed button games of a talk: circle stops the stopwatch by the
+// player, and counts one press of the mash counter per press.
+TEST_F(FieldRegionsTest, TheRunningEventTimerTakesCircleAsItsModeAsks)
 {
-    CPendingActivity& activity = GetPendingActivity();
-    activity = CPendingActivity{};
+    CEventTimer& timer = GetGameData()->GetCurrentVillage()->GetProgress().GetEventTimer();
+    timer.Clear();
     EXPECT_FALSE(PendingActivityAction(kCircle));
-    EXPECT_FALSE(activity.IsStarted());
-    activity.SetState(CPendingActivity::kOffered);
+    EXPECT_EQ(ActionKeyGuideGet59(), 0);
+
+    timer.Start(1, CEventTimer::kStopwatch, 0.0f);
     EXPECT_TRUE(PendingActivityAction(0));
     EXPECT_EQ(ActionKeyGuideGet59(), 3);
+    EXPECT_EQ(timer.GetState(), CEventTimer::kRunning);
     EXPECT_TRUE(PendingActivityAction(kCircle));
-    EXPECT_TRUE(activity.IsStarted());
-    ActionKeyGuideReset();
-    EXPECT_TRUE(PendingActivityAction(kCircle));
-    EXPECT_EQ(ActionKeyGuideGet59(), 7);
-    EXPECT_FALSE(activity.IsStarted());
+    EXPECT_EQ(timer.GetState(), CEventTimer::kStoppedByPlayer);
+    // Stopped by the player, the timer no longer holds the field.
     EXPECT_FALSE(PendingActivityAction(kCircle));
-    activity = CPendingActivity{};
+
+    ActionKeyGuideReset();
+    timer.Start(1, CEventTimer::kMashCounter, 0.0f);
+    EXPECT_TRUE(PendingActivityAction(0));
+    EXPECT_EQ(ActionKeyGuideGet59(), 7);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(PendingActivityAction(kCircle));
+    EXPECT_EQ(timer.GetCounter(), 3);
+    EXPECT_EQ(timer.GetState(), CEventTimer::kRunning);
+    timer.Stop();
+    EXPECT_FALSE(PendingActivityAction(kCircle));
+    EXPECT_EQ(timer.GetCounter(), 3);
 }
 
 // A field whose item handles are the ids of its characters.
