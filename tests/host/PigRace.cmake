@@ -29,8 +29,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
 race_new_game_image()
-race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 2680 race-start race-run race-result race-prizes
-         race-retry race-back)
+race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 2680 SKIP_UNSEEN race-start race-run race-result
+         race-prizes race-retry race-back)
 
 set(pig D090B0,60)
 set(track 6A4A2A,30)

@@ -17,17 +17,22 @@ endfunction()
 # The slot the saveslot lines lay out, then SCRIPT for frames frames with
 # the save dumped ten frames before the end as ${WORK}/back.sav. The run
 # must reach map 500 and take race-back.png there, and leave every picture
-# named after the frames. The course map is drawn every frame: the race
-# runs without skipping.
+# named after the frames. With SKIP_UNSEEN among them only the frames
+# pictures are taken of are drawn (the same pictures).
 function(race_run patches frames)
+  cmake_parse_arguments(ARG "SKIP_UNSEEN" "" "" ${ARGN})
+  set(skip)
+  if(ARG_SKIP_UNSEEN)
+    set(skip --skip-unseen)
+  endif()
   file(WRITE ${WORK}/slot.txt "${patches}")
   execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
   if(NOT wrote EQUAL 0)
     message(FATAL_ERROR "saveslot: ${err}")
   endif()
   math(EXPR dump "${frames} - 10")
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --memstick ${WORK}/ms0 --script
-                          ${SCRIPT} --dump-save ${dump}:${WORK}/back.sav
+  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock ${skip} --memstick ${WORK}/ms0
+                          --script ${SCRIPT} --dump-save ${dump}:${WORK}/back.sav
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")
     message(FATAL_ERROR "lumitara ended with ${ran} before map 500:\n${out}\n${err}")
@@ -37,7 +42,7 @@ function(race_run patches frames)
   if(entered LESS 0 OR NOT back_taken GREATER entered)
     message(FATAL_ERROR "race-back.png was taken before the way back to map 500:\n${out}")
   endif()
-  foreach(shot ${ARGN})
+  foreach(shot ${ARG_UNPARSED_ARGUMENTS})
     if(NOT EXISTS ${WORK}/${shot}.png)
       message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
     endif()

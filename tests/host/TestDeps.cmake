@@ -594,6 +594,15 @@ add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)
+# A pig race of three sets from the race spot: the player's pig takes the
+# give point's item, the HUD shows it and its uses, and each set holds its
+# pigs in its own map's track band.
+add_test(NAME host.AThreeSetPigRaceShowsAHeldItemItsUsesAndEachSetsTrackBand
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race_items
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_items_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRaceItems.cmake)
 # The race's screens from the race spot: racer, food and course selects,
 # SET, the count down, the HUD, the quit window, the goal banner, the set
 # result and the retry question, each picture read for what it shows, and
