@@ -13,6 +13,8 @@
 #     under the rim down, never in front of soil);
 #   fishing-walk.png: on the way home, far south of the pond: the map
 #     camera has followed the player, who stands in the picture's middle;
+#   map 301's pictures (map, cast and walk) show the field to every edge,
+#     no black of an empty sky or of the space past the ground's edge;
 #   fishing-home.png: after an early strike, the walk from the counter into
 #     the way home and circle there: map 100 under its camera with the
 #     player standing at the way back's entry point in the picture's middle.
@@ -96,6 +98,12 @@ expect_village(${WORK}/pond/fishing-home.png)
 if(home_match LESS 30)
   message(FATAL_ERROR "fishing-home.png shows no player at the way back's entry point: ${home_match} pixels")
 endif()
+foreach(shot fishing-map fishing-cast fishing-walk)
+  picture_probe(empty ${WORK}/pond/${shot}.png MATCH 000000,12)
+  if(empty_match GREATER 0)
+    message(FATAL_ERROR "${shot}.png: ${empty_match} black pixels about ${empty_x},${empty_y}, past the field")
+  endif()
+endforeach()
 picture_probe(wall ${cast} RECT 90,40,390,110 MATCH 2969D6,40)
 if(wall_match LESS 15000)
   message(FATAL_ERROR "fishing-cast.png: the pond's far wall behind the fish is not water: ${wall_match} pixels")
