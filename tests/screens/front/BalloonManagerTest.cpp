@@ -216,8 +216,9 @@ protected:
     std::string Layouts() const override
     {
         std::string source = kBalloonLayouts;
-        for (const auto& [from, to] : {std::pair<std::string, std::string>{"Baloon_set rect=0,0,84,66", "Baloon_set rect=0,0,40,32"},
-                                       {"Baloon_S1 rect=0,0,30,30", "Baloon_S1 rect=0,0,14,14"}})
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"Baloon_set rect=0,0,84,66", "Baloon_set rect=0,0,40,32"},
+              {"Baloon_S1 rect=0,0,30,30", "Baloon_S1 rect=0,0,14,14"}})
             source.replace(source.find(from), from.size(), to);
         return source;
     }

@@ -180,8 +180,7 @@ TEST_F(ResourceProductionMenuTest, RunsAreCappedAt9999)
 // The nothing notice closes on cancel as on decide: an offer without a
 // material closes the screen after it, one with none owned keeps the count.
 class ResourceNothingNoticeTest : public ResourceProductionMenuTest, public testing::WithParamInterface<int32_t>
-{
-};
+{};
 
 TEST_P(ResourceNothingNoticeTest, EitherAnswerClosesIt)
 {
