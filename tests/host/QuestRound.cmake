@@ -14,8 +14,12 @@
 #   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
 #     the minimap cat at the start, the white horn and the target counter
 #     (the wild berry's "0/1") beside the target's name;
-#   quest-clear.png: the quest's end on the clear screen's text (the party
-#     picks up the berry the quest asks for on its way);
+#   quest-shock.png: the berry's culture shock (the party picks up the berry
+#     the quest asks for on its way): its message in white across the
+#     popup's band below the middle (y 190-214), nothing of it in the clear
+#     screen's band (104-168), the HUD's gauge uncovered;
+#   quest-clear.png: the quest's end on the clear screen's text, the popup
+#     gone;
 #   quest-results.png: the results list under its title, its lines empty
 #     (what the party picked up stays out of the village storage), and its
 #     key help;
@@ -78,7 +82,7 @@ execute_process(COMMAND ${LUMITARA} --headless --frames 4700 --virtual-clock --s
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud quest-clear quest-results kitchen-cats kitchen-dishes
+foreach(shot member-parties member-grid member-list quest-hud quest-shock quest-clear quest-results kitchen-cats kitchen-dishes
              square-notice square)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
@@ -182,8 +186,13 @@ expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 
-# The clear screen's light blue text across the middle band, none of the
-# failed screen's light red.
+# The culture shock's message in its band, the clear screen's band and the
+# gauge clear of it; then the clear screen's light blue text across the
+# middle band, none of the failed screen's light red nor of the popup's text.
+expect_pixels(${WORK}/quest-shock.png 6,190,474,214 FFFFFF,40 300 "the culture shock's message")
+expect_no_pixels(${WORK}/quest-shock.png 0,104,480,168 FFFFFF,40 "the culture shock over the clear's band")
+expect_pixels(${WORK}/quest-shock.png 4,240,164,272 E03030,40 1000 "the gauge's red bar")
+expect_no_pixels(${WORK}/quest-clear.png 6,190,474,214 FFFFFF,40 "the culture shock's message")
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 
