@@ -23,7 +23,7 @@ picture_probe(plates ${WORK}/run/title.png RECT 140,60,340,224 MATCH B0A288,24)
 if(plates_match LESS 15000)
   message(FATAL_ERROR "title.png shows no title plates: ${plates_match} plate pixels")
 endif()
-picture_probe(keys ${WORK}/run/name-entry.png RECT 20,120,460,272 MATCH A58334,12)
+picture_probe(keys ${WORK}/run/name-entry.png RECT 20,90,460,272 MATCH A58334,12)
 if(keys_colours LESS 16 OR keys_light LESS 200 OR keys_match LESS 200)
   message(FATAL_ERROR "name-entry.png shows no keyboard: ${keys_colours} colours, light ${keys_light}, "
                       "${keys_match} pixels of the chosen key")
