@@ -15,11 +15,11 @@
 #     it, so its column starts lower (by 10 pixels or more); set 3's own map
 #     brings the band back, and its column stands as set 1's.
 #   race-back.png: map 500 with the village's HUD.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRaceItems.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P PigRaceItems.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
 race_new_game_image()
-race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 4560 SKIP_UNSEEN race-band1 race-item race-used
+race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 4560 race-band1 race-item race-used
          race-empty race-band2 race-band3 race-back)
 
 set(white FFFFFF,40)

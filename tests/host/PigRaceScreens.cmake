@@ -26,7 +26,7 @@
 #   race-back.png: map 500 with the village's HUD.
 # The save images hold three of the food item 2700 in pool 2 before the
 # race and two after it.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRaceScreens.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P PigRaceScreens.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
@@ -42,7 +42,7 @@ foreach(pair 9101:2030 9102:2040)
   math(EXPR state "${at} + 44")
   string(APPEND patches "set ${at} s32 ${racer}\nset ${state} u8 3\n")
 endforeach()
-race_run("${patches}" 2680 SKIP_UNSEEN racer-select food-select course-select race-set race-count race-hud
+race_run("${patches}" 2680 racer-select food-select course-select race-set race-count race-hud
          race-quit race-goal race-result race-retry race-back)
 
 # The box [x0, x1) x [y0, y1) of the pixels of colour in rect, as

@@ -71,7 +71,8 @@ struct GameState
 };
 
 // The game booted on the sample disc to its title, then a race run as the
-// in-game scene runs it: a task of its own until it is finished.
+// in-game scene runs it: a task of its own until it is finished. No test
+// reads a picture, so the graphics engine runs the lists without drawing.
 class PigRaceSampleTest : public ::testing::Test
 {
 protected:
