@@ -21,7 +21,7 @@ CBalloonManager* s_balloons = nullptr;
 constexpr uint32_t kColours[3] = {0xffffffffu, 0xffff8cffu, 0xffff9f8cu};
 constexpr float kAlphaStart = 255.0f;
 constexpr float kAlphaEnd = 140.0f;
-// A part's size at scale 1 is its template's: these stand in for a
+// A part's size at scale 1 is its template's; these are the sizes of a
 // template without a size.
 constexpr float kBaseSizes[CBalloonScreen::kPartCount][2] = {{84, 66}, {30, 30}, {21, 21}, {12, 12}};
 constexpr float kTailShares[CBalloonScreen::kPartCount] = {0, 0.75f, 0.55f, 0.4f};
