@@ -14,6 +14,7 @@
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "screens/front/CharacterGaugeManager.h"
+#include "screens/front/QuestMenuTask.h"
 #include "menu/PickupNoticeQueue.h"
 #include "world/MapObject.h"
 #include "world/ObjectManager.h"
@@ -134,7 +135,9 @@ TEST_F(QuestStageSampleTest, TheSampleQuestRunsOnItsStageAndMovesOnThroughItsSec
     // the item banner named it, and its pickup is free again.
     EXPECT_EQ(bag.CountItem(CItemId(kBerry)), 1u);
     ASSERT_NE(ItemGetNameText(kBerry), nullptr);
-    EXPECT_EQ(banners.count(std::string(ItemGetNameText(kBerry)) + " obtained!"), 1u);
+    char line[CQuestItemBanner::kLineSize];
+    CQuestItemBanner::FormatLine(ItemGetNameText(kBerry), line);
+    EXPECT_EQ(banners.count(line), 1u);
     EXPECT_EQ(GetItemUsePool()->GetActiveCount(), 0u);
 }
 

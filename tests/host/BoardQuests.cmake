@@ -237,18 +237,19 @@ function(expect_board png open)
   endforeach()
 endfunction()
 
-# The quest's field in play: the HUD's red gauge full with its label, the
-# party's cat (its orange coat) on the field below the HUD, and the target
-# counter's box below the minimap with its name and count, or hidden.
+# The quest's field in play: the HUD's red gauge full with its label along
+# the bottom, the party's cat (its orange coat) on the field above the HUD,
+# and the target counter's box right of the minimap with its name and count,
+# or hidden.
 function(expect_field png asks)
-  picture_probe(gauge ${png} RECT 4,2,164,42 MATCH E03030,40)
-  picture_probe(label ${png} RECT 100,0,180,20 MATCH FFE040,50)
-  picture_probe(cat ${png} RECT 0,60,330,272 MATCH C08040,40)
+  picture_probe(gauge ${png} RECT 4,240,164,272 MATCH E03030,40)
+  picture_probe(label ${png} RECT 100,236,190,256 MATCH FFE040,50)
+  picture_probe(cat ${png} RECT 0,34,330,236 MATCH C08040,40)
   if(gauge_match LESS 1000 OR label_match LESS 40 OR cat_match LESS 150)
     message(FATAL_ERROR "${png} is not the quest in play with its party: ${gauge_match} gauge, ${label_match} "
                         "label and ${cat_match} cat pixels")
   endif()
-  picture_probe(box ${png} RECT 196,30,330,50)
+  picture_probe(box ${png} RECT 342,246,476,266)
   math(EXPR contrast "${box_light} - ${box_dark}")
   if(asks AND contrast LESS 100)
     message(FATAL_ERROR "${png}: the target counter shows nothing (luma ${box_dark} to ${box_light})")

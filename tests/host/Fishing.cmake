@@ -6,13 +6,18 @@
 #   fishing-map.png: map 301 under its map camera: the pond's water in the
 #     picture's upper half, not at its left edge, and the player before it;
 #   fishing-cast.png: the cast camera (motion 11) over the pond, its water
-#     reaching the picture's left edge; the whole player low in the middle,
-#     seen from behind at the counter; the orange line (effect 2420) from
-#     the rod's tip over the water; the yellow fish in the water, the far
-#     wall behind them water-blue below its rim (the school swims from just
-#     under the rim down, never in front of soil);
+#     reaching the picture's left edge; the whole player left of the middle
+#     (x 70 to 140), seen from behind at the counter; the orange line
+#     (effect 2420) rising from the rod's tip beside the player; the yellow
+#     fish in the water, the far wall behind them water-blue below its rim
+#     (the school swims from just under the rim down, never in front of
+#     soil);
+#   fishing-talk.png: the early strike's talk in the low two-line window
+#     across the middle, the player whole beside it, left of its frame;
 #   fishing-walk.png: on the way home, far south of the pond: the map
 #     camera has followed the player, who stands in the picture's middle;
+#   map 301's pictures (map, cast and walk) show the field to every edge,
+#     no black of an empty sky or of the space past the ground's edge;
 #   fishing-home.png: after an early strike, the walk from the counter into
 #     the way home and circle there: map 100 under its camera with the
 #     player standing at the way back's entry point in the picture's middle.
@@ -45,7 +50,7 @@ read_le(cast_b ${WORK}/cast-b.sav 94120 4)
 if(NOT cast_a EQUAL cast_b)
   message(FATAL_ERROR "the day time ran while the line was out: ${cast_a} ms, then ${cast_b} ms")
 endif()
-foreach(shot fishing-map fishing-cast fishing-walk fishing-home)
+foreach(shot fishing-map fishing-cast fishing-talk fishing-walk fishing-home)
   if(NOT EXISTS ${WORK}/pond/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
   endif()
@@ -64,24 +69,37 @@ if(pond_match LESS 4000 OR edge_match GREATER 0 OR front_match LESS 120)
                       "${edge_match} at the left edge, ${front_match} of the player")
 endif()
 picture_probe(pond ${cast} RECT 60,100,420,220 MATCH ${water})
-picture_probe(edge ${cast} RECT 20,140,70,170 MATCH ${water})
-picture_probe(body ${cast} RECT 200,170,280,272 MATCH ${player})
-picture_probe(feet ${cast} RECT 200,245,280,272 MATCH ${player})
+picture_probe(edge ${cast} RECT 0,90,40,130 MATCH ${water})
+picture_probe(body ${cast} RECT 70,140,140,230 MATCH ${player})
+picture_probe(feet ${cast} RECT 70,230,160,272 MATCH ${player})
 picture_probe(swim ${cast} RECT 60,100,420,200 MATCH ${fish})
-if(pond_match LESS 15000 OR edge_match LESS 500)
+if(pond_match LESS 15000 OR edge_match LESS 300)
   message(FATAL_ERROR "fishing-cast.png is not under the cast camera over the pond: ${pond_match} water pixels, "
                       "${edge_match} at the left edge")
 endif()
-if(body_match LESS 600 OR body_y LESS 190 OR feet_match GREATER 0)
+if(body_match LESS 600 OR body_y LESS 160 OR feet_match GREATER 0)
   message(FATAL_ERROR "fishing-cast.png shows no whole player at the counter: ${body_match} pixels about y "
-                      "${body_y}, ${feet_match} at the picture's bottom")
+                      "${body_y}, ${feet_match} below")
 endif()
-picture_probe(line ${cast} RECT 200,125,300,160 MATCH E08040,60)
-if(line_match LESS 150 OR line_x LESS 240 OR line_x GREATER 275)
-  message(FATAL_ERROR "fishing-cast.png shows no line over the water: ${line_match} pixels about x ${line_x}")
+picture_probe(line ${cast} RECT 110,80,150,150 MATCH E08040,60)
+if(line_match LESS 150 OR line_x LESS 115 OR line_x GREATER 145)
+  message(FATAL_ERROR "fishing-cast.png shows no line from the rod: ${line_match} pixels about x ${line_x}")
 endif()
 if(swim_match LESS 500)
   message(FATAL_ERROR "fishing-cast.png shows no fish in the water: ${swim_match} fish pixels")
+endif()
+# The talk window's light panel across the middle (x 147 to 333, y 183 to
+# 215) and the player whole left of its frame (x 143): all of its pixels
+# there, none of them reaching the frame.
+set(talk ${WORK}/pond/fishing-talk.png)
+picture_probe(panel ${talk} RECT 140,176,340,222 MATCH F8F8F0,10)
+execute_process(COMMAND ${IMAGE} probe ${talk} --rect 40,120,143,240 --match ${player} OUTPUT_VARIABLE found)
+string(REGEX MATCH "match ([0-9]+) centre [0-9.]+,[0-9.]+ box ([0-9]+),[0-9]+,([0-9]+),[0-9]+" facts "${found}")
+set(seen ${CMAKE_MATCH_1})
+set(right ${CMAKE_MATCH_3})
+if(panel_match LESS 4000 OR seen LESS 600 OR right GREATER 138)
+  message(FATAL_ERROR "fishing-talk.png: ${panel_match} pixels of the talk window, the player's ${seen} pixels "
+                      "reaching x ${right} (the window's frame starts at 143)")
 endif()
 picture_probe(walk ${WORK}/pond/fishing-walk.png RECT 200,60,290,180 MATCH ${player})
 if(walk_match LESS 80)
@@ -92,6 +110,12 @@ expect_village(${WORK}/pond/fishing-home.png)
 if(home_match LESS 30)
   message(FATAL_ERROR "fishing-home.png shows no player at the way back's entry point: ${home_match} pixels")
 endif()
+foreach(shot fishing-map fishing-cast fishing-walk)
+  picture_probe(empty ${WORK}/pond/${shot}.png MATCH 000000,12)
+  if(empty_match GREATER 0)
+    message(FATAL_ERROR "${shot}.png: ${empty_match} black pixels about ${empty_x},${empty_y}, past the field")
+  endif()
+endforeach()
 picture_probe(wall ${cast} RECT 90,40,390,110 MATCH 2969D6,40)
 if(wall_match LESS 15000)
   message(FATAL_ERROR "fishing-cast.png: the pond's far wall behind the fish is not water: ${wall_match} pixels")

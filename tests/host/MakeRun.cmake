@@ -1,7 +1,8 @@
 # What `make run` shows without a display: the game plays make_run_script.txt
 # headless on the sample disc, as the Makefile runs it (drawing only the frames
 # it takes pictures of, which leaves them as they are), and its pictures show
-# the title's plates, the keyboard holding the cat's name, and the village
+# the title's plates, the keyboard holding the cat's name above the page's
+# key help line, and the village
 # with its HUD (faded in, and at the last frame after a short walk).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P MakeRun.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -24,10 +25,20 @@ picture_probe(plates ${WORK}/run/title.png RECT 140,60,340,224 MATCH B0A288,24)
 if(plates_match LESS 15000)
   message(FATAL_ERROR "title.png shows no title plates: ${plates_match} plate pixels")
 endif()
-picture_probe(keys ${WORK}/run/name-entry.png RECT 20,120,460,272 MATCH A58334,12)
+picture_probe(keys ${WORK}/run/name-entry.png RECT 20,90,460,272 MATCH A58334,12)
 if(keys_colours LESS 16 OR keys_light LESS 200 OR keys_match LESS 200)
   message(FATAL_ERROR "name-entry.png shows no keyboard: ${keys_colours} colours, light ${keys_light}, "
                       "${keys_match} pixels of the chosen key")
 endif()
+# The keyboard's grey keys end above the page's key help line, which stays
+# readable along the bottom: the help text at the left, the keys at the
+# right.
+picture_probe(last_row ${WORK}/run/name-entry.png RECT 20,200,460,240 MATCH C0C0C0,30)
+picture_probe(below ${WORK}/run/name-entry.png RECT 0,240,480,272 MATCH C0C0C0,30)
+if(last_row_match LESS 1000 OR below_match GREATER 0)
+  message(FATAL_ERROR "name-entry.png: the keyboard's last row (${last_row_match} key pixels) does not end above "
+                      "the key help line (${below_match} key pixels over it)")
+endif()
+expect_readable(${WORK}/run/name-entry.png 8,246,200,268 356,246,472,268)
 expect_village(${WORK}/run/village.png)
 expect_village(${WORK}/screenshot.png)

@@ -13,7 +13,7 @@
 #     with its count "×3", four fillers without a count;
 #   course-select.png: the course row on the red paper, its course's name;
 #   race-set.png: SET with the set's ones digit 1;
-#   race-count.png: the count down's 3;
+#   race-count.png: the count down's 3 on SET's plate;
 #   race-hud.png: the four player panels, each counter 000, each place;
 #     a computer racer, behind and out of the picture at the left, has its
 #     arrow at the top of the left edge pointing left (its white tip on the
@@ -166,6 +166,14 @@ endif()
 
 expect_one(${WORK}/race-set.png 290,186,340,266 FFE060,40 "SET's ones digit")
 expect_three(${WORK}/race-count.png 200,180,280,270 FFFFFF,60 "the count down")
+# The count down stands on SET's dark blue plate, the whole space between the
+# HUD's panels (140 to 340 by 186 to 266) and no column of its own.
+foreach(shot race-set race-count)
+  picture_probe(plate ${WORK}/${shot}.png RECT 140,186,340,266 MATCH 1E2850,16)
+  if(plate_match LESS 15000)
+    message(FATAL_ERROR "${shot}.png: ${plate_match} pixels of the sign's plate between the HUD's panels")
+  endif()
+endforeach()
 
 # The HUD's four panels, as on race-run.png of the race's own check; the
 # counter's three glyphs 7 pixels wide, 14 apart, each a 0 (about 24 pixels

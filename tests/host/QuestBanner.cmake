@@ -2,9 +2,11 @@
 # quest_banner_script.txt. quest-banner.png: the player has just picked up
 # the wild berry the quest asks for, and the item banner shows across the
 # top in its band (4, 8)-(472, 32): the berry's name, the same glyphs as the
-# name on the HUD's target line below (yellow), in white inside the band
-# and none of it below; the target line itself uncovered, its counter
-# reading 1/1.
+# name on the HUD's target line (yellow, in the HUD's bottom row), then the
+# Japanese "obtained" suffix ("を手に入れた！", its "に" two pieces and its
+# "！" narrow), in white inside the band and none of it below; the HUD
+# uncovered: the gauge's red bar and its "HIGH" label, the target line with
+# its counter reading 1/1.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestBanner.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
@@ -17,17 +19,6 @@ set(shot ${WORK}/quest-banner.png)
 if(NOT ran EQUAL 0 OR NOT EXISTS ${shot})
   message(FATAL_ERROR "lumitara ended with ${ran} without quest-banner.png:\n${out}\n${err}")
 endif()
-# The glyphs of COLOUR in RECT as a list of their bitmaps.
-function(glyph_bitmaps var png rect colour)
-  execute_process(COMMAND ${IMAGE} glyphs ${png} --rect ${rect} --match ${colour} OUTPUT_VARIABLE found)
-  string(REGEX MATCHALL "glyph [0-9,]+ [#./]+" glyphs "${found}")
-  set(bitmaps "")
-  foreach(glyph ${glyphs})
-    string(REGEX REPLACE "glyph [0-9,]+ " "" bits "${glyph}")
-    list(APPEND bitmaps "${bits}")
-  endforeach()
-  set(${var} "${bitmaps}" PARENT_SCOPE)
-endfunction()
 # The band: its dark base across, the banner's white line in it.
 picture_probe(base ${shot} RECT 4,8,472,32 MATCH 302010,10)
 picture_probe(line ${shot} RECT 4,8,472,32 MATCH FFFFFF,50)
@@ -36,12 +27,19 @@ if(base_match LESS 3000 OR line_match LESS 150 OR below_match GREATER 0)
   message(FATAL_ERROR "quest-banner.png shows no banner in its band: ${base_match} base pixels, ${line_match} "
                       "white text pixels in it, ${below_match} below it")
 endif()
-# The banner's first four glyphs are those of the target's name ("落ちた木").
+# The banner's first four glyphs are those of the target's name
+# ("落ちた木", the later ones fall on other sub-pixel places); the banner
+# holds the name's glyphs (the target line's before its counter) and the
+# suffix's eight pieces.
 glyph_bitmaps(banner ${shot} 4,8,472,32 FFFFFF,70)
-glyph_bitmaps(target ${shot} 196,30,262,50 F0D860,70)
+glyph_bitmaps(target ${shot} 326,246,480,266 F0D860,70)
 list(LENGTH target target_count)
-if(target_count LESS 4)
-  message(FATAL_ERROR "quest-banner.png: the HUD's target line shows ${target_count} glyphs of its name")
+list(LENGTH banner banner_count)
+math(EXPR name_count "${target_count} - 3")
+math(EXPR suffix_count "${banner_count} - ${name_count}")
+if(name_count LESS 4 OR NOT suffix_count EQUAL 8)
+  message(FATAL_ERROR "quest-banner.png: ${banner_count} glyphs in the banner for a name of ${name_count} "
+                      "glyphs on the target line, not the name and the eight pieces of the suffix")
 endif()
 foreach(i RANGE 3)
   list(GET banner ${i} a)
@@ -64,30 +62,20 @@ foreach(i RANGE 3)
     message(FATAL_ERROR "quest-banner.png: the banner's glyph ${i} is not the target name's:\n${a}\n${b}")
   endif()
 endforeach()
-# The counter has counted the berry as it went into the bag: the target
-# line's last three glyphs (after the item's name, whose length moves them and
-# their sampling) are a "1", a slash rising to the right and a "1".
-glyph_bitmaps(line_glyphs ${shot} 180,30,472,50 F0D860,70)
-list(LENGTH line_glyphs count)
-if(count LESS 3)
-  message(FATAL_ERROR "quest-banner.png: the HUD's target line has ${count} glyphs, no counter")
+# The suffix ends in the narrow "！": a mark one column pair wide.
+list(GET banner -1 mark)
+string(REPLACE "/" ";" mark_rows "${mark}")
+list(GET mark_rows 0 mark_row)
+string(LENGTH "${mark_row}" mark_width)
+if(mark_width GREATER 4)
+  message(FATAL_ERROR "quest-banner.png: the banner does not end in the suffix's \"！\":\n${mark}")
 endif()
-math(EXPR first "${count} - 3")
-math(EXPR middle "${count} - 2")
-math(EXPR last "${count} - 1")
-list(GET line_glyphs ${first} one)
-list(GET line_glyphs ${middle} slash)
-list(GET line_glyphs ${last} other)
-string(REPLACE "/" ";" one_rows "${one}")
-list(GET one_rows 0 one_row)
-string(LENGTH "${one_row}" one_width)
-string(REPLACE "/" ";" other_rows "${other}")
-list(GET other_rows 0 other_row)
-string(LENGTH "${other_row}" other_width)
-string(REPLACE "/" ";" slash_rows "${slash}")
-list(GET slash_rows 0 slash_top)
-list(GET slash_rows -1 slash_bottom)
-# (Only the "1" of the HUD's digits is this narrow.)
-if(one_width GREATER 5 OR other_width GREATER 5 OR NOT slash_top MATCHES "#$" OR NOT slash_bottom MATCHES "^#")
-  message(FATAL_ERROR "quest-banner.png: the HUD's counter does not read 1/1:\n${one}\n${slash}\n${other}")
+# The HUD is uncovered: the gauge's bar and label, and the counter has
+# counted the berry as it went into the bag.
+picture_probe(bar ${shot} RECT 4,240,164,272 MATCH E03030,40)
+picture_probe(label ${shot} RECT 100,236,190,256 MATCH FFE040,50)
+picture_read_hud_figures(figures ${shot} 440,246,472,266)
+if(bar_match LESS 1000 OR label_match LESS 40 OR NOT figures STREQUAL "1/1")
+  message(FATAL_ERROR "quest-banner.png: the HUD is covered: ${bar_match} red gauge pixels, ${label_match} "
+                      "label pixels, the counter reads '${figures}'")
 endif()

@@ -1,13 +1,18 @@
 # The sample quest 1001 played from start-up with --view-quest and
 # quest_companions_script.txt: the companions' first suggestions and
 # square's order. Each picture is read for what it must show:
+#   companions-opening.png, while the second balloon opens: the first two
+#     balloons already cards (at most 44 by 36 pixels) and apart, the white
+#     one over the middle cat (x 66), the focused one (tinted yellow) over
+#     the right cat (x 112), nothing of them over the left cat or past the
+#     right one;
 #   companions-offer.png, once all three balloons are shown: the field
 #     from the side (16 colours or more, its ground filling the lower band)
 #     with the party's three blue-grey coats upright where the cycle found
 #     them, one a unit apart at the left (about 18, 66 and 112 pixels in: the
 #     view takes in the gathering spot on the right),
-#     none further right; the three command balloons drawn above the heads
-#     (2,000 white pixels or more there);
+#     none further right; the command balloons drawn above the heads
+#     (1,200 white pixels or more there);
 #   companions-order.png, four seconds after square: the same field, the
 #     three moved on by the order's program past the enemy they knocked out: none of the coats left at the
 #     leftmost cat's place, their middle 40 pixels or more further right, and
@@ -32,17 +37,48 @@ foreach(picture companions-offer companions-order)
   picture_probe(whole ${shot})
   picture_probe(ground ${shot} RECT 0,200,480,240 MATCH 2E4A2E,30)
   picture_probe(balloon ${shot} RECT 0,0,420,95 MATCH F0F0F0,40)
-  if(picture STREQUAL "companions-offer")
-    set(balloons_wrong "balloon_match LESS 2000")
-  else()
-    set(balloons_wrong "balloon_match GREATER 0")
+  set(balloons_wrong FALSE)
+  if(picture STREQUAL "companions-offer" AND balloon_match LESS 1200)
+    set(balloons_wrong TRUE)
+  elseif(picture STREQUAL "companions-order" AND balloon_match GREATER 0)
+    set(balloons_wrong TRUE)
   endif()
-  if(whole_colours LESS 16 OR ground_match LESS 19000 OR ${balloons_wrong})
+  if(whole_colours LESS 16 OR ground_match LESS 19000 OR balloons_wrong)
     message(FATAL_ERROR "${picture}.png is not the field seen from the side with its balloons as due: "
                         "${whole_colours} colours, ${ground_match} of 19200 ground pixels in the band 200-240, "
                         "${balloon_match} white pixels above the heads")
   endif()
 endforeach()
+
+# The opening balloons: each card's box and centre, nothing beside them.
+set(shot ${WORK}/companions-opening.png)
+if(NOT EXISTS ${shot})
+  message(FATAL_ERROR "no companions-opening.png:\n${out}\n${err}")
+endif()
+foreach(card "42,30,90,118 FFFFFF,30 58 72" "90,30,140,92 FFEFB0,40 104 120")
+  string(REPLACE " " ";" card "${card}")
+  list(GET card 0 rect)
+  list(GET card 1 colour)
+  list(GET card 2 low)
+  list(GET card 3 high)
+  execute_process(COMMAND ${IMAGE} probe ${shot} --rect ${rect} --match ${colour} OUTPUT_VARIABLE found)
+  string(REGEX MATCH "match ([0-9]+) centre ([0-9]+)[.0-9]*,[0-9.]+ box ([0-9]+),([0-9]+),([0-9]+),([0-9]+)" facts
+               "${found}")
+  set(count ${CMAKE_MATCH_1})
+  set(centre ${CMAKE_MATCH_2})
+  math(EXPR width "${CMAKE_MATCH_5} - ${CMAKE_MATCH_3}")
+  math(EXPR height "${CMAKE_MATCH_6} - ${CMAKE_MATCH_4}")
+  if(count LESS 600 OR width GREATER 44 OR height GREATER 36 OR centre LESS low OR centre GREATER high)
+    message(FATAL_ERROR "companions-opening.png: no card of ${colour} in ${rect} centred between x ${low} and "
+                        "${high}: ${count} pixels ${width} by ${height} about x ${centre}")
+  endif()
+endforeach()
+picture_probe(left ${shot} RECT 0,30,42,118 MATCH FFFFFF,30)
+picture_probe(right ${shot} RECT 140,30,360,130 MATCH FFFFFF,30)
+if(left_match GREATER 0 OR right_match GREATER 0)
+  message(FATAL_ERROR "companions-opening.png: ${left_match} balloon pixels over the left cat, ${right_match} "
+                      "right of the right cat")
+endif()
 
 # The coat's own blue, lit or shaded; neither the balloons' paler tint nor the
 # lit walls' grey is it.

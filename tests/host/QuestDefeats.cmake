@@ -18,8 +18,9 @@ foreach(count RANGE 3)
   if(NOT EXISTS ${shot})
     message(FATAL_ERROR "no defeats-${count}.png:\n${out}\n${err}")
   endif()
-  # The counter stands right of the name in the target box below the gauge.
-  picture_read_hud_figures(figures ${shot} 262,30,300,50)
+  # The counter stands right of the name in the target box of the HUD's
+  # bottom row.
+  picture_read_hud_figures(figures ${shot} 408,246,446,266)
   if(NOT figures STREQUAL "${count}/3")
     message(FATAL_ERROR "defeats-${count}.png: the HUD's counter reads '${figures}', not ${count}/3")
   endif()

@@ -14,8 +14,12 @@
 #   quest-hud.png: the quest field with the full red gauge labelled "HIGH",
 #     the minimap cat at the start, the white horn and the target counter
 #     (the wild berry's "0/1") beside the target's name;
-#   quest-clear.png: the quest's end on the clear screen's text (the party
-#     picks up the berry the quest asks for on its way);
+#   quest-shock.png: the berry's culture shock (the party picks up the berry
+#     the quest asks for on its way): its message in white across the
+#     popup's band below the middle (y 190-214), nothing of it in the clear
+#     screen's band (104-168), the HUD's gauge uncovered;
+#   quest-clear.png: the quest's end on the clear screen's text, the popup
+#     gone;
 #   quest-results.png: the results list under its title, its lines empty
 #     (what the party picked up stays out of the village storage), and its
 #     key help;
@@ -74,7 +78,7 @@ execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4700 --memstick ${WORK}
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4700 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud quest-clear quest-results kitchen-cats kitchen-dishes
+foreach(shot member-parties member-grid member-list quest-hud quest-shock quest-clear quest-results kitchen-cats kitchen-dishes
              square-notice square)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
@@ -153,24 +157,24 @@ expect_readable(${list} 80,220,180,240)
 expect_pixels(${list} 119,220,128,240 351D12,40 5 "the page counter's slash")
 expect_pixels(${list} 293,40,421,168 5A5A64,20 3000 "the first cat's portrait")
 
-# The HUD as QuestHud.cmake reads it; the party starts a little further on
-# its route than the view's party does, so the minimap cat's start reaches
-# to x 220.
+# The HUD as QuestHud.cmake reads it along the bottom; the party starts a
+# little further on its route than the view's party does, so the minimap
+# cat's start reaches to x 254.
 set(shot ${WORK}/quest-hud.png)
-picture_probe(bar ${shot} RECT 4,2,164,42 MATCH E03030,40)
-picture_probe(label ${shot} RECT 100,0,180,20 MATCH FFE040,50)
-picture_probe(cat ${shot} RECT 176,4,220,28 MATCH F08040,40)
-picture_probe(walked ${shot} RECT 220,4,364,28 MATCH F08040,40)
-picture_probe(horn ${shot} RECT 444,6,472,34 MATCH FFFFFF,24)
+picture_probe(bar ${shot} RECT 4,240,164,272 MATCH E03030,40)
+picture_probe(label ${shot} RECT 100,236,190,256 MATCH FFE040,50)
+picture_probe(cat ${shot} RECT 216,244,254,268 MATCH F08040,40)
+picture_probe(walked ${shot} RECT 254,244,324,268 MATCH F08040,40)
+picture_probe(horn ${shot} RECT 188,242,216,270 MATCH FFFFFF,24)
 if(bar_match LESS 1000 OR label_match LESS 40 OR cat_match LESS 150 OR walked_match GREATER 0 OR horn_match LESS 200)
   message(FATAL_ERROR "quest-hud.png does not show the HUD: ${bar_match} red gauge pixels, ${label_match} label "
                       "pixels, ${cat_match} minimap cat pixels at the start and ${walked_match} past it, "
                       "${horn_match} white horn pixels")
 endif()
-# The target counter's box below the minimap: the target's name, and its
+# The target counter's box right of the minimap: the target's name, and its
 # count beside it (the box is hidden when the quest asks for nothing at the
 # HUD's start).
-expect_readable(${shot} 196,30,290,50 292,30,330,50)
+expect_readable(${shot} 342,246,436,266 438,246,476,266)
 
 # The saved parties written back when the screen closed.
 expect_le(${WORK}/departed.sav 239308 2 0 "party 1's slot 1")
@@ -178,8 +182,13 @@ expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 
-# The clear screen's light blue text across the middle band, none of the
-# failed screen's light red.
+# The culture shock's message in its band, the clear screen's band and the
+# gauge clear of it; then the clear screen's light blue text across the
+# middle band, none of the failed screen's light red nor of the popup's text.
+expect_pixels(${WORK}/quest-shock.png 6,190,474,214 FFFFFF,40 300 "the culture shock's message")
+expect_no_pixels(${WORK}/quest-shock.png 0,104,480,168 FFFFFF,40 "the culture shock over the clear's band")
+expect_pixels(${WORK}/quest-shock.png 4,240,164,272 E03030,40 1000 "the gauge's red bar")
+expect_no_pixels(${WORK}/quest-clear.png 6,190,474,214 FFFFFF,40 "the culture shock's message")
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 

@@ -71,11 +71,35 @@ file(SHA256 ${WORK}/gallery-next.png second)
 if(next_match LESS 2000 OR first STREQUAL second)
   message(FATAL_ERROR "gallery-next.png shows no next picture: ${next_match} sky pixels")
 endif()
-# The staff roll: white credits in the lower part over the dusk background.
+# The staff roll: white credits in the lower part over the dusk background,
+# one smooth fall of light from the top to the bottom: right of the credits
+# every band of eight rows is nearly even and hardly lighter than the one
+# above it (a hard edge between two pictures breaks both).
 picture_probe(credits ${WORK}/staffroll.png RECT 30,100,300,272 MATCH FFFFFF,10)
-picture_probe(dusk ${WORK}/staffroll.png RECT 0,0,480,60)
-if(credits_match LESS 200 OR dusk_colours LESS 20 OR dusk_dark LESS 60)
-  message(FATAL_ERROR "staffroll.png: ${credits_match} credit pixels, background of ${dusk_colours} colours")
+if(credits_match LESS 200)
+  message(FATAL_ERROR "staffroll.png: ${credits_match} credit pixels")
+endif()
+set(above "")
+foreach(y RANGE 8 256 8)
+  math(EXPR y1 "${y} + 8")
+  picture_probe(band ${WORK}/staffroll.png RECT 320,${y},480,${y1})
+  math(EXPR spread "${band_light} - ${band_dark}")
+  set(rise 0)
+  if(above)
+    math(EXPR rise "${band_light} - ${above}")
+  endif()
+  if(band_dark LESS 60 OR spread GREATER 12 OR rise GREATER 2)
+    message(FATAL_ERROR "staffroll.png: the background's rows ${y} to ${y1} read luma ${band_dark} to ${band_light} "
+                        "under a band of ${above}: not one smooth dusk")
+  endif()
+  if(NOT dusk_top)
+    set(dusk_top ${band_light})
+  endif()
+  set(above ${band_light})
+endforeach()
+math(EXPR fall "${dusk_top} - ${above}")
+if(fall LESS 30)
+  message(FATAL_ERROR "staffroll.png: the background's light falls by ${fall} from top to bottom, no dusk")
 endif()
 # After START the gallery's grid is back; after the gallery the title menu
 # with its focused blue plate.

@@ -46,7 +46,7 @@ expect_readable(${WORK}/title_modes.png 120,70,360,96 120,138,360,164)
 expect_text_panel(${WORK}/title_6002.png 240 136 2)
 # The keyboard over the screen: its keys in light letters, the key at the
 # cursor in gold.
-picture_probe(keys ${WORK}/title_keyboard.png RECT 20,120,460,272 MATCH A58334,12)
+picture_probe(keys ${WORK}/title_keyboard.png RECT 20,90,460,272 MATCH A58334,12)
 if(keys_colours LESS 16 OR keys_light LESS 200 OR keys_match LESS 200)
   message(FATAL_ERROR "title_keyboard.png shows no keyboard: ${keys_colours} colours, light ${keys_light}, "
                       "${keys_match} pixels of the chosen key")

@@ -15,7 +15,9 @@
 #include "gamedata/cats/CatRoster.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayer.h"
+#include "world/CurrentMsbMap.h"
 #include "world/HitBody.h"
+#include "world/MsbMap.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,30 @@ std::string Vec(const float v[3])
     return "(" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " + std::to_string(v[2]) + ")";
 }
 
+// The tree of the map (part type 7) whose crown holds any of a cat's body at
+// position: the sample tree's crown spans 1 around its trunk and 1.2 to 3.2
+// up, times the part's scale; the cat 0.3 around and 0.8 up from its feet.
+// -1 when none.
+int32_t TreeCrownHolding(const float position[3])
+{
+    const CCurrentMsbMap* current = GetCurrentMsbMap();
+    const CMsbMap* map = current != nullptr ? current->GetMap() : nullptr;
+    if (map == nullptr)
+        return -1;
+    constexpr int32_t kTreePart = 7;
+    constexpr float kCatRadius = 0.3f, kCatHeight = 0.8f;
+    for (int32_t i = 0; i < map->GetPartCount(kTreePart); ++i) {
+        const MsbPartEntry tree = map->GetPartOfType(kTreePart, i);
+        const Vector4 at = tree.GetPosition(), scale = tree.GetScale();
+        const float half = 1.0f * scale.x + kCatRadius, depth = 1.0f * scale.z + kCatRadius;
+        const float bottom = at.y + 1.2f * scale.y, top = at.y + 3.2f * scale.y;
+        if (std::fabs(position[0] - at.x) < half && std::fabs(position[2] - at.z) < depth &&
+            position[1] + kCatHeight > bottom && position[1] < top)
+            return i;
+    }
+    return -1;
+}
+
 struct LiftWatch
 {
     std::vector<int32_t> states;  // the holdable states seen, each once in a row
@@ -55,8 +81,8 @@ struct LiftWatch
 LiftWatch s_lift;
 
 // village_lift_script.txt: square beside cat 2130 lifts it, it is carried
-// over the head at node 27 while the player walks, square again puts it
-// down in front; landed, circle opens its talk.
+// over the head at node 27 while the player walks, clear of the trees'
+// crowns, square again puts it down in front; landed, circle opens its talk.
 SfxHandle s_focusMark = kSfxHandleEmpty;
 
 // Village player condition 13.id on a word argument.
@@ -137,6 +163,9 @@ void WatchLift(uint64_t frame)
                                    ", node 27 at " + Vec(at));
         if (!(cs.position[1] > ps.position[1] + 0.85f))
             Verdict(false, "the held cat is not over the player's head");
+        if (const int32_t tree = TreeCrownHolding(cs.position); tree >= 0)
+            Verdict(false, "frame " + std::to_string(frame) + ": the held cat at " + Vec(cs.position) +
+                               " is inside the crown of tree " + std::to_string(tree));
         // Holding a cat: any cat (-1) and cat 2130 pass, an object of that
         // number does not.
         if (player->GetRef()->IsActionState11To13()) {

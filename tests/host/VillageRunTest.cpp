@@ -1208,6 +1208,7 @@ struct FishingRunState
     int32_t phase = 0;
     uint64_t since = 0;
     int32_t item = 0;
+    bool bitten = false;
     int32_t castDayTime = -1;
     int32_t shocks = 0;
     std::string talks;
@@ -1375,7 +1376,24 @@ void WatchFishing(uint64_t frame)
             }
             return;
         }
-        if (bite != (st.which == FishingCase::TooLate ? CFishingState::kBiteLetGo : CFishingState::kBiteHooked)) {
+        if (st.which == FishingCase::TooLate) {
+            // No press: once the hooked fish lets go, the attempt takes the
+            // late strike's path by itself.
+            if (bite == CFishingState::kBiteHooked)
+                st.bitten = true;
+            if (mode->Step() != CFishingMode::kTooLate && mode->Step() != CFishingMode::kTooLateEnd) {
+                if (frame > st.since + 1200)
+                    Verdict(false, "the bite ran out without the late strike's path (bite state " +
+                                       std::to_string(bite) + ")" + at);
+                return;
+            }
+            if (!st.bitten)
+                Verdict(false, "the late path came without a bite" + at);
+            st.phase = 5;
+            st.since = frame;
+            return;
+        }
+        if (bite != CFishingState::kBiteHooked) {
             if (frame > st.since + 1200)
                 Verdict(false, "no fish took the bait (bite state " + std::to_string(bite) + ")" + at);
             return;

@@ -21,6 +21,8 @@
 #   medal.png: the medal candidate list with its cursor row;
 #   fortune-birthday.png: the birthday entry with the profile's birthday;
 #   fortune-reading.png: page 1 of the birthday reading on the green set;
+#   fortune-page2.png: its page 2, the text inside its band and, under the
+#     dashed rule, the back key, the page counter and the close key;
 #   map500.png: map 500 with the village HUD.
 # Save images: after the costume (the profile's row), after the exchange (three medals for six of 4610, 4611
 # untouched) and after the medal select (its request used one medal).
@@ -53,7 +55,8 @@ endif()
 if(NOT out MATCHES "map area 500")
   message(FATAL_ERROR "the exit never led to map 500:\n${out}")
 endif()
-foreach(shot fence-row costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading map500)
+foreach(shot fence-row costume costume-worn guild services-talk gmedal music medal fortune-talk fortune-birthday fortune-reading
+             fortune-page2 map500)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${WORK}/${shot}.png:\n${out}\n${err}")
   endif()
@@ -124,6 +127,27 @@ expect_pixels(${WORK}/fortune-birthday.png 100,120,200,160 F0C040,30 150 "the ye
 expect_readable(${WORK}/fortune-birthday.png 112,132,188,152)
 expect_pixels(${WORK}/fortune-reading.png 20,12,460,44 3A7A3A,24 8000 "the green set's bar")
 expect_readable(${WORK}/fortune-reading.png 40,54,420,72)
+# Page 2's one line: its text ink (351D12) in the band (x 36 to 444 on the
+# screen), none on the frame right of it; the frame has risen to the band's
+# second row, the dashed rule at 91 to 94 bare of ink, and below it the three
+# keys: "×もどる" whole at the left (its three glyphs and the mark), the two
+# page figures in the middle and "○とじる" at the right.
+set(ink 351D12,40)
+expect_pixels(${WORK}/fortune-page2.png 36,52,444,90 ${ink} 400 "the second page's text")
+picture_probe(past ${WORK}/fortune-page2.png RECT 444,40,458,90 MATCH ${ink})
+picture_probe(rule_ink ${WORK}/fortune-page2.png RECT 20,90,460,94 MATCH ${ink})
+if(past_match GREATER 0 OR rule_ink_match GREATER 0)
+  message(FATAL_ERROR "fortune-page2.png: ${past_match} text pixels past the band, ${rule_ink_match} on the rule")
+endif()
+expect_pixels(${WORK}/fortune-page2.png 36,90,440,94 3A7A3A,24 800 "the dashed rule")
+glyph_bitmaps(back ${WORK}/fortune-page2.png 36,94,150,112 ${ink})
+glyph_bitmaps(pages ${WORK}/fortune-page2.png 180,94,280,112 ${ink})
+list(LENGTH back back_count)
+list(LENGTH pages page_count)
+if(back_count LESS 4 OR NOT page_count EQUAL 2)
+  message(FATAL_ERROR "fortune-page2.png: ${back_count} glyphs of the back key, ${page_count} page figures under the rule")
+endif()
+expect_pixels(${WORK}/fortune-page2.png 360,94,445,112 ${ink} 60 "the close key")
 expect_village(${WORK}/map500.png)
 
 function(pool_count var image offset slots category index)

@@ -147,8 +147,8 @@ expect_readable(${WORK}/resources.png 50,60,130,80 400,60,432,80 225,88,255,108 
 # The spa: its price and the money, the guests' names.
 expect_pixels(${WORK}/spa.png 100,160,210,215 ${white} 100 "the price and the money")
 expect_pixels(${WORK}/spa.png 245,18,460,75 ${white} 100 "the guests' names")
-# The culture-shock popup's text on its dark band (y 108-132).
-expect_pixels(${WORK}/culture-notice.png 40,108,440,132 ${white} 150 "the popup's text" CENTRE 140,110,340,130)
+# The culture-shock popup's text on its dark band below the middle (y 190-214).
+expect_pixels(${WORK}/culture-notice.png 40,190,440,214 ${white} 150 "the popup's text" CENTRE 140,192,340,212)
 
 # The count of item (category, index) in the pool at OFFSET of SLOTS stacks.
 function(pool_count var image offset slots category index)

@@ -315,6 +315,15 @@ void CFishingMode::StepLineOut(float dt)
     } else if (m_playerEmotion == kEmotionWait && EmotionDone(*player)) {
         m_playerEmotion = 0;
     }
+    // A fish that let the bait go ends the attempt on the late strike's
+    // path at once: the player hears that the fish got away when it does,
+    // and the line is not left out for a press nothing would answer.
+    if (g_fishingState->GetBiteState() == CFishingState::kBiteLetGo) {
+        PlayEmotion(*player, kEmotionEmpty);
+        g_fishingState->CancelBite();
+        m_step = kTooLate;
+        return;
+    }
     if ((GetPadFocus().GetPressed(CPadFocus::kWindowLayer) & kPadDecide) == 0)
         return;
     switch (g_fishingState->GetBiteState()) {
@@ -329,11 +338,6 @@ void CFishingMode::StepLineOut(float dt)
             g_fishingState->CancelBite();
         }
         m_step = kShowCatch;
-        break;
-    case CFishingState::kBiteLetGo:
-        PlayEmotion(*player, kEmotionEmpty);
-        g_fishingState->CancelBite();
-        m_step = kTooLate;
         break;
     default:
         PlayEmotion(*player, kEmotionEmpty);

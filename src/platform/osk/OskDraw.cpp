@@ -23,8 +23,12 @@ constexpr const char* kFontPaths[] = {
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
 };
 constexpr int32_t kGlyphPixels = 14;
-constexpr int32_t kPanelTop = 92;
-constexpr int32_t kKeyWidth = 40, kKeyHeight = 20, kGridLeft = 40, kGridTop = 130;
+// The panel ends above the bottom 32 rows, where a page keeps its key help
+// line in view.
+constexpr int32_t kPanelTop = 60;
+constexpr int32_t kKeyWidth = 40, kKeyHeight = 20, kGridLeft = 40, kGridTop = 96;
+constexpr int32_t kPanelBottom = kGridTop + kRows * kKeyHeight + 2;
+static_assert(kPanelBottom <= kDisplayHeight - 32);
 
 struct Font
 {
@@ -124,7 +128,7 @@ char16_t OskKeyAt(int32_t row, int32_t column, bool fullWidth)
 void DrawOskOverlay(uint32_t* pixels, const OskView& view)
 {
     constexpr uint32_t kPanel = 0x402010, kWhite = 0xFFFFFF, kKey = 0xC0C0C0, kSelected = 0x30C0FF;
-    Fill(pixels, 20, kPanelTop - 20, kDisplayWidth - 20, kDisplayHeight - 6, kPanel, 220);
+    Fill(pixels, 20, kPanelTop - 20, kDisplayWidth - 20, kPanelBottom, kPanel, 220);
     DrawText(pixels, 32, kPanelTop - 4, view.description, kWhite);
     Fill(pixels, 30, kPanelTop + 4, kDisplayWidth - 30, kPanelTop + 26, 0x000000, 200);
     const int32_t end = DrawText(pixels, 36, kPanelTop + 20, view.text, kWhite);

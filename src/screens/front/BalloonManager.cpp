@@ -21,6 +21,8 @@ CBalloonManager* s_balloons = nullptr;
 constexpr uint32_t kColours[3] = {0xffffffffu, 0xffff8cffu, 0xffff9f8cu};
 constexpr float kAlphaStart = 255.0f;
 constexpr float kAlphaEnd = 140.0f;
+// A part's size at scale 1 is its template's; these are the sizes of a
+// template without a size.
 constexpr float kBaseSizes[CBalloonScreen::kPartCount][2] = {{84, 66}, {30, 30}, {21, 21}, {12, 12}};
 constexpr float kTailShares[CBalloonScreen::kPartCount] = {0, 0.75f, 0.55f, 0.4f};
 constexpr float kScalePerSize = 0.013f;
@@ -30,7 +32,8 @@ constexpr float kFlashTime = 0.15f;
 constexpr float kFlashEnd = 0.4f;
 constexpr float kDropTime = 0.75f;
 constexpr float kShrinkSpeed = 120.0f;
-constexpr float kMinWidth = 33.6f, kMinHeight = 26.4f;
+// A dropped balloon shrinks to this share of its template's size.
+constexpr float kMinShare = 0.4f;
 constexpr const char* kButtonMarks[3] = {"sikaku_button", "sankaku_button", "maru_button"};
 
 // Layout names by part: main, large, middle, small, with their templates.
@@ -59,6 +62,17 @@ void CentreOf(const CLayoutDialog* dialog, float* cx, float* cy, float* w, float
     *cy = (r[1] + r[3]) / 2;
     *w = r[2] - r[0];
     *h = r[3] - r[1];
+}
+
+// The part's template size (its design rectangle), else the base size.
+void BaseSize(const CLayoutDialog* dialog, int32_t part, float* w, float* h)
+{
+    float r[4] = {};
+    if (dialog != nullptr)
+        dialog->GetDesignRect(r);
+    const bool sized = r[2] - r[0] > 0 && r[3] - r[1] > 0;
+    *w = sized ? r[2] - r[0] : kBaseSizes[part][0];
+    *h = sized ? r[3] - r[1] : kBaseSizes[part][1];
 }
 
 void Project(const float position[3], float (&out)[2])
@@ -144,11 +158,14 @@ void CBalloonScreen::Resize(int32_t size)
 {
     m_size = size;
     const float l = float(std::min(size, kMaxSize)) * kScalePerSize;
-    Centre(m_dialogs[kMain], m_position[0], m_position[1], kBaseSizes[kMain][0] * l, kBaseSizes[kMain][1] * l);
+    float bw, bh;
+    BaseSize(m_dialogs[kMain], kMain, &bw, &bh);
+    Centre(m_dialogs[kMain], m_position[0], m_position[1], bw * l, bh * l);
     for (int32_t part = kLarge; part <= kSmall; ++part) {
         float cx, cy, w, h;
         CentreOf(m_dialogs[part], &cx, &cy, &w, &h);
-        Centre(m_dialogs[part], cx, cy, kBaseSizes[part][0] * l, kBaseSizes[part][1] * l);
+        BaseSize(m_dialogs[part], part, &bw, &bh);
+        Centre(m_dialogs[part], cx, cy, bw * l, bh * l);
     }
 }
 
@@ -305,10 +322,11 @@ void CBalloonScreen::StepClose(float dt)
     }
     if (m_closeTimer > 0)
         m_position[1] += 0.5f / m_closeTimer;
-    float cx, cy, w, h;
+    float cx, cy, w, h, bw, bh;
     CentreOf(m_dialogs[kMain], &cx, &cy, &w, &h);
-    w = std::max(w - kShrinkSpeed * dt, kMinWidth);
-    h = std::max(h - kShrinkSpeed * dt, kMinHeight);
+    BaseSize(m_dialogs[kMain], kMain, &bw, &bh);
+    w = std::max(w - kShrinkSpeed * dt, kMinShare * bw);
+    h = std::max(h - kShrinkSpeed * dt, kMinShare * bh);
     Centre(m_dialogs[kMain], m_position[0], m_position[1], w, h);
     for (int32_t part = kLarge; part <= kSmall; ++part)
         LayoutSetVisible(m_dialogs[part], false);

@@ -29,6 +29,9 @@ public:
     // False (nothing changed) without "Icon_posi" and its shape.
     bool Setup(int32_t button, int32_t icon, const float (&anchor)[2], int32_t sound);
     void SetColour(int32_t index);
+    // Scales each of the four dialogs to min(size, 75) x 0.013 of its
+    // template's size, the main one about the position, the tails about
+    // their centres.
     void Resize(int32_t size);
     void Place();
     void LayOutTails();

@@ -554,7 +554,9 @@ void CNewGameMenu::StepQuestion(float)
 
 void CNewGameMenu::StepNotice(float)
 {
-    if (InfoWindowUpdate(m_window) != 1)
+    // A notice closes on cancel as on decide.
+    const int32_t answer = InfoWindowUpdate(m_window);
+    if (answer != CInfoWindow::kDecided && answer != CInfoWindow::kCancelled)
         return;
     InfoWindowClose(m_window);
     PlayMenuSe2();

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr const char* kBannerLayout = "Cultureshock_menu";
-constexpr const char* kObtainedSuffix = " obtained!";
+// Program text: the suffix after the item's name ("を手に入れた！").
+constexpr const char* kObtainedSuffix = "\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x49";
 constexpr int32_t kBannerSound = 13;
 constexpr int32_t kClearSound = 10;
 constexpr int32_t kFailedSound = 317;

@@ -67,7 +67,8 @@ public:
     int32_t GetStep() const { return m_step; }
     const char* GetLine() const { return m_line; }
 
-    // The obtained line of an item name, cut at a character boundary to fit.
+    // The obtained line of an item name (the name, then the program's
+    // Japanese "obtained" suffix), the name cut at a character boundary to fit.
     static void FormatLine(const char* name, char (&line)[kLineSize]);
 
 private:

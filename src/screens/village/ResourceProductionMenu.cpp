@@ -48,9 +48,9 @@ CFacilityKind* Facility(int32_t type)
 
 }  // namespace
 
-const CResourceProductionMenu::StepFn CResourceProductionMenu::kSteps[4] = {
+const CResourceProductionMenu::StepFn CResourceProductionMenu::kSteps[5] = {
     &CResourceProductionMenu::StepOpen, &CResourceProductionMenu::StepCount, &CResourceProductionMenu::StepConfirm,
-    &CResourceProductionMenu::StepClose};
+    &CResourceProductionMenu::StepClose, &CResourceProductionMenu::StepNotice};
 const CResourceProductionMenu::DrawFn CResourceProductionMenu::kDraws[1] = {&CResourceProductionMenu::DrawNothing};
 
 CResourceProductionMenu::CResourceProductionMenu() : CStepSequence(kPriority, kSteps, kDraws) {}
@@ -60,6 +60,7 @@ int32_t CResourceProductionMenu::OfferEvent(int32_t offer) { return offer >= 0 &
 
 void CResourceProductionMenu::OnRemove()
 {
+    m_notice.Release();
     InfoWindowClose(m_window);
     if (g_menuManager != nullptr)
         g_menuManager->CloseLayout(kLayoutName, 1, true);
@@ -100,12 +101,10 @@ void CResourceProductionMenu::StepOpen(float)
     m_material = offer ? offer.S16(kMaterialOffset) : -1;
     const bool hasItem = m_material >= 0 && static_cast<bool>(params->GetRowView(kItemTable, uint32_t(m_material)));
     if (!hasItem) {
-        // Nothing to hand over: the screen says so and closes rather than
-        // hold the window layer.
-        if (g_noticeQueue != nullptr)
-            g_noticeQueue->PostAndForget(kNothingNotice, 5, 1, 2, 0, 1);
-        UiFlagSet(kFlag, 0);
-        m_step = kStepClose + 1;
+        // Nothing to hand over: the screen says so and closes once the
+        // notice is answered rather than hold the window layer.
+        PostNothingNotice();
+        m_step = kStepNotice;
         return;
     }
     m_facilityType = offer.U8(kFacilityTypeOffset);
@@ -144,14 +143,31 @@ void CResourceProductionMenu::StepOpen(float)
     if (m_maximum == 0) {
         LayoutShow(DialogFindItem(panel, "arrow_L"), false);
         LayoutShow(DialogFindItem(panel, "arrow_R"), false);
-        if (g_noticeQueue != nullptr)
-            g_noticeQueue->PostAndForget(kNothingNotice, 5, 1, 2, 0, 1);
+        PostNothingNotice();
     }
     m_step = kStepCount;
 }
 
+void CResourceProductionMenu::PostNothingNotice()
+{
+    NoticeQueuePost(g_noticeQueue, m_notice, kNothingNotice, 5, 1, 2, 0, 1);
+}
+
+bool CResourceProductionMenu::NoticeWaits()
+{
+    if (!m_notice.IsValid())
+        return false;
+    if (m_notice.IsAnswered() != 1)
+        return true;
+    m_notice.Release();
+    return false;
+}
+
 void CResourceProductionMenu::StepCount(float)
 {
+    // The message box takes the pad while the notice shows.
+    if (NoticeWaits())
+        return;
     const int32_t changed = m_maximum > 0 ? m_spinner.Update() : 0;
     const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
     if (changed != 0) {
@@ -211,4 +227,12 @@ void CResourceProductionMenu::StepClose(float)
     UiFlagSet(kFlag, 0);
     if (m_delivered != 0)
         GetTalkWorld().TriggerVillageEvent(OfferEvent(m_offer));
+}
+
+void CResourceProductionMenu::StepNotice(float)
+{
+    if (NoticeWaits())
+        return;
+    UiFlagSet(kFlag, 0);
+    m_step = kStepNotice + 1;
 }

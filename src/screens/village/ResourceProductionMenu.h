@@ -3,6 +3,7 @@
 #include "app/task/StepSequence.h"
 #include "menu/InfoWindow.h"
 #include "menu/MenuCursors.h"
+#include "menu/NoticeQueue.h"
 
 #include <cstdint>
 
@@ -13,7 +14,9 @@
 //
 // The count never exceeds the room the facility's stock of that material has
 // left, since the facility keeps only up to its limit and the rest would be
-// lost. An offer without a material or an item row closes the screen at once.
+// lost. An offer without a material or an item row shows the nothing notice
+// and closes the screen once it is answered. The notice closes on decide and
+// on cancel alike, as every other notice a circle closes.
 class CResourceProductionMenu : public CStepSequence<CResourceProductionMenu>
 {
 public:
@@ -30,7 +33,7 @@ public:
     // production units one material adds.
     static constexpr uint32_t kFacilityTypeOffset = 65, kMaterialOffset = 16, kUnitsOffset = 36;
 
-    enum Step : int8_t { kStepOpen = 0, kStepCount, kStepConfirm, kStepClose };
+    enum Step : int8_t { kStepOpen = 0, kStepCount, kStepConfirm, kStepClose, kStepNotice };
 
     CResourceProductionMenu();
     ~CResourceProductionMenu() override = default;
@@ -39,6 +42,8 @@ public:
     int32_t GetStep() const { return m_step; }
     int32_t GetCount() const { return m_spinner.GetValue(); }
     int32_t GetMaximum() const { return m_maximum; }
+    // True while the nothing notice is posted and not answered yet.
+    bool IsNoticeShown() const { return m_notice.IsValid(); }
     // The facility's runs with count materials added, capped at 9999.
     int32_t RunsFor(int32_t count) const;
     // The offer code and the event after a delivery of offer n (0..9); -1
@@ -51,15 +56,20 @@ private:
     void StepCount(float dt);
     void StepConfirm(float dt);
     void StepClose(float dt);
+    void StepNotice(float dt);
     void DrawNothing() {}
 
     void ShowRuns(bool coloured);
+    void PostNothingNotice();
+    // Releases the notice once it has any answer; true while it still waits.
+    bool NoticeWaits();
 
-    static const StepFn kSteps[4];
+    static const StepFn kSteps[5];
     static const DrawFn kDraws[1];
 
     CValueSpinner m_spinner;
     CInfoWindow m_window;
+    CNoticeHandle m_notice;
     int32_t m_offer = -1;
     int32_t m_facilityType = -1;
     int32_t m_material = -1;

@@ -1,5 +1,8 @@
 #include "platform/osk/Osk.h"
 
+#include "platform/display/Display.h"
+#include "platform/osk/OskDraw.h"
+
 #include "platform/pad/Pad.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +146,23 @@ TEST_F(OskTest, AnInitialTextLongerThanTheLimitIsCut)
     plat::OskGetStatus();
     Script("oskcancel");
     EXPECT_EQ(Finish(), u"ab");
+}
+
+// The keyboard covers the picture above the bottom 32 rows only, where a
+// page keeps its key help line; its key grid lies inside its panel.
+TEST(OskDrawTest, TheKeyboardLeavesTheBottomRowsToThePage)
+{
+    constexpr uint32_t kPage = 0xFF123456u;
+    std::vector<uint32_t> pixels(size_t(plat::kDisplayWidth) * plat::kDisplayHeight, kPage);
+    const std::u16string description = u"Name", text = u"Tama";
+    plat::DrawOskOverlay(pixels.data(), plat::OskView{description, text, false, 6, 9});
+    int32_t lowest = -1;
+    for (int32_t y = 0; y < plat::kDisplayHeight; ++y)
+        for (int32_t x = 0; x < plat::kDisplayWidth; ++x)
+            if (pixels[size_t(y) * plat::kDisplayWidth + size_t(x)] != kPage)
+                lowest = y;
+    EXPECT_GT(lowest, plat::kDisplayHeight / 2) << "the grid's last row is drawn";
+    EXPECT_LT(lowest, plat::kDisplayHeight - 32);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "menu/MenuTestSupport.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
         MenuTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterLayout("Quest", "Quest.drb", 2, kBalloonLayouts);
+        RegisterLayout("Quest", "Quest.drb", 2, Layouts());
         g_menuManager->SelectSet("Quest");
         CBalloonManager::Create();
         m_manager = CBalloonManager::Get();
@@ -76,6 +77,7 @@ protected:
         for (int32_t i = 0; i < CBalloonManager::kCount; ++i)
             m_manager->Register(i, &m_balloons[i]);
     }
+    virtual std::string Layouts() const { return kBalloonLayouts; }
     void TearDown() override
     {
         m_manager->CloseLayouts();
@@ -203,6 +205,56 @@ TEST_F(BalloonManagerTest, ClosingFlashesOrDropsThenFrees)
     Frame(12);
     EXPECT_FALSE(drop->IsInUse());
     EXPECT_TRUE(m_manager->AllFree());
+}
+
+// A template of another size is the balloon's size at scale 1: the main
+// dialog and the tails take min(size, 75) x 0.013 of their templates, and a
+// dropped balloon shrinks to 0.4 of its template.
+class SmallBalloonTest : public BalloonManagerTest
+{
+protected:
+    std::string Layouts() const override
+    {
+        std::string source = kBalloonLayouts;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"Baloon_set rect=0,0,84,66", "Baloon_set rect=0,0,40,32"},
+              {"Baloon_S1 rect=0,0,30,30", "Baloon_S1 rect=0,0,14,14"}})
+            source.replace(source.find(from), from.size(), to);
+        return source;
+    }
+    static void Size(const CLayoutDialog* dialog, float* w, float* h)
+    {
+        float r[4];
+        dialog->GetRect(r);
+        *w = r[2] - r[0];
+        *h = r[3] - r[1];
+    }
+};
+
+TEST_F(SmallBalloonTest, SizesFollowTheTemplate)
+{
+    const int32_t handle = m_manager->Open(0, 1, m_at, 0, 0);
+    CBalloonScreen* balloon = Of(0);
+    ASSERT_NE(balloon, nullptr);
+    float w, h;
+    for (const auto& [size, scale] : {std::pair<int32_t, float>{100, 0.975f}, {50, 0.65f}, {25, 0.325f}}) {
+        m_manager->SetSize(handle, size);
+        Size(balloon->GetDialog(CBalloonScreen::kMain), &w, &h);
+        EXPECT_NEAR(w, 40 * scale, 1e-3f) << size;
+        EXPECT_NEAR(h, 32 * scale, 1e-3f) << size;
+        Size(balloon->GetDialog(CBalloonScreen::kLarge), &w, &h);
+        EXPECT_NEAR(w, 14 * scale, 1e-3f) << size;
+        Size(balloon->GetDialog(CBalloonScreen::kMiddle), &w, &h);
+        EXPECT_NEAR(w, 21 * scale, 1e-3f) << size << " (the middle tail's template is unchanged)";
+    }
+    m_manager->SetSize(handle, 100);
+    Frame(10);
+    m_manager->Close(handle, 0);
+    Frame(18);
+    ASSERT_TRUE(balloon->IsInUse());
+    Size(balloon->GetDialog(CBalloonScreen::kMain), &w, &h);
+    EXPECT_NEAR(w, 16.0f, 1e-3f);
+    EXPECT_NEAR(h, 12.8f, 1e-3f);
 }
 
 }  // namespace

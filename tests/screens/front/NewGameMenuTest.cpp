@@ -217,7 +217,7 @@ TEST_F(NewGameMenuTest, OkWithoutANameShowsTheNoticeAndStaysOnTheCatPage)
     Press(menupad::kDecide);
     EXPECT_EQ(GetLastSeId(), 7);
     ASSERT_EQ(m_menu->Step(), CNewGameMenu::kStepNotice);
-    Press(menupad::kDecide);
+    Press(menupad::kCancel);  // cross closes the notice as circle does
     EXPECT_EQ(m_menu->Step(), CNewGameMenu::kStepCat);
 }
 

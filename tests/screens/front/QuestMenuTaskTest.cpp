@@ -154,22 +154,23 @@ TEST_F(QuestMenuTaskTest, BannersAndCultureShockNoticesTakeTurns)
     EXPECT_EQ(banner->GetStep(), CQuestItemBanner::kShow);
 }
 
-// The obtained line never overruns its 32 bytes nor splits a two-byte
-// character.
+// The obtained line is the name and the Japanese suffix; it never overruns
+// its 32 bytes nor splits a two-byte character.
 TEST_F(QuestMenuTaskTest, TheBannerLineIsCutAtACharacter)
 {
+    const std::string suffix = "\x82\xf0\x8e\xe8\x82\xc9\x93\xfc\x82\xea\x82\xbd\x81\x49";  // を手に入れた！
     char line[CQuestItemBanner::kLineSize];
     CQuestItemBanner::FormatLine("Berry", line);
-    EXPECT_STREQ(line, "Berry obtained!");
+    EXPECT_EQ(std::string(line), "Berry" + suffix);
     std::string name;
     for (int32_t i = 0; i < 20; ++i)
         name += "\x82\xa0";
     name = "AB" + name;
     CQuestItemBanner::FormatLine(name.c_str(), line);
     EXPECT_LT(std::strlen(line), sizeof(line));
-    EXPECT_EQ(std::strlen(line) - std::strlen(" obtained!"), 20u) << "AB and nine whole pairs of the 21 bytes";
+    EXPECT_EQ(std::string(line), name.substr(0, 16) + suffix) << "AB and seven whole pairs of the 17 bytes";
     CQuestItemBanner::FormatLine(nullptr, line);
-    EXPECT_STREQ(line, " obtained!");
+    EXPECT_EQ(std::string(line), suffix);
 }
 
 // Closing resets the HUD's UI values, clears flags 6 and 16 and leaves the

@@ -63,6 +63,15 @@ protected:
         }
         return false;
     }
+    // The message box shows the current notice and answers it (0 decide, 1
+    // cancel), as the box's screen records the pad.
+    static void Answer(int32_t answer)
+    {
+        g_noticeQueue->Update(false);
+        UiValueSet(92, answer);
+        g_noticeQueue->Update(false);
+        UiValueSet(92, -1);
+    }
     static bool Shows(CLayoutControl* control, const char* number)
     {
         const char* text = TextOf(control);
@@ -103,6 +112,9 @@ TEST_F(ResourceProductionMenuTest, NoneOwnedHidesTheArrowsAndRefusesDecide)
     EXPECT_TRUE(NoticePosted(CResourceProductionMenu::kNothingNotice));
     EXPECT_FALSE(PanelItem("arrow_L")->IsVisible());
     EXPECT_FALSE(PanelItem("arrow_R")->IsVisible());
+    Answer(0);
+    Press(0);
+    EXPECT_FALSE(NoticePosted(CResourceProductionMenu::kNothingNotice));
     Press(kRight);
     EXPECT_EQ(menu->GetCount(), 0);
     Press(kDecide);
@@ -165,17 +177,36 @@ TEST_F(ResourceProductionMenuTest, RunsAreCappedAt9999)
     EXPECT_EQ(menu->RunsFor(5000), 9999);
 }
 
-TEST_F(ResourceProductionMenuTest, AnOfferWithoutMaterialClosesAtOnce)
+// The nothing notice closes on cancel as on decide: an offer without a
+// material closes the screen after it, one with none owned keeps the count.
+class ResourceNothingNoticeTest : public ResourceProductionMenuTest, public testing::WithParamInterface<int32_t>
+{};
+
+TEST_P(ResourceNothingNoticeTest, EitherAnswerClosesIt)
 {
-    OpenOffer(1);
-    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 0);
+    CResourceProductionMenu* menu = OpenOffer(1);
     EXPECT_EQ(g_menuManager->FindLayout(CResourceProductionMenu::kLayoutName), nullptr);
+    Press(0);
     EXPECT_TRUE(NoticePosted(CResourceProductionMenu::kNothingNotice));
+    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 1);  // waits for the answer
+    Answer(GetParam());
+    Press(0);
+    EXPECT_FALSE(NoticePosted(CResourceProductionMenu::kNothingNotice));
+    EXPECT_FALSE(menu->IsNoticeShown());
+    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 0);
     m_menu->OnRemove();
     DeleteInHeap(m_menu);
-    OpenOffer(12);
-    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 0);
+
+    menu = OpenOffer(0);
+    ASSERT_TRUE(menu->IsNoticeShown());
+    Answer(GetParam());
+    Press(0);
+    EXPECT_FALSE(NoticePosted(CResourceProductionMenu::kNothingNotice));
+    EXPECT_EQ(menu->GetStep(), CResourceProductionMenu::kStepCount);
+    EXPECT_EQ(UiFlagGet(CResourceProductionMenu::kFlag), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(DecideAndCancel, ResourceNothingNoticeTest, testing::Values(0, 1));
 
 // Only a missing layout keeps the screen trying to open.
 TEST_F(ResourceProductionMenuTest, AMissingLayoutKeepsTheScreenOpening)

@@ -125,11 +125,11 @@ TEST(ShopPictureTest, AVillageCultureShockOpensThePopupWithItsText)
         const int r = int(p & 0xFF), g = int((p >> 8) & 0xFF), b = int((p >> 16) & 0xFF);
         return r >= 16 && r < 90 && r > b + 8 && g < 70;
     };
-    // The panel is the band x 6..474, y 108..132.
-    EXPECT_TRUE(brown(60, 120));
-    EXPECT_TRUE(brown(470, 112));
-    EXPECT_FALSE(brown(60, 100)) << "above the panel";
-    EXPECT_FALSE(brown(3, 120)) << "left of the panel";
+    // The panel is the band x 6..474, y 190..214, below the screen's middle.
+    EXPECT_TRUE(brown(60, 202));
+    EXPECT_TRUE(brown(470, 194));
+    EXPECT_FALSE(brown(60, 182)) << "above the panel";
+    EXPECT_FALSE(brown(3, 202)) << "left of the panel";
 }
 
 }  // namespace
