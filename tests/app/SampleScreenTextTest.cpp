@@ -1,0 +1,215 @@
+// Every screen a player opens on the sample disc shows its title and its key
+// help: each screen, opened by its flag over the village, has its help line
+// and its key line (and its title) filled from the disc's message files, and
+// each of those texts fits the box that shows it.
+#include "app/GameApp.h"
+#include "fs/FileSync.h"
+#include "gamedata/GameData.h"
+#include "gamedata/items/ItemStorage.h"
+#include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutDialog.h"
+#include "layout/LayoutTextShape.h"
+#include "menu/MenuManager.h"
+#include "menu/UiSystem.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "screens/village/MedalSelectMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A screen as the village opens it: its flag and the UI values it reads;
+// the village menu's pages have no key help bar.
+struct Screen
+{
+    const char* what;
+    int32_t flag;
+    std::vector<std::pair<int32_t, int32_t>> values;
+    bool keyHelp = true;
+};
+
+// The items that hold a screen's title.
+bool IsTitle(const char* name)
+{
+    for (const char* title : {"title_txt", "Titletxt", "Title_txt"})
+        if (std::strcmp(name, title) == 0)
+            return true;
+    return false;
+}
+
+// The faults of one shown text: missing, or a line wider than its box.
+void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::string>* faults)
+{
+    const auto* shape = item != nullptr ? dynamic_cast<const CLayoutTextShape*>(item->GetShape()) : nullptr;
+    if (shape == nullptr) {
+        faults->push_back(where + ": no text item");
+        return;
+    }
+    const char* shown = shape->GetDisplayText();
+    const std::string text = shown != nullptr ? shown : "";
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        faults->push_back(where + ": empty");
+        return;
+    }
+    float rect[4];
+    shape->GetRect(rect);
+    size_t start = 0;
+    for (int32_t line = 1;; ++line) {
+        const size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        float w = 0, h = 0;
+        shape->MeasureText(part.c_str(), &w, &h);
+        if (w > rect[2] - rect[0])
+            faults->push_back(where + ": line " + std::to_string(line) + " is " + std::to_string(w) +
+                              " wide in a box of " + std::to_string(rect[2] - rect[0]));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+// Walks the shown items of a dialog: every key help bar (counted in bars)
+// and every title.
+void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults, int32_t* bars)
+{
+    if (dialog == nullptr || dialog->IsVisible() == 0)
+        return;
+    for (int32_t i = 0; i < dialog->GetItemCount(); ++i) {
+        CLayoutControl* item = dialog->GetItem(i);
+        if (item == nullptr || !item->IsVisible())
+            continue;
+        const std::string where = path + "/" + item->GetName();
+        CLayoutDialog* child = item->GetChildDialog();
+        if (std::strcmp(item->GetName(), "key_Help_window") == 0 && child != nullptr) {
+            CheckText(child->FindItem("Help_txt"), where + "/Help_txt", faults);
+            CheckText(child->FindItem("key_txt"), where + "/key_txt", faults);
+            ++*bars;
+            continue;
+        }
+        if (IsTitle(item->GetName()))
+            CheckText(item, where, faults);
+        CheckDialog(child, where, faults, bars);
+    }
+}
+
+// The game booted on the sample disc once, its village screen open with
+// money for the shops; each screen is opened by its flag, read after a few
+// frames and closed again.
+class SampleScreenTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
+            GameAppUpdate(g_gameApp);
+        ASSERT_NE(GetGameData(), nullptr);
+        // Money for the shops, a medal for the medal select's list.
+        GetGameData()->GetItemStorage().SetMoney(50000);
+        ASSERT_TRUE(ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(CMedalSelectMenu::kMedalItem), 1,
+                                   kItemPoolSpecial, false));
+        UiFlagSet(1, 1);
+        Frames(3);
+    }
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        UiFlagSet(1, 0);
+        GameAppUpdate(g_gameApp);
+        GameAppFinalize(g_gameApp);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+    static void Frames(int32_t count)
+    {
+        for (int32_t frame = 0; frame < count; ++frame) {
+            FadeIn(0, 0);
+            GameAppUpdate(g_gameApp);
+        }
+    }
+    // The screen opened, its faults reported, and closed.
+    static void Check(const Screen& screen)
+    {
+        for (const auto& [value, number] : screen.values)
+            UiValueSet(value, number);
+        const uint32_t before = g_menuManager->GetOpenCount();
+        UiFlagSet(screen.flag, 1);
+        Frames(4);
+        EXPECT_EQ(UiFlagGet(screen.flag), 1) << screen.what << " closed by itself";
+        EXPECT_GT(g_menuManager->GetOpenCount(), before) << screen.what << " opened no layout";
+        std::vector<std::string> faults;
+        int32_t bars = 0;
+        for (uint32_t i = 0; i < g_menuManager->GetOpenCount(); ++i) {
+            const auto* entry = g_menuManager->GetOpenEntry(i);
+            if (entry != nullptr && entry->layer >= 0 && entry->layer <= 2)
+                CheckDialog(entry->dialog, entry->instanceName, &faults, &bars);
+        }
+        if (screen.keyHelp) {
+            EXPECT_GT(bars, 0) << screen.what << " shows no key help";
+        }
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << screen.what << ": " << fault;
+        UiFlagSet(screen.flag, 0);
+        Frames(4);
+        EXPECT_EQ(g_menuManager->GetOpenCount(), before) << screen.what << " left a layout open";
+    }
+
+    bool m_started = false;
+};
+
+TEST_F(SampleScreenTextTest, EveryVillageScreenShowsItsTitleAndItsKeyHelpInTheirBoxes)
+{
+    const std::vector<Screen> screens = {
+        {"item view list", 44, {{54, 0}, {57, 2}}},
+        {"warehouse", 38, {{58, 0}}},
+        {"quest board", 46, {{53, 0}}},
+        {"village quests", 47, {}},
+        {"village menu", 63, {}, false},
+        {"situation", 67, {}},
+        {"present", 37, {}},
+        {"trade", 50, {}},
+        {"kitchen list", 51, {}},
+        {"costume list", 71, {}},
+        {"guild", 72, {{75, 0}}},
+        {"product totals", 74, {{56, 0}}},
+        {"cat shop", 53, {}},
+        {"point shop", 54, {}},
+        {"facility shop", 55, {}},
+        {"culture shop", 56, {}},
+        {"feast", 58, {}},
+        {"explosive shop", 60, {}},
+        {"item shop", 57, {}},
+        {"warp", 41, {}},
+        {"pamphlet", 62, {}},
+        {"music records", 92, {}},
+        {"skill kitchen", 52, {}},
+        {"spa", 59, {}},
+        {"tutorial list", 68, {{73, 0}}},
+        {"medal select", 69, {}},
+        {"medal shop", 70, {}},
+    };
+    for (const Screen& screen : screens)
+        Check(screen);
+    // The resources delivery of each of the ten offers, its key help by the
+    // offer's code.
+    for (int32_t offer = 0; offer < 10; ++offer) {
+        const std::string what = "resources offer " + std::to_string(offer);
+        Check({what.c_str(), 73, {{56, offer}}});
+    }
+}
+
+}  // namespace
