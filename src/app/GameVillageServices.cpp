@@ -157,6 +157,13 @@ bool CGameVillageServices::IsNoticeValid(int32_t notice) const
     return notice >= 0 && notice < CNoticeQueue::kEntryCount && m_notices[notice].IsValid();
 }
 
+int32_t CGameVillageServices::GetNoticeAnswer(int32_t notice) const
+{
+    if (!IsNoticeValid(notice) || m_notices[notice].IsAnswered() != 1)
+        return -1;
+    return m_notices[notice].GetResult();
+}
+
 void CGameVillageServices::ReleaseNotice(int32_t notice)
 {
     if (notice >= 0 && notice < CNoticeQueue::kEntryCount)

@@ -59,6 +59,7 @@ public:
     int32_t PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
                        int32_t sound) override;
     bool IsNoticeValid(int32_t notice) const override;
+    int32_t GetNoticeAnswer(int32_t notice) const override;
     void ReleaseNotice(int32_t notice) override;
 
 private:

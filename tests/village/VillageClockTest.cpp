@@ -35,7 +35,12 @@ public:
         return queueFull ? kInvalidNotice : 7;
     }
     bool IsNoticeValid(int32_t handle) const override { return handle == 7 && noticeOpen; }
-    void ReleaseNotice(int32_t) override { noticeOpen = false; }
+    int32_t GetNoticeAnswer(int32_t handle) const override { return IsNoticeValid(handle) ? answer : -1; }
+    void ReleaseNotice(int32_t) override
+    {
+        noticeOpen = false;
+        answer = -1;
+    }
     bool HasVillageEventPlayer() const override { return eventPlayer; }
     void SetEventTimeSlot(int32_t slot) override { timeSlot = slot; }
     bool TriggerVillageEvent(int32_t group, int32_t number) override
@@ -68,6 +73,7 @@ public:
     bool raceCanPause = false;
     bool queueFull = false;
     bool noticeOpen = false;
+    int32_t answer = -1;  // the box's recorded answer
     bool eventPlayer = true;
     bool facilities = true;
     bool networkDay = false;
@@ -333,6 +339,25 @@ TEST_F(VillageClockTest, TheStageAndTheRaceDecideWhetherSelectPauses)
         Tick();
         ASSERT_EQ(GetSeHoldMask(), 0u);
     }
+}
+
+// The notice says circle goes on: a decide on its box ends the pause; a
+// cancel leaves it standing.
+TEST_F(VillageClockTest, ADecideOnThePauseNoticeEndsThePause)
+{
+    m_services.pressed[1] = CVillageClock::kSelectButton;
+    Tick();
+    m_services.pressed[1] = 0;
+    ASSERT_EQ(GetSeHoldMask(), kHoldPause);
+    m_services.answer = 1;
+    Tick();
+    EXPECT_EQ(GetSeHoldMask(), kHoldPause) << "cancel";
+    EXPECT_TRUE(m_services.noticeOpen);
+    m_services.answer = 0;
+    Tick();
+    EXPECT_EQ(GetSeHoldMask(), 0u);
+    EXPECT_FALSE(m_services.noticeOpen);
+    EXPECT_EQ(Runs(), 100);
 }
 
 TEST_F(VillageClockTest, MapScriptsOfANetworkDay)
