@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -76,9 +77,53 @@ void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::
     }
 }
 
-// Walks the shown items of a dialog: every key help bar (counted in bars)
-// and every title.
-void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults, int32_t* bars)
+// A screen's languages: its labels (the texts its layout carries, not those
+// it writes, which may be names) in Latin letters, and any text of it in
+// Japanese. The sample's screens speak Japanese: a Latin label beside a
+// Japanese text is a fault.
+struct Languages
+{
+    std::string latinLabel;
+    std::string japanese;
+};
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// A Latin word: three letters or more in a row (a key's "L", "OK" and "No."
+// are marks, not words).
+bool HasLatinWord(const std::string& text)
+{
+    int32_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        run = letter ? run + 1 : 0;
+        if (run >= 3)
+            return true;
+        if (IsLeadByte(c))
+            ++i;  // the second byte of a two-byte character
+    }
+    return false;
+}
+
+void NoteLanguages(const CLayoutControl* item, const std::string& where, Languages* languages)
+{
+    const auto* shape = dynamic_cast<const CLayoutTextShape*>(item->GetShape());
+    if (shape == nullptr)
+        return;
+    const std::string text = shape->GetText() != nullptr ? shape->GetText() : "";
+    const bool label = dynamic_cast<const CLayoutBufferTextShape*>(shape) == nullptr;
+    if (label && languages->latinLabel.empty() && HasLatinWord(text))
+        languages->latinLabel = where + " \"" + text + "\"";
+    if (languages->japanese.empty() &&
+        std::any_of(text.begin(), text.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); }))
+        languages->japanese = where;
+}
+
+// Walks the shown items of a dialog: every key help bar (counted in bars),
+// every title and the languages of every text.
+void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults, int32_t* bars,
+                 Languages* languages)
 {
     if (dialog == nullptr || dialog->IsVisible() == 0)
         return;
@@ -87,6 +132,7 @@ void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std
         if (item == nullptr || !item->IsVisible())
             continue;
         const std::string where = path + "/" + item->GetName();
+        NoteLanguages(item, where, languages);
         CLayoutDialog* child = item->GetChildDialog();
         if (std::strcmp(item->GetName(), "key_Help_window") == 0 && child != nullptr) {
             CheckText(child->FindItem("Help_txt"), where + "/Help_txt", faults);
@@ -96,7 +142,7 @@ void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std
         }
         if (IsTitle(item->GetName()))
             CheckText(item, where, faults);
-        CheckDialog(child, where, faults, bars);
+        CheckDialog(child, where, faults, bars, languages);
     }
 }
 
@@ -147,17 +193,29 @@ protected:
         for (const auto& [value, number] : screen.values)
             UiValueSet(value, number);
         const uint32_t before = g_menuManager->GetOpenCount();
+        std::vector<std::string> open;
+        for (uint32_t i = 0; i < before; ++i)
+            if (const auto* entry = g_menuManager->GetOpenEntry(i))
+                open.emplace_back(entry->instanceName);
         UiFlagSet(screen.flag, 1);
         Frames(4);
         EXPECT_EQ(UiFlagGet(screen.flag), 1) << screen.what << " closed by itself";
         EXPECT_GT(g_menuManager->GetOpenCount(), before) << screen.what << " opened no layout";
         std::vector<std::string> faults;
         int32_t bars = 0;
+        Languages languages;
+        Languages elsewhere;
         for (uint32_t i = 0; i < g_menuManager->GetOpenCount(); ++i) {
             const auto* entry = g_menuManager->GetOpenEntry(i);
-            if (entry != nullptr && entry->layer >= 0 && entry->layer <= 2)
-                CheckDialog(entry->dialog, entry->instanceName, &faults, &bars);
+            if (entry == nullptr || entry->layer < 0 || entry->layer > 2)
+                continue;
+            // Layouts open before the screen (the village's own) are not its texts.
+            Languages* own =
+                std::find(open.begin(), open.end(), entry->instanceName) == open.end() ? &languages : &elsewhere;
+            CheckDialog(entry->dialog, entry->instanceName, &faults, &bars, own);
         }
+        if (!languages.latinLabel.empty() && !languages.japanese.empty())
+            faults.push_back("the label " + languages.latinLabel + " beside the Japanese " + languages.japanese);
         if (screen.keyHelp) {
             EXPECT_GT(bars, 0) << screen.what << " shows no key help";
         }
