@@ -15,6 +15,10 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
+#include "resource/CharacterRow.h"
+#include "resource/MessageBank.h"
+#include "resource/ParamManager.h"
+#include "minigame/race/screens/RaceRacerSelect.h"
 #include "screens/village/MedalSelectMenu.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +272,31 @@ TEST_F(SampleScreenTextTest, EveryVillageScreenShowsItsTitleAndItsKeyHelpInTheir
         const std::string what = "resources offer " + std::to_string(offer);
         Check({what.c_str(), 73, {{56, offer}}});
     }
+}
+
+// Every cat the race may offer (Character rows 2030..2390: the racing pigs
+// and the cats of those ids) is named by its own row: none without a name
+// and none called by the own cat's name offered at the new game (message 0
+// of the names), which a row without a name id reads.
+TEST_F(SampleScreenTextTest, EveryRacerHasANameOfItsOwn)
+{
+    constexpr int32_t kCharacters = 2, kNames = 100;
+    const CParamManager* params = GetParamManager();
+    ASSERT_NE(params, nullptr);
+    const char* ownCat = GetMessageBank()->GetMessage(kNames, 0);
+    ASSERT_NE(ownCat, nullptr);
+    int32_t racers = 0;
+    for (int32_t i = 0; i < params->GetRowCount(kCharacters); ++i) {
+        const auto id = static_cast<int32_t>(params->GetRowId(kCharacters, i));
+        if (id < CRaceRacerSelect::kFirstRacer || id > CRaceRacerSelect::kLastRacer)
+            continue;
+        ++racers;
+        const char* name = CCharacterRow(static_cast<uint32_t>(id)).GetName();
+        ASSERT_NE(name, nullptr) << "racer " << id;
+        EXPECT_NE(name[0], '\0') << "racer " << id;
+        EXPECT_STRNE(name, ownCat) << "racer " << id << " has no name id";
+    }
+    EXPECT_GE(racers, 2);
 }
 
 }  // namespace
