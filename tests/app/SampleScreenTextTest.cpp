@@ -1,7 +1,8 @@
 // Every screen a player opens on the sample disc shows its title and its key
 // help: each screen, opened by its flag over the village, has its help line
-// and its key line (and its title) filled from the disc's message files, and
-// each of those texts fits the box that shows it.
+// and its key line (and its title) filled from the disc's message files;
+// every text it shows fits the box that shows it, and its labels speak the
+// language of its other texts.
 #include "app/GameApp.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
@@ -50,8 +51,10 @@ bool IsTitle(const char* name)
     return false;
 }
 
-// The faults of one shown text: missing, or a line wider than its box.
-void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::string>* faults)
+// The faults of one shown text: missing (unless it may be empty), or a line
+// wider than its box.
+void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::string>* faults,
+               bool mayBeEmpty = false)
 {
     const auto* shape = item != nullptr ? dynamic_cast<const CLayoutTextShape*>(item->GetShape()) : nullptr;
     if (shape == nullptr) {
@@ -61,7 +64,8 @@ void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::
     const char* shown = shape->GetDisplayText();
     const std::string text = shown != nullptr ? shown : "";
     if (text.find_first_not_of(' ') == std::string::npos) {
-        faults->push_back(where + ": empty");
+        if (!mayBeEmpty)
+            faults->push_back(where + ": empty");
         return;
     }
     float rect[4];
@@ -124,8 +128,9 @@ void NoteLanguages(const CLayoutControl* item, const std::string& where, Languag
         languages->japanese = where;
 }
 
-// Walks the shown items of a dialog: every key help bar (counted in bars),
-// every title and the languages of every text.
+// Walks the shown items of a dialog: every key help bar (counted in bars)
+// and every title; in the screen's own layouts (languages not null) also
+// every text, for its width and its language.
 void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults, int32_t* bars,
                  Languages* languages)
 {
@@ -136,7 +141,11 @@ void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std
         if (item == nullptr || !item->IsVisible())
             continue;
         const std::string where = path + "/" + item->GetName();
-        NoteLanguages(item, where, languages);
+        if (languages != nullptr) {
+            NoteLanguages(item, where, languages);
+            if (dynamic_cast<const CLayoutTextShape*>(item->GetShape()) != nullptr && !IsTitle(item->GetName()))
+                CheckText(item, where, faults, true);
+        }
         CLayoutDialog* child = item->GetChildDialog();
         if (std::strcmp(item->GetName(), "key_Help_window") == 0 && child != nullptr) {
             CheckText(child->FindItem("Help_txt"), where + "/Help_txt", faults);
@@ -208,15 +217,13 @@ protected:
         std::vector<std::string> faults;
         int32_t bars = 0;
         Languages languages;
-        Languages elsewhere;
         for (uint32_t i = 0; i < g_menuManager->GetOpenCount(); ++i) {
             const auto* entry = g_menuManager->GetOpenEntry(i);
             if (entry == nullptr || entry->layer < 0 || entry->layer > 2)
                 continue;
             // Layouts open before the screen (the village's own) are not its texts.
-            Languages* own =
-                std::find(open.begin(), open.end(), entry->instanceName) == open.end() ? &languages : &elsewhere;
-            CheckDialog(entry->dialog, entry->instanceName, &faults, &bars, own);
+            const bool own = std::find(open.begin(), open.end(), entry->instanceName) == open.end();
+            CheckDialog(entry->dialog, entry->instanceName, &faults, &bars, own ? &languages : nullptr);
         }
         if (!languages.latinLabel.empty() && !languages.japanese.empty())
             faults.push_back("the label " + languages.latinLabel + " beside the Japanese " + languages.japanese);
