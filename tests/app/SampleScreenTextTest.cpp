@@ -114,13 +114,15 @@ bool HasLatinWord(const std::string& text)
     return false;
 }
 
-void NoteLanguages(const CLayoutControl* item, const std::string& where, Languages* languages)
+// A screen's help and key lines and its titles count as labels: they are
+// the screen's own messages, though written into buffers.
+void NoteLanguages(const CLayoutControl* item, const std::string& where, Languages* languages, bool message = false)
 {
-    const auto* shape = dynamic_cast<const CLayoutTextShape*>(item->GetShape());
+    const auto* shape = item != nullptr ? dynamic_cast<const CLayoutTextShape*>(item->GetShape()) : nullptr;
     if (shape == nullptr)
         return;
     const std::string text = shape->GetText() != nullptr ? shape->GetText() : "";
-    const bool label = dynamic_cast<const CLayoutBufferTextShape*>(shape) == nullptr;
+    const bool label = message || dynamic_cast<const CLayoutBufferTextShape*>(shape) == nullptr;
     if (label && languages->latinLabel.empty() && HasLatinWord(text))
         languages->latinLabel = where + " \"" + text + "\"";
     if (languages->japanese.empty() &&
@@ -142,7 +144,7 @@ void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std
             continue;
         const std::string where = path + "/" + item->GetName();
         if (languages != nullptr) {
-            NoteLanguages(item, where, languages);
+            NoteLanguages(item, where, languages, IsTitle(item->GetName()));
             if (dynamic_cast<const CLayoutTextShape*>(item->GetShape()) != nullptr && !IsTitle(item->GetName()))
                 CheckText(item, where, faults, true);
         }
@@ -150,6 +152,10 @@ void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std
         if (std::strcmp(item->GetName(), "key_Help_window") == 0 && child != nullptr) {
             CheckText(child->FindItem("Help_txt"), where + "/Help_txt", faults);
             CheckText(child->FindItem("key_txt"), where + "/key_txt", faults);
+            if (languages != nullptr) {
+                NoteLanguages(child->FindItem("Help_txt"), where + "/Help_txt", languages, true);
+                NoteLanguages(child->FindItem("key_txt"), where + "/key_txt", languages, true);
+            }
             ++*bars;
             continue;
         }
