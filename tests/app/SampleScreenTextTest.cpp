@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
+#include "gamedata/records/ShopOfferRecords.h"
 #include "gamedata/items/ItemStorage.h"
 #include "graphics/FadeSet.h"
 #include "layout/LayoutControl.h"
@@ -17,6 +18,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "resource/CharacterRow.h"
+#include "resource/CookingRecipeRow.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "minigame/race/screens/RaceRacerSelect.h"
@@ -310,6 +312,20 @@ TEST_F(SampleScreenTextTest, EveryRacerHasANameOfItsOwn)
         EXPECT_STRNE(name, ownCat) << "racer " << id << " has no name id";
     }
     EXPECT_GE(racers, 2);
+}
+
+// Every dish the kitchens list has its name and its description in the
+// menu texts.
+TEST_F(SampleScreenTextTest, EveryDishHasItsNameAndDescription)
+{
+    constexpr int32_t kMenuTexts = 0;
+    ASSERT_GT(CKitchenRecord::RecipeCount(), 0);
+    for (int32_t i = 0; i < CKitchenRecord::RecipeCount(); ++i) {
+        const CCookingRecipeRow dish = CKitchenRecord::RecipeAt(i);
+        EXPECT_NE(GetMessageBank()->GetMessage(kMenuTexts, dish.GetNameId()), nullptr) << "dish " << dish.GetId();
+        EXPECT_NE(GetMessageBank()->GetMessage(kMenuTexts, dish.GetDescriptionId()), nullptr)
+            << "dish " << dish.GetId();
+    }
 }
 
 }  // namespace
