@@ -328,4 +328,21 @@ TEST_F(SampleScreenTextTest, EveryDishHasItsNameAndDescription)
     }
 }
 
+// Every item of the sample that has a name has a description of its own:
+// a row without one reads message 0 ("none") on the shops' panels.
+TEST_F(SampleScreenTextTest, EveryNamedItemHasADescription)
+{
+    constexpr int32_t kItems = 7, kItemTexts = 4;
+    CParamManager* params = GetParamManager();
+    ASSERT_NE(params, nullptr);
+    for (int32_t i = 0; i < params->GetRowCount(kItems); ++i) {
+        const uint32_t id = params->GetRowId(kItems, i);
+        const CParamRowView row = params->GetRowView(kItems, id);
+        if (row.S32(0) <= 0)
+            continue;
+        EXPECT_GT(row.S32(12), 0) << "item " << id;
+        EXPECT_NE(GetMessageBank()->GetMessage(kItemTexts, row.S32(12)), nullptr) << "item " << id;
+    }
+}
+
 }  // namespace
