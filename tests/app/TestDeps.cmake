@@ -53,3 +53,9 @@ cmake_language(DEFER CALL add_dependencies test_app_QuestCameraSampleTest sample
 set(QuestAiFieldTest_DEPS tool_param)
 set(GameVillageServicesTest_DEPS chr tool_chract tool_param foundation_system)
 set(GameEventServicesTest_DEPS tool_evd tool_param foundation_system)
+# Every village screen's title and key help, opened on the disc the build
+# lays out.
+set(SampleScreenTextTest_DEPS platform_umd platform_display platform_kernel)
+cmake_language(DEFER CALL target_compile_definitions test_app_SampleScreenTextTest PRIVATE
+               LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
+cmake_language(DEFER CALL add_dependencies test_app_SampleScreenTextTest sample_disc)

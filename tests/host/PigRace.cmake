@@ -16,7 +16,7 @@
 #     would leave only the last one seen);
 #   race-prizes.png: the prize popup's page of seven lines under its title:
 #     the two prizes drawn, each a name with its "x1" at the right, and no
-#     more (the lines after them hold the long dash of an empty line); its
+#     more (the lines after them hold the one dash of an empty line); its
 #     help and key lines below;
 #   race-retry.png: the retry question's yes/no window over its plate;
 #   race-back.png: map 500 with the village's HUD.
@@ -98,8 +98,8 @@ if(question_match LESS 10000)
 endif()
 expect_readable(${WORK}/race-retry.png 160,108,220,146)
 # The popup's lines are 24 pixels apart from y 45: a prize's line has its
-# count at the right (x 400-432) and nothing left of it, an empty one its
-# dash across x 350-426.
+# count at the right (x 400-432) and nothing left of it, an empty one a
+# single dash in the count's place.
 set(text 303030,80)
 picture_probe(popup ${WORK}/race-prizes.png RECT 40,40,440,240 MATCH EDE1C3,24)
 if(popup_match LESS 60000)
@@ -115,8 +115,9 @@ foreach(line RANGE 0 3)
   if(line LESS 2 AND (name_match LESS 40 OR NOT dash_match EQUAL 0 OR count_match LESS 40))
     message(FATAL_ERROR "race-prizes.png line ${line} is no prize: ${name_match} name, ${dash_match} dash, "
                         "${count_match} count pixels")
-  elseif(NOT line LESS 2 AND dash_match LESS 20)
-    message(FATAL_ERROR "race-prizes.png line ${line} is not empty: ${dash_match} dash pixels")
+  elseif(NOT line LESS 2 AND (count_match LESS 5 OR NOT count_match LESS 30))
+    # An empty line's count is one short dash.
+    message(FATAL_ERROR "race-prizes.png line ${line} is not empty: ${count_match} count pixels")
   endif()
 endforeach()
 expect_village(${WORK}/race-back.png)

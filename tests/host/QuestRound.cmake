@@ -192,7 +192,7 @@ expect_no_pixels(${WORK}/quest-clear.png 6,190,474,214 FFFFFF,40 "the culture sh
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
 
-# The results list: its title over the list, "なし" with the dashes on
+# The results list: its title over the list, "なし" with the dash on
 # every line (the picked-up items are not returned to the storage), and the
 # key help along the bottom.
 set(results ${WORK}/quest-results.png)
@@ -202,12 +202,12 @@ foreach(line RANGE 0 6)
   math(EXPR bottom "${top} + 20")
   expect_readable(${results} 50,${top},200,${bottom} 340,${top},428,${bottom})
 endforeach()
-# The dashes of an empty line run across the whole count box.
+# The dash of an empty line at the right of its count box.
 foreach(line RANGE 0 6)
   math(EXPR top "44 + 24 * ${line}")
   math(EXPR bottom "${top} + 20")
-  picture_probe(dashes ${results} RECT 340,${top},390,${bottom} MATCH 121D35,60)
-  if(dashes_match LESS 10)
+  picture_probe(dashes ${results} RECT 340,${top},430,${bottom} MATCH 121D35,60)
+  if(dashes_match LESS 8 OR dashes_x LESS 400)
     message(FATAL_ERROR "quest-results.png: line ${line} shows no dashes (an item taken into the storage?)")
   endif()
 endforeach()

@@ -54,6 +54,12 @@ endif()
 # The cat question: the question and its two answers inside the window, the
 # mark on the second answer where the screen puts the cursor.
 expect_text_panel(${WORK}/title_cat_question.png 240 100 3 CURSOR 1)
+# Below the window the OK row, focused, carries its label in light letters
+# in its middle.
+picture_probe(ok ${WORK}/title_cat_question.png RECT 120,170,360,196 MATCH FFFFFF,60)
+if(ok_match LESS 60 OR ok_x LESS 220 OR ok_x GREATER 260)
+  message(FATAL_ERROR "title_cat_question.png: the OK row shows no label: ${ok_match} light pixels at x ${ok_x}")
+endif()
 # Each picture is a screen of its own.
 set(pictures)
 foreach(shot press plates modes 6002 keyboard cat_question)

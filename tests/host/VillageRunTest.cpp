@@ -49,6 +49,7 @@
 #include "platform/pad/Pad.h"
 #include "host/HostRunner.h"
 #include "image/ImageWriters.h"
+#include "image/PictureProbe.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutShape.h"
@@ -1070,37 +1071,79 @@ TEST(VillageRunTest, TheTalkedToRouteCatStopsFacesThePlayerAndWalksOnAfterTheTal
                 "village run ok");
 }
 
-// village_cat_events_script.txt: circle twice beside cat 3012, whose cast
-// row's first talk step is village event 5 of the village's events: the
-// first circle plays it (its flag is set, no talk opens), the second, with
-// the event done, opens the cat's talk. Cat 3012 may be carried, and
-// circle within 1.0 of it takes it up: the player stands beyond that, in
-// the talk's reach.
+// village_cat_events_script.txt: circle beside cat 3012, whose cast row's
+// first talk step is village event 5 of the village's events: the first
+// circle plays it (its flag is set, the talk step moves on) and the event's
+// talk opens, its balloon top left in first-talk.png (frame 1470); read
+// through, a circle more opens the cat's own talk. Cat 3012 may be
+// carried, and circle within 1.0 of it takes it up: the player stands
+// beyond that, in the talk's reach.
 constexpr int32_t kScheduledCat = 3012;
 constexpr uint32_t kScheduledEventFlag = 5;
 constexpr float kBeyondCarryReach = 1.2f;
+constexpr uint64_t kFirstTalkShot = 1470;
+
+struct CatEventsState
+{
+    uint64_t circleAt = 0;
+    uint64_t againAt = 0;
+};
+CatEventsState s_catEvents;
+
+// The talk balloon's light paper at the top left, with text on it.
+bool ShowsBalloonWithText(const char* name)
+{
+    image::RgbaImage picture;
+    std::string error;
+    if (!image::ReadPngFile(name, &picture, &error))
+        return false;
+    const image::PixelSet paper = image::MatchColour(picture, {20, 30, 225, 62}, 0xFFFBEF, 10);
+    image::Panel panel;
+    return paper.count >= 3000 && image::FindPanel(picture, 40, 40, &panel) && !panel.lines.empty();
+}
 
 void WatchCatEvents(uint64_t frame)
 {
     if (frame < kPlaceFrom)
         return;
+    CatEventsState& st = s_catEvents;
     if (frame < kPress + 40 && !PlacePlayerBeside(kScheduledCat, kBeyondCarryReach))
         Verdict(false, "no cat 3012 at frame " + std::to_string(frame));
     const CCatRoster* roster = CurrentCatRoster();
     const CCatRecord* record = roster != nullptr ? roster->FindByIdConst(kScheduledCat) : nullptr;
-    if (frame == kPress + 20) {
+    if (frame < kFirstTalkShot)
+        return;
+    if (frame == kFirstTalkShot) {
         const bool played =
             g_villageEventPlayer != nullptr && g_villageEventPlayer->GetPlayerFlags().Test(kScheduledEventFlag);
-        if (!played || g_talkManager == nullptr || g_talkManager->IsBusy() || record == nullptr ||
+        const char* text = g_talkManager != nullptr ? g_talkManager->GetShownText() : nullptr;
+        if (!played || !TalksWith(kScheduledCat) || text == nullptr || *text == '\0' || record == nullptr ||
             record->GetTalkStep() != 1)
             Verdict(false, std::string("after the first circle: ") + (played ? "" : "the event did not play, ") +
-                               (g_talkManager != nullptr && g_talkManager->IsBusy() ? "a talk opened, " : "") +
-                               "talk step " + std::to_string(record != nullptr ? record->GetTalkStep() : -1));
-    } else if (frame == kPress + 50) {
-        Verdict(TalksWith(kScheduledCat), TalksWith(kScheduledCat)
-                                              ? "the first circle played the cat's event, the second its talk"
-                                              : "the second circle opened no talk");
+                               (TalksWith(kScheduledCat) ? "" : "no talk with the cat, ") + "talk step " +
+                               std::to_string(record != nullptr ? record->GetTalkStep() : -1));
+        return;
     }
+    if (frame == kFirstTalkShot + 1 && !ShowsBalloonWithText("first-talk.png"))
+        Verdict(false, "first-talk.png shows no balloon with text top left");
+    if (st.againAt == 0) {
+        ReadTalkThrough(frame, st.circleAt);
+        // The balloon closes and the event ends a few frames after the talk.
+        if (g_talkManager != nullptr && !g_talkManager->IsBusy() && frame > st.circleAt + 60) {
+            plat::PadInjectPress(plat::kPadButtonCircle);
+            st.againAt = frame;
+        } else if (frame > kFirstTalkShot + 400) {
+            Verdict(false, "the first talk did not end");
+        }
+        return;
+    }
+    if (frame == st.againAt + 1)
+        plat::PadInjectRelease(plat::kPadButtonCircle);
+    if (frame == st.againAt + 20)
+        Verdict(TalksWith(kScheduledCat), TalksWith(kScheduledCat)
+                                              ? "the first circle played the cat's event and its talk, the next its own"
+                                              : "the circle after the first talk opened no talk, talk step " +
+                                                    std::to_string(record != nullptr ? record->GetTalkStep() : -1));
 }
 
 TEST(VillageRunTest, ACatPlaysItsScheduledVillageEventBeforeItsTalk)

@@ -103,6 +103,14 @@ expect_le(${WORK}/costume.sav 64 4 5661 "the player's character row after the co
 expect_pixels(${WORK}/guild.png 10,16,240,230 ${red} 3000 "the first category's red paper" CENTRE 20,50,230,76)
 expect_readable(${WORK}/guild.png 20,53,100,73 125,83,215,103)
 expect_pixels(${WORK}/guild.png 60,190,190,230 4A8A4A,24 1500 "the OK row's plate")
+# The second row's part name (the widest of the sample's, six letters) in
+# its dark ink stands between the row's arrows (x 91-107 and 215-231): a
+# name that ran into them would reach the edges of the gap.
+execute_process(COMMAND ${IMAGE} probe ${WORK}/guild.png --rect 108,83,215,103 --match 351D12,40 OUTPUT_VARIABLE probe)
+string(REGEX MATCH "match ([0-9]+) centre [0-9.]+,[0-9.]+ box ([0-9]+),[0-9]+,([0-9]+)," found "${probe}")
+if(NOT found OR CMAKE_MATCH_1 LESS 100 OR CMAKE_MATCH_2 LESS 110 OR CMAKE_MATCH_3 GREATER 212)
+  message(FATAL_ERROR "guild.png: the second row's part name is not between its arrows: ${probe}")
+endif()
 # The talk menus: four services and Leave on map 100, the two fortunes and
 # Leave on map 500 (a shorter frame, its first plate lower).
 expect_pixels(${WORK}/services-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,74,280,94)

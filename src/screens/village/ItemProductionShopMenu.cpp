@@ -36,7 +36,8 @@ constexpr int32_t kQuestion = 6059, kFullNotice = 6061;
 constexpr uint32_t kDecide = 0x10, kCancel = 0x20;
 constexpr const char* kDetailPage = "Kemis_shop_page_2";
 // No cat for the row: the placeholder name the page shows.
-constexpr const char* kNoCatName = "コミヤン名";
+// "コミヤン名" in Shift-JIS, as every text the screens draw.
+constexpr char kNoCatName[] = "\x83\x52\x83\x7e\x83\x84\x83\x93\x96\xbc";
 
 CParamRowView ShopRow(int32_t rowId)
 {

@@ -2,7 +2,6 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
-#include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/VillageCard.h"
 #include "gamedata/records/VillageCardAlbum.h"
@@ -142,10 +141,11 @@ void CTimeGauge::Refresh()
     if (!shared && village != nullptr)
         SetNumber(m_panel, "day_num", DayShown(static_cast<int16_t>(village->GetDayCounter())));
     const CMessageBank* bank = GetMessageBank();
-    // The village's rank as the roster ranks its residents' experience.
-    const CCatRoster* roster = CurrentCatRoster();
-    const char* rank =
-        bank != nullptr && roster != nullptr ? bank->GetMessage(0, kRankMessage + roster->GetVillageRank()) : nullptr;
+    // The rank text names the village's daily condition (its profile's
+    // byte, drawn each day), not the residents' experience rank.
+    const char* rank = bank != nullptr && village != nullptr
+                           ? bank->GetMessage(0, kRankMessage + village->GetProfile().GetDailyCondition())
+                           : nullptr;
     LayoutSetText(DialogFindItem(m_panel, "num_0"), rank != nullptr ? rank : "");
     SetNumber(m_panel, "num_1", MoneyShown(data != nullptr ? data->GetItemStorage().GetMoney() : 0));
     // The own village card's figures, refreshed by its quick fill; in shared

@@ -2,7 +2,6 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
-#include "gamedata/cats/CatRoster.h"
 #include "gamedata/facilities/FacilityKinds.h"
 #include "gamedata/items/ItemStorage.h"
 #include "gamedata/records/CultureShockRecord.h"
@@ -89,7 +88,7 @@ void CVillageSituationMenu::FillPage1(CLayoutDialog* page, const CVillageCard& c
         LayoutSetTextColor(rank, 1);
     } else {
         const CVillageData* village = data->GetCurrentVillage();
-        const int32_t level = village != nullptr ? village->GetRoster().GetVillageRank() : 0;
+        const int32_t level = village != nullptr ? village->GetProfile().GetDailyCondition() : 0;
         LayoutSetText(rank, MenuMessage(0, kRankMessage + level));
     }
     number("txt_4", std::min(data->GetItemStorage().GetMoney(), kNumberCap));

@@ -16,6 +16,7 @@
 #include "minigame/race/RaceAiBrain.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceProgress.h"
+#include "minigame/race/screens/RacePorvSelect.h"
 #include "world/MapObject.h"
 #include "world/MapStudioMap.h"
 #include "world/MsbMap.h"
@@ -25,6 +26,9 @@
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutTextShape.h"
+#include "resource/CharacterRow.h"
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "resource/ResourceManagers.h"
@@ -38,6 +42,7 @@
 #include <set>
 #include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -338,9 +343,20 @@ TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
     CloseBootNotices();
     RaceEntry chosen;
     int32_t course = -1, map = -1;
+    std::string racerName, rowName, ownCatName;
     RunRace(Answer::kByPad, [&](CPigRaceScene&) {
         if (g_sceneRequests.mapAreaRequest >= 0)
             map = g_sceneRequests.mapAreaRequest;
+        // The racer select's first plate while it is open (UI flag 28).
+        const CLayoutControl* plate = UiFlagGet(28) != 0 ? raceporv::PlateItem(0, "name") : nullptr;
+        const auto* text = plate != nullptr ? dynamic_cast<const CLayoutTextShape*>(plate->GetShape()) : nullptr;
+        if (text != nullptr && text->GetDisplayText() != nullptr && racerName.empty()) {
+            racerName = text->GetDisplayText();
+            const char* row = CCharacterRow(2030).GetName();
+            const char* ownCat = GetMessageBank()->GetMessage(100, 0);
+            rowName = row != nullptr ? row : "";
+            ownCatName = ownCat != nullptr ? ownCat : "";
+        }
         if (g_raceProgress == nullptr || g_raceProgress->GetPhase() == 0)
             return;
         if (const RaceEntry* entry = g_raceProgress->GetEntry(0))
@@ -349,6 +365,10 @@ TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
     });
     EXPECT_EQ(m_steps, SinglePlaySteps());
     EXPECT_EQ(chosen.catId, 2030);
+    // The fallback racer by its own name, not the new game's cat name.
+    EXPECT_FALSE(racerName.empty());
+    EXPECT_EQ(racerName, rowName);
+    EXPECT_NE(racerName, ownCatName);
     EXPECT_EQ(chosen.food, 0);
     EXPECT_EQ(course, 0);
     EXPECT_EQ(map, CPigRaceScene::kReturnMap);

@@ -35,7 +35,7 @@ const char* TextOf(const CLayoutControl* item)
 // HUD on (flag 19 keeps the dial without a running clock), the status panel
 // asked for (value 18) and the key guide's triangle code alone (value 61 =
 // 1): the disc's layouts, textures and fonts draw the dial with its grey half,
-// the panel with 999 and 999999 and the guide with message 9920 alone. The
+// the panel with 999, the fourth condition's rank text and 999999, and the guide with message 9920 alone. The
 // picture is written to hud.png in the test's folder.
 TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
 {
@@ -48,6 +48,8 @@ TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
         village->GetProgress().AdvanceDay();
     village->GetProgress().SetMarkedTime(900000);
     GetGameData()->GetItemStorage().SetMoney(1000000);
+    // The rank text is the day's condition (0..4), not the residents' rank.
+    village->GetProfile().SetDailyCondition(3);
 
     UiFlagSet(1, 1);
     for (int32_t frame = 0; frame < 6; ++frame) {
@@ -65,6 +67,9 @@ TEST(HudPictureTest, TheDialThePanelAndTheKeyGuideDrawFromTheDisc)
     EXPECT_STREQ(TextOf(DialogFindItem(panel, "num_1")), "999999");
     std::string menu;
     std::string error;
+    std::string rank;
+    EXPECT_TRUE(fmg::Utf8ToSjis("村ランク４", &rank, &error)) << error;
+    EXPECT_EQ(TextOf(DialogFindItem(panel, "num_0")), rank);
     EXPECT_TRUE(fmg::Utf8ToSjis("△メニュー", &menu, &error)) << error;
     EXPECT_EQ(TextOf(LayoutFindSubElement("Layout_village_key_guide", "Action_Key_Guide", "txt")), menu);
     const std::string path = "hud.png";

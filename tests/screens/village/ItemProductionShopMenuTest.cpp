@@ -141,8 +141,9 @@ TEST_F(ItemProductionShopMenuTest, TheListSortsByCatIndexAndShowsCappedOwnedCoun
     EXPECT_STREQ(TextOf(PageItem("sozai_00")), "Bark");
     EXPECT_STREQ(TextOf(PageItem("Possession_num_00")), "999");
     EXPECT_STREQ(TextOf(PageItem("Necessity_num_01")), "3");
-    // The row without a cat in the roster's group names the placeholder.
-    EXPECT_STREQ(TextOf(PageItem("txt_Item")), "コミヤン名");
+    // The row without a cat in the roster's group names the placeholder,
+    // in Shift-JIS as the font draws it.
+    EXPECT_STREQ(TextOf(PageItem("txt_Item")), "\x83\x52\x83\x7e\x83\x84\x83\x93\x96\xbc");
 }
 
 TEST_F(ItemProductionShopMenuTest, TheQuantityJumpsBetweenItsLimitsAndTheBoxFollowsTheRow)

@@ -118,6 +118,16 @@ TEST_F(VillageSituationMenuTest, PageOneCapsTheBigFiguresAndHidesTheMedalsWithou
     EXPECT_FALSE(DialogFindItem(Find(CVillageSituationMenu::kLayout, {}), "village_situation_P2")->IsVisible());
 }
 
+// The rank text names the village's daily condition (condition 1 here),
+// whatever rank the residents' experience gives the village (0 here).
+TEST_F(VillageSituationMenuTest, TheRankTextIsTheDailyConditions)
+{
+    Boot();
+    Village()->GetProfile().SetDailyCondition(1);
+    OpenScreen();
+    EXPECT_STREQ(TextOf(DialogFindItem(P1(), "txt_2")), "Rank 1");
+}
+
 // The counts are the day's expected production: type 5's chief is paid 8
 // of the field's 20 units first, the field's two cats get the 12 left.
 TEST_F(VillageSituationMenuTest, PlatesShowTheExpectedProductionOrTheLockedTexts)

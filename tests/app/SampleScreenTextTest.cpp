@@ -1,0 +1,348 @@
+// Every screen a player opens on the sample disc shows its title and its key
+// help: each screen, opened by its flag over the village, has its help line
+// and its key line (and its title) filled from the disc's message files;
+// every text it shows fits the box that shows it, and its labels speak the
+// language of its other texts.
+#include "app/GameApp.h"
+#include "fs/FileSync.h"
+#include "gamedata/GameData.h"
+#include "gamedata/records/ShopOfferRecords.h"
+#include "gamedata/items/ItemStorage.h"
+#include "graphics/FadeSet.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutDialog.h"
+#include "layout/LayoutTextShape.h"
+#include "menu/MenuManager.h"
+#include "menu/UiSystem.h"
+#include "platform/display/Display.h"
+#include "platform/kernel/Clock.h"
+#include "platform/umd/Umd.h"
+#include "resource/CharacterRow.h"
+#include "resource/CookingRecipeRow.h"
+#include "resource/MessageBank.h"
+#include "resource/ParamManager.h"
+#include "minigame/race/screens/RaceRacerSelect.h"
+#include "screens/village/MedalSelectMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A screen as the village opens it: its flag and the UI values it reads;
+// the village menu's pages have no key help bar.
+struct Screen
+{
+    const char* what;
+    int32_t flag;
+    std::vector<std::pair<int32_t, int32_t>> values;
+    bool keyHelp = true;
+};
+
+// The items that hold a screen's title.
+bool IsTitle(const char* name)
+{
+    for (const char* title : {"title_txt", "Titletxt", "Title_txt"})
+        if (std::strcmp(name, title) == 0)
+            return true;
+    return false;
+}
+
+// The faults of one shown text: missing (unless it may be empty), or a line
+// wider than its box.
+void CheckText(CLayoutControl* item, const std::string& where, std::vector<std::string>* faults,
+               bool mayBeEmpty = false)
+{
+    const auto* shape = item != nullptr ? dynamic_cast<const CLayoutTextShape*>(item->GetShape()) : nullptr;
+    if (shape == nullptr) {
+        faults->push_back(where + ": no text item");
+        return;
+    }
+    const char* shown = shape->GetDisplayText();
+    const std::string text = shown != nullptr ? shown : "";
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        if (!mayBeEmpty)
+            faults->push_back(where + ": empty");
+        return;
+    }
+    float rect[4];
+    shape->GetRect(rect);
+    size_t start = 0;
+    for (int32_t line = 1;; ++line) {
+        const size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        float w = 0, h = 0;
+        shape->MeasureText(part.c_str(), &w, &h);
+        if (w > rect[2] - rect[0])
+            faults->push_back(where + ": line " + std::to_string(line) + " is " + std::to_string(w) +
+                              " wide in a box of " + std::to_string(rect[2] - rect[0]));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+// A screen's languages: its labels (the texts its layout carries, not those
+// it writes, which may be names) in Latin letters, and any text of it in
+// Japanese. The sample's screens speak Japanese: a Latin label beside a
+// Japanese text is a fault.
+struct Languages
+{
+    std::string latinLabel;
+    std::string japanese;
+};
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// A Latin word: three letters or more in a row (a key's "L", "OK" and "No."
+// are marks, not words).
+bool HasLatinWord(const std::string& text)
+{
+    int32_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        run = letter ? run + 1 : 0;
+        if (run >= 3)
+            return true;
+        if (IsLeadByte(c))
+            ++i;  // the second byte of a two-byte character
+    }
+    return false;
+}
+
+// A screen's help and key lines and its titles count as labels: they are
+// the screen's own messages, though written into buffers.
+void NoteLanguages(const CLayoutControl* item, const std::string& where, Languages* languages, bool message = false)
+{
+    const auto* shape = item != nullptr ? dynamic_cast<const CLayoutTextShape*>(item->GetShape()) : nullptr;
+    if (shape == nullptr)
+        return;
+    const std::string text = shape->GetText() != nullptr ? shape->GetText() : "";
+    const bool label = message || dynamic_cast<const CLayoutBufferTextShape*>(shape) == nullptr;
+    if (label && languages->latinLabel.empty() && HasLatinWord(text))
+        languages->latinLabel = where + " \"" + text + "\"";
+    if (languages->japanese.empty() &&
+        std::any_of(text.begin(), text.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); }))
+        languages->japanese = where;
+}
+
+// Walks the shown items of a dialog: every key help bar (counted in bars)
+// and every title; in the screen's own layouts (languages not null) also
+// every text, for its width and its language.
+void CheckDialog(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults, int32_t* bars,
+                 Languages* languages)
+{
+    if (dialog == nullptr || dialog->IsVisible() == 0)
+        return;
+    for (int32_t i = 0; i < dialog->GetItemCount(); ++i) {
+        CLayoutControl* item = dialog->GetItem(i);
+        if (item == nullptr || !item->IsVisible())
+            continue;
+        const std::string where = path + "/" + item->GetName();
+        if (languages != nullptr) {
+            NoteLanguages(item, where, languages, IsTitle(item->GetName()));
+            if (dynamic_cast<const CLayoutTextShape*>(item->GetShape()) != nullptr && !IsTitle(item->GetName()))
+                CheckText(item, where, faults, true);
+        }
+        CLayoutDialog* child = item->GetChildDialog();
+        if (std::strcmp(item->GetName(), "key_Help_window") == 0 && child != nullptr) {
+            CheckText(child->FindItem("Help_txt"), where + "/Help_txt", faults);
+            CheckText(child->FindItem("key_txt"), where + "/key_txt", faults);
+            if (languages != nullptr) {
+                NoteLanguages(child->FindItem("Help_txt"), where + "/Help_txt", languages, true);
+                NoteLanguages(child->FindItem("key_txt"), where + "/key_txt", languages, true);
+            }
+            ++*bars;
+            continue;
+        }
+        if (IsTitle(item->GetName()))
+            CheckText(item, where, faults);
+        CheckDialog(child, where, faults, bars, languages);
+    }
+}
+
+// The game booted on the sample disc once, its village screen open with
+// money for the shops; each screen is opened by its flag, read after a few
+// frames and closed again.
+class SampleScreenTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::UseVirtualClock(1000000);
+        plat::DisplayReset();
+        plat::DisplaySetHeadless(true);
+        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
+        GameAppInitialize(g_gameApp);
+        m_started = true;
+        for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
+            GameAppUpdate(g_gameApp);
+        ASSERT_NE(GetGameData(), nullptr);
+        // Money for the shops, a medal for the medal select's list.
+        GetGameData()->GetItemStorage().SetMoney(50000);
+        ASSERT_TRUE(ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(CMedalSelectMenu::kMedalItem), 1,
+                                   kItemPoolSpecial, false));
+        UiFlagSet(1, 1);
+        Frames(3);
+    }
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        UiFlagSet(1, 0);
+        GameAppUpdate(g_gameApp);
+        GameAppFinalize(g_gameApp);
+        plat::UmdReset();
+        plat::UseRealClock();
+    }
+    static void Frames(int32_t count)
+    {
+        for (int32_t frame = 0; frame < count; ++frame) {
+            FadeIn(0, 0);
+            GameAppUpdate(g_gameApp);
+        }
+    }
+    // The screen opened, its faults reported, and closed.
+    static void Check(const Screen& screen)
+    {
+        for (const auto& [value, number] : screen.values)
+            UiValueSet(value, number);
+        const uint32_t before = g_menuManager->GetOpenCount();
+        std::vector<std::string> open;
+        for (uint32_t i = 0; i < before; ++i)
+            if (const auto* entry = g_menuManager->GetOpenEntry(i))
+                open.emplace_back(entry->instanceName);
+        UiFlagSet(screen.flag, 1);
+        Frames(4);
+        EXPECT_EQ(UiFlagGet(screen.flag), 1) << screen.what << " closed by itself";
+        EXPECT_GT(g_menuManager->GetOpenCount(), before) << screen.what << " opened no layout";
+        std::vector<std::string> faults;
+        int32_t bars = 0;
+        Languages languages;
+        for (uint32_t i = 0; i < g_menuManager->GetOpenCount(); ++i) {
+            const auto* entry = g_menuManager->GetOpenEntry(i);
+            if (entry == nullptr || entry->layer < 0 || entry->layer > 2)
+                continue;
+            // Layouts open before the screen (the village's own) are not its texts.
+            const bool own = std::find(open.begin(), open.end(), entry->instanceName) == open.end();
+            CheckDialog(entry->dialog, entry->instanceName, &faults, &bars, own ? &languages : nullptr);
+        }
+        if (!languages.latinLabel.empty() && !languages.japanese.empty())
+            faults.push_back("the label " + languages.latinLabel + " beside the Japanese " + languages.japanese);
+        if (screen.keyHelp) {
+            EXPECT_GT(bars, 0) << screen.what << " shows no key help";
+        }
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << screen.what << ": " << fault;
+        UiFlagSet(screen.flag, 0);
+        Frames(4);
+        EXPECT_EQ(g_menuManager->GetOpenCount(), before) << screen.what << " left a layout open";
+    }
+
+    bool m_started = false;
+};
+
+TEST_F(SampleScreenTextTest, EveryVillageScreenShowsItsTitleAndItsKeyHelpInTheirBoxes)
+{
+    const std::vector<Screen> screens = {
+        {"item view list", 44, {{54, 0}, {57, 2}}},
+        {"warehouse", 38, {{58, 0}}},
+        {"quest board", 46, {{53, 0}}},
+        {"village quests", 47, {}},
+        {"village menu", 63, {}, false},
+        {"situation", 67, {}},
+        {"present", 37, {}},
+        {"trade", 50, {}},
+        {"kitchen list", 51, {}},
+        {"costume list", 71, {}},
+        {"guild", 72, {{75, 0}}},
+        {"product totals", 74, {{56, 0}}},
+        {"cat shop", 53, {}},
+        {"point shop", 54, {}},
+        {"facility shop", 55, {}},
+        {"culture shop", 56, {}},
+        {"feast", 58, {}},
+        {"explosive shop", 60, {}},
+        {"item shop", 57, {}},
+        {"warp", 41, {}},
+        {"pamphlet", 62, {}},
+        {"music records", 92, {}},
+        {"skill kitchen", 52, {}},
+        {"spa", 59, {}},
+        {"tutorial list", 68, {{73, 0}}},
+        {"medal select", 69, {}},
+        {"medal shop", 70, {}},
+    };
+    for (const Screen& screen : screens)
+        Check(screen);
+    // The resources delivery of each of the ten offers, its key help by the
+    // offer's code.
+    for (int32_t offer = 0; offer < 10; ++offer) {
+        const std::string what = "resources offer " + std::to_string(offer);
+        Check({what.c_str(), 73, {{56, offer}}});
+    }
+}
+
+// Every cat the race may offer (Character rows 2030..2390: the racing pigs
+// and the cats of those ids) is named by its own row: none without a name
+// and none called by the own cat's name offered at the new game (message 0
+// of the names), which a row without a name id reads.
+TEST_F(SampleScreenTextTest, EveryRacerHasANameOfItsOwn)
+{
+    constexpr int32_t kCharacters = 2, kNames = 100;
+    const CParamManager* params = GetParamManager();
+    ASSERT_NE(params, nullptr);
+    const char* ownCat = GetMessageBank()->GetMessage(kNames, 0);
+    ASSERT_NE(ownCat, nullptr);
+    int32_t racers = 0;
+    for (int32_t i = 0; i < params->GetRowCount(kCharacters); ++i) {
+        const auto id = static_cast<int32_t>(params->GetRowId(kCharacters, i));
+        if (id < CRaceRacerSelect::kFirstRacer || id > CRaceRacerSelect::kLastRacer)
+            continue;
+        ++racers;
+        const char* name = CCharacterRow(static_cast<uint32_t>(id)).GetName();
+        ASSERT_NE(name, nullptr) << "racer " << id;
+        EXPECT_NE(name[0], '\0') << "racer " << id;
+        EXPECT_STRNE(name, ownCat) << "racer " << id << " has no name id";
+    }
+    EXPECT_GE(racers, 2);
+}
+
+// Every dish the kitchens list has its name and its description in the
+// menu texts.
+TEST_F(SampleScreenTextTest, EveryDishHasItsNameAndDescription)
+{
+    constexpr int32_t kMenuTexts = 0;
+    ASSERT_GT(CKitchenRecord::RecipeCount(), 0);
+    for (int32_t i = 0; i < CKitchenRecord::RecipeCount(); ++i) {
+        const CCookingRecipeRow dish = CKitchenRecord::RecipeAt(i);
+        EXPECT_NE(GetMessageBank()->GetMessage(kMenuTexts, dish.GetNameId()), nullptr) << "dish " << dish.GetId();
+        EXPECT_NE(GetMessageBank()->GetMessage(kMenuTexts, dish.GetDescriptionId()), nullptr)
+            << "dish " << dish.GetId();
+    }
+}
+
+// Every item of the sample that has a name has a description of its own:
+// a row without one reads message 0 ("none") on the shops' panels.
+TEST_F(SampleScreenTextTest, EveryNamedItemHasADescription)
+{
+    constexpr int32_t kItems = 7, kItemTexts = 4;
+    CParamManager* params = GetParamManager();
+    ASSERT_NE(params, nullptr);
+    for (int32_t i = 0; i < params->GetRowCount(kItems); ++i) {
+        const uint32_t id = params->GetRowId(kItems, i);
+        const CParamRowView row = params->GetRowView(kItems, id);
+        if (row.S32(0) <= 0)
+            continue;
+        EXPECT_GT(row.S32(12), 0) << "item " << id;
+        EXPECT_NE(GetMessageBank()->GetMessage(kItemTexts, row.S32(12)), nullptr) << "item " << id;
+    }
+}
+
+}  // namespace
