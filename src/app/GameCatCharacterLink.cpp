@@ -51,7 +51,8 @@ void CGameCatCharacterLink::ResetEmotion(int32_t catId)
         ref->ResetEmotion();
 }
 
-// The character manager keeps no shared facing yet: the cat keeps its own.
+// Nothing sets a shared facing on the character manager (the culture rule
+// only asks for it by name), so the cat keeps its own.
 void CGameCatCharacterLink::TurnToSharedFacing(int32_t) {}
 
 void CGameCatCharacterLink::SuspendAi(int32_t catId)

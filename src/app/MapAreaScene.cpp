@@ -856,7 +856,8 @@ void CMapAreaScene::StepScriptedScene(float dt)
 
 void CMapAreaScene::UpdateCastPreload(float dt)
 {
-    // The game data has no preload switch yet: preloading is always on.
+    // The system settings' record has no preload switch (its bytes after the
+    // background option are zero): preloading is always on.
     const CCharacterStatus* status = LocalPlayerStatus();
     if (m_castPreload == nullptr || status == nullptr)
         return;

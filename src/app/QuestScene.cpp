@@ -134,9 +134,8 @@ bool IsHost()
     return self == nullptr || self->slot == 0;
 }
 
-// The quest event player's enemy tally goes to the game data's enemy record,
-// which the game data does not keep yet.
-void DropEnemyCount(int32_t, int32_t) {}
+// The quest event player's enemy tally goes to the game data's enemy record.
+void ReportEnemyCount(int32_t enemyId, int32_t count) { RecordEnemyCount(enemyId, count); }
 
 }  // namespace
 
@@ -550,7 +549,7 @@ void CQuestScene::StepPlay(float dt)
     if (CCharacterManager* characters = CCharacterManager::Get())
         characters->StopCharacterSounds();
     if (g_questEventPlayer != nullptr)
-        g_questEventPlayer->ReportEnemyCounts(&DropEnemyCount);
+        g_questEventPlayer->ReportEnemyCounts(&ReportEnemyCount);
     m_step = g_adhocAbortFlag != 0 ? kStepTeardown : kStepResultWait;
 }
 

@@ -2,6 +2,7 @@
 
 void* ResolveSceneName(const char*)
 {
-    // No scene player places anything yet: every name is unknown.
+    // The world keeps no table of named scene objects: the scene player
+    // binds its actors through their cast records, so every name is unknown.
     return nullptr;
 }

@@ -45,13 +45,13 @@ public:
 void SetBgmVolume(int32_t volume);
 void SetSeVolume(int32_t volume);
 
-// The game flow's sound calls. No sound plays yet: each reports itself to the
+// The game flow's sound calls. This front end is silent: each reports itself to the
 // call trace and keeps what a later question reads (the loaded effect bank's
 // name, the music number last started). Music is always idle and no effect is
 // ever playing.
 void ResetBgmPrepareFlag();
 void CancelPreparedBgm();
-// Keeps the name (up to 31 bytes) and answers 1; the bank holds no sound yet.
+// Keeps the name (up to 31 bytes) and answers 1; the bank holds no sound.
 int32_t LoadSeBank(const char* name);
 void UnloadSeBank();
 // "" when no bank is loaded.

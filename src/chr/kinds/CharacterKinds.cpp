@@ -88,10 +88,13 @@ CGameModel* CCharacterActor::CreateBodyModel(CHeap* heap, const CCharacterSpawnP
     if (!status->row)
         return model;
 
-    // Combatants show node groups of their whole model, which the
-    // character model does not offer yet; the others load head and body.
+    // A combatant's whole model carries its head and body: only their
+    // variants are shown. The others load head and body.
     auto* loader = static_cast<CCharacterLoader*>(m_loader);
-    if (!status->HasFlags(kStatusCombatant)) {
+    if (status->HasFlags(kStatusCombatant)) {
+        model->ApplyPartVariants(row.GetModelId(), AddPlayerModelVariant(row.GetSubModelId()), row.GetByte42(),
+                                 row.GetByte41());
+    } else {
         const bool fromProfileRow = (status->IsRacer() && status->HasFlags(kStatusRider)) ||
                                     (!status->IsRacer() && status->HasAnyFlag(kStatusLocalPlayer | kStatusNetworkCopy));
         const int32_t id = fromProfileRow ? params.rowId : params.characterId;

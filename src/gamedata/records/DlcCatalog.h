@@ -105,8 +105,9 @@ bool DlcIsSecondKindCat(int32_t number);
 int32_t DlcContentIndex3000(int32_t number);
 int32_t DlcContentIndex5000(int32_t number);
 int32_t DlcContentIndex6000(int32_t number);
-// Whether the game data's record of category-3 items holds the id; no such
-// record is kept yet, so none is.
+// Whether the game data's record of category-3 items holds the id. The
+// catalogue's flag slots cover quests, medals, progress flags and storage
+// items and no record of category 3 exists, so none is.
 bool DlcIsCategory3Received(int32_t number);
 int32_t DlcProgressFlagOf(int32_t number);
 int32_t DlcItemOf(int32_t number);

@@ -103,6 +103,8 @@ int32_t CollectPointTypeGroup(int32_t kind)
 
 int32_t LookupIndex6(int32_t i) { return i >= 0 && i <= 5 ? i : 0; }
 
+int32_t RecordEnemyCount(int32_t, int32_t) { return 1; }
+
 int32_t MapKindToSlot(int32_t kind)
 {
     static constexpr int32_t kSlots[5] = {0, 1, 4, 3, 2};  // kinds 3..7

@@ -32,6 +32,9 @@ int32_t ChooseAltModelId(bool flag);
 bool IsVoiceTypeGroupA(int32_t type);
 int32_t CollectPointTypeGroup(int32_t kind);
 int32_t LookupIndex6(int32_t i);
+// The game data's enemy record: it keeps nothing of the counts a quest
+// reports; 1.
+int32_t RecordEnemyCount(int32_t enemyId, int32_t count);
 int32_t MapKindToSlot(int32_t kind);
 int32_t TitleKindToIndex(int32_t kind);
 int32_t JobToTalkIndex(int32_t job);
