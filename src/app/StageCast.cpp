@@ -48,8 +48,8 @@ bool Describe(CActor* actor, StageCharacter* out)
     c.health = status->stamina;
     c.flags = status->flags;
     c.actionId = ref->GetActionStateId();
-    // The action-script player names no state-flag word yet: nobody is
-    // barred from widening the range.
+    // The camera's mask 0x61B8E names action-state bits that no character
+    // record holds: nobody is barred from widening the range.
     c.actionStateBits = 0;
     c.view[StageCharacter::kProjCenter] = &status->stagePosition;
     c.view[StageCharacter::kProjLeft] = &status->stageBounds[0];
