@@ -691,7 +691,7 @@ void CGameSequence::StepRunDay(float)
         requests.gameOver = 1;
         NextStep();
     }
-    // No multiplayer sequence can be started yet; one that finished is taken
+    // No multiplayer sequence starts on this host; one that finished is taken
     // out of the task list before it is deleted.
     if (m_multiplayerChild != nullptr && m_multiplayerChild->IsDone()) {
         if (g_taskManager != nullptr)

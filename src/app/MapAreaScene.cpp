@@ -677,7 +677,7 @@ void CMapAreaScene::StartMap()
 
 void CMapAreaScene::StepSharedStart(float)
 {
-    // Shared play is not started by this game yet; start as alone.
+    // Shared play never starts on this host: start as alone.
     SetLoadingMode(false);
     SetDuskLightLevel();
     StartMap();

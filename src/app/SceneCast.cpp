@@ -240,8 +240,8 @@ void CSceneCast::LoadVillageCast()
     ReleaseModelBinders();
     ReleasePartModels();
     // In shared play the cats visiting from other villages join the cast
-    // (LoadNetworkCast); the resident entries carry no visiting flag yet, so
-    // no cat is listed.
+    // (LoadNetworkCast); shared play never starts on this host, so no cat is
+    // listed.
 
     for (const MessageFile& file : kVillageMessages)
         LoadMessage(file.slot, file.path);

@@ -253,7 +253,8 @@ void CFieldInteraction::AdoptReleasingCarrier(int32_t characterHandle)
 
 bool CFieldInteraction::IsTakeCandidate(const CFieldCharacterView& c, const CFieldCharacterView& player) const
 {
-    // The ownership mark of single play is the only one there is yet.
+    // The ownership mark of single play is the only one: shared play never
+    // starts on this host.
     const bool lifting = c.actionState >= 11 && c.actionState <= 16;
     if (!c.active || c.held || c.carried || lifting || !c.freeToTurn || !c.hasCatRecord || c.id == player.id)
         return false;

@@ -316,7 +316,7 @@ public:
     void SetSwitchedValue(int32_t value);
 
     // The warp bytes: the second takes the value while the first is set.
-    // No saved field holds them yet; they live with the loaded village.
+    // No saved field holds them: they live with the loaded village.
     void SetWarpArmed(bool on) { m_warpBytes[0] = on ? 1 : 0; }
     void SetWarpByte(int32_t value)
     {

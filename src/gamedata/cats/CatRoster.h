@@ -100,7 +100,7 @@ public:
     uint16_t CountAssignedNative() const;
     uint16_t CountCastToday() const;
     // Used records whose Character row exists with kind 0, 1 or 6 and whose
-    // secondary state is clear; no record keeps that state yet, so it is 0
+    // secondary state is clear; no record keeps that state, so it is 0
     // for every one.
     uint16_t CountFreeCats() const;
     uint16_t CountMet() const;
