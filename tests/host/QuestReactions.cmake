@@ -45,7 +45,7 @@ function(colour_box prefix png rect colour)
   set(${prefix}_right ${CMAKE_MATCH_3} PARENT_SCOPE)
 endfunction()
 
-play(attack ${ATTACK} 330)
+play(attack ${ATTACK} 340)
 set(coat 4A5A8C,30)
 set(red A01A1E,40)
 foreach(picture reactions-calm reactions-raging reactions-calm-again)
