@@ -20,11 +20,10 @@ namespace {
 
 constexpr int32_t kEveningPartyKey = 36;
 constexpr int32_t kFeastSpaKey = 83;
+constexpr uint32_t kFinalFeastOffset = 10;
 constexpr int32_t kDinnerKey = 77;
 constexpr int32_t kForcedDinnerId = 5;
 constexpr int32_t kDayStartGroup = 4000;
-
-CatListEntrySource g_listEntrySource = nullptr;
 
 constexpr int32_t kResidentGroups[] = {2050, 2550, 2560, 2570};
 constexpr int32_t kDayGroups[] = {4100, 4200, 4300, 4400, 4150, 4250, 4350, 4450, 4160, 4260, 4360, 4460, 4600,
@@ -122,13 +121,11 @@ bool InsertExtraVillageEvent(int32_t group)
     return true;
 }
 
-void SetCatListEntrySource(CatListEntrySource source) { g_listEntrySource = source; }
-
 void RebuildExtraVillageEvents()
 {
     ExtraVillageEvents.Clear();
     CVillageData* village = CurrentVillage();
-    if (village == nullptr || g_listEntrySource == nullptr)
+    if (village == nullptr)
         return;
     CCatRoster& roster = village->GetRoster();
     const int32_t used = static_cast<int32_t>(roster.GetUsedCount());
@@ -136,9 +133,9 @@ void RebuildExtraVillageEvents()
         const CCatRecord* cat = roster.GetByIndex(i);
         if (cat == nullptr || cat->GetId() < 0)
             continue;
-        const int32_t entry = g_listEntrySource(*cat);
+        const int32_t entry = cat->GetCurrentTalkId();
         if (entry >= 0)
-            InsertExtraVillageEvent(entry / 100000);
+            InsertExtraVillageEvent(entry / kEventWordSplit);
     }
 }
 
@@ -168,9 +165,10 @@ bool IsEveningEventPending()
     const int32_t feast = data->GetFeastSpaRecord().FindRequest();
     if (feast < 0)
         return false;
-    // A feast's row holds no final flag (its byte 10 asks for the best
-    // workers' cast): every feast with a row takes place in the running scene.
-    return static_cast<bool>(LookUpRecordRow(kFeastSpaKey, feast));
+    // The final feast (byte 10 of its row; it casts the best workers) is
+    // held in a scene of its own; a feast without its row is none.
+    const CParamRowView row = LookUpRecordRow(kFeastSpaKey, feast);
+    return row && row.S8(kFinalFeastOffset) == 0;
 }
 
 void LoadExtraVillageEvents()

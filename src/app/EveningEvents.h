@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-class CCatRecord;
-
 // The evening between two days and the loading of the village's event files
 // at each day start: what the game master calls around its evening steps.
 
@@ -17,13 +15,10 @@ bool IsExtraVillageEvent(int32_t group);
 // False when the group is already there or the list is full.
 bool InsertExtraVillageEvent(int32_t group);
 // Empties the list, then inserts entry / 100000 of every used roster record
-// with a cat id whose current job-list entry is >= 0.
+// with a cat id whose current job-list entry is >= 0. A cat's job list is
+// its ring of five event talks: the entry is the talk id at its cursor (or
+// the next one held), negative while the cat follows its cast row.
 void RebuildExtraVillageEvents();
-// Test seam: the job-list entry of a cat (the event id of its current entry,
-// negative when it follows its plan row). The game keeps no cat job lists,
-// so it installs none: every cat follows its plan row. Null: back to that.
-using CatListEntrySource = int32_t (*)(const CCatRecord& cat);
-void SetCatListEntrySource(CatListEntrySource source);
 // Lets the village event player skip the extra groups' sets when asked.
 // Also the cat shop's start of an offer's event. Installed at start-up.
 void InstallExtraVillageEventTest();

@@ -173,11 +173,8 @@ public:
 const CGameSfxServices s_sfxServices;
 
 // The game data's records reach the file device and the scene kind through
-// these. The sound front end has no music or effect volume on this host, so
-// the settings' volumes go nowhere.
+// these.
 const SystemSettingsHooks kSettingsHooks{
-    nullptr,
-    nullptr,
     [](bool on) { return SetInstalledEnabled(on); },
     [] { return IsInstalledInUse(); },
 };

@@ -6,7 +6,10 @@
 #include "chr/manager/CharacterManager.h"
 #include "field/CameraRegions.h"
 #include "field/VillageNewsPresenter.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/facilities/FacilityKinds.h"
 #include "menu/CultureShockQueue.h"
 
 int32_t CGameEventServices::GetChoiceCatId(int32_t index) const
@@ -59,4 +62,36 @@ CGameEventServices& GetGameEventServices()
 {
     static CGameEventServices services;
     return services;
+}
+
+namespace {
+
+const CVillageData* CurrentVillageData()
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr ? data->GetCurrentVillage() : nullptr;
+}
+
+// The facilities whose workers' production draws items each day.
+constexpr int32_t kFirstProducingType = 5, kLastProducingType = 9;
+
+}  // namespace
+
+// A cat that joined today works for nothing, so a count of today's list is
+// a worker's who was there before today.
+bool CGameEventServices::HasProductsToReport() const
+{
+    const CVillageData* village = CurrentVillageData();
+    for (int32_t type = kFirstProducingType; village != nullptr && type <= kLastProducingType; ++type) {
+        const CFacilityKind* facility = village->GetFacility(type);
+        if (facility != nullptr && facility->SumTodayCounts() > 0)
+            return true;
+    }
+    return false;
+}
+
+int32_t CGameEventServices::GetFeaturedCatId() const
+{
+    const CVillageData* village = CurrentVillageData();
+    return village != nullptr ? village->GetProfileCatId() : 0;
 }

@@ -124,9 +124,16 @@ constexpr int32_t kFeastMap = 220;
 constexpr int32_t kPartyKey = 36;
 constexpr uint32_t kEveningSceneOffset = 4;
 constexpr uint32_t kFinalPartyOffset = 8;
+constexpr uint32_t kFinalFeastOffset = 10;
 constexpr uint32_t kCelebrationCastOffset = 4;
 constexpr uint32_t kCelebrationEventOffset = 6;
 constexpr int32_t kPhaseCelebration = 4;
+// The village event player's phases around the day end's forced update.
+constexpr int32_t kPhaseDayEndPass = 11, kPhaseAfterDayEndPass = 12;
+// The village events that a day loads and its end removes again.
+constexpr int32_t kDailyVillageEvents[] = {4600, 4601, 4700, 4800, 4900, 4650, 4750,
+                                           4850, 4950, 4660, 4760, 4860, 4960};
+constexpr int32_t kResidentVillageEvents[] = {2050, 2550, 2560, 2570};
 constexpr int32_t kCelebrationGift = 4600;
 
 CParamRowView PartyRow(int32_t party)
@@ -370,6 +377,8 @@ CGameSequence::~CGameSequence()
     // The end step deletes both; a game master deleted before it ran must not
     // leave them running in the task list.
     DeleteScene();
+    if (m_ownsEventPlayer != 0)
+        TearDownEventPlayer();
     if (m_multiplayerChild != nullptr) {
         if (g_taskManager != nullptr)
             g_taskManager->RemoveNow(m_multiplayerChild);
@@ -475,6 +484,7 @@ void CGameSequence::StepStartGame(float)
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);
+    BringUpEventPlayer();
     m_facilityStates = CreateFacilityStates();
     CreateVillageStepSequencer();
     SetTradeDepartureHook([](const CTradeRecord::Row& row) { CreateTradeRequest(row.id); });
@@ -518,18 +528,28 @@ void CGameSequence::StepStartDay(float)
         StartFacilitiesDay(*progress);
     DayPass("RefreshVillageCards");
     RefreshVillageCardsForDay(newDay, networkPlay);
+    // A day that ended in a quest field or a race left the village without
+    // its event player (the in-game scene takes it down there).
+    if (g_villageEventPlayer == nullptr)
+        BringUpEventPlayer();
+    LoadVillageEvents(newDay, networkPlay);
     const int32_t daysSinceDinner = progress->DaysSince(kStoryDinnerStamp);
     LoadDayCasts(networkPlay, armed, daysSinceDinner);
     // The second ending day is the last: the next one is an ordinary day.
     if (armed && daysSinceDinner == 1)
         progress->SetEndingDaysOver();
+    // The day's events run once before the day begins, all but the sets of
+    // the cats' pending talks.
+    if (g_villageEventPlayer != nullptr) {
+        g_villageEventPlayer->SetSkipListedFiles(true);
+        g_villageEventPlayer->Update(0.0f);
+    }
     if (g_residentActivityList != nullptr)
         SelectCast(*g_residentActivityList, networkPlay ? kNetworkDayCastKind : kDayCastKind);
 
     m_scene = NewInHeap<CInGameScene>(kHeapGameResource);
     if (g_taskManager != nullptr)
         g_taskManager->Add(m_scene);
-    LoadVillageEvents(newDay, networkPlay);
 
     if (!newDay)
         StartResumedDay(networkPlay);
@@ -711,6 +731,8 @@ void CGameSequence::StepAfterDay(float)
         g_villageNewsPresenter->Reset();
     }
     CFieldInteraction::ResetDayEndAsk();
+    if (data != nullptr)
+        data->GetEveningPartyList().SetSecondSwitch(0);
 
     if (g_gameFlowRequests.gameOver != 0) {
         m_step = kStepEndGame;
@@ -775,8 +797,6 @@ void CGameSequence::StepDinner(float)
         m_step = kStepEndGame;
         return;
     }
-    // The dinner's scene comes first: it owns the village event player that
-    // the dinner's event is loaded into.
     if (m_scene == nullptr)
         MakeScene();
     if (g_villageEventPlayer != nullptr)
@@ -972,9 +992,10 @@ void CGameSequence::StepFeast(float)
     SetPhaseEvening();
     const int32_t feast = PendingFeast();
     const CParamRowView row = feast >= 0 ? LookUpRecordRow(CFeastSpaRecord::kTableKey, feast) : CParamRowView{};
-    // No feast is final: byte 10 of its row asks for the best workers' cast,
-    // which the spa layout draws.
-    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, false, kFeastMap, true);
+    // The final feast (byte 10 of its row) has its own scene on the feast
+    // map, casts the best workers and is followed by the staff roll.
+    const bool final = row && row.S8(kFinalFeastOffset) != 0;
+    StartEveningScene(row ? row.S16(kEveningSceneOffset) : -1, final, kFeastMap, true);
     NextStep();
 }
 
@@ -1101,6 +1122,7 @@ void CGameSequence::StepEndDay(float)
         g_villageClock->SetDayEndRequested(false);
     }
     ClearDailyCounters();
+    EndDayEvents();
     if (CParamFileBank* bank = GetParamFileBank())
         bank->UnloadTable(kEveningCastSlot);
     SetEveningByte(false);
@@ -1130,6 +1152,9 @@ void CGameSequence::StepEndDay(float)
             data->GetFeastSpaRecord().SetRequest(feast, false);
             settlePartyDinner();
         } else if (const int32_t dinner = dinners.FindTopPending(); dinner >= 0) {
+            DinnerRowFields row;
+            if (g_villageEventPlayer != nullptr && ReadDinnerRow(dinner, &row))
+                g_villageEventPlayer->RemoveEventSet(0, row.eventNumber);
             dinners.SetMarked(dinner, 1);
             dinners.SetState(dinner, 0);
             dinnerId = dinners.GetId(dinner);
@@ -1371,6 +1396,7 @@ void CGameSequence::StepEndGame(float)
     CVillageNewsPresenter::Destroy();
     g_gameFlowRequests.returnedToTitle = 1;
     DeleteScene();
+    TearDownEventPlayer();
     if (m_multiplayerChild != nullptr) {
         if (g_taskManager != nullptr)
             g_taskManager->RemoveNow(m_multiplayerChild);
@@ -1378,4 +1404,47 @@ void CGameSequence::StepEndGame(float)
         m_multiplayerChild = nullptr;
     }
     NextStep();
+}
+
+void CGameSequence::BringUpEventPlayer()
+{
+    TearDownEventPlayer();
+    if (CreateVillageEventPlayer() == nullptr)
+        return;
+    m_ownsEventPlayer = 1;
+    g_villageEventPlayer->Init();
+    g_villageEventPlayer->Load(0, CVillageEventPlayer::kCommonEventGroup);
+}
+
+void CGameSequence::TearDownEventPlayer()
+{
+    // After a quest or a race the in-game scene has made the game's player
+    // anew: the game master ends whichever is there.
+    if (g_villageEventPlayer != nullptr) {
+        g_villageEventPlayer->ClearLists();
+        DestroyVillageEventPlayer();
+    }
+    m_ownsEventPlayer = 0;
+}
+
+void CGameSequence::EndDayEvents()
+{
+    CVillageEventPlayer* player = g_villageEventPlayer;
+    if (player == nullptr)
+        return;
+    if (!IsAnyMultiplayerPlay()) {
+        // The day-end pass: the events see phase 11 through one update.
+        player->SetPhase(kPhaseDayEndPass);
+        player->Update(0.0f);
+        player->SetPhase(kPhaseAfterDayEndPass);
+    }
+    const bool networkPlay = IsNetworkPlayDay();
+    if (!networkPlay)
+        for (const int32_t group : kDailyVillageEvents)
+            player->RemoveEventSet(0, group);
+    for (const int32_t group : kResidentVillageEvents)
+        player->RemoveEventSet(0, group);
+    if (!networkPlay)
+        for (const int32_t group : ExtraVillageEvents)
+            player->RemoveEventSet(0, group);
 }

@@ -114,6 +114,14 @@ private:
     // displays on the story dinner's day (off again the day after).
     void StartFacilitiesDay(CVillageProgress& progress);
     void DeleteScene();
+    // The village event player lives from the game's start to its end: made
+    // with the common events, ended with whatever it holds then.
+    void BringUpEventPlayer();
+    void TearDownEventPlayer();
+    // The day end's part of the village events: the day-end pass (phase 11,
+    // one update, phase 12) outside multiplayer play, then the day's sets
+    // removed.
+    void EndDayEvents();
     // Takes the village services out when they are still this game's.
     void UninstallServices();
     // Deletes the facility states when they are still this game's.
@@ -140,6 +148,8 @@ private:
     CFacilityStates* m_facilityStates = nullptr;
     // The celebration's village copy is open (steps 21 to 24).
     uint8_t m_villageCopyOpen = 0;
+    // The game's village event player was made at its start.
+    uint8_t m_ownsEventPlayer = 0;
     uint8_t* m_saveImage = nullptr;
     CInfoWindow m_infoWindow;
     int32_t m_promptQuestion = 0;

@@ -3,7 +3,14 @@
 #include "foundation/util/PadFocus.h"
 #include "app/SceneKind.h"
 #include "app/flow/GameFlowRequests.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/items/ItemNoticeFlow.h"
+#include "chr/kinds/CharacterStatus.h"
+#include "chr/manager/CharacterManager.h"
+#include "event/QuestGauge.h"
+#include "minigame/race/RaceProgress.h"
+#include "world/Stage.h"
 #include "field/ExperienceRewardRequest.h"
 #include "field/TalkManager.h"
 #include "field/VillageRequests.h"
@@ -150,8 +157,38 @@ bool CGameVillageServices::IsNoticeValid(int32_t notice) const
     return notice >= 0 && notice < CNoticeQueue::kEntryCount && m_notices[notice].IsValid();
 }
 
+int32_t CGameVillageServices::GetNoticeAnswer(int32_t notice) const
+{
+    if (!IsNoticeValid(notice) || m_notices[notice].IsAnswered() != 1)
+        return -1;
+    return m_notices[notice].GetResult();
+}
+
 void CGameVillageServices::ReleaseNotice(int32_t notice)
 {
     if (notice >= 0 && notice < CNoticeQueue::kEntryCount)
         m_notices[notice].Release();
+}
+
+bool CGameVillageServices::StageAllowsPause() const
+{
+    const CStage* stage = CStage::Get();
+    if (stage == nullptr || g_questGauge == nullptr)
+        return true;
+    const int32_t state = stage->GetState();
+    return g_questGauge->GetValue() >= 1 && state != CStage::kStateMade && state != CStage::kStateFinished &&
+           !stage->GetCameraControl().IsChangingSection();
+}
+
+bool CGameVillageServices::HasPigRace() const { return g_raceProgress != nullptr; }
+
+bool CGameVillageServices::PigRaceCanPause() const { return g_raceProgress != nullptr && g_raceProgress->CanPause(); }
+
+void CGameVillageServices::SetLocalPlayerStatusFlags(uint16_t bits)
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    CActor* player = manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
+    CActorRef* ref = player != nullptr ? player->GetRef() : nullptr;
+    if (CCharacterStatus* status = ref != nullptr ? ref->GetStatus() : nullptr)
+        status->flags = static_cast<uint16_t>(status->flags | bits);
 }

@@ -9,8 +9,9 @@
 // its record, the scene holder, the item notice flow, the request queue and
 // its village requests, the talk partner and the talks from the talk manager, sound
 // effects from the sound-effect player, map objects from the object manager,
-// and the event player's part through the village event player. The in-game
-// scene installs it for its lifetime.
+// the quest stage and the pig race for the pause, the local player's status
+// through the character manager, and the event player's part through the
+// village event player. The game master installs it for its lifetime.
 class CGameVillageServices final : public CEventVillageServices
 {
 public:
@@ -44,6 +45,13 @@ public:
     int32_t GetSelectedCatId() const override;
     void SubmitCookingNotice(int32_t recipe, int32_t argument, int32_t catId, bool levelUp) override;
     void SubmitAptitudeReading(int32_t catId) override;
+    // The quest field's stage while the quest gauge exists: closed while the
+    // gauge is empty, the stage is made or finished, or its camera control
+    // changes section.
+    bool StageAllowsPause() const override;
+    bool HasPigRace() const override;
+    bool PigRaceCanPause() const override;
+    void SetLocalPlayerStatusFlags(uint16_t bits) override;
 
     // A notice is the index of the handle these services hold on the posted
     // entry; kInvalidNotice when the queue is missing or full, or all the
@@ -51,6 +59,7 @@ public:
     int32_t PostNotice(int32_t messageId, int32_t slot, int32_t kind, int32_t priority, int32_t icon,
                        int32_t sound) override;
     bool IsNoticeValid(int32_t notice) const override;
+    int32_t GetNoticeAnswer(int32_t notice) const override;
     void ReleaseNotice(int32_t notice) override;
 
 private:

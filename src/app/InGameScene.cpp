@@ -167,8 +167,9 @@ CInGameScene::CInGameScene() : CStepSequence(127, kSteps, kDraws)
         cache->SetFrozen(false);
     CreateSceneHolder();
     SeHoldClear();
-    // The game master's village services begin with the event player and
-    // the common events; whoever made the player before keeps it.
+    // The game master makes the village event player with the common
+    // events at the game's start and keeps it; a scene without one makes
+    // its own.
     if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr) {
         m_ownsEventPlayer = 1;
         g_villageEventPlayer->Init();
@@ -353,10 +354,11 @@ void CInGameScene::TearDownVillageServices()
         CRequestQueue::ClearAll();
         CRequestQueue::Destroy();
     }
+    // The player is made anew on the way back; whoever owned this one owns
+    // that one.
     if (g_villageEventPlayer != nullptr) {
         g_villageEventPlayer->ClearLists();
         DestroyVillageEventPlayer();
-        m_ownsEventPlayer = 0;
     }
 }
 
@@ -364,10 +366,8 @@ bool CInGameScene::BringUpVillageServices()
 {
     if (GetGameData() == nullptr)
         return false;
-    if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr) {
-        m_ownsEventPlayer = 1;
+    if (g_villageEventPlayer == nullptr && CreateVillageEventPlayer() != nullptr)
         g_villageEventPlayer->Init();
-    }
     CRequestQueue::Create();
     CVillagePickupSequence::Create();
     if (g_villageEventPlayer != nullptr) {

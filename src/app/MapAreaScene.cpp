@@ -11,6 +11,7 @@
 #include "chr/items/ItemNoticeFlow.h"
 #include "chr/items/ItemObjectManager.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterKinds.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/cats/CatRecord.h"
@@ -285,6 +286,7 @@ CMapAreaScene::CMapAreaScene() : CStepSequence(127, kSteps, kDraws), m_path("gam
 
 CMapAreaScene::~CMapAreaScene()
 {
+    CGameSound::SetCharacterVolume(CGameSound::kFullCharacterVolume);
     UiFlagSet(kLoadingFlag, 0);
     UiFlagSet(kMapRunningFlag, 0);
     GetPadFocus().DisableFieldLayer();
@@ -600,6 +602,7 @@ void RestoreMapPairs(int32_t mapNumber)
         list->m_carriedCharacter = -1;
         list->m_carryMode = 0;
     }
+    SwitchWorkCostumes(mapNumber);
     // Cats that follow a partner at their place take it up.
     CCatRoster* roster = CurrentCatRoster();
     const uint32_t count = roster != nullptr ? roster->GetUsedCount() : 0;
@@ -614,6 +617,25 @@ void RestoreMapPairs(int32_t mapNumber)
         CActor* partner = FindCharacterActor(row.GetRow().S32(160));
         if (carrier != nullptr && partner != nullptr && carrier != partner && CanPair(carrier) && CanPair(partner))
             RestorePair(carrier, partner, kPairCarry);
+    }
+}
+
+// The costume word of a cat's cast row, the build's other reason for a
+// costume, is not read: no layout of the cast rows names that word.
+void SwitchWorkCostumes(int32_t mapNumber, CatCharacterFinder find)
+{
+    CCatRoster* roster = CurrentCatRoster();
+    if (roster == nullptr || IsPhase4() || IsMultiplayerPlayStarted())
+        return;
+    const uint32_t count = roster->GetUsedCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const CCatRecord* record = roster->GetByIndexConst(int32_t(i));
+        if (record == nullptr || record->GetMapId() != mapNumber || record->GetOutfitFlag() == 0)
+            continue;
+        CCharacterActor* cat = find != nullptr ? find(record->GetId())
+                                               : dynamic_cast<CCharacterActor*>(FindCharacterActor(record->GetId()));
+        if (cat != nullptr)
+            cat->ToggleCostume();
     }
 }
 

@@ -141,4 +141,11 @@ private:
 // (kind 1) of the cat the resident activity list names, which it then
 // forgets, and each cat at this map that follows a partner carrying it.
 // Both characters must be free; each pair is placed in the same frame.
+// Between the two, the cats working on this map put on their costume.
 void RestoreMapPairs(int32_t mapNumber);
+// The work costume of each cat whose job is this map and whose outfit flag
+// an event set (not in started shared play); none in a celebration. Test
+// seam: find names the cats' characters (null: the character manager's).
+class CCharacterActor;
+using CatCharacterFinder = CCharacterActor* (*)(int32_t catId);
+void SwitchWorkCostumes(int32_t mapNumber, CatCharacterFinder find = nullptr);

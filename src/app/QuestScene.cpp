@@ -159,6 +159,7 @@ CQuestScene::CQuestScene() : CStepSequence(127, kSteps, kDraws)
 
 CQuestScene::~CQuestScene()
 {
+    CGameSound::SetCharacterVolume(CGameSound::kFullCharacterVolume);
     UiFlagSet(kLoadingFlag, 0);
     UiFlagSet(kQuestHudFlag, 0);
     UiFlagSet(kQuestScreensFlag, 0);

@@ -168,8 +168,9 @@ private:
     CQuestGaugeDrain m_drain;
 };
 
-// The village's player (kind 300): one from the start of the in-game scene
-// to its end.
+// The village's player (kind 300): one from the game master's start of a
+// game to its end, made anew when the village comes back from a quest field
+// or a race.
 class CVillageEventPlayer final : public CEventPlayer
 {
 public:
@@ -204,7 +205,8 @@ public:
     void SetItemFit(bool fit) { m_itemFit = fit ? 1 : 0; }
     bool IsTalkEnabled() const { return m_talkEnabled != 0; }
     void SetTalkEnabled(bool on) { m_talkEnabled = on ? 1 : 0; }
-    // On by default; no command here changes it.
+    // The marks over the cats show only while it is on. On by default: no
+    // village command of the event tables names the action that sets it.
     bool IsMarksOn() const { return m_marksSwitch != 0; }
     void SetCurrentMap(void* map) { m_currentMap = map; }
     void* GetCurrentMap() const { return m_currentMap; }

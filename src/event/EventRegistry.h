@@ -45,8 +45,8 @@ private:
 using EventCommandFiller = void (*)(CEventCommandTable& table);
 using EventConditionFiller = void (*)(CEventConditionTable& table);
 
-// A group number and its filler; a null filler keeps the slot null until
-// the group's commands are built.
+// A group number and its filler; a group with a null filler (or a number
+// past the registry) is not registered.
 struct EventCommandGroup
 {
     uint32_t group;

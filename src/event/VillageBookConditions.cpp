@@ -258,6 +258,14 @@ int32_t GetFacilityStatus(const EvdConditionRecord*, const EvdArgs& args, CEvent
     return facility != nullptr && facility->IsUsed();
 }
 
+// Group 32: the village's status byte, the signed first byte of its day
+// state record.
+int32_t CompareVillageStatusByte(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
+{
+    return CompareMeasured(args, event, CurrentVillage(),
+                           [](const CVillageData& village) { return village.GetDayStateRecord().GetState(); });
+}
+
 // The profile's byte before its stages (record 100): the daily condition.
 int32_t CompareProfileByte(const EvdConditionRecord*, const EvdArgs& args, CEventInstance* event)
 {
@@ -809,6 +817,7 @@ void FillFacilityNineConditions(CEventConditionTable& table)
 void FillVillageDevelopmentConditions(CEventConditionTable& table)
 {
     FillDevelopment<100>(table, 2);
+    table.SetTest(10, CompareVillageStatusByte);
     table.SetTest(11, IsInRecordListC);
     table.SetTest(20, IsNoticeMaskSet<true>);
     table.SetTest(21, HasTradeOfKind);

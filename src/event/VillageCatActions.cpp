@@ -399,7 +399,7 @@ void SetEventFlag(const EvdStepRecord*, const EvdArgs& args, CEventInstance* eve
     const int32_t cat = in.S32();
     const int32_t flag = in.S32();
     if (CCatRecord* record = in.Ok() && cat >= 0 ? FindCat(cat) : nullptr)
-        record->SetMapSceneByte(flag != 0 ? 1 : 0);
+        record->SetOutfitFlag(flag != 0 ? 1 : 0);
 }
 
 // The subject cat.

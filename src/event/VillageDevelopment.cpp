@@ -18,7 +18,7 @@ Range RangeOf(int32_t record, DevelopmentCounter counter)
 {
     switch (record) {
     case 100:
-        return {0, CGrowthLevelRecord::kMaxLevel};
+        return {0, CVillageProfile::kMaxStage};
     case 200:
         return {0, CEventLevelRecord::kMaxLevel};
     case 210:
@@ -45,7 +45,7 @@ int32_t GetDevelopmentCounter(const CVillageCore& village, int32_t record, Devel
     auto s8 = [](int32_t v) { return static_cast<int32_t>(static_cast<int8_t>(v)); };
     switch (record) {
     case 100:
-        return s8(a ? village.GetGrowthRecord().GetLevel() : village.GetGrowthRecord().GetCommittedLevel());
+        return a ? village.GetProfile().GetRequestedStage() : village.GetProfile().GetAppliedStage();
     case 200:
         return s8(a ? village.GetEventLevelRecord().GetLevel() : village.GetEventLevelRecord().GetCommittedLevel());
     case 210:
@@ -73,7 +73,11 @@ bool SetDevelopmentCounter(CVillageCore& village, int32_t record, DevelopmentCou
     const bool a = counter == DevelopmentCounter::kA;
     switch (record) {
     case 100:
-        a ? village.GetGrowthRecord().SetLevel(value) : village.GetGrowthRecord().SetCommittedLevel(value);
+        // The applied stage follows the requested one at the commit, which
+        // also runs the stage's action.
+        if (!a)
+            return false;
+        village.GetProfile().SetRequestedStage(value);
         return true;
     case 200:
         a ? village.GetEventLevelRecord().SetLevel(value) : village.GetEventLevelRecord().SetCommittedLevel(value);

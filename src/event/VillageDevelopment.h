@@ -6,16 +6,16 @@ class CVillageCore;
 
 // The village's development records, named by the development kind under
 // which the development screen shows them (100, 200, 210, 220, 400, 500,
-// 650), each two counters A and B. They are the core's small level records,
-// A its changing level and B its committed copy:
-//   100 the row houses' growth (0..12)
-//   200 the event level (0..5)
+// 650), each two signed counters A and B, A the level changed during the
+// day and B the one the day's commit settles:
+//   100 the village profile's requested and applied stage (0..3), the two
+//       bytes that follow the profile's daily condition
+//   200 the event level and its committed copy (0..5)
 //   210 the race course's requested and applied stage (0..2)
 //   220 the village look's requested and applied stage (0..3)
-//   400 the special building (0..1)
-//   500 the day state and its pending state (0..1, pending -1..1)
-// Record 650 has no record of its own in the save: it reads 0 and its
-// raises do nothing.
+//   400 the special building and its committed copy (0..1)
+//   500 the day state's pending state (-1..1) and its state (0..1)
+//   650 the kitchen's two grades
 enum class DevelopmentCounter : uint8_t { kA, kB };
 
 // The counter as a signed byte; 0 for a record without a record.

@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/facilities/FacilityKinds.h"
+#include "gamedata/progress/EventTimer.h"
 #include "gamedata/records/VillageCardSet5.h"
 #include "menu/KeyGuideCodes.h"
 #include "menu/OverlayManager.h"
@@ -23,7 +24,6 @@
 #include "sound/SePlayer.h"
 #include "village/FacilityStates.h"
 #include "village/Lottery.h"
-#include "village/PendingActivity.h"
 #include "village/rules/SharedRules.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
@@ -67,8 +67,9 @@ constexpr int32_t kGatherDiscoveryKey = 5;
 constexpr int32_t kPlotGroup = 4;
 constexpr int32_t kPlantingModeValue = 54;
 constexpr int32_t kKeeperEmotion = 2020;
-constexpr int32_t kPromptStart = 3;
-constexpr int32_t kPromptStop = 7;
+// The event timer's prompts: stop the stopwatch, press on.
+constexpr int32_t kPromptStopwatch = 3;
+constexpr int32_t kPromptMash = 7;
 
 CounterActivityHook g_counterActivity = nullptr;
 ExitTargetCheck g_exitTargetCheck = nullptr;
@@ -718,16 +719,22 @@ bool KeeperAction(int32_t characterId, uint32_t pressed)
 
 bool PendingActivityAction(uint32_t pressed)
 {
-    CPendingActivity& activity = GetPendingActivity();
-    if (activity.GetState() != CPendingActivity::kOffered)
+    CGameData* data = GetGameData();
+    CVillageData* village = data != nullptr ? data->GetCurrentVillage() : nullptr;
+    if (village == nullptr)
         return false;
-    const bool started = activity.IsStarted();
-    ActionKeyGuideSet59(started ? kPromptStop : kPromptStart);
-    if ((pressed & kPadCircle) != 0) {
-        if (started)
-            activity.Stop();
-        else
-            activity.Start();
+    CEventTimer& timer = village->GetProgress().GetEventTimer();
+    if (timer.GetState() != CEventTimer::kRunning)
+        return false;
+    const bool circle = (pressed & kPadCircle) != 0;
+    if (timer.GetMode() == CEventTimer::kStopwatch) {
+        ActionKeyGuideSet59(kPromptStopwatch);
+        if (circle)
+            timer.StopByPlayer();
+    } else if (timer.GetMode() == CEventTimer::kMashCounter) {
+        ActionKeyGuideSet59(kPromptMash);
+        if (circle)
+            timer.AddPress();
     }
     return true;
 }

@@ -59,7 +59,8 @@ int32_t CountKind3InCountRegions(const CMsbMap* regions);
 // sequence, facility 3 paying; without goods the no-stock talk. True when
 // square started something.
 bool KeeperAction(int32_t characterId, uint32_t pressed);
-// The village's pending activity while it is on offer: the circle prompt
-// to start it (3) or stop it (7), circle doing so. True while on offer (the
-// field's update ends there).
+// The current village's event timer while it runs (a timed button game of a
+// talk): a stopwatch shows circle prompt 3 and circle stops it by the
+// player; a mash counter shows prompt 7 and each circle press counts one.
+// True while it runs (the field's update ends there).
 bool PendingActivityAction(uint32_t pressed);

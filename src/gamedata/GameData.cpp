@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kDefaultNameSlot = 0;
 constexpr int32_t kDefaultNameMessage = 964;
+constexpr uint32_t kSharedInteractionValue = 894;
 
 CGameData* g_gameData = nullptr;
 bool (*g_netPartyActive)() = nullptr;
@@ -279,6 +280,12 @@ bool CGameData::CommitSharedPlay()
     own->WriteSave(CPlayerProfile::SaveDest(buffer, CPlayerProfile::kSaveSize));
     m_profiles[0]->ReadSave(CPlayerProfile::SaveSource(buffer, CPlayerProfile::kSaveSize));
     FreeToOwnerHeap(buffer);
+    // The one flag value a guest takes home from the shared village.
+    const CVillageData* shared = GetCurrentVillage();
+    CVillageProgress* home = GetVillageProgress();
+    if (shared != nullptr && home != nullptr && &shared->GetProgress() != home)
+        *home->GetFlags().ValueAt(kSharedInteractionValue) =
+            *shared->GetProgress().GetFlags().ValueAt(kSharedInteractionValue);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The multiplayer session in its least form: the singleton that start-up
 // creates, with the two per-frame operations that
@@ -21,6 +22,13 @@ public:
     bool IsLeaveRequested() const { return m_leaveRequested; }
     bool IsLobbyRequested() const { return m_lobbyRequested; }
 
+    // The session's shared data block: the four members' 912-byte village
+    // cards in slot order; empty until the session has one (a session on
+    // this host never does). Test seam: SetSessionData (the bytes must
+    // outlive their use).
+    std::span<const uint8_t> GetSessionData() const { return m_sessionData; }
+    void SetSessionData(std::span<const uint8_t> data) { m_sessionData = data; }
+
     // Set by the map area scene's teardown during ad hoc play.
     void SetMapLeft(uint8_t left) { m_mapLeft = left; }
     uint8_t GetMapLeft() const { return m_mapLeft; }
@@ -31,6 +39,7 @@ private:
     bool m_leaveRequested = false;
     bool m_lobbyRequested = false;
     uint8_t m_mapLeft = 0;
+    std::span<const uint8_t> m_sessionData;
 };
 
 // Makes the singleton on the network heap (g_netSession; null when the heap

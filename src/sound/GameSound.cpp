@@ -7,7 +7,10 @@
 namespace {
 int32_t s_masterVolume = 0;
 int32_t s_volumeSlots[CGameSound::kVolumeSlotCount] = {127, 127, 127};
-}
+int32_t s_characterVolume = CGameSound::kFullCharacterVolume;
+
+int32_t ClampVolume(int32_t volume) { return volume < 0 ? 0 : volume > 127 ? 127 : volume; }
+}  // namespace
 
 void CGameSound::Init() { plat::TraceCall("CGameSound::Init"); }
 
@@ -41,6 +44,14 @@ void CGameSound::SetVolumeSlot(int32_t slot, int32_t value)
     if (slot >= 0 && slot < kVolumeSlotCount)
         s_volumeSlots[slot] = value;
 }
+
+int32_t CGameSound::GetCharacterVolume() { return s_characterVolume; }
+
+void CGameSound::SetCharacterVolume(int32_t volume) { s_characterVolume = ClampVolume(volume); }
+
+void SetBgmVolume(int32_t volume) { CGameSound::SetVolumeSlot(CGameSound::kBgmSlot, ClampVolume(volume)); }
+
+void SetSeVolume(int32_t volume) { CGameSound::SetVolumeSlot(CGameSound::kSeSlot, ClampVolume(volume)); }
 
 namespace {
 char s_seBank[32] = {};

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // The game's sound front end (silent on this host): start-up, the per-frame
-// service and shutdown reach it, and it keeps the master volume and the sound
-// system's three volume slots (127 at start); no sound plays.
+// service and shutdown reach it, and it keeps the master volume, the sound
+// system's three volume slots (127 at start) and the characters' volume; no
+// sound plays.
 class CGameSound
 {
 public:
@@ -20,12 +21,29 @@ public:
     static void SetMasterVolume(int32_t volume);
     static int32_t GetMasterVolume();
 
+    // The sound system's three volume slots: slot 0 the stream a movie
+    // plays its sound on (it borrows the music level while it runs), slot 1
+    // the music, slot 2 the sound effects.
     static constexpr int32_t kVolumeSlotCount = 3;
+    static constexpr int32_t kStreamSlot = 0, kBgmSlot = 1, kSeSlot = 2;
     // Slot 0..2; 0 outside.
     static int32_t GetVolumeSlot(int32_t slot);
     // Slot 0..2; nothing outside.
     static void SetVolumeSlot(int32_t slot, int32_t value);
+
+    // The volume of the characters' sound effects, 0..127: 127 at start-up,
+    // lowered while the quest's clear screen shows, 127 again when a field
+    // scene ends.
+    static constexpr int32_t kFullCharacterVolume = 127;
+    static constexpr int32_t kQuietCharacterVolume = 32;
+    static int32_t GetCharacterVolume();
+    static void SetCharacterVolume(int32_t volume);
 };
+
+// The music and sound-effect volumes 0..127 (clamped) that the system
+// settings apply: the music and effect volume slots.
+void SetBgmVolume(int32_t volume);
+void SetSeVolume(int32_t volume);
 
 // The game flow's sound calls. No sound plays yet: each reports itself to the
 // call trace and keeps what a later question reads (the loaded effect bank's

@@ -210,6 +210,9 @@ bool ExchangeMedalShopRow(int32_t rowId, int32_t n)
         rowId >= 0 ? LookUpParamRow(kMedalShopKey, static_cast<uint32_t>(rowId)) : CParamRowView{};
     if (data == nullptr || !row || n < 0)
         return true;
+    // No material goes for medals that would not fit.
+    if (!HasRoomForMedals(n))
+        return false;
     CItemStorage& storage = data->GetItemStorage();
     for (uint32_t i = 0; i < kSlotCount; ++i) {
         const int32_t item = row.S16(2 + 2 * i);
@@ -219,6 +222,12 @@ bool ExchangeMedalShopRow(int32_t rowId, int32_t n)
     }
     ItemStorageAdd(storage, CItemId(kMedalItem), static_cast<uint32_t>(n), kItemPoolBox, true);
     return true;
+}
+
+bool HasRoomForMedals(int32_t n)
+{
+    const CGameData* data = GetGameData();
+    return data != nullptr && n >= 0 && data->GetItemStorage().HasRoom(CItemId(kMedalItem), uint32_t(n), kItemPoolBox);
 }
 
 bool PostUseItem4600(int32_t catId)

@@ -67,8 +67,11 @@ public:
 
 // The medal shop's exchange of GMedalShop row: n times each material (s16 at
 // 2 + 2i, negative none; count u8 at 12 + i) taken from pools 2 and 4 as far
-// as they hold them, then n of item 4600 added. Always true.
+// as they hold them, then n of item 4600 added. False, and nothing taken,
+// when the storage has no room for the n medals; else true.
 bool ExchangeMedalShopRow(int32_t rowId, int32_t n);
+// The storage takes n of item 4600.
+bool HasRoomForMedals(int32_t n);
 // The screen's chosen cat gets one item 4600: the request that reads its
 // aptitude is queued (a full queue drops it). Always true.
 bool PostUseItem4600(int32_t catId);

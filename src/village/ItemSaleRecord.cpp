@@ -24,9 +24,18 @@ bool CItemSaleRecord::CanSell(int32_t item, int32_t count, uint32_t pools)
     return ItemStorageCount(data->GetItemStorage(), CItemId(item), pools) >= static_cast<uint32_t>(count);
 }
 
+bool CItemSaleRecord::CanBePaid(int32_t item, int32_t count)
+{
+    const CGameData* data = GetGameData();
+    const int32_t price = PriceOf(item);
+    if (data == nullptr || count < 0 || price < 0)
+        return false;
+    return data->GetItemStorage().GetMoney() + int64_t{count} * price <= CItemStorage::kMoneyMax;
+}
+
 bool CItemSaleRecord::Sell(int32_t item, int32_t count, uint32_t pools)
 {
-    if (!CanSell(item, count, pools))
+    if (!CanSell(item, count, pools) || !CanBePaid(item, count))
         return false;
     CItemStorage& storage = GetGameData()->GetItemStorage();
     ItemStorageRemove(storage, CItemId(item), static_cast<uint32_t>(count), pools);

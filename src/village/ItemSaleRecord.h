@@ -10,8 +10,10 @@ class CItemSaleRecord
 public:
     // The storage holds count of the item over pools.
     static bool CanSell(int32_t item, int32_t count, uint32_t pools);
-    // When it can: the items taken from pools, count x price added to the
-    // money (capped) and the sale flags marked. False, nothing changed,
-    // otherwise.
+    // The money takes count x price whole (it stops at 999,999).
+    static bool CanBePaid(int32_t item, int32_t count);
+    // When it can be sold and paid: the items taken from pools, count x
+    // price added to the money and the sale flags marked. False, nothing
+    // changed, otherwise (no item goes for money the player cannot hold).
     static bool Sell(int32_t item, int32_t count, uint32_t pools);
 };

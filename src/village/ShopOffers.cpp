@@ -38,26 +38,42 @@ bool IsOfferBought(int32_t offerId)
            village->GetSpecialSetC().Contains(offerId) || village->GetDecorationSet().Contains(offerId);
 }
 
+namespace {
+
+// The set whose group takes the id, with room for it; null when none does.
+CSpecialItemIdSetBase* SetTaking(CVillageData& village, int32_t id)
+{
+    for (CSpecialItemIdSetBase* set : {static_cast<CSpecialItemIdSetBase*>(&village.GetSpecialSetA()),
+                                       static_cast<CSpecialItemIdSetBase*>(&village.GetSpecialSetB()),
+                                       static_cast<CSpecialItemIdSetBase*>(&village.GetSpecialSetC()),
+                                       static_cast<CSpecialItemIdSetBase*>(&village.GetDecorationSet())})
+        if (set->CanTake(id))
+            return set;
+    return nullptr;
+}
+
+}  // namespace
+
 int32_t OfferState(const CItemShopRow& offer)
 {
     CGameData* data = GetGameData();
-    if (!offer.IsValid() || data == nullptr)
-        return -100;
+    CVillageData* village = Village();
+    if (!offer.IsValid() || data == nullptr || village == nullptr)
+        return kOfferTooDear;
     if (IsOfferBought(offer.GetValue0()))
-        return -99;
-    return data->GetItemStorage().GetMoney() >= offer.GetValue4() ? 0 : -100;
+        return kOfferOwned;
+    if (SetTaking(*village, offer.GetValue0()) == nullptr)
+        return kOfferNoRoom;
+    return data->GetItemStorage().GetMoney() >= offer.GetValue4() ? kOfferBuyable : kOfferTooDear;
 }
 
 bool BuyOffer(const CItemShopRow& offer)
 {
-    if (OfferState(offer) != 0)
+    if (OfferState(offer) != kOfferBuyable)
         return false;
+    CSpecialItemIdSetBase* set = SetTaking(*Village(), offer.GetValue0());
     GetGameData()->GetItemStorage().SpendMoney(offer.GetValue4());
-    CVillageData* village = Village();
-    const int32_t id = offer.GetValue0();
-    // Only the set whose group takes the id keeps it.
-    if (!village->GetSpecialSetA().Add(id) && !village->GetSpecialSetB().Add(id) && !village->GetSpecialSetC().Add(id))
-        village->GetDecorationSet().Add(id);
+    set->Add(offer.GetValue0());
     CheckMedalDecorations(GetGameData()->GetMedalRecord());
     return true;
 }
@@ -76,7 +92,7 @@ void DrawDailyOffers()
     uint32_t total = 0;
     for (int32_t i = 0; i < rows; ++i) {
         const CItemShopRow row = ShopRowAt(*params, i);
-        if (OfferState(row) != -99)
+        if (OfferState(row) != kOfferOwned)
             total += static_cast<uint32_t>(row.GetByte8());
     }
     if (total == 0)
@@ -95,7 +111,7 @@ void DrawDailyOffers()
         for (int32_t i = 0; i < rows; ++i) {
             const CItemShopRow row = ShopRowAt(*params, i);
             const uint32_t weight = static_cast<uint32_t>(row.GetByte8());
-            if (isPlaced(i) || weight == 0 || OfferState(row) == -99)
+            if (isPlaced(i) || weight == 0 || OfferState(row) == kOfferOwned)
                 continue;
             r -= weight;
             if (r <= 0) {

@@ -106,7 +106,10 @@ bool CVillageClock::UpdateIdleAndPause(float)
         }
     } else if ((GetSeHoldMask() & kHoldPause) != 0 &&
                (!services.IsNoticeValid(m_pauseNotice) ||
-                (services.GetPadPressed(CVillageServices::kMessageLayer) & kSelectButton) != 0)) {
+                (services.GetPadPressed(CVillageServices::kMessageLayer) & kSelectButton) != 0 ||
+                services.GetNoticeAnswer(m_pauseNotice) == kNoticeDecided)) {
+        // The notice's text tells the player that circle goes on: a decide on
+        // its box ends the pause as SELECT does.
         ReleasePauseNotice();
         SeHoldRemove(kHoldPause);
     }

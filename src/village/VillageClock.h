@@ -22,6 +22,8 @@ public:
     static constexpr uint32_t kSelectButton = 0x400;
     static constexpr int32_t kPauseMessageId = 6031;
     static constexpr int32_t kDialogMessageSlot = 5;
+    // The notice queue's answer of a decide on the box.
+    static constexpr int32_t kNoticeDecided = 0;
 
     CVillageClock();
     virtual ~CVillageClock();

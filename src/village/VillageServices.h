@@ -66,6 +66,9 @@ public:
     // (kInvalidNotice when the queue is full); valid test; release.
     virtual int32_t PostNotice(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return kInvalidNotice; }
     virtual bool IsNoticeValid(int32_t) const { return false; }
+    // The answer recorded for a notice: 0 decide, 1 cancel, -1 none yet (or
+    // no such notice).
+    virtual int32_t GetNoticeAnswer(int32_t) const { return -1; }
     virtual void ReleaseNotice(int32_t) {}
 
     // Village event player: whether it exists, its time-slot word, and the

@@ -7,6 +7,7 @@
 #include "resource/CharacterRow.h"
 #include "save/DayNumber.h"
 #include "multiplayer/AdhocRequests.h"
+#include "multiplayer/NetSession.h"
 #include "village/CardSummary.h"
 #include "village/CatGifts.h"
 #include "village/rules/SharedRules.h"
@@ -306,7 +307,8 @@ void RefreshVillageCardsForDay(bool newDay, bool networkPlay)
     if (village == nullptr)
         return;
     if (NetIsMultiplayerGuest())
-        village->GetCardSet().CountSessionExchanges();
+        village->GetCardSet().CountSessionExchanges(g_netSession != nullptr ? g_netSession->GetSessionData()
+                                                                            : std::span<const uint8_t>{});
     else
         village->GetCardSet().RefreshFromAlbum();
     FillFromGameData(data->GetVillageCardAlbum().GetOwnCard(), true);

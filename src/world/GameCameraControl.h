@@ -122,6 +122,8 @@ public:
     float GetLastLeadX() const { return m_lastLeadX; }
     float GetReferenceDepth() const { return m_referenceDepth; }
     int32_t GetPhase() const { return m_phase; }
+    // Tests put the control straight into a phase.
+    void SetPhase(int32_t phase) { m_phase = phase; }
     int32_t GetSectionIndex() const { return m_sectionIndex; }
     bool IsScrollLocked() const { return m_scrollLocked != 0; }
     int32_t GetTargetCount() const { return m_targetCount; }

@@ -38,7 +38,6 @@ protected:
 
     void TearDown() override
     {
-        SetCatListEntrySource(nullptr);
         SetExtraVillageEventTest(nullptr);
         ExtraVillageEvents.Clear();
         EventTest::TearDown();
@@ -85,10 +84,13 @@ TEST_F(EveningEventsTest, RebuildTakesTheGroupsOfTheCatsJobListEntries)
     for (uint32_t id : {0u, 12u, 45u})
         cats.AddRow(id, CParamRowBuilder(164).Bytes());
     m_params.Attach(2, cats);
-    BootGameData();
-    SetCatListEntrySource([](const CCatRecord& cat) {
-        return cat.GetId() == 12 ? 300000001 : cat.GetId() == 45 ? 257000700 : -1;
-    });
+    CGameData& data = BootGameData();
+    CCatRoster& roster = data.GetCurrentVillage()->GetRoster();
+    // Cat 12's pending talk sits behind an empty cursor slot; cat 45 holds
+    // two talks of one group, counted once.
+    roster.FindById(12)->SetEventTalk(3, 300000001);
+    roster.FindById(45)->SetEventTalk(0, 257000700);
+    roster.FindById(45)->SetEventTalk(1, 257000800);
     InsertExtraVillageEvent(99);
     RebuildExtraVillageEvents();
     ASSERT_EQ(ExtraVillageEvents.Count(), 2u);
@@ -108,14 +110,14 @@ TEST_F(EveningEventsTest, EveningIsPendingForAPartyOrANonFinalFeast)
     EXPECT_TRUE(IsEveningEventPending());
 }
 
-// Byte 10 of a feast's row asks for the best workers; it makes no feast a
-// final one held in a scene of its own.
-TEST_F(EveningEventsTest, AFeastAskingForTheBestWorkersIsStillAnEveningOfTheRunningScene)
+// Byte 10 of a feast's row makes it the final feast, held in a scene of
+// its own rather than in the running one.
+TEST_F(EveningEventsTest, TheFinalFeastIsNoEveningOfTheRunningScene)
 {
     AttachPartiesAndFeasts(true);
     CGameData& data = BootGameData();
     data.GetFeastSpaRecord().SetRequest(0, true);
-    EXPECT_TRUE(IsEveningEventPending());
+    EXPECT_FALSE(IsEveningEventPending());
 }
 
 TEST_F(EveningEventsTest, AFeastWithoutItsRowIsNotPending)
@@ -419,6 +421,46 @@ protected:
     CGameSequence* m_game = nullptr;
 };
 
+// The day start: event 4000 gives cat 2130 a talk of group 4321, which the
+// day's events then load; the forced update runs the day's sets once but
+// that one. The day end runs the player once in phase 11, leaves it in 12
+// and removes the day's sets; the common events stay.
+TEST_F(EveningStepsTest, TheDayStartsAndEndsWithAForcedUpdateOfTheVillageEvents)
+{
+    CParamWriter cats;
+    cats.AddRow(2130, CParamRowBuilder(164).Bytes());
+    m_params.Attach(2, cats);
+    WriteVillageText(4000, "event 1\nstep SetCatTalkEvent args=0:s32:432100001,4:s32:2130,8:u8:0\n");
+    WriteVillageText(4321, "event 1\nstep CalcVariableConst "
+                           "args=0:u16:2,2:u16:30,4:u16:2,6:u16:30,8:u32:0,12:s32:1\n");
+    WriteVillageText(3000, "event 1\nstep CalcVariableConst "
+                           "args=0:u16:2,2:u16:31,4:u16:2,6:u16:31,8:u32:0,12:s32:1\n"
+                           "event 2\nstep SetFlag wait args=0:u16:2,2:u16:42,4:u16:1\ncond IsVillagePhaseEleven\n");
+    WriteVillageText(2570, "event 1\nstep SetFlag args=0:u16:2,2:u16:43,4:u16:1\n");
+    InstallExtraVillageEventTest();  // as the game's start-up does
+    StartGame(false);
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepStartDay + 1, 10));
+    const CFlagBits& flags = GetGameData()->GetCurrentVillage()->GetProgress().GetFlags();
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_TRUE(IsExtraVillageEvent(4321));
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 4321), nullptr);
+    EXPECT_EQ(*flags.ValueAt(31), 1) << "the common events ran in the forced update";
+    EXPECT_TRUE(flags.Test(43)) << "the day's resident sets ran in it";
+    EXPECT_EQ(*flags.ValueAt(30), 0) << "the pending talk's set was left out";
+    EXPECT_FALSE(flags.Test(42));
+
+    GetGameData()->GetEveningPartyList().SetSecondSwitch(1);
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAskSave, 400));
+    EXPECT_EQ(GetGameData()->GetEveningPartyList().GetSecondSwitch(), 0) << "the party's selection byte cleared";
+    EXPECT_TRUE(flags.Test(42)) << "phase 11 passed during the day-end pass";
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_EQ(g_villageEventPlayer->GetPhase(), 12);
+    EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 4321), nullptr);
+    EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 2570), nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+}
+
 TEST_F(EveningStepsTest, TheDinnerLoadsItsEventAndCastFromTheDisc)
 {
     WriteVillageText(4750, "event 1\nstep SetFlag args=0:u16:2,2:u16:40,4:u16:1\n");
@@ -445,6 +487,27 @@ TEST_F(EveningStepsTest, TheDinnerLoadsItsEventAndCastFromTheDisc)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepStartDay, 400));
     EXPECT_EQ(GetParamFileBank()->GetTable(7), nullptr);
     EXPECT_FALSE(GetGameData()->GetCurrentVillage()->GetFestiveLayout());
+}
+
+// A day that ends while the village has no event player (the in-game scene
+// takes it down for a quest field or a race) starts the next day with a new
+// one, holding the common events and the day's.
+TEST_F(EveningStepsTest, TheNextDayBringsBackAnEventPlayerTheDayEndedWithout)
+{
+    WriteVillageText(3000, "event 1\nstep SetFlag wait args=0:u16:2,2:u16:44,4:u16:1\ncond HasTrigger\n");
+    WriteVillageText(2570, "event 1\nstep SetFlag wait args=0:u16:2,2:u16:45,4:u16:1\ncond HasTrigger\n");
+    StartGame();
+    CDinnerRecord& dinners = GetGameData()->GetDinnerRecord();
+    dinners.SetState(dinners.FindById(5), 1);  // the story dinner: no prompt after it
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner + 1, 400));
+    g_villageEventPlayer->ClearLists();
+    DestroyVillageEventPlayer();
+    g_gameFlowRequests.dayEndRequest = 0;
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 400));
+    ASSERT_NE(g_villageEventPlayer, nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
+    EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 2570), nullptr);
 }
 
 TEST_F(EveningStepsTest, AMissingCastFileLeavesAnEmptyTable)

@@ -33,6 +33,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "resource/ParamFileBank.h"
+#include "screens/front/StaffRollSequence.h"
 #include "village/EveningCasts.h"
 #include "village/VillageClock.h"
 #include "village/VillageServices.h"
@@ -806,10 +807,11 @@ TEST_F(GameSequenceEveningTest, AFeastEveningSettlesTheFeastAndLeavesTheDinner)
     ASSERT_TRUE(RunUntil(CGameSequence::kStepDinner, 400));
 }
 
-// Byte 10 of the feast's row asks for the best workers: the scene is cast
-// from the ten picks (the drawn cast is gone, places 11..16 stay empty), and
-// the feast is no final one: the usual fade and no staff roll.
-TEST_F(GameSequenceEveningTest, AFeastAskingForTheBestWorkersCastsThemAndIsNoFinalFeast)
+// Byte 10 of the feast's row makes it the final feast: the day's scene ends
+// and a scene of its own opens the feast map 220 at the player's place; the
+// feast is cast from the best workers (the drawn cast is gone, places 11..16
+// stay empty), fades over 2.0 s, and the staff roll of kind 2 follows the day.
+TEST_F(GameSequenceEveningTest, TheFinalFeastHasItsOwnSceneAndTheStaffRollAfterTheDay)
 {
     CParamWriter feasts;
     feasts.AddRow(0, CParamRowBuilder(16).S16(4, 41).U8(10, 1).Bytes());
@@ -819,9 +821,17 @@ TEST_F(GameSequenceEveningTest, AFeastAskingForTheBestWorkersCastsThemAndIsNoFin
     for (int32_t i = 0; i < CFeastSpaRecord::kCastCount; ++i)
         feast.SetCastId(i, 700 + i);
     feast.SetRequest(0, true);
+    const CSequence* dayScene = m_game->GetScene();
+    ASSERT_NE(dayScene, nullptr);
     EndDayNow();
     ASSERT_TRUE(RunUntil(CGameSequence::kStepFeast + 1, 400));
+    EXPECT_EQ(g_gameFlowRequests.eveningEventPending, 0);
+    ASSERT_NE(m_game->GetScene(), nullptr);
+    EXPECT_EQ(g_sceneRequests.mapAreaRequest, 220);
+    const CCatRecord* own = GetGameData()->GetCurrentVillage()->GetRoster().FindById(0);
+    EXPECT_EQ(g_sceneRequests.mapAreaParameter, own != nullptr ? own->GetSpot() : -1);
     const CSceneHolder* holder = GetSceneHolder();
+    ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->GetNextScene(), 41);
     EXPECT_EQ(holder->GetParam(0), 0);
     int32_t picked = 0;
@@ -832,8 +842,15 @@ TEST_F(GameSequenceEveningTest, AFeastAskingForTheBestWorkersCastsThemAndIsNoFin
         picked += id >= 0 ? 1 : 0;
     }
     EXPECT_GT(picked, 0);  // the sample's workers
-    EXPECT_FLOAT_EQ(holder->GetPending().endFadeSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(holder->GetPending().endFadeSeconds, 2.0f);
+    EXPECT_EQ(g_gameFlowRequests.staffRollAfterFeast, 1);
+
+    ASSERT_TRUE(RunUntil(CGameSequence::kStepAfterStaffRoll, 800));
+    EXPECT_EQ(feast.FindRequest(), -1);
     EXPECT_EQ(g_gameFlowRequests.staffRollAfterFeast, 0);
+    const auto* roll = dynamic_cast<const CStaffRollSequence*>(m_game->GetScene());
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->GetKind(), 2);
 }
 
 TEST_F(GameSequenceEveningTest, AFinalPartyFadesTwoSecondsAndAsksForTheStaffRoll)

@@ -18,6 +18,8 @@
 #include "param/ParamWriter.h"
 #include "resource/QuestRow.h"
 
+#include "sound/GameSound.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -467,10 +469,13 @@ TEST_F(InGameSceneTest, TheVillageMapRunsItsEventsAndTheCommonOnes)
     EXPECT_EQ(*g_villageEventPlayer->GetPlayerVariables().ValueAt(5), 77);
     EXPECT_TRUE(g_villageEventPlayer->GetPlayerFlags().Test(3));
 
-    // A new map takes the old map's events away.
+    // A new map takes the old map's events away; the old map's end gives
+    // the characters their full volume back.
+    CGameSound::SetCharacterVolume(CGameSound::kQuietCharacterVolume);
     g_sceneRequests.mapAreaRequest = 110;
     for (int32_t i = 0; i < 60 && g_sceneRequests.currentMap != 110; ++i)
         Frame();
+    EXPECT_EQ(CGameSound::GetCharacterVolume(), 127);
     EXPECT_EQ(g_villageEventPlayer->FindEventSet(0, 1500), nullptr);
     EXPECT_NE(g_villageEventPlayer->FindEventSet(0, 3000), nullptr);
 }

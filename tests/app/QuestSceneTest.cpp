@@ -40,6 +40,8 @@
 #include "world/MsbMap.h"
 #include "world/Stage.h"
 
+#include "sound/GameSound.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -231,8 +233,11 @@ TEST_F(QuestSceneTest, AQuestWithoutItsMapStillPlaysAndLeavesNothingBehind)
     // No map: no route, and the progress shows 0 of 0.
     EXPECT_EQ(UiValueGet(CStage::kLengthValue), 0);
     EXPECT_EQ(UiValueGet(CStage::kProgressValue), 0);
+    // The clear screen quiets the characters; the field's end restores them.
+    CGameSound::SetCharacterVolume(CGameSound::kQuietCharacterVolume);
 
     Finish();
+    EXPECT_EQ(CGameSound::GetCharacterVolume(), 127);
     EXPECT_EQ(CStage::Get(), nullptr);
     EXPECT_EQ(g_questGauge, nullptr);
     EXPECT_EQ(GetItemUsePool(), nullptr);

@@ -51,3 +51,5 @@ cmake_language(DEFER CALL target_compile_definitions test_app_QuestCameraSampleT
                LUMITARA_SAMPLE_DISC="${LUMITARA_SAMPLE_DISC}")
 cmake_language(DEFER CALL add_dependencies test_app_QuestCameraSampleTest sample_disc)
 set(QuestAiFieldTest_DEPS tool_param)
+set(GameVillageServicesTest_DEPS chr tool_chract tool_param foundation_system)
+set(GameEventServicesTest_DEPS tool_evd tool_param foundation_system)

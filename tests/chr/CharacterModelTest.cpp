@@ -2,6 +2,8 @@
 // over the FLVER of the character's binder.
 #include "chr/CharacterTestSupport.h"
 
+#include "app/MapAreaScene.h"
+
 #include "binder/BinderWriter.h"
 #include "chr/actor/ActorComponents.h"
 #include "chr/actor/ActorRef.h"
@@ -14,6 +16,9 @@
 #include "chract/ActionFileWriter.h"
 #include "flver/FlverSeeds.h"
 #include "foundation/memory/HeapAlloc.h"
+#include "gamedata/GameData.h"
+#include "gamedata/VillageData.h"
+#include "gamedata/cats/CatRoster.h"
 #include "graphics/CharacterModel.h"
 #include "graphics/GameModel.h"
 #include "graphics/ModelInstance.h"
@@ -202,6 +207,39 @@ TEST_F(CharacterModelTest, TheCostumeGoesOnAndComesOffAgain)
     listener.OnEvent(event);
     EXPECT_TRUE(villager->GetRef()->IsInAlternateForm());
     DeleteInHeap(villager);
+}
+
+// A map build dresses the cats whose job is that map and whose outfit flag
+// an event set; a cat of another map or without the flag keeps its parts.
+TEST_F(CharacterModelTest, TheMapOfACatsJobPutsItsOutfitOn)
+{
+    InstallGameModelServices();
+    ASSERT_NE(CachePart("head", "hp0003"), nullptr);
+    ASSERT_NE(CachePart("body", "bp0004"), nullptr);
+    ASSERT_NE(CachePart("body", "bp5800"), nullptr);
+    CGameData* data = CreateGameData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->BootInit());
+    CCatRecord* record = data->GetCurrentVillage()->GetRoster().FindById(101);
+    ASSERT_NE(record, nullptr);
+    static CVillager* s_villager = nullptr;
+    s_villager = MakeCubeVillager(101);
+    ASSERT_NE(s_villager, nullptr);
+    const CatCharacterFinder find = [](int32_t id) -> CCharacterActor* { return id == 101 ? s_villager : nullptr; };
+    const CCharacterStatus& status = *s_villager->GetRef()->GetStatus();
+
+    record->SetLocation(310, 310001, false);
+    SwitchWorkCostumes(310, find);
+    EXPECT_EQ(status.flags2 & kStatus2Costume, 0) << "no outfit flag";
+    record->SetOutfitFlag(1);
+    SwitchWorkCostumes(320, find);
+    EXPECT_EQ(status.flags2 & kStatus2Costume, 0) << "another map";
+    SwitchWorkCostumes(310, find);
+    EXPECT_NE(status.flags2 & kStatus2Costume, 0);
+
+    DeleteInHeap(s_villager);
+    data->Shutdown();
+    DestroyGameData();
 }
 
 // What the view asks of the body model: its box in the world, the files it

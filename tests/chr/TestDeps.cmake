@@ -1,5 +1,5 @@
 set(CharactersTest_DEPS tool_chract tool_param tool_sfxparam tool_tks field foundation_system)
-set(CharacterModelTest_DEPS tool_chract tool_param tool_flver tool_binder foundation_system platform_display)
+set(CharacterModelTest_DEPS app tool_chract tool_param tool_flver tool_binder foundation_system platform_display)
 set(AreaSpawnTest_DEPS tool_chract tool_param tool_flver tool_binder tool_msb tool_hmd foundation_system platform_display)
 set(ActionKindsTest_DEPS app tool_chract tool_param tool_ani tool_binder foundation_system)
 set(AiVillagerWalkTest_DEPS tool_chract tool_param tool_ani tool_binder tool_msb foundation_system)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace {
 using eventtest::EventTest;
 
 // Every (group, id) that the command and condition tables of the event
-// scripts list, by registry. A group with no ids is registered empty.
+// scripts list, by registry, with the ids the tables name as always true or
+// always false. A group with no ids is registered empty.
 struct GroupIds
 {
     uint32_t group;
@@ -140,26 +142,27 @@ const std::vector<GroupIds> kVillageConditions = {
     {20, {1, 2, 3, 4, 10, 30, 31, 32, 40}},
     {25, {1, 2, 10}},
     {26, {1, 2, 3}},
-    {30, {2, 3, 4, 5, 6, 7, 17, 18, 21, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 45, 46, 60, 61, 62, 63}},
+    {30, {2,  3,  4,  5,  6,  7,  16, 17, 18, 19, 20, 21, 30, 31, 32, 33, 34,
+          35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 50, 60, 61, 62, 63}},
     {32, {1, 2, 10, 11, 20, 21, 22, 23, 30, 40, 41, 42, 43}},
     {33, {1, 2}},
     {34, {1, 2}},
-    {35, {1, 3}},
+    {35, {1, 2, 3}},
     {36, {1, 2}},
-    {37, {1, 3}},
-    {38, {1, 3, 4, 5}},
-    {39, {1, 3}},
+    {37, {1, 2, 3}},
+    {38, {1, 2, 3, 4, 5}},
+    {39, {1, 2, 3}},
     {40, {1, 2, 10}},
     {41, {1}},
-    {42, {1, 3}},
+    {42, {1, 2, 3}},
     {74, {2}},
     {87, {1}},
     {100, {1, 2, 3}},
-    {130, {1, 3, 4, 5}},
+    {130, {1, 2, 3, 4, 5}},
     {131, {1, 3, 4, 5}},
     {132, {1, 3, 4, 5}},
     {133, {1, 3, 4, 5}},
-    {134, {1, 3, 4, 5}},
+    {134, {1, 2, 3, 4, 5}},
     {135, {1, 2}},
     {136, {1, 2}},
     {137, {1, 2}},
@@ -171,7 +174,7 @@ const std::vector<GroupIds> kVillageConditions = {
 // in the village data or the characters. A handler added for one of them
 // fails this test until it leaves the list.
 const std::vector<std::string> kVillageActionGaps = {"11.76", "11.90", "32.2", "32.35", "32.36"};
-const std::vector<std::string> kVillageConditionGaps = {"20.40", "32.10"};
+const std::vector<std::string> kVillageConditionGaps = {"20.40"};
 
 std::string Joined(const std::vector<std::string>& ids)
 {
@@ -181,15 +184,16 @@ std::string Joined(const std::vector<std::string>& ids)
     return text;
 }
 
-// The listed groups are exactly the registry's groups, and each listed id
-// has a handler but the known gaps; names every difference at once.
+// The listed groups are exactly the registry's groups, each listed id has a
+// handler but the known gaps, and no id outside the lists has one; names
+// every difference at once.
 template <typename Registry, typename Lookup>
 void ExpectComplete(const char* name, const Registry* registry, const std::vector<GroupIds>& groups, Lookup has,
                     const std::vector<std::string>& gaps = {})
 {
     ASSERT_NE(registry, nullptr) << name;
     std::vector<bool> listed(256, false);
-    std::string missing;
+    std::string missing, unlisted;
     for (const GroupIds& entry : groups) {
         listed[entry.group] = true;
         const auto* table = registry->GetTable(entry.group);
@@ -200,8 +204,12 @@ void ExpectComplete(const char* name, const Registry* registry, const std::vecto
         for (uint32_t id : entry.ids)
             if (!has(*table, id))
                 missing += " " + std::to_string(entry.group) + "." + std::to_string(id);
+        for (uint32_t id = 0; id < CEventCommandTable::kCount; ++id)
+            if (has(*table, id) && std::find(entry.ids.begin(), entry.ids.end(), id) == entry.ids.end())
+                unlisted += " " + std::to_string(entry.group) + "." + std::to_string(id);
     }
     EXPECT_EQ(missing, Joined(gaps)) << name << " lacks handlers";
+    EXPECT_EQ(unlisted, "") << name << " has handlers the tables do not list";
     for (uint32_t group = 0; group < 256; ++group)
         EXPECT_EQ(registry->GetTable(group) != nullptr, listed[group]) << name << " group " << group;
 }

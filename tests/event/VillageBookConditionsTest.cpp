@@ -60,10 +60,10 @@ protected:
 
 TEST_F(VillageBookConditionsTest, LevelsCompareAsSignedBytesAndCodeSixNeverPasses)
 {
-    // Facility 0 pending level -1; development record 100 (the growth
-    // record) counter A 3.
+    // Facility 0 pending level -1; development record 100 (the profile's
+    // stages) counter A 3.
     VillageData().GetFacility(0)->SavedArea()[CFacilityRecord::kLevelOffset] = 0xFF;
-    VillageData().GetGrowthRecord().SetLevel(3);
+    VillageData().GetProfile().SetRequestedStage(3);
     const struct
     {
         uint32_t group, id, code;
@@ -80,6 +80,39 @@ TEST_F(VillageBookConditionsTest, LevelsCompareAsSignedBytesAndCodeSixNeverPasse
     // Short blocks are false even for a comparison that would pass.
     EXPECT_FALSE(Test(35, 1, {0x03, 0, 0, 0}));
     EXPECT_FALSE(Test(32, 41, {}));
+}
+
+// Record 100 is the village profile's stages: the event raise moves the
+// requested stage (never past the last stage, which the save check
+// refuses), the commit the applied one; neither is the growth record.
+TEST_F(VillageBookConditionsTest, DevelopmentRecord100IsTheProfilesStages)
+{
+    CVillageCore& core = VillageData();
+    CVillageProfile& profile = core.GetProfile();
+    for (int32_t i = 0; i < 5; ++i)
+        RaiseDevelopmentCounter(core, 100, DevelopmentCounter::kA);
+    EXPECT_EQ(profile.GetRequestedStage(), CVillageProfile::kMaxStage);
+    EXPECT_EQ(profile.GetAppliedStage(), 0);
+    EXPECT_EQ(core.GetGrowthRecord().GetLevel(), 0);
+    EXPECT_FALSE(SetDevelopmentCounter(core, 100, DevelopmentCounter::kB, 2));
+    EXPECT_TRUE(Test(32, 2, CodeValue(kEqual, 0)));
+    m_data->CommitPendingLevels();
+    EXPECT_TRUE(Test(32, 2, CodeValue(kEqual, 3)));
+    EXPECT_TRUE(Test(32, 1, CodeValue(kEqual, 3)));
+}
+
+// 32.10 reads the day state record's signed first byte; the record's
+// pending state does not count until the commit.
+TEST_F(VillageBookConditionsTest, TheVillageStatusByteIsTheDayStatesState)
+{
+    CDayStateRecord& state = VillageData().GetDayStateRecord();
+    EXPECT_TRUE(Test(32, 10, CodeValue(kEqual, 0)));
+    state.SetPendingState(1);
+    EXPECT_TRUE(Test(32, 10, CodeValue(kEqual, 0)));
+    state.Commit();
+    EXPECT_TRUE(Test(32, 10, CodeValue(kEqual, 1)));
+    EXPECT_FALSE(Test(32, 10, CodeValue(kLess, 1)));
+    EXPECT_FALSE(Test(32, 10, {}));
 }
 
 TEST_F(VillageBookConditionsTest, StockCountWithoutPartsComparesZeroAndCountsTheUpgradeList)
@@ -100,8 +133,9 @@ TEST_F(VillageBookConditionsTest, StockCountWithoutPartsComparesZeroAndCountsThe
 TEST_F(VillageBookConditionsTest, DevelopmentScoreCountsCurrentLevelsAndStopsCountersAtTheirRange)
 {
     EXPECT_TRUE(Test(32, 41, CodeValue(kEqual, 0)));
+    VillageData().GetProfile().SetRequestedStage(1);
+    m_data->CommitPendingLevels();  // record 100's B: the applied stage
     VillageData().GetFacility(4)->SavedArea()[CFacilityRecord::kCommittedOffset] = 2;
-    VillageData().GetGrowthRecord().SetCommittedLevel(1);
     VillageData().GetFacility(5)->SavedArea()[CFacilityRecord::kCommittedOffset] = 1;  // not scored
     EXPECT_TRUE(Test(32, 41, CodeValue(kEqual, 2)));
 

@@ -218,7 +218,7 @@ TEST_F(VillageCatCommandsTest, RecordCommandsTakeTheirFieldsAsTheScriptsMeanThem
     Act(11, 30, Halves({10}));
     EXPECT_TRUE(Cat(10).GetTalkMark());
     Act(11, 91, Words({10, 2}));
-    EXPECT_EQ(Cat(10).GetMapSceneByte(), 1);
+    EXPECT_EQ(Cat(10).GetOutfitFlag(), 1);
 
     // Nothing for the empty ids, and a short block leaves the cat alone.
     for (uint32_t id : {22u, 23u, 100u})

@@ -18,7 +18,7 @@
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/items/ItemStorage.h"
 #include "village/FacilityStates.h"
-#include "village/PendingActivity.h"
+#include "gamedata/progress/EventTimer.h"
 #include "village/ResidentActivityList.h"
 #include "world/MsbFacing.h"
 #include "world/MsbMap.h"
@@ -645,23 +645,35 @@ TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
     EXPECT_TRUE(stock.IsUsed());
 }
 
-TEST_F(FieldRegionsTest, ThePendingActivityIsStartedAndStoppedOnCircleWhileOnOffer)
+// The timed button games of a talk: circle stops the stopwatch by the
+// player, and counts one press of the mash counter per press.
+TEST_F(FieldRegionsTest, TheRunningEventTimerTakesCircleAsItsModeAsks)
 {
-    CPendingActivity& activity = GetPendingActivity();
-    activity = CPendingActivity{};
+    CEventTimer& timer = GetGameData()->GetCurrentVillage()->GetProgress().GetEventTimer();
+    timer.Clear();
     EXPECT_FALSE(PendingActivityAction(kCircle));
-    EXPECT_FALSE(activity.IsStarted());
-    activity.SetState(CPendingActivity::kOffered);
+    EXPECT_EQ(ActionKeyGuideGet59(), 0);
+
+    timer.Start(1, CEventTimer::kStopwatch, 0.0f);
     EXPECT_TRUE(PendingActivityAction(0));
     EXPECT_EQ(ActionKeyGuideGet59(), 3);
+    EXPECT_EQ(timer.GetState(), CEventTimer::kRunning);
     EXPECT_TRUE(PendingActivityAction(kCircle));
-    EXPECT_TRUE(activity.IsStarted());
-    ActionKeyGuideReset();
-    EXPECT_TRUE(PendingActivityAction(kCircle));
-    EXPECT_EQ(ActionKeyGuideGet59(), 7);
-    EXPECT_FALSE(activity.IsStarted());
+    EXPECT_EQ(timer.GetState(), CEventTimer::kStoppedByPlayer);
+    // Stopped by the player, the timer no longer holds the field.
     EXPECT_FALSE(PendingActivityAction(kCircle));
-    activity = CPendingActivity{};
+
+    ActionKeyGuideReset();
+    timer.Start(1, CEventTimer::kMashCounter, 0.0f);
+    EXPECT_TRUE(PendingActivityAction(0));
+    EXPECT_EQ(ActionKeyGuideGet59(), 7);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(PendingActivityAction(kCircle));
+    EXPECT_EQ(timer.GetCounter(), 3);
+    EXPECT_EQ(timer.GetState(), CEventTimer::kRunning);
+    timer.Stop();
+    EXPECT_FALSE(PendingActivityAction(kCircle));
+    EXPECT_EQ(timer.GetCounter(), 3);
 }
 
 // A field whose item handles are the ids of its characters.

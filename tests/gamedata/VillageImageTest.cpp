@@ -227,7 +227,14 @@ TEST_F(VillageImageTest, GuestTakesItsOwnProfileBack)
     m_data->SetPlayerIndex(1);
     m_data->GetPlayerAt(1)->SetName("Guest");
     m_data->GetPlayerAt(1)->GetImportedCat(0)->SetName("Burr");
+    // The shared village (the current one) hands its value 894 to the
+    // guest's own village, and no other value.
+    ASSERT_EQ(m_data->GetCurrentVillage(), m_data->GetVillage(1));
+    *m_data->GetVillage(1)->GetProgress().GetFlags().ValueAt(894) = 37;
+    *m_data->GetVillage(1)->GetProgress().GetFlags().ValueAt(895) = 5;
     ASSERT_TRUE(m_data->CommitSharedPlay());
+    EXPECT_EQ(*m_data->GetVillage(0)->GetProgress().GetFlags().ValueAt(894), 37);
+    EXPECT_EQ(*m_data->GetVillage(0)->GetProgress().GetFlags().ValueAt(895), 0);
     m_data->LeaveSharedPlay();
     EXPECT_STREQ(m_data->GetPlayerAt(0)->GetName(), "Guest");
     EXPECT_STREQ(m_data->GetPlayerAt(0)->GetImportedCat(0)->GetName(), "Burr");

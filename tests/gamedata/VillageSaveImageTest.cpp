@@ -101,7 +101,7 @@ protected:
         cat.SetLastGiftDay(i);
         cat.SetPreviousMaster(true);
         cat.SetBodyModeFlag(2);
-        cat.SetMapSceneByte(static_cast<uint8_t>(i % 9));
+        cat.SetOutfitFlag(static_cast<uint8_t>(i % 9));
         CCatTalkMemory& talk = cat.GetTalkMemory();
         talk.SetTopicByte(0, static_cast<uint8_t>(i % 200));
         talk.SetTopicByte(1, 1);

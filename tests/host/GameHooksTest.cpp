@@ -19,6 +19,7 @@
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActionDispatch.h"
 #include "chr/actor/ActorRef.h"
+#include "chr/kinds/CharacterStatus.h"
 #include "chr/actor/KindDataHolder.h"
 #include "chr/CharacterFieldServices.h"
 #include "chr/items/CollectBehaviours.h"
@@ -124,11 +125,8 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 // managers install for as long as they run. Left out, with the reason:
 // - the network party query of shared play: shared play never starts on
 //   this host;
-// - the system settings' music and effect volumes: the sound front end has
-//   no music or effect volume on this host;
 // - the sibling-save readers and contents: the game reads neither sibling
 //   product's save on this host;
-// - the cat job-list entry source: the game keeps no cat job lists;
 // - the movie decoder: no movie decodes on this host;
 // - the race course frame, which the race installs while it runs, and the
 //   characters' views for the quest gauge, the hit areas and the collision
@@ -299,6 +297,22 @@ std::string VillageServicesAnswer()
     const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
     expect(!effects.HasStage() && camera != nullptr && effects.GetActiveCameraKind() == camera->GetKind(),
            "the effects see a stage in the village or not the active camera's kind");
+    // The day-end event's hold reaches the village's own player.
+    CVillageServices& clock = GetVillageServices();
+    const CActor* own = characters->Resolve(characters->GetLocalPlayerHandle());
+    CCharacterStatus* status = own != nullptr && own->GetRef() != nullptr ? own->GetRef()->GetStatus() : nullptr;
+    if (status != nullptr) {
+        const uint16_t before = status->flags;
+        clock.SetLocalPlayerStatusFlags(0x100);
+        expect((status->flags & 0x100) != 0, "the day-end hold does not reach the player");
+        status->flags = before;
+    } else {
+        expect(false, "no status for the local player");
+    }
+    const CVillageData* home = GetGameData() != nullptr ? GetGameData()->GetCurrentVillage() : nullptr;
+    expect(home != nullptr && GetEventServices().GetFeaturedCatId() == home->GetProfileCatId() &&
+               home->GetProfileCatId() != 0,
+           "the event services give no featured cat");
     return wrong;
 }
 

@@ -37,7 +37,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1401 --virtual-clock --memstick ${WORK}/new/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 1401 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
                         --script ${NEW_GAME} --dump-save 1400:${WORK}/new.sav
                 WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
@@ -71,7 +71,7 @@ execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-tabl
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 4700 --virtual-clock --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} --headless --frames 4700 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3590:${WORK}/home.sav
                         --dump-save 3880:${WORK}/cooked.sav --dump-save 4690:${WORK}/square.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)

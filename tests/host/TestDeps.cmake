@@ -287,6 +287,23 @@ add_test(NAME host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheField
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_round_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestRound.cmake)
+# Every quest of the sample's two boards from cat 3012's talk menu: each
+# given up on START's question and then played to its clear by a party of
+# a village cat, the pictures of each try read for what they show and the
+# quests' cleared bytes read from the saves. Seven parts of two quests (the
+# last of one) share the boot that dumps the new game's image.
+set(board_quests_args -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot> -DIMAGE=$<TARGET_FILE:image>
+                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests
+                      -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt)
+add_test(NAME host.TheBoardQuestsStartFromANewGame
+         COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=boot -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
+set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests)
+foreach(part 1 2 3 4 5 6 7)
+  add_test(NAME host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
+           COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=${part} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
+  set_tests_properties(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
+                       PROPERTIES FIXTURES_REQUIRED board_quests)
+endforeach()
 # Fishing at counter 0 of map 301, reached through the village's way there
 # from a resumed village whose slot holds bait; each picture read for what it
 # shows.
@@ -486,6 +503,29 @@ add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+# Names as the keyboard takes them (eight of the widest letter, full-width
+# quotation marks) on the name plates and the own pamphlet's profile.
+add_test(NAME host.TypedNamesAreDrawnAndFitTheirBoxes
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_names_fit
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/NamesFit.cmake)
+# The pause notice of SELECT in the village: cross leaves it, circle (as its
+# text says) ends it and the day runs again.
+add_test(NAME host.ThePauseNoticeStandsUntilCircleGoesOn
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pause_notice
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PauseNotice.cmake)
+# The item shop bought from until the money runs out: each part the money
+# covers bought on its own visit, then a dear one and an owned one refused
+# with their notices; the money and the village's part list read from the
+# save.
+add_test(NAME host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_item_shop
+                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ItemShopPurchases.cmake)
 # The village's service spots on maps 100 and 500, walked from a continued
 # slot: the medal shop with its quantity box makes medals from materials, the
 # music list, the medal select uses a medal on the picked cat, and the exit

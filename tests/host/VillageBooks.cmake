@@ -1,6 +1,6 @@
 # The village's books on the sample disc (village_books_script.txt): circle
 # on the west spot of map 100 runs event 30, which gives three of item 2000
-# and 300 in money, raises the growth level and the field's pending level,
+# and 300 in money, raises the village's stage and the field's pending level,
 # and accepts, opens and completes village quest 2600 (500 in money, item
 # 2001, cat 2131 joins, quest 109 opens); its announcement shows in a
 # balloon. Events 31 and 32 wait on those results: 31 then delivers two of
@@ -11,7 +11,8 @@
 # spare byte); the village's saved variables from 94,276 (4 bytes each);
 # quest 109's entry at 98,756 and village quest 2600's at 104,740 (s32 id,
 # u8 open / accepted at 8, kept open / opened at 9, done at 10, reported at
-# 11, u16 done day at 12); the growth level at 69,968; the field's pending
+# 11, u16 done day at 12); the village profile's requested and applied
+# stage at 9,714 and 9,715; the field's pending
 # and committed levels at 67,616 and 67,656; cat records of 192 bytes from
 # 9,760 (s32 id, s8 state at 44); day and phase at 93,860.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P VillageBooks.cmake
@@ -81,7 +82,8 @@ expect_le(${books} 104748 4 65536 "village quest 2600's marks (accepted, opened,
 expect_le(${books} 104752 2 1 "village quest 2600's completion day")
 expect_le(${books} 98756 4 109 "quest 109's entry")
 expect_le(${books} 98764 4 16777217 "quest 109's marks (open and reported)")
-expect_le(${books} 69968 1 1 "the growth level")
+expect_le(${books} 9714 1 1 "the village's requested stage")
+expect_le(${books} 9715 1 0 "the village's applied stage before the day's end")
 expect_le(${books} 67616 1 1 "the field's pending level")
 expect_le(${books} 67656 1 0 "the field's committed level")
 cat_state(joined ${books} 2131)
@@ -94,6 +96,7 @@ expect_le(${day2} 93860 4 196610 "day and phase after the first day (day 2, phas
 expect_le(${day2} 104750 1 1 "village quest 2600 done on day 2")
 expect_le(${day2} 104752 2 1 "village quest 2600's completion day on day 2")
 expect_le(${day2} 96676 4 2 "the delivery counter on day 2")
+expect_le(${day2} 9715 1 1 "the village's stage applied at the day's end")
 cat_state(joined ${day2} 2131)
 if(NOT joined EQUAL 3)
   message(FATAL_ERROR "cat 2131 is in state ${joined} on day 2, no resident")

@@ -1155,9 +1155,9 @@ TEST(VillageRunTest, TriangleBesideACatOpensItsMenuOnItsChoices)
 }
 
 // village_quest_board_menu_script.txt: triangle beside cat 3012, whose
-// Character row lists the choices 15 and 48 (the quest board's two tabs),
-// then circle on the first: the menu closes and the village screen opens the
-// board of group 0 on its first tab, empty in a new game.
+// Character row lists the choices 15, 48, 36 and 49 (the two boards, each on
+// its two tabs), then circle on the first: the menu closes and the village
+// screen opens the board of group 0 on its first tab, empty in a new game.
 constexpr int32_t kBoardCat = 3012;
 
 void WatchBoardMenu(uint64_t frame)
@@ -1171,7 +1171,7 @@ void WatchBoardMenu(uint64_t frame)
         std::vector<int32_t> codes;
         for (int32_t i = 0; menu != nullptr && i < menu->GetChoiceCount(); ++i)
             codes.push_back(menu->GetChoice(i).code);
-        if (codes != std::vector<int32_t>{15, 48, CNpcTalkMenu::kLeaveCode})
+        if (codes != std::vector<int32_t>{15, 48, 36, 49, CNpcTalkMenu::kLeaveCode})
             Verdict(false, menu != nullptr ? "the cat's menu has other choices" : "no cat menu");
     }
     if (frame < kPress + 50)

@@ -187,17 +187,6 @@ constexpr Standing kStanding[] = {
     {"src/minigame/race/RaceItemManager.h", "Erase", "the sorted id map's own operation; no subclass replaces it"},
     {"src/minigame/race/RaceItemManager.h", "Insert", "the sorted id map's own operation; no subclass replaces it"},
     {"src/minigame/race/RaceItemManager.h", "Find", "the sorted id map's own operation; no subclass replaces it"},
-    // Event scripts (CEventServices, CGameEventServices).
-    {"src/event/EventServices.h", "HasProductsToReport",
-     "not joined yet: the production facilities' products for the total popup"},
-    {"src/event/EventServices.h", "GetFeaturedCatId", "not joined yet: the current village ranking's top pick"},
-    // The village clock (CVillageServices).
-    {"src/village/VillageServices.h", "StageAllowsPause",
-     "not joined yet: the quest stage's record, state and camera keep the pause closed"},
-    {"src/village/VillageServices.h", "HasPigRace", "not joined yet: whether a pig race exists"},
-    {"src/village/VillageServices.h", "PigRaceCanPause", "not joined yet: the pig race's pause test"},
-    {"src/village/VillageServices.h", "SetLocalPlayerStatusFlags",
-     "not joined yet: sets flag 0x100 on the local player during the day-end event"},
     // Talk (CTalkSelector's sources, CGameTalkSources).
     {"src/field/TalkSelector.h", "GetCatGroup", "not joined yet: the cat record's workplace"},
     {"src/field/TalkSelector.h", "HasGreetingFlag",

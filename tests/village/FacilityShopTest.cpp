@@ -152,6 +152,18 @@ TEST_F(FacilityShopTest, AnExchangeNeedsEveryMaterialTimesTheUnits)
     EXPECT_EQ(ItemStorageCount(Storage(), CItemId(4600), kItemPoolBox), 3u);
 }
 
+// With no room for the medals the medal shop takes no material.
+TEST_F(FacilityShopTest, TheMedalShopTakesNothingWithoutRoomForTheMedals)
+{
+    ItemStorageAdd(Storage(), CItemId(1600), 4, kItemPoolBox, false);
+    ASSERT_TRUE(ItemStorageAdd(Storage(), CItemId(1700), 99 * 599, kItemPoolBox, false));
+    EXPECT_TRUE(HasRoomForMedals(0));
+    EXPECT_FALSE(HasRoomForMedals(1)) << "the last slot holds 1600";
+    EXPECT_FALSE(ExchangeMedalShopRow(0, 1));
+    EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1600), kItemPoolBox), 4u);
+    EXPECT_EQ(ItemStorageCount(Storage(), CItemId(4600), kItemPoolBox), 0u);
+}
+
 // Items sell at their price (s32 at 44); a negative price refuses the sale.
 TEST_F(FacilityShopTest, ItemsSellAtTheirPriceUnlessItIsNegative)
 {
@@ -164,6 +176,23 @@ TEST_F(FacilityShopTest, ItemsSellAtTheirPriceUnlessItIsNegative)
     EXPECT_FALSE(CItemSaleRecord::CanSell(1700, 1, kItemPoolBox));
     EXPECT_FALSE(CItemSaleRecord::Sell(1700, 1, kItemPoolBox));
     EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1700), kItemPoolBox), 3u);
+}
+
+// A sale whose price the money cannot hold whole (it stops at 999,999) is
+// refused and keeps the item; one that reaches the limit exactly is paid.
+TEST_F(FacilityShopTest, ASaleTheMoneyCannotHoldKeepsTheItem)
+{
+    ItemStorageAdd(Storage(), CItemId(1600), 3, kItemPoolBox, false);
+    const int32_t price = 30;  // item 1600's s32 at 44
+    Storage().SetMoney(CItemStorage::kMoneyMax - price * 2 + 1);
+    EXPECT_FALSE(CItemSaleRecord::CanBePaid(1600, 2));
+    EXPECT_FALSE(CItemSaleRecord::Sell(1600, 2, kItemPoolBox));
+    EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1600), kItemPoolBox), 3u);
+    EXPECT_EQ(Storage().GetMoney(), CItemStorage::kMoneyMax - price * 2 + 1);
+    Storage().SetMoney(CItemStorage::kMoneyMax - price * 2);
+    ASSERT_TRUE(CItemSaleRecord::Sell(1600, 2, kItemPoolBox));
+    EXPECT_EQ(Storage().GetMoney(), CItemStorage::kMoneyMax);
+    EXPECT_EQ(ItemStorageCount(Storage(), CItemId(1600), kItemPoolBox), 1u);
 }
 
 }  // namespace

@@ -13,16 +13,22 @@
 namespace {
 
 // ItemShop rows 0..3 offering decorations 7500..7503 (price 100 each; row 3
-// weightless), so a bought offer joins the decoration set.
+// weightless), so a bought offer joins the decoration set; row 4 offers the
+// ordinary item 7600 (weightless), which no set keeps. Decorations 8000 ..
+// 8299 can fill the decoration set.
 class ShopOffersTest : public VillageTestFixture
 {
 protected:
+    static constexpr int32_t kOrdinaryOffer = 4;
     void SetUp() override
     {
         VillageTestFixture::SetUp();
         CParamWriter items;
         for (uint32_t id = 7500; id < 7504; ++id)
             AddItem(items, id, 0, 27, 9);
+        AddItem(items, 7600, 0, 1, 20);
+        for (uint32_t id = 8000; id < 8300; ++id)
+            AddItem(items, id, 0, 30, 1);
         m_params.Attach(kItemKey, items);
         CParamWriter shop;
         for (uint32_t row = 0; row < 4; ++row)
@@ -31,6 +37,7 @@ protected:
                                  .S32(4, 100)
                                  .U8(8, row == 3 ? 0 : uint8_t(row + 1))
                                  .Bytes());
+        shop.AddRow(kOrdinaryOffer, CParamRowBuilder(12).S32(0, 7600).S32(4, 50).U8(8, 0).Bytes());
         m_params.Attach(CItemShopRow::kTableKey, shop);
         Boot();
     }
@@ -73,6 +80,31 @@ TEST_F(ShopOffersTest, BuyingSpendsThePriceAndABoughtOfferIsNoLongerDrawn)
     EXPECT_TRUE(BuyOffer(CItemShopRow(2)));
     DrawDailyOffers();
     EXPECT_EQ(OfferIds(), std::vector<int32_t>(5, -1));
+}
+
+// An offer that no set would keep is refused before the money moves,
+// whatever the money: an item of no set's group, or a decoration new to a
+// full decoration set (which still takes one it holds).
+TEST_F(ShopOffersTest, AnOfferNoSetKeepsIsRefusedBeforeTheMoneyMoves)
+{
+    CItemStorage& storage = GetGameData()->GetItemStorage();
+    storage.SetMoney(1000);
+    EXPECT_EQ(OfferState(CItemShopRow(kOrdinaryOffer)), kOfferNoRoom);
+    EXPECT_FALSE(BuyOffer(CItemShopRow(kOrdinaryOffer)));
+    EXPECT_EQ(storage.GetMoney(), 1000);
+    EXPECT_FALSE(IsOfferBought(7600));
+
+    CDecorationItemSet& set = Village().GetDecorationSet();
+    for (int32_t id = 8000; id < 8299; ++id)
+        ASSERT_TRUE(set.Add(id));
+    EXPECT_EQ(OfferState(CItemShopRow(0)), kOfferBuyable) << "the 300th place is free";
+    ASSERT_TRUE(set.Add(8299));
+    EXPECT_EQ(OfferState(CItemShopRow(0)), kOfferNoRoom);
+    EXPECT_FALSE(BuyOffer(CItemShopRow(0)));
+    EXPECT_EQ(storage.GetMoney(), 1000);
+    EXPECT_FALSE(IsOfferBought(7500));
+    EXPECT_TRUE(set.CanTake(8000)) << "held already";
+    EXPECT_FALSE(set.CanTake(7600)) << "not a decoration";
 }
 
 TEST_F(ShopOffersTest, TheOfferAndKitchenFormsAreChecked)

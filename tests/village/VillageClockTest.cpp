@@ -25,6 +25,9 @@ public:
     int32_t GetActivityCount() const override { return activity; }
     int32_t GetFieldTargetBusyCount() const override { return targetBusy; }
     bool HasSceneContext() const override { return sceneContext; }
+    bool StageAllowsPause() const override { return stageAllows; }
+    bool HasPigRace() const override { return race; }
+    bool PigRaceCanPause() const override { return raceCanPause; }
     int32_t PostNotice(int32_t id, int32_t slot, int32_t kind, int32_t priority, int32_t a, int32_t b) override
     {
         posts.push_back({id, slot, kind, priority, a, b});
@@ -32,7 +35,12 @@ public:
         return queueFull ? kInvalidNotice : 7;
     }
     bool IsNoticeValid(int32_t handle) const override { return handle == 7 && noticeOpen; }
-    void ReleaseNotice(int32_t) override { noticeOpen = false; }
+    int32_t GetNoticeAnswer(int32_t handle) const override { return IsNoticeValid(handle) ? answer : -1; }
+    void ReleaseNotice(int32_t) override
+    {
+        noticeOpen = false;
+        answer = -1;
+    }
     bool HasVillageEventPlayer() const override { return eventPlayer; }
     void SetEventTimeSlot(int32_t slot) override { timeSlot = slot; }
     bool TriggerVillageEvent(int32_t group, int32_t number) override
@@ -60,8 +68,12 @@ public:
     int32_t activity = 0;
     int32_t targetBusy = 0;
     bool sceneContext = false;
+    bool stageAllows = true;
+    bool race = false;
+    bool raceCanPause = false;
     bool queueFull = false;
     bool noticeOpen = false;
+    int32_t answer = -1;  // the box's recorded answer
     bool eventPlayer = true;
     bool facilities = true;
     bool networkDay = false;
@@ -302,6 +314,50 @@ TEST_F(VillageClockTest, SelectOpensAndClosesThePauseNotice)
     Tick();
     EXPECT_EQ(GetSeHoldMask(), 0u);
     EXPECT_EQ(m_services.posts.size(), 2u);
+}
+
+// The quest stage keeps the pause closed in its opening and closing
+// states; while a race exists its own test decides.
+TEST_F(VillageClockTest, TheStageAndTheRaceDecideWhetherSelectPauses)
+{
+    const struct
+    {
+        bool stageAllows, race, raceCanPause, opens;
+    } cases[] = {
+        {false, false, false, false}, {true, true, false, false}, {true, true, true, true}, {false, true, true, false}};
+    for (const auto& c : cases) {
+        m_services.stageAllows = c.stageAllows;
+        m_services.race = c.race;
+        m_services.raceCanPause = c.raceCanPause;
+        m_services.pressed[1] = CVillageClock::kSelectButton;
+        Tick();
+        m_services.pressed[1] = 0;
+        EXPECT_EQ(GetSeHoldMask() == kHoldPause, c.opens) << c.stageAllows << c.race << c.raceCanPause;
+        m_services.pressed[3] = CVillageClock::kSelectButton;
+        Tick();
+        m_services.pressed[3] = 0;
+        Tick();
+        ASSERT_EQ(GetSeHoldMask(), 0u);
+    }
+}
+
+// The notice says circle goes on: a decide on its box ends the pause; a
+// cancel leaves it standing.
+TEST_F(VillageClockTest, ADecideOnThePauseNoticeEndsThePause)
+{
+    m_services.pressed[1] = CVillageClock::kSelectButton;
+    Tick();
+    m_services.pressed[1] = 0;
+    ASSERT_EQ(GetSeHoldMask(), kHoldPause);
+    m_services.answer = 1;
+    Tick();
+    EXPECT_EQ(GetSeHoldMask(), kHoldPause) << "cancel";
+    EXPECT_TRUE(m_services.noticeOpen);
+    m_services.answer = 0;
+    Tick();
+    EXPECT_EQ(GetSeHoldMask(), 0u);
+    EXPECT_FALSE(m_services.noticeOpen);
+    EXPECT_EQ(Runs(), 100);
 }
 
 TEST_F(VillageClockTest, MapScriptsOfANetworkDay)

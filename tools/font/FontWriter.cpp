@@ -157,6 +157,11 @@ std::vector<uint32_t> BaseCodes()
                 codes.push_back(code);
         }
     }
+    // The full-width apostrophe and quotation mark, which the keyboard's
+    // full-width grid types and the text tables keep outside those rows.
+    for (const uint32_t code : {0xEEFBu, 0xEEFCu})
+        if (UnicodeOf(code) != 0)
+            codes.push_back(code);
     return codes;
 }
 

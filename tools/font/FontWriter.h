@@ -42,8 +42,10 @@ struct RasterFont
 // The Shift-JIS codes of a UTF-8 text through CP932 (characters CP932 lacks,
 // and controls, are skipped).
 bool SjisCodesOfText(const std::string& utf8, std::vector<uint32_t>* codes, std::string* error);
-// ASCII 0x20-0x7E and the JIS X 0208 symbols, digits, Latin letters, kana,
-// Greek and Cyrillic rows (1-7), as Shift-JIS codes.
+// ASCII 0x20-0x7E, the JIS X 0208 symbols, digits, Latin letters, kana,
+// Greek and Cyrillic rows (1-7), and the full-width apostrophe and quotation
+// mark of row 92 (0xEEFB, 0xEEFC), as Shift-JIS codes: every key of the name
+// keyboard's full-width grid.
 std::vector<uint32_t> BaseCodes();
 
 // Rasterizes the codes (those the font has) into cells of a pixel height:

@@ -92,12 +92,12 @@ public:
         kLastGiftDayOffset = 160,
         kPreviousMasterOffset = 162,
         kBodyModeOffset = 163,
-        kMapSceneByteOffset = 164,
+        kOutfitFlagOffset = 164,
     };
     static_assert(kRecencyOffset + kRecencyCount + 1 == kFatigueOffset);
     static_assert(kEventTalksOffset + 4 * kEventTalkCount == kCultureIdOffset);
     static_assert(kJobPointsOffset + 2 * kJobCount == kCertPendingOffset);
-    static_assert(kMapSceneByteOffset + 1 + 7 == kBlockSize);
+    static_assert(kOutfitFlagOffset + 1 + 7 == kBlockSize);
 
     CCatRecord();
     ~CCatRecord() { Clear(); }
@@ -383,8 +383,10 @@ public:
     void SetPreviousMaster(bool v) { m_block[kPreviousMasterOffset] = v ? 1 : 0; }
     uint8_t GetBodyModeFlag() const { return m_block[kBodyModeOffset]; }
     void SetBodyModeFlag(uint8_t v) { m_block[kBodyModeOffset] = v; }
-    uint8_t GetMapSceneByte() const { return m_block[kMapSceneByteOffset]; }
-    void SetMapSceneByte(uint8_t v) { m_block[kMapSceneByteOffset] = v; }
+    // Set by an event: the map of the cat's job shows it in its work
+    // costume.
+    uint8_t GetOutfitFlag() const { return m_block[kOutfitFlagOffset]; }
+    void SetOutfitFlag(uint8_t v) { m_block[kOutfitFlagOffset] = v; }
 
     // Run-time fields.
     bool GetTalkMark() const { return m_talkMark != 0; }

@@ -50,6 +50,13 @@ uint32_t CSpecialItemIdSetBase::LowerBound(int32_t n, uint32_t count) const
     return static_cast<uint32_t>(std::lower_bound(m_entries, m_entries + count, n) - m_entries);
 }
 
+bool CSpecialItemIdSetBase::CanTake(int32_t itemNumber) const
+{
+    if (itemNumber < 0 || itemNumber > INT16_MAX || !BelongsToGroup(itemNumber))
+        return false;
+    return Contains(itemNumber) || GetCount() < m_capacity;
+}
+
 bool CSpecialItemIdSetBase::Add(int32_t itemNumber)
 {
     if (itemNumber < 0 || itemNumber > INT16_MAX || !BelongsToGroup(itemNumber))

@@ -37,6 +37,9 @@ public:
     // set. Otherwise it is kept (once) and the current player's last obtained
     // item becomes (n, 1), also when it was already held.
     bool Add(int32_t itemNumber);
+    // Whether Add would keep the number: one of this group, held already or
+    // with room for it.
+    bool CanTake(int32_t itemNumber) const;
     bool Contains(int32_t itemNumber) const;
     // Removes a held number, later entries moving down.
     void Remove(int32_t itemNumber);

@@ -1,5 +1,7 @@
 #include "gamedata/records/SystemSettings.h"
 
+#include "sound/GameSound.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,16 +51,14 @@ void CSystemSettings::SetMusicLevel(int32_t level)
 {
     level = std::clamp(level, 0, kMaxLevel);
     m_bytes[1] = static_cast<uint8_t>(level);
-    if (g_hooks != nullptr && g_hooks->setBgmVolume != nullptr)
-        g_hooks->setBgmVolume(LevelToVolume(level));
+    SetBgmVolume(LevelToVolume(level));
 }
 
 void CSystemSettings::SetSeLevel(int32_t level)
 {
     level = std::clamp(level, 0, kMaxLevel);
     m_bytes[2] = static_cast<uint8_t>(level);
-    if (g_hooks != nullptr && g_hooks->setSeVolume != nullptr)
-        g_hooks->setSeVolume(LevelToVolume(level));
+    SetSeVolume(LevelToVolume(level));
 }
 
 bool CSystemSettings::SetUseInstalledData(bool on)

@@ -8,8 +8,6 @@
 // volumes go nowhere and no installed copy is usable.
 struct SystemSettingsHooks
 {
-    void (*setBgmVolume)(int32_t volume) = nullptr;  // 0..127
-    void (*setSeVolume)(int32_t volume) = nullptr;   // 0..127
     // Switches the file device to the installed copy (on) or the disc;
     // false when the switch failed.
     bool (*setInstalledEnabled)(bool on) = nullptr;

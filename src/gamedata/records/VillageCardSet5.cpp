@@ -106,6 +106,21 @@ bool CVillageCardSet5::Contains(const CVillageCard& card) const
     return false;
 }
 
+void CVillageCardSet5::CountSessionExchanges(std::span<const uint8_t> memberCards)
+{
+    if (memberCards.size() < kSessionMemberCount * CVillageCard::kSize)
+        return;
+    for (uint32_t member = 0; member < kSessionMemberCount; ++member) {
+        CVillageCard card;
+        std::memcpy(card.Bytes().data(), memberCards.data() + member * CVillageCard::kSize, CVillageCard::kSize);
+        if (!CVillageCard::IsValid(&card))
+            continue;
+        for (CVillageCard& place : m_cards)
+            if (place.IsUsed() && CVillageCard::IsSameOwner(place, card))
+                place.CountExchange();
+    }
+}
+
 float CVillageCardSet5::ExchangeRatio(int32_t index) const { return ExchangeRatioOf(CardAt(index)); }
 
 float CVillageCardSet5::ExchangeRatioOf(const CVillageCard* card) const

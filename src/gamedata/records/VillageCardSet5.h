@@ -61,9 +61,13 @@ public:
     // Each used card follows the album's card of its identity, or is
     // cleared when the album has none.
     void RefreshFromAlbum();
-    // A multiplayer guest counts an exchange with each member in the set;
-    // the session holds no member cards yet, so nothing is counted.
-    void CountSessionExchanges() {}
+    // A multiplayer guest counts an exchange with each member in the set:
+    // memberCards is the session's block of the four members' cards in slot
+    // order (912 bytes each); each card that passes the card check counts
+    // one exchange on every place of its owner. A block shorter than four
+    // cards counts nothing.
+    static constexpr uint32_t kSessionMemberCount = 4;
+    void CountSessionExchanges(std::span<const uint8_t> memberCards);
 
 private:
     CVillageCard m_cards[kCardCount];

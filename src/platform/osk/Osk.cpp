@@ -57,13 +57,13 @@ char16_t ToFullWidth(char16_t c)
     return c;
 }
 
-// Characters the dialog accepts: no controls, and with full-width input only
-// no half-width ones either (they were converted before).
+// Characters the dialog accepts: no controls, and with full-width input
+// only that input type's classes (half-width ones were converted before).
 bool Accepts(const OskState& s, char16_t c)
 {
     if (c < 0x20 || c == 0x7F)
         return false;
-    return !s.fullWidth || c >= 0x80;
+    return !s.fullWidth || OskIsFullWidthInput(c);
 }
 
 void Type(OskState& s, char16_t c)
@@ -213,6 +213,12 @@ int32_t OskShutdownStart()
     s.status = kOskStatusShuttingDown;
     DisplaySetOverlay(nullptr);
     return 0;
+}
+
+bool OskIsFullWidthInput(char16_t c)
+{
+    return c == 0x3000 || (c >= 0xFF01 && c <= 0xFF5E) || (c >= 0x3041 && c <= 0x3093) ||
+           (c >= 0x309B && c <= 0x309E) || (c >= 0x30A1 && c <= 0x30F6) || (c >= 0x30FB && c <= 0x30FE);
 }
 
 bool OskHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args)

@@ -84,6 +84,11 @@ int32_t OskShutdownStart();
 //   oskcancel           cancels
 // True when the verb is one of these.
 bool OskHandleScriptEvent(std::string_view verb, std::span<const std::string_view> args);
+// The characters the full-width input type takes: full-width digits,
+// letters and symbols (the ideographic space beside them), hiragana and
+// katakana with their marks, the middle dot and the long vowel. Kanji and
+// the rest of the plane are not on that keyboard.
+bool OskIsFullWidthInput(char16_t c);
 
 // Back to no dialog (tests).
 void OskReset();

@@ -181,7 +181,10 @@ void CQuestGaugeDisplay::LayOut(bool rising)
         float l[4];
         Rect(m_labels[i], l);
         const float w = l[2] - l[0];
-        SetRect(m_labels[i], x - w / 2, l[1], x + w / 2, l[3]);
+        // Centred on the bar's end, but never past the gauge's left edge:
+        // a label centred on a nearly empty bar would be cut by the screen.
+        const float left = std::max(x - w / 2, 0.0f);
+        SetRect(m_labels[i], left, l[1], left + w, l[3]);
     }
 }
 

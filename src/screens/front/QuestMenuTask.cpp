@@ -1,5 +1,7 @@
 #include "screens/front/QuestMenuTask.h"
 
+#include "sound/GameSound.h"
+
 #include "menu/MenuPad.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "layout/LayoutControl.h"
@@ -85,6 +87,10 @@ void CQuestResultScreen::StepOpen(float)
             dialog->DispatchCommand(CLayoutMenuDialog::kPlayPrimary, 0, 0);
     }
     m_elapsed = 0;
+    // The clear screen quiets the characters' sounds under its fanfare; the
+    // field scene gives them back their volume when it ends.
+    if (m_flag == CQuestMenuTask::kClearFlag)
+        CGameSound::SetCharacterVolume(CGameSound::kQuietCharacterVolume);
     NextStep();
 }
 

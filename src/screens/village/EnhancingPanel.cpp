@@ -174,6 +174,15 @@ void CEnhancingMenu::OpenQuestion(int32_t messageId, bool expandTags)
 
 void CEnhancingMenu::OpenNotice(int32_t messageId) { InfoWindowOpenText(m_window, MenuMessage(5, messageId)); }
 
+void CEnhancingMenu::OpenRefusal(int32_t messageId)
+{
+    OpenNotice(messageId);
+    PlayMenuSe7();
+    m_refusalNotice = messageId;
+    m_noticeBackToList = 1;
+    m_step = kStepNotice;
+}
+
 void CEnhancingMenu::StepOpen(float)
 {
     const Look look = GetLook();
@@ -277,7 +286,8 @@ void CEnhancingMenu::StepNotice(float)
     if (answer == CInfoWindow::kDecided || answer == CInfoWindow::kCancelled) {
         InfoWindowClose(m_window);
         PlayMenuSeCancel();
-        m_step = kStepClose;
+        m_step = m_noticeBackToList != 0 ? kStepList : kStepClose;
+        m_noticeBackToList = 0;
     }
 }
 

@@ -50,6 +50,8 @@ public:
 
     int32_t GetStep() const { return m_step; }
     const CListCursor& GetCursor() const { return m_cursor; }
+    // The message of the last refusal notice (OpenRefusal), 0 for none.
+    int32_t GetRefusalNotice() const { return m_refusalNotice; }
 
 protected:
     struct Look
@@ -93,11 +95,17 @@ protected:
     int32_t CursorEntry() const { return m_cursor.IsOnItem() ? m_cursor.GetIndex() : -1; }
     void OpenQuestion(int32_t messageId, bool expandTags);
     void OpenNotice(int32_t messageId);
+    // A notice that says why a decide is refused: the refusal sound, and
+    // closing it goes back to the list (a notice of OpenNotice closes the
+    // screen).
+    void OpenRefusal(int32_t messageId);
 
     CListCursor m_cursor;
     CInfoWindow m_window;
     CLayoutControl* m_panelItems[6] = {};
     int32_t m_flag;
+    uint8_t m_noticeBackToList = 0;
+    int32_t m_refusalNotice = 0;
 
 private:
     void StepOpen(float dt);

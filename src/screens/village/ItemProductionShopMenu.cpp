@@ -81,9 +81,10 @@ void OpenWindow(CInfoWindow& window, int32_t messageId, bool choices)
 
 }  // namespace
 
-const CItemProductionShopMenu::StepFn CItemProductionShopMenu::kSteps[6] = {
+const CItemProductionShopMenu::StepFn CItemProductionShopMenu::kSteps[7] = {
     &CItemProductionShopMenu::StepOpen,     &CItemProductionShopMenu::StepList,  &CItemProductionShopMenu::StepQuantity,
-    &CItemProductionShopMenu::StepQuestion, &CItemProductionShopMenu::StepClose, &CItemProductionShopMenu::StepNotice};
+    &CItemProductionShopMenu::StepQuestion, &CItemProductionShopMenu::StepClose, &CItemProductionShopMenu::StepNotice,
+    &CItemProductionShopMenu::StepRefusal};
 const CItemProductionShopMenu::DrawFn CItemProductionShopMenu::kDraws[1] = {&CItemProductionShopMenu::DrawNothing};
 
 CItemProductionShopMenu::CItemProductionShopMenu() : CStepSequence(kPriority, kSteps, kDraws)
@@ -335,6 +336,10 @@ void CItemProductionShopMenu::StepQuantity(float)
     } else if ((pressed & kDecide) != 0) {
         if (entry->makeable <= 0 || !CanAfford(entry->rowId, m_spinner.GetValue())) {
             PlayMenuSe7();
+        } else if (!HasRoomForMedals(m_spinner.GetValue())) {
+            PlayMenuSe7();
+            InfoWindowOpenText(m_window, MenuMessage(5, kNoRoomNotice));
+            m_step = kStepRefusal;
         } else {
             OpenWindow(m_window, kQuestion, true);
             PlayMenuSeDecide();
@@ -360,10 +365,8 @@ void CItemProductionShopMenu::StepQuestion(float)
     } else if (answer == CInfoWindow::kFirstChoice) {
         // The exchange itself takes what it finds: check once more so the
         // medals never come without their materials.
-        if (const Entry* entry = CursorEntry(); entry != nullptr && CanAfford(entry->rowId, m_spinner.GetValue())) {
-            ExchangeMedalShopRow(entry->rowId, m_spinner.GetValue());
-            m_exchanged = 1;
-        }
+        if (const Entry* entry = CursorEntry(); entry != nullptr && CanAfford(entry->rowId, m_spinner.GetValue()))
+            m_exchanged = ExchangeMedalShopRow(entry->rowId, m_spinner.GetValue()) ? 1 : 0;
         InfoWindowClose(m_window);
         if (g_menuManager != nullptr)
             g_menuManager->CloseLayout(kProductionLayout, 1, true);
@@ -380,7 +383,17 @@ void CItemProductionShopMenu::StepClose(float)
     UiFlagSet(kFlag, 0);
     if (m_exchanged != 0)
         GetTalkWorld().TriggerVillageEvent(kEventId);
-    m_step = kStepNotice + 1;
+    m_step = kStepRefusal + 1;
+}
+
+void CItemProductionShopMenu::StepRefusal(float)
+{
+    const int32_t answer = InfoWindowUpdate(m_window);
+    if (answer != CInfoWindow::kDecided && answer != CInfoWindow::kCancelled)
+        return;
+    InfoWindowClose(m_window);
+    PlayMenuSeCancel();
+    m_step = kStepQuantity;
 }
 
 void CItemProductionShopMenu::StepNotice(float)
@@ -396,5 +409,5 @@ void CItemProductionShopMenu::StepNotice(float)
         return;
     }
     UiFlagSet(kFlag, 0);
-    m_step = kStepNotice + 1;
+    m_step = kStepRefusal + 1;
 }

@@ -31,7 +31,18 @@ public:
         int32_t sortKey = 0;
     };
 
-    enum Step : int8_t { kStepOpen = 0, kStepList, kStepQuantity, kStepQuestion, kStepClose, kStepNotice };
+    // The step index goes past kStepRefusal when the screen is done.
+    enum Step : int8_t {
+        kStepOpen = 0,
+        kStepList,
+        kStepQuantity,
+        kStepQuestion,
+        kStepClose,
+        kStepNotice,
+        kStepRefusal
+    };
+    // The notice (slot 5) when the storage has no room for the medals.
+    static constexpr int32_t kNoRoomNotice = 6035;
 
     CItemProductionShopMenu();
     ~CItemProductionShopMenu() override = default;
@@ -60,6 +71,7 @@ private:
     void StepQuestion(float dt);
     void StepClose(float dt);
     void StepNotice(float dt);
+    void StepRefusal(float dt);
     void DrawNothing() {}
 
     void BuildList();
@@ -69,7 +81,7 @@ private:
     void DrawQuantityBox();
     void PlayQuantityArrow(bool decrease);
 
-    static const StepFn kSteps[6];
+    static const StepFn kSteps[7];
     static const DrawFn kDraws[1];
 
     CListCursor m_cursor;

@@ -67,9 +67,10 @@ void CItemShopMenu::BuildList()
         const CMessageBank* bank = GetMessageBank();
         entry.description = bank != nullptr ? bank->GetMessage(kItemMessages, item.S32(12)) : nullptr;
         entry.price = offer.GetValue4();
-        entry.available = state == 0 ? 1 : 0;
-        entry.unavailable = state != 0 ? 1 : 0;
+        entry.available = state == kOfferBuyable ? 1 : 0;
+        entry.unavailable = state != kOfferBuyable ? 1 : 0;
         entry.slot = slot;
+        entry.state = state;
     }
 }
 
@@ -119,8 +120,13 @@ void CItemShopMenu::OnSquare()
 bool CItemShopMenu::OnDecide(int32_t index)
 {
     const Entry& entry = m_entries[index];
-    if (entry.available == 0)
-        return false;
+    if (entry.available == 0) {
+        const int32_t notice = entry.state == kOfferOwned    ? kOwnedNotice
+                               : entry.state == kOfferNoRoom ? kNoRoomNotice
+                                                             : kTooDearNotice;
+        OpenRefusal(notice);
+        return true;
+    }
     return AskAbout(entry.id, kQuestion, true);
 }
 

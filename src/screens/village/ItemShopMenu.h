@@ -7,13 +7,18 @@
 
 // The item shop (UI flag 57): the village's five offers of the day with
 // their icons (square switches to the icon view); one purchase for money
-// closes it and triggers village event 255001300.
+// closes it and triggers village event 255001300. A decide on an offer that
+// cannot be bought says why (owned, no room, too dear) and goes back to the
+// list.
 class CItemShopMenu : public CEnhancingShopMenu
 {
 public:
     static constexpr int32_t kFlag = 57;
     static constexpr int32_t kEventId = 255001300;
     static constexpr int32_t kSlots = 5;
+    // The refusals' notices (slot 5): the item is owned already, no set
+    // can keep it, the money does not cover the price.
+    static constexpr int32_t kOwnedNotice = 6063, kNoRoomNotice = 6065, kTooDearNotice = 6064;
 
     struct Entry
     {
@@ -25,6 +30,7 @@ public:
         uint8_t available = 0;
         uint8_t unavailable = 0;
         int32_t slot = 0;
+        int32_t state = 0;  // the offer's state when the list was built
     };
 
     CItemShopMenu() : CEnhancingShopMenu(kFlag) {}

@@ -40,9 +40,9 @@ int32_t PointValue(int32_t item)
 
 }  // namespace
 
-const CPointShopMenu::StepFn CPointShopMenu::kSteps[5] = {&CPointShopMenu::StepOpen, &CPointShopMenu::StepMain,
-                                                          &CPointShopMenu::StepCount, &CPointShopMenu::StepConfirm,
-                                                          &CPointShopMenu::StepClose};
+const CPointShopMenu::StepFn CPointShopMenu::kSteps[6] = {&CPointShopMenu::StepOpen,    &CPointShopMenu::StepMain,
+                                                          &CPointShopMenu::StepCount,   &CPointShopMenu::StepConfirm,
+                                                          &CPointShopMenu::StepRefusal, &CPointShopMenu::StepClose};
 const CPointShopMenu::DrawFn CPointShopMenu::kDraws[1] = {nullptr};
 
 CPointShopMenu::CPointShopMenu() : CStepSequence(kPriority, kSteps, kDraws) {}
@@ -208,6 +208,13 @@ void CPointShopMenu::StepCount(float)
     const uint32_t pressed = menupad::GetPressed(menupad::kWindowLayer);
     if (menupad::Has(pressed, menupad::kDecide)) {
         const CShopItemRecord* record = shopgrid::CursorRecord(m_entries, m_cursor);
+        if (record != nullptr && !CItemSaleRecord::CanBePaid(record->itemId, m_spinner.GetValue())) {
+            PlayMenuSe7();
+            InfoWindowOpenText(m_info, Message(kDialogSlot, kMoneyFullNotice));
+            LayoutShow(m_layout->FindItem("Item_Number"), false);
+            m_step = kStepRefusal;
+            return;
+        }
         PlayMenuSeDecide();
         UiValueSet(kItemValue, record != nullptr ? record->itemId : -1);
         UiValueSet(kCountValue, m_spinner.GetValue());
@@ -252,6 +259,17 @@ void CPointShopMenu::StepConfirm(float)
         KeyHelpSetKeyText(m_layout, kHelp);
         m_step = kStepMain;
     }
+}
+
+void CPointShopMenu::StepRefusal(float)
+{
+    const int32_t answer = InfoWindowUpdate(m_info);
+    if (answer != CInfoWindow::kDecided && answer != CInfoWindow::kCancelled)
+        return;
+    InfoWindowClose(m_info);
+    PlayMenuSeCancel();
+    LayoutShow(m_layout->FindItem("Item_Number"), true);
+    m_step = kStepCount;
 }
 
 void CPointShopMenu::StepClose(float)

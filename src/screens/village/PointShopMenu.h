@@ -10,7 +10,9 @@
 class CLayoutDialog;
 
 // The point shop (UI flag 54): pool 2's stacks that have a point value are
-// sold for count × that value. The list is rebuilt after every sale.
+// sold for count × that value. The list is rebuilt after every sale. A count
+// whose price the money cannot hold (it stops at 999,999) is refused with a
+// notice before anything moves.
 class CPointShopMenu : public CStepSequence<CPointShopMenu>
 {
 public:
@@ -27,14 +29,18 @@ public:
     int32_t GetCount() const { return m_spinner.GetValue(); }
     bool IsCounting() const { return m_step == kStepCount; }
     bool IsAsking() const { return m_step == kStepConfirm; }
+    bool IsRefusing() const { return m_step == kStepRefusal; }
+    // The notice (slot 5) of a sale the money cannot hold.
+    static constexpr int32_t kMoneyFullNotice = 6066;
 
 private:
-    enum Step : int8_t { kStepOpen = 0, kStepMain, kStepCount, kStepConfirm, kStepClose };
+    enum Step : int8_t { kStepOpen = 0, kStepMain, kStepCount, kStepConfirm, kStepRefusal, kStepClose };
 
     void StepOpen(float dt);
     void StepMain(float dt);
     void StepCount(float dt);
     void StepConfirm(float dt);
+    void StepRefusal(float dt);
     void StepClose(float dt);
 
     void Build();
@@ -44,7 +50,7 @@ private:
     void PlaceCountBox();
     void KeyText(int32_t id);
 
-    static const StepFn kSteps[5];
+    static const StepFn kSteps[6];
     static const DrawFn kDraws[1];
 
     CGridCursor m_cursor;

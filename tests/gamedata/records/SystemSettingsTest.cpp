@@ -1,19 +1,17 @@
 #include "gamedata/records/SystemSettings.h"
 
+#include "sound/GameSound.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 namespace {
 
-int32_t g_bgm = -1;
-int32_t g_se = -1;
 bool g_installedUsable = false;
 bool g_installedOn = false;
 
 const SystemSettingsHooks kHooks{
-    [](int32_t volume) { g_bgm = volume; },
-    [](int32_t volume) { g_se = volume; },
     [](bool on) {
         g_installedOn = on && g_installedUsable;
         return !on || g_installedUsable;
@@ -26,11 +24,21 @@ class SystemSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_bgm = g_se = -1;
+        CGameSound::SetVolumeSlot(CGameSound::kBgmSlot, -1);
+        CGameSound::SetVolumeSlot(CGameSound::kSeSlot, -1);
         g_installedUsable = g_installedOn = false;
         SetSystemSettingsHooks(&kHooks);
     }
-    void TearDown() override { SetSystemSettingsHooks(nullptr); }
+    void TearDown() override
+    {
+        SetSystemSettingsHooks(nullptr);
+        CGameSound::SetVolumeSlot(CGameSound::kBgmSlot, 127);
+        CGameSound::SetVolumeSlot(CGameSound::kSeSlot, 127);
+    }
+
+    // The levels as the sound front end holds them.
+    static int32_t Bgm() { return CGameSound::GetVolumeSlot(CGameSound::kBgmSlot); }
+    static int32_t Se() { return CGameSound::GetVolumeSlot(CGameSound::kSeSlot); }
 
     static std::array<uint8_t, 32> FormOf(const CSystemSettings& settings)
     {
@@ -66,8 +74,8 @@ TEST_F(SystemSettingsTest, LevelsGiveVolumesAndOutOfRangeLevelsAreClamped)
         settings.SetMusicLevel(c.level);
         settings.SetSeLevel(c.level);
         EXPECT_EQ(settings.GetMusicLevel(), c.stored) << c.level;
-        EXPECT_EQ(g_bgm, c.volume) << c.level;
-        EXPECT_EQ(g_se, c.volume) << c.level;
+        EXPECT_EQ(Bgm(), c.volume) << c.level;
+        EXPECT_EQ(Se(), c.volume) << c.level;
     }
 }
 
@@ -83,8 +91,8 @@ TEST_F(SystemSettingsTest, ReadAppliesTheFormAndClampsLevels)
     EXPECT_TRUE(settings.ReadSave(form));
     EXPECT_EQ(settings.GetMusicLevel(), 0);
     EXPECT_EQ(settings.GetSeLevel(), 8);
-    EXPECT_EQ(g_bgm, 0);
-    EXPECT_EQ(g_se, 127);
+    EXPECT_EQ(Bgm(), 0);
+    EXPECT_EQ(Se(), 127);
     const std::array<uint8_t, 32> back = FormOf(settings);
     EXPECT_EQ(back[0], 2);
     EXPECT_EQ(back[4], 1);

@@ -15,6 +15,7 @@
 #include "villagecard/VillageCardWriter.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,29 @@ TEST_F(VillageCardRecordsTest, TheCardSetMovesAnOwnerAndRatesItsExchanges)
     EXPECT_TRUE(set.Remove(a));
     EXPECT_FALSE(set.Remove(a));
     EXPECT_FALSE(set.Contains(a));
+}
+
+// A guest's day change: each session member whose card passes the card
+// check counts one exchange on its owner's place; a member failing the
+// check, an absent owner and a short block count nothing.
+TEST_F(VillageCardRecordsTest, SessionMembersInTheSetCountAnExchangeEach)
+{
+    CVillageCardSet5& set = Village().GetCardSet();
+    const CVillageCard inSet = Card(1, "exchanges 4\n");
+    const CVillageCard faulty = Card(2, "masters 62\n");
+    ASSERT_TRUE(set.Put(&inSet, 0));
+    ASSERT_TRUE(set.Put(&faulty, 2));
+    std::vector<uint8_t> block(CVillageCardSet5::kSessionMemberCount * CVillageCard::kSize);
+    const CVillageCard members[] = {Card(3), inSet, faulty, CVillageCard{}};
+    for (uint32_t i = 0; i < 4; ++i)
+        std::memcpy(block.data() + i * CVillageCard::kSize, members[i].Bytes().data(), CVillageCard::kSize);
+
+    set.CountSessionExchanges(block);
+    EXPECT_EQ(set.CardAt(0)->GetExchangeCount(), 5);
+    EXPECT_EQ(set.CardAt(2)->GetExchangeCount(), 0);
+    set.CountSessionExchanges(std::span<const uint8_t>(block).first(block.size() - 1));
+    set.CountSessionExchanges({});
+    EXPECT_EQ(set.CardAt(0)->GetExchangeCount(), 5);
 }
 
 // The map objects' growth stages are the card places: the village rules

@@ -98,6 +98,18 @@ TEST_F(OskTest, FullWidthInputConvertsAndTheLimitHolds)
     EXPECT_EQ(Finish(), u"\uFF21\u3000\uFF42");
 }
 
+// The full-width keyboard has digits, letters, symbols and kana only: a
+// kanji, a Latin letter with a mark or a half-width kana typed into it is
+// dropped; the kana's marks, middle dot and long vowel are kept.
+TEST_F(OskTest, FullWidthInputTakesOnlyItsKeyboardsClasses)
+{
+    ASSERT_EQ(Start(16, plat::kOskInputFullWidth), 0);
+    plat::OskGetStatus();
+    Script("osktype", {"\"Lu\"\u6751\u00e9\uff71\u3042\u30a2\u30fc\u30fb\u309b!"});
+    Script("oskaccept");
+    EXPECT_EQ(Finish(), u"\uFF02\uFF2C\uFF55\uFF02\u3042\u30A2\u30FC\u30FB\u309B\uFF01");
+}
+
 TEST_F(OskTest, TheKeyMapTypesDeletesAndCancelKeepsTheInitialText)
 {
     ASSERT_EQ(Start(8, plat::kOskInputFullWidth, u"\u3042"), 0);

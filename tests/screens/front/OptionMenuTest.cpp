@@ -6,6 +6,7 @@
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/SystemSettings.h"
+#include "sound/GameSound.h"
 #include "platform/io/FileIo.h"
 #include "platform/kernel/Callback.h"
 #include "platform/umd/InstallKey.h"
@@ -21,7 +22,7 @@ namespace {
 
 using shoptest::TextOf;
 
-int32_t g_bgmVolume = -1;
+int32_t BgmVolume() { return CGameSound::GetVolumeSlot(CGameSound::kBgmSlot); }
 
 class OptionMenuTest : public shoptest::ShopTest
 {
@@ -33,7 +34,6 @@ protected:
                         {{6106, "Stereo"}, {6107, "Mono"}, {6108, "Surround"}, {6109, "On"}, {6110, "Off"}});
         Boot();
         LoadMessages(5, {{3102, "Discard?"}, {100, "Yes"}, {101, "No"}, {3103, "No data"}, {3104, "Bad data"}});
-        m_hooks.setBgmVolume = [](int32_t volume) { g_bgmVolume = volume; };
         SetSystemSettingsHooks(&m_hooks);
         UiValueSet(COptionMenu::kFromTitleValue, 0);
     }
@@ -92,7 +92,7 @@ TEST_F(OptionMenuTest, LevelsAreHeardAtOnceAndRefusedAtTheirEnds)
     EXPECT_FALSE(Shown("select_set_sound_posi"));
     EXPECT_EQ(menu->GetMusicLevel(), 5);
     EXPECT_EQ(Settings().GetMusicLevel(), 5);
-    EXPECT_EQ(g_bgmVolume, 5 * 127 / 8);
+    EXPECT_EQ(BgmVolume(), 5 * 127 / 8);
     EXPECT_FALSE(Shown("BGM_level_6"));
     EXPECT_TRUE(Shown("BGM_level_5"));
     EXPECT_EQ(lastSound, 6);
@@ -149,7 +149,7 @@ TEST_F(OptionMenuTest, CancelAfterALevelChangeAsksAndTheAnswersDecide)
     Press(menupad::kDecide);
     EXPECT_EQ(UiFlagGet(COptionMenu::kFlag), 0);
     EXPECT_EQ(Settings().GetMusicLevel(), 6);
-    EXPECT_EQ(g_bgmVolume, 6 * 127 / 8);
+    EXPECT_EQ(BgmVolume(), 6 * 127 / 8);
 }
 
 TEST_F(OptionMenuTest, OkWritesTheSettingsAndCloses)

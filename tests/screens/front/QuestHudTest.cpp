@@ -185,6 +185,35 @@ TEST_F(QuestHudTest, TheGaugeEasesDownAndCrossFadesItsColours)
     EXPECT_FLOAT_EQ(Width(red), 0.0f) << "no maximum, no bar";
 }
 
+// The level label rides centred on the bar's end; on a nearly empty bar
+// (and with no maximum at all) it stops at the gauge's left edge, whole,
+// where centring it would push half of it off the screen.
+TEST_F(QuestHudTest, TheLevelLabelRidesTheBarsEndButStaysWholeAtTheLeft)
+{
+    UiValueSet(0, 100);
+    UiValueSet(1, 100);
+    UiValueSet(2, 2);
+    Open();
+    CLayoutControl* red = In("yaruki_set", "red_gage");
+    CLayoutControl* high = In("yaruki_set", "yaruki_high");
+    float bar[4];
+    red->GetRect(bar);
+    EXPECT_NEAR(Left(high) + Width(high) / 2, bar[2], 0.01f) << "centred on the full bar's end";
+
+    for (const auto& [value, max] : {std::pair{1, 100}, std::pair{0, 100}, std::pair{0, 0}}) {
+        UiValueSet(0, value);
+        UiValueSet(1, max);
+        Frames(90);
+        CLayoutControl* shown = nullptr;
+        for (const char* name : {"yaruki_low", "yaruki_middle", "yaruki_high"})
+            if (Shown(In("yaruki_set", name)))
+                shown = In("yaruki_set", name);
+        ASSERT_NE(shown, nullptr) << value << " of " << max;
+        EXPECT_FLOAT_EQ(Left(shown), 0.0f) << value << " of " << max;
+        EXPECT_FLOAT_EQ(Width(shown), 40.0f) << value << " of " << max;
+    }
+}
+
 // 40 -> 100 of 100: the red and difference bars grow together at 50 a
 // second; value 3 = 1 shows the drop marks of every label.
 TEST_F(QuestHudTest, TheGaugeRisesWithBothBarsAndShowsDropMarksWhenAsked)

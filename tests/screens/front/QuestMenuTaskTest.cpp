@@ -10,6 +10,7 @@
 #include "menu/PickupNoticeQueue.h"
 #include "screens/front/QuestHud.h"
 #include "menu/CultureShockQueue.h"
+#include "sound/GameSound.h"
 #include "sound/SePlayer.h"
 
 #include <cstring>
@@ -92,6 +93,7 @@ TEST_F(QuestMenuTaskTest, TheClearScreenFollowsItsFlag)
 {
     CacheQuestLayouts();
     Open();
+    CGameSound::SetCharacterVolume(CGameSound::kFullCharacterVolume);
     UiFlagSet(CQuestMenuTask::kClearFlag, 1);
     Frame();
     ASSERT_NE(m_task->GetClearScreen(), nullptr);
@@ -101,6 +103,9 @@ TEST_F(QuestMenuTaskTest, TheClearScreenFollowsItsFlag)
     ASSERT_NE(g_menuManager->FindLayout("quest_clear_layout"), nullptr);
     seen = PlaysOf(10, seen, &sounds);
     EXPECT_EQ(sounds, 0) << "not before 0.2 s";
+    // The characters go quiet under the clear screen (the field scene's end
+    // gives their volume back).
+    EXPECT_EQ(CGameSound::GetCharacterVolume(), 32);
     for (int32_t f = 0; f < 30 * 6; ++f) {
         Frame();
         seen = PlaysOf(10, seen, &sounds);
@@ -114,9 +119,11 @@ TEST_F(QuestMenuTaskTest, TheClearScreenFollowsItsFlag)
     EXPECT_EQ(g_menuManager->FindLayout("quest_clear_layout"), nullptr);
     EXPECT_EQ(WindowLayer(), 0);
 
+    CGameSound::SetCharacterVolume(CGameSound::kFullCharacterVolume);
     UiFlagSet(CQuestMenuTask::kFailedFlag, 1);
     Frames(3);
     ASSERT_NE(m_task->GetFailedScreen(), nullptr);
+    EXPECT_EQ(CGameSound::GetCharacterVolume(), 127) << "only the clear screen quiets them";
     UiFlagSet(CQuestMenuTask::kFailedFlag, 0);
     Frame();
     EXPECT_EQ(m_task->GetFailedScreen(), nullptr) << "ended at once";

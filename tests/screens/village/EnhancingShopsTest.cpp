@@ -317,10 +317,14 @@ protected:
         CParamWriter table;
         for (int32_t id = 1; id <= 3; ++id)
             table.AddRow(uint32_t(id), CParamRowBuilder(12).S32(0, 599 + id).S32(4, 100 * id).U8(8, 1).Bytes());
+        // Offer 4: the ordinary item 700, which no set keeps (no slot holds it).
+        table.AddRow(4, CParamRowBuilder(12).S32(0, 700).S32(4, 50).U8(8, 1).Bytes());
         m_params.Attach(74, table);
         // Decorations (kind 30), which the bought set takes.
         for (uint32_t id : {600u, 601u, 602u})
             m_items.AddRow(id, CParamRowBuilder(140).S32(0, int32_t(id)).U8(121, 30).U8(123, 99).Bytes());
+        // (not a guild part: s16 118 negative)
+        m_items.AddRow(700, CParamRowBuilder(140).S32(0, 700).S16(118, -1).U8(121, 1).U8(123, 20).Bytes());
         // GMedal row 0: the medal of every listed decoration placed (key 47).
         CParamWriter medals;
         medals.AddRow(0, CParamRowBuilder(16).U8(5, 47).Bytes());
@@ -344,6 +348,12 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     Press(kDown);
     Press(kDecide);
     EXPECT_EQ(lastSound, 7);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepNotice) << "the refusal is told";
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kTooDearNotice);
+    Press(kDecide);
+    Press(0);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepList) << "back to the list";
+    EXPECT_EQ(Storage().GetMoney(), 200);
     Press(kUp);
     Press(kDecide);
     ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepQuestion);
@@ -363,6 +373,31 @@ TEST_F(ItemShopTest, ListsTheOffersGreyingDearOnesAndBuysOnce)
     shop = OpenShop();
     EXPECT_EQ(shop->GetEntry(1)->unavailable, 1);
     EXPECT_EQ(shop->GetEntry(0)->available, 1);
+    Press(kDown);
+    Press(kDecide);
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kOwnedNotice);
+    EXPECT_EQ(Storage().GetMoney(), 999);
+}
+
+// An offer of an item no set keeps (an ordinary item) is grey and its
+// decide says so; nothing is paid.
+TEST_F(ItemShopTest, AnItemNoSetKeepsIsGreyAndRefusedOnScreen)
+{
+    Village()->GetShopOffers().SetOffer(1, CItemShopRow(4));
+    Storage().SetMoney(500);
+    CItemShopMenu* shop = OpenShop();
+    ASSERT_EQ(shop->GetEntryCount(), 4);
+    ASSERT_EQ(shop->GetEntry(1)->item, 700);
+    EXPECT_EQ(shop->GetEntry(1)->unavailable, 1);
+    Press(kDown);
+    Press(kDecide);
+    ASSERT_EQ(shop->GetStep(), CEnhancingMenu::kStepNotice);
+    EXPECT_EQ(shop->GetRefusalNotice(), CItemShopMenu::kNoRoomNotice);
+    Press(kCancel);
+    Press(0);
+    EXPECT_EQ(shop->GetStep(), CEnhancingMenu::kStepList);
+    EXPECT_EQ(Storage().GetMoney(), 500);
+    EXPECT_FALSE(IsOfferBought(700));
 }
 
 TEST_F(ItemShopTest, MoneySpentBeforeTheAnswerBuysNothing)

@@ -192,6 +192,31 @@ TEST_F(ItemGridScreensTest, SellingTheLastWholeStackPutsTheCursorOnTheNewLastEnt
     EXPECT_EQ(Held(201), 1u);
 }
 
+// A count whose price the money cannot hold is refused on screen before
+// anything moves; closing the notice goes back to the count.
+TEST_F(ItemGridScreensTest, ASaleTheMoneyCannotHoldIsToldAndKeepsTheItems)
+{
+    Give(211, 4);
+    GetGameData()->GetItemStorage().SetMoney(CItemStorage::kMoneyMax - 60);
+    auto* shop = Open<CPointShopMenu>(54);
+    Press(0x10);
+    Press(0x08);  // 2 of 211, 112 > 60
+    ASSERT_EQ(shop->GetCount(), 2);
+    Press(0x10);
+    ASSERT_TRUE(shop->IsRefusing());
+    Press(0x10);
+    EXPECT_TRUE(shop->IsCounting());
+    EXPECT_EQ(Held(211), 4u);
+    EXPECT_EQ(GetGameData()->GetItemStorage().GetMoney(), CItemStorage::kMoneyMax - 60);
+    Press(0x04);  // back to 1, 56 fits
+    Press(0x10);
+    ASSERT_TRUE(shop->IsAsking());
+    Press(0x01);
+    Press(0x10);
+    EXPECT_EQ(Held(211), 3u);
+    EXPECT_EQ(GetGameData()->GetItemStorage().GetMoney(), CItemStorage::kMoneyMax - 4);
+}
+
 TEST_F(ItemGridScreensTest, OverFiftyStacksThePointShopPages)
 {
     for (int32_t item = 201; item < 290; ++item)

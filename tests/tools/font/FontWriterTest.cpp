@@ -1,5 +1,8 @@
 #include "font/FontWriter.h"
 
+#include "platform/osk/Osk.h"
+#include "textconv/TextTables.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -177,6 +180,32 @@ TEST(FontWriterTest, EveryGlyphOfTheSampleTextsShowsInk)
             EXPECT_GT(InkRows(font.raster, glyph), 0u)
                 << font.height << " px: glyph 0x" << std::hex << code << " is blank";
         }
+    }
+}
+
+// What the name keyboard takes, the screens draw: every character of the
+// full-width input type, through the disc's text tables, is a glyph of both
+// fonts (the full-width quotation mark and apostrophe lie outside the JIS
+// rows the fonts start from).
+TEST(FontWriterTest, EveryCharacterOfTheFullWidthKeyboardHasItsGlyph)
+{
+    std::vector<uint8_t> jis2ucs, ucs2jis;
+    ASSERT_TRUE(BuildTextTables(jis2ucs, ucs2jis));
+    for (const Rasterized& font : SampleFonts()) {
+        int keyboard = 0;
+        for (uint32_t c = 0x20; c <= 0xFFFF; ++c) {
+            if (!plat::OskIsFullWidthInput(char16_t(c)))
+                continue;
+            ++keyboard;
+            const uint16_t jis = uint16_t(ucs2jis[2 * c] | ucs2jis[2 * c + 1] << 8);
+            uint8_t bytes[2];
+            const uint32_t n = JisCodeToSjisBytes(jis, bytes);
+            ASSERT_EQ(n, 2u) << "U+" << std::hex << c << " has no double-byte code";
+            const uint32_t code = uint32_t(bytes[0]) << 8 | bytes[1];
+            EXPECT_TRUE(font.glyphs.count(code) != 0)
+                << font.height << " px: no glyph of U+" << std::hex << c << " (0x" << code << ")";
+        }
+        EXPECT_GT(keyboard, 250);
     }
 }
 

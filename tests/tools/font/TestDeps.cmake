@@ -1,2 +1,2 @@
 find_package(Freetype REQUIRED)
-set(FontWriterTest_DEPS tool_font Freetype::Freetype)
+set(FontWriterTest_DEPS tool_font tool_textconv platform_osk Freetype::Freetype)

@@ -1,7 +1,0 @@
-#include "village/PendingActivity.h"
-
-CPendingActivity& GetPendingActivity()
-{
-    static CPendingActivity activity;
-    return activity;
-}
