@@ -27,6 +27,7 @@
 #include "app/flow/GameFlowRequests.h"
 #include "app/flow/SceneRequests.h"
 #include "field/FieldInteraction.h"
+#include "field/GameTalkSources.h"
 #include "field/VillageNewsPresenter.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
@@ -643,6 +644,10 @@ void CGameSequence::ApplyDayChange(bool networkPlay)
         CheckMedalResidents(data->GetMedalRecord());
         CheckMedalAlbum(data->GetMedalRecord());
         CheckMedalMoney(data->GetMedalRecord());
+    }
+    if (!networkPlay) {
+        DayPass("UpdateTalkTopics");
+        RunDailyTalkUpdate();
     }
     // At every day change: the pickup sequence that owns the holders' day
     // lives with the in-game scene, which is gone by now.

@@ -2,6 +2,7 @@
 
 #include "field/FieldInteraction.h"
 #include "field/TalkManager.h"
+#include "field/TalkSelector.h"
 #include "gamedata/GameData.h"
 #include "menu/UiSystem.h"
 
@@ -30,11 +31,9 @@ bool CGameTagSources::GetValue(MessageTagValue value, int32_t argument, int32_t&
         out = static_cast<int16_t>(g_talkManager->GetPartnerId());
         return true;
     case MessageTagValue::AlbumIndex:
-        // The talk selector's card topics pick cards by a shown flag that the
-        // card's layout does not hold, so none is chosen and the index stays 0.
         if (GetGameData() == nullptr)
             return false;
-        out = 0;
+        out = GetTalkTopicCardIndex();
         return true;
     default:
         return CGameDataTagSources::GetValue(value, argument, out);

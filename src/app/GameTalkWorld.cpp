@@ -16,6 +16,7 @@
 #include "event/EventInstance.h"
 #include "event/EventPlayer.h"
 #include "gamedata/cats/CatRoster.h"
+#include "menu/CultureShockQueue.h"
 #include "multiplayer/NetHandle.h"
 #include "world/CameraManager.h"
 #include "world/GameCamera.h"
@@ -454,6 +455,8 @@ bool CGameTalkWorld::IsTalkEnabled() const
 
 bool CGameTalkWorld::HasVillageEventPlayer() const { return g_villageEventPlayer != nullptr; }
 
+bool CGameTalkWorld::AreMarksOn() const { return g_villageEventPlayer == nullptr || g_villageEventPlayer->IsMarksOn(); }
+
 void CGameTalkWorld::RaiseInputWait(int32_t frames, int32_t limit)
 {
     if (GetPadFocus().GetWaitFrames() < limit)
@@ -470,6 +473,12 @@ bool CGameTalkWorld::IsSceneHolderFree() const
 {
     const CSceneHolder* holder = GetSceneHolder();
     return holder == nullptr || (!holder->IsBusy() && holder->GetNextScene() < 0);
+}
+
+bool CGameTalkWorld::IsFieldBusy() const
+{
+    const CCultureShockQueue* queue = GetCultureShockQueue();
+    return (queue != nullptr && queue->IsBusy()) || !IsSceneHolderFree();
 }
 
 void CGameTalkWorld::TriggerVillageEvent(int32_t eventId)

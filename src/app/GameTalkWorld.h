@@ -39,13 +39,17 @@ public:
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;
-    // No scene context and no scene asked for (also without a holder).
+    // No scene context and no scene asked for; free without a holder.
     bool IsSceneHolderFree() const override;
+    // A culture-shock notice waits or shows, or the scene holder is not free.
+    bool IsFieldBusy() const override;
     bool StartTalkAction(int32_t actionId, int32_t partner) override;
     bool StartVillageEvent(int32_t group, int32_t number, int32_t origin) override;
     bool StartBreakfastEvent(int32_t group, int32_t number) override;
     bool IsTalkEnabled() const override;
     bool HasVillageEventPlayer() const override;
+    // The village event player's marks switch; on without the player.
+    bool AreMarksOn() const override;
     void TriggerVillageEvent(int32_t eventId) override;
     void SetLocalPlayerHeading(float heading) override;
     void RaiseInputWait(int32_t frames, int32_t limit) override;

@@ -16,6 +16,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRoster.h"
+#include "gamedata/records/MedalRecord.h"
 #include "graphics/FadeSet.h"
 #include "menu/KeyGuideCodes.h"
 #include "menu/MenuPad.h"
@@ -97,6 +98,16 @@ bool HasSharedPlayMenu(const CCatRecord& cat)
             if (cat.GetBehaviourByte(i) == code)
                 return true;
     return false;
+}
+
+// Cat 100 announces the medals of kind 0, cat 1150 those of kind 1.
+bool HasPendingMedalFor(int32_t catId)
+{
+    CGameData* data = GetGameData();
+    if (data == nullptr || (catId != 100 && catId != 1150))
+        return false;
+    CMedalRecord& medals = data->GetMedalRecord();
+    return (catId == 100 ? medals.FindTopPendingKind0() : medals.FindTopPendingKind1()) != nullptr;
 }
 
 bool IsTalkCandidate(const CFieldCharacterView& c)
@@ -737,7 +748,8 @@ void CFieldInteraction::UpdateMarks(float dt)
             const bool near = IsNearCamera(c);
             const bool busy = IsTalkManagerBusy();
             const bool characterTalk = g_talkManager != nullptr && g_talkManager->IsCharacterTalk();
-            const bool quiet = busy || IsMultiplayerActive() || !world.AreMarksOn() || characterTalk;
+            const bool leaving = IsAdhocLeaveRequested();
+            const bool quiet = busy || IsMultiplayerActive() || leaving || !world.AreMarksOn() || characterTalk;
             // The cat record keeps no secondary state: kind 1 stays hidden.
             marks.Hide(CInteractionMarks::kSecondary, c.id);
             if (cat->IsUnmet() && cat->GetState() != 3 && near && !quiet)
@@ -746,7 +758,12 @@ void CFieldInteraction::UpdateMarks(float dt)
                 marks.Hide(CInteractionMarks::kNotMet, c.id);
             const bool wantsToTalk = cat->FindNextTalkSlot() >= 0 && near && !busy && world.AreMarksOn() &&
                                      !characterTalk && !IsPhase4() && !IsMultiplayerActive();
-            if (wantsToTalk)
+            // Cats 100 and 1150 announce a pending medal, any cat a request,
+            // once nothing is scheduled for them.
+            const bool unscheduled = cat->GetCurrentTalkId() <= 0 && !IsPhase4();
+            const bool medal = unscheduled && !IsMultiplayerActive() && HasPendingMedalFor(c.id);
+            const bool request = unscheduled && cat->GetRequestByte() != 0;
+            if (!leaving && (wantsToTalk || medal || request))
                 marks.Show(CInteractionMarks::kSomethingToSay, c.id);
             else
                 marks.Hide(CInteractionMarks::kSomethingToSay, c.id);

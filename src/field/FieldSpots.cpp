@@ -21,6 +21,7 @@
 #include "resource/ParamRowHelpers.h"
 #include "resource/ParamRowServices.h"
 #include "fs/FileSync.h"
+#include "save/PlayerProfile.h"
 #include "sound/SePlayer.h"
 #include "village/FacilityStates.h"
 #include "village/Lottery.h"
@@ -302,6 +303,15 @@ bool IsBatchFacility(const CParamRowView& row)
     return false;
 }
 
+// The player's profile keeps the village day of the last work.
+void NoteWorkDay()
+{
+    CPlayerProfile* player = GameDataPlayer();
+    const CVillageData* village = GameDataVillage();
+    if (player != nullptr && village != nullptr)
+        player->SetLastWorkDay(static_cast<int16_t>(village->GetDayCounter()));
+}
+
 // The discovery key a work spot of the type rolls first; -1 none.
 int32_t WorkDiscoveryKey(int32_t type) { return type == 0 ? 2 : type == 1 ? 7 : -1; }
 
@@ -350,6 +360,7 @@ bool WorkSpotAction(const MsbPointEntry& point, int32_t type, uint32_t pressed)
     }
     storage->ConsumeUnits(type);
     storage->SetUsed(true);
+    NoteWorkDay();
     return true;
 }
 
@@ -714,6 +725,7 @@ bool KeeperAction(int32_t characterId, uint32_t pressed)
     pickup->GiveItemFromLottery(table, emotion);
     stock->ConsumeUnits(characterId == 3720 ? kSmithyFacility : kKeeperStockFacility);
     stock->SetUsed(true);
+    NoteWorkDay();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gamedata/cats/CatTalkMemory.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -15,6 +16,14 @@ constexpr int32_t kMedalCat0 = 100;
 constexpr int32_t kMedalCat1 = 1150;
 constexpr int32_t kGuestGreetingRow = 15900;
 constexpr int32_t kHostRow = 14400;
+constexpr int32_t kAcquaintanceRow = 16100;
+constexpr int32_t kRecentCardRow = 16200;
+constexpr int32_t kOlderCardRow = 16210;
+constexpr int32_t kAcquaintanceSlots = 10;
+constexpr uint32_t kAcquaintanceBit = 0x10;
+constexpr int32_t kAlbumCards = 100;
+
+int32_t g_talkTopicCardIndex = 0;
 
 // Topic bytes of the memory.
 int32_t Topic(const CCatTalkMemory& m) { return static_cast<int8_t>(m.GetTopicByte(0)); }
@@ -113,6 +122,31 @@ int32_t CTalkSelector::ConditionEntryNumber(int32_t value, int32_t digit)
     if (value < 0 || value > 999 || digit < 0 || digit > 9)
         return -1;
     return 10000 + 10 * value + digit;
+}
+
+int32_t CTalkSelector::AcquaintanceEntryNumber(int32_t value, int32_t index, int32_t digit)
+{
+    if (value < 0 || value > 999 || digit < 0 || digit > 9)
+        return -1;
+    return 10000 + 10 * value + 10 * index + digit;
+}
+
+int32_t CTalkSelector::GroupChangeRow(int32_t group)
+{
+    if (group >= 0 && group <= 6)
+        return 14500 + 100 * group;
+    switch (group) {
+    case 10:
+        return 15200;
+    case 12:
+        return 15500;
+    case 13:
+        return 15300;
+    case 14:
+        return 15400;
+    default:
+        return -1;
+    }
 }
 
 int32_t CTalkSelector::GreetingEntryForDay(int32_t day)
@@ -279,6 +313,75 @@ int32_t CTalkSelector::RowYields(int32_t rowId, int32_t talkFile, bool holds, bo
     return entry >= 0 && m_sources.HasMessage(talkFile, entry) ? entry : -1;
 }
 
+int32_t CTalkSelector::AcquaintanceEntry(CCatTalkMemory& memory, int32_t talkFile)
+{
+    CTalkSelectorSources::ConditionRow row;
+    if (!m_sources.GetConditionRow(kAcquaintanceRow, talkFile, &row) || !PassesChance(row.chance))
+        return -1;
+    uint32_t filled = 0;
+    int32_t own = -1;
+    if (!m_sources.GetAcquaintances(memory.GetCatId(), &filled, &own))
+        return -1;
+    int32_t listed[kAcquaintanceSlots];
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < kAcquaintanceSlots; ++slot) {
+        if ((filled & (1u << slot)) != 0 && slot != own && (ExtraBits(memory) & (kAcquaintanceBit << slot)) == 0)
+            listed[count++] = slot;
+    }
+    if (count == 0)
+        return -1;
+    const int32_t slot = listed[static_cast<uint32_t>(m_sources.RandomNext()) % static_cast<uint32_t>(count)];
+    const int32_t entry = AcquaintanceEntryNumber(row.value, slot, 0);
+    if (entry < 0 || !m_sources.HasMessage(talkFile, entry))
+        return -1;
+    SetExtraBits(memory, ExtraBits(memory) | (kAcquaintanceBit << slot));
+    return entry;
+}
+
+int32_t CTalkSelector::ListCards(bool older, int32_t (&out)[kCardListSize])
+{
+    struct Listed
+    {
+        int32_t index;
+        int32_t receiveCount;
+    };
+    Listed listed[kAlbumCards];
+    int32_t count = 0;
+    for (int32_t i = 0; i < kAlbumCards; ++i) {
+        CTalkSelectorSources::AlbumCard card;
+        if (!m_sources.GetAlbumCard(i, &card) || !card.shown)
+            continue;
+        const bool fits =
+            older ? card.receiveCount > 2 && card.daysBefore >= 10 && card.daysBefore <= 20 : card.daysBefore < 3;
+        if (fits)
+            listed[count++] = {i, card.receiveCount};
+    }
+    // Stable, so equal counts keep the album's order.
+    std::stable_sort(listed, listed + count,
+                     [](const Listed& a, const Listed& b) { return a.receiveCount > b.receiveCount; });
+    const int32_t kept = std::min(count, kCardListSize);
+    for (int32_t i = 0; i < kept; ++i)
+        out[i] = listed[i].index;
+    return kept;
+}
+
+int32_t CTalkSelector::RecentCards(int32_t (&out)[kCardListSize]) { return ListCards(false, out); }
+
+int32_t CTalkSelector::OlderCards(int32_t (&out)[kCardListSize]) { return ListCards(true, out); }
+
+int32_t CTalkSelector::CardEntry(int32_t rowId, int32_t talkFile, bool older)
+{
+    int32_t cards[kCardListSize];
+    const int32_t count = ListCards(older, cards);
+    for (int32_t i = 0; i < count; ++i) {
+        if (const int32_t entry = RowYields(rowId, talkFile, true, true); entry >= 0) {
+            g_talkTopicCardIndex = cards[i];
+            return entry;
+        }
+    }
+    return -1;
+}
+
 int32_t CTalkSelector::WalkConditions(CCatTalkMemory& memory)
 {
     const int32_t catId = memory.GetCatId();
@@ -286,8 +389,8 @@ int32_t CTalkSelector::WalkConditions(CCatTalkMemory& memory)
     if (talkFile < 0 || m_sources.IsHost())
         return -1;
     if (m_sources.IsGuest()) {
-        // No village card of the shared session is kept yet: rows 15700 and
-        // 15600 never hold.
+        // Rows 15700 and 15600 ask for the session's own village card, which
+        // a session of this host does not carry: they never hold.
         return RowYields(15800, talkFile, m_sources.GetCatLevel(catId) > 4, true);
     }
     auto holds = [&](const Condition& c) { return m_sources.GetValue(c.value, catId, c.argument) > c.above; };
@@ -334,7 +437,8 @@ int32_t CTalkSelector::WalkConditions(CCatTalkMemory& memory)
         if (const int32_t entry = group(g); entry >= 0)
             return entry;
     }
-    // Acquaintances (row 16100): no acquaintance list is kept yet.
+    if (const int32_t entry = AcquaintanceEntry(memory, talkFile); entry >= 0)
+        return entry;
     for (const Condition& c : kUntracked) {
         if (const int32_t entry = single(c); entry >= 0)
             return entry;
@@ -343,8 +447,18 @@ int32_t CTalkSelector::WalkConditions(CCatTalkMemory& memory)
         if (const int32_t entry = group(g); entry >= 0)
             return entry;
     }
-    // Group changes, paired items and album cards: none kept yet.
-    return -1;
+    const int32_t catGroup = m_sources.GetCatGroup(catId);
+    if (const int32_t row = GroupChangeRow(catGroup); row >= 0) {
+        const bool changed = catGroup != m_sources.GetPreviousCatGroup(catId);
+        if (const int32_t entry = RowYields(row, talkFile, changed, true); entry >= 0)
+            return entry;
+    }
+    // Rows 16000 and 16010 compare an owner value of the cat's paired items
+    // with the player's; neither the item table nor the player's profile
+    // lays such a value out, so they are not walked.
+    if (const int32_t entry = CardEntry(kRecentCardRow, talkFile, false); entry >= 0)
+        return entry;
+    return CardEntry(kOlderCardRow, talkFile, true);
 }
 
 void CTalkSelector::MarkDailyConditions(CCatTalkMemory& memory)
@@ -363,6 +477,15 @@ void CTalkSelector::MarkDailyConditions(CCatTalkMemory& memory)
     for (const Group& g : kGroups) {
         for (int32_t i = 0; i < g.count; ++i)
             markIfHolds(g.members[i]);
+    }
+    // Acquaintances already there are never mentioned.
+    uint32_t filled = 0;
+    int32_t own = -1;
+    if (m_sources.GetAcquaintances(catId, &filled, &own)) {
+        for (int32_t slot = 0; slot < kAcquaintanceSlots; ++slot) {
+            if ((filled & (1u << slot)) != 0 && slot != own)
+                SetExtraBits(memory, ExtraBits(memory) | (kAcquaintanceBit << slot));
+        }
     }
 }
 
@@ -454,3 +577,7 @@ int32_t CTalkSelector::SelectConversation(CCatTalkMemory& memory)
         SetLine(memory, Line(memory) + 1);
     return talkFile * kTalkIdScale + entry;
 }
+
+int32_t GetTalkTopicCardIndex() { return g_talkTopicCardIndex; }
+
+void ResetTalkTopicCardIndex() { g_talkTopicCardIndex = 0; }

@@ -6,8 +6,8 @@ class CCatTalkMemory;
 
 // What topic selection reads of the game: the cat's talk file and records,
 // the talk-condition rows, the village values the conditions compare and
-// the random draws. Every answer defaults to "none" or 0, so a record not
-// kept yet gives nothing.
+// the random draws. Every answer defaults to "none" or 0 (the empty village
+// the selection tests start from).
 class CTalkSelectorSources
 {
 public:
@@ -35,6 +35,14 @@ public:
         bool appliesToTalkFile = false;
     };
 
+    // A used card of the album as the card topics see it.
+    struct AlbumCard
+    {
+        bool shown = false;
+        int32_t receiveCount = 0;
+        int32_t daysBefore = 0;  // today's day number - the day received
+    };
+
     virtual ~CTalkSelectorSources() = default;
 
     // The cat's talk file (700..899, its messages loaded) or -1.
@@ -44,7 +52,10 @@ public:
     virtual int32_t RandomNext() { return 0; }
     virtual int32_t GetVillageDay() { return 0; }
     virtual int32_t GetCatLevel(int32_t catId) { return (void)catId, 0; }
+    // The cat's group (its workplace) now and before the last assignment;
+    // -1 without a cat.
     virtual int32_t GetCatGroup(int32_t catId) { return (void)catId, -1; }
+    virtual int32_t GetPreviousCatGroup(int32_t catId) { return (void)catId, -1; }
     virtual bool HasGreetingFlag(int32_t catId) { return (void)catId, false; }
     virtual bool IsGuest() { return false; }
     virtual bool IsHost() { return false; }
@@ -66,6 +77,15 @@ public:
     {
         return (void)value, (void)catId, (void)argument, 0;
     }
+    // The cat's acquaintances: bit i of *filled for each filled slot i
+    // (0..9) of its acquaintance group, and its own slot; false when its
+    // group is none the village keeps.
+    virtual bool GetAcquaintances(int32_t catId, uint32_t* filled, int32_t* ownSlot)
+    {
+        return (void)catId, (void)filled, (void)ownSlot, false;
+    }
+    // Album card index 0..99; false when the card is not in use.
+    virtual bool GetAlbumCard(int32_t index, AlbumCard* out) { return (void)index, (void)out, false; }
     // The imported cat the cat is linked to; false without one.
     virtual bool HasImportedCat(int32_t catId) { return (void)catId, false; }
     // The special-resident link of the cat's Character row (1 or more:
@@ -105,6 +125,17 @@ public:
 
     static int32_t StagedEntryNumber(int32_t stage, int32_t levelClass, int32_t topic, int32_t line);
     static int32_t ConditionEntryNumber(int32_t value, int32_t digit);
+    // 10000 + 10 value + 10 index + digit; -1 for a value outside 0..999 or
+    // a digit outside 0..9.
+    static int32_t AcquaintanceEntryNumber(int32_t value, int32_t index, int32_t digit);
+    // The row of a cat's new group (0..6, 10, 12..14); -1 for other groups.
+    static int32_t GroupChangeRow(int32_t group);
+    static constexpr int32_t kCardListSize = 5;
+    // The used, shown cards received less than 3 days ago (recent) or 10 to
+    // 20 days ago with a receive count above 2 (older), the most received
+    // first, at most five: their album indexes; the count.
+    int32_t RecentCards(int32_t (&out)[kCardListSize]);
+    int32_t OlderCards(int32_t (&out)[kCardListSize]);
     static int32_t GreetingEntryForDay(int32_t day);
 
     int32_t CountTopics(int32_t talkFile, int32_t stage, int32_t levelClass);
@@ -115,11 +146,24 @@ public:
 
 private:
     int32_t ImportedFactEntry(CCatTalkMemory& memory);
+    // The acquaintance topic of row 16100: an unmarked filled slot drawn,
+    // marked once its text exists; -1 when there is none to tell.
+    int32_t AcquaintanceEntry(CCatTalkMemory& memory, int32_t talkFile);
+    // The first card of the list whose row yields (a chance drawn for each);
+    // it becomes the topic's card.
+    int32_t CardEntry(int32_t rowId, int32_t talkFile, bool older);
+    int32_t ListCards(bool older, int32_t (&out)[kCardListSize]);
     int32_t GroupTopic(int32_t catId);
-    // The entry of a row that yields, or -1. oneTime: the bit to test, set
-    // on the condition holding (0: none); bits: condition or extra word.
+    // The entry of a row without a bit that yields (it exists, passes its
+    // chance, applies to the file unless testMask is off, holds and has its
+    // text), or -1.
     int32_t RowYields(int32_t rowId, int32_t talkFile, bool holds, bool testMask);
-    bool HoldsNow(int32_t order, int32_t catId);
 
     CTalkSelectorSources& m_sources;
 };
+
+// The album card of the last card topic told (message tags name its
+// player); 0 until one is.
+int32_t GetTalkTopicCardIndex();
+// Back to 0 (tests).
+void ResetTalkTopicCardIndex();

@@ -268,8 +268,8 @@ public:
     // A short refusal sound.
     virtual void PlayRefusal() {}
 
-    // The field is busy elsewhere: a fade on layer 0, the item pickup, the
-    // culture-shock notices, the scene holder.
+    // The field is busy elsewhere: a culture-shock notice waits or shows, or
+    // the scene holder has a scene asked for or playing.
     virtual bool IsFieldBusy() const { return false; }
 
     // The scene holder: free when no scene is requested and none plays.

@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
 #include "foundation/memory/HeapConfig.h"
+#include "gamedata/cats/CastRoleTable.h"
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemId.h"
 #include "gamedata/items/ItemStorage.h"
@@ -20,6 +21,9 @@
 #include "sound/SePlayer.h"
 #include "village/Lottery.h"
 #include "world/SceneHolder.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -260,6 +264,33 @@ int32_t CAptitudeReadingRequest::ReadingTalk(int32_t aptitude)
     }
 }
 
+void CAptitudeReadingRequest::CastCompany(CSceneHolder* holder) const
+{
+    static constexpr int32_t kExcluded[] = {0, 1000, 1030, 1040, 100, 1140, 1230, 1300, 1470, 1330};
+    static constexpr int32_t kStandIns[] = {1010, 1290};
+    int32_t company[2] = {-1, -1};
+    int32_t taken = 0;
+    CVillageData* village = GameDataVillage();
+    const CCatRoster* roster = CurrentCatRoster();
+    if (village != nullptr && roster != nullptr) {
+        const CCatGroupGrid grid(*village);
+        const int32_t group = grid.FindGroupOfCat(m_catId);
+        for (int32_t member = 0; group >= 0 && member < CCatGroupGrid::kMemberCount && taken < 2; ++member) {
+            const int32_t id = grid.GetMemberId(group, member);
+            const CCatRecord* record = id >= 0 ? roster->FindByIdConst(id) : nullptr;
+            if (record == nullptr || id == m_catId || !IsDishSceneEligible(*record) ||
+                std::find(std::begin(kExcluded), std::end(kExcluded), id) != std::end(kExcluded) ||
+                (taken == 1 && company[0] == id))
+                continue;
+            company[taken++] = id;
+        }
+    }
+    for (int32_t i = taken; i < 2; ++i)
+        company[i] = kStandIns[i - taken];
+    holder->SetParam(2, company[0]);
+    holder->SetParam(3, company[1]);
+}
+
 void CAptitudeReadingRequest::Update(float)
 {
     CSceneHolder* holder = GetSceneHolder();
@@ -274,8 +305,7 @@ void CAptitudeReadingRequest::Update(float)
             holder->SetParam(i, -1);
         holder->SetParam(0, 0);
         holder->SetParam(1, m_catId);
-        holder->SetParam(2, 1010);
-        holder->SetParam(3, 1290);
+        CastCompany(holder);
         holder->RequestScene(kScene, 0, 0, 1.0f, 0.5f);
         SetStep(1);
         break;

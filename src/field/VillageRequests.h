@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CCatRecord;
+class CSceneHolder;
 
 // Requests the village rules make. The party and closing requests count as
 // blocking while they live, and the village step sequencer waits for them.
@@ -76,8 +77,9 @@ bool IsDishSceneEligible(const CCatRecord& record);
 // A reading of a cat's aptitude after item 4600 was used on it: scene 211
 // with the cat and two company, talk 95090100, then one item 4600 leaves
 // pool 4 (the request waits for it) and the cat's reading talk follows.
-// The village keeps no companion rows yet, so the company is 1010 and 1290;
-// the record keeps no aptitude ranks yet, so no reading talk is chosen.
+// The company are the cat's group mates of the village's cat-group grid
+// that could join a meal scene, else 1010 and 1290; the record keeps no
+// aptitude ranks, so no reading talk is chosen.
 class CAptitudeReadingRequest final : public CRequest
 {
 public:
@@ -92,6 +94,9 @@ public:
     static int32_t ReadingTalk(int32_t aptitude);
 
 private:
+    // Scene parameters 2 and 3.
+    void CastCompany(CSceneHolder* holder) const;
+
     int32_t m_savedMusic = -1;
     int32_t m_catId;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,14 @@ bool CMotionSet::Reserve(int32_t n)
     m_slots = slots;
     m_capacity = n;
     return true;
+}
+
+void CMotionSet::SwapMotions(CMotionSet& other)
+{
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_slots, other.m_slots);
+    std::swap(m_library, other.m_library);
+    std::swap(m_defaultId, other.m_defaultId);
 }
 
 void CMotionSet::Clear()

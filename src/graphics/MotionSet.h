@@ -27,6 +27,9 @@ public:
     // Drops every motion's reference (destroying those left without one) and
     // the slots; the default id goes back to -1.
     void Clear();
+    // Exchanges the slots, library and default id with other's, so whoever
+    // holds this set sees other's motions from now on.
+    void SwapMotions(CMotionSet& other);
 
     // A resident motion parsed from data (copied into the set's heap with
     // copy), its id read from the file name. False when the name gives no id,

@@ -132,8 +132,10 @@ int32_t CChrAnimBinder::Merge(CChrAnimBinder* other)
             merged->AddMotion(theirs.FindSlotMotion(id));
     }
     merged->SetDefaultId(merged->GetSlotId(0));
-    DeleteInHeap(m_motionSet);
-    m_motionSet = merged;
+    // The set keeps its place: characters bound to it before the merge
+    // play from it still. The old slots go with the spare set.
+    m_motionSet->SwapMotions(*merged);
+    DeleteInHeap(merged);
     if (m_table != nullptr && other->m_table != nullptr)
         m_table->Merge(*other->m_table);
     if (m_table != nullptr)

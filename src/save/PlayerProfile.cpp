@@ -25,6 +25,7 @@ constexpr size_t kDailyOffset = 58;
 constexpr size_t kOwnCatOffset = 60;
 constexpr size_t kCoatIdOffset = 64;
 constexpr size_t kBirthdayOffset = 68;
+constexpr size_t kLastWorkDayOffset = 76;
 constexpr size_t kModeOffset = 120;
 constexpr size_t kFormOffset = 124;
 constexpr uint8_t kRecordForm = 1;
@@ -171,6 +172,7 @@ void CPlayerProfile::Reset(const char* defaultName)
     m_timeStamp = CurrentTimeSeconds();
     m_questCount = 0;
     m_lastQuestDay = 0;
+    m_lastWorkDay = 0;
     m_daily = 0;
     m_ownCat = 0;
     m_coatId = -1;
@@ -218,6 +220,7 @@ void CPlayerProfile::WriteSave(SaveDest destination) const
     writer.PutS32(kCoatIdOffset, m_coatId);
     for (int32_t i = 0; i < kBirthdayCount; ++i)
         writer.PutS32(kBirthdayOffset + 4 * size_t(i), m_birthdays[i]);
+    writer.PutS16(kLastWorkDayOffset, m_lastWorkDay);
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         WriteCat(writer, CatOffset(k), m_importedCats[k]);
 }
@@ -249,6 +252,7 @@ void CPlayerProfile::ReadSave(SaveSource source)
     m_coatId = reader.GetS32(kCoatIdOffset);
     for (int32_t i = 0; i < kBirthdayCount; ++i)
         m_birthdays[i] = reader.GetS32(kBirthdayOffset + 4 * size_t(i));
+    m_lastWorkDay = reader.GetS16(kLastWorkDayOffset);
     for (int32_t k = 0; k < kImportedCatCount; ++k)
         ReadCat(reader, CatOffset(k), m_importedCats[k]);
 }

@@ -26,7 +26,8 @@ class CImportedCatTable;
 //           60 u8 own cat made (0 or 1) 61..63 zero
 //           64 s32 coat id (Coat.param row, -1 none)
 //           68 s32 the player's birthday   72 s32 the partner's birthday
-//              (day numbers, 0 unset)   76..119 zero
+//              (day numbers, 0 unset)   76 s16 last work day
+//           78..119 zero
 //          120 s32 mode word           124 u8 record form (1)
 //          125..127 zero
 //   A record of form 0 (written before the sort kind had its byte) keeps the
@@ -119,6 +120,10 @@ public:
     void AddQuestCount();
     int16_t GetLastQuestDay() const { return m_lastQuestDay; }
     void SetLastQuestDay(int16_t day) { m_lastQuestDay = day; }
+    // The village day of the player's last work at a facility's spot or
+    // counter (0 before any).
+    int16_t GetLastWorkDay() const { return m_lastWorkDay; }
+    void SetLastWorkDay(int16_t day) { m_lastWorkDay = day; }
     // The player's own cat was made on the new-game screen; a save without
     // it opens that screen again on continue.
     bool HasOwnCat() const { return m_ownCat != 0; }
@@ -182,6 +187,7 @@ private:
     float m_savedPlacement[6] = {};
     int32_t m_questCount = 0;
     int16_t m_lastQuestDay = 0;
+    int16_t m_lastWorkDay = 0;
     int16_t m_daily = 0;
     uint8_t m_ownCat = 0;
     int32_t m_coatId = -1;

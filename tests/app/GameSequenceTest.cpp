@@ -309,10 +309,10 @@ TEST_F(GameSequenceTest, ANewGameLivesItsFirstDayAndEndsItAtTheSavePrompt)
     EXPECT_EQ(LoadLe16(image.data() + 93860), 2);
     EXPECT_EQ(image[93862], 3);
     EXPECT_EQ(int32_t(LoadLe32(image.data() + 94120)), 1800000);
-    // Resident 2140 (record 8, after the player, the five companions, 2130
-    // and 2131) works at workplace 1.
-    EXPECT_EQ(int32_t(LoadLe32(image.data() + 9760 + 192 * 8)), 2140);
-    EXPECT_EQ(int8_t(image[9760 + 192 * 8 + 47]), 1);
+    // Resident 2140 (record 9, after the player, the five companions, cat
+    // 100, 2130 and 2131) works at workplace 1.
+    EXPECT_EQ(int32_t(LoadLe32(image.data() + 9760 + 192 * 9)), 2140);
+    EXPECT_EQ(int8_t(image[9760 + 192 * 9 + 47]), 1);
 
     // No save, play on: the next day starts in the morning.
     Choose(1);

@@ -1,6 +1,8 @@
 #include "app/GameTalkWorld.h"
 
 #include "event/EventTestSupport.h"
+#include "menu/CultureShockQueue.h"
+#include "world/SceneHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,32 @@ TEST_F(GameTalkWorldTest, ARefusedVillageEventKeepsItsTriggerOriginAndExecutor)
     EXPECT_TRUE(GetGameTalkWorld().StartVillageEvent(20, 2, 12));
     EXPECT_TRUE(m_player->GetPlayerFlags().Test(2));
     EXPECT_FALSE(GetGameTalkWorld().StartVillageEvent(20, 3, 12));
+}
+
+// The interaction controller's gate: a culture-shock notice waiting or
+// showing, or the scene holder with a scene asked for, keep the field busy.
+TEST_F(GameTalkWorldTest, CultureShockNoticesAndAskedScenesKeepTheFieldBusy)
+{
+    const CGameTalkWorld& world = GetGameTalkWorld();
+    EXPECT_FALSE(world.IsFieldBusy());
+    ASSERT_TRUE(CultureShockQueueCreate());
+    CCultureShockQueue& queue = *GetCultureShockQueue();
+    EXPECT_FALSE(world.IsFieldBusy());
+    queue.Push(2, 7);
+    EXPECT_TRUE(world.IsFieldBusy());
+    queue.Pop();
+    queue.SetEnabled(0);  // the popup shows it
+    EXPECT_TRUE(world.IsFieldBusy());
+    queue.SetEnabled(1);
+    EXPECT_FALSE(world.IsFieldBusy());
+    CultureShockQueueDestroy();
+
+    ASSERT_TRUE(CreateSceneHolder());
+    EXPECT_FALSE(world.IsFieldBusy());
+    GetSceneHolder()->RequestScene(211, 0.5f);
+    EXPECT_TRUE(world.IsFieldBusy());
+    DestroySceneHolder();
+    EXPECT_FALSE(world.IsFieldBusy());
 }
 
 }  // namespace

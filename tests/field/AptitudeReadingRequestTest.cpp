@@ -18,7 +18,7 @@ protected:
     {
         VillageTestFixture::SetUp();
         m_params.AttachWorkplaces();
-        AttachCats({{.id = 0, .resident = true}, {.id = 10, .resident = true}});
+        AttachRoster();
         m_data = &Boot();
         ASSERT_TRUE(CreateSceneHolder());
         ASSERT_NE(CRequestQueue::Create(), nullptr);
@@ -36,6 +36,7 @@ protected:
         DestroySceneHolder();
         VillageTestFixture::TearDown();
     }
+    virtual void AttachRoster() { AttachCats({{.id = 0, .resident = true}, {.id = 10, .resident = true}}); }
     uint32_t Medals() const
     {
         return ItemStorageCount(m_data->GetItemStorage(), CItemId(CAptitudeReadingRequest::kItem), kItemPoolSpecial);
@@ -72,6 +73,50 @@ TEST_F(AptitudeReadingRequestTest, TheReadingWaitsForItsItemAndUsesOneUp)
     GetRequestQueue()->Update(0.0f);
     EXPECT_EQ(Medals(), 1u);
     EXPECT_EQ(GetRequestQueue()->GetCount(), 0u);
+}
+
+// Cat 10's group 3 in the village's cat-group grid: 20 and 40 may join a
+// meal scene, 30 is no resident and 100 never comes along; cat 50's group 4
+// holds one more cat.
+class AptitudeReadingCompanyTest : public AptitudeReadingRequestTest
+{
+protected:
+    void AttachRoster() override
+    {
+        const struct
+        {
+            uint32_t id;
+            bool resident;
+            int32_t group, member;
+        } cats[] = {{0, true, 0, 0},   {10, true, 3, 1}, {20, true, 3, 0}, {30, false, 3, 2},
+                    {100, true, 3, 3}, {40, true, 3, 5}, {50, true, 4, 0}, {60, true, 4, 1}};
+        CParamWriter writer;
+        for (const auto& cat : cats)
+            writer.AddRow(
+                cat.id,
+                CatRow({.id = cat.id, .resident = cat.resident}).S32(144, cat.group).S32(148, cat.member).Bytes());
+        m_params.Attach(kCharacterKey, writer);
+    }
+};
+
+TEST_F(AptitudeReadingCompanyTest, TheCatsGroupMatesComeAlongAndStandInsFillTheRest)
+{
+    const struct
+    {
+        int32_t cat, second, third;
+    } cases[] = {{10, 20, 40}, {50, 60, 1010}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cat);
+        ASSERT_TRUE(SubmitAptitudeReading(c.cat));
+        GetRequestQueue()->Update(0.0f);
+        const CSceneHolder* holder = GetSceneHolder();
+        EXPECT_EQ(holder->GetParam(1), c.cat);
+        EXPECT_EQ(holder->GetParam(2), c.second);
+        EXPECT_EQ(holder->GetParam(3), c.third);
+        GetRequestQueue()->Clear();
+        DestroySceneHolder();
+        ASSERT_TRUE(CreateSceneHolder());
+    }
 }
 
 TEST_F(AptitudeReadingRequestTest, EachReadAptitudeHasItsTalk)

@@ -10,6 +10,7 @@
 #include "gamedata/VillageTestFixture.h"
 #include "menu/KeyGuideCodes.h"
 #include "gamedata/cats/CatRecord.h"
+#include "gamedata/records/MedalRecord.h"
 #include "menu/UiSystem.h"
 #include "multiplayer/AdhocRequests.h"
 #include "msb/MsbWriter.h"
@@ -408,6 +409,40 @@ TEST_F(FieldTalkChoiceTest, TheGiftPartnersCharacterWearsItsMark)
     g_fieldInteraction->UpdateMarks(1.0f / 30);
     EXPECT_EQ(m_field.CountMarks(12, CInteractionMarks::kGiftPartner, false), 1);
     session = AdhocLocalState{};
+}
+
+// The something-to-say mark of cat 100 follows the pending medals of kind 0
+// while nothing is scheduled for it, far from the camera too; any cat's
+// request byte shows it as well.
+TEST_F(FieldTalkChoiceTest, SomethingToSayFollowsCat100sPendingMedalAndARequest)
+{
+    CParamWriter medals;
+    medals.AddRow(0, CParamRowBuilder(16).U8(4, 0).S16(12, 1).Bytes());
+    medals.AddRow(1, CParamRowBuilder(16).U8(4, 1).S16(12, 1).Bytes());
+    m_params.Attach(CMedalRecord::kTableKey, medals);
+    CMedalRecord& record = GetGameData()->GetMedalRecord();
+    record.Clear();
+    CInteractionMarks::Create();
+    g_interactionMarks->SetEnabled(CInteractionMarks::kSomethingToSay, true);
+    g_interactionMarks->Tick(0.2f);
+    m_field.marksPass = true;
+    m_field.Add(100, 20.0f, 0.0f);  // beyond the camera's reach
+    m_field.Add(10, 2.0f, 0.0f);
+    const auto shown = [&](int32_t id) {
+        m_field.marks.clear();
+        g_fieldInteraction->UpdateMarks(1.0f / 30);
+        return m_field.CountMarks(id, CInteractionMarks::kSomethingToSay, true) == 1;
+    };
+    EXPECT_FALSE(shown(100));
+    record.SetState(1, 1);  // kind 1: cat 1150's
+    EXPECT_FALSE(shown(100));
+    record.SetState(0, 1);
+    EXPECT_TRUE(shown(100));
+    EXPECT_FALSE(shown(10));
+    Roster().FindById(100)->SetEventTalk(0, 150000005);  // scheduled: the medal waits
+    EXPECT_FALSE(shown(100));
+    Roster().FindById(10)->SetRequestByte(1);
+    EXPECT_TRUE(shown(10));
 }
 
 TEST_F(FieldTalkChoiceTest, SquareLiftsTheCatInFrontAndPutsItDownWhenTheSpaceIsFree)

@@ -17,6 +17,7 @@
 #include "msb/MsbWriter.h"
 #include "gamedata/cats/CatRecord.h"
 #include "gamedata/items/ItemStorage.h"
+#include "save/PlayerProfile.h"
 #include "village/FacilityStates.h"
 #include "gamedata/progress/EventTimer.h"
 #include "village/ResidentActivityList.h"
@@ -582,12 +583,15 @@ TEST_F(FieldPickupTest, WorkSpotsDrawTheWorkersSlotOrHarvestAndTheStoragePays)
     }
     work.SetLooseUnits(2);
     work.SetSlotValue(0, 1001);
+    Village().GetProgress().AdvanceDay();
     EXPECT_TRUE(TrySpots(&m_village, At(50.0f, 0.0f, 0.0f), kSquare));
     EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kObtained);
     EXPECT_EQ(Held(kSecond), 1u);
     EXPECT_EQ(work.GetTotalUnits(), 1);
     EXPECT_TRUE(work.IsUsed());
     EXPECT_EQ(work.GetUseCount(), 1);
+    // The player's profile keeps the day of the work.
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
     // Without a slot value the draw table one step past the slot.
     ResetPickup();
     work.SetSlotValue(0, -1);
@@ -605,12 +609,15 @@ TEST_F(FieldPickupTest, WorkSpotsDrawTheWorkersSlotOrHarvestAndTheStoragePays)
     EXPECT_EQ(farm.GetStack(0)->GetItem().GetNumber(), kSecond);
     EXPECT_EQ(work.GetTotalUnits(), 1);
     EXPECT_EQ(farm.GetUseCount(), 1);
-    // A missing table hands out nothing and spends nothing.
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
+    // A missing table hands out nothing, spends nothing and is no work.
     ResetPickup();
+    GameDataPlayer()->SetLastWorkDay(0);
     farm.SetLevel(3);
     EXPECT_FALSE(TrySpots(&m_village, At(55.0f, 0.0f, 0.0f), kSquare));
     EXPECT_EQ(Pickup().GetState(), CVillagePickupSequence::kIdle);
     EXPECT_EQ(work.GetTotalUnits(), 1);
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), 0);
 }
 
 TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
@@ -643,6 +650,7 @@ TEST_F(FieldPickupTest, KeepersHandOutTheirSlotsDrawAndFacility3Pays)
     }
     EXPECT_EQ(stock.GetUseCount(), 2);
     EXPECT_TRUE(stock.IsUsed());
+    EXPECT_EQ(GameDataPlayer()->GetLastWorkDay(), Village().GetDayCounter());
 }
 
 // The timed button games of a talk: circle stops the stopwatch by the

@@ -34,6 +34,23 @@ public:
         return draw;
     }
     int32_t GetCatGroup(int32_t) override { return group; }
+    int32_t GetPreviousCatGroup(int32_t) override { return previousGroup; }
+    bool GetAcquaintances(int32_t, uint32_t* filled, int32_t* ownSlot) override
+    {
+        if (acquaintanceOwnSlot < -1)
+            return false;
+        *filled = acquaintances;
+        *ownSlot = acquaintanceOwnSlot;
+        return true;
+    }
+    bool GetAlbumCard(int32_t index, AlbumCard* out) override
+    {
+        const auto it = cards.find(index);
+        if (it == cards.end())
+            return false;
+        *out = it->second;
+        return true;
+    }
     bool HasGreetingFlag(int32_t) override { return greeting; }
     int32_t GetVillageDay() override { return day; }
     bool GetPendingMedal(int32_t kind, int32_t* entry, int32_t* talkFile) override
@@ -69,7 +86,11 @@ public:
     std::map<int32_t, ConditionRow> rows;
     std::map<std::pair<int32_t, int32_t>, int64_t> values;
     std::vector<int32_t> facts;
+    std::map<int32_t, AlbumCard> cards;
+    uint32_t acquaintances = 0;
+    int32_t acquaintanceOwnSlot = -2;  // below -1: no acquaintance group
     int32_t group = 2;
+    int32_t previousGroup = 2;
     int32_t day = 0;
     int32_t medalEntry = -1;
     bool greeting = false;
@@ -226,6 +247,97 @@ TEST(TalkSelectorTest, ChanceTakesTheMagnitudeUnsigned)
         sources.draws = {c.draw};
         EXPECT_EQ(selector.PassesChance(c.chance), c.passes) << c.draw << " " << int{c.chance};
     }
+}
+
+// Acquaintance i's topic is 10000 + 10 value + 10 i; a present slot is
+// drawn among those not marked, marked once its text exists, and those
+// already there at the day's start are never told.
+TEST(TalkSelectorTest, AcquaintancesAreToldOnceEachAndOnlyWhenNew)
+{
+    CFakeSources sources;
+    sources.rows[16100] = {99, 500, false};  // no mask test: the row applies to no file
+    sources.acquaintances = (1u << 1) | (1u << 3) | (1u << 6);
+    sources.acquaintanceOwnSlot = 1;
+    sources.messages = {15030, 15060};
+    CTalkSelector selector(sources);
+    CCatTalkMemory memory = MemoryAt(kCat, 0, 0, 0);
+    sources.draws = {0, 1};  // chance, then the second of slots 3 and 6
+    EXPECT_EQ(selector.WalkConditions(memory), 15060);
+    EXPECT_EQ(static_cast<uint32_t>(memory.GetValue(1)), 0x10u << 6);
+    sources.draws = {0, 7};
+    EXPECT_EQ(selector.WalkConditions(memory), 15030);
+    EXPECT_EQ(selector.WalkConditions(memory), -1);  // the own slot is never told
+
+    // A slot without its text stays unmarked; at the day's start every
+    // present slot is marked.
+    CCatTalkMemory other = MemoryAt(kCat, 0, 0, 0);
+    sources.messages = {15060};
+    sources.acquaintances = 1u << 3;
+    EXPECT_EQ(selector.WalkConditions(other), -1);
+    EXPECT_EQ(other.GetValue(1), 0);
+    sources.messages = {15030};
+    selector.DailyUpdate(other);
+    EXPECT_EQ(static_cast<uint32_t>(other.GetValue(1)), 0x10u << 3);
+    EXPECT_EQ(selector.WalkConditions(other), -1);
+}
+
+// A cat whose group changed tells the row of its new group.
+TEST(TalkSelectorTest, AGroupChangeTellsTheNewGroupsRow)
+{
+    const struct
+    {
+        int32_t group, previous, row;
+    } cases[] = {{0, 12, 14500}, {6, 2, 15100},  {10, 12, 15200}, {13, 0, 15300},
+                 {14, 0, 15400}, {12, 3, 15500}, {7, 12, -1},     {2, 2, -1}};
+    EXPECT_EQ(CTalkSelector::GroupChangeRow(11), -1);
+    for (const auto& c : cases) {
+        CFakeSources sources;
+        sources.group = c.group;
+        sources.previousGroup = c.previous;
+        for (int32_t row = 14500; row <= 15500; row += 100) {
+            sources.rows[row] = {99, (row - 10000) / 10, true};
+            sources.messages.insert(row);
+        }
+        CTalkSelector selector(sources);
+        CCatTalkMemory memory = MemoryAt(kCat, 0, 0, 0);
+        EXPECT_EQ(selector.WalkConditions(memory), c.row) << c.group << " from " << c.previous;
+    }
+}
+
+// The card lists: shown cards in use, received less than 3 days ago
+// (recent) or 10 to 20 days ago more than twice (older), the most received
+// first, five at most; a card topic names its card for the message tags.
+TEST(TalkSelectorTest, CardTopicsTellTheMostReceivedRecentOrOlderCard)
+{
+    using Card = CTalkSelectorSources::AlbumCard;
+    CFakeSources sources;
+    sources.cards = {
+        {0, Card{true, 1, 0}},   {1, Card{true, 9, 2}},   {2, Card{false, 20, 0}}, {3, Card{true, 5, 3}},
+        {4, Card{true, 3, -1}},  {5, Card{true, 4, 1}},   {6, Card{true, 2, 0}},   {7, Card{true, 8, 0}},
+        {10, Card{true, 3, 10}}, {11, Card{true, 2, 15}}, {12, Card{true, 7, 20}}, {13, Card{true, 9, 21}},
+    };
+    CTalkSelector selector(sources);
+    int32_t recent[CTalkSelector::kCardListSize] = {};
+    ASSERT_EQ(selector.RecentCards(recent), 5);
+    EXPECT_EQ(std::vector<int32_t>(recent, recent + 5), (std::vector<int32_t>{1, 7, 5, 4, 6}));
+    int32_t older[CTalkSelector::kCardListSize] = {};
+    ASSERT_EQ(selector.OlderCards(older), 2);
+    EXPECT_EQ(std::vector<int32_t>(older, older + 2), (std::vector<int32_t>{12, 10}));
+
+    // The chance is drawn for each card in turn: the first two fail.
+    ResetTalkTopicCardIndex();
+    sources.rows[16200] = {10, 620, true};
+    sources.messages = {16200};
+    sources.draws = {50, 50, 5};
+    CCatTalkMemory memory = MemoryAt(kCat, 0, 0, 0);
+    EXPECT_EQ(selector.WalkConditions(memory), 16200);
+    EXPECT_EQ(GetTalkTopicCardIndex(), 5);
+    sources.rows.erase(16200);
+    sources.rows[16210] = {99, 621, true};
+    sources.messages = {16210};
+    EXPECT_EQ(selector.WalkConditions(memory), 16210);
+    EXPECT_EQ(GetTalkTopicCardIndex(), 12);
+    ResetTalkTopicCardIndex();
 }
 
 }  // namespace

@@ -623,3 +623,10 @@ add_test(NAME host.TheOwnPamphletTurnsThroughEveryPageOfTheOwnCard
                  -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pamphlet_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PamphletPages.cmake)
+# A continued slot whose day change made the money medal pending: cat 100
+# announces it under its mark and cat 2140 tells the money as its condition
+# topic, in process, each picture read back.
+set(VillageTopicsTest_DEPS tool_saveslot tool_image)
+cmake_language(DEFER CALL target_compile_definitions test_host_VillageTopicsTest PRIVATE
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest lumitara sample_disc)

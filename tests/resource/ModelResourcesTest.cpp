@@ -366,6 +366,8 @@ TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
         ASSERT_NE(binders[i], nullptr) << i;
     }
     CChrAnimBinder& a = *binders[0];
+    // A character bound to the set before the merges plays from it after.
+    const CMotionSet* bound = a.GetMotionSet();
     EXPECT_EQ(a.Merge(&a), 1);
     EXPECT_EQ(a.GetMergedCount(), 0);
     EXPECT_EQ(a.Merge(nullptr), 0);
@@ -373,6 +375,7 @@ TEST_F(ModelResourcesTest, MergesAreBoundedAndNeverCircular)
         EXPECT_EQ(a.Merge(binders[i]), 1) << i;
     EXPECT_EQ(a.Merge(binders[1]), 1);  // merged already
     EXPECT_EQ(a.Merge(binders[5]), 0);  // a fifth
+    EXPECT_EQ(a.GetMotionSet(), bound);
     EXPECT_EQ(a.GetMotionSet()->GetCapacity(), 5);
     for (int id = 0; id < 5; ++id)
         EXPECT_NE(a.GetMotionSet()->FindSlotMotion(id), nullptr) << id;

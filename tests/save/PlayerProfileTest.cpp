@@ -142,6 +142,22 @@ TEST(PlayerProfileTest, BirthdaysAreKeptInBytes68To75)
     EXPECT_EQ(read.GetBirthday(1).Get(), 0x0A0B0C0D);
 }
 
+TEST(PlayerProfileTest, TheLastWorkDayIsKeptInBytes76And77)
+{
+    CPlayerProfile profile;
+    profile.SetLastWorkDay(0x0102);
+    const Form form = Write(profile);
+    EXPECT_EQ(form[76], 0x02);
+    EXPECT_EQ(form[77], 0x01);
+    for (size_t offset = 78; offset < 124; ++offset)
+        ASSERT_EQ(form[offset], 0) << offset;
+    CPlayerProfile read;
+    read.ReadSave(Source(form));
+    EXPECT_EQ(read.GetLastWorkDay(), 0x0102);
+    read.Reset(nullptr);
+    EXPECT_EQ(read.GetLastWorkDay(), 0);
+}
+
 // The member screens' sort kind has byte 47 to itself; the mode word lives
 // at 120 beside the record's form byte.
 TEST(PlayerProfileTest, SortKindIsByte47AndTheModeWordSitsAt120)

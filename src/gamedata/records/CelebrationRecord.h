@@ -9,6 +9,8 @@ class CCelebrationRecord : public CPendingEntryRecord
 public:
     static constexpr int32_t kTableKey = 89;
     static constexpr uint32_t kQuestOffset = 0;
+    // The talk entry a cat announces the celebration with (s32).
+    static constexpr uint32_t kAnnouncementOffset = 8;
 
     CCelebrationRecord() : CPendingEntryRecord(kTableKey, 12, -1) {}
 

@@ -7,7 +7,8 @@ using CMedalEntry = CPendingEntry;
 // The medals of GMedal.param (table 87), one entry per row (at most 256):
 // pending once their condition is met, marked once awarded. Row fields: s16
 // reward item at 2, u8 kind (0 or 1) at 4, u8 condition key at 5, s16
-// reward count at 6, s16 priority at 12.
+// reward count at 6, s32 announcement entry at 8, s16 priority at 12, u16
+// announcement talk file at 14 (cats 100 and 1150 announce kinds 0 and 1).
 class CMedalRecord : public CPendingEntries<256>
 {
 public:
@@ -16,7 +17,9 @@ public:
     static constexpr uint32_t kKindOffset = 4;
     static constexpr uint32_t kConditionKeyOffset = 5;
     static constexpr uint32_t kRewardCountOffset = 6;
+    static constexpr uint32_t kAnnouncementOffset = 8;
     static constexpr uint32_t kPriorityOffset = 12;
+    static constexpr uint32_t kTalkFileOffset = 14;
     static_assert(kSaveSize == 2048);
 
     CMedalRecord() : CPendingEntries<256>(kTableKey, kPriorityOffset, -1, kKindOffset) {}

@@ -122,6 +122,7 @@ public:
     int32_t GetLastExchangeDay() const { return S32(kExchangeDayOffset); }
     int32_t GetExchangeCount() const { return S32(kExchangeOffset); }
     void SetReceivedAsHost(bool host) { m_bytes[kHostReceiptOffset] = host ? 1 : 0; }
+    bool IsReceivedAsHost() const { return m_bytes[kHostReceiptOffset] != 0; }
 
     // Writers of the own card.
     void AddRaceResult(int32_t a, int32_t b, int32_t c, int32_t d);
