@@ -42,8 +42,7 @@ float XOf(const CActor* actor) { return actor->GetRef()->GetStatus()->position[0
 
 // Every member took the order and runs its program; the members' target of
 // kind 0 is the one the order names.
-void CheckOrdered(const CAiCommandManager& commander, int32_t order, int32_t program, int32_t target,
-                  uint64_t frame)
+void CheckOrdered(const CAiCommandManager& commander, int32_t order, int32_t program, int32_t target, uint64_t frame)
 {
     for (int32_t i = 0; i < commander.GetMemberCount(); ++i) {
         const CAiLogicBrain* brain = commander.GetMemberBrain(i);
@@ -150,8 +149,7 @@ void WatchAttack(uint64_t frame)
 TEST(QuestReactionsTest, TheAttackGoesForACalmEnemyAndKeepsOffARagingOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunGame("quest_reactions_script.txt", WatchAttack, 1001), testing::ExitedWithCode(0),
-                "village run ok");
+    EXPECT_EXIT(RunGame("quest_reactions_script.txt", WatchAttack, 1001), testing::ExitedWithCode(0), "village run ok");
 }
 
 uint32_t Berries()
