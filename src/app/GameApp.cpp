@@ -70,6 +70,7 @@
 #include "graphics/SceneLightSystem.h"
 #include "menu/MenuPad.h"
 #include "menu/OverlayManager.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "minigame/race/RaceSpawn.h"
 #include "minigame/race/RacerHooks.h"
 #include "minigame/race/screens/RaceMenuTask.h"
@@ -424,6 +425,7 @@ void InstallGameServices()
     SetSfxServices(&s_sfxServices);
     InstallAttachmentModels();
     InstallRacers(true);
+    InstallRaceCourseFrame();
     InstallWorldServices();
     SetSceneServices(GetGameSceneServices());
 }

@@ -5,7 +5,6 @@
 #include "world/MapEntryPoint.h"
 #include "chr/items/CollectPointManager.h"
 #include "event/EventPlayer.h"
-#include "minigame/race/RaceCourseFrame.h"
 #include "field/TalkManager.h"
 #include "gamedata/VillageData.h"
 #include "gamedata/cats/CatRecord.h"
@@ -481,7 +480,6 @@ void CGameSequence::StepStartGame(float)
     CVillageNewsPresenter::Destroy();
     CVillageNewsPresenter::Create();
     CFieldInteraction::SetDayEndRequest(RequestDayEndFromField);
-    InstallRaceCourseFrame();
     // The village services live as long as the news presenter they lead to:
     // the day change, between two in-game scenes, announces through them.
     SetVillageServices(&m_services);

@@ -16,8 +16,7 @@ void InstallAttachmentModels() { SetAttachmentFactory(&MakeAttachment); }
 
 CAttachmentModel::~CAttachmentModel()
 {
-    m_effects.Init();
-    m_modelEffects.SetEnabled(false);
+    m_effects.SetEnabled(false);
     DeleteInHeap(m_boneMap);
     DeleteInHeap(m_motion);
 }
@@ -58,13 +57,11 @@ void CAttachmentModel::Update(float dt)
                 m_model.BindPose(*m_boneMap);
         }
         m_model.Update(dt);
-        m_effects.SetEnabledByte(m_drawn);
-        m_effects.Update(m_model);
     }
-    m_modelEffects.SetEnabled(m_drawn != 0);
+    m_effects.SetEnabled(m_drawn != 0);
     m_drawn = 0;
     if (m_loaded)
-        m_modelEffects.Update(&m_model, dt);
+        m_effects.Update(&m_model, dt);
 }
 
 int32_t CAttachmentModel::Draw(float depthBias)
@@ -97,7 +94,6 @@ void CAttachmentModel::SetVisible(uint8_t visible)
         return;
     m_visible = visible != 0 ? 1 : 0;
     m_effects.SetEnabled(m_visible != 0);
-    m_modelEffects.SetEnabled(m_visible != 0);
 }
 
 void CAttachmentModel::PlayMotion(int32_t motion, bool loop)
@@ -105,5 +101,3 @@ void CAttachmentModel::PlayMotion(int32_t motion, bool loop)
     if (m_visible && m_motion != nullptr)
         m_motion->Play(motion, loop, 0.0f, 0.0f, 1.0f);
 }
-
-int32_t CAttachmentModel::AddNodeEffect(int32_t effectId, int32_t node) { return m_effects.Add(effectId, node); }

@@ -78,6 +78,7 @@ struct HostRun
     std::vector<uint8_t> geCapture;
     // With --skip-unseen: the frames after which pictures are taken, sorted.
     std::vector<uint64_t> looks;
+    uint64_t framesDone = 0;
     // Power events handed over while the game waited (by event index), the
     // script's power held (a suspend or standby not yet resumed), the thread
     // that runs the frames, and the wait under way: the frames done when it
@@ -451,6 +452,8 @@ bool HostStart(const HostOptions& options, std::string& error)
     s_run.sceneRequested = false;
     s_run.questInPlay = false;
     s_run.questGaugeReset = false;
+    s_run.looks.clear();
+    s_run.framesDone = 0;
 
     const std::string disc = options.disc.empty() ? std::string(LUMITARA_SAMPLE_DISC) : options.disc;
     if (disc.empty()) {
@@ -556,9 +559,18 @@ bool HostStart(const HostOptions& options, std::string& error)
     return true;
 }
 
+void HostLookAt(uint64_t frame)
+{
+    if (!s_run.options.skipUnseen)
+        return;
+    s_run.looks.insert(std::upper_bound(s_run.looks.begin(), s_run.looks.end(), frame), frame);
+    ChooseDrawing(s_run.framesDone);
+}
+
 void HostOnFrame(uint64_t framesDone, void*)
 {
     const HostOptions& options = s_run.options;
+    s_run.framesDone = framesDone;
     s_run.frameThread = plat::GetThreadId();
     for (const HostOptions::Screenshot& shot : options.screenshots) {
         if (shot.frame != framesDone)

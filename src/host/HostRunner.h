@@ -22,3 +22,9 @@ bool HostDispatchScriptEvent(const plat::HostScriptEvent& event);
 // screenshots due, and after the frame limit prints "lumitara: N frames" and
 // ends the process with exit code 0.
 void HostOnFrame(uint64_t framesDone, void* user);
+
+// With skipUnseen: the picture after frame F is looked at too, so frames
+// F - 2 to F are drawn; for a frame hook that learns only while the game runs
+// which frame it will read the display after. Asked by the end of frame F - 3,
+// the picture is whole.
+void HostLookAt(uint64_t frame);

@@ -16,6 +16,8 @@ public:
     void Update(float seconds) override;
     // Direction from the angle; the stored pitch is unchanged.
     void SetPitch(float degrees);
+    // The set reset the race gives its camera at each later set: behind the
+    // racer again, as at the race's start.
     void ResetToRacer() { Reset(); }
 
     float GetPitch() const { return m_pitch; }

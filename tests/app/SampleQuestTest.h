@@ -5,6 +5,7 @@
 #include "app/QuestScene.h"
 #include "app/TaskManager.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 
@@ -14,7 +15,8 @@
 
 // The game booted on the sample disc straight into sample quest 1001, as
 // the host's quest view starts it, and run until its field plays and has
-// faded in: the quest over what the game installs.
+// faded in: the quest over what the game installs. No test reads a
+// picture, so the graphics engine runs the lists without drawing.
 class SampleQuestTest : public ::testing::Test
 {
 protected:
@@ -25,6 +27,7 @@ protected:
         plat::UseVirtualClock(1000000);
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
+        plat::GeSetDrawing(false);
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         SetQuestViewStart(kSampleQuest);
         GameAppInitialize(g_gameApp);
@@ -41,6 +44,7 @@ protected:
             GameAppFinalize(g_gameApp);
         SetQuestViewStart(-1);
         plat::UmdReset();
+        plat::GeSetDrawing(true);
         plat::UseRealClock();
     }
 

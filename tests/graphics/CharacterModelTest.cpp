@@ -8,7 +8,6 @@
 #include "graphics/ModelInstance.h"
 #include "graphics/PartModel.h"
 #include "graphics/Texture.h"
-#include "sfx/NodeEffectList.h"
 #include "sfx/SfxInstance.h"
 #include "sfx/SfxManager.h"
 #include "sfx/SfxPlayer.h"
@@ -388,10 +387,9 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     EXPECT_TRUE(attachment->IsVisible());
     EXPECT_EQ(attachment->GetModel()->GetInstance()->GetRenderBucket(), 2);
     EXPECT_EQ(attachment->GetModel()->GetLayerMask(), 4);
-    // A job tool keeps effect 304 at its node 43.
-    EXPECT_EQ(attachment->GetNodeEffects().GetEffectId(), 304);
-    EXPECT_EQ(attachment->GetNodeEffects().GetNode(), 43);
-    EXPECT_EQ(attachment->GetNodeEffects().GetState(), CNodeEffectList::kStartPending);
+    // A job tool keeps an effect to start (304 at its dummy 43: below).
+    EXPECT_EQ(attachment->GetEffects().GetCount(), 1);
+    EXPECT_EQ(attachment->GetEffects().GetState(0), CModelEffectSet::kToStart);
     EXPECT_EQ(weapon->refs, 2);  // the slot and the attachment's model
     // An occupied slot is kept.
     EXPECT_EQ(character->AttachWeapon(12, GetHeap(kHeapGameResource), 0, 2), 0);
@@ -411,7 +409,7 @@ TEST_F(CharacterModelTest, WeaponsAttachAtTheDummy)
     other.AttachWeapon(12, GetHeap(kHeapGameResource), 0, 0);
     auto* held = static_cast<CAttachmentModel*>(other.GetAttachment(0));
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(held->GetNodeEffects().GetCount(), 0);  // option bit 0 set
+    EXPECT_EQ(held->GetEffects().GetCount(), 0);  // option bit 0 set
     other.Update(0);
     const Matrix44& at = held->GetModel()->GetWorldMatrix();
     EXPECT_FLOAT_EQ(at(3, 0), 0.5f);
@@ -495,13 +493,16 @@ TEST_F(CharacterModelTest, PartResourcesCanBeKeptAndRestored)
     EXPECT_EQ(head->refs, 2);
 }
 
-TEST_F(CharacterModelTest, AToolsNodeEffectRunsWhileItIsShownAndDrawn)
+// A job tool's effect 304 starts at its dummy 43 once the attachment was
+// drawn, stops when it is hidden and starts anew when it is shown and drawn.
+TEST_F(CharacterModelTest, AToolsEffectRunsAtItsDummyWhileItIsShownAndDrawn)
 {
     ASSERT_TRUE(CreateSfxManager());
     AddLastingEffect(GetSfxManager()->GetBinder(), 304);
     FlverModelDesc tool = MakeFlverCube({});
     FlverDummy tip;
     tip.reference = 43;
+    tip.position = {0, 3, 0};
     tool.dummies = {tip};
     Cache("wp0012", tool, true);
     s_services.jobTools.insert(12);
@@ -510,24 +511,28 @@ TEST_F(CharacterModelTest, AToolsNodeEffectRunsWhileItIsShownAndDrawn)
     character->AttachWeapon(12, GetHeap(kHeapGameResource), 0, 0);
     auto* attachment = static_cast<CAttachmentModel*>(character->GetAttachment(0));
     ASSERT_NE(attachment, nullptr);
-    const CNodeEffectList& effects = attachment->GetNodeEffects();
-    // A binder without motions: a static attachment; one node effect only.
+    const CModelEffectSet& effects = attachment->GetEffects();
+    const CSfxPlayer& player = *GetSfxManager()->GetPlayer(0);
+    // A binder without motions: a static attachment; one effect only.
     EXPECT_FALSE(attachment->IsAnimated());
     attachment->PlayMotion(1, true);
     EXPECT_EQ(attachment->AddNodeEffect(5, 1), -1);
-    EXPECT_EQ(effects.GetEffectId(), 304);
     // The effect starts once the attachment was drawn.
     character->Update(0);
-    EXPECT_EQ(effects.GetState(), CNodeEffectList::kStartPending);
+    EXPECT_EQ(effects.GetState(0), CModelEffectSet::kToStart);
     attachment->Draw(0);
     EXPECT_EQ(attachment->GetDrawn(), 1);
     character->Update(0);
     EXPECT_EQ(attachment->GetDrawn(), 0);
-    ASSERT_EQ(effects.GetState(), CNodeEffectList::kRunning);
-    const SfxHandle first = effects.GetHandle();
-    // Hidden: the effect ends, and nothing is placed, updated or drawn.
+    ASSERT_EQ(effects.GetState(0), CModelEffectSet::kPlaying);
+    const SfxHandle first = effects.GetHandle(0);
+    ASSERT_TRUE(player.IsAlive(first));
+    // The tool's dummy, 3 up, on the character's dummy 22, 2 up.
+    EXPECT_EQ(player.Find(first)->GetLocalPosition().y, 5.0f);
+    // Hidden: the effect stops, and nothing is placed, updated or drawn.
     character->SetAttachmentEnabled(0, 0);
-    EXPECT_EQ(effects.GetState(), CNodeEffectList::kEnded);
+    EXPECT_EQ(effects.GetHandle(0), kSfxHandleEmpty);
+    EXPECT_NE(player.Find(first)->GetFlags() & CSfxInstance::kFlagStop, 0);
     const float x = attachment->GetModel()->GetWorldMatrix()(3, 0);
     character->GetWorldMatrix()(3, 0) = x + 7.0f;
     attachment->SetMatrix(character->GetWorldMatrix());
@@ -538,11 +543,11 @@ TEST_F(CharacterModelTest, AToolsNodeEffectRunsWhileItIsShownAndDrawn)
     EXPECT_EQ(attachment->GetDrawn(), 0);
     // Shown again: the effect starts anew.
     character->SetAttachmentEnabled(0, 1);
-    EXPECT_EQ(effects.GetState(), CNodeEffectList::kStartPending);
+    EXPECT_EQ(effects.GetState(0), CModelEffectSet::kToStart);
     attachment->Submit(0);
     character->Update(0);
-    EXPECT_EQ(effects.GetState(), CNodeEffectList::kRunning);
-    EXPECT_NE(effects.GetHandle(), first);
+    EXPECT_EQ(effects.GetState(0), CModelEffectSet::kPlaying);
+    EXPECT_NE(effects.GetHandle(0), first);
     character.reset();
     DestroySfxManager();
 }

@@ -1,7 +1,7 @@
 # Every quest of the sample's two boards played from the board as a player
-# plays it, in seven parts that share one boot: PART "boot" dumps a named new
-# game's image (frame 1,400 of title_new_game_script.txt) into WORK; parts
-# 1 to 7 each lay it out with the save-slot writer (the boards' thirteen
+# plays it, in seven parts that share one boot: PART "boot" copies the named
+# new game's image after frame 1,400 (the fixture host_new_game) into WORK;
+# parts 1 to 7 each lay it out with the save-slot writer (the boards' thirteen
 # quests open, those before the part's first one cleared, saved party 1
 # holding the resident cat 2140, the day at its start) and continue it from
 # the title. For each of the part's quests in its board's order, the player
@@ -31,18 +31,14 @@
 # The save image dumped at the part's end holds its quests cleared and the
 # later ones not (the quest list of the quest progress: 32-byte entries from
 # 98,500, the id at +0 and the cleared byte at +10).
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DPART=boot|1..7 -P BoardQuests.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DPART=boot|1..7 -P BoardQuests.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 if(PART STREQUAL "boot")
   file(REMOVE_RECURSE ${WORK})
-  file(MAKE_DIRECTORY ${WORK}/new/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --frames 1401 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                          --script ${NEW_GAME} --dump-save 1400:${WORK}/new.sav
-                  WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-    message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-  endif()
+  file(MAKE_DIRECTORY ${WORK})
+  copy_new_game_image(1400 ${WORK}/new.sav)
   return()
 endif()
 if(NOT EXISTS ${WORK}/new.sav)
@@ -202,7 +198,7 @@ execute_process(COMMAND ${SAVESLOT} ${quests} ${dir}/slot.txt ${dir}/ms0 RESULT_
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen --memstick ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ms0
                         --script script.txt --dump-save ${dump}:${dir}/end.sav
                 WORKING_DIRECTORY ${dir} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")

@@ -7,6 +7,7 @@
 # FILE "ISO" makes an image of the disc and flips the byte at OFFSET of the
 # entry table inside it.
 #   cmake -DLUMITARA=... -DDISCARCHIVE=... -DDISC=... -DGAME=... -DCASE=... -DWORK=... -P DamagedDisc.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 string(REPLACE ":" ";" parts "${CASE}")
@@ -73,7 +74,7 @@ endif()
 
 get_filename_component(name ${target} NAME)
 string(REPLACE "." "\\." name "${name}")
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 3000 --memstick ${WORK}/ms0 ${run}
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 3000 --memstick ${WORK}/ms0 ${run}
                 RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 if(ran EQUAL 0 OR NOT err MATCHES "lumitara: cannot go on: [^\n]*${name}")
   message(FATAL_ERROR "${CASE}: lumitara ended with ${ran} without naming ${target}:\n${out}\n${err}")

@@ -7,17 +7,13 @@
 # game's image (dumped at frame 1,419 of title_new_game_script.txt) with
 # tools/saveslot's set lines over it; the save image is dumped after the day
 # start.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P DayRules.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P DayRules.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 # The phase at 93,862, the money at 129,660, the culture record's entry 7 at
 # 121,056.
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nday 2\n"
@@ -26,7 +22,7 @@ execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 801 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 801 --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 800:${WORK}/next.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 801 frames")

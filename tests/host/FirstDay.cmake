@@ -13,10 +13,11 @@
 # the start-of-game culture shocks, the medals not pending, the trades' slots,
 # the day's three offers and no culture running.
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P FirstDay.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 55600 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 55600 --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                         --dump-save 1500:${WORK}/day1.sav --dump-save 55500:${WORK}/day2.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)

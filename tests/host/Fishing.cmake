@@ -20,23 +20,19 @@
 # the same day time (94,120): the village clock stands while the player
 # fishes. The console names map 301 and then map 100, without a warning
 # about a missing entry point.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DBOOT=... -P Fishing.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DNEW_GAME_IMAGES=... -P Fishing.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/boot/ms0 ${WORK}/pond/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1401 --memstick ${WORK}/boot/ms0
-                        --script ${BOOT} --dump-save 1400:${WORK}/image.sav
-                WORKING_DIRECTORY ${WORK}/boot RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
-  message(FATAL_ERROR "no game image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/pond/ms0)
+copy_new_game_image(1400 ${WORK}/image.sav)
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/image.sav\n")
 execute_process(COMMAND ${SAVESLOT} --facility 4,1,5 ${WORK}/slot.txt ${WORK}/pond/ms0
                 RESULT_VARIABLE wrote ERROR_VARIABLE err)
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --skip-unseen --frames 1910 --memstick ${WORK}/pond/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1910 --memstick ${WORK}/pond/ms0
                         --script ${SCRIPT} --dump-save 1150:${WORK}/cast-a.sav --dump-save 1200:${WORK}/cast-b.sav
                 WORKING_DIRECTORY ${WORK}/pond RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 301[^\n]*\n(.*\n)?[^\n]*map area 100"

@@ -70,6 +70,8 @@
 #include "menu/NoticeQueue.h"
 #include "menu/OverlayManager.h"
 #include "menu/UiSystem.h"
+#include "minigame/race/RaceCourseFrame.h"
+#include "minigame/race/RaceCourseHooks.h"
 #include "minigame/race/RaceSpawn.h"
 #include "minigame/race/RacerActionKinds.h"
 #include "minigame/race/RacerHooks.h"
@@ -128,10 +130,9 @@ bool AllSet(const Hooks&, std::initializer_list<bool> fields)
 // - the sibling-save readers and contents: the game reads neither sibling
 //   product's save on this host;
 // - the movie decoder: no movie decodes on this host;
-// - the race course frame, which the race installs while it runs, and the
-//   characters' views for the quest gauge, the hit areas and the collision
-//   world, which the character manager installs while it runs: not checked
-//   here;
+// - the characters' views for the quest gauge, the hit areas and the
+//   collision world, which the character manager installs while it runs:
+//   not checked here;
 // - the world services' stage range: its default (the stage's camera
 //   control) is the game's own answer;
 // - the quest field's AI services, pad reader, quest field, balloons and
@@ -243,6 +244,7 @@ std::vector<std::string> HooksLeftAtTheirDefault()
         {"racer action kinds", ActionEventTable[racerkinds::kFirstKind].begin != nullptr &&
                                    ActionEventTable[racerkinds::kLastKind].update != nullptr},
         {"race mode spawn", CCharacterManager::GetModeSpawn(kSceneModePigRace) == &SpawnPigRace},
+        {"race course frame", GetRaceCourseFrameHooks().create == &CreateRaceCourseFrame},
         {"world local racer", world.localRacerPosition == &LocalRacerPosition},
         {"costume notice counters", presence::GetNoticeCountersTest() != nullptr},
         // The in-game scene runs its own steps: no test maker is left in.

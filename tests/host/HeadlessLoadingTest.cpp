@@ -19,8 +19,8 @@ TEST(HeadlessLoadingTest, AnEarlyPictureShowsTheLoadingLayout)
     char pattern[] = "/tmp/lumitara-headless-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
-    std::string command =
-        std::string(LUMITARA_EXE) + " --headless --virtual-clock --frames 41 --memstick " + (dir / "ms0").string();
+    std::string command = std::string(LUMITARA_EXE) + " --headless --virtual-clock --skip-unseen --ge-threads 1 " +
+                          "--frames 41 --memstick " + (dir / "ms0").string();
     constexpr int kFirst = 5, kLast = 12;
     for (int frame = kFirst; frame <= kLast; ++frame)
         command +=

@@ -13,6 +13,20 @@
 #include <filesystem>
 #include <string>
 
+// The host settings of a game run in this process: headless, the graphics
+// engine on one thread drawing only the frames pictures are taken of (the
+// script's and the options' screenshots), as the host checks run the
+// executable (GameRun.cmake). A hook that reads the display after another
+// frame asks for that frame with HostLookAt.
+inline HostOptions InProcessHostOptions()
+{
+    HostOptions options;
+    options.headless = true;
+    options.skipUnseen = true;
+    options.geThreads = 1;
+    return options;
+}
+
 // The game in this process on the sample disc, driven by a host script of
 // tests/host/; the hook runs after the host's own at the end of every frame.
 // Runs inside a death test's child, which the hook ends with its verdict.
@@ -33,8 +47,7 @@ inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQues
     char pattern[] = "/tmp/lumitara-village-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         std::_Exit(3);
-    HostOptions options;
-    options.headless = true;
+    HostOptions options = InProcessHostOptions();
     options.virtualClock = clockStart;
     options.memStick = stick != nullptr ? std::string(stick) : (stdfs::path(pattern) / "ms0").string();
     options.script = (stdfs::path(LUMITARA_TEST_DATA_DIR) / "host" / script).string();

@@ -1,13 +1,15 @@
 # What `make run` shows without a display: the game plays make_run_script.txt
-# headless on the sample disc, as the Makefile runs it, and its pictures show
+# headless on the sample disc, as the Makefile runs it (drawing only the frames
+# it takes pictures of, which leaves them as they are), and its pictures show
 # the title's plates, the keyboard holding the cat's name, and the village
 # with its HUD (faded in, and at the last frame after a short walk).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P MakeRun.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 set(frames 1500)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/run/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames ${frames} --memstick ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ms0 --script ${SCRIPT}
                         --screenshot-at ${frames}:../screenshot.png
                 WORKING_DIRECTORY ${WORK}/run RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")

@@ -10,6 +10,7 @@
 #     both marks, the chief's eight letters in their blue, ending before the
 #     "Residents" label, which stays readable.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -P NamesFit.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
@@ -28,7 +29,7 @@ string(APPEND script "998 screenshot name-cat.png\n1150 screenshot name-village.
                      "1760 press circle\n1761 release circle\n1790 press circle\n1791 release circle\n"
                      "1830 screenshot name-pamphlet.png\n")
 file(WRITE ${WORK}/script.txt "${script}")
-execute_process(COMMAND ${LUMITARA} --headless --frames 1840 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1840 --memstick ${WORK}/ms0
                         --script ${WORK}/script.txt
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1840 frames")

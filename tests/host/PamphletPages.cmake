@@ -30,17 +30,13 @@
 #   pamphlet-p8.png: the four area plates, the first one red;
 #   pamphlet-p9.png: the fortune's green set with its text.
 # All eleven differ from each other.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PamphletPages.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P PamphletPages.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 set(FRAMES 1390)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\nday 2\nset 76785 u8 1\nset 80040 s16 2501\nset 237494 s16 1\nset 237948 s32 1000\n"
            "set 93863 u8 1\nset 94128 u8 1\nset 94269 u8 64\n"
            "set 67616 u8 1 0 20\nset 67656 u8 1 0 1\nset 67672 u8 1\nset 67680 s32 1700 1234567\n"
@@ -49,7 +45,7 @@ execute_process(COMMAND ${SAVESLOT} --money 4321 ${WORK}/slot.txt ${WORK}/ms0 RE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${FRAMES} --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")

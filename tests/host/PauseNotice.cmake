@@ -8,6 +8,7 @@
 # Save images dumped while the notice stands hold one day time (the day
 # stands still), and two dumped after circle a later one than the first.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -P PauseNotice.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -17,7 +18,7 @@ string(APPEND script "1450 press select\n1451 release select\n1490 screenshot pa
                      "1500 press cross\n1501 release cross\n1540 screenshot pause-cross.png\n"
                      "1550 press circle\n1551 release circle\n1590 screenshot pause-ended.png\n")
 file(WRITE ${WORK}/script.txt "${script}")
-execute_process(COMMAND ${LUMITARA} --headless --frames 1620 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1620 --memstick ${WORK}/ms0
                         --script ${WORK}/script.txt --dump-save 1495:${WORK}/posted.sav
                         --dump-save 1545:${WORK}/cross.sav --dump-save 1560:${WORK}/ended.sav
                         --dump-save 1615:${WORK}/later.sav

@@ -24,13 +24,13 @@
 # exactly one race counted: course 0, distance 0, one set (counters at card
 # offset 126, 2 bytes each, 45 a course, 15 a distance, 5 a set count, one a
 # place).
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRace.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P PigRace.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
 race_new_game_image()
-race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 2680 race-start race-run race-result race-prizes
-         race-retry race-back)
+race_run("slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\n" 2680 race-start race-run race-result
+         race-prizes race-retry race-back)
 
 set(pig D090B0,60)
 set(track 6A4A2A,30)

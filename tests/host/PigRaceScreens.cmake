@@ -15,8 +15,9 @@
 #   race-set.png: SET with the set's ones digit 1;
 #   race-count.png: the count down's 3;
 #   race-hud.png: the four player panels, each counter 000, each place;
-#     the green racer, ahead and out of the picture at the left, has its
-#     arrow at the left edge pointing left (its white tip on the left);
+#     a computer racer, behind and out of the picture at the left, has its
+#     arrow at the top of the left edge pointing left (its white tip on the
+#     left);
 #   race-quit.png: the quit question's window over the race;
 #   race-goal.png: the goal banner's band across the picture;
 #   race-result.png: the course panel, the set's order in four rows and the
@@ -25,7 +26,7 @@
 #   race-back.png: map 500 with the village's HUD.
 # The save images hold three of the food item 2700 in pool 2 before the
 # race and two after it.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P PigRaceScreens.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P PigRaceScreens.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RaceRun.cmake)
@@ -41,8 +42,8 @@ foreach(pair 9101:2030 9102:2040)
   math(EXPR state "${at} + 44")
   string(APPEND patches "set ${at} s32 ${racer}\nset ${state} u8 3\n")
 endforeach()
-race_run("${patches}" 2660 racer-select food-select course-select race-set race-count race-hud race-quit race-goal
-         race-result race-retry race-back)
+race_run("${patches}" 2680 racer-select food-select course-select race-set race-count race-hud
+         race-quit race-goal race-result race-retry race-back)
 
 # The box [x0, x1) x [y0, y1) of the pixels of colour in rect, as
 # <prefix>_match, _x0, _y0, _x1 and _y1.
@@ -206,11 +207,19 @@ foreach(panel "red;4,180,116,222;A03428" "blue;364,180,476,222;2A4AA0" "green;4,
   endforeach()
 endforeach()
 
-picture_probe(arrow ${shot} RECT 0,0,40,60 MATCH 30D860,30)
+# The arrow at the top of the left edge: a computer racer's plate (blue,
+# green or yellow; the race decides which racer runs out of the picture).
+set(arrow_match 0)
+foreach(plate 2848C0 30D860 C0A028)
+  picture_probe(plate ${shot} RECT 0,0,40,60 MATCH ${plate},30)
+  if(plate_match GREATER arrow_match)
+    set(arrow_match ${plate_match})
+  endif()
+endforeach()
 # The tip within the plate's rows (a pig passing below it shines white).
 colour_box(tip ${shot} 0,0,40,34 FFFFFF,30)
 if(arrow_match LESS 300 OR tip_match LESS 40 OR tip_x1 GREATER 16 OR NOT tip_x0 EQUAL 4)
-  message(FATAL_ERROR "race-hud.png: no green arrow pointing left at the edge: ${arrow_match} plate pixels, "
+  message(FATAL_ERROR "race-hud.png: no racer's arrow pointing left at the edge: ${arrow_match} plate pixels, "
                       "its tip ${tip_match} pixels across x ${tip_x0}..${tip_x1}")
 endif()
 

@@ -1,5 +1,5 @@
-#include "GameProcess.h"
 #include "InProcessGame.h"
+#include "NewGameImage.h"
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerResource.h"
@@ -12,8 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,21 +76,14 @@ uint32_t ReadU32(const std::vector<uint8_t>& image, uint32_t at)
 // records of cats 9101 and 9102 given to the racers 2030 and 2040, residents.
 TEST(PigRaceScreensTest, ADecideInsideTheOnesWindowBoostsTheLocalRiderAndItsPig)
 {
-    // The child is forked at the run with the slot laid out: the new game's
-    // image is made once, by this process, which runs no thread of its own.
+    // The child is forked at the run with the slot laid out by this process,
+    // which runs no thread of its own.
     GTEST_FLAG_SET(death_test_style, "fast");
     char pattern[] = "/tmp/lumitara-race-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
-    const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGameProcess("--frames 1420 --skip-unseen --memstick " + (dir / "boot" / "ms0").string() +
-                                 " --script " + (scripts / "title_new_game_script.txt").string() +
-                                 " --dump-save 1419:" + (dir / "image.sav").string(),
-                             dir / "boot"),
-              0);
-    std::ifstream in(dir / "image.sav", std::ios::binary);
     saveslot::SlotSource slot;
-    slot.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    slot.image = ReadNewGameImage(1419);
     ASSERT_EQ(slot.image.size(), saveslot::kImageSize);
     slot.dayTime = 1000000;
     // Roster records of 192 bytes from 9,760: id at +0, state at +44.

@@ -8,6 +8,7 @@
 # gallery picture 4002 unlocked; the plain game's holds money 0 and 4002
 # locked.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DPRESET=... -DPLAIN=... -P PresetStart.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -17,7 +18,7 @@ foreach(run "preset;${PRESET};1460;1455" "plain;${PLAIN};1430;1425")
   list(GET run 2 frames)
   list(GET run 3 dumpAt)
   file(MAKE_DIRECTORY ${WORK}/${name}/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --memstick ${WORK}/${name}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/${name}/ms0
                           --script ${script} --dump-save ${dumpAt}:${WORK}/${name}.sav
                   WORKING_DIRECTORY ${WORK}/${name} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")

@@ -11,16 +11,12 @@
 #     but not in label;
 #   quest-cleared.png: the two cleared quests, four empty plates, "1/1" and
 #     no arrows.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DBOOT=... -P QuestBoard.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DNEW_GAME_IMAGES=... -P QuestBoard.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/boot/ms0 ${WORK}/board/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1401 --memstick ${WORK}/boot/ms0
-                        --script ${BOOT} --dump-save 1400:${WORK}/image.sav
-                WORKING_DIRECTORY ${WORK}/boot RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
-  message(FATAL_ERROR "no game image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/board/ms0)
+copy_new_game_image(1400 ${WORK}/image.sav)
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/image.sav\n")
 set(quests "")
 foreach(quest 101 102 103 104,cleared 105 106 107 108,cleared 109 110)
@@ -30,7 +26,7 @@ execute_process(COMMAND ${SAVESLOT} ${quests} ${WORK}/slot.txt ${WORK}/board/ms0
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 790 --memstick ${WORK}/board/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 790 --memstick ${WORK}/board/ms0
                         --view-quest-board 0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}/board RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "quest board of group 0 opened.*lumitara: 790 frames")

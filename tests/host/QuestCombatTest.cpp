@@ -2,6 +2,7 @@
 // 1001 starts it and driven by quest_combat_script.txt, and what the party
 // bag gains on the way: the knockouts' drops, the berry lying on the map and
 // the two gathers at the first stretch's spot.
+#include "InProcessGame.h"
 #include "ai/AiMailbox.h"
 #include "ai/AiManager.h"
 #include "app/GameMain.h"
@@ -366,8 +367,7 @@ void RunQuest()
     char pattern[] = "/tmp/lumitara-combat-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         std::_Exit(3);
-    HostOptions options;
-    options.headless = true;
+    HostOptions options = InProcessHostOptions();
     options.virtualClock = 0;
     options.viewQuest = 1001;
     options.memStick = (stdfs::path(pattern) / "ms0").string();

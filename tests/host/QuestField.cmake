@@ -11,10 +11,11 @@
 # Circle on the first choice drains the quest gauge and lets the hold go:
 # the run says so and exits 0.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestField.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 1340 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1340 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 1340 frames")

@@ -20,12 +20,13 @@
 #   reactions-used-up.png, both berries gathered: the block gone from the
 #     band (under 100 stone pixels).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DATTACK=... -DSEARCH=... -P QuestReactions.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 
 function(play name script frames)
   file(MAKE_DIRECTORY ${WORK}/${name}/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames ${frames} --memstick ${WORK}/${name}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/${name}/ms0
                           --view-quest 1001 --script ${script}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: ${frames} frames")

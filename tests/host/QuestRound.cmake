@@ -32,17 +32,13 @@
 # rewards, two of item 100 and one of item 101, each told in its notice
 # (square-notice.png: the first notice's window; square.png: the player on
 # the square's green ground once the notices are read).
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DITEMS=... -P QuestRound.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1401 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1400:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1400 ${WORK}/new.sav)
 
 # A roster record (cat_record) holds the state at +44, experience +40,
 # pattern value +36, job +47, job points (s16 each) from +128.
@@ -71,7 +67,7 @@ execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-tabl
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 4900 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4900 --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3790:${WORK}/home.sav
                         --dump-save 4080:${WORK}/cooked.sav --dump-save 4890:${WORK}/square.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)

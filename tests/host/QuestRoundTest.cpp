@@ -1,5 +1,5 @@
-#include "GameProcess.h"
 #include "InProcessGame.h"
+#include "NewGameImage.h"
 #include "app/flow/SceneRequests.h"
 #include "gamedata/GameData.h"
 #include "gamedata/VillageData.h"
@@ -142,21 +142,14 @@ std::vector<uint8_t> Le(int64_t value, int32_t size)
 // ingredient in pool 2, saved party 1 the player and cat 2140.
 TEST(QuestRoundTest, DepartingFromTheMemberScreenWritesThePartyAndTheKitchenCooksForTheChosenCat)
 {
-    // The child is forked at the run with the slot laid out: the new game's
-    // image is made once, by this process, which runs no thread of its own.
+    // The child is forked at the run with the slot laid out by this process,
+    // which runs no thread of its own.
     GTEST_FLAG_SET(death_test_style, "fast");
     char pattern[] = "/tmp/lumitara-round-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
-    const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGameProcess("--frames 1401 --memstick " + (dir / "boot" / "ms0").string() + " --script " +
-                                 (scripts / "title_new_game_script.txt").string() +
-                                 " --dump-save 1400:" + (dir / "image.sav").string(),
-                             dir / "boot"),
-              0);
-    std::ifstream in(dir / "image.sav", std::ios::binary);
     saveslot::SlotSource slot;
-    slot.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    slot.image = ReadNewGameImage(1400);
     ASSERT_EQ(slot.image.size(), saveslot::kImageSize);
     slot.openQuests.push_back({1001, false});
     // Roster records of 192 bytes from 9,760: state +44, experience +40,

@@ -1,5 +1,6 @@
 // The sample quest in this process, started as --view-quest 1001 starts it
 // and driven by quest_sections_script.txt: what the field's spawn shows.
+#include "InProcessGame.h"
 #include "ai/AiBrain.h"
 #include "ai/AiLogic.h"
 #include "ai/AiManager.h"
@@ -53,8 +54,7 @@ void RunQuest(const char* script, void (*hook)(uint64_t))
     char pattern[] = "/tmp/lumitara-quest-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         std::_Exit(3);
-    HostOptions options;
-    options.headless = true;
+    HostOptions options = InProcessHostOptions();
     options.virtualClock = 0;
     options.viewQuest = kSampleQuest;
     options.memStick = (stdfs::path(pattern) / "ms0").string();

@@ -12,10 +12,11 @@
 #     paler tint); none of the coat further right (short of the houses,
 #     whose shaded sides are of the coat's colour).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P QuestStage.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 120 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 120 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 120 frames")

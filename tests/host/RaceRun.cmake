@@ -1,24 +1,20 @@
-# The runs the race checks share (LUMITARA, SAVESLOT, WORK, NEW_GAME and
-# SCRIPT as their callers take them).
+# The runs the race checks share (LUMITARA, SAVESLOT, WORK, NEW_GAME_IMAGES
+# and SCRIPT as their callers take them).
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 
-# A named new game's image, dumped at frame 1,419 of NEW_GAME, as
+# The named new game's image after frame 1,419 (the fixture host_new_game) as
 # ${WORK}/new.sav; WORK is emptied first.
 function(race_new_game_image)
   file(REMOVE_RECURSE ${WORK})
-  file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                          --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                  WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-    message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-  endif()
+  file(MAKE_DIRECTORY ${WORK}/ms0)
+  copy_new_game_image(1419 ${WORK}/new.sav)
 endfunction()
 
 # The slot the saveslot lines lay out, then SCRIPT for frames frames with
 # the save dumped ten frames before the end as ${WORK}/back.sav. The run
 # must reach map 500 and take race-back.png there, and leave every picture
-# named after the frames. The course map is drawn every frame: the race
-# runs without skipping.
+# named after the frames (the pictures the function's further arguments
+# name must exist).
 function(race_run patches frames)
   file(WRITE ${WORK}/slot.txt "${patches}")
   execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
@@ -26,7 +22,7 @@ function(race_run patches frames)
     message(FATAL_ERROR "saveslot: ${err}")
   endif()
   math(EXPR dump "${frames} - 10")
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --memstick ${WORK}/ms0 --script
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/ms0 --script
                           ${SCRIPT} --dump-save ${dump}:${WORK}/back.sav
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT "${out}${err}" MATCHES "map area 500")

@@ -5,10 +5,11 @@
 # the first answer. Only the frames the script takes pictures of are drawn
 # (--skip-unseen: the same game, see SkipUnseen.cmake).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P SaveAndContinue.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 57600 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 57600 --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 57600 frames")

@@ -13,17 +13,13 @@
 # the new save (day 4); slot 0's row and files stay as they were; the
 # automatic load reads the slot the system slot names. While the system slot
 # is written the save's panel stays up.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -P SaveCut.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -P SaveCut.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/base)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/base)
+copy_new_game_image(1419 ${WORK}/new.sav)
 file(WRITE ${WORK}/slot0.txt "slot 0\nimage ${WORK}/new.sav\nday 3\ndaytime 1799000\ntitle Lumitara  Day 3\n")
 file(WRITE ${WORK}/slot1.txt "slot 1\nimage ${WORK}/new.sav\nday 7\ntitle Lumitara  Day 7\nnosystem\n")
 foreach(slot 0 1)
@@ -39,7 +35,7 @@ file(SHA256 ${WORK}/base/ms0/${savedata}/SAVESLOT00/SLOTINFO.TXT slot0_record)
 
 function(lumitara dir frames script)
   file(WRITE ${dir}/script.txt ${script})
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames}
                           --memstick ${dir}/ms0 --script ${dir}/script.txt ${ARGN}
                   WORKING_DIRECTORY ${dir} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")

@@ -1,6 +1,7 @@
 # The headless host skipping the pixel work of frames no picture is taken of
 # (--skip-unseen) runs the same game: a run of the script with it ends in the
 # same save image and takes the same pictures as a run without it.
+# Both runs draw on one thread, as every host check does (GameRun.cmake).
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -DFRAMES=N -P SkipUnseen.cmake
 set(sums)
 foreach(run drawn skipped)
@@ -10,8 +11,8 @@ foreach(run drawn skipped)
   if(run STREQUAL skipped)
     set(extra --skip-unseen)
   endif()
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/${run}/ms0
-                          --script ${SCRIPT} --dump-save ${FRAMES}:${WORK}/${run}/end.sav
+  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --ge-threads 1 --frames ${FRAMES}
+                          --memstick ${WORK}/${run}/ms0 --script ${SCRIPT} --dump-save ${FRAMES}:${WORK}/${run}/end.sav
                           --screenshot-at ${FRAMES}:${WORK}/${run}/end.png ${extra}
                   WORKING_DIRECTORY ${WORK}/${run} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")

@@ -2,6 +2,29 @@
 # clock: a bounded run ends with exit code 0 and says how many frames ran.
 set(host_test_ms ${CMAKE_CURRENT_BINARY_DIR}/host_test_ms0)
 set(host_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
+# The fixture host_new_game: the named new game of title_new_game_script.txt
+# played once. The checks that continue that game from a slot take its save
+# images from there (NEW_GAME_IMAGES and copy_new_game_image of GameRun.cmake;
+# in process NewGameImage.h) and name the fixture in FIXTURES_REQUIRED, so
+# ctest plays it first.
+set(host_new_game ${CMAKE_CURRENT_BINARY_DIR}/host_test_new_game)
+add_test(NAME host.ANamedNewGameLeavesItsImagesForTheChecksThatContinueIt
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DWORK=${host_new_game}
+                 -DNEW_GAME=${host_test_dir}/title_new_game_script.txt -P ${host_test_dir}/NewGameImages.cmake)
+set_tests_properties(host.ANamedNewGameLeavesItsImagesForTheChecksThatContinueIt PROPERTIES
+                     FIXTURES_SETUP host_new_game)
+# A check that takes long: SECONDS is its CPU time in the check build on one
+# engine thread (about its time on a quiet machine). ctest starts the costly
+# checks first, so that on a clean clone, with no timings of its own yet,
+# they do not run last and alone; the timeout is ten times that (300 s at
+# least), room for a machine loaded at several times its cores.
+function(host_check_takes test seconds)
+  math(EXPR timeout "${seconds} * 10")
+  if(timeout LESS 300)
+    set(timeout 300)
+  endif()
+  set_tests_properties(${test} PROPERTIES COST ${seconds} TIMEOUT ${timeout})
+endfunction()
 add_test(NAME host.RunsBoundedFramesHeadless
          COMMAND lumitara --headless --frames 12 --virtual-clock --memstick ${host_test_ms})
 set_tests_properties(host.RunsBoundedFramesHeadless PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 12 frames")
@@ -79,8 +102,8 @@ set_tests_properties(host.DumpsAGameFileReadThroughTheLoader PROPERTIES
 # The model viewer draws the sample object (a missing light row, model or a
 # refused image would say so on stderr).
 add_test(NAME host.ViewsTheSampleObject
-         COMMAND lumitara --headless --frames 31 --virtual-clock --memstick ${host_test_ms}
-                 --view-model game:/model/obj/o000100.bnd --view-time 0.5
+         COMMAND lumitara --headless --frames 31 --virtual-clock --skip-unseen --ge-threads 1
+                 --memstick ${host_test_ms} --view-model game:/model/obj/o000100.bnd --view-time 0.5
                  --screenshot-at 30:${CMAKE_CURRENT_BINARY_DIR}/host_test_view_model.png)
 set_tests_properties(host.ViewsTheSampleObject PROPERTIES PASS_REGULAR_EXPRESSION "lumitara: 31 frames"
                      FAIL_REGULAR_EXPRESSION "view-model:|flver:")
@@ -93,8 +116,8 @@ add_test(NAME host.ViewsTheSampleCharacterWalking
 # The map viewer drops a body over the sample village's flat ground: it comes
 # to rest on it (height 0) within four seconds.
 add_test(NAME host.DropsABodyOntoTheSampleVillage
-         COMMAND lumitara --headless --frames 120 --virtual-clock --memstick ${host_test_ms}
-                 --view-map m0100 --view-drop 5,5)
+         COMMAND lumitara --headless --frames 120 --virtual-clock --skip-unseen --ge-threads 1
+                 --memstick ${host_test_ms} --view-map m0100 --view-drop 5,5)
 set_tests_properties(host.DropsABodyOntoTheSampleVillage PROPERTIES
                      PASS_REGULAR_EXPRESSION "view-drop: 4 hit parts\n.*view-drop: y=-?0\\.00[0-9]* resting=1\nlumitara: 120 frames"
                      FAIL_REGULAR_EXPRESSION "view-map: no|view-drop: no|refused")
@@ -141,20 +164,23 @@ cmake_language(DEFER CALL add_dependencies test_host_HeadlessLoadingTest lumitar
 # read back.
 set(VillageDuskTest_DEPS tool_image tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageDuskTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
+               LUMITARA_EXE="$<TARGET_FILE:lumitara>" LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(VillageDuskTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
 cmake_language(DEFER CALL add_dependencies test_host_VillageDuskTest lumitara sample_disc)
 # The quest road in process: the member screen's departure writes the party
 # record and the saved parties and requests the quest field.
 set(QuestRoundTest_DEPS tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_QuestRoundTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
-cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest lumitara sample_disc)
+               LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(QuestRoundTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
+cmake_language(DEFER CALL add_dependencies test_host_QuestRoundTest sample_disc)
 # The race's start boost on the local rider and its pig, in process on the
 # slot of the race's screens check.
 set(PigRaceScreensTest_DEPS tool_saveslot)
 cmake_language(DEFER CALL target_compile_definitions test_host_PigRaceScreensTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
-cmake_language(DEFER CALL add_dependencies test_host_PigRaceScreensTest lumitara sample_disc)
+               LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(PigRaceScreensTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
+cmake_language(DEFER CALL add_dependencies test_host_PigRaceScreensTest sample_disc)
 # The front end's notice and logos on the sample disc, START skipping the
 # second logo. The picture checks read the pictures with tools/image.
 add_test(NAME host.TheFrontEndShowsTheNoticeAndBothLogos
@@ -256,9 +282,8 @@ add_test(NAME host.SkippingUnseenFramesKeepsThePicturesAndTheSave
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_skip_unseen
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_walk_script.txt -DFRAMES=1500
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SkipUnseen.cmake)
-# 55,600 frames, drawn only where the script takes pictures: about a minute in
-# the sanitizer build.
-set_tests_properties(host.ANamedNewGameLivesItsFirstDayToDayTwo PROPERTIES TIMEOUT 1500)
+# 55,600 frames, drawn only where the script takes pictures.
+host_check_takes(host.ANamedNewGameLivesItsFirstDayToDayTwo 130)
 # The same new game keeps the village's books on the west spot of the
 # lane's walk and lives the day to its end.
 add_test(NAME host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent
@@ -266,16 +291,17 @@ add_test(NAME host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_books
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_books_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageBooks.cmake)
-set_tests_properties(host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent PROPERTIES TIMEOUT 1500)
+host_check_takes(host.AVillageEventKeepsTheBooksAndTheDayEndsThroughItsEvent 125)
 # The quest board of a resumed village whose slot the save-slot writer opened
 # ten quests in, through its list pages, a quest's two detail pages and the
 # cleared tab, each picture read for what it shows.
 add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_board
-                 -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_board_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestBoard.cmake)
+set_tests_properties(host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The quest road: the board's spot takes quest 1001 into the member screen,
 # its saved parties, party grid and member list each read for what they
 # show; the departure opens the quest field with its HUD and writes the
@@ -283,21 +309,22 @@ add_test(NAME host.TheQuestBoardListsTakesAndTurnsOverTheVillagesQuests
 add_test(NAME host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_round
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_round_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestRound.cmake)
+set_tests_properties(host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen PROPERTIES FIXTURES_REQUIRED host_new_game)
 # Every quest of the sample's two boards from cat 3012's talk menu: each
 # given up on START's question and then played to its clear by a party of
 # a village cat, the pictures of each try read for what they show and the
 # quests' cleared bytes read from the saves. Seven parts of two quests (the
-# last of one) share the boot that dumps the new game's image.
+# last of one) share the boot that lays out the new game's image.
 set(board_quests_args -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot> -DIMAGE=$<TARGET_FILE:image>
-                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests
-                      -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt)
+                      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests -DNEW_GAME_IMAGES=${host_new_game})
 add_test(NAME host.TheBoardQuestsStartFromANewGame
          COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=boot -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
-set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests)
+set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests
+                     FIXTURES_REQUIRED host_new_game)
 foreach(part 1 2 3 4 5 6 7)
   add_test(NAME host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
            COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=${part} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
@@ -310,9 +337,10 @@ endforeach()
 add_test(NAME host.ThePlayerCastsAtTheFishingCounterOfMap301
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_fishing
-                 -DBOOT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/fishing_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/Fishing.cmake)
+set_tests_properties(host.ThePlayerCastsAtTheFishingCounterOfMap301 PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The sample quest from start-up: its field with the player, START's give-up
 # question, and its first choice giving the quest up.
 add_test(NAME host.TheSampleQuestPlaysItsFieldAndGivesUpOnStart
@@ -389,15 +417,17 @@ add_test(NAME host.TheTitleLoadsAGoodSaveAndRefusesADamagedOne
 add_test(NAME host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_title_list_load
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TitleListLoad.cmake)
+set_tests_properties(host.TheTitlesListLoadsEveryListedSaveOrSaysWhyNot PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A save cut by the memory stick's removal at each write step: the title's
 # list and the loaded data agree, and the other slot is kept.
 add_test(NAME host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_save_cut
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/SaveCut.cmake)
+set_tests_properties(host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The issue's end-to-end run: day 1 saved to slot 0, quit, START, Continue.
 add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
@@ -410,28 +440,44 @@ add_test(NAME host.ANewGameSavedAfterDayOneContinuesFromTheTitle
 add_test(NAME host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_facility_day
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/FacilityDay.cmake)
+set_tests_properties(host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork PROPERTIES FIXTURES_REQUIRED host_new_game)
+# A named new game lives seven village days, each continued with its last
+# second left: every day ends through its save and go-on questions and the
+# next morning's village shows; the fifth evening holds the sample dinner;
+# from the fourth day's end a visitor holds a pending event talk each
+# morning, whose group the morning's village events load.
+add_test(NAME host.ANewGameLivesAWeekOfVillageDays
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_week_of_play
+                 -DNEW_GAME_IMAGES=${host_new_game}
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
+                 -DDINNER_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/week_dinner_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WeekOfPlay.cmake)
+set_tests_properties(host.ANewGameLivesAWeekOfVillageDays PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A saved village whose day is over continues from the title: the day change
 # spreads the running culture over the cats and makes the money's medal
 # pending.
 add_test(NAME host.AContinuedVillageStartsItsDayWithItsCultureAndMedals
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_day_rules
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/day_rules_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/DayRules.cmake)
+set_tests_properties(host.AContinuedVillageStartsItsDayWithItsCultureAndMedals PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A saved village with one album card, continued at a day's end, has that
 # card's village as today's visitor.
 add_test(NAME host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DVILLAGECARD=$<TARGET_FILE:villagecard> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_visitor_day
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VisitorDay.cmake)
+set_tests_properties(host.AContinuedDayChoosesTheAlbumsCardAsTodaysVisitor PROPERTIES FIXTURES_REQUIRED host_new_game)
 # 57,600 frames: like the first-day run.
-set_tests_properties(host.ANewGameSavedAfterDayOneContinuesFromTheTitle PROPERTIES TIMEOUT 3000)
+host_check_takes(host.ANewGameSavedAfterDayOneContinuesFromTheTitle 135)
 # What the game installs, and the village behaviours that need it.
 cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The village party's spawn effects and the player's motion event that
@@ -449,8 +495,9 @@ cmake_language(DEFER CALL add_dependencies test_host_VillagePlazaTest sample_dis
 # The sample village's sprout grows with the exchanges of its card place.
 set(VillageGrowthTest_DEPS tool_saveslot tool_villagecard)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageGrowthTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
-cmake_language(DEFER CALL add_dependencies test_host_VillageGrowthTest lumitara sample_disc)
+               LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(VillageGrowthTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
+cmake_language(DEFER CALL add_dependencies test_host_VillageGrowthTest sample_disc)
 # The map viewer shows sample effects from the command line; in process, its
 # pictures are read back for what they must show.
 add_test(NAME host.ViewsTheSampleEffectsOverTheVillage
@@ -488,10 +535,11 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageGoodsTest sample_dis
 add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_items
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_items_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageItems.cmake)
+set_tests_properties(host.TheItemSpotOpensTheItemListInSortKeyOrder PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The village's shop spots on map 100, walked in turn from a continued slot:
 # each shop's screen shows its rows or its icon grid, a production, a
 # purchase, a delivery, a sale, a warehouse move and the spa change the
@@ -499,10 +547,11 @@ add_test(NAME host.TheItemSpotOpensTheItemListInSortKeyOrder
 add_test(NAME host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_shops
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_shops_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageShops.cmake)
+set_tests_properties(host.TheVillagesShopSpotsOpenTheShopsAndTheirDealsChangeTheVillage PROPERTIES FIXTURES_REQUIRED host_new_game)
 # Names as the keyboard takes them (eight of the widest letter, full-width
 # quotation marks) on the name plates and the own pamphlet's profile.
 add_test(NAME host.TypedNamesAreDrawnAndFitTheirBoxes
@@ -524,8 +573,9 @@ add_test(NAME host.ThePauseNoticeStandsUntilCircleGoesOn
 add_test(NAME host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_item_shop
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/ItemShopPurchases.cmake)
+set_tests_properties(host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The village's service spots on maps 100 and 500, walked from a continued
 # slot: the medal shop with its quantity box makes medals from materials, the
 # music list, the medal select uses a medal on the picked cat, and the exit
@@ -533,18 +583,20 @@ add_test(NAME host.TheItemShopSellsPartsUntilTheMoneyRunsOutAndSaysWhyItRefuses
 add_test(NAME host.TheVillagesServiceSpotsOpenTheirScreensOnMaps100And500
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_services
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_services_script.txt
                  -DITEMS=${CMAKE_SOURCE_DIR}/data/disc/Param/Resident/ItemParam.param.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageServices.cmake)
+set_tests_properties(host.TheVillagesServiceSpotsOpenTheirScreensOnMaps100And500 PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The village's tutorial book, its tutorial list with the "New" marks and
 # the talk menu's product totals, each picture read for what it shows.
 add_test(NAME host.TheVillageOpensItsTutorialsAndProductTotals
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_tutorials
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_tutorials_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageTutorials.cmake)
+set_tests_properties(host.TheVillageOpensItsTutorialsAndProductTotals PROPERTIES FIXTURES_REQUIRED host_new_game)
 # In process: decide on the item spot's list returns the cursor's item in UI
 # value 55 with flag 45 set, flag 44 cleared and the window layer off.
 cmake_language(DEFER CALL add_dependencies test_host_VillageItemsTest sample_disc)
@@ -582,28 +634,41 @@ add_test(NAME host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DVILLAGECARD=$<TARGET_FILE:villagecard> -DIMAGE=$<TARGET_FILE:image>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_menu
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_menu_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageMenu.cmake)
+set_tests_properties(host.StartOpensTheVillageMenuWhoseEntriesWarpListAndLeave PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The village menu's cat list sorted by its second kind: the kind is in the
 # profile's byte 47 of the image dumped after the menu closed, and still
 # there once that image was saved to the slot and continued again.
 add_test(NAME host.TheCatListsSortKindIsKeptInTheProfileAcrossASaveAndAReload
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_village_sort
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/village_sort_script.txt
                  -DCONTINUE=${CMAKE_CURRENT_SOURCE_DIR}/host/village_continue_only_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/VillageSort.cmake)
+set_tests_properties(host.TheCatListsSortKindIsKeptInTheProfileAcrossASaveAndAReload PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The pig race from the race spot of map 100 to map 500: its pictures read
 # for the track, the pigs at the start and the leader, map 500's HUD, and the
 # card's one race.
 add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRace.cmake)
+set_tests_properties(host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500 PROPERTIES FIXTURES_REQUIRED host_new_game)
+# A pig race of three sets from the race spot: the player's pig takes the
+# give point's item, the HUD shows it and its uses, and each set holds its
+# pigs in its own map's track band.
+add_test(NAME host.AThreeSetPigRaceShowsAHeldItemItsUsesAndEachSetsTrackBand
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race_items
+                 -DNEW_GAME_IMAGES=${host_new_game}
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_items_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRaceItems.cmake)
+set_tests_properties(host.AThreeSetPigRaceShowsAHeldItemItsUsesAndEachSetsTrackBand PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The race's screens from the race spot: racer, food and course selects,
 # SET, the count down, the HUD, the quit window, the goal banner, the set
 # result and the retry question, each picture read for what it shows, and
@@ -611,22 +676,33 @@ add_test(NAME host.APigRaceFromTheRaceSpotRunsOnCourseMap700AndReturnsToMap500
 add_test(NAME host.ThePigRacesScreensRunFromTheRacerSelectToTheRetryQuestion
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pig_race_screens
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pig_race_screens_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PigRaceScreens.cmake)
+set_tests_properties(host.ThePigRacesScreensRunFromTheRacerSelectToTheRetryQuestion PROPERTIES FIXTURES_REQUIRED host_new_game)
 # The own village's situation and the own card's booklet from START: the
 # situation's two pages and pages 1 to 9 of the card, each read for its
 # layout and figures.
 add_test(NAME host.TheOwnPamphletTurnsThroughEveryPageOfTheOwnCard
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_pamphlet_pages
-                 -DNEW_GAME=${CMAKE_CURRENT_SOURCE_DIR}/host/title_new_game_script.txt
+                 -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/pamphlet_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/PamphletPages.cmake)
+set_tests_properties(host.TheOwnPamphletTurnsThroughEveryPageOfTheOwnCard PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A continued slot whose day change made the money medal pending: cat 100
 # announces it under its mark and cat 2140 tells the money as its condition
 # topic, in process, each picture read back.
 set(VillageTopicsTest_DEPS tool_saveslot tool_image)
 cmake_language(DEFER CALL target_compile_definitions test_host_VillageTopicsTest PRIVATE
-               LUMITARA_EXE="$<TARGET_FILE:lumitara>")
-cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest lumitara sample_disc)
+               LUMITARA_NEW_GAME_IMAGES="${host_new_game}")
+set(VillageTopicsTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
+cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest sample_disc)
+# The longer of the other checks (seconds as host_check_takes takes them).
+host_check_takes(host.SkippingUnseenFramesKeepsThePicturesAndTheSave 30)
+foreach(part 1 2 3 4 5 6)
+  host_check_takes(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp 16)
+endforeach()
+host_check_takes(host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds 15)
+host_check_takes(host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndTheFieldToTheKitchen 12)
+host_check_takes(host.APowerEventBeforeABlockingLoadStillLetsTheRunGoOn 11)

@@ -4,10 +4,11 @@
 # viewer, the staff roll's credits risen from below over its background, the
 # grid back after START, the title menu back after the gallery.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1640 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1640 --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1640 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")

@@ -22,6 +22,7 @@
 #      install-read-only.png, the two-line notice; install-read-only-back.png,
 #      the title menu; the stick as it was.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DDISC=... -DWORK=... -DSCRIPTS=... -P TitleInstall.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -32,7 +33,7 @@ set(installed_byte 129679)
 # Runs the game in folder run on its stick with a script; ARGS adds options.
 function(play run script frames)
   file(MAKE_DIRECTORY ${WORK}/${run}/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --skip-unseen --frames ${frames} --virtual-clock --memstick
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick
                           ${WORK}/${run}/ms0 --script ${SCRIPTS}/${script} ${ARGN}
                   WORKING_DIRECTORY ${WORK}/${run} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames")

@@ -9,17 +9,13 @@
 # picked in a run of its own: a good one is read in (its day in the dumped
 # game data) and slot 1 is continued into the village, a damaged one shows
 # the utility's damaged panel and leaves the day-9 save loaded.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -P TitleListLoad.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -P TitleListLoad.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 set(days 2 4 6 7 9)
 foreach(slot RANGE 4)
   list(GET days ${slot} day)
@@ -48,7 +44,7 @@ function(run name stick script frames)
   # seconds), and the automatic load orders the saves by them.
   execute_process(COMMAND cp -a ${stick} ${WORK}/${name}/ms0)
   file(WRITE ${WORK}/${name}/script.txt ${script})
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames}
                           --memstick ${WORK}/${name}/ms0 --script ${WORK}/${name}/script.txt
                           --dump-save 499:${WORK}/${name}/menu.sav --dump-save 750:${WORK}/${name}/picked.sav
                           ${ARGN}

@@ -6,11 +6,12 @@
 # save image dumped at frame 1,419: the own village card the day start
 # filled, the empty visitor slots and member selection, the day's gift cats.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleNewGame.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1420 --memstick ${WORK}/ms0 --script ${SCRIPT}
                         --dump-save 1419:${WORK}/new.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1420 frames")

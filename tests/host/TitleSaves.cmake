@@ -6,10 +6,11 @@
 # its file is left as it was. The pictures are checked for the plates and the
 # notice's line inside its box before they are compared.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleSaves.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/boot/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 200 --virtual-clock --memstick ${WORK}/boot/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 200 --memstick ${WORK}/boot/ms0
                         --dump-save 199:${WORK}/image.sav
                 WORKING_DIRECTORY ${WORK}/boot RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/image.sav)
@@ -35,7 +36,7 @@ file(WRITE ${WORK}/badsystem/ms0/PSP/SAVEDATA/SYSDSLOT00/KVXSYS.DAT "KVXS")
 set(save ${WORK}/bad/ms0/PSP/SAVEDATA/SAVESLOT00/SAVE.DAT)
 file(SHA256 ${save} before)
 foreach(stick ${sticks})
-  execute_process(COMMAND ${LUMITARA} --headless --frames 620 --virtual-clock --memstick ${WORK}/${stick}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 620 --memstick ${WORK}/${stick}/ms0
                           --script ${SCRIPT}
                   WORKING_DIRECTORY ${WORK}/${stick} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 620 frames")

@@ -9,6 +9,7 @@
 #   multiplay-menu.png: the multiplayer menu's sixteen plates, texts 6201..
 #     running down the left column first (read by each text's width).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DGALLERY=... -DMULTIPLAY=... -P ViewLayout.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
@@ -16,7 +17,7 @@ foreach(run "Title:Layout_Download_contents,106=0;${GALLERY};100" "System:Layout
   list(GET run 0 view)
   list(GET run 1 script)
   list(GET run 2 frames)
-  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames ${frames} --memstick ${WORK}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/ms0
                           --view-layout ${view} --script ${script}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX REPLACE ",.*" "" shown "${view}")

@@ -8,6 +8,7 @@
 #   gauge.png: the friendship overlay's bar in "Friend";
 #   spa.png and pointshop.png: opened and drawn (the panels' dark base).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P ViewLayoutShopScreens.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
@@ -15,7 +16,7 @@ foreach(run "Layout_Feast_menu;feast" "Layout_Warehouse_menu;warehouse" "Layout_
         "Village_FE3;gauge" "Layout_Feast_spa;spa" "Layout_lumitarapoint_shop_menu;pointshop")
   list(GET run 0 layout)
   list(GET run 1 shot)
-  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames 80 --memstick ${WORK}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 80 --memstick ${WORK}/ms0
                           --view-layout Village:${layout} --script ${SCRIPT}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "layout Village:${layout} opened.*lumitara: 80 frames")

@@ -17,6 +17,7 @@
 #     quests: six named plates, the received first one grey, the arrows and
 #     the description; R: the seventh quest alone on page 2.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPTS=... -P ViewLayoutWidgets.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
@@ -28,7 +29,7 @@ foreach(run "System:Layout_Multi_Play_Menu;--view-party;rooms;100"
   list(GET run 1 sample)
   list(GET run 2 script)
   list(GET run 3 frames)
-  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --frames ${frames} --memstick ${WORK}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/ms0
                           --view-layout ${view} ${sample} --script ${SCRIPTS}/view_layout_${script}_script.txt
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX REPLACE ",.*" "" shown "${view}")

@@ -3,10 +3,11 @@
 # placement points, after frames 60 and 120) each show the village (16
 # colours or more) and differ.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -P ViewMap.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 121 --virtual-clock --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 121 --memstick ${WORK}/ms0
                         --view-map m0100 --view-time 0.75
                         --screenshot-at 60:${WORK}/m60.png --screenshot-at 120:${WORK}/m120.png
                 RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -5,6 +5,7 @@
 # The pictures of frames 2 and 20 are first checked to show the character
 # (its brown body in the light of day, 5,000 pixels or more).
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -P ViewMotion.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
@@ -13,7 +14,7 @@ foreach(kind walking standing)
   if(kind STREQUAL "walking")
     set(motion --view-motion game:/model/chr/c0100_00.anibnd,1)
   endif()
-  execute_process(COMMAND ${LUMITARA} --headless --frames 21 --virtual-clock --memstick ${WORK}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 21 --memstick ${WORK}/ms0
                           --view-model game:/model/chr/c0100.bnd ${motion}
                           --screenshot-at 1:${WORK}/${kind}_1.png --screenshot-at 2:${WORK}/${kind}_2.png
                           --screenshot-at 20:${WORK}/${kind}_20.png

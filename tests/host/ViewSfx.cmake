@@ -2,12 +2,13 @@
 # lines below run them: the icon sprite with spawn value 69, the flare chain,
 # and the path, whose two pictures 15 frames apart differ.
 #   cmake -DLUMITARA=... -DWORK=... -P ViewSfx.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 foreach(run "107,69;--frames;30;--screenshot-at;29:${WORK}/icon.png"
             "105;--frames;30;--screenshot-at;29:${WORK}/flares.png"
             "106;--frames;46;--screenshot-at;30:${WORK}/path-a.png;--screenshot-at;45:${WORK}/path-b.png")
-  execute_process(COMMAND ${LUMITARA} --headless --virtual-clock --memstick ${WORK}/ms0 --view-map m0100 --view-sfx ${run}
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --memstick ${WORK}/ms0 --view-map m0100 --view-sfx ${run}
                   RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR err MATCHES "view-map:|view-sfx:|refused" OR NOT out MATCHES "lumitara: [0-9]+ frames")
     message(FATAL_ERROR "lumitara --view-sfx ${run} ended with ${ran}:\n${out}\n${err}")

@@ -1,3 +1,4 @@
+#include "InProcessGame.h"
 #include "host/HostRunner.h"
 
 #include "app/GameMain.h"
@@ -48,8 +49,7 @@ void RunViewer(int32_t effect, int32_t value, std::vector<Shot> shots, void (*ho
     char pattern[] = "/tmp/lumitara-view-sfx-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         std::_Exit(3);
-    HostOptions options;
-    options.headless = true;
+    HostOptions options = InProcessHostOptions();
     options.virtualClock = 0;
     options.memStick = (stdfs::path(pattern) / "ms0").string();
     options.viewMap = "m0100";

@@ -1,4 +1,5 @@
 #include "GameProcess.h"
+#include "NewGameImage.h"
 #include "image/ImageWriters.h"
 #include "saveslot/SaveSlotWriter.h"
 
@@ -71,13 +72,7 @@ TEST(VillageDuskTest, TheVillageResumedAtDuskHasItsDuskSkyAndDarkerGround)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
     const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGameProcess("--frames 1401 --memstick " + (dir / "boot" / "ms0").string() + " --script " +
-                                 (scripts / "title_new_game_script.txt").string() +
-                                 " --dump-save 1400:" + (dir / "image.sav").string(),
-                             dir / "boot"),
-              0);
-    std::ifstream in(dir / "image.sav", std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image = ReadNewGameImage(1400);
     ASSERT_EQ(image.size(), saveslot::kImageSize);
 
     struct Time

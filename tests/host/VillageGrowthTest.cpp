@@ -1,5 +1,5 @@
-#include "GameProcess.h"
 #include "InProcessGame.h"
+#include "NewGameImage.h"
 #include "graphics/MotionController.h"
 #include "host/HostOptions.h"
 #include "saveslot/SaveSlotWriter.h"
@@ -11,8 +11,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,14 +59,7 @@ TEST(VillageGrowthTest, TheSproutGrowsWithTheExchangesOfItsCardPlace)
     char pattern[] = "/tmp/lumitara-growth-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
-    const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGameProcess("--frames 1420 --skip-unseen --memstick " + (dir / "boot" / "ms0").string() +
-                                 " --script " + (scripts / "title_new_game_script.txt").string() +
-                                 " --dump-save 1419:" + (dir / "image.sav").string(),
-                             dir / "boot"),
-              0);
-    std::ifstream in(dir / "image.sav", std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image = ReadNewGameImage(1419);
     ASSERT_EQ(image.size(), saveslot::kImageSize);
     for (const int32_t exchanges : {4, 8}) {
         std::vector<uint8_t> card;

@@ -8,16 +8,12 @@
 # page arrows shown, hearts on every third id, the first stack's name and
 # count; items-page2.png: the last ten (2007..2000, 101, 100) and empty
 # cells after, page 2 of 2; items-closed.png: after a move and decide the list is gone.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P VillageItems.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DITEMS=... -P VillageItems.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\n")
 set(items)
 foreach(n RANGE 0 56)
@@ -31,7 +27,7 @@ execute_process(COMMAND ${SAVESLOT} ${items} --item-table ${ITEMS} ${WORK}/slot.
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 1300 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1300 --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1300 frames")

@@ -15,17 +15,13 @@
 #     bar hiding the album's key help;
 #   warp-301.png: the map-301 area around its pond;
 #   menu-leave.png: the title.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P VillageMenu.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P VillageMenu.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 set(FRAMES 1960)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 set(cards)
 foreach(card "0;Mirabel;Hollow;12;739923" "1;Tobias;Brook;1500;739970")
   list(GET card 0 n)
@@ -52,7 +48,7 @@ execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${FRAMES} --memstick ${WORK}/ms0
                         --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")

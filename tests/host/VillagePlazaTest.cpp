@@ -132,6 +132,7 @@ void WatchPlaza(uint64_t frame)
         if (area != nullptr && area->GetMapNumber() == 200 && area->Step() == kMapAreaPlayStep) {
             s_plaza.leg = 2;
             s_plaza.arrivedAt = frame;
+            HostLookAt(frame + 60);
         }
         return;
     case 2: {
@@ -145,6 +146,7 @@ void WatchPlaza(uint64_t frame)
         GameDataVillage()->SetFestiveLayout(true);
         s_plaza.leg = 3;
         s_plaza.arrivedAt = frame;
+        HostLookAt(frame + 30);
         return;
     }
     default: {

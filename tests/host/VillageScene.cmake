@@ -11,13 +11,14 @@
 # Then START in cut 0 (village_scene_skip_script.txt): the picture before it
 # shows the cut, the one 60 frames later the village again.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -DSKIP_SCRIPT=... -P VillageScene.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 
 function(run_scene script frames)
   file(REMOVE_RECURSE ${WORK}/ms0)
   file(MAKE_DIRECTORY ${WORK}/ms0)
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --memstick ${WORK}/ms0
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${WORK}/ms0
                           --script ${script} --view-scene 1
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: scene 1 asked for.*lumitara: ${frames} frames")

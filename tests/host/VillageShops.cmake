@@ -21,17 +21,13 @@
 # at 129,660; facility 0's pending level at 67,616; the village's saved
 # variables from 94,276 (4 bytes each; the shop events count their runs in
 # 610 .. 617); the culture-shock points at 140,960; day and phase at 93,860.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DITEMS=... -P VillageShops.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DITEMS=... -P VillageShops.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 file(WRITE ${WORK}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 1000000\nset 140960 s32 600\nset 76692 u32 3\n")
 execute_process(COMMAND ${SAVESLOT} --money 50000 --item 6311,9,2 --item 6312,9,2 --item 6313,9,2 --item 1602,20,2
                         --item 2110,3,2 --item-table ${ITEMS} ${WORK}/slot.txt ${WORK}/ms0
@@ -46,7 +42,7 @@ foreach(dump 1270:explosive 1510:facility 2285:resources 2735:sale 3635:warehous
   list(GET dump 1 name)
   list(APPEND dumps --dump-save ${frame}:${WORK}/${name}.sav)
 endforeach()
-execute_process(COMMAND ${LUMITARA} --headless --frames 4560 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4560 --memstick ${WORK}/ms0
                         --script ${SCRIPT} ${dumps}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4560 frames")

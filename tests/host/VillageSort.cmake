@@ -6,16 +6,12 @@
 # 1 in a record of the current form (byte 124 of the profile, image byte
 # 156). That image, put back in the slot and continued again
 # (village_continue_only_script.txt), still holds it.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -DCONTINUE=... -P VillageSort.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DCONTINUE=... -P VillageSort.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0 ${WORK}/again/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0 ${WORK}/again/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 expect_le(${WORK}/new.sav 79 1 0 "the new game's sort kind")
 
 # Continues the image in the slot of memstick and dumps the game's image at
@@ -27,7 +23,7 @@ function(continue_and_dump image memstick script frames dump)
     message(FATAL_ERROR "saveslot: ${err}")
   endif()
   math(EXPR last "${frames} - 1")
-  execute_process(COMMAND ${LUMITARA} --headless --frames ${frames} --virtual-clock --skip-unseen --memstick ${memstick}
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${memstick}
                           --script ${script} --dump-save ${last}:${dump}
                   WORKING_DIRECTORY ${memstick}/.. RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${frames} frames" OR NOT EXISTS ${dump})

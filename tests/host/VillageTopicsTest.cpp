@@ -4,8 +4,8 @@
 // village's money as its condition topic; each picture is read back for what
 // it shows.
 
-#include "GameProcess.h"
 #include "InProcessGame.h"
+#include "NewGameImage.h"
 
 #include "chr/actor/Actor.h"
 #include "chr/actor/ActorComponents.h"
@@ -38,8 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,8 +267,10 @@ bool PageShown(int32_t talkId, uint64_t frame)
         s_wholeSince = 0;
         return false;
     }
-    if (s_wholeSince == 0)
+    if (s_wholeSince == 0) {
         s_wholeSince = frame;
+        HostLookAt(frame + 5);  // the balloon's picture
+    }
     return frame >= s_wholeSince + 5;
 }
 
@@ -298,8 +298,10 @@ void WatchTopics(uint64_t frame)
         return;
     }
     case Step::kToMedalCat:
-        if (StandBeforeUntilOffered(frame, kMedalCat))
+        if (StandBeforeUntilOffered(frame, kMedalCat)) {
             next(Step::kSettle);
+            HostLookAt(frame + 31);  // the mark's picture, after the settle
+        }
         return;
     case Step::kSettle:
         // The camera comes to rest behind the player before the picture.
@@ -382,14 +384,7 @@ TEST(VillageTopicsTest, Cat100AnnouncesItsMedalAndCat2140TellsTheMoneyTopic)
     char pattern[] = "/tmp/lumitara-topics-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const stdfs::path dir = pattern;
-    const stdfs::path scripts = stdfs::path(LUMITARA_TEST_DATA_DIR) / "host";
-    ASSERT_EQ(RunGameProcess("--frames 1420 --skip-unseen --memstick " + (dir / "boot" / "ms0").string() +
-                                 " --script " + (scripts / "title_new_game_script.txt").string() +
-                                 " --dump-save 1419:" + (dir / "image.sav").string(),
-                             dir / "boot"),
-              0);
-    std::ifstream in(dir / "image.sav", std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image = ReadNewGameImage(1419);
     ASSERT_EQ(image.size(), saveslot::kImageSize);
     uint32_t cat100 = 0;
     for (uint32_t i = 0; i < 300 && cat100 == 0; ++i) {

@@ -13,6 +13,7 @@
 #     cat down in front of the player again (25 rows or more lower than held,
 #     no longer over it) with the lift offered anew.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... [-DFRAMES=N] [-DCHECK=walk|talk|lift] -P VillageWalk.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 if(NOT FRAMES)
   set(FRAMES 1500)
@@ -22,7 +23,7 @@ if(NOT CHECK)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames ${FRAMES} --virtual-clock --memstick ${WORK}/ms0 --script ${SCRIPT}
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${FRAMES} --memstick ${WORK}/ms0 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: ${FRAMES} frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")

@@ -4,16 +4,12 @@
 # (dumped at frame 1,419 of title_new_game_script.txt) with the card put at
 # album card 0 (146,168) and phase 3 set; the save image is dumped after the
 # day start.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DWORK=... -DNEW_GAME=... -DSCRIPT=... -P VisitorDay.cmake
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -P VisitorDay.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/new/ms0 ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} --headless --frames 1420 --virtual-clock --skip-unseen --memstick ${WORK}/new/ms0
-                        --script ${NEW_GAME} --dump-save 1419:${WORK}/new.sav
-                WORKING_DIRECTORY ${WORK}/new RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT EXISTS ${WORK}/new.sav)
-  message(FATAL_ERROR "no new game's image:\n${out}\n${err}")
-endif()
+file(MAKE_DIRECTORY ${WORK}/ms0)
+copy_new_game_image(1419 ${WORK}/new.sav)
 file(WRITE ${WORK}/card.txt "# Another player's village.\nid 0102030405060708090a0b0c0d0e0f10\ntick 63840000000000000\n"
            "player Mirabel\nvillage Hollow\ncounted 12\nexperience 4000\nexchanges 4\nexchange_day 700000\n")
 execute_process(COMMAND ${VILLAGECARD} ${WORK}/card.txt ${WORK}/visitor.card RESULT_VARIABLE wrote ERROR_VARIABLE err)
@@ -26,7 +22,7 @@ execute_process(COMMAND ${SAVESLOT} ${WORK}/slot.txt ${WORK}/ms0 RESULT_VARIABLE
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} --headless --frames 701 --virtual-clock --skip-unseen --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 701 --memstick ${WORK}/ms0
                         --script ${SCRIPT} --dump-save 700:${WORK}/day.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 701 frames" OR NOT EXISTS ${WORK}/day.sav)

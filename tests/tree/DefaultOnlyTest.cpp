@@ -176,17 +176,9 @@ constexpr Standing kStanding[] = {
     // The AI's view of the quest field (IAiQuestField, CQuestAiField).
     {"src/ai/AiCharacters.h", "GetReferenceX",
      "the stage keeps no reference x of its own: the party gathers at the camera's focus x"},
-    // Characters.
-    {"src/chr/kinds/RacerResource.h", "SetFlag10", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag40", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag80", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag2", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag400", "the racer record's own race flag store; no subclass replaces it"},
-    {"src/chr/kinds/RacerResource.h", "SetFlag800", "the racer record's own race flag store; no subclass replaces it"},
-    // The race.
-    {"src/minigame/race/RaceItemManager.h", "Erase", "the sorted id map's own operation; no subclass replaces it"},
-    {"src/minigame/race/RaceItemManager.h", "Insert", "the sorted id map's own operation; no subclass replaces it"},
-    {"src/minigame/race/RaceItemManager.h", "Find", "the sorted id map's own operation; no subclass replaces it"},
+    // The race: none is left. Its network handlers (RaceReceivePlayerMessage,
+    // RaceReceiveSetupMessage) are plain functions without a caller for the
+    // reason the shared-play entries give: shared play never starts here.
     // Talk (CTalkSelector's sources, CGameTalkSources).
     {"src/field/TalkSelector.h", "HasGreetingFlag",
      "the cat record keeps no greeting flag: neither its saved block nor its run-time fields hold one, and nothing "

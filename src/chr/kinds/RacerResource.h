@@ -59,17 +59,18 @@ public:
     virtual bool LosePoints();
     virtual void SetPoints(int32_t points, int32_t change, bool show);
     virtual void StartFlag4();
-    virtual bool SetFlag10(bool on) { return Store(kRaceFlag10, on); }
     // The other racer's strike touched this one; true when it had an effect.
     virtual bool OnContact(CActor* other, const RaceContact& contact);
     virtual bool ClearBump();
-    virtual bool SetFlag40(bool on) { return Store(kRaceFlag40, on); }
-    virtual bool SetFlag80(bool on) { return Store(kRaceFlag80, on); }
-    virtual bool SetFlag2(bool on) { return Store(kRaceFlag2, on); }
-    virtual bool SetFlag400(bool on) { return Store(kRaceFlagTrapHit, on); }
-    virtual bool SetFlag800(bool on) { return Store(kRaceFlag800, on); }
     virtual bool IsRemote() const { return false; }
 
+    // The flag setters store the bit and answer true.
+    bool SetFlag2(bool on) { return Store(kRaceFlag2, on); }
+    bool SetFlag10(bool on) { return Store(kRaceFlag10, on); }
+    bool SetFlag40(bool on) { return Store(kRaceFlag40, on); }
+    bool SetFlag80(bool on) { return Store(kRaceFlag80, on); }
+    bool SetFlag400(bool on) { return Store(kRaceFlagTrapHit, on); }
+    bool SetFlag800(bool on) { return Store(kRaceFlag800, on); }
     void SetFlag1000(bool on);
     bool SetFlag100(bool on);
     bool GetFlag100() const { return (raceFlags & kRaceFlag100) != 0; }

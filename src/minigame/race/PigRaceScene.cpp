@@ -82,7 +82,6 @@ constexpr int32_t kSpecialItemKey = 4;
 constexpr int32_t kChallengeRequestWord = 897, kChallengeResultWord = 894;
 constexpr int32_t kFlagRaceMenu = 3, kFlagLoading = 17, kFlagBackdrop = 82;
 constexpr int32_t kMusicCourse = 30;
-constexpr int32_t kQuadCells = 8;
 
 // The follow camera keeps its own offset from the local racer (12 up, 14.5
 // toward +z) and only moves its eye: it starts on that offset from the
@@ -235,8 +234,6 @@ bool CPigRaceScene::LoadCourse()
     if (msb != nullptr) {
         if (CCharacterManager* characters = CCharacterManager::Get())
             characters->Spawn(msb, m_mapId, kSceneModePigRace, -1, -1);
-        if (g_mapHitWorld != nullptr)
-            g_mapHitWorld->Build(kQuadCells, kQuadCells);
     }
     return map || objects;
 }
@@ -249,7 +246,9 @@ void CPigRaceScene::StepLoadCourse(float)
     StopBgmAndWait(0);
     PrepareBgm(kMusicCourse, 127, 1);
     m_courseMade = 1;
-    CMapHitWorld::Create();
+    // The race's collision world: the racers' bodies, which the course's
+    // items and hit objects touch and the racers bump.
+    CHitWorld::Create();
     CreateRambleCameraBank();
     if (CRambleCameraBank* bank = GetRambleCameraBank())
         bank->Load();
@@ -286,8 +285,6 @@ void CPigRaceScene::StepLoadCourse(float)
         m_soundPoints = NewInHeap<CMapSoundPoints>(kHeapGameResource);
         if (m_soundPoints != nullptr)
             m_soundPoints->Build(msb);
-        if (const auto setup = GetRaceCourseFrameHooks().setup)
-            setup(msb);
     }
     Go(IsMultiplayerActive() ? kStepWaitLoaded : kStepStartRace);
 }
@@ -462,7 +459,7 @@ void CPigRaceScene::DestroyCourse()
     CCharacterManager::Destroy();
     if (CSfxManager* sfx = GetSfxManager())
         sfx->ClearCurrent();
-    CMapHitWorld::Destroy();
+    CHitWorld::Destroy();
 }
 
 void CPigRaceScene::StepTeardown(float)

@@ -27,10 +27,6 @@ void InstallRaceCourseFrame()
 {
     RaceCourseFrameHooks hooks;
     hooks.create = CreateRaceCourseFrame;
-    hooks.setup = [](const CMsbMap* map) {
-        if (g_raceCourseFrame != nullptr)
-            g_raceCourseFrame->Setup(map);
-    };
     hooks.update = [](float dt) {
         if (g_raceCourseFrame != nullptr)
             g_raceCourseFrame->Update(dt);

@@ -175,6 +175,9 @@ void CRaceHitBodyManager::UpdateBodies(float dt)
         if (!body->IsActive())
             continue;
         body->visible = view.IsInsideWindow(body->GetPosition()) ? 1 : 0;
+        // A course object touches racers while it is in the window.
+        if (body->GetKind() == CRaceHitObject::kTrap)
+            body->object.SetHitEnabled(body->visible != 0);
         body->object.Update(dt);
         if (body->GetKind() == CRaceHitObject::kRacerStrike) {
             body->visible = 1;

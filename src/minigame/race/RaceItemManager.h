@@ -19,20 +19,9 @@ public:
         T value{};
     };
 
-    virtual ~CSortedIdMap() = default;
-    virtual void Clear() { m_count = 0; }
-    // The position now holding the next pair.
-    virtual int32_t Erase(int32_t position)
-    {
-        if (position < 0 || position >= m_count)
-            return m_count;
-        for (int32_t i = position + 1; i < m_count; ++i)
-            m_pairs[i - 1] = m_pairs[i];
-        --m_count;
-        return position;
-    }
+    void Clear() { m_count = 0; }
     // Nothing when full; an existing key gets the new value.
-    virtual void Insert(int32_t key, const T& value)
+    void Insert(int32_t key, const T& value)
     {
         int32_t at = 0;
         while (at < m_count && m_pairs[at].key < key)
@@ -49,7 +38,7 @@ public:
         ++m_count;
     }
     // End() when absent.
-    virtual int32_t Find(int32_t key) const
+    int32_t Find(int32_t key) const
     {
         int32_t low = 0, high = m_count - 1;
         while (low <= high) {

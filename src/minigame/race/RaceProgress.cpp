@@ -25,6 +25,7 @@
 #include "minigame/race/RaceZones.h"
 #include "multiplayer/AdhocRequests.h"
 #include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
 #include "multiplayer/NetMessageChannel.h"
@@ -35,6 +36,8 @@
 #include "resource/PigRaceDropItemRow.h"
 #include "sound/GameSound.h"
 #include "village/Lottery.h"
+#include "world/CameraManager.h"
+#include "world/FollowCamera.h"
 #include "world/MsbMap.h"
 #include "world/SceneHolder.h"
 
@@ -114,6 +117,10 @@ void CRaceProgress::SetUpSet(CMsbMap* map, bool firstSet)
         ReadCoursePoints(map);
     BindRacersFromCharacters();
     PlaceRacers(firstSet);
+    // The course frame takes this set's map: its own lines and band.
+    if (g_raceCourseFrame != nullptr)
+        g_raceCourseFrame->Setup(map);
+    ResetRaceCamera(firstSet);
     // Per-set set-ups of the race's other singletons, in their order.
     if (g_raceCourseZones != nullptr)
         g_raceCourseZones->Build(map);
@@ -129,6 +136,18 @@ void CRaceProgress::SetUpSet(CMsbMap* map, bool firstSet)
         g_raceItemEvents->Reset();
     if (firstSet && g_raceNetEvents != nullptr)
         g_raceNetEvents->Reset();
+}
+
+void CRaceProgress::ResetRaceCamera(bool firstSet)
+{
+    CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    if (camera == nullptr || camera->GetKind() != kCameraKindFollow)
+        return;
+    auto* follow = static_cast<CFollowCamera*>(camera);
+    if (firstSet)
+        follow->Reset();
+    else
+        follow->ResetToRacer();
 }
 
 bool CRaceProgress::StartRace(CMsbMap* map)
@@ -217,12 +236,16 @@ bool CRaceProgress::IsLocalRacerDone() const
 
 bool CRaceProgress::CanPause() const { return IsRacing() && !IsLocalRacerDone() && !IsFading(0); }
 
+// The two sections are whole units (int32 in the row).
 float CRaceProgress::GetGoalApproachX() const
 {
-    return GetGoalX() - LookUpParamRow(kCommonKey, 0).F32(kGoalApproachOffset);
+    return GetGoalX() - float(LookUpParamRow(kCommonKey, 0).S32(kGoalApproachOffset));
 }
 
-float CRaceProgress::GetStartRunX() const { return GetStartX() + LookUpParamRow(kCommonKey, 0).F32(kStartRunOffset); }
+float CRaceProgress::GetStartRunX() const
+{
+    return GetStartX() + float(LookUpParamRow(kCommonKey, 0).S32(kStartRunOffset));
+}
 
 int32_t CRaceProgress::PlaceMusic() const
 {
@@ -321,6 +344,8 @@ void CRaceProgress::Update(bool sessionQuit, bool quitting, bool windowOpen, flo
     case 7:
         GetPadFocus().EnableFieldLayer();
         m_paused = 0;
+        if (g_raceCourseFrame != nullptr)
+            g_raceCourseFrame->Restart();
         if (g_raceNetEvents != nullptr)
             g_raceNetEvents->Reset();
         m_phase = 8;

@@ -74,9 +74,12 @@ public:
     // The first-race, session and special-item bytes; in single play of the
     // first race also the village's challenge request.
     void SetMode(bool firstRace, bool session, bool specialItemKnown);
-    // False for a null map; otherwise the first set begins (phase 1).
+    // False for a null map; otherwise the first set begins (phase 1): the
+    // racers placed, the course frame set up on the map and the race camera
+    // placed behind the local racer, then the other race pieces' set-ups.
     bool StartRace(CMsbMap* map);
-    // False past the last set; otherwise the next set begins on the map.
+    // False past the last set; otherwise the next set begins on the map, as
+    // the first but keeping the first map's course points.
     bool StartNextSet(CMsbMap* map);
     // In phase 16 only: takes the next set's map and moves on.
     void BeginSetMap(CMsbMap* map);
@@ -191,6 +194,9 @@ public:
 
 private:
     void SetUpSet(CMsbMap* map, bool firstSet);
+    // The active follow camera behind the local racer: its first placement
+    // at the race start, its set reset at a later set.
+    void ResetRaceCamera(bool firstSet);
     void RunningRace(bool sessionQuit, bool quitting, bool windowOpen, float dt);
     void SetUpAwardScene(bool sessionQuit);
     void GiveRewards();

@@ -16,6 +16,7 @@
 #include "graphics/MathConstants.h"
 #include "graphics/MotionController.h"
 #include "minigame/RaceItemEvents.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/race/RaceItemManager.h"
 #include "minigame/race/RaceProgress.h"
@@ -299,10 +300,14 @@ void ClampRacerToCourse(CRacerResource& racer, bool withSection)
 {
     if (!racer.HasFlags(kStatusPig))
         return;
-    // Outside a race (no race progress) the racer stays as it is in z.
+    float* p = racer.position;
+    if (g_raceCourseFrame != nullptr) {
+        Vector4 held;
+        if (g_raceCourseFrame->ClampLateral(&held, Vector4{p[0], p[1], p[2], 1.0f}, 0.0f) != 0)
+            p[2] = held.z;
+    }
     if (g_raceProgress == nullptr)
         return;
-    float* p = racer.position;
     if (racer.finishRank >= 0 && p[0] > g_raceProgress->GetGoalLimitX()) {
         p[0] = g_raceProgress->GetGoalLimitX();
         p[1] = 0.0f;

@@ -28,9 +28,9 @@ void Update(int32_t kind, CCharacterLoaderBase* loader, CActorComponents* compon
             float dt);
 void End(int32_t kind, CCharacterLoaderBase* loader, CActorComponents* components, CKindDataHolder* holder);
 
-// Keeps a pig on the course: a finished racer short of the goal limit, every
-// racer past the start limit and, with the section, short of its costume
-// kind's section limit (the race progress's float limits).
+// Keeps a pig on the course: inside the course frame's lateral band in z, a
+// finished racer short of the goal limit, every racer past the start limit
+// and, with the section, short of its costume kind's section limit.
 void ClampRacerToCourse(CRacerResource& racer, bool withSection);
 
 // A rider's shot, steered by the rider's held race item: items 7 and 17

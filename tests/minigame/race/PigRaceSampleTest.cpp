@@ -2,12 +2,15 @@
 
 #include "app/GameApp.h"
 #include "foundation/util/PadFocus.h"
+#include "foundation/util/RandomGenerator.h"
 #include "menu/NoticeQueue.h"
 #include "app/TaskManager.h"
 #include "app/flow/SceneRequests.h"
 #include "foundation/memory/HeapAlloc.h"
 #include "foundation/memory/HeapManager.h"
 #include "menu/UiSystem.h"
+#include "chr/actor/Actor.h"
+#include "chr/actor/ActorRef.h"
 #include "chr/kinds/RacerResource.h"
 #include "minigame/RaceCourse.h"
 #include "minigame/race/RaceAiBrain.h"
@@ -18,6 +21,7 @@
 #include "world/MsbMap.h"
 #include "world/ObjectManager.h"
 #include "platform/display/Display.h"
+#include "platform/display/GeExecute.h"
 #include "platform/kernel/Clock.h"
 #include "platform/pad/Pad.h"
 #include "platform/umd/Umd.h"
@@ -31,6 +35,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -66,15 +72,23 @@ struct GameState
 };
 
 // The game booted on the sample disc to its title, then a race run as the
-// in-game scene runs it: a task of its own until it is finished.
+// in-game scene runs it: a task of its own until it is finished. No test
+// reads a picture, so the graphics engine runs the lists without drawing.
 class PigRaceSampleTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         plat::UseVirtualClock(1000000);
+        // The generators were seeded from the host clock; seeded from the
+        // virtual one, every run races the same.
+        for (int32_t i = 0; i < kRandomGeneratorCount; ++i)
+            GetRandomGenerator(i).SetSeed(RandomTimeSeed(static_cast<uint32_t>(i)));
         plat::DisplayReset();
         plat::DisplaySetHeadless(true);
+        // No picture is read here: the engine runs every list but draws none
+        // (the game runs the same).
+        plat::GeSetDrawing(false);
         plat::PadReset();
         ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
         GameAppInitialize(g_gameApp);
@@ -86,6 +100,7 @@ protected:
     {
         if (m_started)
             GameAppFinalize(g_gameApp);
+        plat::GeSetDrawing(true);
         plat::UmdReset();
         plat::PadReset();
         plat::UseRealClock();
@@ -355,7 +370,10 @@ TEST_F(PigRaceSampleTest, APlayerPressesThroughEveryRaceScreenBackToMap500)
 // filter, which shows that variant's stone beside the track and hides the
 // other's (the course object in the middle belongs to none); the first
 // set's object resources stay with the scene over the later sets, and all
-// of it is gone once the race is.
+// of it is gone once the race is. Each running set holds the pigs in its
+// own map's band (variant 1's start marker lies at z 1: [-1, 3]), and over
+// the course the racers play the action file's kinds: they take items by
+// touch and use them, gain points with the course bonus and bump.
 TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKeepsTheFirstSetsObjects)
 {
     const GameState before = GameState::Take();
@@ -367,9 +385,30 @@ TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKe
     };
     std::vector<Load> loads;
     bool chosen = false;
+    float lowestZ[3] = {10.0f, 10.0f, 10.0f}, highestZ[3] = {-10.0f, -10.0f, -10.0f};
+    std::set<int32_t> kinds;
+    bool held = false;
+    int32_t points = 0;
     RunRace(
         Answer::kByValues,
         [&](CPigRaceScene& race) {
+            if (g_raceProgress != nullptr && g_raceProgress->IsRacing()) {
+                const int32_t set = std::clamp(g_raceProgress->GetSetIndex(), 0, 2);
+                for (int32_t n = 0; n < 4; ++n) {
+                    const RaceRacerSlot& slot = g_raceProgress->GetRacer(n);
+                    if (slot.racer == nullptr || slot.actor == nullptr)
+                        continue;
+                    // A pig still at its start stands on its lane.
+                    const int32_t kind = slot.actor->GetRef()->GetActionStateId();
+                    if (kind != 0) {
+                        lowestZ[set] = std::min(lowestZ[set], slot.racer->position[2]);
+                        highestZ[set] = std::max(highestZ[set], slot.racer->position[2]);
+                    }
+                    kinds.insert(kind);
+                    held = held || slot.racer->itemType != 0;
+                    points = std::max<int32_t>(points, slot.racer->points);
+                }
+            }
             if (!chosen && race.CSequence::Step() == CPigRaceScene::kStepLoadCourse && g_raceProgress != nullptr) {
                 RaceCourseRecord course;
                 course.courseId = 1;
@@ -405,6 +444,22 @@ TEST_F(PigRaceSampleTest, ACourseOfThreeSetsLoadsItsMapPerSetWithItsVariantAndKe
         EXPECT_EQ(loads[i].kept, loads[0].kept) << "set " << i;
     }
     EXPECT_GT(loads[0].kept, 0u);
+    // The bodies' push may carry a pig a little past the band until its
+    // next update holds it again.
+    const float low[3] = {-2.0f, -1.0f, -2.0f}, slack = 0.2f;
+    for (int32_t set = 0; set < 3; ++set) {
+        EXPECT_GE(lowestZ[set], low[set] - slack) << "set " << set;
+        EXPECT_LE(highestZ[set], low[set] + 4.0f + slack) << "set " << set;
+    }
+    EXPECT_LT(lowestZ[0], -1.5f);  // a pig on the low lane, outside variant 1's band
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(kinds.count(204) != 0 || kinds.count(216) != 0);
+    std::string played;
+    for (int32_t kind : kinds)
+        played += std::to_string(kind) + " ";
+    for (int32_t kind : {205, 209, 215})
+        EXPECT_EQ(kinds.count(kind), 1u) << kind << " not among " << played;
+    EXPECT_GT(points, 0);
     const GameState after = GameState::Take();
     EXPECT_EQ(after.tableRows, before.tableRows);
     EXPECT_EQ(after.cacheEntries, before.cacheEntries);

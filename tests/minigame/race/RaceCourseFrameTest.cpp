@@ -144,9 +144,10 @@ TEST_F(RaceSceneFrameTest, TheRaceSceneMakesSetsUpAndEndsTheFrame)
             race.Update(1.0f / 30);
         ASSERT_NE(g_raceCourseFrame, nullptr);
         EXPECT_EQ(s_activeWhenMade, 0);
-        EXPECT_EQ(g_raceCourseFrame->active, 1);
+        // The race's start sets it up on the course map.
         race.Update(1.0f / 30);
         ASSERT_NE(g_raceCourseFrame, nullptr);
+        EXPECT_EQ(g_raceCourseFrame->active, 1);
         EXPECT_EQ(g_raceCourseFrame->phase, CRaceCourseFrame::kPhaseWaiting);
         EXPECT_FLOAT_EQ(g_raceCourseFrame->goalLine.x, 100.0f);
         // Left mid-race: the frame still ends with the scene.

@@ -1,6 +1,7 @@
 #include "minigame/race/RaceItemManager.h"
 
 #include "minigame/race/RaceCourseFixture.h"
+#include "world/HitWorld.h"
 
 #include <cstring>
 
@@ -33,10 +34,6 @@ TEST(SortedIdMapTest, KeepsItsKeysInOrderAndRefusesWhenFull)
     map.Insert(40, 1);  // full
     EXPECT_TRUE(map.IsFull());
     EXPECT_EQ(map.Find(40), map.End());
-    EXPECT_EQ(map.Erase(0), 0);
-    EXPECT_EQ(map.At(0).key, 10);
-    EXPECT_EQ(map.Find(10), 0);
-    EXPECT_EQ(map.Erase(9), map.End());
 }
 
 TEST_F(RaceCourseTest, AThrownItemFlies025AnUpdateAndLandsOnItsTarget)
@@ -98,6 +95,80 @@ TEST_F(RaceCourseTest, ATouchGivesTheItemToARacerHoldingNone)
     CHitCapsule stranger = touch;
     stranger.ownerId = 0x01000003;  // no character
     EXPECT_FALSE(second->AcceptsHit(stranger));
+}
+
+// The race's collision world made before the racers, as the race scene makes
+// it: the racers' bodies are in it, and the course's items and hit objects
+// find them there.
+class RaceWorldTest : public RaceCourseTest
+{
+protected:
+    void BeforeSpawn() override
+    {
+        CHitWorld::Create();
+        ASSERT_NE(g_hitWorld, nullptr);
+    }
+    // The world holds no shape of its own: it may go first.
+    void TearDown() override
+    {
+        CHitWorld::Destroy();
+        RaceCourseTest::TearDown();
+    }
+    static Vector4 FootOf(int32_t n) { return {Racer(n)->position[0], 0, Racer(n)->position[2], 1}; }
+};
+
+// A trap whose map object is always there and whose motions play at once.
+class ArmedTrap final : public CRaceHitObject
+{
+protected:
+    bool HasTrapObjects() const override { return true; }
+    bool PlayTrapMotion(int32_t) override { return true; }
+    bool HasTrapObject() const override { return true; }
+    bool IsTrapMotionFinished() const override { return false; }
+};
+
+TEST_F(RaceWorldTest, ARacerTakesTheItemLyingWhereItRunsAndNotOneBesideIt)
+{
+    // The item beside comes first, so a touch would give it first.
+    RaceItemSpawn beside;
+    beside.start = beside.target = FootOf(1);
+    beside.start.x = beside.target.x = FootOf(1).x + 0.6f;  // beyond the 0.3 + 0.25 of a touch
+    beside.kind = 7;
+    beside.serial = 1;
+    RaceItemSpawn here = beside;
+    here.start = here.target = FootOf(1);
+    here.kind = 6;
+    here.serial = 2;
+    ASSERT_TRUE(g_raceItemManager->SpawnItem(beside));
+    ASSERT_TRUE(g_raceItemManager->SpawnItem(here));
+    g_raceItemManager->Update(1.0f / 30);
+    EXPECT_EQ(Racer(1)->itemType, 6);
+    EXPECT_EQ(Racer(0)->itemType, 0);
+    EXPECT_EQ(Racer(2)->itemType, 0);
+    EXPECT_TRUE(g_raceItemManager->GetItemAt(0)->IsActive());
+    EXPECT_FALSE(g_raceItemManager->GetItemAt(1)->IsActive());
+}
+
+// A course object trips on the racer it touches in the race's world; the
+// hit-body manager lets a course object touch only inside the window.
+TEST_F(RaceWorldTest, ACourseObjectTripsOnTheRacerTouchingItInsideTheWindow)
+{
+    ArmedTrap onTheLane, aside;
+    ASSERT_TRUE(onTheLane.Start(850, CRaceHitObject::kTrap, FootOf(2)));
+    ASSERT_TRUE(aside.Start(851, CRaceHitObject::kTrap, Vector4{FootOf(2).x, 0, FootOf(2).z + 1.0f, 1}));
+    for (CRaceHitObject* trap : {static_cast<CRaceHitObject*>(&onTheLane), static_cast<CRaceHitObject*>(&aside)}) {
+        trap->SetHitEnabled(true);
+        trap->Update(1.0f / 30);  // armed
+        trap->Update(1.0f / 30);
+    }
+    EXPECT_EQ(onTheLane.GetTrapState(), CRaceHitObject::kTrapTriggered);
+    EXPECT_EQ(aside.GetTrapState(), CRaceHitObject::kTrapArmed);
+
+    const int32_t near = g_raceHitBodyManager->AddBody(852, CRaceHitObject::kTrap, FootOf(0));
+    const int32_t far = g_raceHitBodyManager->AddBody(853, CRaceHitObject::kTrap, Vector4{300, 0, 0, 1});
+    g_raceHitBodyManager->Update(1.0f / 30);
+    EXPECT_TRUE(g_raceHitBodyManager->FindBody(near)->object.IsHitEnabled());
+    EXPECT_FALSE(g_raceHitBodyManager->FindBody(far)->object.IsHitEnabled());
 }
 
 TEST_F(RaceCourseTest, AGuestAsksTheOwnerOnceAndTheOwnerDecides)

@@ -1,14 +1,18 @@
 #include "minigame/race/RaceProgress.h"
 
 #include "RaceTestFixture.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "gamedata/progress/QuestProgress.h"
 #include "gamedata/progress/QuestProgressEntry.h"
 #include "gamedata/records/VillageCard.h"
 #include "sound/GameSound.h"
+#include "world/CameraManager.h"
+#include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -75,6 +79,63 @@ TEST_F(RaceProgressTest, AThreeSetCourseChangesItsMapTwiceAndKeepsTheFirstMapsLi
     // The second map's goal point is not read.
     EXPECT_EQ(g_raceProgress->GetGoalX(), 120.0f);
     EXPECT_EQ(later->GetLayerFilterA(), 0);
+}
+
+// Every set sets the course frame up on its own map (a later map's start
+// marker moves the band, while the race keeps the first map's lines), the
+// START restarts the frame's focus, and each set start turns the follow
+// camera back behind the local racer.
+TEST_F(RaceProgressTest, EachSetTakesItsOwnMapsBandAndTurnsTheCameraBackToTheRacer)
+{
+    CreateRaceCourseFrame();
+    ASSERT_NE(g_raceCourseFrame, nullptr);
+    CreateCameraManager();
+    ASSERT_NE(g_cameraManager, nullptr);
+    CGameCamera* camera =
+        g_cameraManager->CreateFollowCamera({0, 12, 14.5f, 0}, {0, 0, 0, 0}, 38.0f, 1.0f, 6000.0f, 15.0f);
+    ASSERT_NE(camera, nullptr);
+    g_cameraManager->ActivateCamera(camera);
+    static CRacerResource* s_local = nullptr;
+    s_local = &Racer(0);
+    WorldServices world = GetWorldServices();
+    const WorldServices kept = world;
+    world.localRacerPosition = [](float* xyz) {
+        std::copy(s_local->position, s_local->position + 3, xyz);
+        return true;
+    };
+    SetWorldServices(world);
+    const auto turnedAway = [&] { camera->SetDirection(1.0f, 0.0f, 0.0f); };
+    const auto behindTheRacer = [&] { return camera->direction.z < -0.5f && std::fabs(camera->direction.x) < 0.1f; };
+
+    SetCourseRow(1);
+    turnedAway();
+    ASSERT_TRUE(g_raceProgress->StartRace(MakeMap()));
+    EXPECT_TRUE(behindTheRacer());
+    EXPECT_EQ(g_raceCourseFrame->focus.z, 0.0f);
+    ASSERT_TRUE(RunToPhase(7));
+    g_raceCourseFrame->focus.x = 50.0f;
+    g_raceCourseFrame->phase = CRaceCourseFrame::kPhaseDone;
+    Frame();
+    EXPECT_EQ(g_raceCourseFrame->phase, CRaceCourseFrame::kPhaseWaiting);
+    EXPECT_EQ(g_raceCourseFrame->focus.x, g_raceCourseFrame->startLine.x);
+
+    for (int32_t frame = 0; frame < 4000 && !g_raceProgress->WantsNextSetMap(); ++frame) {
+        if (g_raceProgress->IsRacing())
+            MoveAllTo(130.0f);
+        Frame();
+    }
+    ASSERT_TRUE(g_raceProgress->WantsNextSetMap());
+    turnedAway();
+    g_raceProgress->BeginSetMap(MakeMap("point start2 type=10 pos=0,0,1.5 data=u8:4\n"));
+    ASSERT_TRUE(RunToPhase(1));
+    EXPECT_EQ(g_raceProgress->GetSetIndex(), 1);
+    EXPECT_EQ(g_raceCourseFrame->focus.z, 1.5f);
+    EXPECT_FLOAT_EQ(Racer(3).position[2], -1.8f);  // the first map's lanes
+    EXPECT_TRUE(behindTheRacer());
+
+    SetWorldServices(kept);
+    DestroyCameraManager();
+    DestroyRaceCourseFrame();
 }
 
 TEST_F(RaceProgressTest, AMissingMapIsRefusedAndTheLanesStandOnTheStartPointApart)

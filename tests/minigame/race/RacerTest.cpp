@@ -16,6 +16,7 @@
 #include "chr/manager/CharacterManager.h"
 #include "gamedata/GameData.h"
 #include "minigame/race/RaceAiBrain.h"
+#include "minigame/race/RaceCourseFrame.h"
 #include "minigame/race/RaceHitBody.h"
 #include "minigame/RaceCourse.h"
 #include "msb/MsbWriter.h"
@@ -63,7 +64,7 @@ protected:
         CParamWriter common;
         CParamRowBuilder row(80);
         row.U8(37, 2).U8(38, 1).U8(39, 2).U8(40, 3).U8(41, 10).U8(44, 5).U8(45, 20);
-        row.F32(60, 6.0f).F32(64, 10.0f).F32(68, 1.5f).F32(72, 0.5f);
+        row.S32(60, 6).S32(64, 10).F32(68, 1.5f).F32(72, 0.5f);
         common.AddRow(0, row.Bytes());
         AttachTable(kPigRaceCommonKey, common);
         CParamWriter foods;
@@ -1051,6 +1052,34 @@ TEST_F(RaceActionTest, TheCourseHoldsFinishedRacersAndSectionLimitsByCostume)
         EXPECT_EQ(racer->position[0], c.to) << c.name;
         EXPECT_EQ(racer->position[1], c.from == c.to ? 1.0f : 0.0f) << c.name;
     }
+}
+
+// The course frame's band (focus z 1 +-2) holds a pig in z whatever the
+// section; a rider is left to its pig.
+TEST_F(RaceActionTest, TheCourseFramesBandHoldsAPigInZ)
+{
+    CreateRaceCourseFrame();
+    ASSERT_NE(g_raceCourseFrame, nullptr);
+    g_raceCourseFrame->focus.z = 1.0f;
+    CRacerResource* racer = Record(m_pigs[0]);
+    racer->costumeKind = 0;
+    racer->position[0] = 20.0f;
+    for (const auto& [from, to] : {std::pair{4.0f, 3.0f}, {-2.5f, -1.0f}, {2.9f, 2.9f}, {-1.0f, -1.0f}}) {
+        for (const bool section : {false, true}) {
+            racer->position[2] = from;
+            racerkinds::ClampRacerToCourse(*racer, section);
+            EXPECT_EQ(racer->position[2], to) << from << " " << section;
+        }
+    }
+    EXPECT_EQ(racer->position[0], 20.0f);
+    CRacerResource* rider = nullptr;
+    for (CActor* actor : Racers(kStatusRider))
+        rider = Record(actor);
+    ASSERT_NE(rider, nullptr);
+    rider->position[2] = 4.0f;
+    racerkinds::ClampRacerToCourse(*rider, true);
+    EXPECT_EQ(rider->position[2], 4.0f);
+    DestroyRaceCourseFrame();
 }
 
 TEST_F(RaceActionTest, ANetworkCopyIsNotMovedByTheKinds)
