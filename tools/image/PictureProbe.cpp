@@ -176,7 +176,10 @@ bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* pa
     }
     *panel = Panel{};
     panel->box = box;
-    const PixelRect near{box.x0 - kMarkReach, box.y0 - kMarkReach, box.x1 + kMarkReach, box.y1 + kMarkReach};
+    // The mark stands beside the box on one of its lines: it is looked for in
+    // the box's own rows, so that something orange on the field under or over
+    // the box (a figure standing there) is not taken for it.
+    const PixelRect near{box.x0 - kMarkReach, box.y0, box.x1 + kMarkReach, box.y1};
     panel->mark =
         Collect(picture, near, [&](int32_t x, int32_t y) { return IsMark(picture.At(uint32_t(x), uint32_t(y))); });
     // The mark's own dark pixels (its eyes) are no ink.
