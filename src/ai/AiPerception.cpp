@@ -2,6 +2,7 @@
 #include "ai/AiCandidateCache.h"
 #include "ai/AiCharacters.h"
 #include "ai/AiLogic.h"
+#include "ai/AiTargetEvaluation.h"
 #include "ai/AiTargetScanner.h"
 #include "foundation/memory/HeapAlloc.h"
 
@@ -252,8 +253,9 @@ bool CAiPerception::GetTargetPosition(int32_t kind, float out[3]) const
     const int32_t handle = GetTargetHandle(kind);
     if (handle == -1)
         return false;
-    // Spot kinds name spots; the others characters.
-    if (kind == 3 || kind == 8 || kind == 9)
+    // The handle's own kind says what it names: the scanner's answers for
+    // an order (kinds 0 and 1) are characters or spots.
+    if (AiHandleKind(handle) == kAiHandleKindSpot)
         return field != nullptr && field->GetSpotPosition(handle, out);
     IAiCharacters* characters = GetAiCharacters();
     const CActor* target = characters != nullptr ? characters->Resolve(handle) : nullptr;

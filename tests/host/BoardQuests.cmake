@@ -147,12 +147,12 @@ macro(give_up quest group open)
 endmacro()
 
 # Let the party play the quest to its clear (its screen shows from about
-# frame 1,260 to 1,500, the results by 1,580, later by a few seconds the
-# more the party picked up), close the results: the village is back and
-# still by frame 1,920.
+# frame 1,340 to 1,520, the culture-shock popup of the party's pickups
+# opening over its text until about 1,420; the results by 1,560), close the
+# results: the village is back and still by frame 1,920.
 macro(clear quest group open)
   take_quest(${quest} clear ${group} ${open})
-  at(1380 screenshot ${quest}-clear-clear.png)
+  at(1460 screenshot ${quest}-clear-clear.png)
   tap(1620 circle)
   math(EXPR frame "${frame} + 1920")
 endmacro()

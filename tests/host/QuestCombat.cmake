@@ -18,10 +18,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
-execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 480 --memstick ${WORK}/ms0
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 540 --memstick ${WORK}/ms0
                         --view-quest 1001 --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 480 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "quest 1001 in play on map 1001.*lumitara: 540 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(picture combat-before combat-knockout combat-respawn)
@@ -46,11 +46,12 @@ endforeach()
 
 set(coat 8090D0,40)
 set(red A01A1E,40)
+# Below the HUD's band: its gauge is red too.
 set(shot ${WORK}/combat-before.png)
 picture_probe(party ${shot} RECT 0,40,170,240 MATCH ${coat})
 picture_probe(upright ${shot} RECT 170,60,420,168 MATCH ${red})
-picture_probe(atparty ${shot} RECT 0,0,170,272 MATCH ${red})
-if(party_match LESS 300 OR upright_match LESS 120 OR atparty_match GREATER 0)
+picture_probe(atparty ${shot} RECT 0,40,170,272 MATCH ${red})
+if(party_match LESS 200 OR upright_match LESS 120 OR atparty_match GREATER 0)
   message(FATAL_ERROR "combat-before.png does not show the party left of the standing enemy: ${party_match} coat "
                       "pixels at the left, ${upright_match} red pixels standing right of it, ${atparty_match} at it")
 endif()

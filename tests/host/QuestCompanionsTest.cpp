@@ -30,10 +30,10 @@ namespace {
 
 // The frames of quest_companions_script.txt: the events of frame F are
 // handled in frame F + 1.
-constexpr uint64_t kOfferPicture = 190;
-constexpr uint64_t kSquare = 196;
-constexpr uint64_t kFirstCall = 361;
-constexpr uint64_t kSecondCall = 381;
+constexpr uint64_t kOfferPicture = 222;
+constexpr uint64_t kSquare = 227;
+constexpr uint64_t kFirstCall = 392;
+constexpr uint64_t kSecondCall = 412;
 constexpr int32_t kChosen = 1420;  // the leftmost cat's, of job 4
 constexpr int32_t kOrderProgram = 1002;
 constexpr int32_t kPreferredProgram = 1003;

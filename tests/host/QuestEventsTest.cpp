@@ -64,7 +64,7 @@ void WatchQuestEvents(uint64_t frame)
                 "the quest's end requested map " + std::to_string(g_sceneRequests.mapAreaRequest) + " at frame " +
                     std::to_string(frame) + ", the scroll froze at frame " + std::to_string(s_watch.frozenAt));
     }
-    if (frame == 1411)
+    if (frame == 1605)
         Verdict(false, s_watch.frozenAt == 0 ? "the scroll never froze" : "the quest never ended");
 }
 

@@ -71,11 +71,11 @@ execute_process(COMMAND ${SAVESLOT} --open-quest 1001 --item 101,3,2 --item-tabl
 if(NOT wrote EQUAL 0)
   message(FATAL_ERROR "saveslot: ${err}")
 endif()
-execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4700 --memstick ${WORK}/ms0
-                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3590:${WORK}/home.sav
-                        --dump-save 3880:${WORK}/cooked.sav --dump-save 4690:${WORK}/square.sav
+execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4900 --memstick ${WORK}/ms0
+                        --script ${SCRIPT} --dump-save 1560:${WORK}/departed.sav --dump-save 3790:${WORK}/home.sav
+                        --dump-save 4080:${WORK}/cooked.sav --dump-save 4890:${WORK}/square.sav
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4700 frames")
+if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4900 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
 foreach(shot member-parties member-grid member-list quest-hud quest-shock quest-clear quest-results kitchen-cats kitchen-dishes

@@ -74,7 +74,7 @@ void WatchKitchen(uint64_t frame)
                 "UI value 72 is " + std::to_string(UiValueGet(72)) + " and the kitchen's last cat " +
                     std::to_string(last) + " when the kitchen closed; " + Milestones());
     }
-    if (frame == 3890)
+    if (frame == 4090)
         Verdict(false, "the skill kitchen never closed: " + Milestones());
 }
 

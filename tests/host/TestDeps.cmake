@@ -134,6 +134,7 @@ cmake_language(DEFER CALL add_dependencies test_host_VillageRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestRunTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCombatTest sample_disc)
 cmake_language(DEFER CALL add_dependencies test_host_QuestCompanionsTest sample_disc)
+cmake_language(DEFER CALL add_dependencies test_host_QuestReactionsTest sample_disc)
 # The sample quest's first fight from the side: the enemy standing, knocked
 # out and back on its feet after its respawn.
 add_test(NAME host.TheSampleQuestsFirstEnemyFallsAndStandsAgainAtItsSpawnPoint
@@ -368,6 +369,15 @@ add_test(NAME host.TheSampleQuestsCompanionsOfferAndTakeSquaresOrder
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_companions
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_companions_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestCompanions.cmake)
+# The sample quest's companions reacting to what they see: the attack goes
+# for a calm enemy and keeps off a raging one, the search finds the hidden
+# gathering spot and gathers it up.
+add_test(NAME host.TheSampleQuestsCompanionsReactToAnEnemysTemperAndAHiddenSpot
+         COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DIMAGE=$<TARGET_FILE:image>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_quest_reactions
+                 -DATTACK=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_reactions_script.txt
+                 -DSEARCH=${CMAKE_CURRENT_SOURCE_DIR}/host/quest_reactions_spot_script.txt
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QuestReactions.cmake)
 # Layouts shown in place of the title: the gallery's group and picture pages
 # and the multiplayer menu; a view of no set or no template is refused.
 add_test(NAME host.TheGalleryGridAndTheMultiplayerMenuShowThroughTheLayoutView

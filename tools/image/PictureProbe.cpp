@@ -237,7 +237,10 @@ bool FindPanel(const RgbaImage& picture, int32_t seedX, int32_t seedY, Panel* pa
     }
     *panel = Panel{};
     panel->box = box;
-    const PixelRect near{box.x0 - kMarkReach, box.y0 - kMarkReach, box.x1 + kMarkReach, box.y1 + kMarkReach};
+    // The mark stands beside the box on one of its lines: it is looked for in
+    // the box's own rows, so that something orange on the field under or over
+    // the box (a figure standing there) is not taken for it.
+    const PixelRect near{box.x0 - kMarkReach, box.y0, box.x1 + kMarkReach, box.y1};
     panel->mark = FindMark(picture, near);
     // The mark's own dark pixels (its eyes) are no ink.
     const PixelRect& mark = panel->mark.box;

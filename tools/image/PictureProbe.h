@@ -43,7 +43,7 @@ PixelSet Differ(const RgbaImage& a, const RgbaImage& b, PixelRect rect);
 
 // A light panel: the light pixels (luma 160 and up) joined to a seed. Ink is
 // a dark pixel (luma below 112) inside the panel's box; the mark is the
-// orange choice cursor within 16 pixels of the box.
+// orange choice cursor in the box's rows, within 16 pixels left or right of it.
 struct Panel
 {
     PixelRect box;
