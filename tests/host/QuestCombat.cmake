@@ -46,11 +46,11 @@ endforeach()
 
 set(coat 8090D0,40)
 set(red A01A1E,40)
-# Below the HUD's band: its gauge is red too.
+# Above the HUD along the bottom: its gauge is red too.
 set(shot ${WORK}/combat-before.png)
 picture_probe(party ${shot} RECT 0,40,170,240 MATCH ${coat})
 picture_probe(upright ${shot} RECT 170,60,420,168 MATCH ${red})
-picture_probe(atparty ${shot} RECT 0,40,170,272 MATCH ${red})
+picture_probe(atparty ${shot} RECT 0,40,170,240 MATCH ${red})
 if(party_match LESS 200 OR upright_match LESS 120 OR atparty_match GREATER 0)
   message(FATAL_ERROR "combat-before.png does not show the party left of the standing enemy: ${party_match} coat "
                       "pixels at the left, ${upright_match} red pixels standing right of it, ${atparty_match} at it")

@@ -16,8 +16,8 @@
 #     (the wild berry's "0/1") beside the target's name;
 #   quest-shock.png: the berry's culture shock (the party picks up the berry
 #     the quest asks for on its way): its message in white across the
-#     popup's band below the middle (y 190-214), nothing of it in the clear
-#     screen's band (104-168), the HUD's gauge uncovered;
+#     popup's band below the middle (y 190-214) as the clear screen's text
+#     shows in its own band (104-168), nothing of the message there;
 #   quest-clear.png: the quest's end on the clear screen's text, the popup
 #     gone;
 #   quest-results.png: the results list under its title, its lines empty
@@ -182,12 +182,13 @@ expect_le(${WORK}/departed.sav 239310 2 2140 "party 1's slot 2")
 expect_le(${WORK}/departed.sav 239312 2 9100 "party 1's slot 3 (the taken cat)")
 expect_le(${WORK}/departed.sav 239314 2 65535 "party 1's slot 4")
 
-# The culture shock's message in its band, the clear screen's band and the
-# gauge clear of it; then the clear screen's light blue text across the
-# middle band, none of the failed screen's light red nor of the popup's text.
+# The culture shock's message in its band while the clear screen's text
+# stands in its own band above it, untouched; then the clear screen's light
+# blue text across the middle band, none of the failed screen's light red nor
+# of the popup's text.
 expect_pixels(${WORK}/quest-shock.png 6,190,474,214 FFFFFF,40 300 "the culture shock's message")
 expect_no_pixels(${WORK}/quest-shock.png 0,104,480,168 FFFFFF,40 "the culture shock over the clear's band")
-expect_pixels(${WORK}/quest-shock.png 4,240,164,272 E03030,40 1000 "the gauge's red bar")
+expect_pixels(${WORK}/quest-shock.png 150,116,330,156 60E0FF,60 100 "the clear screen's text beside the message")
 expect_no_pixels(${WORK}/quest-clear.png 6,190,474,214 FFFFFF,40 "the culture shock's message")
 expect_pixels(${WORK}/quest-clear.png 150,116,330,156 60E0FF,60 100 "the clear screen's text")
 expect_no_pixels(${WORK}/quest-clear.png 150,116,330,156 FFA0A0,60 "the failed screen's text")
