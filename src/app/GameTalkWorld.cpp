@@ -10,6 +10,8 @@
 #include "chr/items/ItemObjectManager.h"
 #include "chr/parts/CharacterLink.h"
 #include "resource/CharacterRow.h"
+#include "graphics/MathTypes.h"
+#include "screens/front/BalloonWindow.h"
 #include "sound/SePlayer.h"
 #include "chr/kinds/CharacterStatus.h"
 #include "chr/manager/CharacterManager.h"
@@ -393,6 +395,33 @@ bool CGameTalkWorld::GetCameraPosition(float out[3]) const
     out[1] = camera->eye.y;
     out[2] = camera->eye.z;
     return true;
+}
+
+bool CGameTalkWorld::GetScreenRect(uint32_t index, int32_t (&rect)[4]) const
+{
+    const CCharacterManager* manager = CCharacterManager::Get();
+    const CGameCamera* camera = g_cameraManager != nullptr ? g_cameraManager->GetActiveCamera() : nullptr;
+    const CActor* actor = manager != nullptr ? manager->GetSlot(index) : nullptr;
+    const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
+    if (camera == nullptr || ref == nullptr)
+        return false;
+    // An inverted box stands in: left as it is, the model has no bounds.
+    Vector4 low{1.0f, 1.0f, 1.0f, 1.0f}, high{-1.0f, -1.0f, -1.0f, 1.0f};
+    ref->GetWorldBounds(&low, &high);
+    if (low.x > high.x || low.y > high.y || low.z > high.z)
+        return false;
+    const Matrix44 viewProjection = Multiply(camera->view, camera->projection);
+    float corners[8][4];
+    for (int32_t i = 0; i < 8; ++i) {
+        const Vector4 corner{(i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y,
+                             (i & 4) != 0 ? high.z : low.z, 1.0f};
+        const Vector4 p = TransformPoint(viewProjection, corner);
+        corners[i][0] = p.x;
+        corners[i][1] = p.y;
+        corners[i][2] = p.z;
+        corners[i][3] = p.w;
+    }
+    return ProjectBalloonCorners(corners, rect);
 }
 
 bool CGameTalkWorld::StartTalkAction(int32_t actionId, int32_t partner)

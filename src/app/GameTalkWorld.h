@@ -39,6 +39,8 @@ public:
     void PlayMapCameraTalkMotion() override;
     void PopCamera() override;
     bool GetCameraPosition(float out[3]) const override;
+    // The character's world box projected under the active camera.
+    bool GetScreenRect(uint32_t index, int32_t (&rect)[4]) const override;
     // No scene context and no scene asked for; free without a holder.
     bool IsSceneHolderFree() const override;
     // A culture-shock notice waits or shows, or the scene holder is not free.

@@ -189,8 +189,6 @@ constexpr Standing kStanding[] = {
     {"src/field/TalkSelector.h", "GetImportedFactEntry",
      "nothing gives the entry an imported cat answers for a fact, so none is told"},
     // The talk world (CTalkWorld, CGameTalkWorld).
-    {"src/field/TalkWorld.h", "GetScreenRect",
-     "not joined yet: the character's model bounds projected under the active camera"},
     {"src/field/TalkWorld.h", "RequestNewsScene",
      "the arrival scene of a Character row and the scene of a JobParam row have no known places in their rows, so "
      "the news asks for no scene and goes on to its talk"},
