@@ -3,6 +3,8 @@
 #include "app/GameMain.h"
 #include "app/MapAreaScene.h"
 #include "app/TaskManager.h"
+#include "chr/actor/Actor.h"
+#include "chr/manager/CharacterManager.h"
 #include "field/TalkManager.h"
 #include "host/HostRunner.h"
 #include "platform/kernel/Callback.h"
@@ -70,6 +72,20 @@ inline void RunGame(const char* script, void (*hook)(uint64_t), int32_t viewQues
         nullptr);
     game::main();
     std::_Exit(4);
+}
+
+// The spawned character of an id, and the local player; null when absent.
+inline CActor* FindActor(int32_t id)
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
+    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
+}
+
+inline CActor* LocalPlayer()
+{
+    CCharacterManager* manager = CCharacterManager::Get();
+    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
 }
 
 inline CMapAreaScene* RunningMapArea()

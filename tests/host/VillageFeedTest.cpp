@@ -30,19 +30,6 @@ constexpr int32_t kCat = 2140;
 constexpr int32_t kFood = 2005;  // 20 points, a category every sample cat likes
 constexpr uint64_t kPlace = 1400, kGiveUp = 2600;
 
-CActor* FindActor(int32_t id)
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
-    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
-}
-
-CActor* LocalPlayer()
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-}
-
 uint32_t FoodHeld() { return ItemStorageCount(GetGameData()->GetItemStorage(), CItemId(kFood), kItemPoolBox); }
 
 // The residents' experience is raised to 40 short of the experience medal's

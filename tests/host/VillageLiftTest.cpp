@@ -30,19 +30,6 @@ namespace {
 constexpr int32_t kLiftCat = 2130;
 constexpr uint64_t kSquare = 1425, kPutDown = 1524, kCircle = 1624, kTalkShown = 1664;
 
-CActor* FindActor(int32_t id)
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
-    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
-}
-
-CActor* LocalPlayer()
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-}
-
 std::string Vec(const float v[3])
 {
     return "(" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " + std::to_string(v[2]) + ")";

@@ -20,12 +20,6 @@ namespace {
 
 constexpr uint64_t kGiveUp = 4000;
 
-CActor* LocalPlayer()
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-}
-
 // Counts of the picture's pixels near the roofs' red and the leaves' green in
 // the band where the plaza's parts stand (clear of the HUD).
 struct PlazaPixels

@@ -58,19 +58,6 @@ constexpr uint32_t kPhaseOffset = 93862;
 constexpr uint32_t kMoneyOffset = 129660;
 constexpr uint32_t kRecordsOffset = 9760;
 
-CActor* FindActor(int32_t id)
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    const int32_t handle = manager != nullptr ? manager->FindHandleByCharacterId(id) : -1;
-    return handle >= 0 ? manager->Resolve(uint32_t(handle)) : nullptr;
-}
-
-CActor* LocalPlayer()
-{
-    CCharacterManager* manager = CCharacterManager::Get();
-    return manager != nullptr ? manager->Resolve(manager->GetLocalPlayerHandle()) : nullptr;
-}
-
 void Project(const Vector4& p, float out[2])
 {
     const Vector4 clip = TransformPoint(g_drawSystem.GetViewProjection(), p);
