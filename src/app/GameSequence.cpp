@@ -108,8 +108,8 @@ void ClearDailyCounters()
 // can see that they run in their order.
 void DayPass(const char* name) { plat::TraceCall(name); }
 
-// The field interaction stands in for the day-end event: like the event's
-// script command, it asks for the day to end.
+// Without a day-end event the field interaction asks for the day end itself,
+// as the event's script command would.
 void RequestDayEndFromField()
 {
     g_gameFlowRequests.dayEndRequest = 0;

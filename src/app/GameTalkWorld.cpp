@@ -405,7 +405,7 @@ bool CGameTalkWorld::GetScreenRect(uint32_t index, int32_t (&rect)[4]) const
     const CActorRef* ref = actor != nullptr ? actor->GetRef() : nullptr;
     if (camera == nullptr || ref == nullptr)
         return false;
-    // An inverted box stands in: left as it is, the model has no bounds.
+    // Given an inverted box, one left as it is means the model has no bounds.
     Vector4 low{1.0f, 1.0f, 1.0f, 1.0f}, high{-1.0f, -1.0f, -1.0f, 1.0f};
     ref->GetWorldBounds(&low, &high);
     if (low.x > high.x || low.y > high.y || low.z > high.z)

@@ -47,8 +47,9 @@ public:
     // Square prompt of the feeding.
     static constexpr int32_t kPromptFeed = 6;
 
-    // Asks the game flow for the day end once, standing in for the day-end
-    // event until the event scripts run it; installed by the game flow.
+    // Asks the game flow for the day end once when no day-end event runs
+    // (no event player or no script), so the day cannot hang; installed by
+    // the game flow.
     using DayEndRequest = void (*)();
     static void SetDayEndRequest(DayEndRequest request);
     // Null when none is installed.

@@ -251,7 +251,7 @@ void WatchSections(uint64_t frame)
 }
 
 // At the first picture the stage sees every character at the width of its
-// world bounds (its body model's box about its position, not a stand-in
+// world bounds (its body model's box about its position, not a fixed
 // extent), and the map's parts and objects have their models' x extents
 // (each ground 40 wide) that the stage's range culls by: the gathering spot
 // of the first stretch (object 901) is updated and drawn, the second
