@@ -56,6 +56,8 @@ public:
     // -1 without a cat.
     virtual int32_t GetCatGroup(int32_t catId) { return (void)catId, -1; }
     virtual int32_t GetPreviousCatGroup(int32_t catId) { return (void)catId, -1; }
+    // The cat record keeps no greeting flag and nothing sets one: no cat
+    // greets.
     virtual bool HasGreetingFlag(int32_t catId) { return (void)catId, false; }
     virtual bool IsGuest() { return false; }
     virtual bool IsHost() { return false; }
@@ -86,14 +88,17 @@ public:
     }
     // Album card index 0..99; false when the card is not in use.
     virtual bool GetAlbumCard(int32_t index, AlbumCard* out) { return (void)index, (void)out, false; }
-    // The imported cat the cat is linked to; false without one.
+    // The imported cat the cat is linked to; false without one. Nothing gives
+    // the entries an imported cat answers, so no cat walks its facts (a
+    // linked cat drawing them would only use up its fact bits).
     virtual bool HasImportedCat(int32_t catId) { return (void)catId, false; }
     // The special-resident link of the cat's Character row (1 or more:
     // linked), and the visitor's gift and topic entries (-1 none).
     virtual int32_t GetSpecialResidentLink(int32_t catId) { return (void)catId, 0; }
     virtual int32_t GetVisitorGiftEntry(int32_t catId) { return (void)catId, -1; }
     virtual int32_t GetVisitorTopicEntry(int32_t catId) { return (void)catId, -1; }
-    // The entry the imported cat gives for fact 0..29, or -1.
+    // The entry the imported cat gives for fact 0..29, or -1: nothing gives
+    // one, so none is told.
     virtual int32_t GetImportedFactEntry(int32_t catId, int32_t fact) { return (void)catId, (void)fact, -1; }
 };
 
@@ -146,8 +151,9 @@ public:
 
 private:
     int32_t ImportedFactEntry(CCatTalkMemory& memory);
-    // The acquaintance topic of row 16100: an unmarked filled slot drawn,
-    // marked once its text exists; -1 when there is none to tell.
+    // The acquaintance topic of row 16100: an unmarked filled slot drawn and
+    // marked told when the talk file holds its entry; -1 when there is none
+    // to tell.
     int32_t AcquaintanceEntry(CCatTalkMemory& memory, int32_t talkFile);
     // The first card of the list whose row yields (a chance drawn for each);
     // it becomes the topic's card.

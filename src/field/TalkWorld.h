@@ -277,6 +277,8 @@ public:
     // The news scene of a cat: its arrival scene (Character.param) or the
     // scene of its work group (JobParam.param), with the cat in scene
     // parameter 0 (arrival) or 1 (job); false when there is none to play.
+    // Neither row has a known place for its scene, so the news asks for none
+    // and goes on to its talk.
     virtual bool RequestNewsScene(bool jobChange, int32_t catId)
     {
         (void)jobChange;

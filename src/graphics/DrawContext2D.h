@@ -39,6 +39,8 @@ public:
     virtual float* GetMatrix() = 0;
     virtual void SetMatrixDirty(int32_t flag) = 0;
     virtual int32_t GetMatrixDirty() const { return 1; }
+    // The masks' clip stack. A dialog's mask count is 0 after its build and
+    // nothing raises it, so no mask ever clips and no layer keeps a stack.
     virtual void PushClip(const float (&/*rect*/)[4]) {}
     virtual void PopClip() {}
     // The text writer, begun; null when there is none.

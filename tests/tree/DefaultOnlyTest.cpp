@@ -198,9 +198,9 @@ constexpr Standing kStanding[] = {
      "nothing with it"},
     // Graphics.
     {"src/graphics/DrawContext2D.h", "PushClip",
-     "hook for a later subclass: the 2D layer's clip stack does nothing on this system; a layer that clips would "
-     "clip to the rectangle the mask pushes"},
-    {"src/graphics/DrawContext2D.h", "PopClip", "hook for a later subclass: the other half of PushClip"},
+     "a dialog's mask count is 0 after its build and nothing raises it, so no mask pushes a clip and no layer "
+     "keeps a clip stack"},
+    {"src/graphics/DrawContext2D.h", "PopClip", "the other half of PushClip: no mask pops a clip either"},
     {"src/graphics/ModelInstance.h", "IsMaterialVisible",
      "hook for a later subclass: every material is visible (1) in every instance kind"},
     // Layout and menus.
