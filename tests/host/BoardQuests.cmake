@@ -1,8 +1,10 @@
 # Every quest of the sample's two boards played from the board as a player
-# plays it, in seven parts that share one boot: PART "boot" copies the named
+# plays it, in eight parts that share one boot: PART "boot" copies the named
 # new game's image after frame 1,400 (the fixture host_new_game) into WORK;
-# parts 1 to 7 each lay it out with the save-slot writer (the boards' thirteen
-# quests open, those before the part's first one cleared, saved party 1
+# parts 1 to 8 each lay it out with the save-slot writer (the boards' thirteen
+# quests open, and the two the week's days bring, 111 and 112 on their own
+# fields, only for part 8, which plays them; those before the part's first
+# one cleared, saved party 1
 # holding the resident cat 2140, the day at its start) and continue it from
 # the title. For each of the part's quests in its board's order, the player
 # walks to cat 3012 at the square's post, opens its board from the talk
@@ -50,14 +52,16 @@ endif()
 # HUD counts.
 set(group0 1001 102 104 101 106 108 105 109 103 107 110)
 set(group1 201 202)
-set(asks_for_nothing 103 104 107 201 202)
-set(parts "1001 102" "104 101" "106 108" "105 109" "103 107" "110 201" "202")
+# The week's new quests, listed on board group 0 after its others.
+set(arrivals 111 112)
+set(asks_for_nothing 103 104 107 112 201 202)
+set(parts "1001 102" "104 101" "106 108" "105 109" "103 107" "110 201" "202" "111 112")
 math(EXPR part_index "${PART} - 1")
 list(GET parts ${part_index} played)
 string(REPLACE " " ";" played "${played}")
 # The quests before the part's first one, cleared on its slot.
 set(before "")
-foreach(quest ${group0} ${group1})
+foreach(quest ${group0} ${group1} ${arrivals})
   list(FIND played ${quest} mine)
   if(NOT mine EQUAL -1)
     break()
@@ -163,7 +167,12 @@ begin_run()
 set(boards "")
 foreach(quest ${played})
   list(FIND group0 ${quest} in0)
-  if(in0 EQUAL -1)
+  list(FIND arrivals ${quest} arrived)
+  if(NOT arrived EQUAL -1)
+    set(group 0)
+    list(LENGTH arrivals listed)
+    set(position ${arrived})
+  elseif(in0 EQUAL -1)
     set(group 1)
     list(LENGTH group1 listed)
     list(FIND group1 ${quest} position)
@@ -186,9 +195,13 @@ file(MAKE_DIRECTORY ${dir}/ms0)
 file(WRITE ${dir}/script.txt "${script}")
 file(WRITE ${dir}/slot.txt "slot 0\nimage ${WORK}/new.sav\ndaytime 0\nset 239308 s16 2140\n")
 set(quests "")
-foreach(quest ${group0} ${group1})
+foreach(quest ${group0} ${group1} ${arrivals})
   list(FIND before ${quest} done)
-  if(done EQUAL -1)
+  list(FIND arrivals ${quest} arrived)
+  list(FIND played ${quest} mine)
+  if(NOT arrived EQUAL -1 AND mine EQUAL -1)
+    # Not yet brought by the week.
+  elseif(done EQUAL -1)
     list(APPEND quests --open-quest ${quest})
   else()
     list(APPEND quests --open-quest ${quest},cleared)
@@ -315,7 +328,7 @@ function(quest_cleared var image quest)
   endforeach()
   message(FATAL_ERROR "${image}: no entry of quest ${quest} in the quest list")
 endfunction()
-foreach(quest ${group0} ${group1})
+foreach(quest ${group0} ${group1} ${arrivals})
   quest_cleared(cleared ${dir}/end.sav ${quest})
   list(FIND before ${quest} earlier)
   list(FIND played ${quest} mine)

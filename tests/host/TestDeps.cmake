@@ -317,15 +317,15 @@ set_tests_properties(host.TheQuestRoadRunsFromTheBoardThroughTheMemberScreenAndT
 # Every quest of the sample's two boards from cat 3012's talk menu: each
 # given up on START's question and then played to its clear by a party of
 # a village cat, the pictures of each try read for what they show and the
-# quests' cleared bytes read from the saves. Seven parts of two quests (the
-# last of one) share the boot that lays out the new game's image.
+# quests' cleared bytes read from the saves. Eight parts of two quests (the
+# seventh of one) share the boot that lays out the new game's image.
 set(board_quests_args -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot> -DIMAGE=$<TARGET_FILE:image>
                       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_board_quests -DNEW_GAME_IMAGES=${host_new_game})
 add_test(NAME host.TheBoardQuestsStartFromANewGame
          COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=boot -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
 set_tests_properties(host.TheBoardQuestsStartFromANewGame PROPERTIES FIXTURES_SETUP board_quests
                      FIXTURES_REQUIRED host_new_game)
-foreach(part 1 2 3 4 5 6 7)
+foreach(part 1 2 3 4 5 6 7 8)
   add_test(NAME host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
            COMMAND ${CMAKE_COMMAND} ${board_quests_args} -DPART=${part} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/BoardQuests.cmake)
   set_tests_properties(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp
@@ -700,7 +700,7 @@ set(VillageTopicsTest_PROPERTIES FIXTURES_REQUIRED host_new_game)
 cmake_language(DEFER CALL add_dependencies test_host_VillageTopicsTest sample_disc)
 # The longer of the other checks (seconds as host_check_takes takes them).
 host_check_takes(host.SkippingUnseenFramesKeepsThePicturesAndTheSave 30)
-foreach(part 1 2 3 4 5 6)
+foreach(part 1 2 3 4 5 6 8)
   host_check_takes(host.BoardQuestsPart${part}PlayFromTheirDepartureToTheirClearAndToAGiveUp 16)
 endforeach()
 host_check_takes(host.ASaveCutAtEachWriteStepIsListedAsTheSaveItHolds 15)
