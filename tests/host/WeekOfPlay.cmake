@@ -10,12 +10,15 @@
 # runs its event before it gathers the cats' pending talks: the visitor 8100
 # holds a pending event talk of its talk file 800, so the fifth morning's
 # village events include group 800, whose event sets saved village variable
-# 605 (at 96,696) to 7.
+# 605 (at 96,696) to 7. WeekBoard.cmake's checks follow each day: the
+# board's new quests on the third and fifth days, photographed the mornings
+# after.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DDINNER_SCRIPT=...
 #         -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WeekBoard.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 copy_new_game_image(1419 ${WORK}/day1.sav)
@@ -98,4 +101,6 @@ foreach(day RANGE 1 7)
     message(FATAL_ERROR "day ${day}: on the next morning cat 8100's pending talk ${talk} and variable 605 "
                         "${variable} (${want_talk} and ${want_variable} wanted)")
   endif()
+  # The board's new quests (WeekBoard.cmake).
+  week_board(${day} ${dir})
 endforeach()

@@ -1,0 +1,160 @@
+# The week's new quests on board group 0, for WeekOfPlay.cmake's day loop:
+# on the third day village quest 2620 opens quest 111 (a defeat, 討伐), on
+# the fifth 2630 opens quest 112 (an exploration, 探索). Each day's end
+# (the image at its save question) holds them open from their day on and not
+# before (the quest list of the quest progress: 32-byte entries from 98,500,
+# the id at +0, the open byte at +8). On the morning after each arrival the
+# village is continued from the title with its whole day left and the board
+# opened on it (--view-quest-board 0):
+#   board-D.png (D the morning's day): a name on a plate for each quest
+#     brought so far (no rule of the sample opens its quest 1001, so the
+#     board holds only these), the first plate red, the other plates empty;
+#   board-D-Q.png: the detail of quest Q (the cursor on its plate): its
+#     name on the red plate, the sheet with its label, heading and target; on
+#     the sixth morning 111's and 112's differ in name and label.
+
+# The byte at OFFSET of QUEST's entry in the quest list of IMAGE.
+function(week_quest_byte var image quest offset)
+  foreach(i RANGE 0 191)
+    math(EXPR at "98500 + 32 * ${i}")
+    read_le(id ${image} ${at} 4)
+    if(id EQUAL quest)
+      math(EXPR at "${at} + ${offset}")
+      read_le(value ${image} ${at} 1)
+      set(${var} ${value} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${image}: no entry of quest ${quest} in the quest list")
+endfunction()
+
+# The board's list: plate 0 red with a light name, plates 1 .. OPEN - 1
+# paper with a dark name, the rest empty.
+function(week_expect_board png open)
+  foreach(plate RANGE 5)
+    math(EXPR top "62 + 26 * ${plate}")
+    math(EXPR bottom "${top} + 24")
+    picture_probe(red ${png} RECT 76,${top},404,${bottom} MATCH B83028,28)
+    if(plate EQUAL 0)
+      picture_probe(name ${png} RECT 86,${top},394,${bottom} MATCH FFFFFF,30)
+      if(red_match LESS 5000 OR name_match LESS 60)
+        message(FATAL_ERROR "${png}: the first plate is no red plate with a name: ${red_match} red, "
+                            "${name_match} name pixels")
+      endif()
+      continue()
+    endif()
+    picture_probe(paper ${png} RECT 76,${top},404,${bottom} MATCH F7E7C6,20)
+    picture_probe(name ${png} RECT 86,${top},394,${bottom} MATCH 31201C,30)
+    if(red_match GREATER 20 OR paper_match LESS 3000)
+      message(FATAL_ERROR "${png}: plate ${plate} is no paper plate: ${paper_match} paper, ${red_match} red")
+    endif()
+    if(plate LESS open AND (name_match LESS 120 OR name_x LESS 110))
+      message(FATAL_ERROR "${png}: plate ${plate} of ${open} open quests shows no name (${name_match} pixels)")
+    elseif(NOT plate LESS open AND (name_match GREATER 80 OR NOT name_x LESS 104))
+      message(FATAL_ERROR "${png}: plate ${plate} is not empty with ${open} open quests (${name_match} pixels)")
+    endif()
+  endforeach()
+endfunction()
+
+# A quest's detail page: the name on the red plate at y 34..58, the sheet
+# with the label (y 66..86), the heading and the text readable.
+function(week_expect_detail png)
+  picture_probe(p ${png} RECT 76,34,404,58 MATCH B83028,28)
+  picture_probe(n ${png} RECT 86,34,394,58 MATCH FFFFFF,30)
+  picture_probe(s ${png} RECT 90,190,390,206 MATCH F7E7C6,20)
+  if(p_match LESS 5000 OR n_match LESS 60 OR s_match LESS 2000)
+    message(FATAL_ERROR "${png} shows no quest detail: ${p_match} plate, ${n_match} name, ${s_match} sheet pixels")
+  endif()
+  expect_readable(${png} 244,66,390,86 90,90,390,110 90,114,390,204)
+endfunction()
+
+function(week_rect_differs var a b rect)
+  execute_process(COMMAND ${IMAGE} diff ${a} ${b} --rect ${rect} RESULT_VARIABLE ran OUTPUT_VARIABLE diff)
+  string(REGEX MATCH "differ ([0-9]+)" found "${diff}")
+  if(NOT ran EQUAL 0 OR NOT found)
+    message(FATAL_ERROR "cannot compare ${a} and ${b}: ${diff}")
+  endif()
+  if(CMAKE_MATCH_1 GREATER 0)
+    set(${var} TRUE PARENT_SCOPE)
+  else()
+    set(${var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# DAY's checks once its run has ended (DIR its folder, the next morning's
+# image in WORK).
+function(week_board day dir)
+  set(arrivals 3:111 5:112)
+  set(brought "")
+  foreach(arrival ${arrivals})
+    string(REPLACE ":" ";" arrival ${arrival})
+    list(GET arrival 0 from)
+    list(GET arrival 1 quest)
+    week_quest_byte(open ${dir}/prompt.sav ${quest} 8)
+    if(day LESS from AND NOT open EQUAL 0)
+      message(FATAL_ERROR "day ${day}: quest ${quest} open at the day's end before its day ${from}")
+    elseif(NOT day LESS from AND NOT open EQUAL 1)
+      message(FATAL_ERROR "day ${day}: quest ${quest} not open at the day's end (its day is ${from})")
+    endif()
+    if(NOT day LESS from)
+      list(APPEND brought ${quest})
+    endif()
+    if(day EQUAL from)
+      set(arrived TRUE)
+    endif()
+  endforeach()
+  if(NOT arrived)
+    return()
+  endif()
+
+  # The next morning, continued with the day ahead and the board opened.
+  math(EXPR next "${day} + 1")
+  set(board ${dir}/board)
+  file(MAKE_DIRECTORY ${board}/ms0)
+  file(WRITE ${board}/slot.txt "slot 0\nimage ${WORK}/day${next}.sav\ndaytime 0\n")
+  execute_process(COMMAND ${SAVESLOT} ${board}/slot.txt ${board}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
+  if(NOT wrote EQUAL 0)
+    message(FATAL_ERROR "saveslot: ${err}")
+  endif()
+  string(CONCAT script "40 press circle\n41 release circle\n260 press start\n261 release start\n340 press start\n"
+             "341 release start\n450 press circle\n451 release circle\n520 press circle\n521 release circle\n"
+             "650 screenshot board-${next}.png\n")
+  # Each new quest's target page in turn (the cursor starts on the first
+  # and moves down to the next), back to the list.
+  set(frame 650)
+  set(steps 30:press:circle 31:release:circle)
+  foreach(quest ${brought})
+    foreach(step ${steps} 50:screenshot:board-${next}-${quest}.png 60:press:cross 61:release:cross)
+      string(REPLACE ":" ";" step ${step})
+      list(GET step 0 offset)
+      list(GET step 1 verb)
+      list(GET step 2 what)
+      math(EXPR at "${frame} + ${offset}")
+      string(APPEND script "${at} ${verb} ${what}\n")
+    endforeach()
+    math(EXPR frame "${frame} + 80")
+    set(steps 10:press:down 11:release:down 30:press:circle 31:release:circle)
+  endforeach()
+  file(WRITE ${board}/script.txt "${script}")
+  math(EXPR frames "${frame} + 10")
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${board}/ms0
+                          --view-quest-board 0 --script ${board}/script.txt
+                  WORKING_DIRECTORY ${board} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT ran EQUAL 0 OR NOT out MATCHES "quest board of group 0 opened.*lumitara: ${frames} frames")
+    message(FATAL_ERROR "day ${next}'s board: lumitara ended with ${ran}:\n${out}\n${err}")
+  endif()
+  list(LENGTH brought count)
+  week_expect_board(${board}/board-${next}.png ${count})
+  foreach(quest ${brought})
+    week_expect_detail(${board}/board-${next}-${quest}.png)
+  endforeach()
+  if(count EQUAL 2)
+    set(a ${board}/board-${next}-111.png)
+    set(b ${board}/board-${next}-112.png)
+    week_rect_differs(name ${a} ${b} 86,34,394,58)
+    week_rect_differs(label ${a} ${b} 244,66,390,86)
+    if(NOT name OR NOT label)
+      message(FATAL_ERROR "quests 111 and 112 show the same detail (name differs ${name}, label ${label})")
+    endif()
+  endif()
+endfunction()
