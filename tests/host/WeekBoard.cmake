@@ -13,6 +13,19 @@
 #     name on the red plate, the sheet with its label, heading and target; on
 #     the sixth morning 111's and 112's differ in name and label.
 
+# The village's level, its stage (the village profile's requested and
+# applied stage, s8 at 9,714 and 9,715): raised on the fourth day and
+# applied at its end, so every day's end from the fourth holds 1 and 1 and
+# the ones before 0 and 0. The facility shop (walked to from the morning as
+# the shops' check walks from its start, its talk menu's second choice) is
+# photographed on the fourth morning, while the applied stage is 0, and on
+# the fifth:
+#   shop-4.png: five offers on its six rows, the sixth empty, one page (no
+#     page arrows);
+#   shop-5.png: the second stage and the plaza's first rank among them,
+#     which need the first stage: six rows named (rows 1 and 2 not the
+#     fourth morning's) and a second page, its arrows shown.
+
 # The byte at OFFSET of QUEST's entry in the quest list of IMAGE.
 function(week_quest_byte var image quest offset)
   foreach(i RANGE 0 191)
@@ -156,5 +169,86 @@ function(week_board day dir)
     if(NOT name OR NOT label)
       message(FATAL_ERROR "quests 111 and 112 show the same detail (name differs ${name}, label ${label})")
     endif()
+  endif()
+endfunction()
+
+# A continued morning of the week (IMAGE) walked to the facility shop.
+function(week_shop_picture image run png)
+  file(MAKE_DIRECTORY ${run}/ms0)
+  file(WRITE ${run}/slot.txt "slot 0\nimage ${image}\ndaytime 1000000\n")
+  execute_process(COMMAND ${SAVESLOT} ${run}/slot.txt ${run}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
+  if(NOT wrote EQUAL 0)
+    message(FATAL_ERROR "saveslot: ${err}")
+  endif()
+  # From the title as the board's run; south-east to the fence, east onto
+  # the first shop spot (7, 15.2), its talk menu, down to the facility shop.
+  file(WRITE ${run}/script.txt
+       "40 press circle\n41 release circle\n260 press start\n261 release start\n340 press start\n"
+       "341 release start\n450 press circle\n451 release circle\n520 press circle\n521 release circle\n"
+       "701 stick 255 255\n885 stick 255 128\n905 stick 128 128\n920 press circle\n921 release circle\n"
+       "980 press down\n981 release down\n1000 press circle\n1001 release circle\n1040 screenshot ${png}\n")
+  execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1050 --memstick ${run}/ms0 --script ${run}/script.txt
+                  WORKING_DIRECTORY ${run} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1050 frames" OR NOT EXISTS ${run}/${png})
+    message(FATAL_ERROR "${run}: lumitara ended with ${ran}:\n${out}\n${err}")
+  endif()
+endfunction()
+
+# The facility shop's row R (0..5) named (its rank word, grey or dark, in
+# x 130..200) or empty (a dash only).
+function(week_expect_shop_row png row named)
+  math(EXPR top "52 + 24 * ${row}")
+  math(EXPR bottom "${top} + 20")
+  picture_probe(grey ${png} RECT 130,${top},200,${bottom} MATCH 8C8C8C,40)
+  picture_probe(dark ${png} RECT 130,${top},200,${bottom} MATCH 31201C,40)
+  math(EXPR ink "${grey_match} + ${dark_match}")
+  if(named AND ink LESS 30)
+    message(FATAL_ERROR "${png}: row ${row} shows no offer's rank (${ink} pixels)")
+  elseif(NOT named AND ink GREATER 10)
+    message(FATAL_ERROR "${png}: row ${row} is not empty (${ink} rank pixels)")
+  endif()
+endfunction()
+
+function(week_shop day dir)
+  if(day LESS 4)
+    set(want 0)
+  else()
+    set(want 1)
+  endif()
+  foreach(at 9714:requested 9715:applied)
+    string(REPLACE ":" ";" at ${at})
+    list(GET at 0 offset)
+    list(GET at 1 what)
+    expect_le(${dir}/prompt.sav ${offset} 1 ${want} "day ${day}: the village's ${what} stage at the day's end")
+  endforeach()
+  if(NOT day EQUAL 4)
+    return()
+  endif()
+  set(before ${dir}/shop-before/shop-4.png)
+  set(after ${dir}/shop-after/shop-5.png)
+  week_shop_picture(${WORK}/day4.sav ${dir}/shop-before shop-4.png)
+  week_shop_picture(${WORK}/day5.sav ${dir}/shop-after shop-5.png)
+  foreach(png ${before} ${after})
+    # The cursor row on its red paper with its light name, the price panel.
+    picture_probe(red ${png} RECT 10,52,235,72 MATCH B83028,28)
+    picture_probe(paper ${png} RECT 240,16,470,250 MATCH E8DCB8,24)
+    if(red_match LESS 3000 OR paper_match LESS 40000)
+      message(FATAL_ERROR "${png} is not the facility shop: ${red_match} cursor and ${paper_match} panel pixels")
+    endif()
+    expect_readable(${png} 20,52,220,72)
+  endforeach()
+  foreach(row 1 2 3 4)
+    week_expect_shop_row(${before} ${row} TRUE)
+  endforeach()
+  week_expect_shop_row(${before} 5 FALSE)
+  foreach(row 1 2 3 4 5)
+    week_expect_shop_row(${after} ${row} TRUE)
+  endforeach()
+  picture_probe(arrows ${before} RECT 60,218,180,238 MATCH FAD23C,28)
+  picture_probe(more ${after} RECT 60,218,180,238 MATCH FAD23C,28)
+  week_rect_differs(new ${before} ${after} 20,76,130,120)
+  if(NOT arrows_match EQUAL 0 OR more_match LESS 40 OR NOT new)
+    message(FATAL_ERROR "the facility shop's offers did not change with the village's stage: page arrows "
+                        "${arrows_match} then ${more_match} pixels, rows 1 and 2 changed ${new}")
   endif()
 endfunction()

@@ -12,7 +12,8 @@
 # village events include group 800, whose event sets saved village variable
 # 605 (at 96,696) to 7. WeekBoard.cmake's checks follow each day: the
 # board's new quests on the third and fifth days, photographed the mornings
-# after.
+# after, and the village's stage raised on the fourth, with the facility
+# shop photographed that morning and the next.
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DDINNER_SCRIPT=...
 #         -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -101,6 +102,8 @@ foreach(day RANGE 1 7)
     message(FATAL_ERROR "day ${day}: on the next morning cat 8100's pending talk ${talk} and variable 605 "
                         "${variable} (${want_talk} and ${want_variable} wanted)")
   endif()
-  # The board's new quests (WeekBoard.cmake).
+  # The board's new quests and the shop's stock by the village's level
+  # (WeekBoard.cmake).
   week_board(${day} ${dir})
+  week_shop(${day} ${dir})
 endforeach()
