@@ -11,7 +11,7 @@
 # holds a pending event talk of its talk file 800, so the fifth morning's
 # village events include group 800, whose event sets saved village variable
 # 605 (at 96,696) to 7. The visitor and the celebration are
-# WeekVisitor.cmake's.
+# WeekVisitor.cmake's (its fourth day keeps a hundred seconds for a quest).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=...
 #         -DDINNER_SCRIPT=... -DCELEBRATION_SCRIPT=... -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
