@@ -448,13 +448,17 @@ set_tests_properties(host.AContinuedVillageEndsItsDayWithTheFacilitiesAtWork PRO
 # second left: every day ends through its save and go-on questions and the
 # next morning's village shows; the fifth evening holds the sample dinner;
 # from the fourth day's end a visitor holds a pending event talk each
-# morning, whose group the morning's village events load.
+# morning, whose group the morning's village events load; an album card's
+# visitor stands in the village on its mornings, and the fourth day's quest
+# clear is celebrated on the way back.
 add_test(NAME host.ANewGameLivesAWeekOfVillageDays
          COMMAND ${CMAKE_COMMAND} -DLUMITARA=$<TARGET_FILE:lumitara> -DSAVESLOT=$<TARGET_FILE:saveslot>
+                 -DVILLAGECARD=$<TARGET_FILE:villagecard>
                  -DIMAGE=$<TARGET_FILE:image> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/host_test_week_of_play
                  -DNEW_GAME_IMAGES=${host_new_game}
                  -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/title_continue_script.txt
                  -DDINNER_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/week_dinner_script.txt
+                 -DCELEBRATION_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/host/week_celebration_script.txt
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WeekOfPlay.cmake)
 set_tests_properties(host.ANewGameLivesAWeekOfVillageDays PROPERTIES FIXTURES_REQUIRED host_new_game)
 # A saved village whose day is over continues from the title: the day change

@@ -14,15 +14,19 @@
 # board's new quests on the third and fifth days, photographed the mornings
 # after, and the village's stage raised on the fourth, with the facility
 # shop photographed that morning and the next.
-#   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DDINNER_SCRIPT=...
-#         -P WeekOfPlay.cmake
+# The visitor and the celebration are WeekVisitor.cmake's (its fourth day
+# keeps a hundred seconds for a quest).
+#   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=...
+#         -DDINNER_SCRIPT=... -DCELEBRATION_SCRIPT=... -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekBoard.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WeekVisitor.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 copy_new_game_image(1419 ${WORK}/day1.sav)
+week_visitor_card(${WORK} first_slot_lines)
 
 # Cat 8100's pending talk: slot 0 of its ring (s32 at 76 of its record).
 function(pending_talk var image)
@@ -36,21 +40,29 @@ foreach(day RANGE 1 7)
   math(EXPR next "${day} + 1")
   set(dir ${WORK}/day${day})
   file(MAKE_DIRECTORY ${dir}/ms0)
-  file(WRITE ${dir}/slot.txt "slot 0\nimage ${WORK}/day${day}.sav\ndaytime 1799000\n")
-  execute_process(COMMAND ${SAVESLOT} ${dir}/slot.txt ${dir}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
-  if(NOT wrote EQUAL 0)
-    message(FATAL_ERROR "saveslot: ${err}")
-  endif()
   # The fifth day's evening holds dinner 10 (its script waits for it).
   set(script ${SCRIPT})
   set(question 900)
   set(morning 1200)
+  set(daytime 1799000)
   set(dumps "")
+  set(slot_lines "")
+  set(slot_args "")
+  if(day EQUAL 1)
+    set(slot_lines ${first_slot_lines})
+  endif()
   if(day EQUAL 5)
     set(script ${DINNER_SCRIPT})
     set(question 1100)
     set(morning 1400)
     set(dumps --dump-save 920:${dir}/dinner.sav)
+  endif()
+  week_visitor_day(${day} ${dir})
+  file(WRITE ${dir}/slot.txt "slot 0\nimage ${WORK}/day${day}.sav\ndaytime ${daytime}\n${slot_lines}")
+  execute_process(COMMAND ${SAVESLOT} ${slot_args} ${dir}/slot.txt ${dir}/ms0 RESULT_VARIABLE wrote
+                  ERROR_VARIABLE err)
+  if(NOT wrote EQUAL 0)
+    message(FATAL_ERROR "saveslot: ${err}")
   endif()
   math(EXPR frames "${morning} + 1")
   execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${dir}/ms0
@@ -106,4 +118,5 @@ foreach(day RANGE 1 7)
   # (WeekBoard.cmake).
   week_board(${day} ${dir})
   week_shop(${day} ${dir})
+  week_visitor_checks(${day} ${dir})
 endforeach()
