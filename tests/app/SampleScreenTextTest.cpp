@@ -289,6 +289,50 @@ TEST_F(SampleScreenTextTest, EveryVillageScreenShowsItsTitleAndItsKeyHelpInTheir
     }
 }
 
+// The labels of a layout and of the dialogs in it, hidden ones too (a
+// screen shows some of them only on some pages): each fits its box and
+// none is a Latin word.
+void CheckLabels(CLayoutDialog* dialog, const std::string& path, std::vector<std::string>* faults)
+{
+    for (int32_t i = 0; dialog != nullptr && i < dialog->GetItemCount(); ++i) {
+        CLayoutControl* item = dialog->GetItem(i);
+        if (item == nullptr)
+            continue;
+        const std::string where = path + "/" + item->GetName();
+        const auto* shape = dynamic_cast<const CLayoutTextShape*>(item->GetShape());
+        if (shape != nullptr && dynamic_cast<const CLayoutBufferTextShape*>(shape) == nullptr) {
+            CheckText(item, where, faults, true);
+            const char* text = shape->GetDisplayText();
+            if (text != nullptr && HasLatinWord(text))
+                faults->push_back(where + ": the Latin label \"" + std::string(text) + "\"");
+        }
+        CheckLabels(item->GetChildDialog(), where, faults);
+    }
+}
+
+// The layouts whose labels the village shows beside Japanese texts: the
+// HUD's status panels, the pamphlet's statistics and race record pages,
+// the member screens and the medal shop.
+TEST_F(SampleScreenTextTest, TheVillageLayoutsLabelsSpeakJapaneseInTheirBoxes)
+{
+    ASSERT_NE(g_menuManager, nullptr);
+    g_menuManager->SelectSet("Village");
+    for (const char* name : {"FE_2", "FE_2G", "Layout_Pamphlet_P1", "Layout_Pamphlet_P2", "Layout_Pamphlet_P2_2",
+                             "Layout_Pamphlet_P2_3", "Layout_Pamphlet_P3", "Layout_Pamphlet_P3_2", "Layout_Pamphlet_P4",
+                             "Layout_Pamphlet_P5", "Layout_Pamphlet_P6", "member_select_menu_setZ2",
+                             "Layout_tanken_menu", "Layout_Item_Production", "CostumeChange_menu_set"}) {
+        const std::string instance = std::string("labels_") + name;
+        g_menuManager->OpenLayout(instance.c_str(), name, 0);
+        CLayoutDialog* layout = g_menuManager->FindLayout(instance.c_str());
+        EXPECT_NE(layout, nullptr) << name;
+        std::vector<std::string> faults;
+        CheckLabels(layout, name, &faults);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << fault;
+        g_menuManager->CloseLayout(instance.c_str(), 1, true);
+    }
+}
+
 // Every cat the race may offer (Character rows 2030..2390: the racing pigs
 // and the cats of those ids) is named by its own row: none without a name
 // and none called by the own cat's name offered at the new game (message 0

@@ -18,8 +18,8 @@
 #     money and the medals plate;
 #   situation-p2.png: ten production plates, the two built ones with their
 #     titles and counts, the eight others locked;
-#   pamphlet-p1.png: the profile, its title bar with the village's name and
-#     the masters' box;
+#   pamphlet-p1.png: the profile, its title bar with the village's name,
+#     its Japanese labels and the masters' box;
 #   pamphlet-p2.png, -p3.png: both columns, the built plates with their
 #     levels and totals (the first capped at 999999), the others locked;
 #   pamphlet-p4.png: ten job plates with their counts;
@@ -152,6 +152,18 @@ set(blue 214194,60)
 expect_pixels(${WORK}/pamphlet-p1.png 40,18,460,48 2A4A6A,16 9000 "the profile's title bar")
 expect_readable(${WORK}/pamphlet-p1.png 28,22,320,44 140,54,320,74 148,128,260,148)
 expect_pixels(${WORK}/pamphlet-p1.png 254,126,458,200 DEEFCE,12 8000 "the masters' box")
+# The quests' and the shocks' labels in the page's ink, four glyphs each
+# ("クエスト", "ショック"; their Latin words had six letters).
+foreach(label "128;quests" "172;shocks")
+  list(GET label 0 top)
+  list(GET label 1 what)
+  math(EXPR bottom "${top} + 20")
+  glyph_bitmaps(glyphs ${WORK}/pamphlet-p1.png 28,${top},110,${bottom} 351D12,40)
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL 4)
+    message(FATAL_ERROR "pamphlet-p1.png: ${found} glyphs in the ${what}' label, not the four of its word")
+  endif()
+endforeach()
 # Facility levels and totals with the story cleared: both columns at their
 # own places, eight and five level plates, five and five total plates.
 expect_pixels(${WORK}/pamphlet-p2.png 30,46,236,236 ${plate} 30000 "the eight level plates")

@@ -1,7 +1,7 @@
 # The new game's preset start on the sample disc against the plain one: the
 # preset script (start mode 2, yes to 1010) and village_hud_script.txt (start
 # mode 1), each into the village with the status panel open. The preset's
-# picture shows the panel reading 3000 (the last digit cell the plain game's
+# picture shows the panel's Japanese labels and reads 3000 (the last digit cell the plain game's
 # "0", the three cells before it drawn where the plain game's are empty),
 # the red roofs of the map's houses and the village's own house (both games);
 # its save holds money 3,000, maps 100 and 110 among the visited maps and
@@ -41,6 +41,26 @@ foreach(point 330,82 460,94)
     message(FATAL_ERROR "preset-village.png shows no status panel at ${point}")
   endif()
 endforeach()
+# The panel's labels in their grey at x 328..390: the money's, the cats'
+# and the experience's, two, two and three glyphs each ("お金", "ネコ",
+# "経験値"; Latin words would be five, four and three letters), and the
+# day plate's "日目" in its dark ink right of the day's figure.
+foreach(label "120;2;money" "136;2;cats" "152;3;experience")
+  list(GET label 0 top)
+  list(GET label 1 count)
+  list(GET label 2 what)
+  math(EXPR bottom "${top} + 16")
+  glyph_bitmaps(glyphs ${preset} 328,${top},390,${bottom} C0C8D0,40)
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "preset-village.png: ${found} glyphs in the ${what} label, not ${count}")
+  endif()
+endforeach()
+glyph_bitmaps(day ${preset} 410,80,464,98 20302A,40)
+list(LENGTH day day_glyphs)
+if(NOT day_glyphs EQUAL 2)
+  message(FATAL_ERROR "preset-village.png: ${day_glyphs} glyphs after the day's figure, not the two of its label")
+endif()
 # The money row, digits 8 pixels wide ending at x 464: the units cell reads
 # as the plain game's "0", the three before it carry light strokes there
 # and none in the plain game.

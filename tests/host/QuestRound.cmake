@@ -6,7 +6,10 @@
 # quest_round_script.txt takes the quest on the board's spot, edits party 1
 # in the member screen and departs. Each picture is read for what it shows:
 #   member-parties.png: the four party rows, the first on the red paper,
-#     each with its count of 12, and the job table beside them;
+#     each with its count of 12, the gauges' Japanese labels and the job
+#     table beside them;
+#   member-depart.png: the depart/edit window beside the rows below party
+#     1's, its cursor on edit, none of the rows under it;
 #   member-grid.png: the twelve plates, the first (the cursor's) red;
 #   member-list.png: the three free cats' rows (number, name, heart, job
 #     icon) on the first of six rows' red paper, the empty rows' texts, the
@@ -78,7 +81,7 @@ execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4900 --memstick ${WORK}
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4900 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-foreach(shot member-parties member-grid member-list quest-hud quest-shock quest-clear quest-results kitchen-cats kitchen-dishes
+foreach(shot member-parties member-depart member-grid member-list quest-hud quest-shock quest-clear quest-results kitchen-cats kitchen-dishes
              square-notice square)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "no ${shot}.png:\n${out}\n${err}")
@@ -100,20 +103,50 @@ function(expect_no_pixels png rect colour what)
   endif()
 endfunction()
 
-# The party rows, 28 apart from y 48 at x 16..230: the first on the red
+# The party rows, 28 apart from y 48 at x 16..154: the first on the red
 # paper, each with its "n/12" at the right; the job table's light panel at
 # x 248..472 with its ten counts.
 set(parties ${WORK}/member-parties.png)
-expect_pixels(${parties} 16,48,230,72 ${red} 3000 "the first party's red paper")
+expect_pixels(${parties} 16,48,154,72 ${red} 2000 "the first party's red paper")
 foreach(row 1 2 3)
   math(EXPR top "48 + 28 * ${row}")
   math(EXPR bottom "${top} + 24")
-  expect_no_pixels(${parties} 16,${top},230,${bottom} ${red} "red paper off the cursor's row ${row}")
-  expect_readable(${parties} 166,${top},230,${bottom})
+  expect_no_pixels(${parties} 16,${top},154,${bottom} ${red} "red paper off the cursor's row ${row}")
+  expect_readable(${parties} 100,${top},154,${bottom})
 endforeach()
-expect_readable(${parties} 166,48,230,72 16,48,140,72)
+expect_readable(${parties} 100,48,154,72 16,48,96,72)
 expect_pixels(${parties} 248,8,472,204 D8E0C8,20 20000 "the job table's panel")
 expect_readable(${parties} 254,14,304,184 300,14,420,184)
+# The two gauges' labels in the panel's ink: "やる気" and "こうげき" (four and
+# five glyphs as the font draws them; "Spirit" and "Attack" had six).
+foreach(label "178;4;spirit" "199;5;attack")
+  list(GET label 0 top)
+  list(GET label 1 count)
+  list(GET label 2 what)
+  math(EXPR bottom "${top} + 18")
+  glyph_bitmaps(glyphs ${parties} 16,${top},104,${bottom} 351D12,40)
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "member-parties.png: ${found} glyphs in the ${what} gauge's label, not ${count}")
+  endif()
+endforeach()
+# The depart/edit window below party 1's row (top 81 + 25 x 0) at x
+# 156..236, right of the rows: its light base, the red focus on edit (the
+# lower choice) and both choices readable; the rows beside it keep their
+# paper and their texts (grey while the window asks), none of the window's
+# base over them.
+set(depart ${WORK}/member-depart.png)
+expect_pixels(${depart} 156,81,236,129 F7EFD6,6 1200 "the depart/edit window's base")
+expect_pixels(${depart} 156,104,236,128 ${red} 1000 "the window's focus on edit")
+expect_no_pixels(${depart} 156,81,236,104 ${red} "the window's focus on depart")
+expect_readable(${depart} 164,84,230,104 164,106,230,126)
+expect_no_pixels(${depart} 16,76,154,160 F7EFD6,6 "the window's base over the party rows")
+foreach(row 1 2 3)
+  math(EXPR top "48 + 28 * ${row}")
+  math(EXPR bottom "${top} + 24")
+  expect_pixels(${depart} 100,${top},154,${bottom} 9C9A94,16 40 "row ${row}'s grey count beside the window")
+  expect_pixels(${depart} 16,${top},96,${bottom} 9C9A94,16 60 "row ${row}'s grey name")
+endforeach()
 
 # The plates, 232 apart in two columns of six 32 apart from (12, 12): the
 # first red, the others on their paper.
@@ -224,6 +257,20 @@ foreach(row RANGE 0 3)
   expect_readable(${cats} 20,${top},50,${bottom} 56,${top},150,${bottom})
 endforeach()
 expect_pixels(${cats} 293,40,421,168 E69640,30 3000 "Kuro's portrait")
+# Kuro's number is its own (1): the first row's figure is the glyph of the
+# page counter's first figure ("1/1"), not a 0.
+glyph_bitmaps(first_number ${cats} 20,62,50,82 FFFFFF,60)
+glyph_bitmaps(page_figures ${cats} 100,220,140,240 351D12,40)
+list(LENGTH first_number first_count)
+list(LENGTH page_figures page_count)
+if(NOT first_count EQUAL 1 OR page_count LESS 1)
+  message(FATAL_ERROR "kitchen-cats.png: ${first_count} glyphs in the first row's number, ${page_count} in the page counter")
+endif()
+list(GET first_number 0 first_glyph)
+list(GET page_figures 0 one_glyph)
+if(NOT first_glyph STREQUAL one_glyph)
+  message(FATAL_ERROR "kitchen-cats.png: the first row's number is not a 1: ${first_glyph} beside the counter's ${one_glyph}")
+endif()
 # The first cat's job title ("Village_Profile" text) across the panel's top.
 expect_readable(${cats} 248,10,420,32)
 set(dishes ${WORK}/kitchen-dishes.png)

@@ -14,9 +14,14 @@
 #include "gamedata/cats/CatRoster.h"
 #include "gamedata/items/ItemStack.h"
 #include "gamedata/items/ItemStorage.h"
+#include "layout/LayoutControl.h"
+#include "layout/LayoutTextShape.h"
 #include "menu/KeyGuideCodes.h"
+#include "menu/LayoutUtil.h"
 #include "menu/UiSystem.h"
+#include "platform/display/Display.h"
 #include "platform/pad/Pad.h"
+#include "resource/CharacterRow.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,7 @@ struct FeedWatch
     uint64_t squareAt = 0;
     uint64_t circleAt = 0;
     uint64_t menuOpened = 0;
+    bool presentSeen = false;
     bool chosen = false;
     bool gaugeSeen = false;
     bool playerHeldSeen = false;
@@ -63,11 +69,45 @@ struct FeedWatch
 };
 FeedWatch s_feed;
 
+// The present screen's friend panel (260,16 - 460,188 on the screen) as the
+// picture shows it: the white ink of the cat's name (20 - 40) and of its
+// friendship level (44 - 64) rows.
+struct PanelInk
+{
+    int32_t name = 0;
+    int32_t level = 0;
+};
+PanelInk ReadFriendPanel()
+{
+    std::vector<uint32_t> pixels(480 * 272);
+    PanelInk ink;
+    if (!plat::DisplayReadPicture(pixels.data()))
+        return ink;
+    for (int32_t y = 20; y < 64; ++y)
+        for (int32_t x = 266; x < 454; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * 480 + static_cast<size_t>(x)];
+            const bool white = (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && ((p >> 16) & 0xFF) > 0xE0;
+            if (white)
+                ++(y < 40 ? ink.name : ink.level);
+        }
+    return ink;
+}
+
+// The text the panel's item shows.
+std::string PanelText(const char* item)
+{
+    const CLayoutControl* control = LayoutFindSubElement("Layout_Present_menu", "CultureShock_R_under", item);
+    const auto* shape = control != nullptr ? dynamic_cast<const CLayoutTextShape*>(control->GetShape()) : nullptr;
+    const char* text = shape != nullptr ? shape->GetDisplayText() : nullptr;
+    return text != nullptr ? text : "";
+}
+
 // village_feed_script.txt brings the new game into the village; there the
 // player stands before cat 2140 with two of item 2005, square opens the
-// present screen for the cat, the choice feeds it, the gauge counts up and
-// circle reads the cat's talks to their end. The feeding's experience makes
-// the experience medal fall due, as the save image shows.
+// present screen for the cat (its friend panel showing the cat), the
+// choice feeds it, the gauge counts up and circle reads the cat's talks to
+// their end. The feeding's experience makes the experience medal fall due,
+// as the save image shows.
 void WatchFeeding(uint64_t frame)
 {
     if (frame < kPlace)
@@ -122,6 +162,20 @@ void WatchFeeding(uint64_t frame)
             if (UiValueGet(CFeedCatRequest::kMenuCatValue) != kCat)
                 Verdict(false, "the present screen opened for cat " +
                                    std::to_string(UiValueGet(CFeedCatRequest::kMenuCatValue)));
+            HostLookAt(frame + 10);
+        }
+        // The friend panel shows the fed cat: its name and its friendship
+        // level, as text and in the picture.
+        if (frame == s_feed.menuOpened + 10) {
+            const PanelInk ink = ReadFriendPanel();
+            plat::DisplayWriteScreenshot("present.png");
+            const char* name = CCharacterRow(kCat).GetName();
+            if (name == nullptr || PanelText("Address_txt") != name || PanelText("Friend_txt").empty() ||
+                ink.name < 40 || ink.level < 40)
+                Verdict(false, "the present screen's friend panel shows \"" + PanelText("Address_txt") + "\" and \"" +
+                                   PanelText("Friend_txt") + "\", " + std::to_string(ink.name) + " and " +
+                                   std::to_string(ink.level) + " pixels of their ink");
+            s_feed.presentSeen = true;
         }
         // The screen's own choice, made for it a little after it opened.
         if (frame == s_feed.menuOpened + 20) {
@@ -140,11 +194,12 @@ void WatchFeeding(uint64_t frame)
                                std::to_string(s_feed.medalBefore) + " to " + std::to_string(medal));
         Verdict(gained == 40 && FoodHeld() == s_feed.held - 1 && record->GetHeldItemId() == kFood &&
                     village != nullptr && record->GetHeldItemDay() == village->GetDayCounter() && s_feed.gaugeSeen &&
-                    s_feed.playerHeldSeen && (player->GetRef()->GetStatus()->flags & 0x100) == 0,
+                    s_feed.playerHeldSeen && s_feed.presentSeen && (player->GetRef()->GetStatus()->flags & 0x100) == 0,
                 "cat 2140 fed item 2005: gained " + std::to_string(gained) + ", " + std::to_string(FoodHeld()) +
                     " left, record item " + std::to_string(record->GetHeldItemId()) + " day " +
                     std::to_string(record->GetHeldItemDay()) + (s_feed.gaugeSeen ? "" : ", no gauge") +
-                    (s_feed.playerHeldSeen ? "" : ", the player never held"));
+                    (s_feed.playerHeldSeen ? "" : ", the player never held") +
+                    (s_feed.presentSeen ? "" : ", the present screen never looked at"));
     }
     if (frame == s_feed.squareAt + 600)
         Verdict(false, s_feed.menuOpened == 0 ? "square beside cat 2140 opened no present screen"

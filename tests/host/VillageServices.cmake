@@ -15,7 +15,8 @@
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
 #     plate (the second on map 500, behind the village's HUD-less view);
 #   gmedal.png: the medal list with the cursor row's red paper, the detail
-#     page, and the quantity box beside the first row (top 37 + 24 x 1);
+#     page, and the quantity box on the first row (top 37 + 24 x 1) right of
+#     its name, which stays whole;
 #   music.png: the music list, the record's long name on the cursor row's
 #     paper reaching past the empty plates' short text;
 #   medal.png: the medal candidate list with its cursor row;
@@ -118,11 +119,22 @@ expect_readable(${WORK}/services-talk.png 145,74,330,94)
 expect_pixels(${WORK}/fortune-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,99,280,119)
 expect_readable(${WORK}/fortune-talk.png 145,99,330,119)
 # The medal shop: the first row's red paper, the detail page's paper and the
-# quantity box's dark plate at top 61 beside it, its number readable.
+# quantity box's dark plate at top 61 on it, at x 148..230, its label and
+# number readable; left of the box the row's name "かけらのメダル" whole,
+# its seven letters in the white of the cursor row.
 expect_pixels(${WORK}/gmedal.png 10,16,235,250 ${red} 1500 "the cursor row's red paper" CENTRE 20,61,220,85)
 expect_pixels(${WORK}/gmedal.png 240,16,470,250 D8C8A0,24 30000 "the detail page's paper")
-expect_pixels(${WORK}/gmedal.png 120,55,230,91 402818,24 800 "the quantity box" CENTRE 150,61,200,85)
-expect_readable(${WORK}/gmedal.png 175,63,205,83)
+expect_pixels(${WORK}/gmedal.png 120,55,230,91 402818,24 800 "the quantity box" CENTRE 170,61,210,85)
+picture_probe(under ${WORK}/gmedal.png RECT 20,61,146,85 MATCH 402818,24)
+if(under_match GREATER 20)
+  message(FATAL_ERROR "gmedal.png: ${under_match} pixels of the quantity box over the row's name")
+endif()
+expect_readable(${WORK}/gmedal.png 150,63,182,83 198,63,214,83)
+glyph_bitmaps(name ${WORK}/gmedal.png 20,63,147,83 FFFFFF,60)
+list(LENGTH name name_glyphs)
+if(name_glyphs LESS 7)
+  message(FATAL_ERROR "gmedal.png: ${name_glyphs} glyphs of the first row's name left of the quantity box, not its seven letters")
+endif()
 # The music list and the medal candidates: the cursor row on its paper.
 expect_pixels(${WORK}/music.png 10,16,235,250 ${red} 3000 "the music list's cursor row" CENTRE 20,61,220,85)
 expect_readable(${WORK}/music.png 110,63,215,83)

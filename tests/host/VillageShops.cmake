@@ -9,9 +9,8 @@
 #   shop-explosive.png, shop-facility.png (with its rank column),
 #     shop-culture.png, shop-item.png, trade.png, kitchen.png, feast.png:
 #     the rows with the cursor row on its red paper and the detail panel;
-#   pointshop.png, present.png, warehouse.png: the icon grid with the
-#     selection frame on cell 0 and the cursor item's name (present.png's
-#     friend panel as laid out: the spot passes no cat);
+#   pointshop.png, warehouse.png: the icon grid with the selection frame on
+#     cell 0 and the cursor item's name;
 #   resources.png: the material, its owned count, 0 chosen and the runs
 #     sentence; spa.png: the price, the money and the guests' names;
 #   culture-notice.png: the popup's text.
@@ -48,7 +47,7 @@ execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 4560 --memstick ${WORK}
 if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 4560 frames")
   message(FATAL_ERROR "lumitara ended with ${ran}:\n${out}\n${err}")
 endif()
-set(shots shop-explosive shop-facility shop-culture shop-item trade resources feast pointshop present kitchen
+set(shots shop-explosive shop-facility shop-culture shop-item trade resources feast pointshop kitchen
           culture-notice warehouse spa)
 foreach(shot ${shots})
   if(NOT EXISTS ${WORK}/${shot}.png)
@@ -124,9 +123,6 @@ expect_rows(${WORK}/feast.png 22 42 GLASS)
 # The icon grids: the selection frame on cell 0 and the cursor item's name.
 expect_pixels(${WORK}/pointshop.png 10,16,220,46 ${frame} 60 "the selection frame" CENTRE 18,20,38,40)
 expect_readable(${WORK}/pointshop.png 16,158,150,180)
-expect_pixels(${WORK}/present.png 10,16,220,46 ${frame} 60 "the selection frame" CENTRE 18,20,38,40)
-expect_readable(${WORK}/present.png 16,158,150,180)
-expect_pixels(${WORK}/present.png 262,62,458,78 E6325A,60 1000 "the friendship gauge")
 expect_pixels(${WORK}/warehouse.png 8,48,215,80 ${frame} 60 "the selection frame" CENTRE 14,52,34,72)
 expect_readable(${WORK}/warehouse.png 10,180,100,200)
 expect_help_bar_apart(${WORK}/warehouse.png)

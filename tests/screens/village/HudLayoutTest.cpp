@@ -317,8 +317,8 @@ TEST_F(HudLayoutTest, TheTimeGaugeFindsItsDialAndPlacesItsPanel)
     EXPECT_STREQ(TextOf(DialogFindItem(panel, "num_1")), "0") << "no game data: no money";
     Draw();
     EXPECT_TRUE(DrewSpriteAt(408, 6, 472, 70)) << "the dial's face";
-    EXPECT_TRUE(m_writer.Drew("DAY"));
-    EXPECT_TRUE(m_writer.Drew("Money"));
+    EXPECT_TRUE(m_writer.Drew(Sjis("日目")));
+    EXPECT_TRUE(m_writer.Drew(Sjis("お金")));
 
     // Value 18 back to 0 hides the panel; the dial stays.
     UiValueSet(18, 0);
@@ -326,7 +326,7 @@ TEST_F(HudLayoutTest, TheTimeGaugeFindsItsDialAndPlacesItsPanel)
     EXPECT_FALSE(gauge->IsPanelShown());
     Draw();
     EXPECT_TRUE(DrewSpriteAt(408, 6, 472, 70));
-    EXPECT_FALSE(m_writer.Drew("Money"));
+    EXPECT_FALSE(m_writer.Drew(Sjis("お金")));
 
     // While an event holds the village's time still, dial and stop icon hide.
     GameDataTestParams params;
