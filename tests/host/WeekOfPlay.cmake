@@ -16,6 +16,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WeekEvening.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 copy_new_game_image(1419 ${WORK}/day1.sav)
@@ -48,6 +49,7 @@ foreach(day RANGE 1 7)
     set(morning 1400)
     set(dumps --dump-save 920:${dir}/dinner.sav)
   endif()
+  evening_day_run(${day} ${dir})
   math(EXPR frames "${morning} + 1")
   execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames ${frames} --memstick ${dir}/ms0
                           --script ${script} ${dumps} --dump-save ${question}:${dir}/prompt.sav
@@ -84,6 +86,8 @@ foreach(day RANGE 1 7)
   else()
     expect_le(${prompt} 145076 2 256 "dinner 10 after day ${day}'s end (held once, not pending again)")
   endif()
+
+  evening_day_checks(${day} ${dir} ${prompt} ${WORK}/day${next}.sav)
 
   pending_talk(talk ${WORK}/day${next}.sav)
   read_le(variable ${WORK}/day${next}.sav 96696 4)
