@@ -1,31 +1,43 @@
 # The week's evening events (WeekOfPlay.cmake calls these from its day loop
-# with the day and its folder). From its start the third day plans evening
-# party 0 (the evening party list's entry 0 at 142,888: s32 id, u16 times
-# held, u8 scheduled); its evening plays the party's scene 2 in the running
-# village with the drawn cast (cast ids at 142,920), photographed at frame
-# 900 of week_party_script.txt, and counts it held once.
+# with the day and its folder); week_evening_script.txt photographs each
+# evening's scene at frame 900 (evening.png, the save image dumped there as
+# evening.sav). From its start the third day plans evening party 0 (the
+# evening party list's entry 0 at 142,888: s32 id, u16 times held, u8
+# scheduled); its evening plays the party's scene 2 in the running village
+# with the drawn cast (cast ids at 142,920) and counts the party held once.
+# The seventh day's start gives three residents job points, and late in the
+# day an event books the final feast, FeastSpaParam row 1 (the feast
+# record's request bytes at 142,986): its evening holds scene 3 on the feast
+# hall, map 220, cast from the three best workers (the feast's cast ids at
+# 142,952), clears the request, and the staff roll after it (the cat roll,
+# which the sample disc does not hold) ends at once before the save question.
 set(WEEK_EVENING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(FEAST_REQUESTS 142986)
 
 # The day's script, the frames of its save question and of the next
-# morning, and its extra dumps, for the days that hold an evening event.
+# morning, and its extra dump, for the days that hold an evening event.
 macro(evening_day_run day dir)
-  if(${day} EQUAL 3)
-    set(script ${WEEK_EVENING_DIR}/week_party_script.txt)
+  if(${day} EQUAL 3 OR ${day} EQUAL 7)
+    set(script ${WEEK_EVENING_DIR}/week_evening_script.txt)
     set(question 1100)
     set(morning 1400)
-    set(dumps --dump-save 900:${dir}/party.sav)
+    set(dumps --dump-save 900:${dir}/evening.sav)
   endif()
 endmacro()
 
-# The party's picture: the village at night under the party's scene, with
-# its three drawn cats standing in a row (the cats' yellow in each third
-# of the row) and no day dial.
-function(expect_party_picture png)
+# An evening's scene: many colours and no day dial.
+function(expect_evening_scene png)
   picture_probe(whole ${png})
   picture_probe(dial ${png} RECT 400,0,480,75 MATCH F8E490,24)
   if(whole_colours LESS 16 OR NOT dial_match EQUAL 0)
     message(FATAL_ERROR "${png}: ${whole_colours} colours, ${dial_match} pixels of a day dial")
   endif()
+endfunction()
+
+# The party: the village at night under the party's scene, its three drawn
+# cats in a row (the cats' yellow in each third of the row).
+function(expect_party_picture png)
+  expect_evening_scene(${png})
   foreach(rect 100,110,180,210 180,110,270,210 270,110,360,210)
     picture_probe(cat ${png} RECT ${rect} MATCH F0E040,60)
     if(cat_match LESS 800)
@@ -34,31 +46,68 @@ function(expect_party_picture png)
   endforeach()
 endfunction()
 
-function(evening_day_checks day dir prompt morning)
+# The final feast: the hall's evening set, its table glowing under the
+# lanterns' light and the lantern trees round it, and the three best
+# workers (their lantern-lit brown, wherever the shuffle put them) before
+# the table.
+function(expect_feast_picture png)
+  expect_evening_scene(${png})
+  picture_probe(table ${png} RECT 140,10,340,150 MATCH FFDB7B,40)
+  picture_probe(lanterns ${png} RECT 0,20,480,190 MATCH 4A7118,30)
+  picture_probe(cats ${png} RECT 60,105,440,215 MATCH 632808,24)
+  if(table_match LESS 15000 OR lanterns_match LESS 2000 OR cats_match LESS 3000)
+    message(FATAL_ERROR "${png}: ${table_match} pixels of the lit table, ${lanterns_match} of the lantern trees "
+                        "and ${cats_match} of the feast's cats")
+  endif()
+endfunction()
+
+function(evening_day_checks day dir prompt)
   read_le(scheduled ${WORK}/day${day}.sav 142894 1)
   read_le(held ${prompt} 142892 2)
   read_le(after ${prompt} 142894 1)
+  read_le(feast ${prompt} ${FEAST_REQUESTS} 2)
+  set(planned 0)
   if(day EQUAL 3)
-    # Planned from the day's start, held once in its evening during phase
-    # 2 (93,862) with its cast drawn from the three resident cats.
-    expect_le(${dir}/party.sav 93862 1 2 "the phase during the party")
-    read_le(cast ${dir}/party.sav 142920 2)
-    read_le(fourth ${dir}/party.sav 142926 2)
-    if(NOT scheduled EQUAL 1 OR NOT held EQUAL 1 OR NOT after EQUAL 0 OR cast EQUAL 65535
-       OR NOT fourth EQUAL 65535)
-      message(FATAL_ERROR "day 3: party 0 scheduled ${scheduled} in the morning, held ${held} and scheduled "
-                          "${after} after the day, cast ${cast} .. ${fourth}")
+    set(planned 1)
+  endif()
+  set(want 1)
+  if(day LESS 3)
+    set(want 0)
+  endif()
+  if(NOT scheduled EQUAL planned OR NOT held EQUAL want OR NOT after EQUAL 0 OR NOT feast EQUAL 0)
+    message(FATAL_ERROR "day ${day}: party 0 scheduled ${scheduled} in the morning, held ${held} (${want} wanted) "
+                        "and scheduled ${after} after the day; feast requests ${feast} after it")
+  endif()
+  if(day EQUAL 3)
+    # Held during phase 2 (93,862) with its cast drawn from the three
+    # resident cats.
+    expect_le(${dir}/evening.sav 93862 1 2 "the phase during the party")
+    read_le(cast ${dir}/evening.sav 142920 2)
+    read_le(fourth ${dir}/evening.sav 142926 2)
+    if(cast EQUAL 65535 OR NOT fourth EQUAL 65535)
+      message(FATAL_ERROR "day 3: the party's cast ${cast} .. ${fourth}")
     endif()
-    expect_party_picture(${dir}/party.png)
-  else()
-    if(day LESS 3)
-      set(want 0)
-    else()
-      set(want 1)
+    expect_party_picture(${dir}/evening.png)
+  elseif(day EQUAL 7)
+    # Not requested in the morning; requested (row 1) while it is held in
+    # phase 2 with three best workers among its first ten places.
+    expect_le(${WORK}/day7.sav ${FEAST_REQUESTS} 2 0 "the feast requests on the seventh morning")
+    expect_le(${dir}/evening.sav ${FEAST_REQUESTS} 2 256 "the feast requests during the feast")
+    expect_le(${dir}/evening.sav 93862 1 2 "the phase during the feast")
+    set(cast "")
+    foreach(place RANGE 15)
+      math(EXPR at "142952 + 2 * ${place}")
+      read_le(id ${dir}/evening.sav ${at} 2)
+      if(NOT id EQUAL 65535)
+        list(APPEND cast ${place}:${id})
+      endif()
+    endforeach()
+    list(SORT cast)
+    string(REGEX REPLACE "[0-9]+:" "" ids "${cast}")
+    list(SORT ids)
+    if(NOT ids STREQUAL "2130;2140;3012" OR cast MATCHES "1[0-5]:")
+      message(FATAL_ERROR "day 7: the feast's cast (place:id) ${cast}, not the three best workers in places 0..9")
     endif()
-    if(NOT scheduled EQUAL 0 OR NOT held EQUAL want OR NOT after EQUAL 0)
-      message(FATAL_ERROR "day ${day}: party 0 scheduled ${scheduled} in the morning, held ${held} and "
-                          "scheduled ${after} after the day (held ${want} wanted)")
-    endif()
+    expect_feast_picture(${dir}/evening.png)
   endif()
 endfunction()

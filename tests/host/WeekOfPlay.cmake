@@ -10,7 +10,8 @@
 # runs its event before it gathers the cats' pending talks: the visitor 8100
 # holds a pending event talk of its talk file 800, so the fifth morning's
 # village events include group 800, whose event sets saved village variable
-# 605 (at 96,696) to 7.
+# 605 (at 96,696) to 7. The third evening holds an evening party and the
+# seventh the final feast (WeekEvening.cmake).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=... -DDINNER_SCRIPT=...
 #         -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -87,7 +88,7 @@ foreach(day RANGE 1 7)
     expect_le(${prompt} 145076 2 256 "dinner 10 after day ${day}'s end (held once, not pending again)")
   endif()
 
-  evening_day_checks(${day} ${dir} ${prompt} ${WORK}/day${next}.sav)
+  evening_day_checks(${day} ${dir} ${prompt})
 
   pending_talk(talk ${WORK}/day${next}.sav)
   read_le(variable ${WORK}/day${next}.sav 96696 4)
