@@ -1,26 +1,31 @@
 # The week's evening events (WeekOfPlay.cmake calls these from its day loop
-# with the day and its folder); week_evening_script.txt photographs each
-# evening's scene at frame 900 (evening.png, the save image dumped there as
-# evening.sav). From its start the third day plans evening party 0 (the
-# evening party list's entry 0 at 142,888: s32 id, u16 times held, u8
-# scheduled); its evening plays the party's scene 2 in the running village
+# with the day and its folder); each evening's scene is photographed at
+# frame 900 (evening.png, the save image dumped there as evening.sav). From
+# its start the third day plans evening party 0 (the evening party list's
+# entry 0 at 142,888: s32 id, u16 times held, u8 scheduled); its evening
+# (week_party_script.txt) plays the party's scene 2 in the running village
 # with the drawn cast (cast ids at 142,920) and counts the party held once.
 # The seventh day's start gives three residents job points, and late in the
 # day an event books the final feast, FeastSpaParam row 1 (the feast
-# record's request bytes at 142,986): its evening holds scene 3 on the feast
-# hall, map 220, cast from the three best workers (the feast's cast ids at
-# 142,952), clears the request, and the staff roll after it (the cat roll,
-# which the sample disc does not hold) ends at once before the save question.
+# record's request bytes at 142,986): its evening (week_feast_script.txt)
+# holds scene 3 on the feast hall, map 220, cast from the three best workers
+# (the feast's cast ids at 142,952), clears the request, and the second cat
+# roll follows the day (roll.png at frame 1200) before the save question.
 set(WEEK_EVENING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(FEAST_REQUESTS 142986)
 
 # The day's script, the frames of its save question and of the next
 # morning, and its extra dump, for the days that hold an evening event.
 macro(evening_day_run day dir)
-  if(${day} EQUAL 3 OR ${day} EQUAL 7)
-    set(script ${WEEK_EVENING_DIR}/week_evening_script.txt)
+  if(${day} EQUAL 3)
+    set(script ${WEEK_EVENING_DIR}/week_party_script.txt)
     set(question 1100)
     set(morning 1400)
+    set(dumps --dump-save 900:${dir}/evening.sav)
+  elseif(${day} EQUAL 7)
+    set(script ${WEEK_EVENING_DIR}/week_feast_script.txt)
+    set(question 1500)
+    set(morning 1800)
     set(dumps --dump-save 900:${dir}/evening.sav)
   endif()
 endmacro()
@@ -58,6 +63,17 @@ function(expect_feast_picture png)
   if(table_match LESS 15000 OR lanterns_match LESS 2000 OR cats_match LESS 3000)
     message(FATAL_ERROR "${png}: ${table_match} pixels of the lit table, ${lanterns_match} of the lantern trees "
                         "and ${cats_match} of the feast's cats")
+  endif()
+endfunction()
+
+# The cat roll: the thanks rising in white over its paw-print picture.
+function(expect_roll_picture png)
+  picture_probe(ground ${png} MATCH F7E3C6,12)
+  picture_probe(paws ${png} MATCH DEAE84,24)
+  picture_probe(thanks ${png} RECT 30,140,300,272 MATCH FFFFFF,8)
+  if(ground_match LESS 50000 OR paws_match LESS 8000 OR thanks_match LESS 300)
+    message(FATAL_ERROR "${png}: ${ground_match} pixels of the roll's picture, ${paws_match} of its paws and "
+                        "${thanks_match} of its white thanks")
   endif()
 endfunction()
 
@@ -109,5 +125,6 @@ function(evening_day_checks day dir prompt)
       message(FATAL_ERROR "day 7: the feast's cast (place:id) ${cast}, not the three best workers in places 0..9")
     endif()
     expect_feast_picture(${dir}/evening.png)
+    expect_roll_picture(${dir}/roll.png)
   endif()
 endfunction()
