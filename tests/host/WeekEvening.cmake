@@ -5,8 +5,10 @@
 # entry 0 at 142,888: s32 id, u16 times held, u8 scheduled); its evening
 # (week_party_script.txt) plays the party's scene 2 in the running village
 # with the drawn cast (cast ids at 142,920) and counts the party held once.
-# The seventh day's start gives three residents job points, and late in the
-# day an event books the final feast, FeastSpaParam row 1 (the feast
+# Both follow the village's lived days, which each day-end pass counts in
+# saved village variable 618 (at 96,748). The seventh day's start gives
+# three residents job points, and late in the day an event books the final
+# feast, FeastSpaParam row 1 (the feast
 # record's request bytes at 142,986): its evening (week_feast_script.txt)
 # holds scene 3 on the feast hall, map 220, cast from the three best workers
 # (the feast's cast ids at 142,952), clears the request, and the second cat
@@ -78,6 +80,8 @@ function(expect_roll_picture png)
 endfunction()
 
 function(evening_day_checks day dir prompt)
+  math(EXPR lived "${day} - 1")
+  expect_le(${WORK}/day${day}.sav 96748 4 ${lived} "the days lived before day ${day}")
   read_le(scheduled ${WORK}/day${day}.sav 142894 1)
   read_le(held ${prompt} 142892 2)
   read_le(after ${prompt} 142894 1)
