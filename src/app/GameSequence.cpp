@@ -268,11 +268,13 @@ void MarkEveningWhileScenePlays()
         SetEveningByte(true);
 }
 
-// A scene the holder runs now; the evening steps wait for it to end.
+// A scene the holder runs now or has still to start; the evening steps
+// wait for it to end. The final feast's request waits for its own map to
+// allow scenes, many frames after the evening asked for it.
 bool IsSceneRunning()
 {
     const CSceneHolder* holder = GetSceneHolder();
-    return holder != nullptr && (holder->IsScenePlaying() || holder->IsBusy());
+    return holder != nullptr && (holder->IsScenePlaying() || holder->IsBusy() || holder->GetNextScene() >= 0);
 }
 
 }  // namespace

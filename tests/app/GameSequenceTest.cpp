@@ -187,6 +187,10 @@ protected:
     {
         plat::AdvanceVirtualClock(kFrameMicros);
         GetPadFocus().Update();
+        // The system task's part, before the tasks: the scene holder starts
+        // the scene asked for in the frame before and ends a finished one.
+        if (CSceneHolder* holder = GetSceneHolder())
+            holder->Update(kFrame);
         g_taskManager->Update(kFrame);
         GetFadeSet()->Update(kFrame);
     }
@@ -699,6 +703,8 @@ protected:
         ASSERT_TRUE(CreateSceneHolder());
         StartGame(false);
         ASSERT_TRUE(RunUntil(CGameSequence::kStepRunDay, 10));
+        // The day's map stands: the holder may start the evening's scene.
+        GetSceneHolder()->SetStartFlags(1);
     }
 };
 
@@ -844,6 +850,14 @@ TEST_F(GameSequenceEveningTest, TheFinalFeastHasItsOwnSceneAndTheStaffRollAfterT
     EXPECT_GT(picked, 0);  // the sample's workers
     EXPECT_FLOAT_EQ(holder->GetPending().endFadeSeconds, 2.0f);
     EXPECT_EQ(g_gameFlowRequests.staffRollAfterFeast, 1);
+    // Its scene waits for the feast map to allow scenes; until the holder
+    // has taken it up and let it go, the evening stays in its scene step.
+    for (int32_t i = 0; i < 30; ++i) {
+        Frame();
+        ASSERT_EQ(m_game->Step(), CGameSequence::kStepFeast + 1) << i;
+    }
+    EXPECT_EQ(holder->GetNextScene(), 41);
+    GetSceneHolder()->SetStartFlags(1);
 
     ASSERT_TRUE(RunUntil(CGameSequence::kStepAfterStaffRoll, 800));
     EXPECT_EQ(feast.FindRequest(), -1);

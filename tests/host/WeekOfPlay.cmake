@@ -15,7 +15,8 @@
 # after, and the village's stage raised on the fourth, with the facility
 # shop photographed that morning and the next.
 # The visitor and the celebration are WeekVisitor.cmake's (its fourth day
-# keeps a hundred seconds for a quest).
+# keeps a hundred seconds for a quest). The third evening holds an evening
+# party and the seventh the final feast (WeekEvening.cmake).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DVILLAGECARD=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -DSCRIPT=...
 #         -DDINNER_SCRIPT=... -DCELEBRATION_SCRIPT=... -P WeekOfPlay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -23,6 +24,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekBoard.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekVisitor.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WeekEvening.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 copy_new_game_image(1419 ${WORK}/day1.sav)
@@ -58,6 +60,7 @@ foreach(day RANGE 1 7)
     set(dumps --dump-save 920:${dir}/dinner.sav)
   endif()
   week_visitor_day(${day} ${dir})
+  evening_day_run(${day} ${dir})
   file(WRITE ${dir}/slot.txt "slot 0\nimage ${WORK}/day${day}.sav\ndaytime ${daytime}\n${slot_lines}")
   execute_process(COMMAND ${SAVESLOT} ${slot_args} ${dir}/slot.txt ${dir}/ms0 RESULT_VARIABLE wrote
                   ERROR_VARIABLE err)
@@ -100,6 +103,8 @@ foreach(day RANGE 1 7)
   else()
     expect_le(${prompt} 145076 2 256 "dinner 10 after day ${day}'s end (held once, not pending again)")
   endif()
+
+  evening_day_checks(${day} ${dir} ${prompt})
 
   pending_talk(talk ${WORK}/day${next}.sav)
   read_le(variable ${WORK}/day${next}.sav 96696 4)

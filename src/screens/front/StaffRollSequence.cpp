@@ -500,9 +500,14 @@ void CStaffRollSequence::StepWait(float)
     if (m_events != nullptr && m_events->GetData() != nullptr && m_events->GetSize() > 0) {
         if (CTaeData::Check(m_events->GetData(), static_cast<uint32_t>(m_events->GetSize())) == nullptr)
             m_tae = CTaeData::Create(m_events->GetData(), m_events->GetSize(), GetHeap(kHeapGameResource), false);
-        m_roll = NewInHeap<CStaffRoll>(kHeapGameResource, m_type, m_coat);
-        if (m_roll != nullptr && m_tae != nullptr)
-            m_roll->SetEventList(m_tae->FindAnimation(m_animationId));
+        // Only the roll's own animation ends it: without one (a refused file,
+        // or a file without this kind's roll) it would play for ever.
+        const TaeEventList events = m_tae != nullptr ? m_tae->FindAnimation(m_animationId) : TaeEventList{};
+        if (events.IsValid()) {
+            m_roll = NewInHeap<CStaffRoll>(kHeapGameResource, m_type, m_coat);
+            if (m_roll != nullptr)
+                m_roll->SetEventList(events);
+        }
         m_frame = 0;
     }
     UiFlagSet(kLoadingFlag, 0);

@@ -240,12 +240,26 @@ TEST_F(StaffRollTest, StartSkipsOnlyASkippableRollAndEverythingIsReleased)
     }
 }
 
-TEST_F(StaffRollTest, WithoutAnEventFileThePlayEndsAtOnce)
+// No event file, or one without the kind's animation (the file holds the
+// staff roll's animation 2 only; the cat rolls play 1 and 3): no roll, and
+// the play ends at once rather than waiting for an end that never comes.
+TEST_F(StaffRollTest, WithoutTheRollsEventsThePlayEndsAtOnce)
 {
-    m_sequence = NewInHeap<CStaffRollSequence>(kHeapGameResource, 0, 1);
-    RunSequence(10);
-    EXPECT_EQ(m_sequence->GetRoll(), nullptr);
-    EXPECT_TRUE(m_sequence->IsFinished());
+    for (const bool cached : {false, true}) {
+        if (cached)
+            CacheRollFiles();
+        for (const int32_t kind : {0, 1, 2}) {
+            if (cached && kind == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "cached " << cached << ", kind " << kind);
+            m_sequence = NewInHeap<CStaffRollSequence>(kHeapGameResource, kind, 1);
+            RunSequence(10);
+            EXPECT_EQ(m_sequence->GetRoll(), nullptr);
+            EXPECT_TRUE(m_sequence->IsFinished());
+            DeleteInHeap(m_sequence);
+            m_sequence = nullptr;
+        }
+    }
 }
 
 }  // namespace
