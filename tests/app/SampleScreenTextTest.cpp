@@ -4,6 +4,8 @@
 // every text it shows fits the box that shows it, and its labels speak the
 // language of its other texts.
 #include "app/GameApp.h"
+#include "foundation/memory/HeapManager.h"
+#include "foundation/text/String.h"
 #include "fs/FileSync.h"
 #include "gamedata/GameData.h"
 #include "gamedata/records/ShopOfferRecords.h"
@@ -188,6 +190,13 @@ protected:
         GetGameData()->GetItemStorage().SetMoney(50000);
         ASSERT_TRUE(ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(CMedalSelectMenu::kMedalItem), 1,
                                    kItemPoolSpecial, false));
+        // The texts the in-game scene loads for the village's screens (those
+        // the disc has).
+        for (int32_t slot : {100, 15, 20, 14, 8, 10, 103, 104, 105, 107, 109}) {
+            CString64 path;
+            if (GetMessageSlotPath(slot, path, nullptr) && FileExists(path.Data()))
+                GetMessageBank()->Load(GetHeap(kHeapGameResource), slot, path.Data(), false, false);
+        }
         UiFlagSet(1, 1);
         Frames(3);
     }

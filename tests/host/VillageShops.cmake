@@ -8,7 +8,8 @@
 # its screen. Each picture is read for what it shows:
 #   shop-explosive.png, shop-facility.png (with its rank column),
 #     shop-culture.png, shop-item.png, trade.png, kitchen.png, feast.png:
-#     the rows with the cursor row on its red paper and the detail panel;
+#     the rows with the cursor row on its red paper and the detail panel
+#     (shop-culture.png's rows read as its three cultures' names);
 #   pointshop.png, warehouse.png: the icon grid with the selection frame on
 #     cell 0 and the cursor item's name;
 #   resources.png: the material, its owned count, 0 chosen and the runs
@@ -106,6 +107,56 @@ expect_pixels(${WORK}/shop-explosive.png 245,132,470,176 FFFFFF,20 200 "the two 
 expect_rows(${WORK}/shop-facility.png 52 72)
 expect_pixels(${WORK}/shop-facility.png 150,76,218,98 31201C,40 40 "the second row's rank")
 expect_rows(${WORK}/shop-culture.png 52 72)
+# The culture shop reads the names of the disc's three cultures, "釣り文化",
+# "料理文化" and "お祭り文化" (the cursor row's light ink, the others' dark
+# ink): each row's glyphs end in those of the panel's title "文化" ("化" is
+# two pieces), before them two, two and three glyphs of their own, the
+# rows' first glyphs unlike one another. The cursor culture's description
+# stands in its two lines inside the panel.
+set(dark 31201C,60)
+glyph_bitmaps(culture_title ${WORK}/shop-culture.png 248,18,300,36 ${dark})
+glyph_bitmaps(culture_0 ${WORK}/shop-culture.png 20,52,220,72 FFFFFF,60)
+glyph_bitmaps(culture_1 ${WORK}/shop-culture.png 20,78,220,98 ${dark})
+glyph_bitmaps(culture_2 ${WORK}/shop-culture.png 20,104,220,124 ${dark})
+list(LENGTH culture_title title_count)
+if(NOT title_count EQUAL 3)
+  message(FATAL_ERROR "shop-culture.png: ${title_count} glyphs in the panel's title, not those of \"文化\"")
+endif()
+set(firsts "")
+foreach(row 0 1 2)
+  list(LENGTH culture_${row} count)
+  if(row EQUAL 2)
+    set(expected 6)
+  else()
+    set(expected 5)
+  endif()
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "shop-culture.png: row ${row} shows ${count} glyphs, not the ${expected} of its culture's name")
+  endif()
+  foreach(i 0 1 2)
+    math(EXPR at "${count} - 3 + ${i}")
+    list(GET culture_${row} ${at} glyph)
+    list(GET culture_title ${i} known)
+    glyphs_match(same "${glyph}" "${known}")
+    if(NOT same)
+      message(FATAL_ERROR "shop-culture.png: row ${row}'s name does not end in \"文化\" (glyph ${at}):\n${glyph}\n${known}")
+    endif()
+  endforeach()
+  list(GET culture_${row} 0 first)
+  foreach(other ${firsts})
+    glyphs_match(same "${first}" "${other}")
+    if(same)
+      message(FATAL_ERROR "shop-culture.png: row ${row}'s name begins as another row's")
+    endif()
+  endforeach()
+  list(APPEND firsts "${first}")
+endforeach()
+expect_pixels(${WORK}/shop-culture.png 248,112,460,132 ${dark} 150 "the description's first line")
+expect_pixels(${WORK}/shop-culture.png 248,134,460,154 ${dark} 150 "the description's second line")
+picture_probe(past ${WORK}/shop-culture.png RECT 456,106,470,240 MATCH ${dark})
+if(past_match GREATER 0)
+  message(FATAL_ERROR "shop-culture.png: ${past_match} pixels of the description past its panel")
+endif()
 expect_rows(${WORK}/shop-item.png 52 72)
 # The trade screen: four trades and an empty fifth row, the cursor on the
 # first; the three below it grey (their materials short: grey text, none
