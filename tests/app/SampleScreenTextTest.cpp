@@ -2,7 +2,8 @@
 // help: each screen, opened by its flag over the village, has its help line
 // and its key line (and its title) filled from the disc's message files;
 // every text it shows fits the box that shows it, and its labels speak the
-// language of its other texts.
+// language of its other texts. The race's screens, which need a race to
+// open, are read through their layouts and the texts they write.
 #include "app/GameApp.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/String.h"
