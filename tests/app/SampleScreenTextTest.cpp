@@ -2,7 +2,8 @@
 // help: each screen, opened by its flag over the village, has its help line
 // and its key line (and its title) filled from the disc's message files;
 // every text it shows fits the box that shows it, and its labels speak the
-// language of its other texts.
+// language of its other texts. The race's screens, which need a race to
+// open, are read through their layouts and the texts they write.
 #include "app/GameApp.h"
 #include "foundation/memory/HeapManager.h"
 #include "foundation/text/String.h"
@@ -14,6 +15,7 @@
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutTextShape.h"
+#include "menu/LayoutUtil.h"
 #include "menu/MenuManager.h"
 #include "menu/UiSystem.h"
 #include "platform/display/Display.h"
@@ -29,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,9 +194,9 @@ protected:
         GetGameData()->GetItemStorage().SetMoney(50000);
         ASSERT_TRUE(ItemStorageAdd(GetGameData()->GetItemStorage(), CItemId(CMedalSelectMenu::kMedalItem), 1,
                                    kItemPoolSpecial, false));
-        // The texts the in-game scene loads for the village's screens (those
-        // the disc has).
-        for (int32_t slot : {100, 15, 20, 14, 8, 10, 103, 104, 105, 107, 109}) {
+        // The texts the in-game scene loads for the village's screens and
+        // those the race scene loads for its own (those the disc has).
+        for (int32_t slot : {100, 15, 20, 14, 8, 10, 103, 104, 105, 107, 109, 16, 112}) {
             CString64 path;
             if (GetMessageSlotPath(slot, path, nullptr) && FileExists(path.Data()))
                 GetMessageBank()->Load(GetHeap(kHeapGameResource), slot, path.Data(), false, false);
@@ -254,6 +258,27 @@ protected:
         EXPECT_EQ(g_menuManager->GetOpenCount(), before) << screen.what << " left a layout open";
     }
 
+    // The race's set, as its menu task (UI flag 3) loads it while the flag is up.
+    class RaceSet
+    {
+    public:
+        RaceSet()
+        {
+            UiFlagSet(kFlag, 1);
+            Frames(3);
+        }
+        ~RaceSet()
+        {
+            UiFlagSet(kFlag, 0);
+            Frames(3);
+        }
+        RaceSet(const RaceSet&) = delete;
+        RaceSet& operator=(const RaceSet&) = delete;
+
+    private:
+        static constexpr int32_t kFlag = 3;
+    };
+
     bool m_started = false;
 };
 
@@ -287,6 +312,7 @@ TEST_F(SampleScreenTextTest, EveryVillageScreenShowsItsTitleAndItsKeyHelpInTheir
         {"tutorial list", 68, {{73, 0}}},
         {"medal select", 69, {}},
         {"medal shop", 70, {}},
+        {"options", 5, {}},
     };
     for (const Screen& screen : screens)
         Check(screen);
@@ -319,26 +345,122 @@ void CheckLabels(CLayoutDialog* dialog, const std::string& path, std::vector<std
     }
 }
 
-// The layouts whose labels the village shows beside Japanese texts: the
-// HUD's status panels, the pamphlet's statistics and race record pages,
-// the member screens and the medal shop.
-TEST_F(SampleScreenTextTest, TheVillageLayoutsLabelsSpeakJapaneseInTheirBoxes)
+// Each layout of the set opened, its labels read and closed again.
+void CheckSetLabels(const char* set, std::initializer_list<const char*> layouts)
 {
     ASSERT_NE(g_menuManager, nullptr);
-    g_menuManager->SelectSet("Village");
-    for (const char* name : {"FE_2", "FE_2G", "Layout_Pamphlet_P1", "Layout_Pamphlet_P2", "Layout_Pamphlet_P2_2",
-                             "Layout_Pamphlet_P2_3", "Layout_Pamphlet_P3", "Layout_Pamphlet_P3_2", "Layout_Pamphlet_P4",
-                             "Layout_Pamphlet_P5", "Layout_Pamphlet_P6", "member_select_menu_setZ2",
-                             "Layout_tanken_menu", "Layout_Item_Production", "CostumeChange_menu_set"}) {
+    g_menuManager->SelectSet(set);
+    for (const char* name : layouts) {
         const std::string instance = std::string("labels_") + name;
         g_menuManager->OpenLayout(instance.c_str(), name, 0);
         CLayoutDialog* layout = g_menuManager->FindLayout(instance.c_str());
-        EXPECT_NE(layout, nullptr) << name;
+        EXPECT_NE(layout, nullptr) << set << "/" << name;
         std::vector<std::string> faults;
         CheckLabels(layout, name, &faults);
         for (const std::string& fault : faults)
             ADD_FAILURE() << fault;
         g_menuManager->CloseLayout(instance.c_str(), 1, true);
+    }
+}
+
+// The layouts whose labels the village shows beside Japanese texts: the
+// HUD's status panels, the pamphlet's statistics and race record pages,
+// the member screens and the medal shop.
+TEST_F(SampleScreenTextTest, TheVillageLayoutsLabelsSpeakJapaneseInTheirBoxes)
+{
+    CheckSetLabels("Village",
+                   {"FE_2", "FE_2G", "Layout_Pamphlet_P1", "Layout_Pamphlet_P2", "Layout_Pamphlet_P2_2",
+                    "Layout_Pamphlet_P2_3", "Layout_Pamphlet_P3", "Layout_Pamphlet_P3_2", "Layout_Pamphlet_P4",
+                    "Layout_Pamphlet_P5", "Layout_Pamphlet_P6", "member_select_menu_setZ2", "Layout_tanken_menu",
+                    "Layout_Item_Production", "CostumeChange_menu_set"});
+}
+
+// The options and every race screen: their signs, panels, plates and
+// titles.
+TEST_F(SampleScreenTextTest, TheOptionsAndRaceLayoutsLabelsSpeakJapaneseInTheirBoxes)
+{
+    CheckSetLabels("System", {"Layout_Option"});
+    const RaceSet race;
+    CheckSetLabels("Race", {"SET", "count_down_num", "START", "Goal_Rayout", "RED_player_MENU", "BLUE_player_MENU",
+                            "GREEN_player_MENU", "YELLOW_player_MENU", "Course_select", "Race_Result", "Race_Retry",
+                            "Porv_select"});
+}
+
+// A text the race's screens write: the item (under the chain of dialog
+// items of its layout) and the messages it shows, each through the format.
+struct RaceText
+{
+    const char* layout;
+    std::vector<const char*> dialogs;
+    const char* item;
+    int32_t slot;
+    std::vector<int32_t> ids;
+    const char* format = "%s";
+};
+
+// Every text the race's screens write from the disc's messages exists,
+// is not cut at its item's capacity, fits its box and speaks Japanese.
+TEST_F(SampleScreenTextTest, TheRaceScreensTextsAreOnTheDiscInJapaneseAndFitTheirBoxes)
+{
+    constexpr int32_t kRace = 112, kItems = 4;
+    const std::vector<int32_t> courses = {50000, 50001, 50002, 50003, 50004}, distances = {50100, 50101, 50102},
+                               sets = {50200, 50201, 50202};
+    const std::vector<RaceText> texts = {
+        {"Course_select", {}, "course_txt", kRace, courses},
+        {"Course_select", {}, "Distance_txt", kRace, distances},
+        {"Course_select", {}, "Set_txt", kRace, sets},
+        {"Course_select", {"key_Help_window"}, "Help_txt", kRace, {22000, 22001, 22002, 22003}},
+        {"Course_select", {"key_Help_window"}, "key_txt", kRace, {32000, 32001, 32002, 32003}},
+        {"Race_Result", {"object1"}, "txt_1", kRace, courses},
+        {"Race_Result", {"object1"}, "txt_2", kRace, distances},
+        // The set's name with the ordinal counter word after it.
+        {"Race_Result", {"object1"}, "txt_3", kRace, sets, "%s\x96\xda"},
+        {"Race_Result", {"key_Help_window"}, "Help_txt", kRace, {23000}},
+        {"Race_Result", {"key_Help_window"}, "key_txt", kRace, {33000}},
+        {"Porv_select", {}, "title_txt", kRace, {10000, 10001, 10002, 10003, 10004, 11000, 11001, 11002, 11003, 11004}},
+        {"Porv_select", {"key_Help_window"}, "Help_txt", kRace, {20000, 21000}},
+        {"Porv_select", {"key_Help_window"}, "key_txt", kRace, {30000, 31000, 40000}},
+        // The no-food plate and the foods, the racers' descriptions.
+        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kRace, {1000}},
+        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kItems, {2700, 2701}},
+        {"Porv_select", {"porv_menu_R"}, "txr", kRace, {1001, 90030, 90040}},
+        {"Porv_select", {"porv_menu_R"}, "txr", kItems, {12700, 12701}},
+    };
+    const RaceSet race;
+    g_menuManager->SelectSet("Race");
+    for (const RaceText& text : texts) {
+        g_menuManager->OpenLayout(text.layout, text.layout, 0);
+        CLayoutDialog* dialog = g_menuManager->FindLayout(text.layout);
+        std::string where = text.layout;
+        for (const char* name : text.dialogs) {
+            dialog = DialogFindSubDialog(dialog, name);
+            where += std::string("/") + name;
+        }
+        where += std::string("/") + text.item;
+        CLayoutControl* item = DialogFindItem(dialog, text.item);
+        ASSERT_NE(item, nullptr) << where;
+        for (int32_t id : text.ids) {
+            const std::string what = where + " message " + std::to_string(text.slot) + "," + std::to_string(id);
+            const char* message = GetMessageBank()->GetMessage(text.slot, id);
+            if (message == nullptr) {
+                ADD_FAILURE() << what << ": missing";
+                continue;
+            }
+            char shown[256];
+            std::snprintf(shown, sizeof shown, text.format, message);
+            item->SetText(shown);
+            const auto* shape = dynamic_cast<const CLayoutTextShape*>(item->GetShape());
+            ASSERT_NE(shape, nullptr) << where;
+            if (shape->GetDisplayText() == nullptr || std::strcmp(shape->GetDisplayText(), shown) != 0)
+                ADD_FAILURE() << what << ": cut at the item's capacity";
+            if (HasLatinWord(shown))
+                ADD_FAILURE() << what << ": the Latin text \"" << shown << "\"";
+            std::vector<std::string> faults;
+            CheckText(item, what, &faults);
+            for (const std::string& fault : faults)
+                ADD_FAILURE() << fault;
+        }
+        g_menuManager->CloseLayout(text.layout, 1, true);
     }
 }
 

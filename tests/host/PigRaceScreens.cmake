@@ -11,18 +11,22 @@
 #     (orange; 2040's is blue);
 #   food-select.png: the no-food plate (the cursor's, no count), the food
 #     with its count "×3", four fillers without a count;
-#   course-select.png: the course row on the red paper, its course's name;
-#   race-set.png: SET with the set's ones digit 1;
+#   course-select.png: the course row on the red paper, its course's name,
+#     the plates' Japanese labels;
+#   race-set.png: the SET sign's "セット" with the set's ones digit 1;
 #   race-count.png: the count down's 3 on SET's plate;
-#   race-hud.png: the four player panels, each counter 000, each place;
+#   race-hud.png: the four player panels, each counter 000, each place
+#     with its "位";
 #     a computer racer, behind and out of the picture at the left, has its
 #     arrow at the top of the left edge pointing left (its white tip on the
 #     left);
 #   race-quit.png: the quit question's window over the race;
-#   race-goal.png: the goal banner's band across the picture;
-#   race-result.png: the course panel, the set's order in four rows and the
-#     standings' four colour plates, one a row;
-#   race-retry.png: the retry question's window;
+#   race-goal.png: the goal banner's band across the picture, its
+#     "ゴール！";
+#   race-result.png: the course panel with the set "１セット目", the set's
+#     order in four rows and the standings' four colour plates, one a row,
+#     under their Japanese titles;
+#   race-retry.png: the retry question's window under "リトライ";
 #   race-back.png: map 500 with the village's HUD.
 # The save images hold three of the food item 2700 in pool 2 before the
 # race and two after it.
@@ -263,6 +267,67 @@ foreach(plate D03030 3050D0 40B040 D0B020)
   endif()
 endforeach()
 expect_village(${WORK}/race-back.png)
+
+# The race's labels read glyph by glyph, each word as many glyphs as the
+# font draws it in (a word left in Latin letters draws one a letter) and
+# the glyphs it shares with another word in the same ink on a like ground
+# alike (a tenth of their cells apart at most; a light ground lends a
+# glyph's edge to a light ink). Pieces the font draws apart count apart
+# ("順" and "ル" are two each).
+function(read_glyphs var png rect colour count what)
+  glyph_bitmaps(glyphs ${png} ${rect} ${colour})
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "${png}: ${found} glyphs in ${what}, not ${count}")
+  endif()
+  set(${var} "${glyphs}" PARENT_SCOPE)
+endfunction()
+# COUNT glyphs of list A from index A_FIRST alike those of list B from
+# B_FIRST (negative indices count from the end).
+function(expect_glyphs_alike what a a_first b b_first count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR at_a "${a_first} + ${i}")
+    math(EXPR at_b "${b_first} + ${i}")
+    list(GET ${a} ${at_a} glyph_a)
+    list(GET ${b} ${at_b} glyph_b)
+    glyphs_match(same "${glyph_a}" "${glyph_b}")
+    if(NOT same)
+      message(FATAL_ERROR "${what}: glyph ${at_a} of ${a} is not glyph ${at_b} of ${b}:\n${glyph_a}\n${glyph_b}")
+    endif()
+  endforeach()
+endfunction()
+# The course select: the plates "コース" (the cursor's, white), "きょり",
+# "セット数" and "決定" in their dark ink; the chosen course "森コース"
+# and the sets' value "１セット" in white on the backdrop.
+set(shot ${WORK}/course-select.png)
+set(plate_ink 351D12,60)
+read_glyphs(course_plate ${shot} 50,40,190,68 FFFFFF,60 3 "the course plate's \"コース\"")
+read_glyphs(distance_plate ${shot} 50,84,190,112 ${plate_ink} 3 "the distance plate's \"きょり\"")
+read_glyphs(sets_plate ${shot} 50,128,190,156 ${plate_ink} 4 "the sets plate's \"セット数\"")
+read_glyphs(decide_plate ${shot} 50,184,190,212 ${plate_ink} 2 "the decision plate's \"決定\"")
+read_glyphs(course_value ${shot} 226,44,396,64 FFFFFF,50 4 "the course's name \"森コース\"")
+read_glyphs(sets_value ${shot} 226,132,396,152 FFFFFF,50 4 "the sets' value \"１セット\"")
+# The SET sign's "セット"; the set result's set "１セット目" on its light
+# panel with the sets plate's "セット", its titles "このセットの順位" and
+# "全体の順位" on the backdrop, the first with the "セット" of the sets'
+# value, both ending in "の順位"; each HUD panel's place, its figure and
+# the titles' "位".
+read_glyphs(sign ${WORK}/race-set.png 150,196,250,256 FFFFFF,60 3 "the SET sign's \"セット\"")
+set(shot ${WORK}/race-result.png)
+read_glyphs(result_set ${shot} 324,12,452,32 ${plate_ink} 5 "the result's set \"１セット目\"")
+expect_glyphs_alike("race-result.png's set" result_set 1 sets_plate 0 3)
+read_glyphs(this_set ${shot} 16,40,232,60 FFFFFF,50 9 "the set's title \"このセットの順位\"")
+read_glyphs(standings ${shot} 248,40,464,60 FFFFFF,50 6 "the standings' title \"全体の順位\"")
+expect_glyphs_alike("race-result.png's set title" this_set 2 sets_value 1 3)
+expect_glyphs_alike("race-result.png's titles" this_set -4 standings -4 4)
+foreach(panel 84,183,114,203 444,183,474,203 84,229,114,249 444,229,474,249)
+  read_glyphs(place ${WORK}/race-hud.png ${panel} FFE060,40 2 "the place at ${panel}")
+  expect_glyphs_alike("race-hud.png's place at ${panel}" place 1 this_set -1 1)
+endforeach()
+# The goal banner's "ゴール！" and the retry's title "リトライ".
+read_glyphs(goal ${WORK}/race-goal.png 0,106,480,166 FFF080,40 5 "the goal banner's \"ゴール！\"")
+read_glyphs(retry ${WORK}/race-retry.png 60,42,420,62 FFFFFF,60 4 "the retry's title \"リトライ\"")
 
 # Item storage at 121,060: pool 2's 600 stacks of 4 bytes (s8 category, s8
 # index, u8 count) from 4,000 on; item 2700 is category 27, index 0.

@@ -1,6 +1,6 @@
-# The title's options and gallery on the sample disc: the options' music
-# marks one level down, their discard question, the marks back at six after
-# its first choice; the gallery's groups, its open picture centred in the
+# The title's options and gallery on the sample disc: the options' labels,
+# their music marks one level down, their discard question, the marks back
+# at six after its first choice; the gallery's groups, its open picture centred in the
 # viewer, the staff roll's credits risen from below over its background, the
 # grid back after START, the title menu back after the gallery.
 #   cmake -DLUMITARA=... -DIMAGE=... -DWORK=... -DSCRIPT=... -P TitleExtras.cmake
@@ -42,6 +42,39 @@ expect_help_bar_apart(${WORK}/options.png)
 count_level_marks(${WORK}/options-again.png restored)
 if(NOT lowered EQUAL 5 OR NOT restored EQUAL 6)
   message(FATAL_ERROR "the music marks show ${lowered} after one step down and ${restored} after the discard")
+endif()
+# The options' labels, each word as many glyphs as the font draws it in
+# (its "ル" two pieces), where a word left in Latin letters draws one a
+# letter: the title "オプション" in white, and in the plates' dark ink
+# (the cursor's plate red) "サウンド", "音楽", "効果音",
+# "インストールデータ", "裏読み込み" and "決定"; the music row's first
+# glyph is the effects row's last, "音", and the loading row's "み" comes
+# twice.
+function(option_label var rect colour count what)
+  glyph_bitmaps(glyphs ${WORK}/options.png ${rect} ${colour})
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "options.png: ${found} glyphs in the ${what} label, not ${count}")
+  endif()
+  set(${var} "${glyphs}" PARENT_SCOPE)
+endfunction()
+set(ink 121D35,60)
+option_label(title 24,8,224,32 FFFFFF,60 5 "title")
+option_label(sound 34,42,214,62 ${ink} 4 "sound")
+option_label(music 34,74,214,94 ${ink} 2 "music")
+option_label(effects 34,106,214,126 ${ink} 3 "effects")
+option_label(media 34,138,214,158 ${ink} 10 "installed data")
+option_label(loading 34,170,214,190 ${ink} 5 "loading")
+option_label(ok 34,202,214,222 ${ink} 2 "OK")
+list(GET music 0 first)
+list(GET effects 2 last)
+glyphs_match(same_sound "${first}" "${last}")
+list(GET loading 2 third)
+list(GET loading 4 fifth)
+glyphs_match(same_mi "${third}" "${fifth}")
+if(NOT same_sound OR NOT same_mi)
+  message(FATAL_ERROR "options.png: the music and effects rows share no \"音\" (${same_sound}) or the loading "
+                      "row has no second \"み\" (${same_mi})")
 endif()
 # The discard question over the options, its cursor on "No".
 expect_text_panel(${WORK}/options-question.png 240 110 3 CURSOR 1)
