@@ -658,6 +658,9 @@ void CMapAreaScene::StartMap()
     if (CCharacterManager* characters = CCharacterManager::Get())
         characters->SetFirstFrameFlags();
     const int8_t step = m_step;
+    // The layers left from before the map go before its first update: a talk
+    // or a screen that update opens keeps its layer, or it could never close.
+    GetPadFocus().ClearLayers();
     m_step = kStepPlay;
     StepPlay(0.0f);
     if (m_step != kStepPlay) {
@@ -667,7 +670,6 @@ void CMapAreaScene::StartMap()
     m_step = step;
     UiFlagSet(kLoadingFlag, 0);
     UiFlagSet(kMapRunningFlag, 1);
-    GetPadFocus().ClearLayers();
     GetPadFocus().EnableFieldLayer();
     if (g_villageEventPlayer != nullptr)
         g_villageEventPlayer->RequestEntry();

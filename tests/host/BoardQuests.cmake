@@ -155,16 +155,18 @@ endmacro()
 # frame 1,340 to 1,520, the culture-shock popup of the party's pickups
 # opening over its text until about 1,420; the results by 1,560), close the
 # results: the village is back and still by frame 1,920. The first clear of
-# quest 202 is celebrated on the way back (Celebration.param row 0): the
-# village is still again 400 frames later.
+# quest 202 is celebrated on the way back (Celebration.param row 0): circle
+# closes its talk, which ends it, and the village is still again 400 frames
+# later.
 macro(clear quest group open)
   take_quest(${quest} clear ${group} ${open})
   at(1460 screenshot ${quest}-clear-clear.png)
   tap(1620 circle)
-  math(EXPR frame "${frame} + 1920")
   if(${quest} EQUAL 202)
+    tap(1900 circle)
     math(EXPR frame "${frame} + 400")
   endif()
+  math(EXPR frame "${frame} + 1920")
 endmacro()
 
 # The part's script: its quests (in their board order, after the ones

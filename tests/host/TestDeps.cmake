@@ -487,6 +487,9 @@ cmake_language(DEFER CALL add_dependencies test_host_GameHooksTest sample_disc)
 # The village party's spawn effects and the player's motion event that
 # triggers a village event, in process.
 cmake_language(DEFER CALL add_dependencies test_host_VillageCharacterEventsTest sample_disc)
+# A talk that a village event opens as the map starts, closed with circle,
+# in process.
+cmake_language(DEFER CALL add_dependencies test_host_VillageEventTalkTest sample_disc)
 # The lift on the sample disc in process: the holdable part's states, the
 # held cat at the player's node 27, its landing in front and its talk.
 cmake_language(DEFER CALL add_dependencies test_host_VillageLiftTest sample_disc)

@@ -13,7 +13,8 @@
 # seconds left) the player takes quest 202 from the second board with party
 # 1 (cat 2140) and the party clears it: its first clear makes Celebration
 # row 0 pending, and the return to the village plays it (phase 4, on the
-# village's own map) before the day goes on to its end. The slot opens
+# village's own map): cats 9100, 9101 and 9102 come to its places and its
+# talk shows until circle closes it; then the day goes on to its end. The slot opens
 # quest 202 on its board and puts cat 2140 in party 1.
 #   VILLAGECARD and CELEBRATION_SCRIPT are given to WeekOfPlay.cmake.
 
@@ -85,5 +86,15 @@ function(week_visitor_checks day dir)
   endif()
   expect_le(${dir}/celebration.sav 93862 1 4 "the phase during the celebration")
   expect_le(${dir}/celebration.sav ${state} 2 1 "celebration 0 while it plays (pending, not held)")
-  expect_village(${dir}/celebration.png)
+  # Its talk's box (two lines) over the village (the talk hides the HUD),
+  # and its three cats at the places no cat of an ordinary day takes, each
+  # in its brown coat.
+  expect_text_panel(${dir}/celebration.png 240 95 2)
+  foreach(place "west place:62,183,92,218" "player's start place:252,183,282,218" "east place:408,132,438,164")
+    string(REGEX MATCH "^(.*):(.*)$" parts "${place}")
+    picture_probe(cast ${dir}/celebration.png RECT ${CMAKE_MATCH_2} MATCH 4A3429,16)
+    if(cast_match LESS 60)
+      message(FATAL_ERROR "celebration.png: no cat of the celebration at the ${CMAKE_MATCH_1} (${cast_match} coat pixels)")
+    endif()
+  endforeach()
 endfunction()
