@@ -11,10 +11,11 @@
 # record's display 5000, course 0 open, no pending day state and a daily
 # condition of 0..4. The first image also holds the village rules' new game:
 # the start-of-game culture shocks, the medals not pending, the trades' slots,
-# the day's three offers and no culture running.
+# the day's five offers and no culture running.
 #   cmake -DLUMITARA=... -DWORK=... -DSCRIPT=... -P FirstDay.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ItemShopStock.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 55600 --memstick ${WORK}/ms0
@@ -102,17 +103,13 @@ foreach(slot 0:1 1:2 2:3 3:4 4:5)
   math(EXPR at "${at} + 8")
   expect_le(${day1} ${at} 4 4294967295 "trade slot ${index}'s start day")
 endforeach()
-# The day's offers at 79,056: the five ItemShop rows (0, 1, 2 and the item
-# shop's 10 and 11) in some order, filling the five slots.
-set(offers "")
-foreach(index RANGE 0 4)
-  math(EXPR at "79056 + 4 * ${index}")
-  read_le(offer ${day1} ${at} 4)
-  list(APPEND offers ${offer})
-endforeach()
+# The day's offers at 79,056: five of the ten ItemShop rows, none twice,
+# filling the five slots.
+item_shop_slots(offers ${day1})
 set(drawn ${offers})
-list(SORT drawn COMPARE NATURAL)
-if(NOT drawn STREQUAL "0;1;2;10;11")
+list(REMOVE_DUPLICATES drawn)
+list(LENGTH drawn count)
+if(NOT count EQUAL 5)
   message(FATAL_ERROR "the day's offers: ${offers}")
 endif()
 # No culture runs: the culture record at 121,028 is eight {-1, 0}.

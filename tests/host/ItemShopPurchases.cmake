@@ -1,14 +1,14 @@
 # The item shop bought from until the money runs out, on the sample disc: a
 # named new game's image (dumped at frame 1,419 of title_new_game_script.txt)
-# whose day drew all five of the sample's offers (guild parts 6320 .. 6324
-# for 3,000, 60,000, 150, 300 and 800), laid out by the save-slot writer
-# with 1,300 in money and continued from the title. The player walks onto
+# whose day drew five of the sample's ten offers (guild parts 6320 .. 6329),
+# laid out by the save-slot writer with 50 more in money than the three
+# cheapest of them cost and continued from the title. The player walks onto
 # the first shop spot of map 100 (7, 15.2) and, once a purchase (the shop
 # closes after each), opens the item shop from its talk menu again: the
 # three parts the money covers are bought one by one, cheapest first; then
-# decide on a part dearer than the 50 left, and on a part just bought. The
-# script is written here from the offers' order in the image (five s32 row
-# ids at 79,056).
+# decide on the fourth cheapest, dearer than the 50 left, and on the part
+# bought first. The script is written here from the offers in the image
+# (five s32 row ids at 79,056).
 #
 # Each picture is read for what it shows:
 #   shop-N.png (N the visit, 0 .. 3): the shop's five rows with the cursor
@@ -17,40 +17,45 @@
 #   question-N.png: the purchase question in its box, the mark on its
 #     second answer;
 #   too-dear.png, owned.png: the refusal's one line in its box.
-# The save image dumped after the last visit holds the money 1,300 less the
-# three prices (50), the three bought parts in the village's part list (the
+# The save image dumped after the last visit holds the money less the three
+# prices (50), the three bought parts in the village's part list (the
 # decoration set, 300 s16 at 80,060) and not the two refused ones, and the
 # item shop's event counted three times (village variable 611, at 96,720).
 #   cmake -DLUMITARA=... -DSAVESLOT=... -DIMAGE=... -DWORK=... -DNEW_GAME_IMAGES=... -P ItemShopPurchases.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ItemShopStock.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/ms0)
 copy_new_game_image(1419 ${WORK}/new.sav)
 
-# The sample's ItemShop rows: row id, part, price.
-set(offers 0:6322:150 1:6323:300 2:6324:800 10:6320:3000 11:6321:60000)
-set(money 1300)
-# The day's five offers in slot order; the shop lists them so.
-set(slots "")
-foreach(slot RANGE 4)
-  math(EXPR at "79056 + 4 * ${slot}")
-  read_le(row ${WORK}/new.sav ${at} 4)
-  foreach(offer ${offers})
-    string(REPLACE ":" ";" offer ${offer})
-    list(GET offer 0 id)
-    if(id EQUAL row)
-      list(GET offer 1 part)
-      list(GET offer 2 price)
-      list(APPEND slots ${part}:${price})
-    endif()
-  endforeach()
+# The day's five offers in slot order (part:price); the shop lists them so.
+item_shop_slots(slots ${WORK}/new.sav)
+# The parts by price: the three cheapest bought, the fourth too dear after.
+set(by_price "")
+foreach(slot ${slots})
+  string(REPLACE ":" ";" slot ${slot})
+  list(GET slot 0 part)
+  list(GET slot 1 price)
+  math(EXPR key "1000000 + ${price}")
+  list(APPEND by_price ${key}:${part})
 endforeach()
-list(LENGTH slots offered)
-if(NOT offered EQUAL 5)
-  message(FATAL_ERROR "the new game's day offers ${offered} of the five parts: ${slots}")
-endif()
+list(SORT by_price)
+set(order "")
+set(money 50)
+foreach(entry ${by_price})
+  string(REGEX MATCH "^1([0-9]+):([0-9]+)$" entry ${entry})
+  list(APPEND order ${CMAKE_MATCH_2})
+  list(LENGTH order n)
+  if(n LESS 4)
+    math(EXPR money "${money} + ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SUBLIST order 0 3 cheapest)
+list(GET order 3 dear)
+list(GET order 0 owned)
+list(SUBLIST order 3 2 refused)
 # The index of PART in the shop's list.
 function(index_of var part)
   set(i 0)
@@ -107,7 +112,7 @@ set(t 920)
 set(visit 0)
 set(bought "")
 set(spent 0)
-foreach(part 6322 6323 6324)
+foreach(part ${cheapest})
   index_of(row ${part})
   open_shop(${t})
   move_cursor(${t}+105 0 ${row})
@@ -120,17 +125,17 @@ foreach(part 6322 6323 6324)
   math(EXPR visit "${visit} + 1")
   math(EXPR t "${t} + 320")
 endforeach()
-# The last visit: decide on the bench (3,000, more than the 50 left), close
-# the notice, decide on the flower bed bought first, close, leave.
-index_of(dear 6320)
-index_of(owned 6322)
+# The last visit: decide on the fourth cheapest (more than the 50 left),
+# close the notice, decide on the part bought first, close, leave.
+index_of(dear_row ${dear})
+index_of(owned_row ${owned})
 open_shop(${t})
-move_cursor(${t}+105 0 ${dear})
+move_cursor(${t}+105 0 ${dear_row})
 shot(${t}+140 shop-${visit}.png)
 tap(${t}+150 circle)
 shot(${t}+190 too-dear.png)
 tap(${t}+200 circle)
-move_cursor(${t}+230 ${dear} ${owned})
+move_cursor(${t}+230 ${dear_row} ${owned_row})
 tap(${t}+260 circle)
 shot(${t}+300 owned.png)
 tap(${t}+310 circle)
@@ -189,8 +194,8 @@ function(expect_shop png cursor grey)
   endif()
 endfunction()
 
-# Grey rows besides the cursor's at each visit: the money (1,300, 1,150,
-# 850, 50) against the prices, and the parts owned by then.
+# Grey rows besides the cursor's at each visit: the money (less each
+# purchase, 50 at the last) against the prices, and the parts owned by then.
 set(left ${money})
 set(owned_now "")
 foreach(visit RANGE 3)
@@ -198,7 +203,7 @@ foreach(visit RANGE 3)
   if(visit LESS 3)
     list(GET bought ${visit} target)
   else()
-    set(target 6320)
+    set(target ${dear})
   endif()
   foreach(slot ${slots})
     string(REPLACE ":" ";" slot ${slot})
@@ -224,8 +229,7 @@ expect_text_panel(${WORK}/too-dear.png 240 98 1)
 expect_text_panel(${WORK}/owned.png 240 98 1)
 
 # Money before less the prices; the bought parts kept, the refused not.
-math(EXPR expected "${money} - 150 - 300 - 800")
-expect_le(${WORK}/end.sav 129660 4 ${expected} "the money after the three purchases")
+expect_le(${WORK}/end.sav 129660 4 50 "the money after the three purchases")
 set(parts "")
 foreach(i RANGE 299)
   math(EXPR at "80060 + 2 * ${i}")
@@ -235,13 +239,13 @@ foreach(i RANGE 299)
   endif()
   list(APPEND parts ${id})
 endforeach()
-foreach(part 6322 6323 6324)
+foreach(part ${cheapest})
   list(FIND parts ${part} found)
   if(found EQUAL -1)
     message(FATAL_ERROR "part ${part} was paid for and is not in the village's part list (${parts})")
   endif()
 endforeach()
-foreach(part 6320 6321)
+foreach(part ${refused})
   list(FIND parts ${part} found)
   if(NOT found EQUAL -1)
     message(FATAL_ERROR "part ${part} was refused and is in the village's part list (${parts})")

@@ -133,8 +133,10 @@ function(week_board day dir)
   endif()
 endfunction()
 
-# A continued morning of the week (IMAGE) walked to the facility shop.
-function(week_shop_picture image run png)
+# A continued morning of the week (IMAGE) walked to a shop of the first
+# spot's talk menu, CHOICE the keys from its first choice (down: the facility
+# shop; up twice: the item shop).
+function(week_shop_picture image run png choice)
   file(MAKE_DIRECTORY ${run}/ms0)
   file(WRITE ${run}/slot.txt "slot 0\nimage ${image}\ndaytime 1000000\n")
   execute_process(COMMAND ${SAVESLOT} ${run}/slot.txt ${run}/ms0 RESULT_VARIABLE wrote ERROR_VARIABLE err)
@@ -142,12 +144,19 @@ function(week_shop_picture image run png)
     message(FATAL_ERROR "saveslot: ${err}")
   endif()
   # From the title as the board's run; south-east to the fence, east onto
-  # the first shop spot (7, 15.2), its talk menu, down to the facility shop.
+  # the first shop spot (7, 15.2), its talk menu, the choice.
+  set(keys "")
+  set(at 980)
+  foreach(key ${choice})
+    math(EXPR off "${at} + 1")
+    string(APPEND keys "${at} press ${key}\n${off} release ${key}\n")
+    math(EXPR at "${at} + 5")
+  endforeach()
   file(WRITE ${run}/script.txt
        "40 press circle\n41 release circle\n260 press start\n261 release start\n340 press start\n"
        "341 release start\n450 press circle\n451 release circle\n520 press circle\n521 release circle\n"
        "701 stick 255 255\n885 stick 255 128\n905 stick 128 128\n920 press circle\n921 release circle\n"
-       "980 press down\n981 release down\n1000 press circle\n1001 release circle\n1040 screenshot ${png}\n")
+       "${keys}1000 press circle\n1001 release circle\n1040 screenshot ${png}\n")
   execute_process(COMMAND ${LUMITARA} ${GAME_RUN} --frames 1050 --memstick ${run}/ms0 --script ${run}/script.txt
                   WORKING_DIRECTORY ${run} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT ran EQUAL 0 OR NOT out MATCHES "lumitara: 1050 frames" OR NOT EXISTS ${run}/${png})
@@ -187,8 +196,8 @@ function(week_shop day dir)
   endif()
   set(before ${dir}/shop-before/shop-4.png)
   set(after ${dir}/shop-after/shop-5.png)
-  week_shop_picture(${WORK}/day4.sav ${dir}/shop-before shop-4.png)
-  week_shop_picture(${WORK}/day5.sav ${dir}/shop-after shop-5.png)
+  week_shop_picture(${WORK}/day4.sav ${dir}/shop-before shop-4.png down)
+  week_shop_picture(${WORK}/day5.sav ${dir}/shop-after shop-5.png down)
   foreach(png ${before} ${after})
     # The cursor row on its red paper with its light name, the price panel.
     picture_probe(red ${png} RECT 10,52,235,72 MATCH B83028,28)

@@ -13,7 +13,9 @@
 # 605 (at 96,696) to 7. WeekBoard.cmake's checks follow each day: the
 # board's new quests on the third and fifth days, photographed the mornings
 # after, and the village's stage raised on the fourth, with the facility
-# shop photographed that morning and the next.
+# shop photographed that morning and the next; the item shop's stock, drawn
+# anew each day, is photographed on the fourth and fifth mornings
+# (WeekStock.cmake).
 # The visitor and the celebration are WeekVisitor.cmake's (its fourth day
 # keeps a hundred seconds for a quest). The third evening holds an evening
 # party and the seventh the final feast (WeekEvening.cmake).
@@ -23,6 +25,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PictureChecks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ImageBytes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekBoard.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WeekStock.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekVisitor.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WeekEvening.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -123,5 +126,6 @@ foreach(day RANGE 1 7)
   # (WeekBoard.cmake).
   week_board(${day} ${dir})
   week_shop(${day} ${dir})
+  week_stock(${day} ${dir})
   week_visitor_checks(${day} ${dir})
 endforeach()
