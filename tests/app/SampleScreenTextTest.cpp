@@ -488,7 +488,7 @@ TEST_F(SampleScreenTextTest, TheTalkChoicesAndQuestionsAreOnTheDiscInJapaneseAnd
 {
     constexpr int32_t kTitles = 0, kDialog = 5;
     std::vector<int32_t> choices;
-    for (int32_t code = 0; code <= 26; ++code)
+    for (int32_t code = 0; code <= 68; ++code)
         choices.push_back(12000 + code);
     choices.push_back(12100);
     CheckShownTexts("Village", {{"Layout_NPC_Diakog", {"NPC_plate_1"}, "txt", kTitles, choices}});
