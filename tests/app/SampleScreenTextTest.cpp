@@ -12,6 +12,8 @@
 #include "gamedata/records/ShopOfferRecords.h"
 #include "gamedata/items/ItemStorage.h"
 #include "graphics/FadeSet.h"
+#include "graphics/FontRegistry.h"
+#include "graphics/TextRenderer.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutTextShape.h"
@@ -120,6 +122,28 @@ bool HasLatinWord(const std::string& text)
             ++i;  // the second byte of a two-byte character
     }
     return false;
+}
+
+// The first character of a Shift-JIS text the main font draws no glyph for
+// (a text left in another encoding reads as such), empty when it draws all.
+std::string UndrawnCharacter(const std::string& text)
+{
+    const CTextRenderer* font = g_fontRegistry != nullptr ? g_fontRegistry->GetFont(0) : nullptr;
+    if (font == nullptr)
+        return "no font";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        uint32_t code = c;
+        if (IsLeadByte(c) && i + 1 < text.size())
+            code = uint32_t(c) << 8 | static_cast<unsigned char>(text[++i]);
+        CcmGlyph glyph{};
+        if (code >= 0x20 && !font->FindGlyph(code, &glyph)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(code));
+            return hex;
+        }
+    }
+    return {};
 }
 
 // A screen's help and key lines and its titles count as labels: they are
@@ -340,6 +364,8 @@ void CheckLabels(CLayoutDialog* dialog, const std::string& path, std::vector<std
             const char* text = shape->GetDisplayText();
             if (text != nullptr && HasLatinWord(text))
                 faults->push_back(where + ": the Latin label \"" + std::string(text) + "\"");
+            if (text != nullptr && !UndrawnCharacter(text).empty())
+                faults->push_back(where + ": no glyph for " + UndrawnCharacter(text) + " of its label");
         }
         CheckLabels(item->GetChildDialog(), where, faults);
     }
@@ -440,6 +466,8 @@ void CheckShownTexts(const char* set, const std::vector<ShownText>& texts)
                 ADD_FAILURE() << what << ": cut at the item's capacity";
             if (HasLatinWord(shown))
                 ADD_FAILURE() << what << ": the Latin text \"" << shown << "\"";
+            if (!UndrawnCharacter(shown).empty())
+                ADD_FAILURE() << what << ": no glyph for " << UndrawnCharacter(shown);
             std::vector<std::string> faults;
             CheckText(item, what, &faults);
             for (const std::string& fault : faults)
@@ -524,6 +552,8 @@ TEST_F(SampleScreenTextTest, TheVillageNoticesFitTheMessageBoxInJapanese)
         const std::string shown = shape->GetDisplayText() != nullptr ? shape->GetDisplayText() : "";
         if (HasLatinWord(shown))
             ADD_FAILURE() << what << ": the Latin text \"" << shown << "\"";
+        if (!UndrawnCharacter(shown).empty())
+            ADD_FAILURE() << what << ": no glyph for " << UndrawnCharacter(shown);
         std::vector<std::string> faults;
         CheckText(txt, what, &faults);
         for (const std::string& fault : faults)
