@@ -12,6 +12,8 @@
 #include "gamedata/records/ShopOfferRecords.h"
 #include "gamedata/items/ItemStorage.h"
 #include "graphics/FadeSet.h"
+#include "graphics/FontRegistry.h"
+#include "graphics/TextRenderer.h"
 #include "layout/LayoutControl.h"
 #include "layout/LayoutDialog.h"
 #include "layout/LayoutTextShape.h"
@@ -120,6 +122,28 @@ bool HasLatinWord(const std::string& text)
             ++i;  // the second byte of a two-byte character
     }
     return false;
+}
+
+// The first character of a Shift-JIS text the main font draws no glyph for
+// (a text left in another encoding reads as such), empty when it draws all.
+std::string UndrawnCharacter(const std::string& text)
+{
+    const CTextRenderer* font = g_fontRegistry != nullptr ? g_fontRegistry->GetFont(0) : nullptr;
+    if (font == nullptr)
+        return "no font";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        uint32_t code = c;
+        if (IsLeadByte(c) && i + 1 < text.size())
+            code = uint32_t(c) << 8 | static_cast<unsigned char>(text[++i]);
+        CcmGlyph glyph{};
+        if (code >= 0x20 && !font->FindGlyph(code, &glyph)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(code));
+            return hex;
+        }
+    }
+    return {};
 }
 
 // A screen's help and key lines and its titles count as labels: they are
@@ -340,6 +364,8 @@ void CheckLabels(CLayoutDialog* dialog, const std::string& path, std::vector<std
             const char* text = shape->GetDisplayText();
             if (text != nullptr && HasLatinWord(text))
                 faults->push_back(where + ": the Latin label \"" + std::string(text) + "\"");
+            if (text != nullptr && !UndrawnCharacter(text).empty())
+                faults->push_back(where + ": no glyph for " + UndrawnCharacter(text) + " of its label");
         }
         CheckLabels(item->GetChildDialog(), where, faults);
     }
@@ -375,6 +401,14 @@ TEST_F(SampleScreenTextTest, TheVillageLayoutsLabelsSpeakJapaneseInTheirBoxes)
                     "Layout_Item_Production", "CostumeChange_menu_set"});
 }
 
+// The loading screens' line, the data conversion's cat list and the
+// party panel.
+TEST_F(SampleScreenTextTest, TheLoadingConversionAndPartyLayoutsLabelsSpeakJapaneseInTheirBoxes)
+{
+    CheckSetLabels("System",
+                   {"Layout_Load_02", "Layout_Load_01_0000", "sabri_Kemi_select", "Layout_Multi_Play_Details"});
+}
+
 // The options and every race screen: their signs, panels, plates and
 // titles.
 TEST_F(SampleScreenTextTest, TheOptionsAndRaceLayoutsLabelsSpeakJapaneseInTheirBoxes)
@@ -386,9 +420,10 @@ TEST_F(SampleScreenTextTest, TheOptionsAndRaceLayoutsLabelsSpeakJapaneseInTheirB
                             "Porv_select"});
 }
 
-// A text the race's screens write: the item (under the chain of dialog
-// items of its layout) and the messages it shows, each through the format.
-struct RaceText
+// A text a screen writes from the disc's messages: the item (under the
+// chain of dialog items of its layout) and the messages it shows, each
+// through the format.
+struct ShownText
 {
     const char* layout;
     std::vector<const char*> dialogs;
@@ -398,37 +433,13 @@ struct RaceText
     const char* format = "%s";
 };
 
-// Every text the race's screens write from the disc's messages exists,
-// is not cut at its item's capacity, fits its box and speaks Japanese.
-TEST_F(SampleScreenTextTest, TheRaceScreensTextsAreOnTheDiscInJapaneseAndFitTheirBoxes)
+// Every message of the texts exists, is not cut at its item's capacity,
+// fits its box and speaks Japanese.
+void CheckShownTexts(const char* set, const std::vector<ShownText>& texts)
 {
-    constexpr int32_t kRace = 112, kItems = 4;
-    const std::vector<int32_t> courses = {50000, 50001, 50002, 50003, 50004}, distances = {50100, 50101, 50102},
-                               sets = {50200, 50201, 50202};
-    const std::vector<RaceText> texts = {
-        {"Course_select", {}, "course_txt", kRace, courses},
-        {"Course_select", {}, "Distance_txt", kRace, distances},
-        {"Course_select", {}, "Set_txt", kRace, sets},
-        {"Course_select", {"key_Help_window"}, "Help_txt", kRace, {22000, 22001, 22002, 22003}},
-        {"Course_select", {"key_Help_window"}, "key_txt", kRace, {32000, 32001, 32002, 32003}},
-        {"Race_Result", {"object1"}, "txt_1", kRace, courses},
-        {"Race_Result", {"object1"}, "txt_2", kRace, distances},
-        // The set's name with the ordinal counter word after it.
-        {"Race_Result", {"object1"}, "txt_3", kRace, sets, "%s\x96\xda"},
-        {"Race_Result", {"key_Help_window"}, "Help_txt", kRace, {23000}},
-        {"Race_Result", {"key_Help_window"}, "key_txt", kRace, {33000}},
-        {"Porv_select", {}, "title_txt", kRace, {10000, 10001, 10002, 10003, 10004, 11000, 11001, 11002, 11003, 11004}},
-        {"Porv_select", {"key_Help_window"}, "Help_txt", kRace, {20000, 21000}},
-        {"Porv_select", {"key_Help_window"}, "key_txt", kRace, {30000, 31000, 40000}},
-        // The no-food plate and the foods, the racers' descriptions.
-        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kRace, {1000}},
-        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kItems, {2700, 2701}},
-        {"Porv_select", {"porv_menu_R"}, "txr", kRace, {1001, 90030, 90040}},
-        {"Porv_select", {"porv_menu_R"}, "txr", kItems, {12700, 12701}},
-    };
-    const RaceSet race;
-    g_menuManager->SelectSet("Race");
-    for (const RaceText& text : texts) {
+    ASSERT_NE(g_menuManager, nullptr);
+    g_menuManager->SelectSet(set);
+    for (const ShownText& text : texts) {
         g_menuManager->OpenLayout(text.layout, text.layout, 0);
         CLayoutDialog* dialog = g_menuManager->FindLayout(text.layout);
         std::string where = text.layout;
@@ -455,12 +466,99 @@ TEST_F(SampleScreenTextTest, TheRaceScreensTextsAreOnTheDiscInJapaneseAndFitThei
                 ADD_FAILURE() << what << ": cut at the item's capacity";
             if (HasLatinWord(shown))
                 ADD_FAILURE() << what << ": the Latin text \"" << shown << "\"";
+            if (!UndrawnCharacter(shown).empty())
+                ADD_FAILURE() << what << ": no glyph for " << UndrawnCharacter(shown);
             std::vector<std::string> faults;
             CheckText(item, what, &faults);
             for (const std::string& fault : faults)
                 ADD_FAILURE() << fault;
         }
         g_menuManager->CloseLayout(text.layout, 1, true);
+    }
+}
+
+// Every text the race's screens write from the disc's messages exists,
+// is not cut at its item's capacity, fits its box and speaks Japanese.
+TEST_F(SampleScreenTextTest, TheRaceScreensTextsAreOnTheDiscInJapaneseAndFitTheirBoxes)
+{
+    constexpr int32_t kRace = 112, kItems = 4;
+    const std::vector<int32_t> courses = {50000, 50001, 50002, 50003, 50004}, distances = {50100, 50101, 50102},
+                               sets = {50200, 50201, 50202};
+    const std::vector<ShownText> texts = {
+        {"Course_select", {}, "course_txt", kRace, courses},
+        {"Course_select", {}, "Distance_txt", kRace, distances},
+        {"Course_select", {}, "Set_txt", kRace, sets},
+        {"Course_select", {"key_Help_window"}, "Help_txt", kRace, {22000, 22001, 22002, 22003}},
+        {"Course_select", {"key_Help_window"}, "key_txt", kRace, {32000, 32001, 32002, 32003}},
+        {"Race_Result", {"object1"}, "txt_1", kRace, courses},
+        {"Race_Result", {"object1"}, "txt_2", kRace, distances},
+        // The set's name with the ordinal counter word after it.
+        {"Race_Result", {"object1"}, "txt_3", kRace, sets, "%s\x96\xda"},
+        {"Race_Result", {"key_Help_window"}, "Help_txt", kRace, {23000}},
+        {"Race_Result", {"key_Help_window"}, "key_txt", kRace, {33000}},
+        {"Porv_select", {}, "title_txt", kRace, {10000, 10001, 10002, 10003, 10004, 11000, 11001, 11002, 11003, 11004}},
+        {"Porv_select", {"key_Help_window"}, "Help_txt", kRace, {20000, 21000}},
+        {"Porv_select", {"key_Help_window"}, "key_txt", kRace, {30000, 31000, 40000}},
+        // The no-food plate and the foods, the racers' descriptions.
+        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kRace, {1000}},
+        {"Porv_select", {"porv_menu_L", "porv_plate_0"}, "name", kItems, {2700, 2701}},
+        {"Porv_select", {"porv_menu_R"}, "txr", kRace, {1001, 90030, 90040}},
+        {"Porv_select", {"porv_menu_R"}, "txr", kItems, {12700, 12701}},
+    };
+    const RaceSet race;
+    CheckShownTexts("Race", texts);
+}
+
+// The village's talk menu choices on its plates (12000 + code, and the
+// leave choice) and the questions of the information window with their
+// answers.
+TEST_F(SampleScreenTextTest, TheTalkChoicesAndQuestionsAreOnTheDiscInJapaneseAndFitTheirBoxes)
+{
+    constexpr int32_t kTitles = 0, kDialog = 5;
+    std::vector<int32_t> choices;
+    for (int32_t code = 0; code <= 68; ++code)
+        choices.push_back(12000 + code);
+    choices.push_back(12100);
+    CheckShownTexts("Village", {{"Layout_NPC_Diakog", {"NPC_plate_1"}, "txt", kTitles, choices}});
+    CheckShownTexts("System", {
+                                  {"Infomation_01", {}, "txt", kDialog, {900, 8010, 8021, 8022, 90000, 90003}},
+                                  {"Infomation_01", {}, "txt", kDialog, {90001, 90002}, "  %s"},
+                              });
+}
+
+// The notices the village posts to the message box: the box sizes its
+// wooden frame and its text to the message it opens with (UI values 95
+// and 94), which must fit the frame it chose and speak Japanese.
+TEST_F(SampleScreenTextTest, TheVillageNoticesFitTheMessageBoxInJapanese)
+{
+    constexpr int32_t kDialog = 5, kIdValue = 94, kSlotValue = 95, kIconValue = 96;
+    constexpr const char* kBox = "Layout_Dialpg_Info_b2";
+    ASSERT_NE(g_menuManager, nullptr);
+    g_menuManager->SelectSet("System");
+    // An instance of its own: the village's first notice holds the box on
+    // entry.
+    constexpr const char* kInstance = "notice_text";
+    for (int32_t id : {7310, 7312, 7390, 8004, 8005, 8006}) {
+        const std::string what = "notice " + std::to_string(id);
+        UiValueSet(kSlotValue, kDialog);
+        UiValueSet(kIdValue, id);
+        UiValueSet(kIconValue, 0);
+        g_menuManager->OpenLayout(kInstance, kBox, 0);
+        CLayoutControl* txt =
+            DialogFindItem(DialogFindSubDialog(g_menuManager->FindLayout(kInstance), "Dialog_1b"), "txt");
+        ASSERT_NE(txt, nullptr) << what;
+        const auto* shape = dynamic_cast<const CLayoutTextShape*>(txt->GetShape());
+        ASSERT_NE(shape, nullptr) << what;
+        const std::string shown = shape->GetDisplayText() != nullptr ? shape->GetDisplayText() : "";
+        if (HasLatinWord(shown))
+            ADD_FAILURE() << what << ": the Latin text \"" << shown << "\"";
+        if (!UndrawnCharacter(shown).empty())
+            ADD_FAILURE() << what << ": no glyph for " << UndrawnCharacter(shown);
+        std::vector<std::string> faults;
+        CheckText(txt, what, &faults);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << fault << " \"" << shown << "\"";
+        g_menuManager->CloseLayout(kInstance, 1, true);
     }
 }
 

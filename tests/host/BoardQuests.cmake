@@ -8,7 +8,7 @@
 # holding the resident cat 2140, the day at its start) and continue it from
 # the title. For each of the part's quests in its board's order, the player
 # walks to cat 3012 at the square's post, opens its board from the talk
-# menu (triangle; "Quest board" or "Quest board II"), takes the first quest
+# menu (triangle; "クエスト掲示板" or "クエスト掲示板２"), takes the first quest
 # of the list, departs with party 1, gives the quest up on START's
 # question, comes home, takes the same quest again and lets the party play
 # it to its clear. The script is written here, one block a try, from the

@@ -13,7 +13,8 @@
 #     inside the preview panel beside it;
 #   guild.png: the guild's page 1 with its category rows and the OK row;
 #   services-talk.png, fortune-talk.png: the talk menu with its red cursor
-#     plate (the second on map 500, behind the village's HUD-less view);
+#     plate (the second on map 500, behind the village's HUD-less view)
+#     and its choices in Japanese;
 #   gmedal.png: the medal list with the cursor row's red paper, the detail
 #     page, and the quantity box on the first row (top 37 + 24 x 1) right of
 #     its name, which stays whole;
@@ -112,12 +113,54 @@ string(REGEX MATCH "match ([0-9]+) centre [0-9.]+,[0-9.]+ box ([0-9]+),[0-9]+,([
 if(NOT found OR CMAKE_MATCH_1 LESS 100 OR CMAKE_MATCH_2 LESS 110 OR CMAKE_MATCH_3 GREATER 212)
   message(FATAL_ERROR "guild.png: the second row's part name is not between its arrows: ${probe}")
 endif()
-# The talk menus: four services and Leave on map 100, the two fortunes and
-# Leave on map 500 (a shorter frame, its first plate lower).
+# The talk menus: four services and "やめる" on map 100, the two fortunes and
+# "やめる" on map 500 (a shorter frame, its first plate lower).
 expect_pixels(${WORK}/services-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,74,280,94)
 expect_readable(${WORK}/services-talk.png 145,74,330,94)
 expect_pixels(${WORK}/fortune-talk.png 130,60,350,210 C83830,40 2000 "the talk menu's cursor plate" CENTRE 200,99,280,119)
 expect_readable(${WORK}/fortune-talk.png 145,99,330,119)
+# The talk menus' choices, each word as many glyphs as the font draws it in
+# (a voiced mark, a "か" or "ざ" dot two pieces), where a word left in
+# Latin letters draws one a letter: on map 100 "きがえ" in the cursor
+# plate's white, then in the plates' dark ink "ギルドのかざり", "レコード",
+# "工房" and "やめる"; on map 500 "今日のうらない" in white, then
+# "誕生日うらない" and "やめる". The emblem's "ド" is the records' "ド", and
+# both menus end on the same "やめる".
+function(talk_choice var png top colour count what)
+  math(EXPR bottom "${top} + 20")
+  glyph_bitmaps(glyphs ${WORK}/${png} 145,${top},335,${bottom} ${colour})
+  list(LENGTH glyphs found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "${png}: ${found} glyphs in the ${what} choice, not ${count}")
+  endif()
+  set(${var} "${glyphs}" PARENT_SCOPE)
+endfunction()
+set(white FFFFFF,60)
+set(ink 121D35,30)
+talk_choice(costume services-talk.png 72 ${white} 4 "costume")
+talk_choice(emblem services-talk.png 98 ${ink} 11 "emblem")
+talk_choice(records services-talk.png 124 ${ink} 5 "records")
+talk_choice(workshop services-talk.png 150 ${ink} 2 "workshop")
+talk_choice(leave services-talk.png 176 ${ink} 4 "leave")
+talk_choice(today fortune-talk.png 97 ${white} 8 "today's fortune")
+talk_choice(birthday fortune-talk.png 123 ${ink} 8 "birthday fortune")
+talk_choice(leave_500 fortune-talk.png 149 ${ink} 4 "leave")
+list(GET emblem 3 emblem_do)
+list(GET records 3 records_do)
+glyphs_match(same_do "${emblem_do}" "${records_do}")
+set(same_leave TRUE)
+foreach(i RANGE 3)
+  list(GET leave ${i} a)
+  list(GET leave_500 ${i} b)
+  glyphs_match(same "${a}" "${b}")
+  if(NOT same)
+    set(same_leave FALSE)
+  endif()
+endforeach()
+if(NOT same_do OR NOT same_leave)
+  message(FATAL_ERROR "the talk menus: the emblem and records choices share no \"ド\" (${same_do}) or the two "
+                      "menus' last choices are not the same \"やめる\" (${same_leave})")
+endif()
 # The medal shop: the first row's red paper, the detail page's paper and the
 # quantity box's dark plate at top 61 on it, at x 148..230, its label and
 # number readable; left of the box the row's name "かけらのメダル" whole,

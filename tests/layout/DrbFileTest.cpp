@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -173,6 +175,22 @@ TEST(DrbFileTest, DumpWritesTheImageBackByteForByte)
         ASSERT_TRUE(drbtool::Dump(image, &dumped, &error)) << error;
         EXPECT_EQ(Write(dumped), image) << dumped;
     }
+}
+
+// A layout's own text is UTF-8 in the source and Shift-JIS in the image
+// ("ロード中…"), which the dump gives back as UTF-8.
+TEST(DrbFileTest, ALayoutsOwnTextIsShiftJisInTheImage)
+{
+    const std::string source = "dialog A rect=0,0,1,1\n  item t\n    shape Text rect=0,0,1,1 source=text "
+                               "text=\"\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89\xE4\xB8\xAD\xE2\x80\xA6\"\n";
+    const std::vector<uint8_t> image = Write(source);
+    const std::vector<uint8_t> sjis = {0x83, 0x8D, 0x81, 0x5B, 0x83, 0x68, 0x92, 0x86, 0x81, 0x63};
+    EXPECT_NE(std::search(image.begin(), image.end(), sjis.begin(), sjis.end()), image.end());
+    std::string dumped, error;
+    ASSERT_TRUE(drbtool::Dump(image, &dumped, &error)) << error;
+    EXPECT_NE(dumped.find("text=\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89\xE4\xB8\xAD\xE2\x80\xA6"), std::string::npos)
+        << dumped;
+    EXPECT_EQ(Write(dumped), image);
 }
 
 TEST(DrbFileTest, WriterRefusesBadSourcesNamingTheLine)

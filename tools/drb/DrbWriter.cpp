@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iconv.h>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +29,53 @@
 // texture keys); a dialog by its name or number.
 
 namespace drbtool {
+
+namespace {
+
+// The text in another encoding; false when iconv cannot convert all of it.
+bool Convert(const char* to, const char* from, const std::string& in, std::string* out)
+{
+    iconv_t handle = iconv_open(to, from);
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out->assign(in.size() * 4 + 8, '\0');
+    char* inCursor = const_cast<char*>(in.data());
+    char* outCursor = out->data();
+    size_t inLeft = in.size(), outLeft = out->size();
+    const bool ok = iconv(handle, &inCursor, &inLeft, &outCursor, &outLeft) != size_t(-1) && inLeft == 0;
+    iconv_close(handle);
+    out->resize(out->size() - outLeft);
+    return ok;
+}
+
+bool IsAscii(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// A layout's own text is Shift-JIS on the disc and UTF-8 in its source; a
+// text that is no UTF-8 stays as its bytes.
+std::string ShiftJisOfSource(const std::string& text)
+{
+    std::string sjis;
+    return !IsAscii(text) && Convert("CP932", "UTF-8", text, &sjis) ? sjis : text;
+}
+
+// The source form of a Shift-JIS text: UTF-8 when it converts there and
+// back to the same bytes, else its bytes.
+std::string SourceOfShiftJis(const std::string& text)
+{
+    std::string utf8;
+    if (IsAscii(text) || !Convert("UTF-8", "CP932", text, &utf8) || ShiftJisOfSource(utf8) != text)
+        return text;
+    return utf8;
+}
+
+}  // namespace
+
 namespace {
 
 struct Failure : std::runtime_error
@@ -531,7 +579,7 @@ uint32_t CWriter::ShapeParams(const Part& part, const std::vector<int64_t>& defa
         b.U8(at + 23, source);
         if (source == 0) {
             const std::string* text = f.Find("text");
-            b.U32(at + 28, Intern(text != nullptr ? *text : ""));
+            b.U32(at + 28, Intern(text != nullptr ? ShiftJisOfSource(*text) : ""));
         } else if (source == 1) {
             const std::vector<int64_t> message = Ints(f, "message", 2);
             b.U32(at + 28, message[0]);
@@ -978,7 +1026,7 @@ void CDumper::Shape(const uint8_t* shap, const std::string& indent)
         o << " align=" << align << " source=" << NamedText(kSources, source);
         uint32_t at = 32;
         if (source == 0) {
-            o << " text=" << Quote(m_file.StringAt(LoadLe32(p + 28)));
+            o << " text=" << Quote(SourceOfShiftJis(m_file.StringAt(LoadLe32(p + 28))));
         } else if (source == 1) {
             o << " message=" << LoadLe32(p + 28) << "," << LoadLe32(p + 32);
             at = 36;
