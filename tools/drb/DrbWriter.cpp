@@ -1,12 +1,12 @@
 #include "drb/DrbWriter.h"
 
 #include "layout/DrbFile.h"
+#include "TextEncoding.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -32,22 +32,6 @@ namespace drbtool {
 
 namespace {
 
-// The text in another encoding; false when iconv cannot convert all of it.
-bool Convert(const char* to, const char* from, const std::string& in, std::string* out)
-{
-    iconv_t handle = iconv_open(to, from);
-    if (handle == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out->assign(in.size() * 4 + 8, '\0');
-    char* inCursor = const_cast<char*>(in.data());
-    char* outCursor = out->data();
-    size_t inLeft = in.size(), outLeft = out->size();
-    const bool ok = iconv(handle, &inCursor, &inLeft, &outCursor, &outLeft) != size_t(-1) && inLeft == 0;
-    iconv_close(handle);
-    out->resize(out->size() - outLeft);
-    return ok;
-}
-
 bool IsAscii(const std::string& text)
 {
     for (char c : text)
@@ -61,7 +45,7 @@ bool IsAscii(const std::string& text)
 std::string ShiftJisOfSource(const std::string& text)
 {
     std::string sjis;
-    return !IsAscii(text) && Convert("CP932", "UTF-8", text, &sjis) ? sjis : text;
+    return !IsAscii(text) && ConvertText("CP932", "UTF-8", text, &sjis) ? sjis : text;
 }
 
 // The source form of a Shift-JIS text: UTF-8 when it converts there and
@@ -69,7 +53,7 @@ std::string ShiftJisOfSource(const std::string& text)
 std::string SourceOfShiftJis(const std::string& text)
 {
     std::string utf8;
-    if (IsAscii(text) || !Convert("UTF-8", "CP932", text, &utf8) || ShiftJisOfSource(utf8) != text)
+    if (IsAscii(text) || !ConvertText("UTF-8", "CP932", text, &utf8) || ShiftJisOfSource(utf8) != text)
         return text;
     return utf8;
 }

@@ -1,10 +1,10 @@
 #include "font/FontWriter.h"
 
 #include "image/ImageWriters.h"
+#include "TextEncoding.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,22 +35,6 @@ void PutFloat(std::vector<uint8_t>& out, size_t at, float f)
     Put32(out, at, bits);
 }
 
-// The bytes of a converted text, or false.
-bool Convert(const char* to, const char* from, const std::string& in, std::string* out)
-{
-    iconv_t handle = iconv_open(to, from);
-    if (handle == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out->assign(in.size() * 4 + 8, '\0');
-    char* inCursor = const_cast<char*>(in.data());
-    char* outCursor = out->data();
-    size_t inLeft = in.size(), outLeft = out->size();
-    const bool ok = iconv(handle, &inCursor, &inLeft, &outCursor, &outLeft) != size_t(-1) && inLeft == 0;
-    iconv_close(handle);
-    out->resize(out->size() - outLeft);
-    return ok;
-}
-
 // The Unicode code point of a Shift-JIS code, 0 when CP932 has none.
 uint32_t UnicodeOf(uint32_t code)
 {
@@ -59,7 +43,7 @@ uint32_t UnicodeOf(uint32_t code)
         sjis.push_back(char(code >> 8));
     sjis.push_back(char(code & 0xFF));
     std::string utf32;
-    if (!Convert("UTF-32LE", "CP932", sjis, &utf32) || utf32.size() != 4)
+    if (!ConvertText("UTF-32LE", "CP932", sjis, &utf32) || utf32.size() != 4)
         return 0;
     return uint32_t(uint8_t(utf32[0])) | uint32_t(uint8_t(utf32[1])) << 8 | uint32_t(uint8_t(utf32[2])) << 16;
 }
@@ -130,7 +114,7 @@ bool SjisCodesOfText(const std::string& utf8, std::vector<uint32_t>* codes, std:
             return false;
         }
         std::string sjis;
-        if (lead >= 0x20 && Convert("CP932", "UTF-8", utf8.substr(i, length), &sjis)) {
+        if (lead >= 0x20 && ConvertText("CP932", "UTF-8", utf8.substr(i, length), &sjis)) {
             if (sjis.size() == 1)
                 codes->push_back(uint8_t(sjis[0]));
             else if (sjis.size() == 2)
