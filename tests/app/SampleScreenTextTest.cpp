@@ -28,6 +28,7 @@
 #include "resource/MessageBank.h"
 #include "resource/ParamManager.h"
 #include "minigame/race/screens/RaceRacerSelect.h"
+#include "screens/SampleDiscBoot.h"
 #include "screens/village/MedalSelectMenu.h"
 
 #include <gtest/gtest.h>
@@ -205,14 +206,8 @@ class SampleScreenTextTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        GameAppInitialize(g_gameApp);
+        ASSERT_TRUE(BootOnSampleDisc());
         m_started = true;
-        for (int32_t frame = 0; frame < 40 && (UiFlagGet(17) != 0 || IsLoadingMode()); ++frame)
-            GameAppUpdate(g_gameApp);
         ASSERT_NE(GetGameData(), nullptr);
         // Money for the shops, a medal for the medal select's list.
         GetGameData()->GetItemStorage().SetMoney(50000);

@@ -17,6 +17,7 @@
 #include "resource/MessageBank.h"
 #include "resource/ParamFile.h"
 #include "resource/ParamManager.h"
+#include "screens/SampleDiscBoot.h"
 #include "screens/village/ActionKeyGuide.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,7 @@ class SampleTextFitTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        GameAppInitialize(g_gameApp);
+        ASSERT_TRUE(StartOnSampleDisc());
         m_started = true;
         ASSERT_NE(g_menuManager, nullptr);
         // The cats' packed talk texts inflate there, as a talk makes it.

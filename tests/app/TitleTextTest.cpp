@@ -8,6 +8,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/umd/Umd.h"
 #include "resource/MessageBank.h"
+#include "screens/SampleDiscBoot.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ class TitleTextTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        plat::UseVirtualClock(1000000);
-        plat::DisplayReset();
-        plat::DisplaySetHeadless(true);
-        ASSERT_TRUE(plat::UmdMountDisc(LUMITARA_SAMPLE_DISC));
-        GameAppInitialize(g_gameApp);
+        ASSERT_TRUE(StartOnSampleDisc());
         m_started = true;
     }
     void TearDown() override

@@ -58,10 +58,6 @@ std::string SourceOfShiftJis(const std::string& text)
     return utf8;
 }
 
-}  // namespace
-
-namespace {
-
 struct Failure : std::runtime_error
 {
     using std::runtime_error::runtime_error;
