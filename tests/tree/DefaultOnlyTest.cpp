@@ -194,15 +194,15 @@ constexpr Standing kStanding[] = {
      "the news asks for no scene and goes on to its talk"},
     // Foundation.
     {"src/foundation/thread/Runnable.h", "HandleEvent",
-     "hook for a later subclass: the thread's event queue hands each record here; the base and the game thread do "
-     "nothing with it"},
+     "the thread's event queue hands each record here, and no thread of the game acts on one: the base and the "
+     "game thread do nothing with it"},
     // Graphics.
     {"src/graphics/DrawContext2D.h", "PushClip",
      "a dialog's mask count is 0 after its build and nothing raises it, so no mask pushes a clip and no layer "
      "keeps a clip stack"},
     {"src/graphics/DrawContext2D.h", "PopClip", "the other half of PushClip: no mask pops a clip either"},
     {"src/graphics/ModelInstance.h", "IsMaterialVisible",
-     "hook for a later subclass: every material is visible (1) in every instance kind"},
+     "no instance kind hides a material: every material is visible (1) in every one"},
     // Layout and menus.
     {"src/layout/LayoutItem.h", "ColorHook",
      "hook for a later subclass: the one-colour shapes pass their final colour through it just before drawing"},
